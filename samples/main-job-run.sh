@@ -120,3 +120,32 @@ fi
 echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt") stamp line(s), $(grep -c '^  frame ' "$OUT/groups-transcript.txt") frame(s), $(grep -c '^  connection line ' "$OUT/groups-transcript.txt") connection line(s); picture out/house-groups.bmp =="
 echo "== volume room: $(grep -c '^  marker line ' "$OUT/groups-transcript.txt") marker line(s) in the model view, $(grep -c '^  outline ' "$OUT/groups-transcript.txt") plan outline(s) round an area =="
 echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="
+
+# The areas plug-in: the two rooms of the sample house made by picking inside their
+# walls (numbers from R1.01), grouped, renumbered from 01 and given a story, saved and
+# written as XML files (out/house-areas_fla.xml, _rmm.xml, _btm.xml); a second
+# process lists the rooms again, which must be the same.
+# The plug-in registers itself to load at every start of the host; its own registry
+# folder keeps that from the other steps, which run without it.
+run_areas() {
+  mkdir -p "$OUT/registry-areas"
+  "$PRODUCT/Bin/korvex" \
+    --product "$PRODUCT" \
+    --registry "$OUT/registry-areas" \
+    --drive "C=$OUT/c" \
+    --script "$HERE/$1" \
+    --transcript "$OUT/$2"
+}
+run_areas main-job-areas.kvs areas-transcript.txt
+for f in house-areas_fla.xml house-areas_rmm.xml house-areas_btm.xml; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the areas step wrote no out/$f" >&2; exit 1; }
+  echo "== out/$f: $(head -c 300 "$OUT/c/out/$f" | sed -n 2p | cut -c1-100) =="
+done
+run_areas main-job-areas-reopen.kvs areas-reopen-transcript.txt
+arearooms() { grep -E '^Room [^ ]+ [^ ]+: area' "$OUT/$1" | tail -2; }
+if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript.txt)" ]; then
+  echo "main job: the area rooms changed after reopening" >&2
+  diff <(arearooms areas-transcript.txt) <(arearooms areas-reopen-transcript.txt) >&2 || true
+  exit 1
+fi
+echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="

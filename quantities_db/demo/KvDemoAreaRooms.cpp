@@ -103,6 +103,12 @@ void kvDemoRoomAutoUpdate() {
     kvutPrintf(L"Automatic room update: on\n");
 }
 
+// SAMPLESTORY: only the sample story, for drivers that create rooms themselves.
+void kvDemoSampleStory() {
+    ensureStory();
+    kvutPrintf(L"Sample story: 0.00 to 2.75\n");
+}
+
 void kvDemoRoomProtocolOff() { kvedEditor()->removeReactor(&gProtocol); }
 
 void kvDemoRoomList() {

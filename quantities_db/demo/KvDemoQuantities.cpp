@@ -20,6 +20,7 @@ void kvDemoRoomAt();  // KvDemoRoomContour.cpp
 void kvDemoRoomCreate();  // KvDemoAreaRooms.cpp
 void kvDemoRoomAutoUpdate();
 void kvDemoRoomList();
+void kvDemoSampleStory();
 void kvDemoRoomProtocolOff();
 void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
@@ -97,6 +98,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"ROOMLIST", L"ROOMLIST", KvEd::kModal,
                                                          &kvDemoRoomList);
+        if (es == Korv::eOk)
+            es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"SAMPLESTORY", L"SAMPLESTORY", KvEd::kModal,
+                                                         &kvDemoSampleStory);
         if (es != Korv::eOk) return KvRx::kRetError;
         es = KvEdCommandStack::instance().addCommand(L"KVDEMOQNT", L"QNTSTORECALC", L"QNTSTORECALC", KvEd::kModal,
                                                      &kvDemoStoreCalculation);

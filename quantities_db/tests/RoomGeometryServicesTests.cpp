@@ -129,12 +129,12 @@ struct FakeRoofLines : QelStreamKorv, JnBoundaryDetector {
         ++drawn;
         QelStreamKorv::stream(entity);
     }
-    void clipToRoofLines(const KvGePoint2d& point, QelGeProfile& profile) override {
+    void getRoofZone(const KvGePoint2d& point, QelGeProfile& profile) override {
         asked = point;
         profile.removeAllRings();
         (void)profile.appendRing(RoomGeometryTest::rect(0, 0, 2, 1));
     }
-    int snapMode() const override { return 1; }
+    bool snapMode() const override { return true; }
 };
 
 // The roof module's dormers: takes a 1 x 1 square at (10, 5) out of every profile.

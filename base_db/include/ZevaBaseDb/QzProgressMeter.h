@@ -18,6 +18,11 @@ public:
         mRunning = true;
     }
     virtual void step(int by = 1) { mPosition += by; }
+    /// Moves the meter to `position`; 0, or the host's result of a meter that shows it.
+    virtual int setPosition(int position) {
+        mPosition = position;
+        return 0;
+    }
     virtual void stop() { mRunning = false; }
 
     bool isRunning() const { return mRunning; }

@@ -37,6 +37,9 @@ public:
     void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     /// "ZevaBaseDb", "QelBase80", "QelCore80", and "QelGuiBase80" when the host offers it as a service.
     void getRequiredModules(QelRmCStringArray& names) override;
+    /// Appends what every user-interface module needs first: "ZevaBaseDb", "QelBase80",
+    /// "QelCore80", and "QelGuiBase80" when the host offers it as a service.
+    static void addFrameworkModules(QelRmCStringArray& names);
     void registerClasses() override;
     void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;

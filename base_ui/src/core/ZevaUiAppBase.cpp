@@ -146,6 +146,10 @@ void ZevaUiAppBase::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& r
 
 void ZevaUiAppBase::getRequiredModules(QelRmCStringArray& names) {
     QelAppPvx::getRequiredModules(names);
+    addFrameworkModules(names);
+}
+
+void ZevaUiAppBase::addFrameworkModules(QelRmCStringArray& names) {
     names.Add(L"ZevaBaseDb");
     names.Add(L"QelBase80");
     names.Add(L"QelCore80");

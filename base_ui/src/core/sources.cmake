@@ -18,3 +18,10 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImport.cpp)
 list(APPEND BASEUI_LINKS kvrx qelproject)
+# Command-line prompts and jigs.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiJigPrompt.cpp)
+# The status-bar progress meter.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzProgressBar.cpp)

@@ -4,3 +4,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DialogCommon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertySheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTaskDialog.cpp)
+# The modeless dialog base the prompts use.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiModeless.cpp)

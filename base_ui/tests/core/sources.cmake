@@ -14,3 +14,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBaseTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImportTest.cpp)
 list(APPEND BASEUI_TEST_LINKS kvrx kvcore ZevaBaseDbTesting)
+# Command-line prompts and jigs.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPromptTest.cpp)

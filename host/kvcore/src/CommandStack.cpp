@@ -65,6 +65,17 @@ bool KvEdCommandStack::lookupCmd(const wchar_t* name, std::wstring* group, std::
     return true;
 }
 
+bool KvEdCommandStack::lookupGlobalCmd(const wchar_t* globalName, std::wstring* localName, int* flags) const {
+    if (!globalName || !*globalName) return false;
+    for (const Entry& e : mEntries) {
+        if (_wcsicmp(e.global.c_str(), globalName) != 0) continue;
+        if (localName) *localName = e.local;
+        if (flags) *flags = e.flags;
+        return true;
+    }
+    return false;
+}
+
 Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
     const Entry* e = find(name);
     if (!e) {

@@ -11,6 +11,7 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -146,10 +147,16 @@ bool copyInPlace(const std::vector<KvDbObjectId>& ids, std::vector<KvDbObjectId>
         owner = e->ownerId();
         e->close();
     }
+    // Editor reactors hear the copy as the host's copy commands announce it (context: copy).
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->beginDeepClone(db, map); });
     if (db->deepCloneObjects(list, owner, map) != Korv::eOk) {
+        kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->abortDeepClone(map); });
         out(L"The objects could not be copied.\n");
         return false;
     }
+    Korv::ErrorStatus xlation = Korv::eOk;
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->beginDeepCloneXlation(map, &xlation); });
+    kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->endDeepClone(map); });
     for (const auto& id : ids) {
         KvDbIdPair pair(id, KvDbObjectId(), false);
         if (map.compute(pair) && !pair.value().isNull()) copies.push_back(pair.value());

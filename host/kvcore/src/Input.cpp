@@ -442,6 +442,23 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
         }
     }
     out(item.echo() + L"\n");
+    // A transparent command typed with a leading apostrophe while a command
+    // waits runs at once; then the prompt asks again.
+    while (item.kind == InputItem::kText && item.text.size() > 1 && item.text[0] == L'\'') {
+        KvEdCommandStack& stack = KvEdCommandStack::instance();
+        std::wstring global;
+        int flags = 0;
+        if (!stack.isCommandActive() || !stack.lookupCmd(item.text.c_str() + 1, nullptr, &global) ||
+            !stack.lookupGlobalCmd(global.c_str(), nullptr, &flags) || !(flags & KvEd::kTransparent))
+            break;
+        (void)stack.runCommand(item.text.c_str() + 1);  // its outcome is its own; the prompt goes on
+        out(p);
+        if (!InputQueue::instance().next(item, p)) {
+            out(L"*Cancel*\n");
+            return false;
+        }
+        out(item.echo() + L"\n");
+    }
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
     return true;
 }
@@ -1008,7 +1025,8 @@ int liveSelectionSets() { return static_cast<int>(sets().size()); }
 } // namespace kvcore
 
 int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filter, ads_name ss) {
-    takeInit();
+    const InitGet st = takeInit();
+    gHaveLastInput = false;
     if (!ss) return RTERROR;
     Filter f = makeFilter(filter);
     std::wstring m = modeKey(mode);
@@ -1024,8 +1042,13 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
         ids = filtered(kvcore::resolveSelection(all), f);
     } else {
         // Interactive ("", ":S" and the other picking modes): the pick-first
-        // selection when there is one, else one selection answer.
-        if (m.empty()) ids = filtered(kvcore::pickFirst(), f);
+        // selection when there is one, else one selection answer. The first
+        // prompt consumes the pick-first selection: a second one asks the user.
+        if (m.empty()) {
+            std::vector<KvDbObjectId> first = kvcore::pickFirst();
+            if (!first.empty()) kvcore::setPickFirst({});
+            ids = filtered(first, f);
+        }
         if (ids.empty()) {
             for (;;) {
                 InputItem it;
@@ -1041,6 +1064,14 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
                     if (found.size() != ids.size())
                         out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
                     break;
+                }
+                // A keyword of kvedInitGet's list ends the selection (read it with kvedGetInput).
+                if (it.kind == InputItem::kText && !st.keywords.empty()) {
+                    const std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
+                    if (!t.empty()) {
+                        setLastInput(t);
+                        return RTKWORD;
+                    }
                 }
                 out(L"*Invalid selection*\n");
             }

@@ -6,6 +6,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/compat.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
@@ -17,6 +18,7 @@ struct Var {
     bool readOnly = false;
     int64_t i = 0;
     double r = 0;
+    double p[3] = {0, 0, 0};
     std::wstring s;
 };
 struct NoCase {
@@ -39,6 +41,14 @@ std::map<std::wstring, Var, NoCase>& table() {
         str(L"ROAMABLEROOTPREFIX", L"");
         str(L"MODEMACRO", L"");
         Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
+        // Tests switch these states: a reference edited in place, the block editor.
+        str(L"REFEDITNAME", L"");
+        s16(L"BLOCKEDITOR", 0);
+        Var c; c.type = RT3DPOINT; m[L"VIEWCTR"] = c;
+        Var lts; lts.type = RTREAL; lts.r = 1.0; m[L"LTSCALE"] = lts;
+        s16(L"OSMODE", 0);
+        // Whether the drawing-comparison mode is on.
+        s16(L"DWGCOMPARE", 0);
         return m;
     }();
     return t;
@@ -88,6 +98,16 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
         if (folder.empty()) folder = kv::WinPath::toWindows(".") + L"\\";
         return setStr(folder);
     }
+    if (_wcsicmp(name, L"CMDNAMES") == 0) {
+        // The commands in progress, outermost first; a command that interrupts
+        // another (a transparent one) follows it after an apostrophe.
+        std::wstring names;
+        for (const std::wstring& c : KvEdCommandStack::instance().activeCommands()) {
+            if (!names.empty()) names += L"'";
+            names += c;
+        }
+        return setStr(names);
+    }
     if (db) {
         if (_wcsicmp(name, L"MEASUREMENT") == 0) return setShort(db->measurement());
         if (_wcsicmp(name, L"LUPREC") == 0) return setShort(db->luprec());
@@ -102,6 +122,10 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
     case RTSTR: result->resval.rstring = kvutNewString(v.s.c_str()); break;
     case RTREAL: result->resval.rreal = v.r; break;
     case RTLONG: result->resval.rlong = static_cast<int32_t>(v.i); break;
+    case RT3DPOINT:
+    case RTPOINT:
+        for (int k = 0; k < 3; ++k) result->resval.rpoint[k] = v.p[k];
+        break;
     default: result->resval.rint = static_cast<short>(v.i); break;
     }
     return RTNORM;
@@ -121,7 +145,8 @@ int kvedSetVar(const wchar_t* name, const resbuf* value) {
 }
 
 static int setVar(const wchar_t* name, const resbuf* value) {
-    if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) return RTERROR;
+    if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0 || _wcsicmp(name, L"CMDNAMES") == 0)
+        return RTERROR;
     KvDbDatabase* db = workingDb();
     auto asInt = [&](int& out) {
         if (value->restype == RTSHORT) out = value->resval.rint;
@@ -147,6 +172,12 @@ static int setVar(const wchar_t* name, const resbuf* value) {
         if (value->restype == RTREAL) v.r = value->resval.rreal;
         else if (asInt(iv)) v.r = iv;
         else return RTERROR;
+        break;
+    case RT3DPOINT:
+    case RTPOINT:
+        if (value->restype != RT3DPOINT && value->restype != RTPOINT) return RTERROR;
+        for (int k = 0; k < 3; ++k) v.p[k] = value->resval.rpoint[k];
+        if (value->restype == RTPOINT) v.p[2] = 0.0;
         break;
     default:
         if (!asInt(iv)) return RTERROR;

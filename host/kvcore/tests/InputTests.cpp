@@ -237,7 +237,8 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     EXPECT_EQ(kvedSSMemb(circle, ss), RTNORM);
     EXPECT_EQ(kvedSSDel(circle, ss), RTNORM);
     EXPECT_EQ(kvedSSDel(circle, ss), RTERROR);
-    // Pick-first: taken by a plain kvedSSGet without asking; cleared with null.
+    // Pick-first: taken by a plain kvedSSGet without asking, which consumes it;
+    // cleared with null.
     resbuf pick = {};
     pick.restype = RTPICKS;
     pick.resval.rlname[0] = ss[0];
@@ -247,6 +248,8 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     ASSERT_EQ(kvedSSGet(nullptr, nullptr, nullptr, nullptr, implied), RTNORM);
     ASSERT_EQ(kvedSSLength(implied, &n), RTNORM);
     EXPECT_EQ(n, 2);
+    EXPECT_TRUE(kvcore::pickFirst().empty()) << "a second selection prompt asks the user";
+    ASSERT_EQ(kvedSSSetFirst(&pick, nullptr), RTNORM);
     EXPECT_EQ(kvcore::pickFirst(), (std::vector<KvDbObjectId>{l1, l2}));
     kvedSSSetFirst(nullptr, nullptr);
     ads_name none;

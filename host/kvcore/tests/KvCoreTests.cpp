@@ -9,6 +9,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdGrips.h"
+#include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
@@ -206,4 +207,41 @@ TEST(Grips, ADragMovesATemporaryCopyFirstThenTheObject) {
     EXPECT_EQ(kvgrips::dragGripPoints(KvDbObjectId(), one, KvGeVector3d(0, 2, 0)), Korv::eNullId);
     kvgrips::setDragSourceHook(nullptr);
     kvgrips::setProvider(kvgrips::Provider());
+// A transparent command typed with an apostrophe while a prompt waits runs at
+// once and sees itself after the interrupted command in "CMDNAMES"; a modal
+// command typed so is only text.
+TEST(KvEdCommandStack, TransparentCommandRunsWhileAPromptWaits) {
+    KvEdCommandStack& s = KvEdCommandStack::instance();
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    q.clear();
+    std::wstring seen;
+    int modalRuns = 0;
+    wchar_t answer[512] = {0};
+    int rc = 0;
+    ASSERT_EQ(s.addCommand(L"T", L"PEEK", L"SCHAU", KvEd::kTransparent, [&] {
+        resbuf rb = {};
+        ASSERT_EQ(kvedGetVar(L"cmdnames", &rb), RTNORM);
+        seen = rb.resval.rstring;
+        kvutDelString(rb.resval.rstring);
+    }), Korv::eOk);
+    ASSERT_EQ(s.addCommand(L"T", L"MODAL", L"MODAL", 0, [&] { ++modalRuns; }), Korv::eOk);
+    ASSERT_EQ(s.addCommand(L"T", L"ASK", L"FRAGE", 0, [&] { rc = kvedGetString(0, L"Text: ", answer); }), Korv::eOk);
+    q.type(L"'schau");
+    q.type(L"'MODAL");
+    ASSERT_EQ(s.runCommand(L"ASK"), Korv::eOk);
+    EXPECT_EQ(seen, L"ASK'PEEK");
+    EXPECT_EQ(rc, RTNORM);
+    EXPECT_EQ(std::wstring(answer), L"'MODAL") << "a modal command is not run inside another";
+    EXPECT_EQ(modalRuns, 0);
+    resbuf rb = {};
+    ASSERT_EQ(kvedGetVar(L"CMDNAMES", &rb), RTNORM);
+    EXPECT_EQ(std::wstring(rb.resval.rstring), L"");
+    kvutDelString(rb.resval.rstring);
+    EXPECT_EQ(kvedGetVar(L"BLOCKEDITOR", &rb), RTNORM);
+    EXPECT_EQ(rb.resval.rint, 0);
+    EXPECT_EQ(kvedGetVar(L"VIEWCTR", &rb), RTNORM);
+    EXPECT_EQ(rb.restype, RT3DPOINT);
+    EXPECT_EQ(s.removeGroup(L"T"), Korv::eOk);
+    q.clear();
+    q.endCommand();
 }

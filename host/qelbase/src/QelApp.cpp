@@ -143,8 +143,6 @@ bool QelAppSettings::readInt(const wchar_t* section, const wchar_t* key, int& va
     return true;
 }
 
-QelUiCmd::~QelUiCmd() = default;
-
 // ---- QelAppMox -------------------------------------------------------------------
 
 QelAppMox::QelAppMox(const wchar_t* moduleName, HINSTANCE instance, AFX_EXTENSION_MODULE* extensionModule,
@@ -321,6 +319,7 @@ Korv::ErrorStatus QelAppCrx::createCmdObject() { return Korv::eOk; }
 Korv::ErrorStatus QelAppCrx::registerCmdObject(QelUiCmd* cmd) {
     if (cmd == nullptr) return Korv::eBadInput;
     mCmdObjects.push_back(cmd);
+    cmd->setOwner(moduleName(), resourceModuleName());
     cmd->registerCommands();
     return Korv::eOk;
 }
@@ -330,6 +329,7 @@ void QelAppCrx::removeCmdObjects() {
         QelUiCmd* cmd = mCmdObjects.back();
         mCmdObjects.pop_back();
         cmd->unRegisterCommands();
+        cmd->removeCommands();
         delete cmd;
     }
 }

@@ -978,3 +978,15 @@ Face* findFace(const Body& body, const Plane& plane, const Point3d& p)
 }
 
 } // namespace Volumod
+
+const wchar_t* Volumod::errorCodeText(ErrorCode code) {
+    switch (code) {
+    case eOk: return L"no error";
+    case eInvalidInput: return L"invalid input";
+    case eBooleanFailed: return L"boolean operation failed";
+    case eSectionFailed: return L"section failed";
+    case eNotImplemented: return L"not implemented";
+    case eInjectedFailure: return L"injected failure";
+    }
+    return L"unknown error";
+}

@@ -3,6 +3,8 @@
 /// room export: named records of the module's dictionaries, registry texts
 /// under narrow keys, the global areas record of the working drawing,
 /// room-book styles by name and the export defaults of stamp components.
+#include <string>
+
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbObjectId.h"
@@ -17,6 +19,15 @@ class QelDispComp;
 class QzRegistry_;
 class ZevaDbGlobalAreasRecord;
 class ZevaIfAreas;
+
+namespace qnt {
+/// The full path stored as `registryValue` in the section "General" of the
+/// user's settings; without one, the file named under the same key in the
+/// defaults ini file (default `defaultName`) in the folder "support" beside
+/// the module's folder, which is then stored for later calls. Empty when the
+/// module's folder is unknown.
+ZEVA_QNTDB_API std::wstring supportFilePath(const wchar_t* registryValue, const std::wstring& defaultName);
+} // namespace qnt
 
 namespace zq {
 /// The record `name` of the module dictionary of class `dictClass` in the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
+#include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "mfcx/CString.h"
 
 namespace qnt {
@@ -16,12 +17,8 @@ std::wstring moduleText(unsigned id);
 /// The same text as the framework's string class.
 CString moduleCString(unsigned id);
 
-/// The full path stored as `registryValue` in the section "General" of the
-/// user's settings; without one, the file named under the same key in the
-/// defaults ini file (default `defaultName`) in the folder "support" beside
-/// the module's folder, which is then stored for later calls. Empty when the
-/// module's folder is unknown.
-std::wstring supportFilePath(const wchar_t* registryValue, const std::wstring& defaultName);
+// supportFilePath is declared with the module's public support routines
+// (ZevaQuantitiesDb/ZevaQntSupport.h): the areas plug-in finds its files the same way.
 
 /// Reads the file in chunks and hands every line (without its line feed) to
 /// `onLine` with its 1-based number. A line longer than `maxLine` characters

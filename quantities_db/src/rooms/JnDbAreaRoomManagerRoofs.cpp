@@ -88,7 +88,7 @@ bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d& point, co
         toStream.invert();
         KvGePoint2d local(point);
         local.transformBy(toStream);
-        detector->clipToRoofLines(local, result);
+        detector->getRoofZone(local, result);
         result.transformBy(transformation);
         if (ZevaIfDormex* service = roofService()) {
             KvGeMatrix3d copy(transformation);

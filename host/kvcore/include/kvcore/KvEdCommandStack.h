@@ -27,6 +27,9 @@ public:
     /// Looks a command up by global name, or local name, without regard to case
     /// (a leading "_" forces the global name, a leading "." is ignored).
     bool lookupCmd(const wchar_t* name, std::wstring* group = nullptr, std::wstring* globalName = nullptr) const;
+    /// Looks a command up by its global name in every group (without regard to
+    /// case); its local name and flags. False when no group has it.
+    bool lookupGlobalCmd(const wchar_t* globalName, std::wstring* localName = nullptr, int* flags = nullptr) const;
     /// Runs a registered command; 22 when there is none of that name (editor
     /// reactors hear unknownCommand). The command is on the stack while it runs.
     /// Editor reactors hear commandWillStart, then commandEnded, or

@@ -90,7 +90,8 @@ typedef double ads_matrix[4][4];
 /// selection, "_X"/"X" every entity of the current space, "_:S"/":S" one
 /// selection answer. `filter`: group 0 (class or DXF names, comma separated,
 /// "*" for any) and 8 (layer names). RTNORM with the set, RTCAN, RTERROR when
-/// nothing was selected.
+/// nothing was selected; RTKWORD when the answer is a keyword of the list that
+/// kvedInitGet set for it (read back with kvedGetInput).
 [[nodiscard]] KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
 KV_EXPORT int kvedSSFree(const ads_name ss);
 [[nodiscard]] KV_EXPORT int kvedSSLength(const ads_name ss, int32_t* length);

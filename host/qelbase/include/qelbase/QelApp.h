@@ -19,6 +19,8 @@
 
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/compat.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvwin/user.h"
 #include "kvrx/KvRxApp.h"
 #include "kvrx/KvRxService.h"
 #include "qelbase/QelRmCString.h"
@@ -67,16 +69,93 @@ private:
 // A command object of a plug-in: the framework owns it after createCmdObject
 // handed it over and calls registerCommands / unRegisterCommands around its life.
 class CPropertySheet;
+class KvRxClass;
+class QelUiCmd;
+
+// A command the framework registered with the host for a command object.
+struct KV_EXPORT QelCmdEntry {
+    QelUiCmd* owner = nullptr;
+    std::wstring group;       // the host command group: the owning application's module
+    std::wstring globalName;
+    std::wstring localName;   // the text of `id` in the application's resources, else the global name
+    int id = 0;
+    int flags = 0;
+    std::wstring uiContext;
+    // Runs the command through the host's command stack (as if typed).
+    [[nodiscard]] Korv::ErrorStatus run() const;
+};
 
 class KV_EXPORT QelUiCmd {
 public:
+    QelUiCmd();
     virtual ~QelUiCmd();
+    QelUiCmd(const QelUiCmd&) = delete;
+    QelUiCmd& operator=(const QelUiCmd&) = delete;
     virtual void registerCommands() {}
     virtual void unRegisterCommands() {}
     // Called while the host builds the property sheet of a style or
     // display-properties object (kvui's QelUiObjectSheet); adds the plug-in's pages.
     virtual void addPropertyPages(CPropertySheet* /*sheet*/) {}
+
+    // The object context menu (a right click on a selection): the host asks
+    // every command object for the contexts it serves, then for a menu per
+    // context with the selected objects. The menu is handed over (the host
+    // destroys it); null offers nothing. A chosen item's command entry comes
+    // from getMenuCommand (null: the item does nothing).
+    virtual void getContexts(CStringArray& /*contexts*/) {}
+    virtual HMENU getContextMenu(const CString& /*context*/, const KvDbObjectIdArray& /*selection*/) {
+        return nullptr;
+    }
+    virtual const QelCmdEntry* getMenuCommand(UINT /*menuItem*/) { return nullptr; }
+    // Runs a chosen item that getMenuCommand gives no command entry for; true
+    // when the object handled it.
+    virtual bool onMenuCommand(UINT /*menuItem*/) { return false; }
+    // Appends the classes whose objects the command object edits (modifyObjects)
+    // and answers the index of the last one appended; -1 for none.
+    virtual int getHandledClasses(std::vector<KvRxClass*>& /*classes*/) { return -1; }
+    // Edits objects of one class that a framework command hands over; the base
+    // edits nothing and answers false.
+    virtual bool modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectIdArray& /*objects*/, bool /*flag*/,
+                               int& /*result*/) {
+        return false;
+    }
+
+    // The context key the framework reports for command objects: the menu of
+    // selected objects.
+    static const wchar_t* objectContextKey();
+
+    // The framework's command registration: registers the command with the host
+    // in the group of the owning application, the local name read as text `id`
+    // of the application's resource module (the global name when it has none).
+    // eDuplicateKey when the group holds the name already; eBadInput for an
+    // empty name or handler.
+    [[nodiscard]] Korv::ErrorStatus addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags,
+                                               const wchar_t* uiContext = L"");
+    // The entry registered with that identifier, or null.
+    const QelCmdEntry* commandEntry(int id) const;
+    const std::vector<std::unique_ptr<QelCmdEntry>>& commandEntries() const { return mCommands; }
+    // Takes every command the framework registered for this object out of the host.
+    void removeCommands();
+
+    // Set by the application when it takes the object over (QelAppCrx::registerCmdObject).
+    const wchar_t* commandGroup() const { return mGroup.c_str(); }
+    const wchar_t* resourceModule() const { return mResourceModule.c_str(); }
+    void setOwner(const wchar_t* group, const wchar_t* resourceModule);
+
+private:
+    std::wstring mGroup;
+    std::wstring mResourceModule;
+    std::vector<std::unique_ptr<QelCmdEntry>> mCommands;
 };
+
+namespace qel {
+// The object context menu of the host: every command object of every started
+// application is asked (contexts, then menus with `selection`); the items of
+// all menus are shown in one popup owned by the host's main window; the chosen
+// item's command entry runs with `selection` as the pick-first selection.
+// Answers the chosen item (0 when nothing was offered or chosen).
+KV_EXPORT UINT runObjectContextMenu(const KvDbObjectIdArray& selection);
+} // namespace qel
 
 class KV_EXPORT QelAppMox : public KvRxService {
 public:

@@ -36,6 +36,9 @@ enum ErrorCode {
     eInjectedFailure = 5,     // the test hook asked for this failure
 };
 
+// The modeler's text for an error code (an English sentence; "unknown error" for others).
+KV_EXPORT const wchar_t* errorCodeText(ErrorCode code);
+
 enum BoolOperType { kBoolOperUnite = 0, kBoolOperSubtract = 1, kBoolOperIntersect = 2 };
 
 // Where a point lies relative to a body (register: "point location").

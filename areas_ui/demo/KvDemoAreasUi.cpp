@@ -1,0 +1,101 @@
+// Test-driver module of the main job for the areas plug-in: AREASCOMMANDS prints
+// the plug-in's commands (identifier, global and local name), AREASSTART asks for
+// the next room number and stores it in the drawing's areas settings, AREASNUMBERS
+// prints the next room and group numbers of the drawing, AREASGROUPS the room groups
+// with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
+// stores it as the user's "XMLPath".
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvrx/KvRxApp.h"
+
+namespace {
+
+void areasCommands() {
+    ZevaUiAppAreas* app = ZevaUiAppAreas::getApp();
+    if (app == nullptr || app->cmdObjects().empty()) {
+        kvutPrintf(L"AREASCOMMANDS: the areas plug-in is not loaded.\n");
+        return;
+    }
+    const auto& entries = app->cmdObjects().front()->commandEntries();
+    kvutPrintf(L"Commands of ZevaAreasUi: %d\n", static_cast<int>(entries.size()));
+    for (const auto& e : entries)
+        kvutPrintf(L"  %5d %-30s %s\n", e->id, e->globalName.c_str(), e->localName.c_str());
+}
+
+void areasStart() {
+    wchar_t text[256] = {0};
+    if (kvedGetString(0, L"\nStart room number: ", text, 256) != RTNORM) return;
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    if (vars == nullptr) {
+        kvutPrintf(L"AREASSTART: the drawing's areas settings cannot be written.\n");
+        return;
+    }
+    vars->setRoomNumber(text);
+    vars->close();
+}
+
+void areasNumbers() {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) {
+        kvutPrintf(L"AREASNUMBERS: no areas settings.\n");
+        return;
+    }
+    kvutPrintf(L"Next room number: %s, next group number: %s\n", vars->roomNumber().GetString(),
+               vars->groupNumber().GetString());
+    vars->close();
+}
+
+void areasGroups() {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbRoomGroup* group = nullptr;
+        if (ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        kvutPrintf(L"Room group %s %s: area %.2f, %d member(s):", group->roomGroupNumber().GetString(),
+                   group->description().GetString(), group->area(),
+                   static_cast<int>(group->subRooms().GetSize()));
+        for (INT_PTR m = 0; m < group->subRooms().GetSize(); ++m)
+            kvutPrintf(L" %s", group->subRooms()[m].number.GetString());
+        kvutPrintf(L"\n");
+        group->close();
+    }
+}
+
+void areasXmlFolder() {
+    wchar_t text[256] = {0};
+    if (kvedGetString(0, L"\nFolder of the XML output: ", text, 256) != RTNORM) return;
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+    if (!reg.setString(L"XMLPath", text)) kvutPrintf(L"AREASXMLFOLDER: the setting cannot be written.\n");
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    if (msg == KvRx::kInitAppMsg) {
+        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOAREAS", L"AREASCOMMANDS", L"AREASCOMMANDS",
+                                                   KvEd::kModal, &areasCommands);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASSTART", L"AREASSTART", KvEd::kModal, &areasStart);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal,
+                                     &areasNumbers);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal,
+                                     &areasGroups);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASXMLFOLDER", L"AREASXMLFOLDER", KvEd::kModal,
+                                     &areasXmlFolder);
+        if (es != Korv::eOk) return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)commands.removeGroup(L"KVDEMOAREAS");
+    }
+    return KvRx::kRetOK;
+}

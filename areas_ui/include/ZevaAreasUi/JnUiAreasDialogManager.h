@@ -1,0 +1,100 @@
+#pragma once
+/// \file The areas plug-in's dialog manager: the one object through which
+/// commands, prompts, pick services and sheets share what outlives one dialog
+/// (the dialog mode, name counters, working sub-areas, layer states, the
+/// objects being edited) and the last-used settings in the registry.
+#include <memory>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseUi/QzUiDialogManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class JnDbAreaRoomGroupData;
+class JnDbVBData;
+class KvDbEntity;
+class QelGeRing;
+class ZevaDbAreaRoom;
+class ZevaDbFloorArea;
+class ZevaDbRoomGroup;
+
+class KV_EXPORT JnUiAreasDialogManager : public QzUiDialogManager {
+public:
+    /// The manager, made on the first call and kept until the plug-in unloads.
+    static JnUiAreasDialogManager& instance();
+    ~JnUiAreasDialogManager() override;
+    JnUiAreasDialogManager(const JnUiAreasDialogManager&) = delete;
+    JnUiAreasDialogManager& operator=(const JnUiAreasDialogManager&) = delete;
+
+    // ---- last-used settings (registry sections "Areas_Room", "Areas_RoomGroup") ----
+    bool loadRoomSettings(JnDbAreaRoomData& data);
+    bool saveRoomSettings(const JnDbAreaRoomData& data);
+    bool loadRoomGroupSettings(JnDbAreaRoomGroupData& data);
+    bool saveRoomGroupSettings(const JnDbAreaRoomGroupData& data);
+    /// Virtual boundaries (section "VRB"): colour, line type, story, layer and
+    /// line-type scale (measured; 0 gives the host's "LTSCALE").
+    bool loadVirtualBoundarySettings(JnDbVBData& data);
+    bool saveVirtualBoundarySettings(const JnDbVBData& data);
+    /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
+    CString loadXmlPath();
+
+    // ---- boundary objects ----
+    /// Highlights every object of the current space that can bound rooms, waits
+    /// for an answer to prompt 1062 and takes the highlight off again.
+    void collectBoundaryObjects();
+    /// The host highlight of one object on or off; nothing for an id without a name.
+    void highlightObject(const KvDbObjectId& id, bool on);
+
+    // ---- precisions and rounding of the drawing ----
+    /// The three precisions (2 each without settings); with `roundingType`, the
+    /// rounding type and, when rounding is on, the rounding step as area output.
+    void getPrecisions(double& length, double& area, double& volume, short* roundingType = nullptr);
+    void roundArea(short roundingType, double stepOrPrecision, double value, double& rounded,
+                   double* decimals = nullptr);
+
+    // ---- working state shared by the contour operations ----
+    int polylineCounter = 0, circleCounter = 0, ellipseCounter = 0, subAreaContourCounter = 0;
+    int columnCounter = 0, memberCounter = 0, memberType0Counter = 0, drawnOutlineCounter = 0;
+    int wallCounter = 0, contourCounter = 0, roofRegionCounter = 0, curtainWallCounter = 0;
+    int curtainWallUnitCounter = 0, windowAssemblyCounter = 0, slabHoleCounter = 0, subVolumeCounter = 0;
+    QzArray<JnDbAreaRoomData::SubAreaData> workingSubAreas;
+    QzArray<bool> layerStates;
+    unsigned char groupRoomsChanged = 0;
+
+    ZevaDbAreaRoom* editedRoom() const { return mEditedRoom; }
+    void setEditedRoom(ZevaDbAreaRoom* room) { mEditedRoom = room; }
+    ZevaDbRoomGroup* editedRoomGroup() const { return mEditedRoomGroup; }
+    void setEditedRoomGroup(ZevaDbRoomGroup* group) { mEditedRoomGroup = group; }
+    ZevaDbFloorArea* editedFloorArea() const { return mEditedFloorArea; }
+    void setEditedFloorArea(ZevaDbFloorArea* floor) { mEditedFloorArea = floor; }
+    const KvDbObjectId& objectId() const { return mObjectId; }
+    void setObjectId(const KvDbObjectId& id) { mObjectId = id; }
+    const CString& storyName() const { return mStoryName; }
+    void setStoryName(const CString& name) { mStoryName = name; }
+    KvDbEntity* currentVolumeRoom() const { return mCurrentVolumeRoom; }
+    void setCurrentVolumeRoom(KvDbEntity* room) { mCurrentVolumeRoom = room; }
+    KvDbEntity* editedVirtualBoundary() const { return mEditedVirtualBoundary; }
+    void setEditedVirtualBoundary(KvDbEntity* boundary) { mEditedVirtualBoundary = boundary; }
+    const KvArray<KvDbObjectId>& selectedRooms() const { return mSelectedRooms; }
+    void setSelectedRooms(const KvArray<KvDbObjectId>& ids) { mSelectedRooms = ids; }
+    void clearSelectedRooms() { mSelectedRooms.setLogicalLength(0); }
+
+private:
+    JnUiAreasDialogManager() = default;
+    friend struct std::default_delete<JnUiAreasDialogManager>;
+
+    ZevaDbAreaRoom* mEditedRoom = nullptr;
+    ZevaDbRoomGroup* mEditedRoomGroup = nullptr;
+    ZevaDbFloorArea* mEditedFloorArea = nullptr;
+    KvDbObjectId mObjectId;
+    CString mStoryName;
+    KvDbEntity* mCurrentVolumeRoom = nullptr;
+    KvDbEntity* mEditedVirtualBoundary = nullptr;
+    KvArray<KvDbObjectId> mSelectedRooms;
+};
+
+// The renovation service is queryIfRefurbish() of ZevaBaseDb/ZevaIfRefurbish.h.
+/// True when the ring's signed area is below zero.
+KV_EXPORT bool isClockwiseRing(const QelGeRing& ring);

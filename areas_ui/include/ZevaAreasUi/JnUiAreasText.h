@@ -1,0 +1,16 @@
+#pragma once
+/// \file Resource texts the areas plug-in reads: its own, the framework's and
+/// the quantities module's, by identifier.
+#include "kvbase/export.h"
+#include "mfcx/CString.h"
+
+namespace zeva::areas {
+/// String `id` of the resource module "ZevaAreasUi" (empty when it has none).
+KV_EXPORT CString text(unsigned id);
+/// String `id` of "ZevaBaseUi".
+KV_EXPORT CString baseUiText(unsigned id);
+/// String `id` of "ZevaQuantitiesDb".
+KV_EXPORT CString qntDbText(unsigned id);
+/// Prints string `id` of "ZevaAreasUi" on a new line of the command line.
+KV_EXPORT void printMessage(unsigned id);
+} // namespace zeva::areas

@@ -1,0 +1,75 @@
+#pragma once
+/// \file The room prompt of "ZEVA_AREA_ROOM": asks for points inside the
+/// boundaries of rooms, builds a room from the settings record for each point,
+/// adds it to the drawing and steps the room number; keywords for rooms from a
+/// picked closed object and from a drawn outline, for the boundary set and for
+/// taking the last step back.
+#include <vector>
+
+#include "ZevaBaseUi/QzUiSelectPrompt.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "kvbase/KvArray.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+#include "mfcx/CString.h"
+
+class ZevaDbAreaRoom;
+
+class KV_EXPORT JnUiRoomPrompt : public QzUiSelectPrompt {
+public:
+    /// Prompt codes of the prompt and its keyword handlers.
+    enum Code { kDone = 10, kCancelled = 20, kAgain = 30 };
+
+    /// Loads the last-used room settings (dialog mode 0) and marks the
+    /// contour caches outdated.
+    JnUiRoomPrompt();
+    /// Discards an unfinished room and saves the record, with its stepped
+    /// number, as the last-used room settings.
+    ~JnUiRoomPrompt() override;
+
+    /// The prompt loop; Esc or Enter end it (20).
+    int doPrompt() override;
+    /// The prompt never drags.
+    int jigHandler() override { return kDone; }
+    /// Writes the record's modified fields into the room being built.
+    void applyDataChanges() override;
+    void updatePromptKeywords(int) override {}
+
+    /// Builds a room around `worldPoint` and adds it; false (with message 4001)
+    /// when no room could be made there.
+    bool pickRoom(const KvGePoint3d& worldPoint);
+
+    // ---- keyword handlers ----
+    /// Rooms from closed polylines, circles and ellipses picked one by one.
+    int onPickObject(QzUiPromptItem* item);
+    /// One room from an outline drawn point by point; the outline is erased
+    /// when the room was made and stays when it was not.
+    int onDrawOutline(QzUiPromptItem* item);
+    int onBoundarySet(QzUiPromptItem* item);
+    /// Shows the objects that bound rooms until the user answers.
+    int onBoundaryObjects(QzUiPromptItem* item);
+    /// Takes the rooms of the last creation step back; the next room gets the
+    /// number of the last one removed.
+    int onUndo(QzUiPromptItem* item);
+
+    JnDbAreaRoomData& roomData() { return mRoomData; }
+    const KvDbObjectId& lastRoomId() const { return mLastRoomId; }
+    const std::vector<KvArray<KvDbObjectId>>& undoGroups() const { return mUndoGroups; }
+
+private:
+    /// Adds the open room to the drawing (draw order, story, update); false when
+    /// it cannot be appended (the room is then deleted).
+    bool appendRoom();
+    /// Places the stamp (when the automatic stamp is off), adds the room and
+    /// steps the number; `group` gets the room. False when nothing was added.
+    bool finishRoom(KvArray<KvDbObjectId>& group);
+    void addKeywords();
+
+    ZevaDbAreaRoom* mRoom = nullptr;
+    JnDbAreaRoomData mRoomData;
+    std::vector<KvArray<KvDbObjectId>> mUndoGroups;
+    KvDbObjectId mLastRoomId;
+    bool mFirstPick = true;
+    int mCollectionType = 2;
+};

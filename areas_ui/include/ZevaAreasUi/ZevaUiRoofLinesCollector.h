@@ -1,0 +1,53 @@
+#pragma once
+/// \file The plug-in's roof-line collector: a graphics stream into which the room
+/// manager draws one roof, roof slab or freeform roof; it keeps the closed cut
+/// lines the object draws, the heights of its arcs and the object's outline, and
+/// answers the zone of the roof around a point (the boundary detector the room
+/// manager of the quantities module calls).
+#include "ZevaQuantitiesDb/JnBoundaryDetector.h"
+#include "kvbase/export.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qelprofile/QelGeProfile.h"
+
+class KV_EXPORT ZevaUiRoofLinesCollector : public QelStreamKorv, public JnBoundaryDetector {
+public:
+    KV_DECLARE_MEMBERS(ZevaUiRoofLinesCollector);
+    ZevaUiRoofLinesCollector();
+    ~ZevaUiRoofLinesCollector() override;
+    ZevaUiRoofLinesCollector(const ZevaUiRoofLinesCollector&) = delete;
+    ZevaUiRoofLinesCollector& operator=(const ZevaUiRoofLinesCollector&) = delete;
+
+    // ---- stream primitives ----
+    /// A closed kind-0 line goes alternately to the first and the second line
+    /// profile; a line of fewer than two points only advances the alternation.
+    void streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind = 0) override;
+    /// The centre heights of the arcs go alternately to the first and second cut height.
+    void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
+                   double endAngle) override;
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    /// Only roofs, roof slabs and mass elements are drawn; others leave every state unchanged.
+    void stream(const KvDbEntity* entity) override;
+
+    // ---- boundary detector ----
+    void getRoofZone(const KvGePoint2d& point, QelGeProfile& profile) override;
+    bool snapMode() const override;
+
+    const QelGeProfile& firstLines() const { return mFirst; }
+    const QelGeProfile& secondLines() const { return mSecond; }
+    const QelGeProfile& outline() const { return mOutline; }
+    double firstCutHeight() const { return mFirstHeight; }
+    double secondCutHeight() const { return mSecondHeight; }
+    bool isGable() const { return mGable; }
+
+private:
+    void clearSections();
+
+    QelGeProfile mFirst, mSecond, mOutline;
+    bool mNextIsFirst = false;
+    bool mFreeform = false;
+    bool mGable = false;
+    bool mArcToggle = true;
+    double mFirstHeight = 0.0, mSecondHeight = 0.0;
+    /// Dormer sections at the two cut heights, plain and alternate bodies (entries may be null).
+    KvArray<QelGeProfile*> mSections[4];
+};

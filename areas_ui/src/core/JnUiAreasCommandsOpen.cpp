@@ -1,0 +1,51 @@
+/// \file The opening steps of the areas commands whose own flows are not part of
+/// the plug-in yet: the edit guard and the refresh of the label prefixes and
+/// reference maps each of them starts with.
+#include "JnUiAreasCommands.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+
+namespace {
+void prefixes() { ZevaDbAppQuantities::readPrefixFromReg(); }
+void xrefMaps() { ZevaDbApp::updateXRefsData(); }
+} // namespace
+
+namespace zeva::areas::cmd {
+
+void areaNetGross() {
+    if (!JnUiCmdAreas::editGuard()) return;
+    xrefMaps();
+    prefixes();
+}
+
+void areaEval() {
+    if (JnUiCmdAreas::editGuard()) prefixes();
+}
+
+void areaOptions() {
+    if (!JnUiCmdAreas::editGuard()) return;
+    (void)ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();
+    prefixes();
+}
+
+void areaFloorHatch() {
+    if (JnUiCmdAreas::editGuard()) prefixes();
+}
+
+void areaGrv() {
+    if (!JnUiCmdAreas::editGuard()) return;
+    prefixes();
+    xrefMaps();
+}
+
+void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
+void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
+void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
+void areaRex() { (void)JnUiCmdAreas::editGuard(); }
+
+// Without the guard: it runs while a reference is edited in place.
+void areaRsw() {}
+
+} // namespace zeva::areas::cmd

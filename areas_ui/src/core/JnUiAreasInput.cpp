@@ -1,0 +1,90 @@
+/// \file Command-line input shared by the plug-in's prompts and commands.
+#include "JnUiAreasInput.h"
+
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdUcs.h"
+
+namespace zeva::areas {
+
+KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to) {
+    resbuf f = {}, t = {};
+    f.restype = t.restype = RTSHORT;
+    f.resval.rint = static_cast<short>(from);
+    t.resval.rint = static_cast<short>(to);
+    const ads_point in = {point.x, point.y, point.z};
+    ads_point out = {point.x, point.y, point.z};
+    if (kvedTrans(in, &f, &t, 0, out) != RTNORM) return point;
+    return KvGePoint3d(out[0], out[1], out[2]);
+}
+
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled,
+                                    const wchar_t* keywords, CString* keyword) {
+    KvArray<KvDbObjectId> ids;
+    if (cancelled != nullptr) *cancelled = false;
+    if (keyword != nullptr) keyword->Empty();
+    kvutPrintf(L"\n%s: ", text(promptId).GetString());
+    resbuf filter = {};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<wchar_t*>(classes);
+    ads_name ss = {0, 0};
+    if (keywords != nullptr) kvedInitGet(0, keywords);
+    const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
+    if (rc == RTCAN && cancelled != nullptr) *cancelled = true;
+    if (rc == RTKWORD && keyword != nullptr) {
+        wchar_t word[512] = {0};
+        if (kvedGetInput(word, 512) == RTNORM) *keyword = word;
+    }
+    if (rc != RTNORM) return ids;
+    int32_t length = 0;
+    if (kvedSSLength(ss, &length) == RTNORM) {
+        for (int32_t i = 0; i < length; ++i) {
+            ads_name e = {0, 0};
+            KvDbObjectId id;
+            if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) ids.append(id);
+        }
+    }
+    kvedSSFree(ss);
+    return ids;
+}
+
+CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex) {
+    CString local, global, shown;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const CString typed = QzUiUtils::formatStr4QelUiPr(words[i].local);
+        local += typed + L" ";
+        global += L" " + words[i].global;
+        shown += (i ? L"/" : L"") + typed;
+    }
+    const CString prompt = L"\n" + message + L" [" + shown + L"] <" +
+                           QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) +
+                           L">: ";
+    const CString list = local + L"_" + global;
+    for (;;) {
+        kvedInitGet(0, list.GetString());
+        wchar_t answer[512] = {0};
+        const int rc = kvedGetKword(prompt.GetString(), answer, 512);
+        if (rc == RTCAN) return CString();
+        if (rc == RTNONE) return words[static_cast<size_t>(defaultIndex)].global;
+        if (rc == RTNORM && answer[0] != 0) return CString(answer);
+    }
+}
+
+void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree) {
+    if (!JnUiCmdAreas::editGuard()) return;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    (void)layers.unlockAllLayers(true);
+    // The prompt is destroyed (saving its settings) before an exception is reported.
+    JnUiCmdAreas::runCaught(prompt);
+    (void)layers.unlockAllLayers(false);
+    tree.createDisplayPropsTree();
+}
+
+} // namespace zeva::areas

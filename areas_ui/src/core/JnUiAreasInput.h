@@ -1,0 +1,37 @@
+#pragma once
+/// \file Command-line input shared by the plug-in's prompts and commands.
+#include <functional>
+#include <vector>
+
+#include "mfcx/CString.h"
+
+#include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
+
+class QzDbDispPropsManager;
+
+namespace zeva::areas {
+/// A point between the user and the world coordinate systems (0 world, 1 user).
+KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to);
+inline KvGePoint3d userToWorld(const KvGePoint3d& point) { return convertPoint(point, 1, 0); }
+/// The objects of a selection prompt (message `promptId`) filtered by class names
+/// ("ZevaDbAreaRoom,ZevaDbRoomGroup"); empty when it was cancelled (then
+/// `cancelled`, when given, is set) or nothing was selected. With `keywords` (a
+/// kvedInitGet list) a keyword answer ends the selection and lands in `keyword`.
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled = nullptr,
+                                    const wchar_t* keywords = nullptr, CString* keyword = nullptr);
+/// A keyword of a keyword prompt: its global name and the text the user sees.
+struct PromptKeyword {
+    CString global;
+    CString local;
+};
+/// Runs a keyword prompt ("message [A/B] <default>: ") until it gets an answer:
+/// the global name of the chosen keyword (Enter: the default's), empty when cancelled.
+CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex);
+
+/// The frame of the commands that run a prompt: the guard, the label prefixes,
+/// the locked layers unlocked around `prompt` (whose exceptions are reported)
+/// and locked again, and the display-properties tree rebuilt.
+void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree);
+} // namespace zeva::areas

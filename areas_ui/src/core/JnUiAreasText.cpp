@@ -1,0 +1,18 @@
+/// \file Resource texts of the areas plug-in.
+#include "ZevaAreasUi/JnUiAreasText.h"
+
+#include "kvbase/transcript.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+CString moduleText(const wchar_t* module, unsigned id) {
+    QelRmCString s;
+    s.loadString(module, id);
+    return CString(s.GetString());
+}
+} // namespace
+
+CString zeva::areas::text(unsigned id) { return moduleText(L"ZevaAreasUi", id); }
+CString zeva::areas::baseUiText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
+CString zeva::areas::qntDbText(unsigned id) { return moduleText(L"ZevaQuantitiesDb", id); }
+void zeva::areas::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }

@@ -1,0 +1,49 @@
+/// \file The areas dialog manager: access, precisions and rounding.
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+std::unique_ptr<JnUiAreasDialogManager>& managerHolder() {
+    static std::unique_ptr<JnUiAreasDialogManager> holder;
+    return holder;
+}
+} // namespace
+
+JnUiAreasDialogManager& JnUiAreasDialogManager::instance() {
+    std::unique_ptr<JnUiAreasDialogManager>& holder = managerHolder();
+    if (!holder) holder.reset(new JnUiAreasDialogManager());
+    return *holder;
+}
+
+JnUiAreasDialogManager::~JnUiAreasDialogManager() = default;
+
+void JnUiAreasDialogManager::getPrecisions(double& length, double& area, double& volume,
+                                           short* roundingType) {
+    double l = 2, a = 2, v = 2;
+    short type = 0;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        l = vars->lengthPrecision();
+        a = vars->areaPrecision();
+        v = vars->volumePrecision();
+        if (roundingType != nullptr && vars->useAreaRounding()) {
+            type = static_cast<short>(vars->areaRoundingType());
+            a = vars->areaRoundingValue();
+        }
+        vars->close();
+    }
+    length = l;
+    area = a;
+    volume = v;
+    if (roundingType != nullptr) *roundingType = type;
+}
+
+void JnUiAreasDialogManager::roundArea(short roundingType, double stepOrPrecision, double value,
+                                       double& rounded, double* decimals) {
+    (void)JnDbAreaRoomManager::instance().roundAreaValues(roundingType, stepOrPrecision, value, rounded,
+                                                          decimals);
+}
+
+bool isClockwiseRing(const QelGeRing& ring) { return ring.area() < 0.0; }

@@ -1,0 +1,116 @@
+/// \file The display switches of the drawing: area dissection, room hatching,
+/// room-group information and the hatching of chosen room groups. Each redraws
+/// the objects that show the switch and every block reference.
+#include "../core/JnUiAreasCommands.h"
+#include "../core/JnUiAreasInput.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntity.h"
+
+namespace {
+
+void redrawAll(KvRxClass* cls) {
+    for (KvRxClass* c : {cls, KvDbBlockReference::desc()}) {
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(c, true, true, true, false, false, ids);
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+            e->recordGraphicsModified(true);
+            e->close();
+        }
+    }
+}
+
+// The guard, the label prefixes, the switch, the redraw.
+template <class Toggle> void toggleCommand(Toggle toggle, KvRxClass* shownBy) {
+    if (!JnUiCmdAreas::editGuard()) return;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    (void)toggle();
+    redrawAll(shownBy);
+}
+
+// Chooses the hatched groups: false when the selection was cancelled.
+bool chooseHatchedGroups(JnDbAreaRoomGroupManager& groups) {
+    (void)groups.setSelHatchAll(false);
+    bool cancelled = false;
+    const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(1001, L"ZevaDbRoomGroup", &cancelled);
+    if (cancelled) return false;
+    // Enter: every group.
+    if (picked.isEmpty()) (void)groups.setSelHatchAll(true);
+    // The five lists stay parallel: one entry in each per group.
+    QzArray<KvDbObjectId> ids, xrefIds;
+    QzArray<KvDbHandle> handles, xrefHandles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    for (int i = 0; i < picked.length(); ++i) {
+        ids.Add(picked[i]);
+        xrefIds.Add(KvDbObjectId());
+        handles.Add(picked[i].handle());
+        xrefHandles.Add(KvDbHandle());
+        paths.Add(QzArray<KvDbHandle>());
+    }
+    if (picked.isEmpty()) {
+        // Every group seen through a reference, by the reference that shows it.
+        for (const auto& seen : *ZevaDbApp::getObjFromXRefsMap()) {
+            ZevaDbRoomGroup* group = nullptr;
+            if (ZevaDbRoomGroup::open(group, seen.first, KvDb::kForRead) != Korv::eOk) continue;
+            group->close();
+            for (INT_PTR r = 0; r < seen.second.GetSize(); ++r) {
+                const xref* through = seen.second[r];
+                ids.Add(seen.first);
+                xrefIds.Add(through->defId);
+                handles.Add(seen.first.handle());
+                xrefHandles.Add(through->refHandle);
+                paths.Add(through->path);
+            }
+        }
+    }
+    (void)groups.setSelHatchGroups(ids, xrefIds, handles, xrefHandles, paths);
+    (void)groups.toggleGroupHatching();
+    return true;
+}
+
+} // namespace
+
+namespace zeva::areas::cmd {
+
+void areaDissection() {
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleAreasDissection(); },
+                  ZevaDbAreaRoom::desc());
+}
+
+void areaRoomHatch() {
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); },
+                  ZevaDbAreaRoom::desc());
+}
+
+void areaRoomGroupInfo() {
+    toggleCommand([] { return JnDbAreaRoomGroupManager::instance().toggleRoomGroupInfo(); },
+                  ZevaDbRoomGroup::desc());
+}
+
+void roomGroupHatch() {
+    if (!JnUiCmdAreas::editGuard()) return;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
+    bool hatching = false;
+    (void)groups.getGroupHatching(hatching);
+    if (hatching) {
+        (void)groups.setSelHatchAll(true);
+        (void)groups.toggleGroupHatching();
+        zeva::areas::printMessage(1006);
+    } else if (!chooseHatchedGroups(groups)) {
+        return; // cancelled: no redraw
+    }
+    redrawAll(ZevaDbRoomGroup::desc());
+}
+
+} // namespace zeva::areas::cmd

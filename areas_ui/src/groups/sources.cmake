@@ -1,0 +1,4 @@
+# Room groups: the creation prompt and its command.
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGroupPrompt.cpp)
+# The display switches of rooms and groups.
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiSwitchCommands.cpp)

@@ -1,0 +1,9 @@
+# Room creation by points, its prompt, renumbering and story assignment.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp)
+list(APPEND AREASUI_PRIVATE_LINKS kvui)

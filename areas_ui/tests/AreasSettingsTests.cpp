@@ -1,0 +1,99 @@
+// The last-used room settings: defaults of a fresh profile, limits and
+// conversions when loading, and what each dialog mode saves.
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+
+namespace {
+
+class AreasSettingsTest : public areastest::AreasHostTest {
+protected:
+    JnUiAreasDialogManager& manager() { return JnUiAreasDialogManager::instance(); }
+    static void store(const wchar_t* name, const wchar_t* text) {
+        QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(name, text));
+    }
+    static bool stored(const wchar_t* name, CString& text) {
+        QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
+        return reg.getString(name, text);
+    }
+    void setEdition(int edition) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition));
+        vars->close();
+    }
+};
+
+TEST_F(AreasSettingsTest, AFreshProfileTakesTheFirstParameterRow) {
+    JnDbAreaRoomData data;
+    ASSERT_TRUE(manager().loadRoomSettings(data));
+    EXPECT_EQ(data.sector(), L'R') << "the default a, adjusted to the 2016 edition";
+    EXPECT_FALSE(data.isFixedReduction()) << "proportional is on";
+    EXPECT_STREQ(data.description().GetString(), L"STANDARD");
+    EXPECT_EQ(data.accountability(), 100);
+    EXPECT_TRUE(data.NFADivision().IsEmpty());
+    EXPECT_STREQ(data.roomNo().GetString(), L"01");
+    EXPECT_FALSE(data.styleId().isNull()) << "the standard style";
+}
+
+TEST_F(AreasSettingsTest, LoadingLimitsAndAdjusts) {
+    struct Case {
+        int edition;
+        const wchar_t* accountability;
+        const wchar_t* sector;
+        unsigned short expectedAccountability;
+        wchar_t expectedSector;
+    } cases[] = {
+        {2, L"150", L"b", 100, L'R'},
+        {2, L"-5", L"S", 100, L'S'},
+        {1, L"95", L"S", 95, L'a'},
+        {1, L"100", L"c", 100, L'c'},
+    };
+    for (const Case& c : cases) {
+        setEdition(c.edition);
+        store(L"Accountability", c.accountability);
+        store(L"Sector", c.sector);
+        JnDbAreaRoomData data;
+        ASSERT_TRUE(manager().loadRoomSettings(data));
+        EXPECT_EQ(data.accountability(), c.expectedAccountability) << kv::toUtf8(c.accountability);
+        EXPECT_EQ(data.sector(), c.expectedSector) << kv::toUtf8(c.sector) << " in edition " << c.edition;
+    }
+}
+
+TEST_F(AreasSettingsTest, FixedFinishIsStoredInMillimetres) {
+    store(L"FixedFinish", L"10");
+    JnDbAreaRoomData data;
+    ASSERT_TRUE(manager().loadRoomSettings(data));
+    EXPECT_NEAR(data.fixedReduction(), 0.01, 1e-12) << "a metre drawing";
+    manager().setMode(0);
+    ASSERT_TRUE(manager().saveRoomSettings(data));
+    CString text;
+    ASSERT_TRUE(stored(L"FixedFinish", text));
+    EXPECT_NEAR(std::wcstod(text.GetString(), nullptr), 10.0, 1e-9);
+}
+
+TEST_F(AreasSettingsTest, EditingModesLeaveNumberAndBoundarySetAlone) {
+    JnDbAreaRoomData data;
+    ASSERT_TRUE(manager().loadRoomSettings(data));
+    data.setRoomNo(L"X9");
+    data.setBoundarySet(JnDbAreaRoomData::k2dObjects);
+    data.setRoomType(QzUiUtils::getMultipleSelectionString());
+    store(L"RoomType", L"Wohnen");
+    manager().setMode(1);
+    ASSERT_TRUE(manager().saveRoomSettings(data));
+    CString text;
+    EXPECT_FALSE(stored(L"FilterBoundarySet", text));
+    EXPECT_EQ(nextRoomNumber(), L"01");
+    ASSERT_TRUE(stored(L"RoomType", text));
+    EXPECT_STREQ(text.GetString(), L"Wohnen") << "the multiple-selection text is not saved";
+
+    manager().setMode(0);
+    ASSERT_TRUE(manager().saveRoomSettings(data));
+    EXPECT_TRUE(stored(L"FilterBoundarySet", text));
+    EXPECT_STREQ(text.GetString(), L"1");
+    EXPECT_EQ(nextRoomNumber(), L"X9");
+}
+
+} // namespace

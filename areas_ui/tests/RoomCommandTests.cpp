@@ -1,0 +1,388 @@
+// "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
+// saves, the draw-order variable, and renumbering.
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXref.h"
+#include "kvui/UiDriver.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+
+std::wstring roomText(unsigned id) {
+    QelRmCString s;
+    s.loadString(L"ZevaAreasUi", id);
+    return s.GetString();
+}
+
+int sortents() {
+    resbuf rb = {};
+    return kvedGetVar(L"SORTENTS", &rb) == RTNORM ? rb.resval.rint : -1;
+}
+
+void setSortents(int value) {
+    resbuf rb = {};
+    rb.restype = RTSHORT;
+    rb.resval.rint = static_cast<short>(value);
+    ASSERT_EQ(kvedSetVar(L"SORTENTS", &rb), RTNORM);
+}
+
+class RoomCommandTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 4, 3);
+        setNextRoomNumber(L"R1.01");
+    }
+    void TearDown() override {
+        setSortents(127);
+        AreasHostTest::TearDown();
+    }
+    std::vector<KvDbObjectId> roomIds() {
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
+        std::vector<KvDbObjectId> out;
+        for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
+        return out;
+    }
+    KvDbHandle polylineInPart;
+    int entityCount() {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        int n = 0;
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) n += ids[i].isErased() ? 0 : 1;
+        return n;
+    }
+};
+
+TEST_F(RoomCommandTest, APickInsideTheWallsMakesOneRoomAndStepsTheNumber) {
+    setSortents(0);
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"R1.01");
+    EXPECT_NEAR(found[0].unfinishedArea, 12.0, 1e-6);
+    EXPECT_NEAR(found[0].perimeter, 14.0, 1e-6);
+    EXPECT_EQ(nextRoomNumber(), L"R1.02");
+    EXPECT_EQ(sortents(), 127);
+    // The settings were saved as the last-used room settings.
+    QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
+    CString sector;
+    EXPECT_TRUE(reg.getString(L"Sector", sector));
+    EXPECT_STREQ(sector.GetString(), L"R");
+}
+
+TEST_F(RoomCommandTest, SortentsKeepsItsOtherBitsAndSetsTheLowSeven) {
+    for (const auto& c : {std::pair<int, int>{131, 255}, {255, 255}}) {
+        setSortents(c.first);
+        run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+        EXPECT_EQ(sortents(), c.second) << c.first;
+    }
+}
+
+TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumber) {
+    run("ZEVA_AREA_ROOM\n10,10\n\n");
+    EXPECT_TRUE(rooms().empty());
+    EXPECT_NE(transcript().find(roomText(4001)), std::wstring::npos);
+    EXPECT_EQ(nextRoomNumber(), L"R1.01");
+}
+
+TEST_F(RoomCommandTest, UndoTakesTheLastRoomBackAndItsNumber) {
+    wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\nZur\xC3\xBC"
+        "ck\n12,1.5\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 3u) << kv::toUtf8(transcript());
+    std::vector<std::wstring> numbers;
+    for (const auto& r : found) numbers.push_back(r.number);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"R1.01", L"R1.02", L"R1.03"}));
+    EXPECT_EQ(nextRoomNumber(), L"R1.04");
+}
+
+TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
+    // South and north walls that run on past the east wall, so that the room
+    // stays closed when the east wall moves.
+    for (const KvDbObjectId& id : walls) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
+    walls.clear();
+    const double p[4][4] = {
+        {-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
+    for (const auto& w : p) {
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(w[0], w[1], 0), KvGePoint3d(w[2], w[3], 0), 0.2, 2.5), Korv::eOk);
+        walls.push_back(testkit::addEntity(db, wall));
+    }
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    ASSERT_EQ(manager.createGlobalAreasRecord(), Korv::eOk);
+    ASSERT_EQ(manager.setRoomAutoUpdate(true), Korv::eOk);
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    ASSERT_NEAR(found[0].unfinishedArea, 12.0, 1e-6);
+    wchar_t handle[17] = {0};
+    ASSERT_TRUE(walls[3].handle().getIntoAsciiBuffer(handle));
+    run("MOVE\n@select h:" + kv::toUtf8(handle) + "\n\n0,0\n0.5,0\n");
+    found = rooms();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].unfinishedArea, 13.5, 1e-6) << kv::toUtf8(transcript());
+}
+
+TEST_F(RoomCommandTest, ADrawnOutlineMakesARoomAndIsErased) {
+    const int before = entityCount();
+    run("ZEVA_AREA_ROOM\nZeichnen\n20,0\n26,0\n26,4\n20,4\nSchlie\xC3\x9F"
+        "en\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 24.0, 1e-6);
+    EXPECT_EQ(entityCount(), before + 1) << "only the room stays; the outline is erased";
+}
+
+TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
+    auto polyline = [&](bool closed) {
+        auto* pl = new KvDbPolyline;
+        const double pts[4][2] = {{30, 0}, {35, 0}, {35, 4}, {30, 4}};
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        pl->setClosed(closed);
+        return testkit::addEntity(db, pl);
+    };
+    const KvDbObjectId open = polyline(false);
+    const KvDbObjectId closed = polyline(true);
+    wchar_t a[17] = {0}, b[17] = {0};
+    ASSERT_TRUE(open.handle().getIntoAsciiBuffer(a));
+    ASSERT_TRUE(closed.handle().getIntoAsciiBuffer(b));
+    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " @ 30,2,0\n@pick h:" + kv::toUtf8(b) +
+        " @ 30,2,0\n^C\n\n");
+    EXPECT_NE(transcript().find(roomText(4002)), std::wstring::npos);
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
+    EXPECT_EQ(found[0].number, L"R1.01");
+}
+
+TEST_F(RoomCommandTest, ManualUpdateErasesARoomWhoseWallsAreGone) {
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 1u);
+    for (const KvDbObjectId& id : walls) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
+    run("ZEVA_AREA_MANUAL_UPDATE\n@select class:ZevaDbAreaRoom\n");
+    EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
+}
+
+TEST_F(RoomCommandTest, BoundaryObjectsAreShownUntilTheAnswer) {
+    run("ZEVA_AREA_HBO\n\n");
+    EXPECT_NE(transcript().find(roomText(1062)), std::wstring::npos);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the highlight is taken off again";
+}
+
+TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 2u);
+    // Both rooms are automatic: made manual at once.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n");
+    EXPECT_NE(transcript().find(roomText(1047)), std::wstring::npos);
+    // Only manual rooms now: 4040 and the selection again, cancelled.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n^C\n");
+    EXPECT_NE(transcript().find(roomText(4040)), std::wstring::npos);
+
+    // Automatic, with the switch answered No: both rooms follow their walls again.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC"
+        "cksichtigen\nNein\n"
+        "@select class:ZevaDbAreaRoom\n");
+    EXPECT_NE(transcript().find(roomText(1048)), std::wstring::npos) << kv::toUtf8(transcript());
+    QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForRead, CString(), false);
+    bool flag = true;
+    reg.getBool(L"ConsiderBoundSpacesFlag4RAS", flag, CString(L"TRUE"));
+    EXPECT_FALSE(flag);
+    int automatic = 0;
+    for (const auto& id : roomIds()) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        automatic += room->getIsAutomatic() && !room->considerBoundSpaces() ? 1 : 0;
+        room->close();
+    }
+    EXPECT_EQ(automatic, 2);
+
+    // A cancelled yes/no prompt leaves the object cache off.
+    run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nRaumbegrenzendeR\xC3\xA4umeber\xC3\xBC"
+        "cksichtigen\n^C\n");
+    EXPECT_FALSE(QzDbCacheManager::instance().isActive());
+}
+
+TEST_F(RoomCommandTest, SwitchesToggleAndGroupHatchingChoosesGroups) {
+    JnDbAreaRoomManager& roomsManager = JnDbAreaRoomManager::instance();
+    bool before = false, after = false;
+    ASSERT_EQ(roomsManager.createGlobalAreasRecord(), Korv::eOk);
+    (void)roomsManager.getAreasDissection(before);
+    run("ZEVA_AREA_DISECTION\n");
+    (void)roomsManager.getAreasDissection(after);
+    EXPECT_NE(before, after);
+    run("ZEVA_AREA_DISECTION\n");
+    (void)roomsManager.getAreasDissection(after);
+    EXPECT_EQ(before, after) << "twice restores the switch";
+
+    JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
+    bool hatching = true;
+    (void)groups.getGroupHatching(hatching);
+    ASSERT_FALSE(hatching);
+    run("ZEVA_ROOM_GROUP_HATCH\n\n"); // Enter: every group
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_TRUE(hatching);
+    run("ZEVA_ROOM_GROUP_HATCH\n");
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_FALSE(hatching);
+    EXPECT_NE(transcript().find(roomText(1006)), std::wstring::npos);
+    run("ZEVA_ROOM_GROUP_HATCH\n^C\n");
+    (void)groups.getGroupHatching(hatching);
+    EXPECT_FALSE(hatching) << "a cancelled choice leaves the hatching off";
+}
+
+TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        auto* pl = new KvDbPolyline;
+        const double pts[4][2] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+        for (unsigned i = 0; i < 4; ++i)
+            ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        pl->setClosed(true);
+        polylineInPart = testkit::addEntity(&part, pl).handle();
+        ASSERT_EQ(part.saveAs(L"C:\\part.dwg"), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, L"C:\\part.dwg", L"PART", block), Korv::eOk);
+    auto* ref = new KvDbBlockReference({100, 0, 0}, block);
+    ASSERT_EQ(ref->setRotation(1.5707963267948966), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, ref);
+    const int before = entityCount();
+    wchar_t a[17] = {0}, b[17] = {0};
+    ASSERT_TRUE(polylineInPart.getIntoAsciiBuffer(a));
+    ASSERT_TRUE(insert.handle().getIntoAsciiBuffer(b));
+    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " in h:" + kv::toUtf8(b) + " @ 100,0,0\n^C\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
+    EXPECT_EQ(entityCount(), before + 1) << "the room only: the copy is erased";
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvGePoint2d lo, hi;
+        room->profile().getExtents(lo, hi);
+        room->close();
+        EXPECT_NEAR(lo.x, 96, 1e-6);
+        EXPECT_NEAR(hi.x, 100, 1e-6);
+        EXPECT_NEAR(lo.y, 0, 1e-6);
+        EXPECT_NEAR(hi.y, 5, 1e-6);
+    }
+}
+
+TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  groups);
+    ASSERT_EQ(groups.length(), 1);
+    const std::vector<KvDbObjectId> originalRooms = roomIds();
+    run("COPY\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n\n0,0\n0,20\n\n");
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  groups);
+    ASSERT_EQ(groups.length(), 2) << kv::toUtf8(transcript());
+    const std::vector<KvDbObjectId> allRooms = roomIds();
+    ASSERT_EQ(allRooms.size(), 4u);
+    for (int g = 0; g < 2; ++g) {
+        ZevaDbRoomGroup* group = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[g], KvDb::kForRead), Korv::eOk);
+        const bool copy = g == 1; // the copy follows the original in model space
+        ASSERT_EQ(group->subRooms().GetSize(), 2);
+        for (INT_PTR m = 0; m < 2; ++m) {
+            const KvDbObjectId member = group->subRooms()[m].roomId;
+            const bool original =
+                std::find(originalRooms.begin(), originalRooms.end(), member) != originalRooms.end();
+            EXPECT_EQ(original, !copy) << "group " << g << " member " << m;
+            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end())
+                << "a room of the drawing";
+        }
+        group->close();
+    }
+}
+
+TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
+    wallBox(5, 0, 9, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [](kvui::DialogDriver& d) {
+        d.combo(1519).type(L"Obergeschoss");
+        d.ok();
+    });
+    run("ZEVA_AREA_STORY_ROOM\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n");
+    int rooms = 0;
+    for (const KvDbObjectId& id : roomIds()) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(room->level(), L"Obergeschoss");
+        room->close();
+        ++rooms;
+    }
+    EXPECT_EQ(rooms, 2);
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    ASSERT_EQ(groups.length(), 1);
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(std::wstring(group->level()), L"Obergeschoss");
+    group->close();
+}
+
+TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {
+    wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\n\n");
+    ASSERT_EQ(rooms().size(), 3u);
+    struct Case {
+        const wchar_t* start;
+        const wchar_t* increment;
+        std::vector<std::wstring> numbers;
+    } cases[] = {
+        {L"01", L"1", {L"01", L"02", L"03"}},
+        {L"01", L"2", {L"01", L"03", L"05"}},
+        {L"01", L"0", {L"01", L"01", L"01"}},
+        {L"09", L"1", {L"09", L"10", L"11"}},
+    };
+    for (const Case& c : cases) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1547}, [&](kvui::DialogDriver& d) {
+            d.edit(1549).type(c.start);
+            d.edit(1551).type(c.increment);
+            d.ok();
+        });
+        run("ZEVA_AREA_ROOM_RENUMBER\n@select class:ZevaDbAreaRoom\n");
+        std::vector<std::wstring> numbers;
+        for (const auto& r : rooms()) numbers.push_back(r.number);
+        EXPECT_EQ(numbers, c.numbers) << kv::toUtf8(c.start) << " +" << kv::toUtf8(c.increment);
+    }
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The XML commands: file names, folders, the stylesheet rule and well-formed files.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaBaseDb/QzRegistry.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool wellFormed(const std::string& path) {
+    return std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+class XmlOutputTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 4, 3);
+        setNextRoomNumber(L"R1.01");
+        std::filesystem::create_directories(driveC() + "/Proj");
+        run("ZEVA_AREA_ROOM\n2,1.5\n\n@saveas C:\\Proj\\Haus_EG.dwg\n");
+    }
+    // The product's folder, where "\\Projects\\Xml\\" below the base folder lies.
+    static std::string productDir() {
+        const char* dir = std::getenv("KORVEX_PRODUCT_DIR");
+        return dir != nullptr ? dir : "";
+    }
+};
+
+TEST_F(XmlOutputTest, OutputWritesThreeWellFormedFilesWithoutStylesheet) {
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out\\"));
+    }
+    run("ZEVA_XML_OUTPUT\n");
+    for (const char* name : {"Haus_EG_fla.xml", "Haus_EG_rmm.xml", "Haus_EG_btm.xml"}) {
+        const std::string path = driveC() + "/out/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << name << "\n" << kv::toUtf8(transcript());
+        EXPECT_TRUE(wellFormed(path)) << name;
+        const std::string text = readAll(path);
+        EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos) << name;
+        EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << name;
+    }
+    EXPECT_NE(readAll(driveC() + "/out/Haus_EG_fla.xml").find("Number=\"R1.01\""), std::string::npos);
+}
+
+TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {
+    const std::string folder = productDir() + "/Projects/Xml";
+    const std::string file = folder + "/Haus_EG_Fla_GRV.xml";
+    std::filesystem::remove(file);
+    run("ZEVA_AREA_EVAL_XML\nGrv\n");
+    ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
+    EXPECT_TRUE(wellFormed(file));
+    EXPECT_NE(readAll(file).find("<?xml-stylesheet type=\"text/xsl\" href=\"AREA_GRV_Template.xslt\"?>"),
+              std::string::npos);
+    std::filesystem::remove(file);
+
+    run("ZEVA_AREA_EVAL_XML\n^C\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Haus_EG_Fla.xml")) << "cancel writes nothing";
+}
+
+TEST(XmlTemplateTest, SuffixesAndStylesheets) {
+    EXPECT_TRUE(JnUiXMLOutput::stylesheetOf(0).IsEmpty());
+    EXPECT_TRUE(JnUiXMLOutput::suffixOf(0).IsEmpty());
+    EXPECT_STREQ(JnUiXMLOutput::suffixOf(1).GetString(), L"_2BV");
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(7).GetString(), L"default.xslt");
+    EXPECT_TRUE(JnUiXMLOutput::suffixOf(7).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+# The tests of ZevaAreasUiTests.
+list(APPEND AREASUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomParametersTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreasUiLoadingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XmlOutputTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreasSettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoofLinesCollectorTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp)
+list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)

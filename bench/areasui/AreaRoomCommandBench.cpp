@@ -1,0 +1,134 @@
+// "ZEVA_AREA_ROOM" in a generated plan of n rooms (10 to 1,000), each enclosed by four
+// walls of its own: one room prompt picks once inside every room. Counters: "perPickMs"
+// the time per pick, "createMs" one room made by the room manager alone (the prompt's
+// first pick, the contour caches cold), "pickOverCreate" their ratio, and "exponent" the
+// growth of the whole command against the number of rooms from the previous size. The
+// picks after the first reuse the contour cache the prompt keeps current between picks.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "BenchSetup.h"
+#include "ZevaAreasUi/JnUiRoomPrompt.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "korvex/Host.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+constexpr double kRoomW = 4.0, kRoomH = 3.0, kGap = 0.5;
+
+// The host with the plug-in loaded and one story for the room search, once per process.
+struct AreasSession {
+    testkit::TempDir dir{"arearoombench"};
+    std::unique_ptr<kvhost::Host> host;
+    testkit::PlanesDouble planes;
+    std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
+    AreasSession() {
+        kvhost::Options options;
+        options.registryDir = dir.path + "/registry";
+        options.drives.emplace_back(L'C', dir.path);
+        options.echo = false;
+        host = std::make_unique<kvhost::Host>(options);
+        if (!host->start()) throw std::runtime_error("the host did not start");
+        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaAreasUi", false))
+            throw std::runtime_error("the plug-in did not load");
+        planes.top = 2.75;
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
+    }
+    ~AreasSession() {
+        attached.reset();
+        host->shutdown();
+    }
+};
+
+struct WalledPlan {
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
+    int side = 1;
+
+    explicit WalledPlan(int count)
+        : side(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))) {
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        need(db->setInsunits(6));
+        KvDbBlockTableRecord* ms = nullptr;
+        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
+        for (int k = 0; k < count; ++k) {
+            const double x = (k % side) * (kRoomW + kGap), y = (k / side) * (kRoomH + kGap);
+            const KvGePoint3d c[4] = {
+                {x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
+            for (int i = 0; i < 4; ++i) {
+                auto* w = new QelDbWall;
+                need(w->set(c[i], c[(i + 1) % 4], 0.2, 2.5));
+                KvDbObjectId id;
+                need(ms->appendKvDbEntity(id, w));
+                w->close();
+            }
+        }
+        ms->close();
+    }
+    ~WalledPlan() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+    KvGePoint3d middle(int k) const {
+        return KvGePoint3d((k % side) * (kRoomW + kGap) + kRoomW / 2,
+                           (k / side) * (kRoomH + kGap) + kRoomH / 2, 0);
+    }
+};
+
+std::map<double, double>& secondsPerCommand() {
+    static std::map<double, double> m;
+    return m;
+}
+
+void BM_AreaRoomCommand(benchmark::State& state) {
+    static AreasSession session;
+    const int n = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WalledPlan plan(n);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            JnUiRoomPrompt prompt;
+            for (int k = 0; k < n; ++k)
+                if (!prompt.pickRoom(plan.middle(k))) state.SkipWithError("a room was not made");
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double perCommand = seconds / static_cast<double>(state.iterations());
+
+    // One room made by the manager alone, the caches cold as at a command's first pick.
+    WalledPlan one(1);
+    JnDbAreaRoomData data;
+    ZevaDbAreaRoom* room = nullptr;
+    QzGeContourEng::setDirty(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    need(JnDbAreaRoomManager::instance().createAreaRoom(data, room, one.middle(0), KvDbObjectId(), true));
+    const double create = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    delete room;
+
+    state.counters["perPickMs"] = perCommand / n * 1000.0;
+    state.counters["createMs"] = create * 1000.0;
+    state.counters["pickOverCreate"] = create > 0 ? perCommand / n / create : 0.0;
+    countStepExponent(state, secondsPerCommand(), n, perCommand);
+}
+
+BENCHMARK(BM_AreaRoomCommand)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {10, 100, 316, 1000}, 100);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+});
+
+} // namespace
+
+BENCHMARK_MAIN();
