@@ -207,6 +207,8 @@ TEST(Grips, ADragMovesATemporaryCopyFirstThenTheObject) {
     EXPECT_EQ(kvgrips::dragGripPoints(KvDbObjectId(), one, KvGeVector3d(0, 2, 0)), Korv::eNullId);
     kvgrips::setDragSourceHook(nullptr);
     kvgrips::setProvider(kvgrips::Provider());
+}
+
 // A transparent command typed with an apostrophe while a prompt waits runs at
 // once and sees itself after the interrupted command in "CMDNAMES"; a modal
 // command typed so is only text.
