@@ -345,13 +345,13 @@ public:
 
     /// Measures one bounding object at the room by its exact class (Part of the run, the
     /// record service and the merge of stored rooms).
-    [[nodiscard]] virtual Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record, bool initialise,
-                                                                    const QelGeProfile& outline,
-                                                                    const QzDbObjectId& room, bool surfaceNumbers,
-                                                                    bool setKind, const bool* clip);
+    [[nodiscard]] Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record, bool initialise,
+                                                            const QelGeProfile& outline, const QzDbObjectId& room,
+                                                            bool surfaceNumbers, bool setKind, const bool* clip);
     /// The run's form: initialised, kind set, clipped; `wallSide` chooses the surface numbers.
-    [[nodiscard]] Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record, const QelGeProfile& outline,
-                                                            const QzDbObjectId& room, bool wallSide);
+    [[nodiscard]] virtual Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record,
+                                                                    const QelGeProfile& outline,
+                                                                    const QzDbObjectId& room, bool wallSide);
     [[nodiscard]] Korv::ErrorStatus calculateWallSurface(QzQntSubEntityData& record, bool initialise,
                                                          const QelGeProfile& outline, const QzDbObjectId& room,
                                                          bool surfaceNumbers);
@@ -460,6 +460,8 @@ public:
         mConsiderRFBToRMM = on;
         mIgnoreDemolishedToRMM = ignoreDemolished;
     }
+    /// The wall rule of deductions: with the switch on, openings under the minimum stay in the wall.
+    void setRoomWallArea(bool on) { mRoomWallArea = on; }
     /// The VOB switches: the first for wall-like room objects, the second for floor and ceiling sides.
     void setRoomVobSwitches(bool walls, bool slabs) {
         mRoomVobWalls = walls;

@@ -304,7 +304,7 @@ void JnDbQntRoomCalculationManager::splitSubEntitiesByQuantityNumber(const QzArr
         // other record is kept once as it is, else a reopened calculation counts it
         // once per number for every number.
         const bool splits = type == 1 || type == 12 || type == 13 || type == 14;
-        if (q->mainIds.GetSize() == 1 || !splits) {
+        if (q->mainIds.GetSize() <= 1 || !splits) {
             out.Add(record);
             continue;
         }

@@ -93,8 +93,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSubArea(QzQntSubAreaDa
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateOpeningSubArea(QzQntSubAreaData& record, bool initialise,
                                                                          bool withoutQuantityId) {
-    ZevaIfFilling* filling = fillingAdapter;
-    ZevaIfAssembly* assembly = assemblyAdapter;
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    ZevaIfAssembly* assembly = ZevaIfAssembly::instance();
     if (filling == nullptr || assembly == nullptr) return Korv::eNothingThere;
     KvDbEntity* entity = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(entity, record.entityId().getId(), KvDb::kForRead); es != Korv::eOk)
@@ -162,18 +162,19 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateOpeningSubArea(QzQntSu
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateMassElementSubArea(QzQntSubAreaData& record,
                                                                              bool initialise) {
-    if (freeformAdapter == nullptr) return Korv::eNothingThere;
+    ZevaIfFreeform* freeform = ZevaIfFreeform::instance();
+    if (freeform == nullptr) return Korv::eNothingThere;
     QelDbMassElem* element = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(element, record.entityId().getId(), KvDb::kForRead); es != Korv::eOk)
         return es;
-    freeformAdapter->setObject(element);
+    freeform->setObject(element);
     QzQuantitiesData* raw = nullptr;
-    (void)freeformAdapter->getQuantities(~0ULL, ~0ULL, raw, false, false, Classifications());
+    (void)freeform->getQuantities(~0ULL, ~0ULL, raw, false, false, Classifications());
     std::unique_ptr<QzQuantitiesData> made(raw);
     QzQnt3dSolidData solid;
     if (const auto* filled = dynamic_cast<const QzQnt3dSolidData*>(made.get())) solid = *filled;
     QelMassElem::ShapeType shape{};
-    if (freeformAdapter->getShape(element, shape) == Korv::eOk) solid.shape = static_cast<short>(shape);
+    if (freeform->getShape(element, shape) == Korv::eOk) solid.shape = static_cast<short>(shape);
     CString style;
     (void)getShapeText(&solid, style);
     if (initialise) record.setName(subText(8059));
@@ -221,7 +222,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getPolylineQuantities(const QzD
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQntSubAreaData& record,
                                                                            bool initialise) {
-    if (structureAdapter == nullptr) return Korv::eNothingThere;
+    ZevaIfStructure* structure = ZevaIfStructure::instance();
+    if (structure == nullptr) return Korv::eNothingThere;
     KvDbEntity* entity = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(entity, record.entityId().getId(), KvDb::kForRead); es != Korv::eOk)
         return es;
@@ -252,9 +254,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
         record.setSubtract(false);
         return Korv::eOk;
     }
-    structureAdapter->setObject(entity);
+    structure->setObject(entity);
     QelRmCString styleText;
-    (void)structureAdapter->getStyleName(styleText, record.entityId().getId());
+    (void)structure->getStyleName(styleText, record.entityId().getId());
     if (QelsDbMember::cast(entity) == nullptr) {
         entity->close();
         return Korv::eWrongClass;
@@ -262,7 +264,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
     QzQuantitiesData* raw = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
     try {
-        es = structureAdapter->getQuantities(~0ULL, ~0ULL, raw, record.entityId(), false, false, Classifications());
+        es = structure->getQuantities(~0ULL, ~0ULL, raw, record.entityId(), false, false, Classifications());
     } catch (...) {
         es = Korv::eModelerFailed;
     }

@@ -264,11 +264,18 @@ bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* obje
     const QelDbWall* wall = QelDbWall::cast(wallEntity);
     if (object == nullptr || wall == nullptr) return false;
     if (QelDbOpeningBase::cast(object) == nullptr && object->isA() != QelDbWindowAssembly::desc()) return false;
-    // The reference point: the middle of the object's plan extents.
-    KvDbExtents extents;
-    if (kvdbGetGeomExtents(object, extents) != Korv::eOk) return false;
-    KvGePoint3d r((extents.minPoint().x + extents.maxPoint().x) / 2.0,
-                  (extents.minPoint().y + extents.maxPoint().y) / 2.0, 0.0);
+    // The reference point: the middle of the object's plan line (an assembly's baseline).
+    KvGePoint3d r;
+    if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(object)) {
+        std::unique_ptr<KvDbLine> line(base->planLine());
+        if (line == nullptr) return false;
+        const KvGePoint3d a = line->startPoint(), b = line->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+    } else {
+        const auto* assembly = static_cast<const QelDbGridAssembly*>(object);
+        const KvGePoint3d a = assembly->startPoint(), b = assembly->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+    }
     r.transformBy(xref);
     // Distances along the wall's baseline from its start, all in plan.
     KvGePoint3d s = wall->startPoint();

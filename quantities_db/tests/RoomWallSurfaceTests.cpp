@@ -1,0 +1,121 @@
+// The room-side wall surfaces of the take-off house: each wall's face against the room
+// with its openings, the VOB rule deciding which are deducted, equal windows listed under
+// one sub-area, and the wall's extent along the room boundary.
+#include <gtest/gtest.h>
+
+#include "QntTestUtil.h"
+#include "RoomCalcTestUtil.h"
+#include <memory>
+
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+struct WallSurfaceTest : RoomCalcTest {
+    RoomManagerUnderTest manager;
+    QzDbObjectId roomId;
+    void buildTakeOffHouse() {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk)
+            << result.error;
+        roomId = QzDbObjectId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+        ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+        ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    }
+    // The room objects of the walls, in the order of the room context's walls.
+    QzArray<QzQntSubEntityData> walls() {
+        QzArray<QzQntSubEntityData> out;
+        EXPECT_EQ(manager.collectRoomSubEntities(roomId, 0x1, out), Korv::eOk);
+        return out;
+    }
+};
+
+// The records in the order of the walls in the scene (by their start points).
+QzArray<QzQntSubEntityData> bySceneOrder(const QzArray<QzQntSubEntityData>& records) {
+    const KvGePoint3d starts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {0, 8, 0}};
+    QzArray<QzQntSubEntityData> out;
+    for (const KvGePoint3d& start : starts)
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            if (kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForRead) != Korv::eOk) continue;
+            const bool match = wall->startPoint().distanceTo(start) < 1e-9;
+            wall->close();
+            if (match) out.Add(records[i]);
+        }
+    return out;
+}
+
+const QzQntWallData* wallRecord(const QzQntSubEntityData& record) {
+    return dynamic_cast<const QzQntWallData*>(record.quantities());
+}
+
+TEST_F(WallSurfaceTest, TakeOffHouseWallsUnderTheVobRule) {
+    buildTakeOffHouse();
+    const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
+    ASSERT_EQ(records.GetSize(), 4);
+    // South, east, north and west wall (as the scene makes them).
+    const struct {
+        double area, length;
+        int deductions;
+    } expected[4] = {{24.25, 9.70, 1}, {16.45, 7.70, 1}, {24.25, 9.70, 1}, {14.13, 7.70, 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntWallData* wall = wallRecord(records[i]);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(records[i].type(), 1);
+        EXPECT_NEAR(wall->area, expected[i].area, 1e-6);
+        EXPECT_NEAR(wall->height, 2.5, 1e-6);
+        EXPECT_NEAR(wall->length, expected[i].length, 1e-6);
+        const QzArray<QzQntSubAreaData>& subs = records[i].subAreaArray();
+        ASSERT_EQ(subs.GetSize(), 1 + expected[i].deductions);
+        EXPECT_EQ(subs[0].name(), roomtest::moduleText(2004)) << "the whole wall first";
+        EXPECT_TRUE(records[i].description().Find(roomtest::moduleText(8054)) == 0);
+    }
+    // The opening of 1.56 and the door are under 2.5: not deducted; the window of 2.80 is.
+    EXPECT_FALSE(records[0].subAreaArray()[1].vobArea(0));
+    EXPECT_TRUE(records[1].subAreaArray()[1].vobArea(0));
+    EXPECT_FALSE(records[2].subAreaArray()[1].vobArea(0));
+    // The two equal windows of the west wall are one sub-area listing two numbers.
+    const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
+    EXPECT_TRUE(windows.vobArea(0));
+    EXPECT_EQ(windows.quantities()->mainIds.GetSize(), 2);
+    EXPECT_NEAR(dynamic_cast<const QzQntFilingData*>(windows.quantities())->area, 2.56, 1e-6);
+}
+
+TEST_F(WallSurfaceTest, WithoutTheWallAreaSwitchEveryOpeningIsDeducted) {
+    buildTakeOffHouse();
+    manager.setRoomWallArea(false);
+    const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
+    ASSERT_EQ(records.GetSize(), 4);
+    EXPECT_NEAR(wallRecord(records[0])->area, 24.25 - 1.56, 1e-6);
+    EXPECT_TRUE(records[0].subAreaArray()[1].vobArea(0));
+}
+
+TEST_F(WallSurfaceTest, ExtentOfAWallOnTheOutline) {
+    buildTakeOffHouse();
+    const auto& context = manager.roomContext();
+    KvGePoint3d a(-1, -1, -1), b(-1, -1, -1);
+    double length = 0.0;
+    ASSERT_EQ(manager.getWallExtentOnOutline(context.workingOutline, context.walls[0], a, b, length), Korv::eOk);
+    EXPECT_NEAR(length, 9.70, 1e-6);
+    EXPECT_NEAR(a.distanceTo(b), 9.70, 1e-6);
+    EXPECT_EQ(manager.getWallExtentOnOutline(QelGeProfile(), context.walls[0], a, b, length), Korv::eBadInput);
+
+    // An opening exactly at one end point is not between the two.
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, context.walls[0].getId(), KvDb::kForRead), Korv::eOk);
+    const std::vector<KvDbObjectId> openings = wall->anchoredOpenings();
+    ASSERT_EQ(openings.size(), 1u);
+    KvDbEntity* opening = nullptr;
+    ASSERT_EQ(kvdbOpenObject(opening, openings[0], KvDb::kForRead), Korv::eOk);
+    const KvGeMatrix3d identity;
+    EXPECT_TRUE(manager.isHostedObjectBetween(opening, wall, KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0), identity));
+    std::unique_ptr<KvDbLine> line(QelDbOpeningBase::cast(opening)->planLine());
+    ASSERT_NE(line, nullptr);
+    const double mid = (line->startPoint().x + line->endPoint().x) / 2.0;
+    EXPECT_FALSE(manager.isHostedObjectBetween(opening, wall, KvGePoint3d(mid, 0, 0), KvGePoint3d(10, 0, 0), identity));
+    opening->close();
+    wall->close();
+}
+
+} // namespace
