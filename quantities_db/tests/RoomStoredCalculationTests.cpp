@@ -8,6 +8,7 @@
 #include "RoomCalcTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 
@@ -92,6 +93,12 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     ASSERT_EQ(data.selection().GetSize(), 1);
     data.setSelection(data.selection());
     data.setName(L"EG");
+    // A range that measures the walls.
+    auto* range = new ZevaDbRoomRange();
+    range->setRange(0x1);
+    KvDbObjectId rangeId;
+    ASSERT_EQ(ZevaDictRoomRange(db.get()).addNewRecord(L"Waende", range, rangeId), Korv::eOk);
+    data.setRangeId(rangeId);
     QzArray<QzQntRoomData> rooms;
     rooms.Add(measured);
     data.setRooms(rooms);
@@ -100,10 +107,9 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     KvDbObjectId id = dictionary.getAt(L"EG");
     ASSERT_FALSE(id.isNull());
 
-    // A calculation without a range reads the standard room range.
     JnDbQntRoomCalculationData read;
     ASSERT_EQ(manager.getRoomCalculationData(id, read), Korv::eOk);
-    EXPECT_EQ(read.rangeId(), ZevaDictRoomRange::getStandardStyle(db.get()));
+    EXPECT_EQ(read.rangeId(), rangeId);
 
     saveAndReopen();
     RoomManagerUnderTest again;
@@ -135,6 +141,10 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     ASSERT_EQ(ZevaDbQntRoomCalculation::open(stored, id, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(stored->roomsArray().GetSize(), 0);
     stored->close();
+    // A calculation without a range reads the standard room range.
+    JnDbQntRoomCalculationData without;
+    ASSERT_EQ(again.getRoomCalculationData(id, without), Korv::eOk);
+    EXPECT_EQ(without.rangeId(), ZevaDictRoomRange::getStandardStyle(db.get()));
 }
 
 TEST_F(StoredRoomTest, RoomGroupsMarkAndTestTheirRooms) {

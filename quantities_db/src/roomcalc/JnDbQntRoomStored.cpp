@@ -160,7 +160,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::applyRoomCalculationData(ZevaDb
     };
     bool rangeChanged = false;
     if (mask & JnDbQntCalculationData::kRangeId) {
-        rangeChanged = calculation->rangeId() != data.rangeId();
+        // A record without a range yet (a new one) holds no rooms of an old range.
+        rangeChanged = !calculation->rangeId().isNull() && calculation->rangeId() != data.rangeId();
         calculation->setRangeId(data.rangeId());
         if (done(JnDbQntCalculationData::kRangeId)) return Korv::eOk;
     }
