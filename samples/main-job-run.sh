@@ -76,6 +76,14 @@ run main-job-members.kvs members-transcript.txt
 echo "== members: $(grep -A12 '^Member ' "$OUT/members-transcript.txt" | grep -E '^  (kind|area|upperFaceArea|footingArea) ' | tr -s ' ' | paste -sd' ') =="
 echo "== stair and railing: $(grep -A12 -E '^(Stair|Railing) ' "$OUT/members-transcript.txt" | grep -E '^  (height|steps|area) ' | tr -s ' ' | paste -sd' ') =="
 echo "== reveals of the south wall's plain opening: $(grep -m1 -A12 '^Wall ' "$OUT/members-transcript.txt" | grep -E '^  (inner|outer)RevealArea ' | tr -s ' ' | paste -sd' ') =="
+# The room surfaces of the take-off house with its area room, the room calculation "EG"
+# stored with a renamed wall surface and run again in a second process, and the take-off
+# of members, stairs, railings, multi-view blocks and 2D elements with numbered descriptions.
+run main-job-rooms.kvs rooms-transcript.txt
+run main-job-rooms-reopen.kvs rooms-reopen-transcript.txt
+run main-job-parts2d.kvs parts2d-transcript.txt
+echo "== room surfaces: $(grep -E '^  object [0-9]+: kind 1,' "$OUT/rooms-transcript.txt" | sed -E 's/.*area ([0-9.]+), height.*/\1/' | paste -sd' ') (walls); kept after reopening: $(grep 'kept name' "$OUT/rooms-reopen-transcript.txt" | sed 's/.*kept name: //' | paste -sd' ') =="
+echo "== members, stairs, railings, blocks and 2D elements: $(grep -E '^record [0-9]+: type (2|3|12|19|22|23) ' "$OUT/parts2d-transcript.txt" | sed -E 's/^record [0-9]+: type [0-9]+ "([^"]*)"(.*)/\1\2/' | paste -sd';' ) =="
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

@@ -630,10 +630,6 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSu
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData&, bool) {
     return Korv::eNotApplicable;
 }
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEntityData&, bool, const QzDbObjectId&,
-                                                                     const bool*) {
-    return Korv::eNotApplicable;
-}
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEntityData&, bool) {
     return Korv::eNotApplicable;
 }
