@@ -83,7 +83,7 @@ run main-job-rooms.kvs rooms-transcript.txt
 run main-job-rooms-reopen.kvs rooms-reopen-transcript.txt
 run main-job-parts2d.kvs parts2d-transcript.txt
 echo "== room surfaces: $(grep -E '^  object [0-9]+: kind 1,' "$OUT/rooms-transcript.txt" | sed -E 's/.*area ([0-9.]+), height.*/\1/' | paste -sd' ') (walls); kept after reopening: $(grep 'kept name' "$OUT/rooms-reopen-transcript.txt" | sed 's/.*kept name: //' | paste -sd' ') =="
-echo "== members, stairs, railings, blocks and 2D elements: $(grep -E '^record [0-9]+: type (2|3|12|19|22|23) ' "$OUT/parts2d-transcript.txt" | sed -E 's/^record [0-9]+: type [0-9]+ "([^"]*)"(.*)/\1\2/' | paste -sd';' ) =="
+echo "== members, stairs, railings, blocks and 2D elements: $(grep -E '^record [0-9]+: type (2|3|12|19|22|23) ' "$OUT/parts2d-transcript.txt" | sed -E 's/^record [0-9]+: type [0-9]+ "([^"]*)"( h:[^ ]* story "[^"]*")?(.*)/\1\3/' | paste -sd';' ) =="
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt
