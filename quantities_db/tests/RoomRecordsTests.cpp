@@ -204,3 +204,19 @@ TEST_F(RoomCalcTest, RoomObjectNamesAreNumberedPerKind) {
     for (INT_PTR i = 0; i < records.GetSize(); ++i)
         EXPECT_EQ(records[i].subAreaArray()[0].name(), doorText + L"1_") << "door numbers restart per wall";
 }
+
+TEST_F(RoomCalcTest, FacesNotBelowAPlane) {
+    const Volumod::Plane ground(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1));
+    const struct {
+        double bottom;
+        int faces;
+    } cases[] = {{-1e-9, 6}, {-1e-7, 1}};
+    for (const auto& c : cases) {
+        const Volumod::Body box =
+            Volumod::Body::box(Volumod::Point3d(0, 0, c.bottom), Volumod::Vector3d(1, 1, 1 - c.bottom));
+        QzArray<Volumod::Face*> faces;
+        RoomCalcManager::getFacesNotBelowPlane(box, ground, faces);
+        RoomCalcManager::getFacesNotBelowPlane(box, ground, faces);
+        EXPECT_EQ(faces.GetSize(), c.faces) << c.bottom << ": each face once";
+    }
+}

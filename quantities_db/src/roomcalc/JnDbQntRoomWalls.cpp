@@ -608,31 +608,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateVirtualBoundarySurface
     return Korv::eOk;
 }
 
-void JnDbQntRoomCalculationManager::getFacesNotBelowPlane(const Volumod::Body& body, const Volumod::Plane& plane,
-                                                         QzArray<Volumod::Face*>& faces) {
-    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        bool qualifies = f->plane().isEqual(plane);
-        if (!qualifies) {
-            qualifies = true;
-            Volumod::Edge* e = f->edgeLoop();
-            for (int i = 0; i < f->edgeCount() && e != nullptr && qualifies; ++i, e = e->next())
-                qualifies = plane.dist(e->point()) >= -1e-8 && plane.dist(e->endPoint()) >= -1e-8;
-        }
-        if (qualifies && !faces.contains(f)) faces.Add(f);
-    }
-}
-
 // ---- branches not measured here yet -------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSubEntityData&, bool) {
     return Korv::eNotApplicable;
 }
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSlabSurface(QzQntSubEntityData&, bool, const bool*) {
     return Korv::eNotApplicable;
 }
