@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "RoomCalcTestUtil.h"
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbWall.h"
 
 namespace {
@@ -116,6 +120,68 @@ TEST_F(WallSurfaceTest, ExtentOfAWallOnTheOutline) {
     EXPECT_FALSE(manager.isHostedObjectBetween(opening, wall, KvGePoint3d(mid, 0, 0), KvGePoint3d(10, 0, 0), identity));
     opening->close();
     wall->close();
+}
+
+TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
+    // The take-off house with its room on its own, faceted coarser than the working drawing.
+    {
+        KvDbDatabase house(true, true);
+        ASSERT_EQ(house.setInsunits(6), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(&house);
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(&house, qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk);
+        QelDbVarsFaceting* vars = nullptr;
+        ASSERT_EQ(QelDbVarsFaceting::open(&house, vars, KvDb::kForWrite, true), Korv::eOk);
+        ASSERT_EQ(vars->setDeviation(-1.0), Korv::eOk);  // the segment count rules
+        ASSERT_EQ(vars->setMaxSegments(16), Korv::eOk);
+        vars->close();
+        JnDbAreaRoomData data;
+        data.setRoomNo(L"0.01");
+        ZevaDbAreaRoom* created = nullptr;
+        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(),
+                                                                 false),
+                  Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, house.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId roomInHouse;
+        ASSERT_EQ(ms->appendKvDbEntity(roomInHouse, created), Korv::eOk);
+        created->close();
+        ms->close();
+        ASSERT_EQ(house.saveAs(file("house.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    QelDbVarsFaceting* own = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(db.get(), own, KvDb::kForWrite, true), Korv::eOk);
+    own->close();
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("house.dwg").c_str(), L"HAUS", block), Korv::eOk);
+    add(new KvDbBlockReference({0, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+
+    QzArray<QzRoomQntData> rooms;
+    ASSERT_EQ(manager.calculateRooms(KvDbObjectIdArray(), rooms, CString()), Korv::eOk);
+    ASSERT_EQ(rooms.GetSize(), 1);
+    roomId = manager.roomContext().room;
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const QzArray<QzQntSubEntityData> records = walls();
+    ASSERT_EQ(records.GetSize(), 4);
+    std::vector<double> areas;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) areas.push_back(wallRecord(records[i])->area);
+    std::sort(areas.begin(), areas.end());
+    const double expected[4] = {14.13, 16.45, 24.25, 24.25};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[i], expected[i], 1e-6);
+
+    KvDbBlockTableRecord* reference = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reference, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* houseDb = reference->xrefDatabase();
+    reference->close();
+    ASSERT_NE(houseDb, nullptr);
+    QelDbVarsFaceting* vars = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(houseDb, vars, KvDb::kForRead, false), Korv::eOk);
+    EXPECT_EQ(vars->deviation(), -1.0) << "a deviation below 0 is put back too";
+    EXPECT_EQ(vars->maxSegments(), 16);
+    vars->close();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -31,6 +32,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
@@ -115,6 +117,48 @@ Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, co
 }
 
 bool hasFaces(const Volumod::Body& body) { return !body.isNull() && body.faceCount() > 0; }
+
+// A wall of an external reference is faceted like the working drawing's walls while it is
+// measured: the working drawing's faceting goes into the wall's drawing (in memory) for the
+// scope, and whatever that drawing had is put back however the scope is left.
+class ReferenceFacetingScope {
+public:
+    ReferenceFacetingScope(KvDbDatabase* working, KvDbDatabase* wallDb) {
+        if (working == nullptr || wallDb == nullptr || wallDb == working) return;
+        double deviation = -1.0, own = -1.0;
+        short segments = 128, ownSegments = 128;
+        if (!read(working, deviation, segments) || !read(wallDb, own, ownSegments)) return;
+        if (!write(wallDb, deviation, segments)) return;
+        mDb = wallDb;
+        mDeviation = own;
+        mSegments = ownSegments;
+    }
+    ~ReferenceFacetingScope() {
+        if (mDb != nullptr) (void)write(mDb, mDeviation, mSegments);
+    }
+    ReferenceFacetingScope(const ReferenceFacetingScope&) = delete;
+    ReferenceFacetingScope& operator=(const ReferenceFacetingScope&) = delete;
+
+private:
+    static bool read(KvDbDatabase* db, double& deviation, short& segments) {
+        QelDbVarsFaceting* vars = nullptr;
+        if (QelDbVarsFaceting::open(db, vars, KvDb::kForRead, false) != Korv::eOk) return false;
+        deviation = vars->deviation();
+        segments = vars->maxSegments();
+        vars->close();
+        return true;
+    }
+    static bool write(KvDbDatabase* db, double deviation, short segments) {
+        QelDbVarsFaceting* vars = nullptr;
+        if (QelDbVarsFaceting::open(db, vars, KvDb::kForWrite, false) != Korv::eOk) return false;
+        const bool done = vars->setDeviation(deviation) == Korv::eOk && vars->setMaxSegments(segments) == Korv::eOk;
+        vars->close();
+        return done;
+    }
+    KvDbDatabase* mDb = nullptr;
+    double mDeviation = -1.0;
+    short mSegments = 128;
+};
 
 } // namespace
 
@@ -437,6 +481,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     const KvGeMatrix3d xref = ZevaDbApp::getMatFor(wallId);
 
     QzQntWallData wallRecord;
+    std::unique_ptr<ReferenceFacetingScope> faceting =
+        std::make_unique<ReferenceFacetingScope>(kvdbHostApplicationServices()->workingDatabase(), wall->database());
     adapter->setObject(wall);
     QelGeProfile roomOutline(outline);
     roomOutline.transformBy(mContext.roomMatrix);
@@ -449,6 +495,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     const KvGeVector3d boundaryDirection = second - first;
     QelRmCString style;
     if (adapter->getStyleName(wall, style) == Korv::eOk) wallRecord.styleName = style.GetString();
+    faceting.reset();
     if (initialise) record.setDescription(qnt::moduleCString(kWallText));
 
     // The members that cover the wall's room side.
