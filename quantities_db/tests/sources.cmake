@@ -162,4 +162,5 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomRecordsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemberBlockTakeOffTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomWallSurfaceTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomStoredCalculationTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomStoredCalculationTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomSubAreaTests.cpp)

@@ -65,7 +65,8 @@ int JnDbQntRoomCalculationManager::getSubEntityKind(const KvDbObject* object) {
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSubArea(QzQntSubAreaData& record, const CString& surface,
                                                                   bool initialise, bool withoutQuantityId) {
-    KvDbEntity* entity = nullptr;
+    // An architecture entity by its class; a plain polyline as a polyline.
+    QelDbGeo* entity = nullptr;
     if (kvdbOpenObject(entity, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
         if (initialise) initDeductionSubArea(record, surface);
         record.setSubEntity(getSubEntityKind(entity));
