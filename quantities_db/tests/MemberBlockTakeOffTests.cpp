@@ -135,6 +135,12 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
     EXPECT_EQ(records[4].type(), 22);
     EXPECT_NE(dynamic_cast<const QzQntRailingData*>(records[4].quantities()), nullptr);
 
+    // A brace (member kind 2) is numbered under its own text.
+    QzArray<QzQntEntityData> numbered = records;
+    EXPECT_EQ(manager.numberEntityDescriptions(numbered), 0);
+    EXPECT_EQ(numbered[1].description(), text(8027) + L"1_Traeger");
+    EXPECT_EQ(numbered[2].description().Find(text(8191) + L"1_"), 0);
+
     // Without the refurbishment module no mass element is a breakthrough.
     const INT_PTR before = records.GetSize();
     EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 20), Korv::eOk);

@@ -220,3 +220,27 @@ TEST_F(RoomCalcTest, FacesNotBelowAPlane) {
         EXPECT_EQ(faces.GetSize(), c.faces) << c.bottom << ": each face once";
     }
 }
+
+TEST_F(RoomCalcTest, BlankSubAreasTakeAnInternalNumberEitherWay) {
+    RoomManagerUnderTest manager;
+    QzQntSubAreaData with, without;
+    with.setType(3);
+    without.setType(3);
+    EXPECT_EQ(manager.createRoomSubAreaData(with, QzArray<int>(), true), Korv::eOk);
+    EXPECT_EQ(manager.createRoomSubAreaData(without, QzArray<int>(), false), Korv::eOk);
+    const auto* a = dynamic_cast<const QzQntPLineData*>(with.quantities());
+    const auto* b = dynamic_cast<const QzQntPLineData*>(without.quantities());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->intQntId, 0u) << "the number goes into the quantities record";
+    EXPECT_EQ(b->intQntId, 0u);
+    EXPECT_TRUE(with.subtract());
+    EXPECT_TRUE(with.vobArea(0));
+    ASSERT_EQ(a->mainIds.GetSize(), 1);
+    EXPECT_EQ(a->mainIds[0], 0u);
+    // A third one shows that the second consumed a number as well.
+    QzQntSubAreaData third;
+    third.setType(3);
+    EXPECT_EQ(manager.createRoomSubAreaData(third, QzArray<int>(), true), Korv::eOk);
+    EXPECT_EQ(dynamic_cast<const QzQntPLineData*>(third.quantities())->intQntId, a->intQntId + 2);
+}

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "RoomCalcTestUtil.h"
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -182,6 +183,36 @@ TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
     EXPECT_EQ(vars->deviation(), -1.0) << "a deviation below 0 is put back too";
     EXPECT_EQ(vars->maxSegments(), 16);
     vars->close();
+}
+
+TEST_F(WallSurfaceTest, AColumnInTheWallLineAddsItsFacesAndSegments) {
+    // A room 4.00 x 3.00 between 0 and 2.50, a column 0.30 x 0.30 against the south wall's
+    // room face, standing 0.30 into the room over the whole height.
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(),
+                                   "units metres\n"
+                                   "wall -0.15 -0.15 4.15 -0.15 0.3 2.5\n"
+                                   "wall 4.15 -0.15 4.15 3.15 0.3 2.5\n"
+                                   "wall 4.15 3.15 -0.15 3.15 0.3 2.5\n"
+                                   "wall -0.15 3.15 -0.15 -0.15 0.3 2.5\n"
+                                   "column 2 0.15 0 2.5 0.3 0.3\n",
+                                   result),
+              Korv::eOk)
+        << result.error;
+    roomId = QzDbObjectId(addRoom(1, 2), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const QzArray<QzQntSubEntityData> records = walls();
+    ASSERT_EQ(records.GetSize(), 4);
+    bool found = false;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const QzQntWallData* wall = wallRecord(records[i]);
+        if (std::fabs(wall->length - 4.6) > 1e-6) continue;
+        found = true;
+        EXPECT_NEAR(wall->area, 11.5, 1e-6);
+        EXPECT_NEAR(wall->height, 2.5, 1e-6);
+    }
+    EXPECT_TRUE(found) << "the south wall with the column's three faces";
 }
 
 } // namespace

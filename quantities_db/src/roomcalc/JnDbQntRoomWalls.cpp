@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/ZevaQntSupportFiles.h"
 #include "JnDbQntRoomBoundary.h"
@@ -83,10 +84,10 @@ void frameOf(const Volumod::Vector3d& z, Volumod::Vector3d& x, Volumod::Vector3d
 
 // Unites `part` into `into`; a failing union is retried once at the modeler's finest
 // tolerance and, failing again, leaves `into` as it was.
-void uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
+bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
     if (into.isNull()) {
         into = part.copy();
-        return;
+        return true;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -94,11 +95,12 @@ void uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
             Volumod::Body result = into.boolOper(part, Volumod::kBoolOperUnite);
             if (!result.isNull()) {
                 into = std::move(result);
-                return;
+                return true;
             }
         } catch (...) {
         }
     }
+    return false;
 }
 
 // The wall's component bodies as the room sees them, united, in world coordinates.
@@ -192,9 +194,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
 
     Volumod::Body body = wallBodyFor(adapter, wall, true, xref);
+    // Columns the modeler cannot unite with the wall (they only touch it) are measured
+    // beside it: their faces against the room count all the same.
+    Volumod::Body apart;
     if (hasFaces(columns)) {
         Volumod::Body part = columns.copy();
-        uniteGuarded(body, part);
+        if (!uniteGuarded(body, part)) apart = columns.copy();
     }
     if (hasFaces(subtraction)) {
         try {
@@ -205,6 +210,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         }
     }
     if (!adapter->sectionBody(body, top) || !adapter->sectionBody(body, -bottom)) return Korv::eModelerFailed;
+    if (hasFaces(apart) && (!adapter->sectionBody(apart, top) || !adapter->sectionBody(apart, -bottom)))
+        return Korv::eModelerFailed;
     cutWall = body.copy();
 
     // The room prism over the outline's first ring, as high as the room.
@@ -217,12 +224,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     // Both start at height 0.
     const Volumod::Interval3d prismBox = prism.interval(), wallBox = body.interval();
     if (!prismBox.isEmpty()) prism.translate(Volumod::Vector3d(0, 0, -prismBox.lower().z));
-    if (!wallBox.isEmpty()) body.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+    if (!wallBox.isEmpty()) {
+        body.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+        if (hasFaces(apart)) apart.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+    }
 
     // Where a wall face lies flat against a prism face (opposite normals), the overlap of
     // the two outlines is wall surface of the room.
     const KvGeTol profileTol(1e-5, 1e-6);
-    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+    std::vector<Volumod::Face*> wallFaces;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    for (Volumod::Face* f = apart.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    for (Volumod::Face* f : wallFaces) {
         if (f->edgeLoop() == nullptr) continue;
         const Volumod::Vector3d reversed = -f->plane().normal();
         const Volumod::Plane wallPlane(f->edgeLoop()->point(), reversed);
@@ -431,8 +444,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectAdjoiningColumnHulls(con
     for (const auto& [column, owner] : mContext.columnWalls) {
         if (!(owner == wall)) continue;
         JnBodyRecord* record = getBoundingBodyRecord(column, true);
-        if (record == nullptr || record->body.isNull()) continue;
-        Volumod::Body hull = record->body.convexHull();
+        if (record == nullptr) continue;
+        Volumod::Body columnBody = record->body;
+        // A record kept without its body: the column's own component bodies.
+        if (columnBody.isNull()) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, column.getId(), KvDb::kForRead) != Korv::eOk) continue;
+            const Korv::ErrorStatus es = getUnitedComponentBody(entity, false, false, columnBody);
+            entity->close();
+            if (es != Korv::eOk || columnBody.isNull()) continue;
+            columnBody.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(column)));
+        }
+        Volumod::Body hull = columnBody.convexHull();
         uniteGuarded(hulls, hull);
     }
     return Korv::eOk;
