@@ -185,18 +185,23 @@ TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
     vars->close();
 }
 
-TEST_F(WallSurfaceTest, AColumnInTheWallLineAddsItsFacesAndSegments) {
+struct ColumnCase {
+    double top, area;
+};
+class ColumnInWallLine : public WallSurfaceTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ColumnInWallLine, AddsItsFacesAndSegments) {
     // A room 4.00 x 3.00 between 0 and 2.50, a column 0.30 x 0.30 against the south wall's
-    // room face, standing 0.30 into the room over the whole height.
+    // room face, standing 0.30 into the room, up to the room's top or short of it.
+    const ColumnCase c = GetParam();
     kvsample::SceneResult result;
-    ASSERT_EQ(kvsample::buildScene(db.get(),
-                                   "units metres\n"
-                                   "wall -0.15 -0.15 4.15 -0.15 0.3 2.5\n"
-                                   "wall 4.15 -0.15 4.15 3.15 0.3 2.5\n"
-                                   "wall 4.15 3.15 -0.15 3.15 0.3 2.5\n"
-                                   "wall -0.15 3.15 -0.15 -0.15 0.3 2.5\n"
-                                   "column 2 0.15 0 2.5 0.3 0.3\n",
-                                   result),
+    const std::string scene = "units metres\n"
+                              "wall -0.15 -0.15 4.15 -0.15 0.3 2.5\n"
+                              "wall 4.15 -0.15 4.15 3.15 0.3 2.5\n"
+                              "wall 4.15 3.15 -0.15 3.15 0.3 2.5\n"
+                              "wall -0.15 3.15 -0.15 -0.15 0.3 2.5\n"
+                              "column 2 0.15 0 " + std::to_string(c.top) + " 0.3 0.3\n";
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result),
               Korv::eOk)
         << result.error;
     roomId = QzDbObjectId(addRoom(1, 2), KvDbHandle(), QzArray<KvDbHandle>());
@@ -209,10 +214,13 @@ TEST_F(WallSurfaceTest, AColumnInTheWallLineAddsItsFacesAndSegments) {
         const QzQntWallData* wall = wallRecord(records[i]);
         if (std::fabs(wall->length - 4.6) > 1e-6) continue;
         found = true;
-        EXPECT_NEAR(wall->area, 11.5, 1e-6);
+        EXPECT_NEAR(wall->area, c.area, 1e-6);
         EXPECT_NEAR(wall->height, 2.5, 1e-6);
     }
     EXPECT_TRUE(found) << "the south wall with the column's three faces";
 }
+
+// Ending at 2.00: its faces 1.80, its top 0.09 and the wall behind it above 0.6 / 2.0 x 0.5.
+INSTANTIATE_TEST_SUITE_P(Heights, ColumnInWallLine, ::testing::Values(ColumnCase{2.5, 11.5}, ColumnCase{2.0, 11.29}));
 
 } // namespace

@@ -271,6 +271,61 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         }
     }
 
+    // Columns that stop short of the top or the bottom: their exposed horizontal faces count,
+    // and so does the wall surface behind them over the missing heights (the contact per unit
+    // of column height times those heights).
+    if (!columns.isNull()) {
+        Volumod::Body exposed = columns.copy();
+        if (!adapter->sectionBody(exposed, top) || !adapter->sectionBody(exposed, -bottom)) return Korv::eModelerFailed;
+        const Volumod::Interval3d box = exposed.interval();
+        const double dTop = box.isEmpty() ? 0.0 : std::fabs(top.dist(box.upper()));
+        const double dBottom = box.isEmpty() ? 0.0 : std::fabs(bottom.dist(box.lower()));
+        if (dTop > 1e-6 || dBottom > 1e-6) {
+            Volumod::Body behind = wallBodyFor(adapter, wall, false, xref);
+            if (!adapter->sectionBody(behind, top) || !adapter->sectionBody(behind, -bottom))
+                return Korv::eModelerFailed;
+            try {
+                if (exposed.interfere(behind) == 2) {
+                    Volumod::Body wallCopy = behind.copy();
+                    exposed = exposed.boolOper(wallCopy, Volumod::kBoolOperSubtract);
+                }
+            } catch (...) {
+                exposed = Volumod::Body();
+            }
+            const Volumod::Interval3d iv = exposed.interval();
+            double contact = 0.0;
+            const double eps = normalEpsilonSquared();
+            for (Volumod::Face* f = exposed.faceList(); f != nullptr; f = f->next()) {
+                if (f->edgeLoop() == nullptr) continue;
+                const Volumod::Point3d p = f->edgeLoop()->point();
+                if (f->plane().normal().cross(top.normal()).lengthSqrd() <= eps) {
+                    if (top.absDist(p) > 1e-6 && bottom.absDist(p) > 1e-6) area += f->area();
+                    continue;
+                }
+                const Volumod::Vector3d z = -f->plane().normal();
+                Volumod::Vector3d x, y;
+                frameOf(z, x, y);
+                const QelGeProfile own = faceProfileInFrame(f, p, x, y);
+                for (Volumod::Face* g = behind.faceList(); g != nullptr; g = g->next()) {
+                    if (g->edgeLoop() == nullptr || (g->plane().normal() - z).lengthSqrd() > eps ||
+                        g->plane().absDist(p) > 1e-6)
+                        continue;
+                    QelGeProfile other = faceProfileInFrame(g, p, x, y);
+                    other.reverse();
+                    std::unique_ptr<QelGeProfile> common;
+                    try {
+                        common.reset(own.intersect(other, profileTol));
+                    } catch (...) {
+                        common.reset();
+                    }
+                    if (common != nullptr) contact += std::fabs(common->area());
+                }
+            }
+            const double columnHeight = iv.isEmpty() ? 0.0 : iv.upper().z - iv.lower().z;
+            if (columnHeight != 0.0) area += contact / columnHeight * (dTop + dBottom);
+        }
+    }
+
     // Length: the outline segments of the wall and of its columns.
     if (const QelGeRing* ring = outline.ringAt(0)) {
         for (int s = 0; s < ring->numSegments(); ++s) {
