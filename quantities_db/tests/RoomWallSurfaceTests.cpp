@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "RoomCalcTestUtil.h"
 #include <algorithm>
@@ -222,5 +225,38 @@ TEST_P(ColumnInWallLine, AddsItsFacesAndSegments) {
 
 // Ending at 2.00: its faces 1.80, its top 0.09 and the wall behind it above 0.6 / 2.0 x 0.5.
 INSTANTIATE_TEST_SUITE_P(Heights, ColumnInWallLine, ::testing::Values(ColumnCase{2.5, 11.5}, ColumnCase{2.0, 11.29}));
+
+TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), qnttest::sceneText("house-members.scene"), result), Korv::eOk);
+    testkit::PrioritiesDouble priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(slabs.length(), 2);
+    KvDbObjectId columnId;
+    for (int i = 0; i < members.length(); ++i)
+        if (RoomCalcManager::isColumnMember(KvDbObjectPointer<QelsDbMember>(members[i], KvDb::kForRead).object()))
+            columnId = members[i];
+    ASSERT_FALSE(columnId.isNull());
+    const QelGeProfile room = qnttest::rectProfile(0.15, 0.15, 9.85, 7.85);
+    const struct {
+        unsigned short slabPriority;
+        double added;
+    } cases[] = {{0, 0.0}, {200, 0.0576}};
+    for (const auto& c : cases) {
+        priorities.priorities[slabs[1]] = c.slabPriority;
+        QzQntSubAreaData sub;
+        sub.setEntityId(QzDbObjectId(columnId, KvDbHandle(), QzArray<KvDbHandle>()));
+        ASSERT_EQ(manager.calculateSubArea(sub, L"Putz", true, false), Korv::eOk);
+        KvDbObjectPointer<QelDbSlab> slab(slabs[1], KvDb::kForRead);
+        double added = 99.0;  // whatever the caller held: the section sets it
+        EXPECT_EQ(manager.getColumnSectionInRoom(slab.object(), room, columnId, sub, added), Korv::eOk);
+        EXPECT_NEAR(added, c.added, 1e-9) << c.slabPriority;
+        const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
+        ASSERT_NE(column, nullptr);
+        EXPECT_NEAR(column->footingArea, 0.0576, 1e-9);
+    }
+}
 
 } // namespace

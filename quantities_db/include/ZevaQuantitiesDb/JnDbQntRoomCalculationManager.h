@@ -365,6 +365,15 @@ public:
                                                                 Volumod::Body& second);
     [[nodiscard]] Korv::ErrorStatus calculateSlabSurface(QzQntSubEntityData& record, bool initialise,
                                                          const QzDbObjectId& room, const bool* clip);
+    /// The section of a column inside the room outline as its sub-area's footing area;
+    /// `added` is the full footing of a column of lower priority than the slab, else 0.
+    /// 15 no outline or column, 2 no section or none inside the room.
+    [[nodiscard]] Korv::ErrorStatus getColumnSectionInRoom(const KvDbEntity* slab, const QelGeProfile& outline,
+                                                           const KvDbObjectId& column, QzQntSubAreaData& sub,
+                                                           double& added);
+    /// Keeps (`keep` on) or drops the ids whose bodies meet the object's body; 15 no object.
+    [[nodiscard]] Korv::ErrorStatus filterIdsByInterference(const KvDbEntity* object, const QzDbObjectId& id,
+                                                            QzArray<QzDbObjectId>& ids, bool keep);
     [[nodiscard]] Korv::ErrorStatus calculateRoofSurface(QzQntSubEntityData& record, bool initialise);
     [[nodiscard]] Korv::ErrorStatus calculateRoofSlabSurface(QzQntSubEntityData& record, bool initialise,
                                                              const bool* clip);

@@ -6,16 +6,95 @@
 
 #include "core/ZevaQntSupportFiles.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfMembers.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "qelarch/QelDbMembers.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaIfSlab.h"
 #include "kvge/KvGeTol.h"
+#include "ZevaBaseDb/QzTolerance.h"
 #include "qelbase/QelDbGeo.h"
 
 namespace {
 constexpr unsigned kSlabText = 8028, kHoleText = 8150;
+
+unsigned short priorityOf(const KvDbObject* object) {
+    ZevaIfPriorities* priorities = zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities");
+    return priorities != nullptr && object != nullptr ? priorities->objPriority(object) : 0;
+}
 } // namespace
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const KvDbEntity* slab,
+                                                                       const QelGeProfile& outline,
+                                                                       const KvDbObjectId& columnId,
+                                                                       QzQntSubAreaData& sub, double& added) {
+    // Nothing is added unless the column gives way to the slab.
+    added = 0.0;
+    if (outline.numRings() == 0) return Korv::eNothingThere;
+    ZevaIfStructure* structure = ZevaIfStructure::instance();
+    const QzQuantitiesData* made = sub.quantities();
+    if (made == nullptr) return Korv::eOk;
+    QzQuantitiesData* raw = nullptr;
+    made->clone(raw);
+    std::unique_ptr<QzQuantitiesData> clone(raw);
+    auto* column = dynamic_cast<QzQntColumnData*>(clone.get());
+    if (column == nullptr) return Korv::eOk;
+    QelsDbMember* member = nullptr;
+    if (structure == nullptr || kvdbOpenObject(member, columnId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    structure->setObject(member);
+    const unsigned short columnPriority = priorityOf(member);
+    QelGeProfile* raw2 = nullptr;
+    const Korv::ErrorStatus es = structure->getProfile(static_cast<const QelsDbMember*>(member), raw2);
+    member->close();
+    std::unique_ptr<QelGeProfile> section(raw2);
+    if (es != Korv::eOk || section == nullptr || section->numRings() == 0) return Korv::eNotApplicable;
+    section->transformBy(ZevaDbApp::getMatFor(QzDbObjectId(columnId, sub.entityId().getXRefHandle(),
+                                                           sub.entityId().getRefPath())));
+    QelGeProfile first;
+    (void)first.appendRing(section->ringAt(0)->clone());
+    std::unique_ptr<QelGeProfile> inside;
+    try {
+        inside.reset(first.intersect(outline, KvGeTol(1e-5, 1e-6)));
+    } catch (...) {
+        inside.reset();
+    }
+    if (inside == nullptr || inside->numRings() == 0) return Korv::eNotApplicable;
+    const double area = std::fabs(inside->area());
+    if (columnPriority < priorityOf(slab)) added = column->footingArea;
+    column->footingArea = area;
+    sub.setQuantities(column);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::filterIdsByInterference(const KvDbEntity* object,
+                                                                        const QzDbObjectId& id,
+                                                                        QzArray<QzDbObjectId>& ids, bool keep) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    if (object == nullptr) return Korv::eNothingThere;
+    Volumod::Body body;
+    if (getUnitedComponentBody(object, false, false, body) != Korv::eOk) body = Volumod::Body();
+    body.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(id)));
+    for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
+        KvDbEntity* other = nullptr;
+        if (kvdbOpenObject(other, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body otherBody;
+        if (getUnitedComponentBody(other, false, false, otherBody) != Korv::eOk) otherBody = Volumod::Body();
+        other->close();
+        otherBody.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(ids[i])));
+        int kind = 0;
+        try {
+            kind = body.copy().interfere(otherBody.copy());
+        } catch (...) {
+            kind = 2;  // a failing test counts as touching
+        }
+        const bool meets = kind == 1 || kind == 2;
+        if (meets != keep) ids.RemoveAt(i);
+    }
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEntityData& record, bool initialise,
                                                                      const QzDbObjectId& roomId, const bool* clip) {
@@ -45,6 +124,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         return Korv::eNothingThere;
     }
     QzQntSlabData slabRecord;
+    QzArray<QzDbObjectId> columns;
+    double columnSum = 0.0;
     const KvGeMatrix3d xref = ZevaDbApp::getMatFor(slabId);
     const short kind = record.roomObjType();
     if (kind == 3) {
@@ -56,6 +137,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         if (adapter->getAreaRoom(slab, &mContext.roomOutline, isFloor, planes, area, true, false, xref, clipped) ==
             Korv::eOk)
             slabRecord.area = area;
+        // The columns through the ceiling: those at the room whose bodies meet the slab's.
+        (void)collectColumnsAtRoom(room, columns, false, false);
+        (void)filterIdsByInterference(slab, slabId, columns, true);
     }
     QelGeProfile roomProfile;
     room->getProfile(roomProfile, true);
@@ -65,8 +149,23 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     if (adapter->getStyleName(style, slabId.getId()) == Korv::eOk) slabRecord.styleName = style.GetString();
     if (initialise) record.setDescription(qnt::moduleCString(kSlabText));
 
-    // The holes of the slab's outline inside the room.
     QzArray<QzQntSubAreaData> subs;
+    for (INT_PTR i = 0; i < columns.GetSize(); ++i) {
+        QzQntSubAreaData sub;
+        sub.setEntityId(columns[i]);
+        (void)calculateSubArea(sub, record.surface(), initialise, false);
+        double added = 0.0;
+        (void)getColumnSectionInRoom(slab, mContext.roomOutline, columns[i].getId(), sub, added);
+        const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
+        const double footing = column != nullptr ? column->footingArea : 0.0;
+        sub.setVobArea(!(mRoomFloorSlabArea && mRoomMinFloorSlabArea > footing), 0);
+        if (refurbishService != nullptr)
+            sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(columns[i].getId(), 0)));
+        subs.Add(sub);
+        columnSum += added;
+    }
+
+    // The holes of the slab's outline inside the room.
     QelGeProfile* outline = new QelGeProfile();
     std::unique_ptr<QelGeProfile> owned(outline);
     const bool haveOutline = adapter->getProfile(slab, outline) == Korv::eOk;
@@ -138,6 +237,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     }
 
     record.setSubAreaArray(subs);
+    slabRecord.area += columnSum;
     (void)setQuantityNumber(slab, slabId, &slabRecord);
     slab->close();
     record.setQuantities(&slabRecord);
