@@ -14,6 +14,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
@@ -294,6 +295,35 @@ TEST_F(PartTakeOffTest, NumberedDescriptions) {
         EXPECT_EQ(subs[i].name(), expected) << i;
     }
     EXPECT_EQ(subs[3].name(), text(8056) + L"1_" + text(8252));
+}
+
+TEST_F(PartTakeOffTest, MultiViewBlocksKeepLineFeedsAndTakeTheStandardTextWithoutDescription) {
+    build("units metres\nmvblock Tisch 3 4\n");
+    KvDbObjectId refId;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        refId = ms->entityIds()[0];
+        ms->close();
+    }
+    {
+        KvDbObjectPointer<QelDbMvBlockRef> ref(refId, KvDb::kForWrite);
+        ASSERT_EQ(ref.openStatus(), Korv::eOk);
+        ASSERT_EQ(ref->setAttributeText(L"NR", L"1\n2"), Korv::eOk);
+        KvDbObjectPointer<QelDbMvBlockDef> def(ref->definitionId(), KvDb::kForWrite);
+        ASSERT_EQ(def.openStatus(), Korv::eOk);
+        ASSERT_EQ(def->setDescription(L""), Korv::eOk);
+    }
+    openAll();
+    ASSERT_EQ(manager.calculateMvBlockQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].type(), 12);
+    EXPECT_EQ(records[0].description(), text(8060));
+    const auto* block = dynamic_cast<const QzQntMVBlockData*>(records[0].quantities());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->attTags, CString(L"NR"));
+    EXPECT_EQ(block->attValues, CString(L"1\n2")) << "multi-view block values keep their line feeds";
+    EXPECT_EQ(block->styleName, CString(L"Tisch"));
 }
 
 } // namespace
