@@ -81,6 +81,14 @@ echo "== reveals of the south wall's plain opening: $(grep -m1 -A12 '^Wall ' "$O
 # members and of the slab house yield, and the room-surface trees of the sample house.
 run main-job-output.kvs output-transcript.txt
 echo "== quantity output trees: types $(grep -o '^QNTOUTPUTTREES type [0-9]*' "$OUT/output-transcript.txt" | awk '{print $3}' | sort -nu | paste -sd' '); room kinds $(grep -o '^QNTOUTPUTTREES room kind [0-9]*' "$OUT/output-transcript.txt" | awk '{print $4}' | sort -nu | paste -sd' ') =="
+# The room surfaces of the take-off house with its area room, the room calculation "EG"
+# stored with a renamed wall surface and run again in a second process, and the take-off
+# of members, stairs, railings, multi-view blocks and 2D elements with numbered descriptions.
+run main-job-rooms.kvs rooms-transcript.txt
+run main-job-rooms-reopen.kvs rooms-reopen-transcript.txt
+run main-job-parts2d.kvs parts2d-transcript.txt
+echo "== room surfaces: $(grep -E '^  object [0-9]+: kind 1,' "$OUT/rooms-transcript.txt" | sed -E 's/.*area ([0-9.]+), height.*/\1/' | paste -sd' ') (walls); kept after reopening: $(grep 'kept name' "$OUT/rooms-reopen-transcript.txt" | sed 's/.*kept name: //' | paste -sd' ') =="
+echo "== members, stairs, railings, blocks and 2D elements: $(grep -E '^record [0-9]+: type (2|3|12|19|22|23) ' "$OUT/parts2d-transcript.txt" | sed -E 's/^record [0-9]+: type [0-9]+ "([^"]*)"( h:[^ ]* story "[^"]*")?(.*)/\1\3/' | paste -sd';' ) =="
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt

@@ -5,7 +5,8 @@
 // listed, "perRoomMs" the time per room, "bodyMs" the modeler work a room strictly needs
 // (the bodies of its four walls and its slab, a mean over repeated builds), "overModeler"
 // the ratio of the two, and "exponent" the growth of the whole run against the number of
-// rooms from the previous size (1 linear).
+// rooms from the previous size (1 linear). BM_RoomSurfaces measures the room-side surfaces
+// of the same rooms (walls, floor, ceiling) against the modeler work they strictly need.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,11 +143,75 @@ void BM_RoomTakeOff(benchmark::State& state) {
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
 }
+std::map<double, double>& surfaceSecondsPerRun() {
+    static std::map<double, double> m;
+    return m;
+}
+
+// The same houses with the room-side surfaces measured: per room its context and every
+// wall, floor and ceiling surface (contact faces against the room prism, openings, holes).
+void BM_RoomSurfaces(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ZevaGeSegment2d::rxInit();
+    ZevaDbVB::rxInit();
+    ZevaDbAreaRoom::rxInit();
+    kvrxBuildClassHierarchy();
+    QzGeContourEng::initContourEng(true);
+    Houses houses(n);
+    JnDbQntRoomCalculationStandIn manager;
+    double seconds = 0;
+    INT_PTR surfaces = 0;
+    for (auto _ : state) {
+        surfaces = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const KvDbObjectId& room : houses.rooms) {
+            const QzDbObjectId id(room, KvDbHandle(), QzArray<KvDbHandle>());
+            if (manager.prepareRoomContext(id) != Korv::eOk) continue;
+            QzArray<QzQntSubEntityData> faces;
+            if (manager.collectRoomSubEntities(id, 0xF, faces) == Korv::eOk) surfaces += faces.GetSize();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double perRun = seconds / static_cast<double>(state.iterations());
+    // The modeler work a room's surfaces strictly need: its wall bodies and slab (as above),
+    // the room prism, and per wall the union with the room prism's faces intersected.
+    constexpr int kRepeats = 5;
+    const int sampled = std::min(n, 10);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < kRepeats; ++r)
+        for (int k = 0; k < sampled; ++k) {
+            Volumod::Body prism = Volumod::Body::box(Volumod::Point3d(k * (kW + kGap) + 0.15, 0.15, 0),
+                                                     Volumod::Vector3d(kW - 0.3, kH - 0.3, 2.5));
+            for (const KvDbObjectId& id : houses.walls[static_cast<size_t>(k)]) {
+                Volumod::Body body;
+                benchmark::DoNotOptimize(QzDbBodyUtils::getBody(id, body, false));
+                Volumod::Body united = body.copy();
+                united += prism;
+                benchmark::DoNotOptimize(united.faceCount());
+            }
+            Volumod::Body slab;
+            benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[static_cast<size_t>(k)], slab, false));
+        }
+    const double modelerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                                  (kRepeats * sampled);
+    state.counters["rooms"] = n;
+    state.counters["surfaces"] = static_cast<double>(surfaces);
+    state.counters["perRoomMs"] = 1000.0 * perRun / n;
+    state.counters["modelerMs"] = 1000.0 * modelerSeconds;
+    state.counters["overModeler"] = modelerSeconds > 0 ? (perRun / n) / modelerSeconds : 0.0;
+    countStepExponent(state, surfaceSecondsPerRun(), n, perRun);
+    state.SetComplexityN(n);
+    QzGeContourEng::initContourEng(false);
+}
+
 // 10 to 1,000 rooms; the test run (KORVEX_TEST set) is a smoke test and takes up to 100.
 const bool registered = [] {
     auto* b = benchmark::RegisterBenchmark("BM_RoomTakeOff", BM_RoomTakeOff);
     addSizes(b, {10, 32, 100, 316, 1000}, 100);
     b->Complexity()->Unit(benchmark::kMillisecond);
+    auto* surfaces = benchmark::RegisterBenchmark("BM_RoomSurfaces", BM_RoomSurfaces);
+    addSizes(surfaces, {10, 32, 100, 316, 1000}, 32);
+    surfaces->Complexity()->Unit(benchmark::kMillisecond);
     return true;
 }();
 

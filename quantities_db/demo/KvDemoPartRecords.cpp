@@ -90,8 +90,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTRECORDS", L"PARTRECORDS", KvEd::kModal,
                                                     &partRecords) != Korv::eOk ||
             !kvdemoparts::registerQuantityOutput() || !kvdemoparts::registerQuantityOutputTrees() ||
-            !kvdemoparts::registerPartTakeOff() ||
-            !kvdemoparts::registerFillingRows())
+            !kvdemoparts::registerPartTakeOff() || !kvdemoparts::registerFillingRows() ||
+            !kvdemoparts::registerParts2d())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPARTS");  // a group already gone is as good as removed

@@ -77,10 +77,15 @@ void roomTakeOff() {
 
 } // namespace
 
+namespace kvdemoroomqnt {
+bool registerRoomSurfaces();
+}
+
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOROOMQNT", L"ROOMTAKEOFF", L"ROOMTAKEOFF", KvEd::kModal,
-                                                    &roomTakeOff) != Korv::eOk)
+                                                    &roomTakeOff) != Korv::eOk ||
+            !kvdemoroomqnt::registerRoomSurfaces())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOMQNT");  // a group already gone is as good as removed

@@ -33,15 +33,18 @@ if(TARGET kvcore)
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoMassRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutputTrees.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPart2dElements.cpp
     LINKS ZevaQuantitiesDb qelarch kvcore kvdb kvrx kvbase)
 
   # ROOMSTAMPS: the plan drawing of area rooms.
   kv_add_module(NAME KvDemoRoomPlan KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomPlan.cpp
     LINKS ZevaQuantitiesDb kvcore qeldisplay qelbase kvdb kvrx kvbase)
 
-  # ROOMTAKEOFF: the room take-off of the drawing's rooms.
+  # ROOMTAKEOFF: the room take-off of the drawing's rooms; ROOMSURFACES, ROOMCALCSTORE and
+  # ROOMCALCRUN: the measured room surfaces and the stored room calculation "EG".
   kv_add_module(NAME KvDemoRoomTakeOff KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomTakeOff.cpp
-    LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile)
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomSurfaces.cpp
+    LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile qelarch)
 
   # GROUPPLAN, GROUPPICTURE, QNTNUMBERS and QNTNUMBERLIST: the plan of the room groups,
   # its picture, and the quantity and surface numbers with their labels.

@@ -192,7 +192,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
 
     const auto opening = rowOf(house, 11);
     ASSERT_NE(opening, nullptr);
-    EXPECT_EQ(opening->description(), stubText(8057));
+    EXPECT_EQ(opening->description(), stubText(8057) + L"1_Rechteck") << "numbered, with its shape";
     const auto& o = quantitiesOf<QzQntOpeningData>(*opening);
     EXPECT_NEAR(o.width, 1.20, 1e-9);
     EXPECT_NEAR(o.height, 1.30, 1e-9);
@@ -207,7 +207,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
 
     const auto window = rowOf(withWindow, 9);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->description(), stubText(8055)) << "a window in a wall has no suffix";
+    EXPECT_EQ(window->description(), stubText(8055) + L"1_F") << "a window in a wall has no suffix";
     const auto& w = quantitiesOf<QzQntWindowData>(*window);
     EXPECT_NEAR(w.width, 1.20, 1e-9);
     EXPECT_NEAR(w.depth, 0.30, 1e-9);

@@ -307,8 +307,9 @@ TEST_F(ServiceSlotTest, CalculationsGoToTheCalculationManager) {
     EXPECT_EQ(areas->filterHostIdsByRefurbishState(true, ids), Korv::eOk);
     EXPECT_EQ(areas->filterHostIdsAndTypesByRefurbishState(QzArray<short>(), ids), Korv::eOk);
     EXPECT_EQ(ids.length(), 1);
+    // The wall area above a band reaches the room manager: a record that is no wall has none.
     double area = 0.0;
-    EXPECT_EQ(areas->getWallAreaBelowHeight(QzQntEntityData(), 1.0, area), Korv::eNotImplemented);
+    EXPECT_EQ(areas->getWallAreaBelowHeight(QzQntEntityData(), 1.0, area), Korv::eNotApplicable);
 }
 
 TEST_F(ServiceSlotTest, VolumeRoomsByTheirPropertyRecordOrExtendedData) {

@@ -351,7 +351,7 @@ TEST_F(SlabTakeOffTest, TheSlabRowWithItsHoleColumnAndTheWallsStandingInIt) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     const QzQntEntityData* slabRow = slabRowOf(records);
     ASSERT_NE(slabRow, nullptr);
-    EXPECT_EQ(slabRow->description(), CString(L"Decke"));
+    EXPECT_EQ(slabRow->description(), CString(L"Decke1_")) << "numbered; the slab has no style name";
     const QzArray<QzQntSubAreaData>& subs = slabRow->subAreaArray();
     ASSERT_EQ(subs.GetSize(), 3);
     EXPECT_EQ(subs[0].subEntity(), 8);
@@ -380,7 +380,7 @@ TEST_F(SlabTakeOffTest, TheSlabRowWithItsHoleColumnAndTheWallsStandingInIt) {
     EXPECT_EQ(hole->mainIds[0], own->mainIds[0]);
     EXPECT_EQ(hole->number, 1);
 
-    EXPECT_EQ(subs[2].name(), CString(L"Stütze"));
+    EXPECT_EQ(subs[2].name(), CString(L"Stütze1_Stuetze"));
     EXPECT_FALSE(subs[2].connected());
     EXPECT_FALSE(subs[2].vobArea(0)) << "0.09 m2 is below the slab area limit";
     EXPECT_TRUE(subs[2].vobVolume(0));

@@ -117,7 +117,7 @@ TEST_F(SlabXRefTakeOffTest, TheSlabRowOfAReferencedHouseWithItsHoleAndColumn) {
             bool subtract;
         } expected[] = {{L"Wandfläche", 85.49, 34.196, 14.88, 37.20, false},
                         {L"Aussparung1", 2.86, 1.144, 2.96, 7.40, true},
-                        {L"Stütze", 0.09, 0.036, 0.48, 1.20, true}};
+                        {L"Stütze1_Stuetze", 0.09, 0.036, 0.48, 1.20, true}};
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(subs[k].name(), CString(expected[k].name));
@@ -241,7 +241,7 @@ TEST_F(SlabXRefTakeOffTest, AReferencedSlabUnderTheDrawingsOwnWallsAndColumn) {
     const QzArray<QzQntSubAreaData>& subs = row->subAreaArray();
     ASSERT_EQ(subs.GetSize(), 3);
     EXPECT_EQ(subs[1].name(), CString(L"Aussparung1"));
-    EXPECT_EQ(subs[2].name(), CString(L"Stütze"));
+    EXPECT_EQ(subs[2].name(), CString(L"Stütze1_Stuetze"));
     const auto* column = dynamic_cast<const QzQntSlabData*>(subs[2].quantities());
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->objectId, columnId);

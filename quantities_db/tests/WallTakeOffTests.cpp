@@ -90,7 +90,10 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
         SCOPED_TRACE(r);
         const QzQntEntityData& e = records[r];
         EXPECT_EQ(e.type(), 1);
-        EXPECT_EQ(e.description(), CString(L"Wand"));
+        // Numbered in list order, with the style behind the number.
+        CString numbered;
+        numbered.Format(L"Wand%d_Mauerwerk", static_cast<int>(r) + 1);
+        EXPECT_EQ(e.description(), numbered);
         EXPECT_NEAR(net(r).area, expected[r].area, 1e-6);
         EXPECT_NEAR(net(r).volume, expected[r].volume, 1e-6);
         ASSERT_EQ(e.subAreaArray().GetSize(), 1 + expected[r].deductions);

@@ -158,3 +158,12 @@ list(APPEND QNTDB_TEST_SOURCES
 # The volume-room display: representations, display data and manager.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VolumeRoomDisplayTests.cpp)
+# The room take-off's records, names, wall surfaces and stored room calculations; the
+# take-off of members, mass elements, stairs, railings, blocks and 2D elements and the
+# numbered descriptions.
+list(APPEND QNTDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomRecordsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemberBlockTakeOffTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomWallSurfaceTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomStoredCalculationTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomSubAreaTests.cpp)

@@ -28,16 +28,16 @@ expected_nets="  net area 25.0000, volume 7.500000
   net area 25.0000, volume 6.966345
   net area 14.8800, volume 4.464000"
 [ "$nets" = "$expected_nets" ] || fail "the wall nets differ: $nets"
-[ "$(grep -c '^record [0-3]: type 1 "Wand" h:[0-9A-F]* story "(kein Geschoss)"$' <<< "$takeoff")" -eq 4 ] \
-  || fail "not four walls first, each with the story text"
+[ "$(grep -c '^record [0-3]: type 1 "Wand[1-4]_Mauerwerk" h:[0-9A-F]* story "(kein Geschoss)"$' <<< "$takeoff")" -eq 4 ] \
+  || fail "not four walls first, each numbered with its style and with the story text"
 # Under both limits the opening deducts nothing; the door keeps its area, not its volume;
 # each wall has one deduction; the two equal west windows are one sub-area.
-grep -q '^  sub 1 "Öffnung" kind 2 entity 2 subtracted, 1 piece(s) \[[0-9]*\]; VOB area \[0\] VOB volume \[0\]$' \
+grep -q '^  sub 1 "Öffnung1_Rechteck" kind 2 entity 2 subtracted, 1 piece(s) \[[0-9]*\]; VOB area \[0\] VOB volume \[0\]$' \
   <<< "$takeoff" || fail "the opening's VOB flags differ"
-grep -q '^  sub 1 "Tür" kind 2 entity 1 subtracted, 1 piece(s) \[[0-9]*\]; VOB area \[0\] VOB volume \[1\]$' \
+grep -q '^  sub 1 "Tür1_Tuer" kind 2 entity 1 subtracted, 1 piece(s) \[[0-9]*\]; VOB area \[0\] VOB volume \[1\]$' \
   <<< "$takeoff" || fail "the door's VOB flags differ"
 [ "$(grep -c '^  sub 2 ' <<< "$takeoff" || true)" -eq 0 ] || fail "a wall has more than one deduction"
-west="$(grep '^  sub 1 "Fenster" kind 2 entity 3 subtracted, 2 piece(s) \[' <<< "$takeoff" || true)"
+west="$(grep '^  sub 1 "Fenster1_Fenster" kind 2 entity 3 subtracted, 2 piece(s) \[' <<< "$takeoff" || true)"
 [ "$(wc -l <<< "$west")" -eq 1 ] && [ -n "$west" ] || fail "the west windows are not one sub-area of two pieces"
 read -r first second < <(sed 's/.*piece(s) \[\([0-9]*\) \([0-9]*\)\].*/\1 \2/' <<< "$west")
 [ "$first" -lt "$second" ] || fail "the west windows' quantity numbers are not ascending: $first $second"
@@ -126,5 +126,20 @@ awk '/^  surface / { split($0, a, /[(),]+/); dx = a[6] - a[2]; dy = a[7] - a[3]
   <<< "$numbers" || fail "a surface text is not one metre from its label point"
 after="$(section "quantity and surface numbers after reopening")"
 [ "$(grep '^  ' <<< "$numbers")" = "$(grep '^  ' <<< "$after")" ] || fail "the numbers changed after reopening"
+
+# Room surfaces of the take-off house: the walls under the VOB rule (the opening and the door
+# stay in the wall, the east window and both west windows are deducted), the floor slab, and
+# the renamed wall surface kept by the stored room calculation after reopening.
+surfaces="$(section "the room surfaces of the take-off house")"
+[ "$(grep -E '^  object [0-9]+: kind 1, type 1 ' <<< "$surfaces" | sed -E 's/.*area ([0-9.]+), height ([0-9.]+).*/\1 \2/' | sort | paste -sd' ')" = \
+  "14.1300 2.5000 16.4500 2.5000 24.2500 2.5000 24.2500 2.5000" ] || fail "the wall surfaces differ: $surfaces"
+grep -q '^  object [0-9]*: kind 2, type 5 ".*", area 74.6900,' <<< "$surfaces" || fail "the floor slab is not 74.69"
+grep -q '^    sub 1 "Fenster1_Fenster": entity 3, subtracted, area 2.5600, VOB on, 2 piece(s)$' <<< "$surfaces" \
+  || fail "the west windows are not one sub-area of two pieces"
+kept="$(section "the stored room calculation run again")"
+grep -q '^  kept name: "Giebelwand Ost"$' <<< "$kept" || fail "the renamed wall surface was not kept after reopening"
+parts="$(section "the take-off of the house with members")"
+grep -q '^record [0-9]*: type 19 "Polylinie1", kind 1, length 14.0000, area 12.0000$' <<< "$parts" \
+  || fail "the closed polyline's record differs"
 
 echo "main job figures: ok"

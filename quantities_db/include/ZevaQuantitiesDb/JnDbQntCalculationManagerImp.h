@@ -28,10 +28,13 @@ class StoryLabels;
 }
 class JnDbDtlCompManager;
 class JnDbQntBpCalculationData;
+class KvDbBlockReference;
 class KvDbEntity;
 class KvDbObject;
+class KvDbSymbolTableRecord;
 class KvGeCircArc2d;
 class KvGePoint2d;
+class QelDbMvBlockRef;
 class QelDbWall;
 class QelGeRing;
 class QzAttrNode;
@@ -298,12 +301,27 @@ public:
                                                                          uint64_t& word2,
                                                                          QzArray<QzQntEntityData>& records);
 
+    /// The attribute tags, prompts and values of a block reference, one per line (values
+    /// on one line each): its definition's prompts, constant definitions and attributes;
+    /// nothing for a block of an external reference. The definition's open status.
+    [[nodiscard]] Korv::ErrorStatus collectBlockAttributes(const KvDbBlockReference* reference, CString& tags,
+                                                           CString& prompts, CString& values);
+    /// The same for a multi-view block reference's attribute entries (values keep their
+    /// line feeds); 0.
+    [[nodiscard]] Korv::ErrorStatus collectMvBlockAttributes(const QelDbMvBlockRef* reference, CString& tags,
+                                                             CString& prompts, CString& values);
+
     // ---- numbered descriptions -----------------------------------------------------------
 
-    /// Numbers the standard descriptions per kind (leaves them unchanged until built).
-    virtual void numberEntityDescriptions(QzArray<QzQntEntityData>& records);
-    /// Numbers the standard sub-area names of one wall, slab or roof slab.
-    virtual void numberSubAreaNames(QzQntEntityData& record);
+    /// Turns every standard description into a numbered one per kind (style or shape
+    /// behind the number, refurbishment decoration); changed descriptions keep their
+    /// wording. Walls, slabs and roof slabs then have their sub-areas numbered. 0.
+    virtual int numberEntityDescriptions(QzArray<QzQntEntityData>& records);
+    /// Numbers the standard names of the sub-areas of one building part; 0.
+    virtual int numberSubAreaNames(QzArray<QzQntSubAreaData>& subAreas);
+    /// The shape designation of an opening, mass-element or roof record (empty for
+    /// others); 3 for a null record.
+    int getShapeText(const QzQuantitiesData* record, CString& text) const;
 
     // ---- stored building-part calculations -----------------------------------------------
 
@@ -449,3 +467,8 @@ protected:
     CString refurbishPrefix[3];
     CString refurbishSuffix[3];
 };
+
+/// The name of a symbol-table record (a block definition), a new text the caller
+/// releases with kvutDelString; 3 for a null record.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus getSymbolTableRecordName(const KvDbSymbolTableRecord* record,
+                                                                        wchar_t*& name);

@@ -12,6 +12,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -29,6 +30,8 @@ class KvDbObject;
 class KvRxClass;
 class QelDbGeo;
 class ZevaDbAreaRoom;
+class ZevaDbRoomGroup;
+class ZevaQntSubArea;
 class ZevaDbQntRoomCalculation;
 class ZevaQntRoom;
 class ZevaQntSubEntity;
@@ -134,30 +137,104 @@ public:
     [[nodiscard]] Korv::ErrorStatus reservedOperation1() override;
     [[nodiscard]] Korv::ErrorStatus reservedOperation3() override;
 
-    // ---- operations of later steps (answer 2 until they are built) --------------------
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomCalculation(const CString& name, KvDbObjectId& calculation);
+    // ---- stored room calculations ------------------------------------------------------
+
+    /// A new stored calculation that belongs to no drawing yet (the caller owns it), with
+    /// the data applied: the status of applyRoomCalculationData.
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomCalculation(JnDbQntRoomCalculationData& data,
+                                                                  ZevaDbQntRoomCalculation*& calculation);
+    /// The stored calculation (or, for a null id, the drawing's rooms and groups all
+    /// selected) into `data`: 3 no dictionary or range dictionary, 22 record does not open.
     [[nodiscard]] virtual Korv::ErrorStatus getRoomCalculationData(const KvDbObjectId& calculation,
-                                                                   JnDbQntRoomCalculationData& records);
-    [[nodiscard]] virtual Korv::ErrorStatus applyRoomCalculationData(const KvDbObjectId& calculation,
-                                                                     JnDbQntRoomCalculationData& records);
-    [[nodiscard]] virtual Korv::ErrorStatus saveRoomCalculation(const KvDbObjectId& calculation,
-                                                                JnDbQntRoomCalculationData& records);
-    [[nodiscard]] virtual Korv::ErrorStatus getWallAreaAboveHeight(const QzQntEntityData& record, double height,
+                                                                   JnDbQntRoomCalculationData& data);
+    /// The all-rooms flag: 3 (and false) for a null or invalid id, 22 when it does not open.
+    [[nodiscard]] Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& calculation, bool& all) override;
+    /// Writes the fields the data's mask names into the record (open for write); 15 null record.
+    [[nodiscard]] virtual Korv::ErrorStatus applyRoomCalculationData(ZevaDbQntRoomCalculation* calculation,
+                                                                     JnDbQntRoomCalculationData& data);
+    /// Stores the data under its name in the working drawing, made when new; true when stored.
+    virtual bool saveRoomCalculation(JnDbQntRoomCalculationData& data);
+    /// The selection entries of the drawing's room groups, then its rooms, each part by number.
+    void getRoomSelectionList(const ZevaDbQntRoomCalculation* calculation,
+                              QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& out);
+    /// Orders entries by their number text (equal numbers keep their order).
+    static void sortSelectionByNumber(QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& entries);
+    /// One record per quantity number of a record that stands for several (types 1, 12,
+    /// 13, 14); records of other types once, as they are.
+    void splitSubEntitiesByQuantityNumber(const QzArray<QzQntSubEntityData>& in, QzArray<QzQntSubEntityData>& out);
+    void splitSubAreasByQuantityNumber(const QzArray<QzQntSubAreaData>& in, QzArray<QzQntSubAreaData>& out);
+    [[nodiscard]] Korv::ErrorStatus writeStoredRoom(ZevaQntRoom& stored, const QzQntRoomData& room);
+    [[nodiscard]] Korv::ErrorStatus writeStoredSubEntity(ZevaQntSubEntity& stored, const QzQntSubEntityData& record);
+    [[nodiscard]] Korv::ErrorStatus writeStoredSubArea(ZevaQntSubArea& stored, const QzQntSubAreaData& record);
+
+    // ---- room records, VOB sums and names ---------------------------------------------------
+
+    /// The wall area above a band of height `x` at the wall's foot (openings count as
+    /// lying wholly above it): 2 not a wall-like record, 15 no wall record.
+    [[nodiscard]] virtual Korv::ErrorStatus getWallAreaAboveHeight(const QzQntEntityData& record, double x,
                                                                    double& area);
+    /// The areas service's name for the same operation.
+    [[nodiscard]] Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double x,
+                                                           double& area) override;
+    /// Fills the record (entity id and room-object kind set) for one object at the room;
+    /// 15 when the room does not open.
     [[nodiscard]] virtual Korv::ErrorStatus createRoomSubEntityData(const QzDbObjectId& room,
-                                                                    const QzDbObjectId& object,
-                                                                    QzQntSubEntityData& record);
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubAreaData(const QzDbObjectId& object,
-                                                                  QzQntSubAreaData& record);
-    [[nodiscard]] virtual Korv::ErrorStatus sumSubAreaVobAreas(QzQntSubEntityData& record);
-    [[nodiscard]] virtual Korv::ErrorStatus markRoomsOfRoomGroup(const KvDbObjectId& group,
-                                                                 JnDbQntRoomCalculationData& records);
-    virtual bool roomGroupMatchesRefurbishClassification(const KvDbObjectId& group, bool ignoreDemolished);
-    [[nodiscard]] virtual Korv::ErrorStatus numberRoomSubAreaNames(QzQntSubEntityData& record);
-    /// Names the room objects; `counters` are the running numbers to continue from.
+                                                                    QzQntSubEntityData& record,
+                                                                    QzArray<int> naming);
+    /// Fills one sub-area record (entity id and type set); 0.
+    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubAreaData(QzQntSubAreaData& record, QzArray<int> naming,
+                                                                  bool withInternalId);
+    /// The VOB sum of the sub-areas into the entity's record: 2 blocks, 15 no or wrong record.
+    [[nodiscard]] virtual Korv::ErrorStatus sumSubAreaVobAreas(QzQntEntityData& record);
+    [[nodiscard]] Korv::ErrorStatus readSubAreaData(const ZevaQntSubArea* stored, QzQntSubAreaData& record);
+    [[nodiscard]] Korv::ErrorStatus readBlankSubAreaQuantities(const ZevaQntSubArea* stored, QzQntSubAreaData& record);
+    /// The sub-entity kind of the object (0 when it does not open).
+    int getSubEntityKindById(const QzDbObjectId& object);
+    /// Appends the records, merging those of one output group under one number list; false.
+    bool mergeRoomSubEntities(const QzArray<QzQntSubEntityData>& in, QzArray<QzQntSubEntityData>& out);
+    /// Adds a quantity number to the entity's record: 2 for slab types.
+    [[nodiscard]] Korv::ErrorStatus addQuantityId(unsigned int id, QzQntEntityData& record, bool clear);
+    /// Numbers the default names of the sub-areas (start values used when asked); 0.
+    [[nodiscard]] virtual Korv::ErrorStatus numberRoomSubAreaNames(QzArray<QzQntSubAreaData>& subAreas,
+                                                                   QzArray<int> start, bool useStart);
+    /// Numbers the default descriptions of the room objects and their sub-areas; 0.
     [[nodiscard]] virtual Korv::ErrorStatus numberRoomEntityDescriptions(QzArray<QzQntSubEntityData>& records,
-                                                                         QzArray<int>& counters);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateRoomWallContact(const QzDbObjectId& wall, double& area);
+                                                                         QzArray<int> start, bool useStart);
+
+    // ---- room groups ----------------------------------------------------------------------
+
+    /// One row of a room selection list: a room and whether it is selected.
+    struct ZEVA_QNTDB_API JnRoomEntry {
+        QzDbObjectId room;
+        bool selected = false;
+    };
+    /// Sets the flag of every entry that stands for a member room of the group; 15 when
+    /// the group does not open.
+    [[nodiscard]] virtual Korv::ErrorStatus markRoomsOfRoomGroup(const KvDbObjectId& group,
+                                                                 QzArray<JnRoomEntry>& entries, bool flag);
+    /// True when every member room is new (`newRooms`) or existing, nested groups and
+    /// rooms of other drawings followed; unreadable drawings count as matching.
+    virtual bool roomGroupMatchesRefurbishClassification(const ZevaDbRoomGroup* group, bool newRooms,
+                                                         CString path);
+    bool xrefRoomMatchesRefurbishClassification(const JnDbAreaRoomGroupData::SubRoom& member, bool newRooms);
+
+    // ---- surfaces of bounding walls ---------------------------------------------------------
+
+    /// The room-side contact area, height and length of a wall and its cut body:
+    /// 15 no wall adapter, 3 no wall, ring or prism or equal planes (adapter values),
+    /// 153 a cut failed.
+    [[nodiscard]] virtual Korv::ErrorStatus calculateRoomWallContact(
+        const KvDbEntity* wall, double& area, double& height, double& length, Volumod::Body& cutWall,
+        QelGeProfile& outline, const Volumod::Body& columns, const Volumod::Body& subtraction,
+        const QzArray<KvDbObjectId>& columnIds, const Volumod::Plane& top, const Volumod::Plane& bottom,
+        const KvGeMatrix3d& xref);
+    /// The two outermost points and the summed length of the wall's segments in the
+    /// outline's first ring: 3 no ring (points unchanged when the wall made none).
+    [[nodiscard]] Korv::ErrorStatus getWallExtentOnOutline(const QelGeProfile& outline, const QzDbObjectId& wall,
+                                                           KvGePoint3d& start, KvGePoint3d& end, double& length);
+    /// Whether an opening or window assembly of the wall lies strictly between the two points.
+    bool isHostedObjectBetween(const KvDbEntity* object, const KvDbEntity* wall, const KvGePoint3d& p1,
+                               const KvGePoint3d& p2, const KvGeMatrix3d& xref);
 
     // ---- boundary segments and lengths along objects ------------------------------------
 
@@ -264,15 +341,90 @@ public:
     [[nodiscard]] Korv::ErrorStatus roofAreaInPlane(QelDbGeo* roof, const QzDbObjectId& roofId,
                                                     const Volumod::Plane& plane, double& area);
 
-    // ---- calls into later steps (answer 2 until they are built) ------------------------------
+    // ---- bounding objects -------------------------------------------------------------------
+
+    /// Measures one bounding object at the room by its exact class (Part of the run, the
+    /// record service and the merge of stored rooms).
+    [[nodiscard]] Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record, bool initialise,
+                                                            const QelGeProfile& outline, const QzDbObjectId& room,
+                                                            bool surfaceNumbers, bool setKind, const bool* clip);
+    /// The run's form: initialised, kind set, clipped; `wallSide` chooses the surface numbers.
     [[nodiscard]] virtual Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record,
                                                                     const QelGeProfile& outline,
                                                                     const QzDbObjectId& room, bool wallSide);
+    [[nodiscard]] Korv::ErrorStatus calculateWallSurface(QzQntSubEntityData& record, bool initialise,
+                                                         const QelGeProfile& outline, const QzDbObjectId& room,
+                                                         bool surfaceNumbers);
+    [[nodiscard]] Korv::ErrorStatus calculateVirtualBoundarySurface(QzQntSubEntityData& record, bool initialise,
+                                                                    bool surfaceNumbers);
+    /// The reveal depths of an opening's two sides in the wall; 15 missing adapters or objects, 2 another kind.
+    [[nodiscard]] Korv::ErrorStatus getOpeningRevealDepths(KvDbEntity* wall, KvDbEntity* opening, double& first,
+                                                           double& second);
+    /// The union of the convex hulls of the wall's columns; `second` stays empty. 0.
+    [[nodiscard]] Korv::ErrorStatus collectAdjoiningColumnHulls(const QzDbObjectId& wall, Volumod::Body& hulls,
+                                                                Volumod::Body& second);
+    [[nodiscard]] Korv::ErrorStatus calculateSlabSurface(QzQntSubEntityData& record, bool initialise,
+                                                         const QzDbObjectId& room, const bool* clip);
+    /// The section of a column inside the room outline as its sub-area's footing area;
+    /// `added` is the full footing of a column of lower priority than the slab, else 0.
+    /// 15 no outline or column, 2 no section or none inside the room.
+    [[nodiscard]] Korv::ErrorStatus getColumnSectionInRoom(const KvDbEntity* slab, const QelGeProfile& outline,
+                                                           const KvDbObjectId& column, QzQntSubAreaData& sub,
+                                                           double& added);
+    /// Keeps (`keep` on) or drops the ids whose bodies meet the object's body; 15 no object.
+    [[nodiscard]] Korv::ErrorStatus filterIdsByInterference(const KvDbEntity* object, const QzDbObjectId& id,
+                                                            QzArray<QzDbObjectId>& ids, bool keep);
+    [[nodiscard]] Korv::ErrorStatus calculateRoofSurface(QzQntSubEntityData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateRoofSlabSurface(QzQntSubEntityData& record, bool initialise,
+                                                             const bool* clip);
+    /// Appends each face of the body in the plane or not below it (1e-8), once.
+    static void getFacesNotBelowPlane(const Volumod::Body& body, const Volumod::Plane& plane,
+                                      QzArray<Volumod::Face*>& faces);
     [[nodiscard]] virtual Korv::ErrorStatus readSubEntityData(const ZevaQntSubEntity& stored,
                                                               QzQntSubEntityData& record);
     /// Copies the stored reduction into `recalculated` and matches its sub-entities with the stored ones.
     [[nodiscard]] virtual Korv::ErrorStatus mergeStoredRoom(const QzQntRoomData& stored,
                                                             QzQntRoomData& recalculated);
+
+    // ---- sub-areas and the smaller bounding objects -------------------------------------------
+
+    [[nodiscard]] Korv::ErrorStatus calculateOpeningSubArea(QzQntSubAreaData& record, bool initialise,
+                                                            bool withoutQuantityId);
+    [[nodiscard]] Korv::ErrorStatus calculateMassElementSubArea(QzQntSubAreaData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculatePolylineSubArea(QzQntSubAreaData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateStructureSubArea(QzQntSubAreaData& record, bool initialise);
+    /// Length (arcs along their arc) and, when closed, area of a polyline: 15 null record
+    /// or a polyline that does not open, else the quantity number's status.
+    [[nodiscard]] Korv::ErrorStatus getPolylineQuantities(const QzDbObjectId& polyline, QzQntPLineData* record,
+                                                          bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateBlockAtRoom(QzQntSubEntityData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateMvBlockAtRoom(QzQntSubEntityData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculatePolylineAtRoom(QzQntSubEntityData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateAssemblyAtRoom(QzQntSubEntityData& record, bool initialise);
+    [[nodiscard]] Korv::ErrorStatus calculateCurtainWallContourAtRoom(QzQntSubEntityData& record, bool initialise);
+    /// Inserts the whole-surface sub-area of a polyline room object: 15 no polyline record.
+    [[nodiscard]] Korv::ErrorStatus addPolylineMainSubArea(QzQntSubEntityData& record);
+    /// The sub-area kind of an object by its exact class (0 for anything else).
+    static int getSubEntityKind(const KvDbObject* object);
+
+    // ---- record finishing ------------------------------------------------------------------------
+
+    /// Subtract on, type 1, VOB area and volume on, unfinished VOB area off, the surface.
+    static void initDeductionSubArea(QzQntSubAreaData& record, const CString& surface);
+    /// The object's quantity number as the record's first number (label made when missing).
+    [[nodiscard]] Korv::ErrorStatus setQuantityNumber(KvDbEntity* object, const QzDbObjectId& id,
+                                                      QzQuantitiesData* record);
+    [[nodiscard]] Korv::ErrorStatus setQuantityNumberById(const QzDbObjectId& id, QzQuantitiesData* record);
+    /// Appends the room's surface numbers along the object.
+    [[nodiscard]] Korv::ErrorStatus addSurfaceNumbers(const QzDbObjectId& room, const QzDbObjectId& object,
+                                                      QzQuantitiesData* record);
+    /// Merges equal sub-areas into one that lists their numbers; 0.
+    [[nodiscard]] Korv::ErrorStatus mergeEqualSubAreas(QzQntSubEntityData& record);
+    [[nodiscard]] Korv::ErrorStatus addSubAreaQuantityNumber(unsigned int number, QzQntSubAreaData& record,
+                                                             bool replace);
+    [[nodiscard]] Korv::ErrorStatus insertWholeWallSubArea(QzQntSubEntityData& record);
+    [[nodiscard]] Korv::ErrorStatus insertWholeSlabSubArea(QzQntSubEntityData& record);
+    static bool isSlabRingRecord(const QzQntSubAreaData& record);
 
     // ---- carrying the user's settings of a stored calculation over to a fresh run ---------------
 
@@ -317,6 +469,8 @@ public:
         mConsiderRFBToRMM = on;
         mIgnoreDemolishedToRMM = ignoreDemolished;
     }
+    /// The wall rule of deductions: with the switch on, openings under the minimum stay in the wall.
+    void setRoomWallArea(bool on) { mRoomWallArea = on; }
     /// The VOB switches: the first for wall-like room objects, the second for floor and ceiling sides.
     void setRoomVobSwitches(bool walls, bool slabs) {
         mRoomVobWalls = walls;
@@ -327,10 +481,11 @@ public:
     void setKeepObjectCache(bool keep) { mKeepObjectCache = keep; }
     QzArray<int>& runningNumbers() { return mRunningNumbers; }
 
-    // ---- calls into the room take-off (answer 2, change nothing, until they are built) ---------
-    /// The quantities of one sub-area from its building part.
-    [[nodiscard]] virtual Korv::ErrorStatus calculateSubArea(QzQntSubAreaData& record, const CString& text,
-                                                             bool switch1, bool switch2);
+    // ---- the room take-off's sub-areas and finishing steps as the merge calls them ---------
+    /// The quantities of one sub-area by its object's class: 2 no rules for the class, 15 no
+    /// object or adapter, 80 a ring beyond the slab's outline.
+    [[nodiscard]] virtual Korv::ErrorStatus calculateSubArea(QzQntSubAreaData& record, const CString& surface,
+                                                             bool initialise, bool withoutQuantityId);
     /// Prepares a room object's sub-areas before the stored ones are merged in.
     [[nodiscard]] virtual Korv::ErrorStatus prepareSubEntitySubAreas(QzQntSubEntityData& record);
     /// Combines the room object's equal sub-areas (by `isSameQntSubArea`).

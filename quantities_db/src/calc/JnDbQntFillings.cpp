@@ -9,6 +9,7 @@
 
 #include "core/ZevaQntSupportFiles.h"
 #include "AdapterAsk.h"
+#include "PartTake.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -23,6 +24,8 @@
 #include "qelbase/QelDbAnchor.h"
 
 using zq::calc::askAdapter;
+using zq::calc::PartRule;
+using zq::calc::takeObjects;
 
 namespace {
 
@@ -47,62 +50,6 @@ public:
 private:
     Adapter* mAdapter;
 };
-
-// How one kind of object is measured: its entity type code, its description and the
-// adapter's record (status 0 with a record, or a failing status and none).
-struct PartRule {
-    short typeCode = 0;
-    std::function<CString(KvDbEntity*)> describe;
-    std::function<Korv::ErrorStatus(KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*&)> measure;
-};
-
-// The loop the calculators share. `ruleFor` picks the rule of an object (null: not
-// this calculator's); every object measured leaves both lists, the others keep their
-// order. The lists are compacted as the walk goes: the same result as removing each
-// object where it stands, without moving the rest of a long list once per object.
-void takeObjects(JnDbQntCalculationManagerImp& manager, JnDbQntCalculationManagerImp::EntityList& entities,
-                 QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
-                 QzArray<QzQntEntityData>& records, const std::function<const PartRule*(KvDbEntity*)>& ruleFor) {
-    const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
-    INT_PTR kept = 0;
-    QzQntEntityData entityRecord;
-    for (INT_PTR i = 0; i < count; ++i) {
-        KvDbEntity* entity = entities[i];
-        const PartRule* rule = entity != nullptr ? ruleFor(entity) : nullptr;
-        bool taken = false;
-        if (rule != nullptr) {
-            if (QzProgressMeter* meter = manager.currentProgressMeter()) meter->step(1);
-            entityRecord.setType(rule->typeCode);
-            entityRecord.setDescription(rule->describe(entity));
-            entityRecord.setEntityId(ids[i]);
-            QzQuantitiesData* raw = nullptr;
-            const Korv::ErrorStatus es = rule->measure(entity, ids[i], raw);
-            std::unique_ptr<QzQuantitiesData> record(raw);
-            if (es == Korv::eOk && record != nullptr) {
-                (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
-                (void)manager.calculatePlyQuantities(rule->typeCode, record.get());
-                entityRecord.setQuantities(record.get());
-                records.Add(entityRecord);
-                taken = true;
-            }
-        }
-        if (!taken) {
-            if (kept != i) {
-                entities[kept] = entities[i];
-                ids[kept] = ids[i];
-            }
-            ++kept;
-        }
-    }
-    // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
-    auto closeGap = [count, kept](auto& list) {
-        const INT_PTR size = list.GetSize();
-        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
-        list.SetSize(kept + (size - count));
-    };
-    closeGap(entities);
-    closeGap(ids);
-}
 
 // The description of a door or window: the text, with "_[style]" when the object's
 // anchor leads to a window assembly or curtain wall (a failing look-up drops it).

@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -372,9 +373,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
     (void)JnDbQuantityIdManager::instance().makeQuantityIdsUnique();
     contourWallId.setNull();
     // The relations of walls, slabs, roof slabs and roofs met for the first time. The
-    // slab and roof adapters' relation queries are not built yet: those objects get an
-    // empty entry, so that a series of runs with the caches on asks once per object.
-    QzArray<QzDbObjectId> newWalls, newSlabs;
+    // relation queries are asked once per object while the caches are on.
+    QzArray<QzDbObjectId> newWalls, newSlabs, newRoofSlabs, newRoofs;
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, candidates[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
@@ -382,9 +382,18 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
         object->close();
         if (cls == QelDbWall::desc() && wallRelations.count(candidates[i]) == 0) newWalls.Add(candidates[i]);
         else if (cls == QelDbSlab::desc() && slabColumns.count(candidates[i]) == 0) newSlabs.Add(candidates[i]);
-        else if (cls == QelDbRoofSlab::desc()) (void)roofSlabMassElements[candidates[i]];
-        else if (cls == QelDbRoof::desc()) (void)roofMassElements[candidates[i]];
+        else if (cls == QelDbRoofSlab::desc() && roofSlabMassElements.count(candidates[i]) == 0)
+            newRoofSlabs.Add(candidates[i]);
+        else if (cls == QelDbRoof::desc() && roofMassElements.count(candidates[i]) == 0) newRoofs.Add(candidates[i]);
     }
+    // The mass elements of the roofs and roof slabs met for the first time are numbered with
+    // them; one without mass elements keeps an empty entry, so that it is asked once.
+    if (roofAdapter != nullptr) {
+        if (newRoofSlabs.GetSize() > 0) (void)roofAdapter->getMassElemFor(newRoofSlabs, roofSlabMassElements);
+        if (newRoofs.GetSize() > 0) (void)roofAdapter->getMassElemFor(newRoofs, roofMassElements);
+    }
+    for (INT_PTR i = 0; i < newRoofSlabs.GetSize(); ++i) (void)roofSlabMassElements[newRoofSlabs[i]];
+    for (INT_PTR i = 0; i < newRoofs.GetSize(); ++i) (void)roofMassElements[newRoofs[i]];
     if (wallAdapter != nullptr && newWalls.GetSize() > 0)
         (void)wallAdapter->getSlabsAndMassElemFor(newWalls, wallRelations);
     // The columns through the slabs met for the first time; a slab none passes through

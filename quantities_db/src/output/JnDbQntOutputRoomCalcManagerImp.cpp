@@ -204,7 +204,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
                 for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
                     if (!sameSubEntityGroup(outputRefurbish(), list[e], S)) continue;
                     const QzArray<unsigned int>& ids = S.quantities()->mainIds;
-                    addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
+                    ::addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
                     list[e].setNumber(static_cast<short>(list[e].number() + 1));
                     merged = true;
                 }

@@ -376,23 +376,3 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredRoom(const QzQntRoom
 void JnDbQntRoomCalculationManager::rotateRingToPartBoundary(QelGeProfile& profile) {
     qntroom::rotateRingToObjectBoundary(profile);
 }
-
-// ---- calls into the room take-off -------------------------------------------------------------------
-
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSubArea(QzQntSubAreaData&, const CString&, bool, bool) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareSubEntitySubAreas(QzQntSubEntityData&) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::combineEqualSubAreas(QzQntSubEntityData&) {
-    return Korv::eNotApplicable;
-}
-void JnDbQntRoomCalculationManager::completeSubEntity(QzQntSubEntityData&) {}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::completePolylineSubEntity(QzQntSubEntityData&) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::groupSubEntities(const QzArray<QzQntSubEntityData>&,
-                                                                  QzArray<QzQntSubEntityData>&) {
-    return Korv::eNotApplicable;
-}

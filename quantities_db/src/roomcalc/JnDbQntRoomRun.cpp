@@ -270,7 +270,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const Qz
         out[i].setSubAreaArray(subAreas);
     }
     QzArray<int> counters;
-    (void)numberRoomEntityDescriptions(out, counters);
+    (void)numberRoomEntityDescriptions(out, counters, false);
     return Korv::eOk;
 }
 

@@ -6,7 +6,6 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomBodyRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomCalculateRooms.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomLaterSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomReconcile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomRunHost.cpp)
 # The room context preparation and the boundary segments.
@@ -14,3 +13,12 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomContextRoofs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomBoundary.cpp)
+# The room take-off: bounding objects, wall surfaces, sub-areas, records, names,
+# stored room calculations and room groups.
+list(APPEND QNTDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomWalls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomSlabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRoofs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomSubAreas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomStored.cpp)

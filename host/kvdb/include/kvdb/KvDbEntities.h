@@ -51,6 +51,13 @@ public:
     bool isClosed() const override;
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    /// Parameters are the angles of the ellipse's parametric form.
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -99,6 +106,13 @@ public:
     /// Points along the curve for drawing and extents (fit points, else the
     /// control polygon evaluated as a B-spline when there are knots).
     void samplePoints(KvArray<KvGePoint3d>& points, int perSpan = 8) const;
+    /// Parameter i + t lies t of the way along the i-th chord of samplePoints.
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

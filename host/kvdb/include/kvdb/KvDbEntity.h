@@ -103,6 +103,19 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const;
     [[nodiscard]] virtual Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const;
 
+    // The curve protocol: a parameter runs from the start to the end parameter along
+    // the curve. Every kind answers 1 here; lines, polylines, arcs, circles, ellipses
+    // and splines answer for themselves.
+    [[nodiscard]] virtual Korv::ErrorStatus getStartParam(double& param) const;
+    [[nodiscard]] virtual Korv::ErrorStatus getEndParam(double& param) const;
+    /// The length along the curve from its start to `param`; 7 outside the range.
+    [[nodiscard]] virtual Korv::ErrorStatus getDistAtParam(double param, double& dist) const;
+    /// The parameter of a point within `tol` of the curve; 3 for a point farther away.
+    [[nodiscard]] virtual Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                          double tol = 1e-10) const;
+    /// The area enclosed by the curve closed by the chord from its end to its start.
+    [[nodiscard]] virtual Korv::ErrorStatus getArea(double& area) const;
+
 protected:
     KvDbCurve();
 };
@@ -123,6 +136,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -148,6 +167,12 @@ public:
     double thickness() const { assertReadEnabled(); return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     bool isClosed() const override { return true; }
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -180,6 +205,12 @@ public:
     /// Start and end points for arcs in planes parallel to XY (normal ±Z).
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -255,7 +286,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus getLength(double& length) const;
     /// The enclosed area (positive) as if the polyline were closed, arcs with their
     /// circular segments; 0 for fewer than two vertices.
-    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
+    /// Parameter i + t lies on segment i, t of the way (arcs by their angle).
+    [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
+    [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
+                                                  double tol = 1e-10) const override;
 
 private:
     unsigned int numSegs() const;

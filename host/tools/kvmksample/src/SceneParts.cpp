@@ -73,7 +73,8 @@ Korv::ErrorStatus mvBlockDefinition(KvDbDatabase* db, const std::wstring& name, 
 } // namespace
 
 bool isPartLine(const std::string& kind) {
-    return kind == "column" || kind == "beam" || kind == "stair" || kind == "railing" || kind == "mvblock";
+    return kind == "column" || kind == "beam" || kind == "stair" || kind == "railing" || kind == "mvblock" ||
+           kind == "pline" || kind == "closedpline";
 }
 
 Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std::string& name,
@@ -163,6 +164,23 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         }
         ++result.railings;
         return append(r);
+    }
+    if (kind == "pline" || kind == "closedpline") {
+        if (v.size() < 4 || v.size() % 2 != 0) {
+            why = kind + " needs x0 y0 x1 y1 ...";
+            return Korv::eBadInput;
+        }
+        auto* p = new KvDbPolyline;
+        for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            if (p->addVertexAt(p->numVerts(), KvGePoint2d(v[i], v[i + 1])) != Korv::eOk) {
+                delete p;
+                why = "bad " + kind;
+                return Korv::eBadInput;
+            }
+        }
+        p->setClosed(kind == "closedpline");
+        ++result.polylines;
+        return append(p);
     }
     // mvblock NAME x y
     if (name.empty() || v.size() != 2) {

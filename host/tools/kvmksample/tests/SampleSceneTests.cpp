@@ -367,6 +367,7 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     EXPECT_EQ(r.stairs, 1);
     EXPECT_EQ(r.railings, 1);
     EXPECT_EQ(r.mvblocks, 1);
+    EXPECT_EQ(r.polylines, 1);
     // The multi-view block got the attribute of its plan view block.
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     int attributes = -1;
@@ -377,7 +378,8 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     EXPECT_EQ(attributes, 1);
     // Malformed part lines are refused with their line number.
     for (const char* bad : {"column 0 0 0\n", "beam 0 0 5 0 2 0.2\n", "stair 0 0 0 4 1 2.5 0.17\n",
-                            "railing 0 0 5 0 0\n", "mvblock\n", "mvblock Tisch 1\n"}) {
+                            "railing 0 0 5 0 0\n", "mvblock\n", "mvblock Tisch 1\n", "pline 0 0 1\n",
+                            "closedpline 0 0\n"}) {
         kvsample::SceneResult refused;
         EXPECT_EQ(kvsample::buildScene(&db, bad, refused), Korv::eBadInput) << bad;
         EXPECT_EQ(refused.error.rfind("line 1: ", 0), 0u) << bad;

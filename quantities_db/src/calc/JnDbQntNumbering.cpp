@@ -1,0 +1,325 @@
+/// \file Numbered descriptions and sub-area names: once a take-off is complete, every
+/// standard description becomes the kind's text, a running number per kind and the
+/// element's style or shape; the sub-areas of walls, slabs and roof slabs are numbered
+/// the same way per building part. A text the user changed is never renumbered.
+#include <map>
+
+#include "core/ZevaQntSupportFiles.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMembers.h"
+
+namespace {
+
+constexpr unsigned kReusedText = 8252, kPlyWordText = 8255;
+
+CString text(unsigned id) { return qnt::moduleCString(id); }
+
+CString withNumber(const CString& base, int number, bool follows) {
+    CString out;
+    out.Format(follows ? L"%s%d_" : L"%s%d", base.GetString(), number);
+    return out;
+}
+
+// Running numbers of one call, one per key (a standard text, or a text and a kind).
+class Counters {
+public:
+    int next(unsigned key) {
+        int& n = mNext[key];
+        if (n == 0) n = 1;
+        return n++;
+    }
+
+private:
+    std::map<unsigned, int> mNext;
+};
+
+// The style name of an entity: its own record's, else that of its first sub-area's
+// record (slabs and roofs keep their record there).
+CString styleOf(const QzQntEntityData& record) {
+    if (const QzQuantitiesData* q = record.quantities()) return q->styleName;
+    const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+    if (subs.GetSize() > 0 && subs[0].quantities() != nullptr) return subs[0].quantities()->styleName;
+    return CString();
+}
+
+} // namespace
+
+int JnDbQntCalculationManagerImp::getShapeText(const QzQuantitiesData* record, CString& out) const {
+    out = CString();
+    if (record == nullptr) return Korv::eBadInput;
+    if (const auto* opening = dynamic_cast<const QzQntOpeningData*>(record)) {
+        const int shape = opening->shape;
+        if (shape >= 0 && shape <= 12) out = text(8161 + shape);
+        else if (shape == 13) out = opening->profileName;
+        else if (shape == 14) out = text(8189);
+        return Korv::eOk;
+    }
+    if (const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(record)) {
+        if (solid->shape >= 0 && solid->shape <= 14) out = text(8174 + solid->shape);
+        return Korv::eOk;
+    }
+    if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) {
+        static const unsigned kRoofShapes[] = {8192, 8157, 8153, 8156, 8152, 8154, 8158, 0, 8195, 8196, 8245};
+        if (roof->shape >= 0 && roof->shape <= 10 && kRoofShapes[roof->shape] != 0)
+            out = text(kRoofShapes[roof->shape]);
+    }
+    return Korv::eOk;
+}
+
+int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityData>& records) {
+    Counters counters;
+    ZevaIfRefurbish* service = refurbishService;
+    // The state label of the object: in front or behind by the state's setting.
+    auto decorate = [&](const QzQntEntityData& record, CString& t) {
+        if (service == nullptr) return;
+        const int state = service->getRefurbishState(record.entityId().getId(), 0);
+        const int index = state == 1 ? 0 : state == 0 ? 1 : state == 2 ? 2 : -1;
+        if (index < 0) return;
+        t = refurbishPrefixFirst[index] ? refurbishPrefix[index] + t : t + refurbishSuffix[index];
+    };
+    auto reused = [&](const QzQntEntityData& record, CString& t) {
+        if (service != nullptr && service->isElementReused(record.entityId().getId())) t += text(kReusedText);
+    };
+    // Windows and doors with a bracket part: the number and style go in front of it.
+    auto bracketRule = [&](QzQntEntityData& record, int number) {
+        CString d = record.description();
+        const int at = d.Find(L"_[");
+        if (at < 0) return;
+        CString inserted;
+        inserted.Format(L"%d_", number);
+        d = d.Left(at) + inserted + styleOf(record) + d.Mid(at);
+        reused(record, d);
+        record.setDescription(d);
+        if (QzQuantitiesData* q = record.quantities()) {
+            const int underscore = d.Find(L'_');
+            q->styleName = underscore >= 0 ? d.Mid(underscore + 1) : CString();
+        }
+    };
+
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        QzQntEntityData& record = records[i];
+        const CString d = record.description();
+        const CString s = styleOf(record);
+        CString shape;
+        (void)getShapeText(record.quantities(), shape);
+        CString t;
+        switch (record.type()) {
+        case 1: case 2: case 4: case 16: case 17: case 18: case 21: case 22: case 23: case 24: case 25: {
+            static const std::map<int, unsigned> kTexts = {{1, 8054},  {2, 8026},  {4, 8028},  {16, 8142},
+                                                           {17, 8140}, {18, 8143}, {21, 8141}, {22, 8203},
+                                                           {23, 8204}, {24, 8253}, {25, 8254}};
+            const unsigned id = kTexts.at(record.type());
+            const int n = counters.next(id);
+            t = text(id);
+            if (d == t) {
+                CString named = withNumber(t, n, true) + s;
+                reused(record, named);
+                record.setDescription(named);
+            }
+            break;
+        }
+        case 3: {
+            if (d != text(8027)) break;
+            QelsDbMember* member = nullptr;
+            if (kvdbOpenObject(member, record.entityId().getId(), KvDb::kForRead) != Korv::eOk) break;
+            const int kind = member->memberType();
+            member->close();
+            if (kind != 0 && kind != 2) break;
+            const unsigned id = kind == 0 ? 8027 : 8191;
+            CString named = withNumber(text(id), counters.next(id), true) + s;
+            reused(record, named);
+            record.setDescription(named);
+            break;
+        }
+        case 6: case 8: case 11: {
+            const unsigned id = record.type() == 6 ? 8058 : record.type() == 8 ? 8059 : 8057;
+            t = text(id);
+            // Roofs number only their standard descriptions; the others every record.
+            if (record.type() != 6 || d == t) {
+                const int n = counters.next(id);
+                if (d == t) {
+                    CString named = shape.IsEmpty() ? withNumber(t, n, false) : withNumber(t, n, true) + shape;
+                    decorate(record, named);
+                    reused(record, named);
+                    record.setDescription(named);
+                }
+            }
+            break;
+        }
+        case 15: {
+            t = text(8139);
+            const int n = counters.next(8139);
+            if (d == t) {
+                const CString own = record.quantities() != nullptr ? record.quantities()->description : CString();
+                CString named = own.IsEmpty() ? withNumber(t, n, false) : withNumber(t, n, true) + own;
+                decorate(record, named);
+                reused(record, named);
+                record.setDescription(named);
+            }
+            break;
+        }
+        case 12: {
+            t = text(8060);
+            const int n = counters.next(8060);
+            CString named = d == t ? withNumber(t, n, false) : d;
+            decorate(record, named);
+            reused(record, named);
+            record.setDescription(named);
+            break;
+        }
+        case 13: {
+            CString named = d;
+            KvDbBlockReference* reference = nullptr;
+            if (kvdbOpenObject(reference, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
+                KvDbBlockTableRecord* block = nullptr;
+                if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+                    if (block->xrefStatus() != 0) decorate(record, named);
+                    block->close();
+                }
+                reference->close();
+            }
+            reused(record, named);
+            record.setDescription(named);
+            break;
+        }
+        case 19: {
+            for (unsigned id : {8144u, 8145u, 8147u, 8146u, 8148u, 8149u}) {
+                if (d != text(id)) continue;
+                CString named = withNumber(d, counters.next(id), false);
+                decorate(record, named);
+                reused(record, named);
+                record.setDescription(named);
+                break;
+            }
+            break;
+        }
+        case 9: {
+            // Roof windows and windows count apart (keys 8300 and 8055).
+            if (d == text(8300) || d == text(8055)) {
+                const unsigned id = d == text(8300) ? 8300 : 8055;
+                CString named = withNumber(d, counters.next(id), true) + s;
+                reused(record, named);
+                record.setDescription(named);
+            } else {
+                bracketRule(record, counters.next(8055));
+            }
+            break;
+        }
+        case 10: {
+            t = text(8056);
+            const int n = counters.next(8056);
+            if (d == t) {
+                CString named = withNumber(t, n, true) + s;
+                reused(record, named);
+                record.setDescription(named);
+            } else {
+                bracketRule(record, n);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (record.type() == 1 || record.type() == 4 || record.type() == 21) {
+            QzArray<QzQntSubAreaData> subs = record.subAreaArray();
+            (void)numberSubAreaNames(subs);
+            record.setSubAreaArray(subs);
+        }
+    }
+    return 0;
+}
+
+int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& subs) {
+    Counters counters;
+    QzArray<QzDbObjectId> slabs;
+    ZevaIfRefurbish* service = refurbishService;
+    auto decorate = [&](const QzQntSubAreaData& sub, CString& t) {
+        if (service == nullptr) return;
+        const int state = sub.refType();
+        const int index = state == 1 ? 0 : state == 0 ? 1 : state == 2 ? 2 : -1;
+        if (index < 0) return;
+        t = refurbishPrefixFirst[index] ? refurbishPrefix[index] + t : t + refurbishSuffix[index];
+    };
+    auto reused = [&](const QzQntSubAreaData& sub, CString& t) {
+        if (sub.isReused()) t += text(kReusedText);
+    };
+
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
+        QzQntSubAreaData& sub = subs[i];
+        const QzQuantitiesData* q = sub.quantities();
+        const CString s = q != nullptr ? q->styleName : CString();
+        CString n = sub.name();
+        switch (sub.subEntity()) {
+        case 1: case 3: case 10: {
+            const unsigned id = sub.subEntity() == 1 ? 8056 : sub.subEntity() == 3 ? 8055 : 8143;
+            const int number = counters.next(id);
+            if (n == text(id)) {
+                CString named = withNumber(n, number, true) + s;
+                reused(sub, named);
+                sub.setName(named);
+            }
+            break;
+        }
+        case 2: case 11: {
+            const unsigned id = sub.subEntity() == 2 ? 8057 : 8059;
+            const int number = counters.next(id);
+            if (n == text(id)) {
+                CString shape;
+                (void)getShapeText(q, shape);
+                CString named = shape.IsEmpty() ? withNumber(n, number, false) : withNumber(n, number, true) + shape;
+                decorate(sub, named);
+                reused(sub, named);
+                sub.setName(named);
+            }
+            break;
+        }
+        case 8: {
+            const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
+            if (slab == nullptr) break;
+            const QzDbObjectId object(slab->objectId, KvDbHandle(), QzArray<KvDbHandle>());
+            INT_PTR at = 0;
+            while (at < slabs.GetSize() && !(slabs[at] == object)) ++at;
+            if (at == slabs.GetSize()) slabs.Add(object);
+            const int slabNumber = static_cast<int>(at) + 1;
+            const int p = slab->wallPlys.index;
+            if (n == text(8028) && p >= 0 && p < slab->plies.GetSize()) {
+                CString named;
+                named.Format(L"%s%d_%s_%s%d:%s%s", n.GetString(), slabNumber, s.GetString(),
+                             text(kPlyWordText).GetString(), p + 1, slab->plies[p].material.GetString(),
+                             sub.isReused() ? text(kReusedText).GetString() : L"");
+                n = named;
+                sub.setName(n);
+            }
+            if (n.Find(text(8026)) >= 0) {
+                const int number = counters.next(8026);
+                if (n == text(8026)) {
+                    CString named = withNumber(n, number, true) + s;
+                    reused(sub, named);
+                    sub.setName(named);
+                }
+            }
+            break;
+        }
+        case 15: {
+            for (unsigned id : {8059u, 8301u, 8300u}) {
+                const CString c = text(id);
+                if (n.Find(c) < 0) continue;
+                const int number = counters.next(id);
+                if (n != c) continue;
+                CString named = id == 8301 ? withNumber(n, number, false) : withNumber(n, number, true) + s;
+                if (id == 8301) decorate(sub, named);
+                reused(sub, named);
+                n = named;
+                sub.setName(n);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return 0;
+}

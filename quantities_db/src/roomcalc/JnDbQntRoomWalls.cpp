@@ -1,0 +1,743 @@
+/// \file The bounding-object dispatcher of the room take-off and the room-side surfaces of
+/// walls and virtual boundaries: the wall's face against the room prism (with the columns
+/// in its line), the members that cover it, its openings on this room's side with their
+/// reveals and the number of the room they belong to, and the wall area above a band.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/ZevaQntSupportFiles.h"
+#include "JnDbQntRoomBoundary.h"
+#include "../adapters/EpsAbsScope.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaIfReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbVarsFaceting.h"
+#include "volumod/Body.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+constexpr unsigned kWallText = 8054, kBoundaryText = 8137;
+
+// The face's loop rings in the frame (o, x, y), each reversed: a face facing away from
+// the frame's normal then runs counter-clockwise, its holes clockwise. Runs shorter than
+// three points are dropped.
+QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3d& o, const Volumod::Vector3d& x,
+                                const Volumod::Vector3d& y) {
+    QelGeProfile profile;
+    Volumod::Edge* start = face->edgeLoop();
+    if (start == nullptr) return profile;
+    const int n = face->edgeCount();
+    // Begin after the first bridge, so every ring is walked whole.
+    Volumod::Edge* e = start;
+    for (int i = 0; i < n; ++i, e = e->next())
+        if (e->isBridge()) {
+            e = e->next();
+            break;
+        }
+    if (e == nullptr) e = start;
+    KvArray<KvGePoint2d> points;
+    auto flush = [&]() {
+        if (points.length() >= 3) {
+            auto* ring = new QelGeRing(points);
+            ring->reverse();
+            (void)profile.appendRing(ring);
+        }
+        points.removeAll();
+    };
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        const Volumod::Vector3d v = e->point() - o;
+        points.append(KvGePoint2d(v.dot(x), v.dot(y)));
+        if (e->isBridge()) flush();
+    }
+    flush();
+    return profile;
+}
+
+// The frame of a plane through `o` with normal `z`.
+void frameOf(const Volumod::Vector3d& z, Volumod::Vector3d& x, Volumod::Vector3d& y) {
+    x = z.perpVector().normal();
+    y = z.cross(x).normal();
+}
+
+// Unites `part` into `into`; a failing union is retried once at the modeler's finest
+// tolerance and, failing again, leaves `into` as it was.
+bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
+    if (into.isNull()) {
+        into = part.copy();
+        return true;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            std::unique_ptr<EpsAbsScope> fine(attempt == 1 ? new EpsAbsScope(1e-12) : nullptr);
+            Volumod::Body result = into.boolOper(part, Volumod::kBoolOperUnite);
+            if (!result.isNull()) {
+                into = std::move(result);
+                return true;
+            }
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+// The wall's component bodies as the room sees them, united, in world coordinates.
+Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> components;
+    Volumod::Body united;
+    if (adapter->simpleBody(bodies, components, options, options)) {
+        adapter->updateDisplayedGeometryWithRoofs(wall, bodies);
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i)
+            if (bodies[i] != nullptr) uniteGuarded(united, *bodies[i]);
+    }
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    united.transform(Volumod::Transf3d(xref));
+    return united;
+}
+
+bool hasFaces(const Volumod::Body& body) { return !body.isNull() && body.faceCount() > 0; }
+
+// A wall of an external reference is faceted like the working drawing's walls while it is
+// measured: the working drawing's faceting goes into the wall's drawing (in memory) for the
+// scope, and whatever that drawing had is put back however the scope is left.
+class ReferenceFacetingScope {
+public:
+    ReferenceFacetingScope(KvDbDatabase* working, KvDbDatabase* wallDb) {
+        if (working == nullptr || wallDb == nullptr || wallDb == working) return;
+        double deviation = -1.0, own = -1.0;
+        short segments = 128, ownSegments = 128;
+        if (!read(working, deviation, segments) || !read(wallDb, own, ownSegments)) return;
+        if (!write(wallDb, deviation, segments)) return;
+        mDb = wallDb;
+        mDeviation = own;
+        mSegments = ownSegments;
+    }
+    ~ReferenceFacetingScope() {
+        if (mDb != nullptr) (void)write(mDb, mDeviation, mSegments);
+    }
+    ReferenceFacetingScope(const ReferenceFacetingScope&) = delete;
+    ReferenceFacetingScope& operator=(const ReferenceFacetingScope&) = delete;
+
+private:
+    static bool read(KvDbDatabase* db, double& deviation, short& segments) {
+        QelDbVarsFaceting* vars = nullptr;
+        if (QelDbVarsFaceting::open(db, vars, KvDb::kForRead, false) != Korv::eOk) return false;
+        deviation = vars->deviation();
+        segments = vars->maxSegments();
+        vars->close();
+        return true;
+    }
+    static bool write(KvDbDatabase* db, double deviation, short segments) {
+        QelDbVarsFaceting* vars = nullptr;
+        if (QelDbVarsFaceting::open(db, vars, KvDb::kForWrite, false) != Korv::eOk) return false;
+        const bool done = vars->setDeviation(deviation) == Korv::eOk && vars->setMaxSegments(segments) == Korv::eOk;
+        vars->close();
+        return done;
+    }
+    KvDbDatabase* mDb = nullptr;
+    double mDeviation = -1.0;
+    short mSegments = 128;
+};
+
+} // namespace
+
+// ---- the wall's face against the room prism --------------------------------------------------
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
+    const KvDbEntity* wallEntity, double& area, double& height, double& length, Volumod::Body& cutWall,
+    QelGeProfile& outline, const Volumod::Body& columns, const Volumod::Body& subtraction,
+    const QzArray<KvDbObjectId>& columnIds, const Volumod::Plane& top, const Volumod::Plane& bottom,
+    const KvGeMatrix3d& xref) {
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    if (adapter == nullptr) return Korv::eNothingThere;
+    area = height = length = 0.0;
+    auto* wall = const_cast<QelDbWall*>(QelDbWall::cast(wallEntity));
+    if (wall == nullptr || outline.numRings() == 0 || top.isEqual(bottom)) {
+        if (wall == nullptr) return Korv::eBadInput;
+        // Without a room to measure against, the adapter's own values stand in.
+        double first = 0.0, second = 0.0, h = 0.0;
+        (void)adapter->getArea(first, h, true, true);
+        (void)adapter->getArea(second, h, false, true);
+        area = std::max(first, second);
+        (void)adapter->getHeight(wall, true, height);
+        double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
+               right[ZevaIfWall::kMaxComponents] = {};
+        (void)adapter->getLength(wall, left, middle, right, false);
+        const double maxRight = *std::max_element(right, right + ZevaIfWall::kMaxComponents);
+        const double maxLeft = *std::max_element(left, left + ZevaIfWall::kMaxComponents);
+        length = std::max(std::max(maxRight, 0.0), std::max(maxLeft, 0.0));
+        return Korv::eBadInput;
+    }
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+
+    Volumod::Body body = wallBodyFor(adapter, wall, true, xref);
+    // Columns the modeler cannot unite with the wall (they only touch it) are measured
+    // beside it: their faces against the room count all the same.
+    Volumod::Body apart;
+    if (hasFaces(columns)) {
+        Volumod::Body part = columns.copy();
+        if (!uniteGuarded(body, part)) apart = columns.copy();
+    }
+    if (hasFaces(subtraction)) {
+        try {
+            Volumod::Body part = subtraction.copy();
+            Volumod::Body rest = body.boolOper(part, Volumod::kBoolOperSubtract);
+            if (!rest.isNull()) body = std::move(rest);
+        } catch (...) {
+        }
+    }
+    if (!adapter->sectionBody(body, top) || !adapter->sectionBody(body, -bottom)) return Korv::eModelerFailed;
+    if (hasFaces(apart) && (!adapter->sectionBody(apart, top) || !adapter->sectionBody(apart, -bottom)))
+        return Korv::eModelerFailed;
+    cutWall = body.copy();
+
+    // The room prism over the outline's first ring, as high as the room.
+    const double h = std::fabs(top.d() - bottom.d());
+    Volumod::Body prism;
+    if (qntroom::extrudeRoomRing(*outline.ringAt(0), KvGeVector3d::kZAxis, h, prism) != Korv::eOk || prism.isNull() ||
+        !prism.isValid())
+        return Korv::eBadInput;
+
+    // Both start at height 0.
+    const Volumod::Interval3d prismBox = prism.interval(), wallBox = body.interval();
+    if (!prismBox.isEmpty()) prism.translate(Volumod::Vector3d(0, 0, -prismBox.lower().z));
+    if (!wallBox.isEmpty()) {
+        body.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+        if (hasFaces(apart)) apart.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+    }
+
+    // Where a wall face lies flat against a prism face (opposite normals), the overlap of
+    // the two outlines is wall surface of the room.
+    const KvGeTol profileTol(1e-5, 1e-6);
+    std::vector<Volumod::Face*> wallFaces;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    for (Volumod::Face* f = apart.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    for (Volumod::Face* f : wallFaces) {
+        if (f->edgeLoop() == nullptr) continue;
+        const Volumod::Vector3d reversed = -f->plane().normal();
+        const Volumod::Plane wallPlane(f->edgeLoop()->point(), reversed);
+        for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
+            if (k->edgeLoop() == nullptr) continue;
+            if (!k->plane().normal().isEqual(reversed, 1e-10)) continue;
+            const Volumod::Point3d o = k->edgeLoop()->point();
+            const Volumod::Plane prismPlane(o, k->plane().normal());
+            if (!prismPlane.isEqual(wallPlane, 1e-5, 1e-5)) continue;
+            Volumod::Vector3d x, y;
+            frameOf(k->plane().normal(), x, y);
+            const QelGeProfile wallFace = faceProfileInFrame(f, o, x, y);
+            QelGeProfile roomFace = faceProfileInFrame(k, o, x, y);
+            // The prism face points along the frame's normal: its ring runs the other way.
+            roomFace.reverse();
+            std::unique_ptr<QelGeProfile> overlap;
+            try {
+                overlap.reset(wallFace.intersect(roomFace, profileTol));
+            } catch (...) {
+                overlap.reset();
+            }
+            if (overlap == nullptr || overlap->numRings() == 0) continue;
+            overlap->cleanUp(profileTol);
+            area += std::fabs(overlap->area());
+            for (int r = 0; r < overlap->numRings(); ++r) {
+                const QelGeRing* ring = overlap->ringAt(r);
+                for (int s = 0; s < ring->numSegments(); ++s) {
+                    const KvGePoint2d p = ring->segmentAt(s)->startPoint();
+                    const Volumod::Point3d q = o + x * p.x + y * p.y;
+                    height = std::max(height, q.z);
+                }
+            }
+        }
+    }
+
+    // Columns that stop short of the top or the bottom: their exposed horizontal faces count,
+    // and so does the wall surface behind them over the missing heights (the contact per unit
+    // of column height times those heights).
+    if (!columns.isNull()) {
+        Volumod::Body exposed = columns.copy();
+        if (!adapter->sectionBody(exposed, top) || !adapter->sectionBody(exposed, -bottom)) return Korv::eModelerFailed;
+        const Volumod::Interval3d box = exposed.interval();
+        const double dTop = box.isEmpty() ? 0.0 : std::fabs(top.dist(box.upper()));
+        const double dBottom = box.isEmpty() ? 0.0 : std::fabs(bottom.dist(box.lower()));
+        if (dTop > 1e-6 || dBottom > 1e-6) {
+            Volumod::Body behind = wallBodyFor(adapter, wall, false, xref);
+            if (!adapter->sectionBody(behind, top) || !adapter->sectionBody(behind, -bottom))
+                return Korv::eModelerFailed;
+            try {
+                if (exposed.interfere(behind) == 2) {
+                    Volumod::Body wallCopy = behind.copy();
+                    exposed = exposed.boolOper(wallCopy, Volumod::kBoolOperSubtract);
+                }
+            } catch (...) {
+                exposed = Volumod::Body();
+            }
+            const Volumod::Interval3d iv = exposed.interval();
+            double contact = 0.0;
+            const double eps = normalEpsilonSquared();
+            for (Volumod::Face* f = exposed.faceList(); f != nullptr; f = f->next()) {
+                if (f->edgeLoop() == nullptr) continue;
+                const Volumod::Point3d p = f->edgeLoop()->point();
+                if (f->plane().normal().cross(top.normal()).lengthSqrd() <= eps) {
+                    if (top.absDist(p) > 1e-6 && bottom.absDist(p) > 1e-6) area += f->area();
+                    continue;
+                }
+                const Volumod::Vector3d z = -f->plane().normal();
+                Volumod::Vector3d x, y;
+                frameOf(z, x, y);
+                const QelGeProfile own = faceProfileInFrame(f, p, x, y);
+                for (Volumod::Face* g = behind.faceList(); g != nullptr; g = g->next()) {
+                    if (g->edgeLoop() == nullptr || (g->plane().normal() - z).lengthSqrd() > eps ||
+                        g->plane().absDist(p) > 1e-6)
+                        continue;
+                    QelGeProfile other = faceProfileInFrame(g, p, x, y);
+                    other.reverse();
+                    std::unique_ptr<QelGeProfile> common;
+                    try {
+                        common.reset(own.intersect(other, profileTol));
+                    } catch (...) {
+                        common.reset();
+                    }
+                    if (common != nullptr) contact += std::fabs(common->area());
+                }
+            }
+            const double columnHeight = iv.isEmpty() ? 0.0 : iv.upper().z - iv.lower().z;
+            if (columnHeight != 0.0) area += contact / columnHeight * (dTop + dBottom);
+        }
+    }
+
+    // Length: the outline segments of the wall and of its columns.
+    if (const QelGeRing* ring = outline.ringAt(0)) {
+        for (int s = 0; s < ring->numSegments(); ++s) {
+            const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
+            if (seg == nullptr) continue;
+            bool own = seg->crtId() == wall->objectId();
+            for (INT_PTR c = 0; c < columnIds.GetSize() && !own; ++c) own = seg->crtId() == columnIds[c];
+            if (own) length += seg->length();
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallExtentOnOutline(const QelGeProfile& outline,
+                                                                        const QzDbObjectId& wall, KvGePoint3d& start,
+                                                                        KvGePoint3d& end, double& length) {
+    const QelGeRing* ring = outline.ringAt(0);
+    if (ring == nullptr) return Korv::eBadInput;
+    length = 0.0;
+    std::vector<KvGePoint2d> points;
+    for (int s = 0; s < ring->numSegments(); ++s) {
+        const QelGeSegment2d* seg = ring->segmentAt(s);
+        if (!qntroom::isSegmentOf(seg, wall.getId(), wall.getXRefHandle(), wall.getRefPath())) continue;
+        points.push_back(seg->startPoint());
+        points.push_back(seg->endPoint());
+        length += seg->length();
+    }
+    if (points.empty()) return Korv::eOk;
+    size_t bi = 0, bj = 1;
+    double best = 0.0;
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j) {
+            const double d = points[i].distanceTo(points[j]);
+            if (isGreaterTol(d, best)) {
+                best = d;
+                bi = i;
+                bj = j;
+            }
+        }
+    start = KvGePoint3d(points[bi].x, points[bi].y, 0.0);
+    end = KvGePoint3d(points[bj].x, points[bj].y, 0.0);
+    return Korv::eOk;
+}
+
+bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* object, const KvDbEntity* wallEntity,
+                                                          const KvGePoint3d& p1, const KvGePoint3d& p2,
+                                                          const KvGeMatrix3d& xref) {
+    const QelDbWall* wall = QelDbWall::cast(wallEntity);
+    if (object == nullptr || wall == nullptr) return false;
+    if (QelDbOpeningBase::cast(object) == nullptr && object->isA() != QelDbWindowAssembly::desc()) return false;
+    // The reference point: the middle of the object's plan line (an assembly's baseline).
+    KvGePoint3d r;
+    if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(object)) {
+        std::unique_ptr<KvDbLine> line(base->planLine());
+        if (line == nullptr) return false;
+        const KvGePoint3d a = line->startPoint(), b = line->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+    } else {
+        const auto* assembly = static_cast<const QelDbGridAssembly*>(object);
+        const KvGePoint3d a = assembly->startPoint(), b = assembly->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+    }
+    r.transformBy(xref);
+    // Distances along the wall's baseline from its start, all in plan.
+    KvGePoint3d s = wall->startPoint();
+    s.transformBy(xref);
+    KvGeVector3d d = wall->direction();
+    d.transformBy(xref);
+    d.z = 0.0;
+    if (d.length() <= 0.0) return false;
+    d.normalize();
+    auto along = [&](const KvGePoint3d& p) { return (p.x - s.x) * d.x + (p.y - s.y) * d.y; };
+    const double l1 = along(p1), l2 = along(p2), l3 = along(r);
+    return (isLessTol(l1, l3) && isLessTol(l3, l2)) || (isLessTol(l2, l3) && isLessTol(l3, l1));
+}
+
+// ---- dispatch ---------------------------------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSubEntityData& record,
+                                                                        const QelGeProfile& outline,
+                                                                        const QzDbObjectId& room, bool wallSide) {
+    const bool clip = true;
+    return calculateBoundingObject(record, true, outline, room, wallSide, true, &clip);
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSubEntityData& record, bool initialise,
+                                                                        const QelGeProfile& outline,
+                                                                        const QzDbObjectId& room, bool surfaceNumbers,
+                                                                        bool setKind, const bool* clip) {
+    auto classify = [&](int type, short kind) {
+        record.setType(type);
+        if (setKind) record.setRoomObjType(kind);
+    };
+    QelDbGeo* geo = nullptr;
+    if (kvdbOpenObject(geo, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
+        KvRxClass* cls = geo->isA();
+        const int shapeClass = getBoundaryShapeClass(geo);
+        geo->close();
+        if (initialise) setSubEntityDefaults(record);
+        if (cls == QelDbWall::desc()) {
+            classify(1, 1);
+            mCurrentBoundingObject = record.entityId();
+            (void)calculateWallSurface(record, initialise, outline, room, surfaceNumbers);
+            mCurrentBoundingObject = QzDbObjectId();
+            return Korv::eOk;
+        }
+        if (cls == QelDbCurtainWallLayout::desc()) {
+            classify(16, 1);
+            if (shapeClass == 4) return Korv::eNotImplemented;
+            return shapeClass == 3 ? calculateCurtainWallContourAtRoom(record, initialise)
+                                   : calculateAssemblyAtRoom(record, initialise);
+        }
+        if (cls == QelDbWindowAssembly::desc()) {
+            classify(18, 1);
+            if (shapeClass == 4) return Korv::eNotImplemented;
+            return calculateAssemblyAtRoom(record, initialise);
+        }
+        if (cls == ZevaDbVB::desc()) {
+            classify(20, 1);
+            return calculateVirtualBoundarySurface(record, initialise, surfaceNumbers);
+        }
+        if (cls == QelDbSlab::desc()) {
+            (void)calculateSlabSurface(record, initialise, room, clip);
+            return Korv::eOk;
+        }
+        if (cls == QelDbMvBlockRef::desc()) {
+            classify(12, 5);
+            (void)calculateMvBlockAtRoom(record, initialise);
+            return Korv::eOk;
+        }
+        if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc()) {
+            record.setType(4);
+            (void)calculateRoofSurface(record, initialise);
+            if (setKind) record.setRoomObjType(3);
+            return Korv::eOk;
+        }
+        if (cls == QelDbRoofSlab::desc()) {
+            record.setType(21);
+            const Korv::ErrorStatus es = calculateRoofSlabSurface(record, initialise, clip);
+            if (setKind) record.setRoomObjType(3);
+            return record.quantities() != nullptr ? Korv::eOk : es;
+        }
+        return Korv::eBadInput;
+    }
+    KvDbBlockReference* reference = nullptr;
+    if (kvdbOpenObject(reference, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
+        reference->close();
+        if (initialise) setSubEntityDefaults(record);
+        classify(13, 5);
+        (void)calculateBlockAtRoom(record, initialise);
+        return Korv::eOk;
+    }
+    KvDbPolyline* polyline = nullptr;
+    if (kvdbOpenObject(polyline, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
+        polyline->close();
+        if (initialise) setSubEntityDefaults(record);
+        classify(14, 4);
+        (void)calculatePolylineAtRoom(record, initialise);
+        return Korv::eOk;
+    }
+    return Korv::eNothingThere;
+}
+
+// ---- walls ------------------------------------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::collectAdjoiningColumnHulls(const QzDbObjectId& wall,
+                                                                            Volumod::Body& hulls,
+                                                                            Volumod::Body& second) {
+    hulls = Volumod::Body();
+    second = Volumod::Body();
+    for (const auto& [column, owner] : mContext.columnWalls) {
+        if (!(owner == wall)) continue;
+        JnBodyRecord* record = getBoundingBodyRecord(column, true);
+        if (record == nullptr) continue;
+        Volumod::Body columnBody = record->body;
+        // A record kept without its body: the column's own component bodies.
+        if (columnBody.isNull()) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, column.getId(), KvDb::kForRead) != Korv::eOk) continue;
+            const Korv::ErrorStatus es = getUnitedComponentBody(entity, false, false, columnBody);
+            entity->close();
+            if (es != Korv::eOk || columnBody.isNull()) continue;
+            columnBody.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(column)));
+        }
+        Volumod::Body hull = columnBody.convexHull();
+        uniteGuarded(hulls, hull);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getOpeningRevealDepths(KvDbEntity* wall, KvDbEntity* opening,
+                                                                        double& first, double& second) {
+    first = second = 0.0;
+    ZevaIfReveals* reveals = ZevaIfReveals::instance();
+    if (reveals == nullptr || wall == nullptr || opening == nullptr) return Korv::eNothingThere;
+    if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(opening)) {
+        reveals->setOwnerId(wall->objectId());
+        QzArray<double> inner, outer;
+        reveals->getReveals(base, inner, outer);
+        reveals->setOwnerId(KvDbObjectId());
+        for (INT_PTR i = 0; i < inner.GetSize(); ++i) first += inner[i];
+        for (INT_PTR i = 0; i < outer.GetSize(); ++i) second += outer[i];
+        return Korv::eOk;
+    }
+    // Window assemblies have no reveals adapter of their own here: their depths stay 0.
+    if (opening->isA() == QelDbWindowAssembly::desc()) return Korv::eNothingThere;
+    return Korv::eNotApplicable;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEntityData& record, bool initialise,
+                                                                     const QelGeProfile& outline,
+                                                                     const QzDbObjectId& room, bool surfaceNumbers) {
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    if (adapter == nullptr) return Korv::eNothingThere;
+    QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-5, 1e-6, 1e-5);
+    const QzDbObjectId wallId = record.entityId();
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, wallId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+
+    KvGePoint3d first, second;
+    double extent = 0.0;
+    (void)getWallExtentOnOutline(mContext.workingOutline, wallId, first, second, extent);
+    first.transformBy(mContext.roomMatrix);
+    second.transformBy(mContext.roomMatrix);
+
+    Volumod::Body hulls, empty;
+    (void)collectAdjoiningColumnHulls(wallId, hulls, empty);
+    QzArray<KvDbObjectId> columnIds;
+    for (const auto& [column, owner] : mContext.columnWalls)
+        if (owner == wallId && !columnIds.contains(column.getId())) columnIds.Add(column.getId());
+    const KvGeMatrix3d xref = ZevaDbApp::getMatFor(wallId);
+
+    QzQntWallData wallRecord;
+    std::unique_ptr<ReferenceFacetingScope> faceting =
+        std::make_unique<ReferenceFacetingScope>(kvdbHostApplicationServices()->workingDatabase(), wall->database());
+    adapter->setObject(wall);
+    QelGeProfile roomOutline(outline);
+    roomOutline.transformBy(mContext.roomMatrix);
+    Volumod::Body cutWall;
+    (void)calculateRoomWallContact(wall, wallRecord.area, wallRecord.height, wallRecord.length, cutWall, roomOutline,
+                                   hulls, empty, columnIds, mContext.topPlane, mContext.bottomPlane, xref);
+    (void)adapter->getWidth(wall, wallRecord.width);
+    KvGeVector3d wallDirection = wall->direction();
+    wallDirection.transformBy(xref);
+    const KvGeVector3d boundaryDirection = second - first;
+    QelRmCString style;
+    if (adapter->getStyleName(wall, style) == Korv::eOk) wallRecord.styleName = style.GetString();
+    faceting.reset();
+    if (initialise) record.setDescription(qnt::moduleCString(kWallText));
+
+    // The members that cover the wall's room side.
+    QzArray<QzQntSubAreaData> subs;
+    Volumod::Body prism;
+    if (const QelGeRing* ring = mContext.workingOutline.ringAt(0)) {
+        if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, mContext.highestWallTop, prism) == Korv::eOk) {
+            prism.transform(Volumod::Transf3d(mContext.roomMatrix));
+            prism.section(mContext.topPlane);
+            prism.section(-mContext.bottomPlane);
+        }
+    }
+    const bool refurbish = refurbishService != nullptr;
+    for (INT_PTR m = 0; m < mContext.members.GetSize() && !prism.isNull() && !cutWall.isNull(); ++m) {
+        JnBodyRecord* body = getBoundingBodyRecord(mContext.members[m], true);
+        if (body == nullptr || body->body.isNull()) continue;
+        bool touches = true;
+        try {
+            touches = body->body.interfere(cutWall) != 0;
+        } catch (...) {
+            touches = true;
+        }
+        if (!touches) continue;
+        Volumod::Body covered;
+        try {
+            Volumod::Body roomCopy = prism.copy(), memberCopy = body->body.copy();
+            covered = roomCopy.boolOper(memberCopy, Volumod::kBoolOperIntersect);
+        } catch (...) {
+            continue;
+        }
+        double coveredArea = 0.0;
+        for (Volumod::Face* f = covered.faceList(); f != nullptr; f = f->next()) {
+            if (f->edgeLoop() == nullptr) continue;
+            if (Volumod::findFace(cutWall, -f->plane(), f->edgeLoop()->point()) != nullptr) coveredArea += f->area();
+        }
+        if (coveredArea <= 1e-6) continue;
+        QzQntSubAreaData sub;
+        sub.setEntityId(mContext.members[m]);
+        (void)calculateSubArea(sub, record.surface(), initialise, false);
+        // The beam record's girthed area is the part that covers the wall.
+        if (auto* beam = dynamic_cast<QzQntBeamData*>(sub.quantities())) beam->area = coveredArea;
+        sub.setVobArea(!(mRoomWallArea && mRoomMinWallArea > coveredArea), 0);
+        sub.setSubtract(true);
+        sub.setType(1);
+        if (refurbish) sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(mContext.members[m].getId(), 0)));
+        subs.Add(sub);
+    }
+
+    // The openings of the wall on this room's stretch of it.
+    const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
+    for (const KvDbObjectId& openingId : anchored) {
+        const bool excluded = mConsiderRFBToRMM && refurbish &&
+                              [&] {
+                                  const int state = refurbishService->getRefurbishState(openingId, 0);
+                                  return mIgnoreDemolishedToRMM ? state == 0 : state == 2;
+                              }();
+        QelDbGeo* object = nullptr;
+        if (kvdbOpenObject(object, openingId, KvDb::kForRead) != Korv::eOk) continue;
+        const bool kindOk = QelDbOpeningBase::cast(object) != nullptr || object->isA() == QelDbWindowAssembly::desc();
+        if (!kindOk || QzDbGeometryUtils::isInfillEntity(object) ||
+            !isHostedObjectBetween(object, wall, first, second, xref)) {
+            object->close();
+            continue;
+        }
+        object->close();
+        QzQntSubAreaData sub;
+        const QzDbObjectId subId(openingId, wallId.getXRefHandle(), wallId.getRefPath());
+        sub.setEntityId(subId);
+        (void)calculateSubArea(sub, record.surface(), initialise, excluded);
+        auto* filing = dynamic_cast<QzQntFilingData*>(sub.quantities());
+        if (!excluded && filing != nullptr) {
+            KvDbEntity* opening = nullptr;
+            if (kvdbOpenObject(opening, openingId, KvDb::kForRead) == Korv::eOk) {
+                double depth1 = 0.0, depth2 = 0.0;
+                (void)getOpeningRevealDepths(wall, opening, depth1, depth2);
+                KvGeVector3d w = wallDirection, b = boundaryDirection;
+                w.z = b.z = 0.0;
+                const bool codirectional = w.length() > 0 && b.length() > 0 && w.normal().dotProduct(b.normal()) > 1.0 - 1e-6;
+                filing->roomRevealArea = codirectional ? depth2 : depth1;
+                QzDbObjectId owner;
+                Korv::ErrorStatus found = Korv::eNotApplicable;
+                JnRoomOpeningHelper helper;
+                if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(opening))
+                    found = helper.findRoomOfOpening(base, subId, owner);
+                else if (opening->isA() == QelDbWindowAssembly::desc())
+                    found = helper.findRoomOfAssembly(static_cast<QelDbWindowAssembly*>(opening), subId, owner);
+                filing->roomQntId = 0;
+                ZevaDbAreaRoom* ownerRoom = nullptr;
+                if (found == Korv::eOk && ZevaDbAreaRoom::open(ownerRoom, owner.getId(), KvDb::kForRead) == Korv::eOk) {
+                    unsigned number = 0;
+                    JnDbQuantityIdManager& ids = JnDbQuantityIdManager::instance();
+                    const Korv::ErrorStatus made = ids.createQuantityId(ownerRoom, owner, false);
+                    if ((made == Korv::eOk || made == Korv::eNullPointer) &&
+                        ids.readQuantityIdXRecord(ownerRoom, owner, number) == Korv::eOk)
+                        filing->roomQntId = static_cast<int>(number);
+                    ownerRoom->close();
+                }
+                opening->close();
+            }
+        }
+        const double openingArea = filing != nullptr ? filing->area : 0.0;
+        sub.setVobArea(!(mRoomWallArea && mRoomMinWallArea > openingArea), 0);
+        if (!excluded) wallRecord.area += openingArea;
+        if (refurbish) sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(openingId, 0)));
+        if (!excluded) subs.Add(sub);
+    }
+    record.setSubAreaArray(subs);
+
+    if (!surfaceNumbers) {
+        (void)setQuantityNumber(wall, wallId, &wallRecord);
+        wall->close();
+    } else {
+        wall->close();
+        (void)addSurfaceNumbers(room, wallId, &wallRecord);
+        for (INT_PTR c = 0; c < columnIds.GetSize(); ++c)
+            (void)addSurfaceNumbers(room, QzDbObjectId(columnIds[c], wallId.getXRefHandle(), wallId.getRefPath()),
+                                    &wallRecord);
+        std::vector<unsigned int> v(wallRecord.mainIds.GetData(), wallRecord.mainIds.GetData() + wallRecord.mainIds.GetSize());
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        wallRecord.mainIds.RemoveAll();
+        for (unsigned int n : v) wallRecord.mainIds.Add(n);
+    }
+    record.setNumber(1);
+    record.setQuantities(&wallRecord);
+    if (record.subAreaArray().GetSize() > 1) (void)mergeEqualSubAreas(record);
+    (void)insertWholeWallSubArea(record);
+    (void)sumSubAreaVobAreas(record);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateVirtualBoundarySurface(QzQntSubEntityData& record,
+                                                                                bool initialise,
+                                                                                bool surfaceNumbers) {
+    const QelGeRing* ring = mContext.roomOutline.ringAt(0);
+    if (ring == nullptr) return Korv::eBadInput;
+    const QzDbObjectId& id = record.entityId();
+    double length = 0.0;
+    for (int s = ring->numSegments() - 1; s >= 0; --s)
+        if (qntroom::isSegmentOf(ring->segmentAt(s), id.getId(), id.getXRefHandle(), id.getRefPath()))
+            length = ring->segmentAt(s)->length();
+    if (length < 1e-5) return Korv::eModelerFailed;
+    QzQntWallData wallRecord;
+    wallRecord.length = length;
+    wallRecord.styleName = L"Standard";
+    if (initialise) record.setDescription(qnt::moduleCString(kBoundaryText));
+    if (surfaceNumbers) (void)addSurfaceNumbers(mContext.room, id, &wallRecord);
+    else (void)setQuantityNumberById(id, &wallRecord);
+    record.setNumber(1);
+    record.setQuantities(&wallRecord);
+    if (record.subAreaArray().GetSize() > 1) (void)mergeEqualSubAreas(record);
+    (void)insertWholeWallSubArea(record);
+    QzArray<QzQntSubAreaData> subs = record.subAreaArray();
+    if (subs.GetSize() > 0) subs[0].setVobArea(false, 0);
+    record.setSubAreaArray(subs);
+    (void)sumSubAreaVobAreas(record);
+    return Korv::eOk;
+}
+
+// ---- branches not measured here yet -------------------------------------------------------------
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSubEntityData&, bool) {
+    return Korv::eNotApplicable;
+}
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData&, bool) {
+    return Korv::eNotApplicable;
+}

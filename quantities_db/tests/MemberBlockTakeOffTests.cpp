@@ -1,0 +1,329 @@
+// The take-off of members (columns, beams, braces), stairs, railings, blocks, multi-view
+// blocks and 2D curves, and the numbered descriptions of a finished take-off.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/DtlCompManagerDouble.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "../src/calc/JnDbQntCalculationChain.h"
+#include "kvdb/KvDbAttribute.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+CString text(unsigned id) { return CString(qnttest::moduleText(id).c_str()); }
+
+// A polyline of a class derived from the host's: never a 2D element.
+class DerivedPolyline : public KvDbPolyline {
+public:
+    KV_DECLARE_MEMBERS(DerivedPolyline);
+    DerivedPolyline() = default;
+};
+KV_DEFINE_MEMBERS_CREATABLE(DerivedPolyline, KvDbPolyline, 0, 0, 0, nullptr, nullptr)
+
+// The structure adapter with a fault for every member.
+struct ThrowingStructure : ZevaIfStructure {
+    Korv::ErrorStatus getQuantities(const uint64_t&, const uint64_t&, QzQuantitiesData*&, const QzDbObjectId&, bool,
+                                    bool, QzArray<uint16_t>) override {
+        throw std::runtime_error("member fault");
+    }
+};
+
+struct ManagerProbe : JnDbQntBpCalculationManager {
+    void useStructure(ZevaIfStructure* adapter) { structureAdapter = adapter; }
+};
+
+struct PartTakeOffTest : QntTest {
+    bool derivedClass = false;
+    ManagerProbe manager;
+    JnDbQntCalculationManagerImp::EntityList entities;
+    QzArray<QzDbObjectId> ids;
+    QzArray<QzQntEntityData> records;
+    uint64_t all = ~uint64_t(0), none = 0;
+
+    void TearDown() override {
+        closeAll();
+        if (derivedClass) DerivedPolyline::rxUninit();
+        QntTest::TearDown();
+    }
+    void build(const std::string& scene) {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    }
+    void closeAll() {
+        for (INT_PTR i = 0; i < opened.GetSize(); ++i) opened[i]->close();
+        opened.RemoveAll();
+        entities.RemoveAll();
+        ids.RemoveAll();
+    }
+    void openAll() {
+        closeAll();
+        ASSERT_EQ(manager.bindAdapters(), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray list = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < list.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, list[i], KvDb::kForRead), Korv::eOk);
+            entities.Add(e);
+            opened.Add(e);
+            ids.Add(QzDbObjectId(list[i], KvDbHandle(), QzArray<KvDbHandle>()));
+        }
+    }
+    KvDbObjectId polyline(double w, double h, bool closed, KvDbPolyline* p = nullptr) {
+        if (p == nullptr) p = new KvDbPolyline();
+        (void)p->addVertexAt(0, KvGePoint2d(0, 0));
+        (void)p->addVertexAt(1, KvGePoint2d(w, 0));
+        (void)p->addVertexAt(2, KvGePoint2d(w, h));
+        (void)p->addVertexAt(3, KvGePoint2d(0, h));
+        p->setClosed(closed);
+        return testkit::appendToModelSpace(*db, p);
+    }
+    KvDbObjectId block(const wchar_t* name) {
+        KvDbObjectId id;
+        KvDbObjectPointer<KvDbBlockTable> bt(db->blockTableId(), KvDb::kForWrite);
+        auto* b = new KvDbBlockTableRecord();
+        EXPECT_EQ(b->setName(name), Korv::eOk);
+        EXPECT_EQ(bt->add(id, b), Korv::eOk);
+        b->close();
+        return id;
+    }
+    JnDbQntCalculationManagerImp::EntityList opened;
+};
+
+TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
+    build(qnttest::sceneText("house-members.scene"));
+    auto* brace = new QelsDbMember;
+    ASSERT_EQ(brace->set(KvGePoint3d(1, 1, 0), KvGePoint3d(2, 1, 2), QelsDbMember::kBrace), Korv::eOk);
+    ASSERT_EQ(brace->setSection(0.1, 0.1), Korv::eOk);
+    testkit::appendToModelSpace(*db, brace);
+    openAll();
+    ASSERT_EQ(manager.calculateColumnQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 1);
+    const QzQntEntityData column = records[0];
+    EXPECT_EQ(column.type(), 2);
+    EXPECT_EQ(column.description(), text(8026));
+    ASSERT_NE(column.quantities(), nullptr);
+    ASSERT_EQ(column.subAreaArray().GetSize(), 1);
+    const QzQntSubAreaData& sub = column.subAreaArray()[0];
+    EXPECT_EQ(sub.subEntity(), 7);
+    EXPECT_EQ(sub.type(), 2);
+    EXPECT_EQ(sub.name(), text(2003));
+    const QzQuantitiesData* own = sub.quantities();
+    EXPECT_TRUE(column.quantities()->isEqual(own));
+
+    ASSERT_EQ(manager.calculateBeamQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 3) << "the beam and the brace";
+    EXPECT_EQ(records[1].type(), 3);
+    EXPECT_EQ(records[2].type(), 3);
+    EXPECT_EQ(records[2].subAreaArray()[0].subEntity(), 6);
+
+    ASSERT_EQ(manager.calculateStairQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(manager.calculateRailingQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 5);
+    EXPECT_EQ(records[3].type(), 23);
+    EXPECT_EQ(records[3].description(), text(8204));
+    EXPECT_NE(dynamic_cast<const QzQntStairData*>(records[3].quantities()), nullptr);
+    EXPECT_EQ(records[4].type(), 22);
+    EXPECT_NE(dynamic_cast<const QzQntRailingData*>(records[4].quantities()), nullptr);
+
+    // A brace (member kind 2) is numbered under its own text.
+    QzArray<QzQntEntityData> numbered = records;
+    EXPECT_EQ(manager.numberEntityDescriptions(numbered), 0);
+    EXPECT_EQ(numbered[1].description(), text(8027) + L"1_Traeger");
+    EXPECT_EQ(numbered[2].description().Find(text(8191) + L"1_"), 0);
+
+    // Without the refurbishment module no mass element is a breakthrough.
+    const INT_PTR before = records.GetSize();
+    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 20), Korv::eOk);
+    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 21), Korv::eOk);
+    EXPECT_EQ(records.GetSize(), before);
+}
+
+TEST_F(PartTakeOffTest, AMemberFaultLeavesTheMemberAndTheRunGoesOn) {
+    build(qnttest::sceneText("house-members.scene"));
+    openAll();
+    ThrowingStructure faulty;
+    manager.useStructure(&faulty);
+    const INT_PTR count = ids.GetSize();
+    EXPECT_NO_THROW({
+        EXPECT_EQ(manager.calculateColumnQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
+    });
+    EXPECT_EQ(records.GetSize(), 0);
+    EXPECT_EQ(ids.GetSize(), count) << "the column stays for a later calculator";
+    manager.useStructure(nullptr);
+}
+
+TEST_F(PartTakeOffTest, CurvesAreTwoDimensionalElementsByExactClass) {
+    DerivedPolyline::rxInit();
+    derivedClass = true;
+    const KvDbObjectId closed = polyline(4, 3, true);
+    const KvDbObjectId open = polyline(4, 3, false);
+    const KvDbObjectId derived = polyline(4, 3, true, new DerivedPolyline());
+    testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 4, 0)));
+    testkit::appendToModelSpace(*db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 1.0));
+    openAll();
+    ASSERT_EQ(manager.calculate2dElementQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 4);
+    const auto* first = dynamic_cast<const QzQnt2dElementsData*>(records[0].quantities());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(records[0].entityId().getId(), closed);
+    EXPECT_EQ(records[0].description(), text(8144));
+    EXPECT_EQ(first->kind, 1u);
+    EXPECT_NEAR(first->length, 14.0, 1e-9);
+    EXPECT_NEAR(first->area, 12.0, 1e-9);
+    const auto* second = dynamic_cast<const QzQnt2dElementsData*>(records[1].quantities());
+    EXPECT_EQ(records[1].entityId().getId(), open);
+    EXPECT_NEAR(second->length, 11.0, 1e-9) << "three sides";
+    EXPECT_EQ(second->area, 0.0);
+    const auto* line = dynamic_cast<const QzQnt2dElementsData*>(records[2].quantities());
+    EXPECT_EQ(line->kind, 0u);
+    EXPECT_NEAR(line->length, 5.0, 1e-9);
+    const auto* circle = dynamic_cast<const QzQnt2dElementsData*>(records[3].quantities());
+    EXPECT_EQ(circle->kind, 4u);
+    EXPECT_NEAR(circle->area, 3.14159265358979, 1e-9);
+    ASSERT_EQ(ids.GetSize(), 1);
+    EXPECT_EQ(ids[0].getId(), derived);
+}
+
+TEST_F(PartTakeOffTest, BlocksAskTheDetailManagerOncePerNameAndFlattenValues) {
+    const KvDbObjectId table = block(L"TISCH");
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> b(table, KvDb::kForWrite);
+        auto* definition = new KvDbAttributeDefinition(KvGePoint3d(0, 0, 0), L"x", L"MAT", L"Material");
+        ASSERT_EQ(b->appendKvDbEntity(definition), Korv::eOk);
+        definition->close();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* ref = new KvDbBlockReference(KvGePoint3d(i, 0, 0), table);
+        ASSERT_EQ(ref->appendAttribute(new KvDbAttribute(KvGePoint3d(0, 0, 0), L"Eiche\nmassiv", L"MAT")), Korv::eOk);
+        testkit::appendToModelSpace(*db, ref);
+    }
+    auto* details = new testkit::DtlCompManagerDouble();
+    manager.adoptHelperObject(details);
+    openAll();
+    ASSERT_EQ(manager.calculateBlockQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_EQ(details->calls, 1);
+    for (INT_PTR i = 0; i < 2; ++i) {
+        const auto* b = dynamic_cast<const QzQntBlockData*>(records[i].quantities());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(records[i].type(), 13);
+        EXPECT_EQ(records[i].description(), CString(L"TISCH"));
+        EXPECT_EQ(b->dtlCompName, CString(L"Detail"));
+        EXPECT_EQ(b->attTags, CString(L"MAT"));
+        EXPECT_EQ(b->attPrompts, CString(L"Material"));
+        EXPECT_EQ(b->attValues, CString(L"Eiche massiv"));
+    }
+    manager.adoptHelperObject(nullptr);
+}
+
+TEST_F(PartTakeOffTest, NumberedDescriptions) {
+    const CString wall = text(8054), roof = text(8058), window = text(8055), opening = text(8057);
+    auto record = [](int type, const CString& description, QzQuantitiesData* q) {
+        QzQntEntityData r;
+        r.setType(type);
+        r.setDescription(description);
+        if (q != nullptr) {
+            q->styleName = L"S";
+            r.setQuantities(q);
+            delete q;
+        }
+        return r;
+    };
+    QzArray<QzQntEntityData> list;
+    list.Add(record(1, wall, new QzQntWallData));
+    list.Add(record(1, L"Mine", new QzQntWallData));
+    list.Add(record(1, wall, new QzQntWallData));
+    list.Add(record(6, roof, nullptr));
+    list.Add(record(6, L"Mine", nullptr));
+    list.Add(record(6, roof, nullptr));
+    for (int i = 0; i < 3; ++i) list.Add(record(9, window, new QzQntWindowData));
+    list.Add(record(9, window + L"_[B", new QzQntWindowData));
+    auto* custom = new QzQntOpeningData;
+    custom->shape = 13;
+    custom->profileName = L"N";
+    list.Add(record(11, opening, custom));
+    EXPECT_EQ(manager.numberEntityDescriptions(list), 0);
+    EXPECT_EQ(list[0].description(), wall + L"1_S");
+    EXPECT_EQ(list[1].description(), CString(L"Mine"));
+    EXPECT_EQ(list[2].description(), wall + L"3_S");
+    EXPECT_EQ(list[3].description(), roof + L"1");
+    EXPECT_EQ(list[5].description(), roof + L"2");
+    EXPECT_EQ(list[6].description(), window + L"1_S");
+    EXPECT_EQ(list[9].description(), window + L"4_S_[B");
+    EXPECT_EQ(list[9].quantities()->styleName, CString(L"S_[B"));
+    EXPECT_EQ(list[10].description(), opening + L"1_N");
+
+    // Slab sub-areas take the number of their slab as met: A, B, A.
+    const KvDbObjectId a = polyline(1, 1, true), b = polyline(2, 2, true);
+    QzArray<QzQntSubAreaData> subs;
+    for (const KvDbObjectId& slab : {a, b, a}) {
+        QzQntSlabData data;
+        data.objectId = slab;
+        data.styleName = L"D";
+        data.wallPlys.index = 0;
+        QzQntSlabPlyData ply;
+        ply.material = L"M";
+        data.plies.Add(ply);
+        QzQntSubAreaData sub;
+        sub.setSubEntity(8);
+        sub.setName(text(8028));
+        sub.setQuantities(&data);
+        subs.Add(sub);
+    }
+    // A reused sub-area is marked without the refurbishment module.
+    QzQntSubAreaData door;
+    door.setSubEntity(1);
+    door.setName(text(8056));
+    door.setIsReused(true);
+    subs.Add(door);
+    EXPECT_EQ(manager.numberSubAreaNames(subs), 0);
+    const int numbers[3] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        CString expected;
+        expected.Format(L"%s%d_D_%s1:M", text(8028).GetString(), numbers[i], text(8255).GetString());
+        EXPECT_EQ(subs[i].name(), expected) << i;
+    }
+    EXPECT_EQ(subs[3].name(), text(8056) + L"1_" + text(8252));
+}
+
+TEST_F(PartTakeOffTest, MultiViewBlocksKeepLineFeedsAndTakeTheStandardTextWithoutDescription) {
+    build("units metres\nmvblock Tisch 3 4\n");
+    KvDbObjectId refId;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        refId = ms->entityIds()[0];
+        ms->close();
+    }
+    {
+        KvDbObjectPointer<QelDbMvBlockRef> ref(refId, KvDb::kForWrite);
+        ASSERT_EQ(ref.openStatus(), Korv::eOk);
+        ASSERT_EQ(ref->setAttributeText(L"NR", L"1\n2"), Korv::eOk);
+        KvDbObjectPointer<QelDbMvBlockDef> def(ref->definitionId(), KvDb::kForWrite);
+        ASSERT_EQ(def.openStatus(), Korv::eOk);
+        ASSERT_EQ(def->setDescription(L""), Korv::eOk);
+    }
+    openAll();
+    ASSERT_EQ(manager.calculateMvBlockQuantities(entities, ids, all, all, records), Korv::eOk);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].type(), 12);
+    EXPECT_EQ(records[0].description(), text(8060));
+    const auto* block = dynamic_cast<const QzQntMVBlockData*>(records[0].quantities());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->attTags, CString(L"NR"));
+    EXPECT_EQ(block->attValues, CString(L"1\n2")) << "multi-view block values keep their line feeds";
+    EXPECT_EQ(block->styleName, CString(L"Tisch"));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// Named room calculations in the drawing: the selection list of room groups and rooms,
+// the range a calculation without one reads, storing rooms with their surfaces, the
+// user's renamed surface kept through a save, a reopen and a new run; and room groups
+// marking and testing their rooms.
+#include <gtest/gtest.h>
+
+#include "QntTestUtil.h"
+#include "RoomCalcTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+
+namespace {
+
+using Selection = JnDbQntRoomCalculationData::QzQntRoomSelectionData;
+
+struct StoredRoomTest : RoomCalcTest {
+    RoomManagerUnderTest manager;
+    // Three walled boxes 4 x 4 at x = 0, 20 and 40; their rooms around (2, 2), (22, 2), (42, 2).
+    void buildBoxes() {
+        std::string scene = "units metres\n";
+        for (int x : {0, 20, 40}) {
+            const std::string a = std::to_string(x), b = std::to_string(x + 4);
+            scene += "wall " + a + " 0 " + b + " 0 0.2 2.5\n" + "wall " + b + " 0 " + b + " 4 0.2 2.5\n" + "wall " + b +
+                     " 4 " + a + " 4 0.2 2.5\n" + "wall " + a + " 4 " + a + " 0 0.2 2.5\n";
+        }
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    }
+    void buildTakeOffHouse() {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk)
+            << result.error;
+    }
+    KvDbObjectId group(const wchar_t* number, std::initializer_list<KvDbObjectId> rooms) {
+        auto* g = new ZevaDbRoomGroup();
+        g->setRoomGroupNumber(number);
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        for (const KvDbObjectId& room : rooms) {
+            JnDbAreaRoomGroupData::SubRoom member;
+            member.roomId = room;
+            member.handle = room.handle();
+            members.Add(member);
+        }
+        g->setSubRooms(members);
+        return add(g);
+    }
+    void classify(const KvDbObjectId& room, ZevaDbAreaRoom::RefurbishClassification value) {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, room, KvDb::kForWrite), Korv::eOk);
+        r->setRefurbishClassification(value);
+        r->close();
+    }
+};
+
+TEST_F(StoredRoomTest, SelectionListOfANewCalculation) {
+    buildBoxes();
+    const KvDbObjectId r1 = addRoom(2, 2, L"2"), r2 = addRoom(22, 2, L"10"), r3 = addRoom(42, 2, L"1");
+    group(L"G2", {r1});
+    group(L"G1", {r2, r3});
+    JnDbQntRoomCalculationData data;
+    ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+    const QzArray<Selection>& list = data.selection();
+    ASSERT_EQ(list.GetSize(), 5);
+    const wchar_t* order[5] = {L"G1", L"G2", L"1", L"10", L"2"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list[i].text1, CString(order[i])) << i;
+        EXPECT_EQ(list[i].number, i < 2 ? 1 : 0);
+        EXPECT_TRUE(list[i].selected);
+    }
+    EXPECT_EQ(data.state(), 0u);
+    bool all = true;
+    EXPECT_EQ(manager.getAllRoomsSelected(KvDbObjectId(), all), Korv::eBadInput);
+    EXPECT_FALSE(all);
+}
+
+TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
+    buildTakeOffHouse();
+    const QzDbObjectId room(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+    QzQntRoomData measured;
+    measured.room = room;
+    ASSERT_EQ(manager.collectRoomSubEntities(room, 0x1, measured.faces), Korv::eOk);
+    ASSERT_EQ(measured.faces.GetSize(), 4);
+    measured.faces[1].setDescription(L"Eigene Wand");
+    measured.faces[1].setDescriptionState(1);
+
+    JnDbQntRoomCalculationData data;
+    ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+    ASSERT_EQ(data.selection().GetSize(), 1);
+    data.setSelection(data.selection());
+    data.setName(L"EG");
+    // A range that measures the walls.
+    auto* range = new ZevaDbRoomRange();
+    range->setRange(0x1);
+    KvDbObjectId rangeId;
+    ASSERT_EQ(ZevaDictRoomRange(db.get()).addNewRecord(L"Waende", range, rangeId), Korv::eOk);
+    data.setRangeId(rangeId);
+    QzArray<QzQntRoomData> rooms;
+    rooms.Add(measured);
+    data.setRooms(rooms);
+    ASSERT_TRUE(manager.saveRoomCalculation(data));
+    ZevaDictRoomCalculation dictionary(db.get());
+    KvDbObjectId id = dictionary.getAt(L"EG");
+    ASSERT_FALSE(id.isNull());
+
+    JnDbQntRoomCalculationData read;
+    ASSERT_EQ(manager.getRoomCalculationData(id, read), Korv::eOk);
+    EXPECT_EQ(read.rangeId(), rangeId);
+
+    saveAndReopen();
+    RoomManagerUnderTest again;
+    id = ZevaDictRoomCalculation(db.get()).getAt(L"EG");
+    ZevaDbQntRoomCalculation* stored = nullptr;
+    ASSERT_EQ(ZevaDbQntRoomCalculation::open(stored, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(stored->roomsArray().GetSize(), 1);
+    const QzArray<ZevaQntSubEntity>& subs = stored->roomsArray()[0].subEntityArray();
+    ASSERT_EQ(subs.GetSize(), 4);
+    EXPECT_EQ(subs[3].subAreaArray().GetSize(), 2) << "the west wall's two windows, each stored";
+    stored->close();
+
+    // A new run keeps the renamed surface.
+    JnDbQntRoomCalculationData result;
+    ASSERT_EQ(again.collectRoomsOfCalculation(id, result), Korv::eOk);
+    ASSERT_EQ(result.rooms().GetSize(), 1);
+    bool kept = false;
+    for (INT_PTR i = 0; i < result.rooms()[0].faces.GetSize(); ++i)
+        kept = kept || result.rooms()[0].faces[i].description() == CString(L"Eigene Wand");
+    EXPECT_TRUE(kept);
+
+    // Changing the range and the rooms in one save stores no rooms.
+    JnDbQntRoomCalculationData change;
+    ASSERT_EQ(again.getRoomCalculationData(id, change), Korv::eOk);
+    change.setName(L"EG");
+    change.setRangeId(KvDbObjectId());
+    change.setRooms(rooms);
+    ASSERT_TRUE(again.saveRoomCalculation(change));
+    ASSERT_EQ(ZevaDbQntRoomCalculation::open(stored, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(stored->roomsArray().GetSize(), 0);
+    stored->close();
+    // A calculation without a range reads the standard room range.
+    JnDbQntRoomCalculationData without;
+    ASSERT_EQ(again.getRoomCalculationData(id, without), Korv::eOk);
+    EXPECT_EQ(without.rangeId(), ZevaDictRoomRange::getStandardStyle(db.get()));
+}
+
+TEST_F(StoredRoomTest, RoomGroupsMarkAndTestTheirRooms) {
+    buildBoxes();
+    const KvDbObjectId r1 = addRoom(2, 2, L"1"), r2 = addRoom(22, 2, L"2"), other = addRoom(42, 2, L"3");
+    classify(r1, ZevaDbAreaRoom::kRefurbishClass1);
+    classify(r2, ZevaDbAreaRoom::kRefurbishClass1);
+    const KvDbObjectId inner = group(L"G1", {r1, r2});
+    const KvDbObjectId outer = group(L"G2", {inner});
+    for (const KvDbObjectId& g : {inner, outer}) {
+        ZevaDbRoomGroup* open = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(open, g, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(manager.roomGroupMatchesRefurbishClassification(open, true, CString()));
+        EXPECT_FALSE(manager.roomGroupMatchesRefurbishClassification(open, false, CString()));
+        open->close();
+    }
+    // A member in a drawing that cannot be found counts as matching.
+    auto* lost = new ZevaDbRoomGroup();
+    JnDbAreaRoomGroupData::SubRoom away;
+    away.xrefName = L"C:\\nowhere\\lost.dwg";
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.Add(away);
+    lost->setSubRooms(members);
+    const KvDbObjectId lostId = add(lost);
+    ZevaDbRoomGroup* open = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(open, lostId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(manager.roomGroupMatchesRefurbishClassification(open, false, CString()));
+    open->close();
+
+    QzArray<RoomCalcManager::JnRoomEntry> entries;
+    for (const KvDbObjectId& r : {r1, other}) {
+        RoomCalcManager::JnRoomEntry entry;
+        entry.room = QzDbObjectId(r, KvDbHandle(), QzArray<KvDbHandle>());
+        entries.Add(entry);
+    }
+    EXPECT_EQ(manager.markRoomsOfRoomGroup(inner, entries, true), Korv::eOk);
+    EXPECT_TRUE(entries[0].selected);
+    EXPECT_FALSE(entries[1].selected);
+    QzArray<RoomCalcManager::JnRoomEntry> strangers;
+    strangers.Add(entries[1]);
+    EXPECT_EQ(manager.markRoomsOfRoomGroup(inner, strangers, true), Korv::eOk);
+    EXPECT_FALSE(strangers[0].selected);
+    EXPECT_EQ(manager.markRoomsOfRoomGroup(KvDbObjectId(), strangers, true), Korv::eNothingThere);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The room-side wall surfaces of the take-off house: each wall's face against the room
+// with its openings, the VOB rule deciding which are deducted, equal windows listed under
+// one sub-area, and the wall's extent along the room boundary.
+#include <gtest/gtest.h>
+
+#include "QntTestUtil.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "RoomCalcTestUtil.h"
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+struct WallSurfaceTest : RoomCalcTest {
+    RoomManagerUnderTest manager;
+    QzDbObjectId roomId;
+    void buildTakeOffHouse() {
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk)
+            << result.error;
+        roomId = QzDbObjectId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+        ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+        ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    }
+    // The room objects of the walls, in the order of the room context's walls.
+    QzArray<QzQntSubEntityData> walls() {
+        QzArray<QzQntSubEntityData> out;
+        EXPECT_EQ(manager.collectRoomSubEntities(roomId, 0x1, out), Korv::eOk);
+        return out;
+    }
+};
+
+// The records in the order of the walls in the scene (by their start points).
+QzArray<QzQntSubEntityData> bySceneOrder(const QzArray<QzQntSubEntityData>& records) {
+    const KvGePoint3d starts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {0, 8, 0}};
+    QzArray<QzQntSubEntityData> out;
+    for (const KvGePoint3d& start : starts)
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            if (kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForRead) != Korv::eOk) continue;
+            const bool match = wall->startPoint().distanceTo(start) < 1e-9;
+            wall->close();
+            if (match) out.Add(records[i]);
+        }
+    return out;
+}
+
+const QzQntWallData* wallRecord(const QzQntSubEntityData& record) {
+    return dynamic_cast<const QzQntWallData*>(record.quantities());
+}
+
+TEST_F(WallSurfaceTest, TakeOffHouseWallsUnderTheVobRule) {
+    buildTakeOffHouse();
+    const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
+    ASSERT_EQ(records.GetSize(), 4);
+    // South, east, north and west wall (as the scene makes them).
+    const struct {
+        double area, length;
+        int deductions;
+    } expected[4] = {{24.25, 9.70, 1}, {16.45, 7.70, 1}, {24.25, 9.70, 1}, {14.13, 7.70, 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QzQntWallData* wall = wallRecord(records[i]);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(records[i].type(), 1);
+        EXPECT_NEAR(wall->area, expected[i].area, 1e-6);
+        EXPECT_NEAR(wall->height, 2.5, 1e-6);
+        EXPECT_NEAR(wall->length, expected[i].length, 1e-6);
+        const QzArray<QzQntSubAreaData>& subs = records[i].subAreaArray();
+        ASSERT_EQ(subs.GetSize(), 1 + expected[i].deductions);
+        EXPECT_EQ(subs[0].name(), roomtest::moduleText(2004)) << "the whole wall first";
+        EXPECT_TRUE(records[i].description().Find(roomtest::moduleText(8054)) == 0);
+    }
+    // The opening of 1.56 and the door are under 2.5: not deducted; the window of 2.80 is.
+    EXPECT_FALSE(records[0].subAreaArray()[1].vobArea(0));
+    EXPECT_TRUE(records[1].subAreaArray()[1].vobArea(0));
+    EXPECT_FALSE(records[2].subAreaArray()[1].vobArea(0));
+    // The two equal windows of the west wall are one sub-area listing two numbers.
+    const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
+    EXPECT_TRUE(windows.vobArea(0));
+    EXPECT_EQ(windows.quantities()->mainIds.GetSize(), 2);
+    EXPECT_NEAR(dynamic_cast<const QzQntFilingData*>(windows.quantities())->area, 2.56, 1e-6);
+}
+
+TEST_F(WallSurfaceTest, WithoutTheWallAreaSwitchEveryOpeningIsDeducted) {
+    buildTakeOffHouse();
+    manager.setRoomWallArea(false);
+    const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
+    ASSERT_EQ(records.GetSize(), 4);
+    EXPECT_NEAR(wallRecord(records[0])->area, 24.25 - 1.56, 1e-6);
+    EXPECT_TRUE(records[0].subAreaArray()[1].vobArea(0));
+}
+
+TEST_F(WallSurfaceTest, ExtentOfAWallOnTheOutline) {
+    buildTakeOffHouse();
+    const auto& context = manager.roomContext();
+    KvGePoint3d a(-1, -1, -1), b(-1, -1, -1);
+    double length = 0.0;
+    ASSERT_EQ(manager.getWallExtentOnOutline(context.workingOutline, context.walls[0], a, b, length), Korv::eOk);
+    EXPECT_NEAR(length, 9.70, 1e-6);
+    EXPECT_NEAR(a.distanceTo(b), 9.70, 1e-6);
+    EXPECT_EQ(manager.getWallExtentOnOutline(QelGeProfile(), context.walls[0], a, b, length), Korv::eBadInput);
+
+    // An opening exactly at one end point is not between the two.
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, context.walls[0].getId(), KvDb::kForRead), Korv::eOk);
+    const std::vector<KvDbObjectId> openings = wall->anchoredOpenings();
+    ASSERT_EQ(openings.size(), 1u);
+    KvDbEntity* opening = nullptr;
+    ASSERT_EQ(kvdbOpenObject(opening, openings[0], KvDb::kForRead), Korv::eOk);
+    const KvGeMatrix3d identity;
+    EXPECT_TRUE(manager.isHostedObjectBetween(opening, wall, KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0), identity));
+    std::unique_ptr<KvDbLine> line(QelDbOpeningBase::cast(opening)->planLine());
+    ASSERT_NE(line, nullptr);
+    const double mid = (line->startPoint().x + line->endPoint().x) / 2.0;
+    EXPECT_FALSE(manager.isHostedObjectBetween(opening, wall, KvGePoint3d(mid, 0, 0), KvGePoint3d(10, 0, 0), identity));
+    opening->close();
+    wall->close();
+}
+
+TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
+    // The take-off house with its room on its own, faceted coarser than the working drawing.
+    {
+        KvDbDatabase house(true, true);
+        ASSERT_EQ(house.setInsunits(6), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(&house);
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(&house, qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk);
+        QelDbVarsFaceting* vars = nullptr;
+        ASSERT_EQ(QelDbVarsFaceting::open(&house, vars, KvDb::kForWrite, true), Korv::eOk);
+        ASSERT_EQ(vars->setDeviation(-1.0), Korv::eOk);  // the segment count rules
+        ASSERT_EQ(vars->setMaxSegments(16), Korv::eOk);
+        vars->close();
+        JnDbAreaRoomData data;
+        data.setRoomNo(L"0.01");
+        ZevaDbAreaRoom* created = nullptr;
+        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(),
+                                                                 false),
+                  Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, house.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId roomInHouse;
+        ASSERT_EQ(ms->appendKvDbEntity(roomInHouse, created), Korv::eOk);
+        created->close();
+        ms->close();
+        ASSERT_EQ(house.saveAs(file("house.dwg").c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    QelDbVarsFaceting* own = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(db.get(), own, KvDb::kForWrite, true), Korv::eOk);
+    own->close();
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("house.dwg").c_str(), L"HAUS", block), Korv::eOk);
+    add(new KvDbBlockReference({0, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+
+    QzArray<QzRoomQntData> rooms;
+    ASSERT_EQ(manager.calculateRooms(KvDbObjectIdArray(), rooms, CString()), Korv::eOk);
+    ASSERT_EQ(rooms.GetSize(), 1);
+    roomId = manager.roomContext().room;
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const QzArray<QzQntSubEntityData> records = walls();
+    ASSERT_EQ(records.GetSize(), 4);
+    std::vector<double> areas;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) areas.push_back(wallRecord(records[i])->area);
+    std::sort(areas.begin(), areas.end());
+    const double expected[4] = {14.13, 16.45, 24.25, 24.25};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[i], expected[i], 1e-6);
+
+    KvDbBlockTableRecord* reference = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reference, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* houseDb = reference->xrefDatabase();
+    reference->close();
+    ASSERT_NE(houseDb, nullptr);
+    QelDbVarsFaceting* vars = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(houseDb, vars, KvDb::kForRead, false), Korv::eOk);
+    EXPECT_EQ(vars->deviation(), -1.0) << "a deviation below 0 is put back too";
+    EXPECT_EQ(vars->maxSegments(), 16);
+    vars->close();
+}
+
+struct ColumnCase {
+    double top, area;
+};
+class ColumnInWallLine : public WallSurfaceTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ColumnInWallLine, AddsItsFacesAndSegments) {
+    // A room 4.00 x 3.00 between 0 and 2.50, a column 0.30 x 0.30 against the south wall's
+    // room face, standing 0.30 into the room, up to the room's top or short of it.
+    const ColumnCase c = GetParam();
+    kvsample::SceneResult result;
+    const std::string scene = "units metres\n"
+                              "wall -0.15 -0.15 4.15 -0.15 0.3 2.5\n"
+                              "wall 4.15 -0.15 4.15 3.15 0.3 2.5\n"
+                              "wall 4.15 3.15 -0.15 3.15 0.3 2.5\n"
+                              "wall -0.15 3.15 -0.15 -0.15 0.3 2.5\n"
+                              "column 2 0.15 0 " + std::to_string(c.top) + " 0.3 0.3\n";
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result),
+              Korv::eOk)
+        << result.error;
+    roomId = QzDbObjectId(addRoom(1, 2), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const QzArray<QzQntSubEntityData> records = walls();
+    ASSERT_EQ(records.GetSize(), 4);
+    bool found = false;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const QzQntWallData* wall = wallRecord(records[i]);
+        if (std::fabs(wall->length - 4.6) > 1e-6) continue;
+        found = true;
+        EXPECT_NEAR(wall->area, c.area, 1e-6);
+        EXPECT_NEAR(wall->height, 2.5, 1e-6);
+    }
+    EXPECT_TRUE(found) << "the south wall with the column's three faces";
+}
+
+// Ending at 2.00: its faces 1.80, its top 0.09 and the wall behind it above 0.6 / 2.0 x 0.5.
+INSTANTIATE_TEST_SUITE_P(Heights, ColumnInWallLine, ::testing::Values(ColumnCase{2.5, 11.5}, ColumnCase{2.0, 11.29}));
+
+TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), qnttest::sceneText("house-members.scene"), result), Korv::eOk);
+    testkit::PrioritiesDouble priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(slabs.length(), 2);
+    KvDbObjectId columnId;
+    for (int i = 0; i < members.length(); ++i)
+        if (RoomCalcManager::isColumnMember(KvDbObjectPointer<QelsDbMember>(members[i], KvDb::kForRead).object()))
+            columnId = members[i];
+    ASSERT_FALSE(columnId.isNull());
+    const QelGeProfile room = qnttest::rectProfile(0.15, 0.15, 9.85, 7.85);
+    const struct {
+        unsigned short slabPriority;
+        double added;
+    } cases[] = {{0, 0.0}, {200, 0.0576}};
+    for (const auto& c : cases) {
+        priorities.priorities[slabs[1]] = c.slabPriority;
+        QzQntSubAreaData sub;
+        sub.setEntityId(QzDbObjectId(columnId, KvDbHandle(), QzArray<KvDbHandle>()));
+        ASSERT_EQ(manager.calculateSubArea(sub, L"Putz", true, false), Korv::eOk);
+        KvDbObjectPointer<QelDbSlab> slab(slabs[1], KvDb::kForRead);
+        double added = 99.0;  // whatever the caller held: the section sets it
+        EXPECT_EQ(manager.getColumnSectionInRoom(slab.object(), room, columnId, sub, added), Korv::eOk);
+        EXPECT_NEAR(added, c.added, 1e-9) << c.slabPriority;
+        const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
+        ASSERT_NE(column, nullptr);
+        EXPECT_NEAR(column->footingArea, 0.0576, 1e-9);
+    }
+}
+
+} // namespace
