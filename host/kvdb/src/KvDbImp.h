@@ -30,31 +30,21 @@ namespace kvdbi {
 constexpr size_t kPooledLargest = 1024;
 void* poolAllocate(size_t n);
 void poolFree(void* p);
-
-/// A standard allocator over the pool, for the nodes of the handle index.
-template <class T>
-struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t) { poolFree(p); }
-    template <class U>
-    bool operator==(const PoolAllocator<U>&) const { return true; }
-    template <class U>
-    bool operator!=(const PoolAllocator<U>&) const { return false; }
-};
 } // namespace kvdbi
 
 struct KvDbStub {
+    KvDbStub() : serial(0), flags(0) {}
     KvDbDatabase* database = nullptr;
     uint64_t handle = 0;
     KvDbObject* object = nullptr;
-    uint32_t flags = 0;
-    int64_t serial = 0;
+    // The creation serial and the flags share a word: stubs are made by the
+    // hundred thousand for a drawing read and live as long as the process, so
+    // each byte of a stub is fresh memory the read pays for.
+    int64_t serial : 56;
+    uint64_t flags : 8;
     enum : uint32_t { kErased = 1, kPendingRead = 2, kDbGone = 4 };
 };
+static_assert(sizeof(KvDbStub) == 32, "a stub is four words");
 
 /// One typed item of an xrecord or of extended data.
 struct KvDbItem {
@@ -71,9 +61,8 @@ struct KvDbItemList {
     std::vector<KvDbItem> items;
 };
 
+/// Kept within its object (KvDbObject::kStateBytes).
 struct KvDbObjectState {
-    static void* operator new(size_t n) { return kvdbi::poolAllocate(n); }
-    static void operator delete(void* p) { kvdbi::poolFree(p); }
     KvDbStub* stub = nullptr;
     KvDbObjectId owner;
     KvDbObjectId xdict;
@@ -444,10 +433,81 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
 } // namespace kvdbi
 
+namespace kvdbi {
+/// A drawing's stubs by handle, in handle order: one array, no allocation per
+/// entry. A new object's handle is above every other, so it is appended; a
+/// handle below the last (a file's record pointing at a handle it lacks) is
+/// put in its place. Entries are never taken out.
+///
+/// Walking it stays sound when entries are added on the way (reading a
+/// pending record may add the stubs of handles it names): each step goes to
+/// the next handle above the one last visited, and an entry is handed out by
+/// value.
+class HandleIndex {
+public:
+    using Entry = std::pair<uint64_t, KvDbStub*>;
+    /// The stub of a handle; null when the drawing has none.
+    KvDbStub* find(uint64_t handle) const {
+        if (!mEntries.empty() && mEntries.back().first == handle) return mEntries.back().second;
+        auto it = lowerBound(handle);
+        return it != mEntries.end() && it->first == handle ? it->second : nullptr;
+    }
+    /// Adds a handle's stub, or replaces the one the handle has.
+    void insert(uint64_t handle, KvDbStub* stub) {
+        if (mEntries.empty() || mEntries.back().first < handle) {
+            mEntries.emplace_back(handle, stub);
+            return;
+        }
+        auto it = lowerBound(handle);
+        if (it != mEntries.end() && it->first == handle) it->second = stub;
+        else mEntries.insert(it, Entry(handle, stub));
+    }
+    void reserve(size_t n) { mEntries.reserve(n); }
+    size_t size() const { return mEntries.size(); }
+    bool empty() const { return mEntries.empty(); }
+
+    class Iterator {
+    public:
+        Iterator(const HandleIndex* index, size_t at) : mIndex(index), mAt(at) { settle(); }
+        Entry operator*() const { return mIndex->mEntries[mAt]; }
+        Iterator& operator++() {
+            const auto& v = mIndex->mEntries;
+            if (mAt < v.size() && v[mAt].first == mHandle) ++mAt;  // nothing came in before it
+            else mAt = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), mHandle, byHandle) - v.begin());
+            settle();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return atEnd() != o.atEnd(); }
+
+    private:
+        bool atEnd() const { return mAt >= mIndex->mEntries.size(); }
+        void settle() {
+            if (!atEnd()) mHandle = mIndex->mEntries[mAt].first;
+        }
+        const HandleIndex* mIndex;
+        size_t mAt;
+        uint64_t mHandle = 0;  // the handle of the entry visited
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, SIZE_MAX); }
+
+private:
+    static bool byHandle(uint64_t h, const Entry& e) { return h < e.first; }
+    std::vector<Entry>::const_iterator lowerBound(uint64_t handle) const {
+        return std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                [](const Entry& e, uint64_t h) { return e.first < h; });
+    }
+    std::vector<Entry>::iterator lowerBound(uint64_t handle) {
+        return std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                [](const Entry& e, uint64_t h) { return e.first < h; });
+    }
+    std::vector<Entry> mEntries;
+};
+} // namespace kvdbi
+
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
-    std::map<uint64_t, KvDbStub*, std::less<uint64_t>, kvdbi::PoolAllocator<std::pair<const uint64_t, KvDbStub*>>>
-        byHandle;
+    kvdbi::HandleIndex byHandle;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
         ucsTable, viewportTable, nod, clayer, textstyle;

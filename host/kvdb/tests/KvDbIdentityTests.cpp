@@ -81,3 +81,40 @@ TEST(KvDbObjectId, HandlesOfNewObjectsStayAboveTheSeed) {
     EXPECT_EQ(again, id);
     EXPECT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(seed.value() + 50)), Korv::eKeyAbsent);
 }
+
+TEST(KvDbObjectId, HandlesAskedForBelowTheSeedComeInInAnyOrder) {
+    // A file's records may name handles it lacks: their stubs come in between
+    // the handles in use, in whatever order they are met.
+    KvDbDatabase db;
+    const uint64_t seed = db.handseed().value();
+    KvDbObjectId far;
+    ASSERT_EQ(db.getKvDbObjectId(far, true, KvDbHandle(seed + 100)), Korv::eOk);
+    std::map<uint64_t, KvDbObjectId> asked;
+    for (uint64_t h : {seed + 50, seed + 10, seed + 99, seed, seed + 51, seed + 10, seed + 100}) {
+        SCOPED_TRACE(h - seed);
+        KvDbObjectId id;
+        ASSERT_EQ(db.getKvDbObjectId(id, true, KvDbHandle(h)), Korv::eOk);
+        EXPECT_EQ(id.handle().value(), h);
+        EXPECT_EQ(asked.emplace(h, id).first->second, id) << "a handle asked for again gives the same identifier";
+    }
+    EXPECT_EQ(asked[seed + 100], far);
+    const KvDbObjectId added = addToNod(&db, L"X", new KvDbXrecord());
+    EXPECT_GT(added.handle().value(), seed + 100);
+    KvDbObjectId again;
+    for (const auto& [h, id] : asked) {
+        ASSERT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(h)), Korv::eOk);
+        EXPECT_EQ(again, id);
+    }
+    EXPECT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(seed + 52)), Korv::eKeyAbsent);
+    // The drawing's objects are still found by handle and listed in handle order.
+    const KvDbObjectIdArray all = db.allObjectIds();
+    ASSERT_GT(all.length(), 2);
+    EXPECT_EQ(all[all.length() - 1], added);
+    for (int i = 0; i < all.length(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(all[i - 1].handle(), all[i].handle());
+        }
+        ASSERT_EQ(db.getKvDbObjectId(again, false, all[i].handle()), Korv::eOk);
+        EXPECT_EQ(again, all[i]);
+    }
+}
