@@ -565,6 +565,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     // The file is sound: build the database. Every identifier exists before the
     // first object reads its fields; an object opened before its turn is read then.
     mImp->handseed = head.handseed;
+    mImp->byHandle.reserve(ctx.records.size());
     for (PendingRecord& rec : ctx.records) {
         rec.stub = kvdbi::newStub(this, rec.handle);
         rec.stub->flags |= KvDbStub::kPendingRead;

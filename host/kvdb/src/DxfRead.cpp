@@ -132,6 +132,10 @@ bool groupCode(std::string_view s, int& code) {
     return true;
 }
 
+// The file's text is followed by this many readable bytes (dxfIn's buffer), so
+// that the lines of any stretch of it are looked for 64 bytes at a time.
+constexpr size_t kTextSlack = 64;
+
 // Group after group of a stretch of the text. A line that is no group code is
 // skipped (reading resynchronises line by line).
 class GroupReader {
@@ -161,7 +165,7 @@ private:
     // found at once and kept as a mask, each line's end is then its lowest
     // bit (memchr's start-up costs more than such a line, and a search byte
     // by byte or word by word mispredicts its exit at every line).
-    static constexpr size_t kBlock = 64;
+    static constexpr size_t kBlock = kTextSlack;
     static uint64_t newlines(const char* p) {
         uint64_t mask = 0;
 #if defined(__SSE2__)
@@ -179,13 +183,11 @@ private:
         for (;;) {
             const uintptr_t off = reinterpret_cast<uintptr_t>(p) - mBlockAt;
             if (off < kBlock) {
-                if (const uint64_t rest = mMask >> off) return p + __builtin_ctzll(rest);
+                if (const uint64_t rest = mMask >> off) return std::min(p + __builtin_ctzll(rest), mEnd);
                 p += kBlock - off;
+                if (p >= mEnd) return mEnd;
             }
-            if (static_cast<size_t>(mEnd - p) < kBlock) {
-                while (p < mEnd && *p != '\n') ++p;
-                return p;
-            }
+            // Within the text, whose slack lets 64 bytes be looked at from any place in it.
             mBlockAt = reinterpret_cast<uintptr_t>(p);
             mMask = newlines(p);
         }
@@ -212,11 +214,14 @@ private:
 void readGroups(const DxfRecord& r, std::vector<Group>& out, size_t most = SIZE_MAX) {
     out.clear();
     GroupReader rd(r.begin, r.end);
-    Group g{};
     while (out.size() < most) {
+        // Read into its place: a copy of a group just written would wait for
+        // the writes to land.
+        Group& g = out.emplace_back();
         GroupReader::Step s = rd.next(g);
-        if (s == GroupReader::kGroup) out.push_back(g);
-        else if (s != GroupReader::kBadLine) break;
+        if (s == GroupReader::kGroup) continue;
+        out.pop_back();
+        if (s != GroupReader::kBadLine) break;
     }
 }
 
@@ -665,11 +670,15 @@ struct Importer {
     }
     std::vector<Group> groups;  // the filer's, read from the record
     const DxfRecord* filled = nullptr;  // whose they are
+    std::string_view typeText;  // the file's text of `type`: records of one type follow each other
     void fill(const DxfRecord& r) {
         readGroups(r, groups);
         filled = &r;
         f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
-        codec.decode(r.type(), type);
+        if (r.type() != typeText || !typeText.data()) {
+            codec.decode(r.type(), type);
+            typeText = r.type();
+        }
         f.clearStatus();
     }
     std::vector<Group> head;  // the first groups of a record (not the filer's)
@@ -1053,6 +1062,7 @@ struct Importer {
     void entities() {
         auto list = targets();
         entityHandles.reserve(list.size());
+        m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
         for (const auto& t : list) ++incoming[t.first.stub()];
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
@@ -1062,7 +1072,8 @@ struct Importer {
             size_t end = ti;
             const std::wstring_view kind(type);
             const bool insert = kind == L"INSERT";
-            bool sequence = kind == L"POLYLINE" || (insert && f.getInt(66) == 1);
+            const bool polyline = kind == L"POLYLINE", mline = kind == L"MLINE";
+            bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
                        (list[end + 1].second->type() == "VERTEX" || list[end + 1].second->type() == "ATTRIB"))
@@ -1079,13 +1090,13 @@ struct Importer {
             }
             if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
             KvDbEntity* e = nullptr;
+            bool keptAsProxy = false;
             const kvdbi::DxfForm* form = formFor(kind);
             long long flags = f.getInt(70);
             bool minsert = insert && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
-            if (kind == L"POLYLINE" && !(flags & (16 | 64))) {
+            if (polyline && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
-            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) &&
-                       (kind != L"MLINE" || mlineHolds())) {
+            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) && (!mline || mlineHolds())) {
                 e = KvDbEntity::cast(form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create());
                 if (!e) continue;
                 form->in(e, &f);
@@ -1096,6 +1107,7 @@ struct Importer {
                 for (size_t k = ti; k <= end; ++k) keptGroups(codec, *list[k].second, k != ti, groups);
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
+                keptAsProxy = true;
             }
             const size_t first = ti;
             ti = end;
@@ -1115,15 +1127,16 @@ struct Importer {
                 delete e;
                 continue;
             }
-            if (!KvDbProxyEntity::cast(e)) extras(e, r);
+            if (!keptAsProxy) extras(e, r);
             else proxies.push_back(id);
             if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
-            if (KvDbMline::cast(e)) {
+            // Only records of these types make multilines and heavy polylines.
+            if (mline && KvDbMline::cast(e)) {
                 std::wstring style;
                 uint64_t sh = 0;
                 if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
             }
-            if (auto* heavy = KvDbHeavyPolyline::cast(e)) vertexProperties(heavy, list, first, end);
+            if (auto* heavy = polyline ? KvDbHeavyPolyline::cast(e) : nullptr) vertexProperties(heavy, list, first, end);
             e->close();
         }
         closeBlock();
@@ -1594,7 +1607,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     {
         const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return Korv::eFileAccess;
-        size_t capacity = static_cast<size_t>(sb.st_size) + 1;
+        size_t capacity = static_cast<size_t>(sb.st_size) + 1 + kTextSlack;
         buffer.clear();
         buffer.grow(capacity);
         for (;;) {
@@ -1608,6 +1621,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
             size += static_cast<size_t>(got);
         }
         ::close(fd);
+        if (capacity - size < kTextSlack) buffer.grow(kTextSlack);  // the file grew to fill it
+        std::memset(buffer.data() + size, 0, kTextSlack);
     }
     const std::string_view text(reinterpret_cast<const char*>(buffer.data()), size);
     if (std::memchr(text.data(), '\0', text.size())) {
