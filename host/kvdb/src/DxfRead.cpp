@@ -110,9 +110,17 @@ Section sectionOf(std::string_view name) {
     return kSecOther;
 }
 
+// A group code line in any other form than the usual: the general number rule.
+bool groupCodeByRule(std::string_view s, int& code) {
+    long long c = 0;
+    if (!parseInt(s, c) || c < 0 || c > 1071) return false;
+    code = static_cast<int>(c);
+    return true;
+}
+
 // A line's group code (0 to 1071). The usual form (blanks, up to four digits)
-// is read here; any other goes through the general number rule.
-bool groupCode(std::string_view s, int& code) {
+// is read here, where the lines are split (every second line is one).
+inline bool groupCode(std::string_view s, int& code) {
     const char* q = s.data();
     const char* e = q + s.size();
     while (q < e && *q == ' ') ++q;
@@ -126,10 +134,7 @@ bool groupCode(std::string_view s, int& code) {
             return v <= 1071;
         }
     }
-    long long c = 0;
-    if (!parseInt(s, c) || c < 0 || c > 1071) return false;
-    code = static_cast<int>(c);
-    return true;
+    return groupCodeByRule(s, code);
 }
 
 // The file's text is followed by this many readable bytes (dxfIn's buffer), so
