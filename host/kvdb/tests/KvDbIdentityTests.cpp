@@ -1,6 +1,7 @@
-// Identity: handles, identifiers, their 64-bit values and entity names.
+// Identity: handles, identifiers, their 64-bit values, entity names and the handle index.
 #include <map>
 
+#include "../src/KvDbImp.h"  // the handle index, tested on its own at the end
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbXrecord.h"
 
@@ -117,4 +118,32 @@ TEST(KvDbObjectId, HandlesAskedForBelowTheSeedComeInInAnyOrder) {
         ASSERT_EQ(db.getKvDbObjectId(again, false, all[i].handle()), Korv::eOk);
         EXPECT_EQ(again, all[i]);
     }
+}
+
+// The index itself (a host internal): a walk that adds handles on the way, as
+// reading a pending record may, visits every handle once and in order, the
+// ones added after its place as well.
+TEST(KvDbHandleIndex, AWalkThatAddsHandlesVisitsEachOnceInOrder) {
+    std::vector<KvDbStub> stubs(64);
+    kvdbi::HandleIndex index;
+    for (uint64_t h = 10; h <= 50; h += 10) index.insert(h, &stubs[h]);
+    std::vector<uint64_t> visited;
+    for (const auto& e : index) {
+        visited.push_back(e.first);
+        EXPECT_EQ(e.second, &stubs[e.first]);
+        if (e.first == 30) {
+            index.insert(5, &stubs[5]);    // before the walk's place: not visited
+            index.insert(25, &stubs[25]);  // just before it
+            index.insert(35, &stubs[35]);  // after it: visited
+            index.insert(60, &stubs[60]);  // at the end
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<uint64_t>{10, 20, 30, 35, 40, 50, 60}));
+    visited.clear();
+    for (const auto& e : index) visited.push_back(e.first);
+    EXPECT_EQ(visited, (std::vector<uint64_t>{5, 10, 20, 25, 30, 35, 40, 50, 60}));
+    index.insert(25, &stubs[26]);
+    EXPECT_EQ(index.find(25), &stubs[26]) << "a handle added again names the new stub";
+    EXPECT_EQ(index.size(), 9u);
+    EXPECT_EQ(index.find(26), nullptr);
 }
