@@ -434,10 +434,11 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 } // namespace kvdbi
 
 namespace kvdbi {
-/// A drawing's stubs by handle, in handle order: one array, no allocation per
-/// entry. A new object's handle is above every other, so it is appended; a
-/// handle below the last (a file's record pointing at a handle it lacks) is
-/// put in its place. Entries are never taken out.
+/// A drawing's stubs by handle, in handle order. A new object's handle is above
+/// every other: it is appended to one sorted array (no allocation per entry).
+/// A handle below the last (a file's record pointing at a handle the file
+/// lacks) goes into a tree of such late handles, so that many of them cost
+/// no more than a tree of all would. Entries are never taken out.
 ///
 /// Walking it stays sound when entries are added on the way (reading a
 /// pending record may add the stubs of handles it names): each step goes to
@@ -449,8 +450,12 @@ public:
     /// The stub of a handle; null when the drawing has none.
     KvDbStub* find(uint64_t handle) const {
         if (!mEntries.empty() && mEntries.back().first == handle) return mEntries.back().second;
-        auto it = lowerBound(handle);
-        return it != mEntries.end() && it->first == handle ? it->second : nullptr;
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
+        if (it != mEntries.end() && it->first == handle) return it->second;
+        if (mLate.empty()) return nullptr;
+        auto late = mLate.find(handle);
+        return late != mLate.end() ? late->second : nullptr;
     }
     /// Adds a handle's stub, or replaces the one the handle has.
     void insert(uint64_t handle, KvDbStub* stub) {
@@ -458,50 +463,52 @@ public:
             mEntries.emplace_back(handle, stub);
             return;
         }
-        auto it = lowerBound(handle);
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
         if (it != mEntries.end() && it->first == handle) it->second = stub;
-        else mEntries.insert(it, Entry(handle, stub));
+        else mLate[handle] = stub;
     }
     void reserve(size_t n) { mEntries.reserve(n); }
-    size_t size() const { return mEntries.size(); }
-    bool empty() const { return mEntries.empty(); }
+    size_t size() const { return mEntries.size() + mLate.size(); }
+    bool empty() const { return mEntries.empty() && mLate.empty(); }
 
     class Iterator {
     public:
-        Iterator(const HandleIndex* index, size_t at) : mIndex(index), mAt(at) { settle(); }
-        Entry operator*() const { return mIndex->mEntries[mAt]; }
+        explicit Iterator(const HandleIndex* index) : mIndex(index) { step(); }
+        Iterator() = default;  // the end
+        Entry operator*() const { return mEntry; }
         Iterator& operator++() {
-            const auto& v = mIndex->mEntries;
-            if (mAt < v.size() && v[mAt].first == mHandle) ++mAt;  // nothing came in before it
-            else mAt = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), mHandle, byHandle) - v.begin());
-            settle();
+            step();
             return *this;
         }
-        bool operator!=(const Iterator& o) const { return atEnd() != o.atEnd(); }
+        bool operator!=(const Iterator& o) const { return (mIndex == nullptr) != (o.mIndex == nullptr); }
 
     private:
-        bool atEnd() const { return mAt >= mIndex->mEntries.size(); }
-        void settle() {
-            if (!atEnd()) mHandle = mIndex->mEntries[mAt].first;
+        // To the first entry above the one visited. The array only grows at
+        // its end, so its next entry stays at mAt whatever comes in.
+        void step() {
+            const auto& v = mIndex->mEntries;
+            const auto& late = mIndex->mLate;
+            auto l = late.empty() ? late.end() : mStarted ? late.upper_bound(mEntry.first) : late.begin();
+            const bool fromArray = mAt < v.size() && (l == late.end() || v[mAt].first < l->first);
+            if (!fromArray && l == late.end()) {
+                mIndex = nullptr;
+                return;
+            }
+            mEntry = fromArray ? v[mAt++] : Entry(l->first, l->second);
+            mStarted = true;
         }
-        const HandleIndex* mIndex;
-        size_t mAt;
-        uint64_t mHandle = 0;  // the handle of the entry visited
+        const HandleIndex* mIndex = nullptr;
+        size_t mAt = 0;  // the array's next entry
+        Entry mEntry{0, nullptr};  // the entry visited
+        bool mStarted = false;
     };
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, SIZE_MAX); }
+    Iterator begin() const { return empty() ? Iterator() : Iterator(this); }
+    Iterator end() const { return Iterator(); }
 
 private:
-    static bool byHandle(uint64_t h, const Entry& e) { return h < e.first; }
-    std::vector<Entry>::const_iterator lowerBound(uint64_t handle) const {
-        return std::lower_bound(mEntries.begin(), mEntries.end(), handle,
-                                [](const Entry& e, uint64_t h) { return e.first < h; });
-    }
-    std::vector<Entry>::iterator lowerBound(uint64_t handle) {
-        return std::lower_bound(mEntries.begin(), mEntries.end(), handle,
-                                [](const Entry& e, uint64_t h) { return e.first < h; });
-    }
     std::vector<Entry> mEntries;
+    std::map<uint64_t, KvDbStub*> mLate;
 };
 } // namespace kvdbi
 
