@@ -33,7 +33,7 @@ int compareNoCase(const std::wstring& a, const std::wstring& b) {
     uint64_t h = imp->handseed++;
     KvDbStub* stub = newStub(db, h);
     // A new handle is above every handle in use: it goes in at the end.
-    imp->byHandle.emplace_hint(imp->byHandle.end(), h, nullptr)->second = stub;
+    imp->byHandle.insert(h, stub);
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;
@@ -164,13 +164,13 @@ KvDbDatabase::~KvDbDatabase() {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     (void)closeInput(true);  // the drawing is dropped anyway
     // Objects learn first, then go; stubs stay and answer "no object".
-    for (auto& e : mImp->byHandle) {
+    for (const auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
         if (!s->object) continue;
         std::vector<KvDbObjectReactor*> ors = s->object->state()->reactors;
         for (KvDbObjectReactor* r : ors) r->goodbye(s->object);
     }
-    for (auto& e : mImp->byHandle) {
+    for (const auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
         KvDbObject* o = s->object;
         s->object = nullptr;
@@ -217,14 +217,13 @@ Korv::ErrorStatus KvDbDatabase::getKvDbObjectId(KvDbObjectId& id, bool createIfN
                                                 uint32_t) {
     id.setNull();
     if (handle.isNull()) return Korv::eNullId;
-    auto it = mImp->byHandle.find(handle.value());
-    if (it != mImp->byHandle.end()) {
-        id = KvDbObjectId(it->second);
+    if (KvDbStub* known = mImp->byHandle.find(handle.value())) {
+        id = KvDbObjectId(known);
         return Korv::eOk;
     }
     if (!createIfNotFound) return Korv::eKeyAbsent;
     KvDbStub* s = kvdbi::newStub(this, handle.value());
-    mImp->byHandle[handle.value()] = s;
+    mImp->byHandle.insert(handle.value(), s);
     if (handle.value() >= mImp->handseed) mImp->handseed = handle.value() + 1;
     id = KvDbObjectId(s);
     return Korv::eOk;
@@ -234,7 +233,7 @@ KvDbHandle KvDbDatabase::handseed() const { return KvDbHandle(mImp->handseed); }
 
 KvDbObjectIdArray KvDbDatabase::allObjectIds() const {
     KvDbObjectIdArray a;
-    for (auto& e : mImp->byHandle)
+    for (const auto& e : mImp->byHandle)
         if (e.second->object || (e.second->flags & KvDbStub::kPendingRead)) a.append(KvDbObjectId(e.second));
     return a;
 }

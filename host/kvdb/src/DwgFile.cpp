@@ -565,10 +565,11 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     // The file is sound: build the database. Every identifier exists before the
     // first object reads its fields; an object opened before its turn is read then.
     mImp->handseed = head.handseed;
+    mImp->byHandle.reserve(ctx.records.size());
     for (PendingRecord& rec : ctx.records) {
         rec.stub = kvdbi::newStub(this, rec.handle);
         rec.stub->flags |= KvDbStub::kPendingRead;
-        mImp->byHandle.emplace_hint(mImp->byHandle.end(), rec.handle, rec.stub);
+        mImp->byHandle.insert(rec.handle, rec.stub);
     }
     ctx.fields.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
@@ -841,7 +842,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         uint32_t count = 0;
-        for (auto& e : mImp->byHandle) {
+        for (const auto& e : mImp->byHandle) {
             KvDbStub* s = e.second;
             if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
             if (!s->object || (s->flags & KvDbStub::kErased)) continue;

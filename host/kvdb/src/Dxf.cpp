@@ -941,7 +941,12 @@ const std::vector<DxfForm>& dxfForms() {
                  }
              }
          },
-         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230}},
+         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230}, nullptr, nullptr, nullptr,
+         [](const KvDbDxfFiler* f) -> KvDbObject* {
+             unsigned points = 0;
+             for (size_t i = 0; i < f->itemCount(); ++i) points += f->codeAt(i) == 10 ? 1 : 0;
+             return new KvDbPolyline(points);
+         }},
         {L"TEXT", &KvDbText::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbText*>(o);
@@ -1945,7 +1950,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     w.f.writeItem(0, L"SECTION");
     w.f.writeItem(2, L"OBJECTS");
     if (KvDbObject* nod = live(namedObjectsDictionaryId())) w.object(nod);
-    for (auto& e : mImp->byHandle) {
+    for (const auto& e : mImp->byHandle) {
         if (w.written.count(e.first)) continue;
         KvDbObject* o = live(KvDbObjectId(e.second));
         if (!o || KvDbSymbolTable::cast(o) || KvDbSymbolTableRecord::cast(o)) continue;

@@ -77,6 +77,10 @@ struct DxfForm {
     KvRxClass* (*pick)(const KvDbDxfFiler*) = nullptr;
     /// When set: whether an object goes out in this form (else as our own class).
     bool (*writes)(const KvDbObject*) = nullptr;
+    /// When set: makes the object of a record instead of its class's
+    /// constructor, sized for the record's groups (so that `in` need not grow
+    /// it step by step).
+    KvDbObject* (*make)(const KvDbDxfFiler*) = nullptr;
 };
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bitset>
@@ -107,9 +110,17 @@ Section sectionOf(std::string_view name) {
     return kSecOther;
 }
 
+// A group code line in any other form than the usual: the general number rule.
+bool groupCodeByRule(std::string_view s, int& code) {
+    long long c = 0;
+    if (!parseInt(s, c) || c < 0 || c > 1071) return false;
+    code = static_cast<int>(c);
+    return true;
+}
+
 // A line's group code (0 to 1071). The usual form (blanks, up to four digits)
-// is read here; any other goes through the general number rule.
-bool groupCode(std::string_view s, int& code) {
+// is read here, where the lines are split (every second line is one).
+inline bool groupCode(std::string_view s, int& code) {
     const char* q = s.data();
     const char* e = q + s.size();
     while (q < e && *q == ' ') ++q;
@@ -123,11 +134,12 @@ bool groupCode(std::string_view s, int& code) {
             return v <= 1071;
         }
     }
-    long long c = 0;
-    if (!parseInt(s, c) || c < 0 || c > 1071) return false;
-    code = static_cast<int>(c);
-    return true;
+    return groupCodeByRule(s, code);
 }
+
+// The file's text is followed by this many readable bytes (dxfIn's buffer), so
+// that the lines of any stretch of it are looked for 64 bytes at a time.
+constexpr size_t kTextSlack = 64;
 
 // Group after group of a stretch of the text. A line that is no group code is
 // skipped (reading resynchronises line by line).
@@ -154,26 +166,40 @@ public:
     std::string_view codeText() const { return mCodeText; }
 
 private:
-    // DXF lines are short: looking at eight bytes at a time finds their ends
-    // sooner than memchr, whose start-up costs more than such a line.
-    static const char* lineEnd(const char* p, const char* end) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const uint64_t x = word ^ (kOnes * '\n');  // a zero byte where a newline is
-            const uint64_t found = (x - kOnes) & ~x & kHighs;  // the lowest flag marks the first one
-            if (found) return p + (__builtin_ctzll(found) >> 3);
-            p += 8;
+    // DXF lines are short (a few bytes each): the newlines of 64 bytes are
+    // found at once and kept as a mask, each line's end is then its lowest
+    // bit (memchr's start-up costs more than such a line, and a search byte
+    // by byte or word by word mispredicts its exit at every line).
+    static constexpr size_t kBlock = kTextSlack;
+    static uint64_t newlines(const char* p) {
+        uint64_t mask = 0;
+#if defined(__SSE2__)
+        const __m128i nl = _mm_set1_epi8('\n');
+        for (size_t k = 0; k < kBlock; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            mask |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nl)))) << k;
         }
+#else
+        for (size_t k = 0; k < kBlock; ++k) mask |= uint64_t(p[k] == '\n') << k;
 #endif
-        while (p < end && *p != '\n') ++p;
-        return p;
+        return mask;
+    }
+    const char* lineEnd(const char* p) {
+        for (;;) {
+            const uintptr_t off = reinterpret_cast<uintptr_t>(p) - mBlockAt;
+            if (off < kBlock) {
+                if (const uint64_t rest = mMask >> off) return std::min(p + __builtin_ctzll(rest), mEnd);
+                p += kBlock - off;
+                if (p >= mEnd) return mEnd;
+            }
+            // Within the text, whose slack lets 64 bytes be looked at from any place in it.
+            mBlockAt = reinterpret_cast<uintptr_t>(p);
+            mMask = newlines(p);
+        }
     }
     bool nextLine(std::string_view& out) {
         if (mPos >= mEnd) return false;
-        const char* e = lineEnd(mPos, mEnd);
+        const char* e = lineEnd(mPos);
         out = std::string_view(mPos, static_cast<size_t>(e - mPos));
         if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
         mPos = e < mEnd ? e + 1 : mEnd;
@@ -182,6 +208,8 @@ private:
     }
     const char* mPos;
     const char* mEnd;
+    uintptr_t mBlockAt = 0;  // where the 64 bytes of mMask begin (0: none yet)
+    uint64_t mMask = 0;  // their newlines, bit k for byte k
     const char* mCodeStart = nullptr;
     int mLine = 0, mCodeLine = 0;
     std::string_view mCodeText;
@@ -191,11 +219,14 @@ private:
 void readGroups(const DxfRecord& r, std::vector<Group>& out, size_t most = SIZE_MAX) {
     out.clear();
     GroupReader rd(r.begin, r.end);
-    Group g{};
     while (out.size() < most) {
+        // Read into its place: a copy of a group just written would wait for
+        // the writes to land.
+        Group& g = out.emplace_back();
         GroupReader::Step s = rd.next(g);
-        if (s == GroupReader::kGroup) out.push_back(g);
-        else if (s != GroupReader::kBadLine) break;
+        if (s == GroupReader::kGroup) continue;
+        out.pop_back();
+        if (s != GroupReader::kBadLine) break;
     }
 }
 
@@ -644,11 +675,15 @@ struct Importer {
     }
     std::vector<Group> groups;  // the filer's, read from the record
     const DxfRecord* filled = nullptr;  // whose they are
+    std::string_view typeText;  // the file's text of `type`: records of one type follow each other
     void fill(const DxfRecord& r) {
         readGroups(r, groups);
         filled = &r;
         f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
-        codec.decode(r.type(), type);
+        if (r.type() != typeText || !typeText.data()) {
+            codec.decode(r.type(), type);
+            typeText = r.type();
+        }
         f.clearStatus();
     }
     std::vector<Group> head;  // the first groups of a record (not the filer's)
@@ -958,14 +993,21 @@ struct Importer {
     // Groups a DXF form does not take are counted for the report.
     std::unordered_map<const kvdbi::DxfForm*, std::bitset<1072>> takenCodes;
     std::map<std::wstring, std::map<int, int>> leftGroups;
+    const kvdbi::DxfForm* lastForm = nullptr;  // the form of the last record and its codes
+    const std::bitset<1072>* lastTaken = nullptr;
     void noteLeftOut(const kvdbi::DxfForm& form) {
-        auto it = takenCodes.find(&form);
-        if (it == takenCodes.end()) {
-            std::bitset<1072> taken;
-            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
-            for (int c : form.codes) taken.set(static_cast<size_t>(c));
-            it = takenCodes.emplace(&form, taken).first;
+        if (lastForm != &form) {
+            auto it = takenCodes.find(&form);
+            if (it == takenCodes.end()) {
+                std::bitset<1072> taken;
+                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
+                for (int c : form.codes) taken.set(static_cast<size_t>(c));
+                it = takenCodes.emplace(&form, taken).first;
+            }
+            lastForm = &form;
+            lastTaken = &it->second;
         }
+        const std::bitset<1072>& taken = *lastTaken;
         bool inGroup = false;
         for (size_t i = 0; i < f.itemCount(); ++i) {
             const int c = f.codeAt(i);
@@ -973,7 +1015,7 @@ struct Importer {
                 f.valueAt(i, value);
                 inGroup = value != L"}";
             }
-            if (c >= 1000 || inGroup || it->second.test(static_cast<size_t>(c))) continue;
+            if (c >= 1000 || inGroup || taken.test(static_cast<size_t>(c))) continue;
             ++leftGroups[form.type][c];
         }
     }
@@ -1025,6 +1067,7 @@ struct Importer {
     void entities() {
         auto list = targets();
         entityHandles.reserve(list.size());
+        m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
         for (const auto& t : list) ++incoming[t.first.stub()];
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
@@ -1034,7 +1077,8 @@ struct Importer {
             size_t end = ti;
             const std::wstring_view kind(type);
             const bool insert = kind == L"INSERT";
-            bool sequence = kind == L"POLYLINE" || (insert && f.getInt(66) == 1);
+            const bool polyline = kind == L"POLYLINE", mline = kind == L"MLINE";
+            bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
                        (list[end + 1].second->type() == "VERTEX" || list[end + 1].second->type() == "ATTRIB"))
@@ -1051,14 +1095,14 @@ struct Importer {
             }
             if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
             KvDbEntity* e = nullptr;
+            bool keptAsProxy = false;
             const kvdbi::DxfForm* form = formFor(kind);
             long long flags = f.getInt(70);
             bool minsert = insert && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
-            if (kind == L"POLYLINE" && !(flags & (16 | 64))) {
+            if (polyline && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
-            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) &&
-                       (kind != L"MLINE" || mlineHolds())) {
-                e = KvDbEntity::cast((form->pick ? form->pick(&f) : form->cls())->create());
+            } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) && (!mline || mlineHolds())) {
+                e = KvDbEntity::cast(form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create());
                 if (!e) continue;
                 form->in(e, &f);
                 noteLeftOut(*form);
@@ -1068,6 +1112,7 @@ struct Importer {
                 for (size_t k = ti; k <= end; ++k) keptGroups(codec, *list[k].second, k != ti, groups);
                 fill(r);
                 e = proxy(dxfType, std::move(groups));
+                keptAsProxy = true;
             }
             const size_t first = ti;
             ti = end;
@@ -1087,26 +1132,53 @@ struct Importer {
                 delete e;
                 continue;
             }
-            if (!KvDbProxyEntity::cast(e)) extras(e, r);
+            if (!keptAsProxy) extras(e, r);
             else proxies.push_back(id);
             if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
-            if (KvDbMline::cast(e)) {
+            // Only records of these types make multilines and heavy polylines.
+            if (mline && KvDbMline::cast(e)) {
                 std::wstring style;
                 uint64_t sh = 0;
                 if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
             }
-            if (auto* heavy = KvDbHeavyPolyline::cast(e)) vertexProperties(heavy, list, first, end);
+            if (auto* heavy = polyline ? KvDbHeavyPolyline::cast(e) : nullptr) vertexProperties(heavy, list, first, end);
             e->close();
         }
         closeBlock();
     }
 
+    // The layers the last records named, by the file's text of the name: the
+    // entities of a file name few layers, and their text compares sooner than
+    // it becomes a name to look up.
+    struct RecentLayer {
+        std::string_view text;
+        KvDbObjectId id;
+    };
+    RecentLayer recentLayers[8];
+    size_t nextRecentLayer = 0;
+    // The layer the record the filer holds names (its first group 8); false without one.
+    bool layerOfRecord(KvDbObjectId& id) {
+        const Group* named = nullptr;
+        for (const Group& g : groups)
+            if (g.code == 8) {
+                named = &g;
+                break;
+            }
+        if (!named) return false;
+        for (const RecentLayer& recent : recentLayers)
+            if (recent.text.data() && recent.text == named->value) {
+                id = recent.id;
+                return true;
+            }
+        codec.decode(named->value, layerName);
+        id = layer(layerName);
+        recentLayers[nextRecentLayer++ % 8] = {named->value, id};
+        return true;
+    }
     // Layer, linetype, colour ... of the record the filer holds.
     void commonIn(KvDbEntity* e) {
-        if (f.find(8, layerName)) {
-            KvDbObjectId l = layer(layerName);
-            if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
-        }
+        KvDbObjectId l;
+        if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
         KvDbObjectId ltId = byLayer;
         if (f.find(6, lt)) {
             ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
@@ -1346,11 +1418,18 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
         seed = std::max(seed, r.handle() + 1);
     }
     m->handseed = std::max<uint64_t>(seed, 1);
+    // The stubs are made in the order of the records' map, the index takes
+    // them in handle order.
+    std::vector<std::pair<uint64_t, KvDbStub*>> stubs;
+    stubs.reserve(byHandle.size());
     for (auto& e : byHandle) {
         KvDbStub* s = kvdbi::newStub(db, e.first);
         s->flags |= KvDbStub::kPendingRead;
-        m->byHandle[e.first] = s;
+        stubs.emplace_back(e.first, s);
     }
+    std::sort(stubs.begin(), stubs.end());
+    m->byHandle.reserve(stubs.size());
+    for (const auto& e : stubs) m->byHandle.insert(e.first, e.second);
     auto idOf = [db](uint64_t h) {
         KvDbObjectId id;
         if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
@@ -1447,7 +1526,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     std::vector<uint64_t> order;
     for (auto& e : byHandle) order.push_back(e.first);
     for (uint64_t h : order) {
-        KvDbStub* s = m->byHandle[h];
+        KvDbStub* s = m->byHandle.find(h);
         if (s->flags & KvDbStub::kPendingRead) load(s);
     }
     m->loader = nullptr;
@@ -1486,7 +1565,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                  L"the drawing's tables or named-objects dictionary are missing");
     // A damaged file: the blocks list only the entities that were read.
     if (p.damaged) {
-        for (auto& e : m->byHandle) {
+        for (const auto& e : m->byHandle) {
             auto* b = KvDbBlockTableRecord::cast(e.second->object);
             if (!b) continue;
             auto& owned = b->ownedEntities();
@@ -1533,7 +1612,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     {
         const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return Korv::eFileAccess;
-        size_t capacity = static_cast<size_t>(sb.st_size) + 1;
+        size_t capacity = static_cast<size_t>(sb.st_size) + 1 + kTextSlack;
         buffer.clear();
         buffer.grow(capacity);
         for (;;) {
@@ -1547,6 +1626,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
             size += static_cast<size_t>(got);
         }
         ::close(fd);
+        if (capacity - size < kTextSlack) buffer.grow(kTextSlack);  // the file grew to fill it
+        std::memset(buffer.data() + size, 0, kTextSlack);
     }
     const std::string_view text(reinterpret_cast<const char*>(buffer.data()), size);
     if (std::memchr(text.data(), '\0', text.size())) {

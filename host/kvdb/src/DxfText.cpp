@@ -38,22 +38,22 @@ bool shortDecimal(std::string_view s, double& v) {
     const char* e = p + s.size();
     const bool negative = p < e && *p == '-';
     if (negative) ++p;
+    // Leading zeros, the whole digits, then the places: each in a loop of its own
+    // (every group of a file has a number or two to read).
+    const char* zeros = p;
+    while (p < e && *p == '0') ++p;
+    bool any = p > zeros;
     uint64_t digits = 0;
     int count = 0, places = 0;
-    bool point = false, any = false;
-    for (; p < e; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (static_cast<unsigned>(*p - '0') >= 10) return false;
-        any = true;
-        if (digits == 0 && *p == '0' && !point) continue;  // leading zeros
+    for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
         digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-        if (++count > 15) return false;
-        if (point) ++places;
-    }
-    if (!any || places > 22) return false;
+    if (p < e && *p == '.')
+        for (++p; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++places)
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    count += places;
+    any = any || count > 0;
+    // Digits beyond 15 may have wrapped `digits` round: the count refuses them first.
+    if (p != e || !any || count > 15 || places > 22) return false;
     v = static_cast<double>(digits) / kPowers[places];
     if (negative) v = -v;
     return true;

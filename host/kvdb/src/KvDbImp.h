@@ -30,31 +30,21 @@ namespace kvdbi {
 constexpr size_t kPooledLargest = 1024;
 void* poolAllocate(size_t n);
 void poolFree(void* p);
-
-/// A standard allocator over the pool, for the nodes of the handle index.
-template <class T>
-struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t) { poolFree(p); }
-    template <class U>
-    bool operator==(const PoolAllocator<U>&) const { return true; }
-    template <class U>
-    bool operator!=(const PoolAllocator<U>&) const { return false; }
-};
 } // namespace kvdbi
 
 struct KvDbStub {
+    KvDbStub() : serial(0), flags(0) {}
     KvDbDatabase* database = nullptr;
     uint64_t handle = 0;
     KvDbObject* object = nullptr;
-    uint32_t flags = 0;
-    int64_t serial = 0;
+    // The creation serial and the flags share a word: stubs are made by the
+    // hundred thousand for a drawing read and live as long as the process, so
+    // each byte of a stub is fresh memory the read pays for.
+    int64_t serial : 56;
+    uint64_t flags : 8;
     enum : uint32_t { kErased = 1, kPendingRead = 2, kDbGone = 4 };
 };
+static_assert(sizeof(KvDbStub) == 32, "a stub is four words");
 
 /// One typed item of an xrecord or of extended data.
 struct KvDbItem {
@@ -71,9 +61,8 @@ struct KvDbItemList {
     std::vector<KvDbItem> items;
 };
 
+/// Kept within its object (KvDbObject::kStateBytes).
 struct KvDbObjectState {
-    static void* operator new(size_t n) { return kvdbi::poolAllocate(n); }
-    static void operator delete(void* p) { kvdbi::poolFree(p); }
     KvDbStub* stub = nullptr;
     KvDbObjectId owner;
     KvDbObjectId xdict;
@@ -444,10 +433,88 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
 } // namespace kvdbi
 
+namespace kvdbi {
+/// A drawing's stubs by handle, in handle order. A new object's handle is above
+/// every other: it is appended to one sorted array (no allocation per entry).
+/// A handle below the last (a file's record pointing at a handle the file
+/// lacks) goes into a tree of such late handles, so that many of them cost
+/// no more than a tree of all would. Entries are never taken out.
+///
+/// Walking it stays sound when entries are added on the way (reading a
+/// pending record may add the stubs of handles it names): each step goes to
+/// the next handle above the one last visited, and an entry is handed out by
+/// value.
+class HandleIndex {
+public:
+    using Entry = std::pair<uint64_t, KvDbStub*>;
+    /// The stub of a handle; null when the drawing has none.
+    KvDbStub* find(uint64_t handle) const {
+        if (!mEntries.empty() && mEntries.back().first == handle) return mEntries.back().second;
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
+        if (it != mEntries.end() && it->first == handle) return it->second;
+        if (mLate.empty()) return nullptr;
+        auto late = mLate.find(handle);
+        return late != mLate.end() ? late->second : nullptr;
+    }
+    /// Adds a handle's stub, or replaces the one the handle has.
+    void insert(uint64_t handle, KvDbStub* stub) {
+        if (mEntries.empty() || mEntries.back().first < handle) {
+            mEntries.emplace_back(handle, stub);
+            return;
+        }
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
+        if (it != mEntries.end() && it->first == handle) it->second = stub;
+        else mLate[handle] = stub;
+    }
+    void reserve(size_t n) { mEntries.reserve(n); }
+    size_t size() const { return mEntries.size() + mLate.size(); }
+    bool empty() const { return mEntries.empty() && mLate.empty(); }
+
+    class Iterator {
+    public:
+        explicit Iterator(const HandleIndex* index) : mIndex(index) { step(); }
+        Iterator() = default;  // the end
+        Entry operator*() const { return mEntry; }
+        Iterator& operator++() {
+            step();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return (mIndex == nullptr) != (o.mIndex == nullptr); }
+
+    private:
+        // To the first entry above the one visited. The array only grows at
+        // its end, so its next entry stays at mAt whatever comes in.
+        void step() {
+            const auto& v = mIndex->mEntries;
+            const auto& late = mIndex->mLate;
+            auto l = late.empty() ? late.end() : mStarted ? late.upper_bound(mEntry.first) : late.begin();
+            const bool fromArray = mAt < v.size() && (l == late.end() || v[mAt].first < l->first);
+            if (!fromArray && l == late.end()) {
+                mIndex = nullptr;
+                return;
+            }
+            mEntry = fromArray ? v[mAt++] : Entry(l->first, l->second);
+            mStarted = true;
+        }
+        const HandleIndex* mIndex = nullptr;
+        size_t mAt = 0;  // the array's next entry
+        Entry mEntry{0, nullptr};  // the entry visited
+        bool mStarted = false;
+    };
+    Iterator begin() const { return empty() ? Iterator() : Iterator(this); }
+    Iterator end() const { return Iterator(); }
+
+private:
+    std::vector<Entry> mEntries;
+    std::map<uint64_t, KvDbStub*> mLate;
+};
+} // namespace kvdbi
+
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
-    std::map<uint64_t, KvDbStub*, std::less<uint64_t>, kvdbi::PoolAllocator<std::pair<const uint64_t, KvDbStub*>>>
-        byHandle;
+    kvdbi::HandleIndex byHandle;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
         ucsTable, viewportTable, nod, clayer, textstyle;

@@ -51,13 +51,16 @@ bool strictXrefWrites(KvDbDatabase* db);
     return gGuard(db);
 }
 
+// The notifications walk copies of the reactor lists (a reactor may add or
+// take reactors); most objects have none, and then nothing is copied.
 static std::vector<KvDbDatabaseReactor*> dbReactors(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
-    return db ? db->reactors() : std::vector<KvDbDatabaseReactor*>();
+    return db && !db->reactors().empty() ? db->reactors() : std::vector<KvDbDatabaseReactor*>();
 }
 
 template <class F>
 static void forPersistentReactors(KvDbObject* obj, F f) {
+    if (obj->state()->persistentReactors.empty()) return;
     std::vector<KvDbObjectId> ids = obj->state()->persistentReactors;
     for (const KvDbObjectId& id : ids) {
         KvDbStub* s = id.stub();
@@ -75,8 +78,10 @@ void notifyAppended(KvDbObject* obj) {
 void notifyOpenedForModify(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
-    std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
-    for (KvDbObjectReactor* r : rs) r->openedForModify(obj);
+    if (!obj->state()->reactors.empty()) {
+        std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
+        for (KvDbObjectReactor* r : rs) r->openedForModify(obj);
+    }
     forPersistentReactors(obj, [&](KvDbObject* r) { r->openedForModify(obj); });
 }
 
@@ -165,10 +170,14 @@ void setWriteOpenGuard(WriteOpenGuard guard) { kvdbi::gGuard = guard; }
 } // namespace kvdb
 
 // ---- KvDbObject -------------------------------------------------------------------
-KvDbObject::KvDbObject() : mState(new KvDbObjectState) { kvdbi::initClasses(); }
+static_assert(sizeof(KvDbObjectState) <= KvDbObject::kStateBytes && alignof(KvDbObjectState) <= 8,
+              "the object's state fits the room the object keeps for it");
+
+KvDbObject::KvDbObject() : mState(new (mStateRoom) KvDbObjectState) { kvdbi::initClasses(); }
 
 KvDbObject::~KvDbObject() {
     if (mState->stub && mState->stub->object == this) mState->stub->object = nullptr;
+    mState->~KvDbObjectState();
 }
 
 KvDbObjectId KvDbObject::objectId() const { return KvDbObjectId(mState->stub); }
@@ -213,17 +222,24 @@ void KvDbObject::assertNotifyEnabled() const {
 }
 
 void KvDbObject::assertWriteEnabled(bool, bool recordModified) {
+    // Every setter comes here: an object already open for write and modified
+    // has nothing to check or record (whether it is filing or not).
+    if (mState->stub && mState->writeOpen && mState->modified) return;
+    if (!mState->stub) {  // a new object: no checks, only its own modified flag
+        if (recordModified && !mState->modified && kvdbi::gFiling == 0) mState->modified = true;
+        return;
+    }
     if (kvdbi::gFiling > 0) return;
-    if (mState->stub && !mState->writeOpen) {
+    if (!mState->writeOpen) {
         openProtocolMisuse("assertWriteEnabled", mState->stub, "write");
         return;
     }
-    if (mState->stub && !mState->modified) kvdbi::notifyOpenedForModify(this);
+    if (!mState->modified) kvdbi::notifyOpenedForModify(this);
     if (recordModified) mState->modified = true;
 }
 
 Korv::ErrorStatus KvDbObject::close() {
-    KvDbObjectState* st = mState.get();
+    KvDbObjectState* st = mState;
     if (!st->stub) return Korv::eOk;
     // Opens end last first: a notify open taken while the object is open for
     // write ends before the write open does.
@@ -255,7 +271,7 @@ Korv::ErrorStatus KvDbObject::close() {
 }
 
 Korv::ErrorStatus KvDbObject::cancel() {
-    KvDbObjectState* st = mState.get();
+    KvDbObjectState* st = mState;
     if (!st->writeOpen) return close();
     if (st->hasCancelSnapshot) kvdbi::restore(this, st->cancelSnapshot);
     if (st->writeOverReads) {
@@ -272,7 +288,7 @@ Korv::ErrorStatus KvDbObject::cancel() {
 }
 
 Korv::ErrorStatus KvDbObject::upgradeOpen() {
-    KvDbObjectState* st = mState.get();
+    KvDbObjectState* st = mState;
     if (!st->stub || st->writeOpen) return Korv::eOk;
     int opens = st->readers + st->notifiers;
     if (opens == 0) return Korv::eNotOpen;
@@ -292,7 +308,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
 }
 
 Korv::ErrorStatus KvDbObject::downgradeOpen() {
-    KvDbObjectState* st = mState.get();
+    KvDbObjectState* st = mState;
     if (!st->stub) return Korv::eOk;
     if (!st->writeOpen) return Korv::eNotOpen;
     st->writeOpen = false;

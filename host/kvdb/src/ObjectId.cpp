@@ -36,7 +36,7 @@ private:
 #else
         void* mem = nullptr;
         if (mArenaLeft < kChunkBytes) {
-            const size_t arena = 5 * kvdbi::kLargePage;  // 32 chunks of 40-byte stubs
+            const size_t arena = 5 * kvdbi::kLargePage;  // 40 chunks of 32-byte stubs
             mArena = static_cast<char*>(kvdbi::mapLarge(arena));
             mArenaLeft = mArena ? arena : 0;
         }

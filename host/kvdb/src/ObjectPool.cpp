@@ -1,4 +1,4 @@
-// The memory of database objects, their states and the handle index: blocks
+// The memory of database objects and their states: blocks
 // of a few sizes, recycled through free lists. A drawing of many small objects
 // allocates and frees them by the hundred thousand; the general heap spends
 // more time on that than reading the file takes.

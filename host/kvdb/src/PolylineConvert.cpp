@@ -8,7 +8,7 @@ Korv::ErrorStatus KvDbObject::handOverTo(KvDbObject* replacement) {
     if (!replacement || replacement == this || replacement->mState->stub) return Korv::eBadInput;
     if (!mState->stub) return Korv::eNotInDatabase;
     if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
-    std::swap(mState, replacement->mState);
+    std::swap(*mState, *replacement->mState);
     replacement->mState->stub->object = replacement;
     return Korv::eOk;
 }

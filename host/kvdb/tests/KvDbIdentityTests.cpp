@@ -1,6 +1,7 @@
-// Identity: handles, identifiers, their 64-bit values and entity names.
+// Identity: handles, identifiers, their 64-bit values, entity names and the handle index.
 #include <map>
 
+#include "../src/KvDbImp.h"  // the handle index, tested on its own at the end
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbXrecord.h"
 
@@ -80,4 +81,69 @@ TEST(KvDbObjectId, HandlesOfNewObjectsStayAboveTheSeed) {
     EXPECT_EQ(db.getKvDbObjectId(again, false, id.handle()), Korv::eOk);
     EXPECT_EQ(again, id);
     EXPECT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(seed.value() + 50)), Korv::eKeyAbsent);
+}
+
+TEST(KvDbObjectId, HandlesAskedForBelowTheSeedComeInInAnyOrder) {
+    // A file's records may name handles it lacks: their stubs come in between
+    // the handles in use, in whatever order they are met.
+    KvDbDatabase db;
+    const uint64_t seed = db.handseed().value();
+    KvDbObjectId far;
+    ASSERT_EQ(db.getKvDbObjectId(far, true, KvDbHandle(seed + 100)), Korv::eOk);
+    std::map<uint64_t, KvDbObjectId> asked;
+    for (uint64_t h : {seed + 50, seed + 10, seed + 99, seed, seed + 51, seed + 10, seed + 100}) {
+        SCOPED_TRACE(h - seed);
+        KvDbObjectId id;
+        ASSERT_EQ(db.getKvDbObjectId(id, true, KvDbHandle(h)), Korv::eOk);
+        EXPECT_EQ(id.handle().value(), h);
+        EXPECT_EQ(asked.emplace(h, id).first->second, id) << "a handle asked for again gives the same identifier";
+    }
+    EXPECT_EQ(asked[seed + 100], far);
+    const KvDbObjectId added = addToNod(&db, L"X", new KvDbXrecord());
+    EXPECT_GT(added.handle().value(), seed + 100);
+    KvDbObjectId again;
+    for (const auto& [h, id] : asked) {
+        ASSERT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(h)), Korv::eOk);
+        EXPECT_EQ(again, id);
+    }
+    EXPECT_EQ(db.getKvDbObjectId(again, false, KvDbHandle(seed + 52)), Korv::eKeyAbsent);
+    // The drawing's objects are still found by handle and listed in handle order.
+    const KvDbObjectIdArray all = db.allObjectIds();
+    ASSERT_GT(all.length(), 2);
+    EXPECT_EQ(all[all.length() - 1], added);
+    for (int i = 0; i < all.length(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(all[i - 1].handle(), all[i].handle());
+        }
+        ASSERT_EQ(db.getKvDbObjectId(again, false, all[i].handle()), Korv::eOk);
+        EXPECT_EQ(again, all[i]);
+    }
+}
+
+// The index itself (a host internal): a walk that adds handles on the way, as
+// reading a pending record may, visits every handle once and in order, the
+// ones added after its place as well.
+TEST(KvDbHandleIndex, AWalkThatAddsHandlesVisitsEachOnceInOrder) {
+    std::vector<KvDbStub> stubs(64);
+    kvdbi::HandleIndex index;
+    for (uint64_t h = 10; h <= 50; h += 10) index.insert(h, &stubs[h]);
+    std::vector<uint64_t> visited;
+    for (const auto& e : index) {
+        visited.push_back(e.first);
+        EXPECT_EQ(e.second, &stubs[e.first]);
+        if (e.first == 30) {
+            index.insert(5, &stubs[5]);    // before the walk's place: not visited
+            index.insert(25, &stubs[25]);  // just before it
+            index.insert(35, &stubs[35]);  // after it: visited
+            index.insert(60, &stubs[60]);  // at the end
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<uint64_t>{10, 20, 30, 35, 40, 50, 60}));
+    visited.clear();
+    for (const auto& e : index) visited.push_back(e.first);
+    EXPECT_EQ(visited, (std::vector<uint64_t>{5, 10, 20, 25, 30, 35, 40, 50, 60}));
+    index.insert(25, &stubs[26]);
+    EXPECT_EQ(index.find(25), &stubs[26]) << "a handle added again names the new stub";
+    EXPECT_EQ(index.size(), 9u);
+    EXPECT_EQ(index.find(26), nullptr);
 }

@@ -202,10 +202,15 @@ public:
     [[nodiscard]] Korv::ErrorStatus handOverTo(KvDbObject* replacement);
 
     // Host internals.
-    KvDbObjectState* state() const { return mState.get(); }
+    KvDbObjectState* state() const { return mState; }
+    /// Room for the state within the object (checked where the state is defined).
+    static constexpr size_t kStateBytes = 152;
 
 private:
-    std::unique_ptr<KvDbObjectState> mState;
+    // The state lives within the object: a drawing read makes objects by the
+    // hundred thousand, and one block each costs less than two.
+    KvDbObjectState* mState;
+    alignas(8) unsigned char mStateRoom[kStateBytes];
     KvDbObject(const KvDbObject&) = delete;
     KvDbObject& operator=(const KvDbObject&) = delete;
 };
