@@ -22,3 +22,6 @@ list(APPEND BASEUI_LINKS kvrx qelproject)
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiJigPrompt.cpp)
+# The framework's command object and commands.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdBase.cpp)

@@ -17,3 +17,7 @@ list(APPEND BASEUI_TEST_LINKS kvrx kvcore ZevaBaseDbTesting)
 # Command-line prompts and jigs.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPromptTest.cpp)
+# The framework's command object, drawing manager and reactors.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdBaseTest.cpp)
+list(APPEND BASEUI_TEST_LINKS qelarch)
