@@ -25,3 +25,7 @@ list(APPEND BASEUI_SOURCES
 # The framework's command object and commands.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdBase.cpp)
+# Property-palette properties.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnOPMProperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOPMSketch.cpp)
