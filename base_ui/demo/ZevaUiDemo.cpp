@@ -2,13 +2,17 @@
 // UIDEMODLG opens a dialog on the framework's dialog base with a bound distance
 // edit and a bound check box, prints the values read, the placement the dialog
 // stored when it closed, and the wall styles of the current drawing and its
-// external references through the style manager.
+// external references through the style manager. UIDEMOPROMPT asks on the
+// command line with the framework's keyword prompt and prints the chosen item;
+// walls get the palette property "Priorität", kept in the system's extended data.
 #include "ZevaUiDemoGrid.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiDialog.h"
+#include "ZevaBaseUi/JnOPMProperty.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiPrompt.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -69,6 +73,46 @@ void demoDialog() {
     printWallStyles();
 }
 
+// A keyword prompt: "Neu" and "Drehen" print themselves, "Ende" (the default) ends.
+class DemoPrompt : public QzUiPrompt {
+public:
+    DemoPrompt()
+        : QzUiPrompt(L"", L"Option", new QzUiPromptItem(L"Neu", handler(), new QzUiPromptItem(L"Drehen", handler(),
+                                                       new QzUiDefPromptItem(L"Ende", handler())))) {}
+    int chosen(QzUiPromptItem* item) {
+        kvutPrintf(L"UIDEMOPROMPT: chosen %s\n", item->getItemString().GetString());
+        return QzUiPromptResult::kDone;
+    }
+
+private:
+    static QzUiPromptHandler handler() { return static_cast<QzUiPromptHandler>(&DemoPrompt::chosen); }
+};
+
+void demoPrompt() {
+    DemoPrompt prompt;
+    if (prompt.doPrompt() == QzUiPromptResult::kCancel) kvutPrintf(L"UIDEMOPROMPT: cancelled\n");
+}
+
+// The walls' priority: a number kept per wall; a text from the palette is taken as a number.
+class PriorityProperty : public JnOPMProperty {
+public:
+    PriorityProperty() {
+        setDisplayName(L"Priorität");
+        setDescription(L"Priorität der Wand");
+        _variant_t five(5L);
+        registerProperty(QelRmCString(L"ZEVAUIDEMO_PRIORITY"), five);
+    }
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override {
+        if (value.vt != VT_BSTR) return JnOPMProperty::SetCurrentValueData(object, value);
+        VARIANT number;
+        VariantInit(&number);
+        if (FAILED(VariantChangeType(&number, &value, 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+        return JnOPMProperty::SetCurrentValueData(object, number);
+    }
+};
+
+PriorityProperty* gPriority = nullptr;
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -79,7 +123,17 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOGRID", L"UIDEMOGRID", KvEd::kModal,
                                                     &zevaUiDemoGrid) != Korv::eOk)
             return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOPROMPT", L"UIDEMOPROMPT", KvEd::kModal,
+                                                    &demoPrompt) != Korv::eOk)
+            return KvRx::kRetError;
+        gPriority = new PriorityProperty();
+        if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
+        if (gPriority != nullptr) {
+            (void)kvopm::removeProperty(L"QelDbWall", gPriority);  // not attached is as good as detached
+            gPriority->Release();
+            gPriority = nullptr;
+        }
         (void)KvEdCommandStack::instance().removeGroup(L"ZEVAUIDEMO");  // a group already gone is as good as removed
     }
     return KvRx::kRetOK;

@@ -4,6 +4,7 @@
 /// that registers one framework command with the host and for demand loading.
 /// The architecture framework owns it once the application object handed it over.
 #include "kvbase/export.h"
+#include "kvwin/registry.h"
 #include "qelbase/QelApp.h"
 
 class KV_EXPORT JnUiCmdBase : public QelUiCmd {
