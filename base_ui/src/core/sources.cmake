@@ -29,3 +29,7 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnOPMProperty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnOPMSketch.cpp)
+# The utilities' host queries, line weights, files and summary information.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHost.cpp)
+list(APPEND BASEUI_LINKS kvcom)
