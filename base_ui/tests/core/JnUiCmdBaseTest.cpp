@@ -357,6 +357,35 @@ TEST_F(JnUiCmdBaseTest, ReactorsHearEventsInRegistrationOrder) {
     ZevaUiApp::unregisterEditorReactor(&a);
     ZevaUiApp::unregisterEditorReactor(&b);
     ZevaUiApp::unregisterDocumentReactor(&a);
+
+    // A reactor that takes itself out and adds another while it hears an event
+    // does not break the walk; the one it took out hears nothing more.
+    class SelfRemoving : public QzUiReactor {
+    public:
+        SelfRemoving(std::vector<std::string>& log, QzUiReactor* next, QzUiReactor* gone)
+            : mLog(log), mNext(next), mGone(gone) {}
+        void commandEnded(const wchar_t*) override {
+            mLog.push_back("self:ended");
+            ZevaUiApp::unregisterEditorReactor(this);
+            ZevaUiApp::unregisterEditorReactor(mGone);
+            ZevaUiApp::registerEditorReactor(mNext);
+        }
+
+    private:
+        std::vector<std::string>& mLog;
+        QzUiReactor* mNext;
+        QzUiReactor* mGone;
+    };
+    SelfRemoving self(log, &b, &a);
+    log.clear();
+    ZevaUiApp::registerEditorReactor(&self);
+    ZevaUiApp::registerEditorReactor(&a);
+    ASSERT_EQ(run(L"NOTHING"), Korv::eOk);
+    EXPECT_EQ(log, std::vector<std::string>{"self:ended"});
+    log.clear();
+    ASSERT_EQ(run(L"NOTHING"), Korv::eOk);
+    EXPECT_EQ(log, std::vector<std::string>{"b:ended"});
+    ZevaUiApp::unregisterEditorReactor(&b);
     log.clear();
     ASSERT_EQ(run(L"NOTHING"), Korv::eOk);
     EXPECT_TRUE(log.empty());
