@@ -17,6 +17,9 @@ class CStringArray;
 class KvDbDatabase;
 class KvRxClass;
 class QelUiPrEntitySet;
+class QelDbDoor;
+class QelDbDispRepSet;
+class KvDbObject;
 
 /// The summary information of a file: nine texts of at most 511 characters.
 struct KV_EXPORT SUMMARYINFO {
@@ -114,6 +117,24 @@ public:
     static void initSurftabsFromReg(long& pathResolution, long& profileResolution);
     /// The block-table record of that name in the working drawing, into `id`.
     static KvDbObjectId& getBlockIdFromName(const QelRmCString& name, KvDbObjectId& id);
+    /// The first representation of the class that the configuration uses: 15
+    /// without a drawing or display system, 3 when the configuration does not
+    /// open, 335 when it uses none of them; the listing's failure otherwise.
+    [[nodiscard]] static Korv::ErrorStatus getModelDispRep(KvRxClass* objectClass, const KvDbObjectId& configuration,
+                                                           KvDbObjectId& representation, KvDbDatabase* drawing);
+    /// The display properties of the current configuration's model
+    /// representation: the object's own override for it (false without one), or
+    /// the representation's defaults without an object.
+    static bool getDispProps(KvRxClass* objectClass, KvDbObject* object, KvDbObjectId& displayProperties,
+                             KvDbDatabase* drawing);
+    /// Sets the door's opening percentage and override flag on the display
+    /// properties found on the door, its style or the defaults, reporting the old
+    /// ones; 15 without a door or a door style. 0 also when the properties do
+    /// not open (nothing is changed then).
+    [[nodiscard]] static Korv::ErrorStatus setDoorOpeningPercent(QelDbDoor* door, bool override, unsigned char percent,
+                                                                 bool& oldOverride, unsigned char& oldPercent,
+                                                                 KvDbObjectId* unusedId, QelDbDispRepSet* unusedSet,
+                                                                 KvDbDatabase* drawing);
     /// Adds every non-null class of the list to the prompt's allowed classes;
     /// 15 without a list.
     [[nodiscard]] static Korv::ErrorStatus fillPrompt(QelUiPrEntitySet& prompt, const QzArray<KvRxClass*>* classes);

@@ -19,7 +19,12 @@
 #include "mfcx/collections.h"
 #include "mfcx/controls.h"
 #include "mfcx/gdi.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "qelbase/QelCore.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelUnit.h"
 
 // ---- host state ----
@@ -276,4 +281,80 @@ const wchar_t* fitTextToWidth(CDC* dc, const wchar_t* text, int availableWidth, 
     }
     wcscat(buffer, L" ...");
     return buffer;
+}
+
+// ---- display properties ----
+
+Korv::ErrorStatus QzUiUtils::getModelDispRep(KvRxClass* objectClass, const KvDbObjectId& configuration,
+                                             KvDbObjectId& representation, KvDbDatabase* drawing) {
+    if (drawing == nullptr) drawing = kvdbHostApplicationServices()->workingDatabase();
+    if (drawing == nullptr) return Korv::eNothingThere;
+    if (QelDispRepManager::ensureDefaultDisplaySystem(drawing) != Korv::eOk) return Korv::eNothingThere;
+    KvDbObjectIdArray reps;
+    if (Korv::ErrorStatus es = QelDispRepManager::getDispReps(drawing, objectClass, reps); es != Korv::eOk) return es;
+    QelDbDispRepConfig* config = nullptr;
+    if (kvdbOpenObject(config, configuration, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;  // 3
+    KvDbObjectIdArray own;
+    for (int i = 0; i < reps.length(); ++i)
+        if (config->usesDispRep(reps[i])) own.append(reps[i]);
+    config->close();
+    if (own.isEmpty()) return Korv::eDataMissing;  // 335
+    representation = own[0];
+    return Korv::eOk;
+}
+
+bool QzUiUtils::getDispProps(KvRxClass* objectClass, KvDbObject* object, KvDbObjectId& displayProperties,
+                             KvDbDatabase* drawing) {
+    if (drawing == nullptr) drawing = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId configuration = QelDispRepManager::currentConfiguration(drawing);
+    if (configuration.isNull()) return false;
+    KvDbObjectId rep;
+    if (getModelDispRep(objectClass, configuration, rep, drawing) != Korv::eOk) return false;
+    if (object != nullptr) {
+        const int n = qeldisplay::numDispPropsOverrides(object);
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, i);
+            if (record && record->dispRepId() == rep) {
+                displayProperties = record->dispPropsId();
+                return true;
+            }
+        }
+        return false;
+    }
+    QelDbDispRep* repObject = nullptr;
+    if (qeldisplay::openDispRep(rep, repObject, KvDb::kForRead) != Korv::eOk) return false;
+    displayProperties = repObject->defaultDispPropsId();
+    repObject->close();
+    return true;
+}
+
+Korv::ErrorStatus QzUiUtils::setDoorOpeningPercent(QelDbDoor* door, bool override, unsigned char percent,
+                                                   bool& oldOverride, unsigned char& oldPercent, KvDbObjectId*,
+                                                   QelDbDispRepSet*, KvDbDatabase* drawing) {
+    if (door == nullptr) return Korv::eNothingThere;
+    QelDbDoorStyle* style = nullptr;
+    KvDbObject* styleObject = nullptr;
+    if (kvdbOpenObject(styleObject, door->styleId(), KvDb::kForRead) == Korv::eOk) {
+        style = QelDbDoorStyle::cast(styleObject);
+        if (style == nullptr) styleObject->close();
+    }
+    if (style == nullptr) return Korv::eNothingThere;
+    KvDbObjectId props;
+    KvRxClass* doorClass = door->isA();
+    if (!getDispProps(doorClass, door, props, drawing) && !getDispProps(doorClass, style, props, drawing))
+        (void)getDispProps(doorClass, nullptr, props, drawing);  // the representation's defaults, when there are any
+    style->close();
+    QelDbDispPropsDoorPlan50* doorProps = nullptr;
+    KvDbObject* propsObject = nullptr;
+    if (!props.isNull() && kvdbOpenObject(propsObject, props, KvDb::kForWrite) == Korv::eOk) {
+        doorProps = QelDbDispPropsDoorPlan50::cast(propsObject);
+        if (doorProps != nullptr) {
+            oldOverride = doorProps->isOpeningPercentOverridden();
+            oldPercent = static_cast<unsigned char>(doorProps->openingPercent());
+            doorProps->setOpeningPercentOverridden(override);
+            (void)doorProps->setOpeningPercent(std::min<int>(percent, 100));  // within 0..100: cannot be refused
+        }
+        propsObject->close();
+    }
+    return Korv::eOk;
 }

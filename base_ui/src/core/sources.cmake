@@ -32,4 +32,4 @@ list(APPEND BASEUI_SOURCES
 # The utilities' host queries, line weights, files and summary information.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHost.cpp)
-list(APPEND BASEUI_LINKS kvcom)
+list(APPEND BASEUI_LINKS kvcom qeldisplay qelarch)

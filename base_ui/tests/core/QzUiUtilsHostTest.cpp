@@ -20,7 +20,12 @@
 #include "mfcx/collections.h"
 #include "mfcx/controls.h"
 #include "mfcx/gdi.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelCore.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
@@ -199,6 +204,50 @@ TEST_F(QzUiUtilsHostTest, DropDownHeightAndShortenedTexts) {
     EXPECT_LE(fitted.size(), 259u);
     EXPECT_LT(dc.GetTextExtent(CString(fitted.substr(0, fitted.size() - 1).c_str())).cx, 200);
     EXPECT_EQ(std::wstring(fitTextToWidth(&dc, longText.c_str(), 1, 0)), L"W ...") << "nothing fits: the first character";
+}
+
+TEST_F(QzUiUtilsHostTest, DoorOpeningPercentOnTheDisplayPropertiesInForce) {
+    KvDbDatabase db(true, false);
+    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    auto* style = new QelDbDoorStyle();
+    KvDbObjectId styleId;
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_DOOR_STYLE", style, styleId), Korv::eOk);
+    nod->close();
+    style->close();
+    auto* door = new QelDbDoor();
+    ASSERT_EQ(door->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId doorId = testkit::addEntity(&db, door);
+
+    KvDbObjectId rep;
+    ASSERT_EQ(QzUiUtils::getModelDispRep(QelDbDoor::desc(), QelDispRepManager::currentConfiguration(&db), rep, &db),
+              Korv::eOk);
+    EXPECT_EQ(QzUiUtils::getModelDispRep(QelDbDoor::desc(), KvDbObjectId(), rep, &db), Korv::eBadInput);
+
+    QelDbDoor* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, doorId, KvDb::kForRead), Korv::eOk);
+    bool oldOverride = true;
+    unsigned char oldPercent = 0;
+    ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(open, true, 40, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eOk);
+    EXPECT_FALSE(oldOverride);
+    EXPECT_EQ(oldPercent, 90) << "the representation's defaults";
+    ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(open, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eOk);
+    EXPECT_TRUE(oldOverride);
+    EXPECT_EQ(oldPercent, 40);
+    EXPECT_EQ(QzUiUtils::setDoorOpeningPercent(nullptr, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eNothingThere);
+    open->close();
+
+    auto* bare = new QelDbDoor();  // a door without a door style
+    const KvDbObjectId bareId = testkit::addEntity(&db, bare);
+    ASSERT_EQ(kvdbOpenObject(open, bareId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(QzUiUtils::setDoorOpeningPercent(open, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eNothingThere);
+    open->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
 } // namespace
