@@ -33,3 +33,6 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHost.cpp)
 list(APPEND BASEUI_LINKS kvcom qeldisplay qelarch)
+# The rich-tooltip drawer.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawer.cpp)

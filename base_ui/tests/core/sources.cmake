@@ -30,3 +30,6 @@ pkg_check_modules(BASEUI_LIBGSF REQUIRED IMPORTED_TARGET libgsf-1)
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHostTest.cpp)
 list(APPEND BASEUI_TEST_LINKS PkgConfig::BASEUI_LIBGSF kvcom)
+# The rich-tooltip drawer.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawerTest.cpp)

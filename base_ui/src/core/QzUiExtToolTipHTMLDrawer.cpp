@@ -1,0 +1,786 @@
+/// \file The rich-tooltip drawer: vocabularies, markup and style parsing, and
+/// the line layout of text, rules, breaks and tabs.
+#include "ZevaBaseUi/QzUiExtToolTipHTMLDrawer.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "kvwin/user.h"
+
+namespace {
+
+const wchar_t* const kStyleSheet =
+    L"body {font-size: 10pt; color:black; font-family:Verdana}\r\n"
+    L"p {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+    L"h1 {font-size: 14pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+    L"h2 {font-size: 13pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
+    L"h3 {font-size: 12pt; color:#ff9900; font-family:Arial; font-weight:bold}\r\n"
+    L"h4 {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+    L"h5 {font-size: 9pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
+    L"h6 {font-size: 65%; color:#626262; font-family:Verdana; font-weight:normal}\r\n"
+    L"pre {font-size: 9pt; font-family:\"Courier\"; background-color:#fbedbb}\r\n"
+    L"code {color:#990000; font-family:Arial}\r\n"
+    L"sub {font-size:65%; vertical-align:bottom}\r\n"
+    L"sup {font-size:65%; vertical-align:top}\r\n"
+    L"big {font-size:125%}\r\n"
+    L"small {font-size:75%}\r\n"
+    L".cpp-comment {color:green; font-style:italic}\r\n";
+
+bool isNameStart(wchar_t c) { return std::iswalnum(c) != 0 || c == L'.'; }
+
+std::wstring lower(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+int countSpaces(const std::wstring& s) { return static_cast<int>(std::count(s.begin(), s.end(), L' ')); }
+
+// name[=value] pairs of a tag's attribute string.
+std::vector<std::pair<std::wstring, std::wstring>> parseAttributes(const std::wstring& text) {
+    std::vector<std::pair<std::wstring, std::wstring>> out;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        while (i < n && !isNameStart(text[i])) ++i;
+        if (i >= n) break;
+        const size_t start = i;
+        while (i < n && text[i] != L' ' && text[i] != L'=') ++i;
+        std::wstring name = text.substr(start, i - start), value;
+        size_t j = i;
+        while (j < n && text[j] == L' ') ++j;
+        if (j < n && text[j] == L'=') {
+            while (j < n && (text[j] == L' ' || text[j] == L'=')) ++j;
+            if (j < n && (text[j] == L'"' || text[j] == L'\'')) {
+                const wchar_t q = text[j];
+                const size_t end = text.find(q, j + 1);
+                value = text.substr(j + 1, end == std::wstring::npos ? std::wstring::npos : end - j - 1);
+                i = end == std::wstring::npos ? n : end + 1;
+            } else {
+                const size_t end = text.find(L' ', j);
+                value = text.substr(j, end == std::wstring::npos ? std::wstring::npos : end - j);
+                i = end == std::wstring::npos ? n : end;
+            }
+        }
+        out.emplace_back(std::move(name), std::move(value));
+    }
+    return out;
+}
+
+int weightOf(const std::wstring& v, int current) {
+    (void)current;
+    if (v.empty() || v == L"normal") return 400;
+    if (v == L"bold") return 700;
+    if (v == L"bolder") return 900;
+    if (v == L"lighter") return 100;
+    return static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+QzUiExtToolTipHTMLDrawer::QzUiExtToolTipHTMLDrawer() {
+    const struct {
+        const wchar_t* name;
+        int code;
+        const wchar_t* pairing;
+    } tags[] = {{L"b", 1, L"bold"},         {L"i", 2, L"italic"},      {L"em", 2, L"italic"},
+                {L"u", 3, L"underline"},    {L"s", 4, L"strikeout"},   {L"strike", 4, L"strikeout"},
+                {L"font", 5, L"font"},      {L"hr", 6, L""},           {L"br", 7, L""},
+                {L"t", 8, L""},             {L"left", 9, L"left"},     {L"center", 10, L"center"},
+                {L"right", 11, L"right"},   {L"justify", 12, L"justify"}, {L"baseline", 13, L"baseline"},
+                {L"top", 14, L"top"},       {L"vcenter", 15, L"vcenter"}, {L"middle", 15, L"vcenter"},
+                {L"bottom", 16, L"bottom"}, {L"bmp", 17, L""},         {L"icon", 18, L""},
+                {L"ilst", 19, L""},         {L"string", 20, L""},      {L"span", 22, L"span"}};
+    for (const auto& t : tags) mTags[t.name] = Tag{t.code, t.pairing};
+    for (const wchar_t* n : {L"body", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"code", L"pre", L"big", L"small",
+                             L"sub", L"sup"})
+        mTags[n] = Tag{21, n};
+    mEntities = {{L"&amp;", L"&"},        {L"&bull;", L"\u2022"}, {L"&copy;", L"\u00A9"},  {L"&euro;", L"\u20AC"},
+                 {L"&gt;", L">"},         {L"&iquest;", L"\u00BF"}, {L"&lt;", L"<<"},     {L"&nbsp;", L" "},
+                 {L"&para;", L"\u00B6"},  {L"&pound;", L"\u00A3"}, {L"&quot;", L"\""},    {L"&reg;", L"\u00AE"},
+                 {L"&trade;", L"\u2122"}};
+    mColors = {{L"aqua", RGB(0, 255, 255)},   {L"black", RGB(0, 0, 0)},       {L"blue", RGB(0, 0, 255)},
+               {L"brown", RGB(165, 42, 42)},  {L"cyan", RGB(0, 255, 255)},    {L"gold", RGB(255, 215, 0)},
+               {L"gray", RGB(128, 128, 128)}, {L"green", RGB(0, 128, 0)},     {L"magenta", RGB(255, 0, 255)},
+               {L"maroon", RGB(128, 0, 0)},   {L"navy", RGB(0, 0, 128)},      {L"olive", RGB(128, 128, 0)},
+               {L"orange", RGB(255, 165, 0)}, {L"pink", RGB(255, 192, 203)},  {L"purple", RGB(128, 0, 128)},
+               {L"red", RGB(255, 0, 0)},      {L"silver", RGB(192, 192, 192)}, {L"snow", RGB(255, 250, 250)},
+               {L"violet", RGB(238, 130, 238)}, {L"white", RGB(255, 255, 255)}, {L"yellow", RGB(255, 255, 0)}};
+    const struct {
+        const wchar_t* name;
+        int index;
+    } system[] = {{L"activeborder", COLOR_ACTIVEBORDER},
+                  {L"activecaption", COLOR_ACTIVECAPTION},
+                  {L"appworkspace", COLOR_APPWORKSPACE},
+                  {L"background", COLOR_BACKGROUND},
+                  {L"buttonface", COLOR_BTNFACE},
+                  {L"buttonhighlight", COLOR_BTNHIGHLIGHT},
+                  {L"buttonshadow", COLOR_BTNSHADOW},
+                  {L"buttontext", COLOR_BTNTEXT},
+                  {L"captiontext", COLOR_CAPTIONTEXT},
+                  {L"graytext", COLOR_GRAYTEXT},
+                  {L"highlight", COLOR_HIGHLIGHT},
+                  {L"highlighttext", COLOR_HIGHLIGHTTEXT},
+                  {L"inactiveborder", COLOR_INACTIVEBORDER},
+                  {L"inactivecaption", COLOR_INACTIVECAPTION},
+                  {L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT},
+                  {L"infobackground", COLOR_INFOBK},
+                  {L"infotext", COLOR_INFOTEXT},
+                  {L"menu", COLOR_MENU},
+                  {L"menutext", COLOR_MENUTEXT},
+                  {L"scrollbar", COLOR_SCROLLBAR},
+                  {L"threeddarkshadow", COLOR_3DDKSHADOW},
+                  {L"threedface", COLOR_BTNFACE},
+                  {L"threedhighlight", COLOR_BTNHIGHLIGHT},
+                  {L"threedlightshadow", COLOR_3DLIGHT},
+                  {L"threedshadow", COLOR_BTNSHADOW},
+                  {L"window", COLOR_WINDOW},
+                  {L"windowframe", COLOR_WINDOWFRAME},
+                  {L"windowtext", COLOR_WINDOWTEXT}};
+    for (const auto& s : system) mColors[s.name] = GetSysColor(s.index);
+    loadStyleSheet(kStyleSheet);
+}
+
+QzUiExtToolTipHTMLDrawer::~QzUiExtToolTipHTMLDrawer() {
+    if (mFont != nullptr) DeleteObject(mFont);
+}
+
+// ---- style sheet, values ----
+
+void QzUiExtToolTipHTMLDrawer::loadStyleSheet(const std::wstring& sheet) {
+    mRules.clear();
+    size_t i = 0;
+    const size_t n = sheet.size();
+    while (i < n) {
+        while (i < n && !isNameStart(sheet[i])) ++i;
+        if (i >= n) break;
+        const size_t start = i;
+        while (i < n && sheet[i] != L' ' && sheet[i] != L'{') ++i;
+        const std::wstring selector = sheet.substr(start, i - start);
+        const size_t open = sheet.find(L'{', i);
+        if (open == std::wstring::npos) break;
+        const size_t close = sheet.find(L'}', open + 1);
+        const std::wstring declarations =
+            sheet.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+        i = close == std::wstring::npos ? n : close + 1;
+        if (selector.empty() || declarations.empty()) continue;
+        mRules[lower(selector)] = declarations;
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::applyRule(const std::wstring& name, QzUiExtToolTipStyle& style) const {
+    auto it = mRules.find(lower(name));
+    if (it != mRules.end()) applyDeclarations(it->second, style);
+}
+
+void QzUiExtToolTipHTMLDrawer::applyDeclarations(std::wstring text, QzUiExtToolTipStyle& st) const {
+    text = lower(text);
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        while (i < n && !isNameStart(text[i])) ++i;
+        if (i >= n) break;
+        const size_t start = i;
+        while (i < n && text[i] != L' ' && text[i] != L':') ++i;
+        const std::wstring prop = text.substr(start, i - start);
+        while (i < n && text[i] == L' ') ++i;
+        std::wstring value;
+        if (i < n && text[i] == L':') {
+            ++i;
+            while (i < n && (text[i] == L' ' || text[i] == L';')) ++i;
+            if (i < n && text[i] == L'"') {
+                const size_t end = text.find(L'"', i + 1);
+                value = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+                i = end == std::wstring::npos ? n : end + 1;
+            } else {
+                const size_t end = text.find(L';', i);
+                value = text.substr(i, end == std::wstring::npos ? std::wstring::npos : end - i);
+                i = end == std::wstring::npos ? n : end;
+            }
+        }
+        if (prop == L"font-size") {
+            st.fontSize = lengthOf(value, st.fontSize, true);
+        } else if (prop == L"font-family") {
+            if (!value.empty()) st.fontFace = value;
+        } else if (prop == L"font-style") {
+            if (value.empty() || value == L"normal") st.italic = false;
+            else if (value == L"italic" || value == L"oblique") st.italic = true;
+        } else if (prop == L"font-weight") {
+            st.fontWeight = weightOf(value, st.fontWeight);
+        } else if (prop == L"text-align") {
+            if (value.empty() || value == L"left") st.hAlign = 0;
+            else if (value == L"center") st.hAlign = 1;
+            else if (value == L"right") st.hAlign = 2;
+        } else if (prop == L"color") {
+            st.textColor = colorOf(value, st.textColor);
+        } else if (prop == L"background-color") {
+            if (value.empty() || value == L"transparent") {
+                st.backMode = TRANSPARENT;
+            } else {
+                st.backMode = OPAQUE;
+                st.backColor = colorOf(value, st.backColor);
+            }
+        } else if (prop == L"text-decoration") {
+            std::wstring words = value.empty() ? L"none" : value;
+            std::replace(words.begin(), words.end(), L',', L' ');
+            size_t p = 0;
+            while (p < words.size()) {
+                while (p < words.size() && words[p] == L' ') ++p;
+                const size_t e = std::min(words.find(L' ', p), words.size());
+                const std::wstring w = words.substr(p, e - p);
+                if (w == L"none") st.underline = st.strikeOut = st.overline = false;
+                else if (w == L"underline") st.underline = true;
+                else if (w == L"line-through") st.strikeOut = true;
+                else if (w == L"overline") st.overline = true;
+                p = e;
+            }
+        } else if (prop == L"vertical-align") {
+            if (value.empty() || value == L"baseline") st.vAlign = 3;
+            else if (value == L"middle" || value == L"vcenter") st.vAlign = 1;
+            else if (value == L"top") st.vAlign = 0;
+            else if (value == L"bottom") st.vAlign = 2;
+        } else if (prop == L"border-color") {
+            st.borderColorLight = st.borderColorDark = colorOf(value, st.borderColorLight);
+        } else if (prop == L"border-width" || prop == L"size") {
+            if (value == L"thin") st.borderWidth = (st.borderWidth * 75 + 50) / 100;
+            else if (value == L"thick") st.borderWidth = (st.borderWidth * 125 + 50) / 100;
+            else if (value != L"medium") st.borderWidth = lengthOf(value, st.borderWidth, false);
+            if (st.borderWidth == 0) st.borderStyle = 0;
+            else if (st.borderStyle == 0) st.borderStyle = 1;
+        } else if (prop == L"border-style") {
+            if (value.empty() || value == L"none") st.borderStyle = 0;
+            else if (value == L"solid") st.borderStyle = 1;
+            else if (value == L"dashed") st.borderStyle = 2;
+            else if (value == L"dotted") st.borderStyle = 3;
+            else if (value == L"double") st.borderStyle = 6;
+            if (st.borderStyle != 0 && st.borderWidth == 0) st.borderWidth = 1;
+        } else if (prop == L"margin") {
+            st.cellPadding = lengthOf(value, st.cellPadding, false);
+        } else if (prop == L"padding") {
+            st.cellSpacing = lengthOf(value, st.cellSpacing, false);
+        }
+    }
+}
+
+int QzUiExtToolTipHTMLDrawer::lengthOf(const std::wstring& value, int current, bool fontSizeMode) const {
+    if (value.empty()) return current;
+    if (value.back() == L'%') {
+        const long n = std::wcstol(value.c_str(), nullptr, 10);
+        return static_cast<int>(std::lround(static_cast<double>(current) * n / 100.0));
+    }
+    std::wstring v = value;
+    if (v[0] == L'+' || v[0] == L'-') v.erase(0, 1);  // the sign is recognised and dropped
+    const int dpi = mDC != nullptr ? GetDeviceCaps(mDC, LOGPIXELSY) : 96;
+    if (v.size() >= 2) {
+        const std::wstring unit = v.substr(v.size() - 2);
+        const long n = std::wcstol(v.c_str(), nullptr, 10);
+        if (unit == L"px") return static_cast<int>(n);
+        if (unit == L"ex") {
+            SIZE x{0, 0};
+            if (mDC != nullptr) GetTextExtentPoint32W(mDC, L"x", 1, &x);
+            return static_cast<int>(n * x.cy);
+        }
+        if (unit == L"em") return static_cast<int>(n * mMetrics.tmHeight);
+        if (unit == L"in") return static_cast<int>(n * dpi);
+        if (unit == L"cm") return static_cast<int>(n * dpi / 2.54);
+        if (unit == L"mm") return static_cast<int>(n * dpi / 25.4);
+        if (unit == L"pt") return static_cast<int>(n * dpi / 72);
+        if (unit == L"pc") return static_cast<int>(n * dpi / 6);
+    }
+    const unsigned long n = std::wcstoul(v.c_str(), nullptr, 0);
+    if (fontSizeMode && n >= 1 && n <= 7) {
+        static const int kHtmlSizes[7] = {8, 10, 12, 14, 18, 24, 36};
+        return kHtmlSizes[n - 1];
+    }
+    return static_cast<int>(n);
+}
+
+COLORREF QzUiExtToolTipHTMLDrawer::colorOf(const std::wstring& value, COLORREF current) const {
+    if (value.empty()) return current;
+    if (value[0] == L'#') {
+        if (value.size() != 7) return current;
+        const unsigned long v = std::wcstoul(value.c_str() + 1, nullptr, 16);
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    if (std::iswdigit(value[0])) return static_cast<COLORREF>(std::wcstoul(value.c_str(), nullptr, 0));
+    auto it = mColors.find(value);
+    return it != mColors.end() ? it->second : current;
+}
+
+// ---- passes ----
+
+void QzUiExtToolTipHTMLDrawer::preprocess(const wchar_t* text) {
+    mText = text != nullptr ? text : L"";
+    for (const auto& e : mEntities) {
+        size_t p = 0;
+        while ((p = mText.find(e.first, p)) != std::wstring::npos) {
+            mText.replace(p, e.first.size(), e.second);
+            p += e.second.size();
+        }
+    }
+    std::wstring out;
+    out.reserve(mText.size());
+    for (wchar_t c : mText) {
+        if (c == L'\r') continue;
+        if (c == L'\n') out += L"<br>";
+        else if (c == L'\t') out += L"<t>";
+        else out += c;
+    }
+    mText.swap(out);
+}
+
+void QzUiExtToolTipHTMLDrawer::PrepareOutput(HDC dc, const wchar_t* text, SIZE& size) {
+    mDC = dc;
+    resetJustification();
+    preprocess(text);
+    size = SIZE{0, 0};
+    if (mText.empty() || dc == nullptr) return;
+    SIZE s = runPass(true, RECT{0, 0, mMaxWidth, 0});
+    if (s.cx == 0 && s.cy == 0) {
+        mText.clear();
+        return;
+    }
+    if (mMaxWidth != 0 && s.cx > mMaxWidth) s.cx = mMaxWidth;
+    size = SIZE{s.cx + 1, s.cy + 1};
+}
+
+void QzUiExtToolTipHTMLDrawer::DrawPreparedOutput(HDC dc, const RECT& rect) {
+    if (mText.empty() || dc == nullptr) return;
+    mDC = dc;
+    (void)runPass(false, rect);
+}
+
+void QzUiExtToolTipHTMLDrawer::resetJustification() {
+    if (mDC != nullptr) SetTextJustification(mDC, 0, 0);
+}
+
+int QzUiExtToolTipHTMLDrawer::textWidth(const std::wstring& text) const {
+    SIZE s{0, 0};
+    if (!text.empty()) GetTextExtentPoint32W(mDC, text.c_str(), static_cast<int>(text.size()), &s);
+    return s.cx;
+}
+
+void QzUiExtToolTipHTMLDrawer::updateFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = mStyle.fontSize;
+    lf.lfWeight = mStyle.fontWeight;
+    lf.lfItalic = mStyle.italic ? 1 : 0;
+    lf.lfUnderline = mStyle.underline ? 1 : 0;
+    lf.lfStrikeOut = mStyle.strikeOut ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, mStyle.fontFace.c_str(), 31);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ previous = SelectObject(mDC, font);
+    if (mFont != nullptr)
+        DeleteObject(mFont);
+    else
+        mOldFont = previous;
+    mFont = font;
+    GetTextMetricsW(mDC, &mMetrics);
+    SetBkMode(mDC, mStyle.backMode);
+    SetTextColor(mDC, mStyle.textColor);
+    SetBkColor(mDC, mStyle.backColor);
+}
+
+SIZE QzUiExtToolTipHTMLDrawer::runPass(bool measuring, const RECT& area) {
+    mMeasuring = measuring;
+    if (measuring) mLines.clear();
+    mLineIndex = 0;
+    mStack.clear();
+    mStyle = QzUiExtToolTipStyle();
+    applyRule(L"body", mStyle);
+    mOldBkMode = GetBkMode(mDC);
+    mOldText = GetTextColor(mDC);
+    mOldBk = GetBkColor(mDC);
+    updateFont();
+    SIZE result{0, 0};
+    size_t pos = 0;
+    RECT blockArea = area;
+    while (pos < mText.size()) {
+        size_t table = pos;
+        for (;;) {
+            table = mText.find(L"<table", table);
+            if (table == std::wstring::npos || table == 0 || mText[table - 1] != L'<') break;
+            table += 6;  // an escaped "<<table" is text
+        }
+        const size_t textEnd = table == std::wstring::npos ? mText.size() : table;
+        if (textEnd > pos) {
+            const SIZE s = textBlock(mText.substr(pos, textEnd - pos), blockArea);
+            result.cx = std::max(result.cx, s.cx);
+            result.cy += s.cy;
+            blockArea.top += s.cy;
+        }
+        if (table == std::wstring::npos) break;
+        // Tables are laid out by the table layout, which this drawer does not
+        // offer: the table block takes no room. Its closing tag is read with
+        // the following text as an unknown tag.
+        int depth = 0;
+        size_t p = table;
+        size_t end = std::wstring::npos;
+        while (p < mText.size()) {
+            const size_t open = mText.find(L"<table", p);
+            const size_t close = mText.find(L"</table>", p);
+            if (close == std::wstring::npos) break;
+            if (open != std::wstring::npos && open < close) {
+                ++depth;
+                p = open + 6;
+                continue;
+            }
+            if (--depth == 0) {
+                end = close;
+                break;
+            }
+            p = close + 8;
+        }
+        pos = end == std::wstring::npos ? mText.size() : end;
+    }
+    resetJustification();
+    if (mOldFont != nullptr) SelectObject(mDC, mOldFont);
+    SetBkMode(mDC, mOldBkMode);
+    SetTextColor(mDC, mOldText);
+    SetBkColor(mDC, mOldBk);
+    mStack.clear();
+    if (mFont != nullptr) DeleteObject(mFont);
+    mFont = nullptr;
+    mOldFont = nullptr;
+    return result;
+}
+
+SIZE QzUiExtToolTipHTMLDrawer::textBlock(const std::wstring& text, const RECT& area) {
+    const std::wstring t = L"<body>" + text + L"</body>";
+    mArea = area;
+    mX = area.left;
+    mY = area.top;
+    mBlockWidth = 0;
+    const size_t firstLine = mLineIndex;
+    lineStart();
+    std::wstring run;
+    size_t i = 0;
+    while (i < t.size()) {
+        const wchar_t c = t[i];
+        if (c != L'<') {
+            run += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= t.size() || t[i + 1] == L'<') {  // a literal "<"
+            run += L'<';
+            i += 2;
+            continue;
+        }
+        const size_t gt = t.find(L'>', i + 1);
+        if (gt == std::wstring::npos || gt == i + 1) {  // no tag: the "<" is dropped
+            ++i;
+            continue;
+        }
+        placeRun(run);
+        run.clear();
+        handleTag(t.substr(i + 1, gt - i - 1));
+        i = gt + 1;
+    }
+    placeRun(run);
+    if (mX != mLineStartX) lineBreak(1, false);
+    resetJustification();
+    SIZE s{0, mY - area.top};
+    int width = 0;
+    for (size_t l = firstLine; l < mLineIndex && l < mLines.size(); ++l) width = std::max(width, mLines[l].lineWidth);
+    const int base = width;
+    for (size_t l = firstLine; l < mLineIndex && l < mLines.size(); ++l)
+        if (mLines[l].percentWidth != 0) width = std::max(width, mLines[l].lineWidth + base * mLines[l].percentWidth / 100);
+    s.cx = std::max(width, mBlockWidth);
+    return s;
+}
+
+int QzUiExtToolTipHTMLDrawer::textYFor(int cy) {
+    if (mMeasuring) {
+        mLine.maxDescent = std::max<int>(mLine.maxDescent, cy - mMetrics.tmAscent);
+        mLine.lineHeight = std::max<int>(mLine.lineHeight, mMetrics.tmAscent);
+        return mY;
+    }
+    switch (mStyle.vAlign) {
+    case 0: return mY;
+    case 1: return mY + (mLine.lineHeight - mMetrics.tmHeight) / 2;
+    case 2: return mY + mLine.lineHeight - mMetrics.tmAscent;
+    default: return mY + mLine.lineHeight - mLine.maxDescent - mMetrics.tmAscent;
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::wrap(const std::wstring& run, int room, std::wstring& piece, std::wstring& rest) {
+    static const std::wstring kBreaks = L" -.,!:;)}]?";
+    const int W = mArea.right - mArea.left;
+    size_t cut = std::wstring::npos;
+    for (size_t p = 1; p < run.size(); ++p) {
+        if (kBreaks.find(run[p]) == std::wstring::npos) continue;
+        if (textWidth(run.substr(0, p)) > room) break;
+        cut = p;
+    }
+    if (cut != std::wstring::npos) {
+        piece = run.substr(0, cut + 1);
+        while (!piece.empty() && piece.back() == L' ') piece.pop_back();
+        rest = run.substr(cut + 1);
+        const size_t first = rest.find_first_not_of(L' ');
+        rest = first == std::wstring::npos ? std::wstring() : rest.substr(first);
+        return;
+    }
+    if (room == W) {  // nothing on the line yet: cut between characters
+        size_t n = 1;
+        while (n < run.size() && textWidth(run.substr(0, n + 1)) <= room) ++n;
+        piece = run.substr(0, n);
+        rest = run.substr(n);
+        return;
+    }
+    piece.clear();  // the run moves to the next line
+    rest = run;
+}
+
+void QzUiExtToolTipHTMLDrawer::placeRun(std::wstring run) {
+    const int W = mArea.right - mArea.left;
+    while (!run.empty()) {
+        resetJustification();
+        SIZE ext{0, 0};
+        GetTextExtentPoint32W(mDC, run.c_str(), static_cast<int>(run.size()), &ext);
+        int cx = ext.cx;
+        const int yText = textYFor(ext.cy);
+        const int room = mArea.left + W - mX;
+        std::wstring piece;
+        if (mMaxWidth != 0 && W != 0 && cx > room) {
+            std::wstring rest;
+            wrap(run, room, piece, rest);
+            cx = textWidth(piece);
+            run = rest;
+        } else {
+            piece = run;
+            run.clear();
+        }
+        if (mMeasuring) {
+            mLine.hAlign = mStyle.hAlign;
+            mLine.breakCount += countSpaces(piece);
+        } else if (cx != 0) {
+            if (cx == mFree && !piece.empty() && piece.back() == L' ') {
+                std::wstring trimmed = piece;
+                while (!trimmed.empty() && trimmed.back() == L' ') trimmed.pop_back();
+                mSpacesToCome = countSpaces(trimmed);
+                mFree -= cx - textWidth(trimmed);
+                piece = trimmed;
+            }
+            const int plain = textWidth(piece);
+            if (mLine.hAlign == 3 && mLine.justifiable && mSpacesToCome > 0)
+                SetTextJustification(mDC, room - mFree, mSpacesToCome);
+            cx = textWidth(piece);
+            drawText(mX, yText, piece);
+            mSpacesToCome -= countSpaces(piece);
+            mFree -= plain;
+            if (mStyle.overline) {
+                HPEN pen = CreatePen(PS_SOLID, mStyle.fontWeight < 700 ? 1 : 2, mStyle.textColor);
+                HGDIOBJ old = SelectObject(mDC, pen);
+                MoveToEx(mDC, mX, yText, nullptr);
+                LineTo(mDC, mX + cx, yText);
+                SelectObject(mDC, old);
+                DeleteObject(pen);
+            }
+        }
+        mX += cx;
+        if (!run.empty()) lineBreak(1, true);
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::drawText(int x, int y, const std::wstring& piece) {
+    TextOutW(mDC, x, y, piece.c_str(), static_cast<int>(piece.size()));
+}
+
+void QzUiExtToolTipHTMLDrawer::lineBreak(int count, bool justifiable) {
+    if (mMeasuring) {
+        if (mLine.lineHeight == 0) mLine.lineHeight = mMetrics.tmHeight;
+        mBlockWidth = std::max(mBlockWidth, mX - mArea.left);
+        mLine.lineWidth = mX - mArea.left;
+        mLine.lineHeight += mLine.maxDescent;
+        mLine.justifiable = justifiable ? 1 : 0;
+        if (mLineIndex < mLines.size()) mLines[mLineIndex] = mLine;
+    }
+    ++mLineIndex;
+    mY += std::max(count, 1) * mLine.lineHeight;
+    lineStart();
+}
+
+void QzUiExtToolTipHTMLDrawer::lineStart() {
+    const int W = mArea.right - mArea.left;
+    mLine = QzUiExtToolTipLine();
+    mX = mArea.left;
+    if (mMeasuring) {
+        mLine.hAlign = mStyle.hAlign;
+        if (mLineIndex < mLines.size())
+            mLines[mLineIndex] = mLine;  // a line started but left empty by the previous block
+        else
+            mLines.push_back(mLine);
+    } else if (mLineIndex < mLines.size()) {
+        mLine = mLines[mLineIndex];
+        if (mLine.percentWidth != 0) mLine.lineWidth += W * mLine.percentWidth / 100;
+        if (mLine.hAlign == 3 && mLine.justifiable && mLine.breakCount > 0)
+            SetTextJustification(mDC, W - mLine.lineWidth, mLine.breakCount);
+        else
+            resetJustification();
+        if (mLine.hAlign == 1) mX = mArea.left + (W - mLine.lineWidth) / 2;
+        else if (mLine.hAlign == 2) mX = mArea.left + W - mLine.lineWidth;
+        mFree = mLine.lineWidth;
+        mSpacesToCome = mLine.breakCount;
+    }
+    mLineStartX = mX;
+}
+
+// ---- tags ----
+
+void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
+    const size_t split = tag.find_first_of(L" =");
+    std::wstring name = tag.substr(0, split);
+    std::wstring attributes;
+    if (split != std::wstring::npos) {
+        attributes = tag.substr(split);  // "<br=3>": the attribute string is "=3"
+        const size_t first = attributes.find_first_not_of(L' ');
+        attributes = first == std::wstring::npos ? std::wstring() : attributes.substr(first);
+    }
+    const bool closing = !name.empty() && name[0] == L'/';
+    if (closing) name.erase(0, 1);
+    mStyle.name.clear();
+    auto it = mTags.find(name);
+    if (it == mTags.end()) return;  // unknown tags are ignored
+    const Tag& t = it->second;
+    mStyle.name = t.pairing;
+    if (t.pairing.empty()) {
+        switch (t.code) {
+        case 6: horizontalRule(attributes); break;
+        case 7:
+        case 8: {
+            int count = 1;
+            if (!attributes.empty()) count = lengthOf(attributes.substr(1), 1, false);
+            if (t.code == 7) {
+                lineBreak(count, false);
+                break;
+            }
+            const int offset = mX - mArea.left;
+            if (count > 0 && offset % mTabSize != 0) {
+                mX = mArea.left + (offset / mTabSize + 1) * mTabSize;
+                --count;
+            }
+            if (count > 0) mX += count * mTabSize;
+            break;
+        }
+        default: (void)parseAttributes(attributes); break;  // string, images: read, nothing drawn here
+        }
+        return;
+    }
+    if (!closing) {
+        mStack.push_back(mStyle);
+        applyTagEffect(name, t, attributes);
+        updateFont();
+        return;
+    }
+    if (!mStack.empty() && mStack.back().name == t.pairing) {
+        mStyle = mStack.back();
+        mStack.pop_back();
+        updateFont();
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::applyTagEffect(const std::wstring& name, const Tag& tag, const std::wstring& attributes) {
+    QzUiExtToolTipStyle& st = mStyle;
+    switch (tag.code) {
+    case 1: st.fontWeight = std::min(900, st.fontWeight * 2); break;
+    case 2: st.italic = !st.italic; break;
+    case 3: st.underline = !st.underline; break;
+    case 4: st.strikeOut = !st.strikeOut; break;
+    case 9: st.hAlign = 0; break;
+    case 10: st.hAlign = 1; break;
+    case 11: st.hAlign = 2; break;
+    case 12: st.hAlign = 3; break;
+    case 13: st.vAlign = 3; break;
+    case 14: st.vAlign = 0; break;
+    case 15: st.vAlign = 1; break;
+    case 16: st.vAlign = 2; break;
+    case 21: applyRule(name, st); break;
+    case 22:
+        for (const auto& a : parseAttributes(attributes))
+            if (a.first == L"class") applyRule(L"." + a.second, st);
+        break;
+    case 5:
+        for (const auto& a : parseAttributes(attributes)) {
+            const std::wstring& v = a.second;
+            if (a.first == L"face") {
+                if (!v.empty()) st.fontFace = v;
+            } else if (a.first == L"size") {
+                st.fontSize = lengthOf(v, st.fontSize, true);
+            } else if (a.first == L"color") {
+                st.textColor = colorOf(v, st.textColor);
+            } else if (a.first == L"style") {
+                bool on = true;
+                for (wchar_t c : v) {
+                    if (c == L'-') {
+                        on = false;
+                        continue;
+                    }
+                    if (c == L'+') {
+                        on = true;
+                        continue;
+                    }
+                    if (c == L'b') st.fontWeight = on ? 700 : 400;
+                    else if (c == L'i') st.italic = on;
+                    else if (c == L'u') st.underline = on;
+                    else if (c == L's') st.strikeOut = on;
+                    else if (c == L'o') st.overline = on;
+                    else continue;
+                    on = true;
+                }
+            } else if (a.first == L"weight") {
+                st.fontWeight = weightOf(v, st.fontWeight);
+            } else if (a.first == L"bkgnd") {
+                if (v.empty() || v == L"transparent") {
+                    st.backMode = TRANSPARENT;
+                } else {
+                    st.backMode = OPAQUE;
+                    st.backColor = colorOf(v, st.backColor);
+                }
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::horizontalRule(const std::wstring& attributes) {
+    QzUiExtToolTipStyle rule = mStyle;
+    rule.borderWidth = 1;
+    applyRule(L"hr", rule);
+    int percent = 100;
+    int pixels = 0;
+    int thickness = rule.borderWidth;
+    for (const auto& a : parseAttributes(attributes)) {
+        if (a.first == L"width") {
+            if (!a.second.empty() && a.second.back() == L'%') {
+                percent = static_cast<int>(std::wcstol(a.second.c_str(), nullptr, 10));
+            } else {
+                percent = 0;
+                pixels = lengthOf(a.second, 100, false);
+            }
+        } else if (a.first == L"size") {
+            thickness = lengthOf(a.second, thickness, false);
+        } else if (a.first == L"color") {
+            rule.textColor = colorOf(a.second, mStyle.textColor);
+        }
+    }
+    const int W = mArea.right - mArea.left;
+    int width = 0;
+    if (mMeasuring) {
+        if (percent != 0) mLine.percentWidth += percent;
+        width = percent != 0 ? 1 : pixels;
+        mLine.lineHeight = std::max(mLine.lineHeight, thickness + 8);
+        mLine.hAlign = mStyle.hAlign;
+    } else {
+        width = percent != 0 ? W * percent / 100 : pixels;
+        HPEN pen = CreatePen(PS_SOLID, std::max(thickness, 1), rule.textColor);
+        HGDIOBJ old = SelectObject(mDC, pen);
+        MoveToEx(mDC, mX, mY + mLine.lineHeight / 2, nullptr);
+        LineTo(mDC, mX + width, mY + mLine.lineHeight / 2);
+        SelectObject(mDC, old);
+        DeleteObject(pen);
+    }
+    mX += width;
+}
