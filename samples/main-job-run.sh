@@ -115,8 +115,11 @@ fi
 echo "== room group plan: $(grep -c '^  stamp line ' "$OUT/groups-transcript.txt") stamp line(s), $(grep -c '^  frame ' "$OUT/groups-transcript.txt") frame(s), $(grep -c '^  connection line ' "$OUT/groups-transcript.txt") connection line(s); picture out/house-groups.bmp =="
 echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantity ') object label(s), $(numbers groups-transcript.txt | grep -c '^  surface ') surface label(s), unchanged after reopening =="
 
-# The UI framework: ZEVA_BNO, a keyword prompt answered by the script, and a wall's
-# palette property set to 7, saved and read again by a second process.
+# The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
+# rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
+# saved and read again by a second process.
 run main-job-framework.kvs framework-transcript.txt
 run main-job-framework-reopen.kvs framework-reopen-transcript.txt
+cp "$OUT/c/out/house-tooltip.bmp" "$OUT/house-tooltip.bmp"
+echo "== tooltip: $(grep -m1 -o 'UIDEMOTOOLTIP: .*' "$OUT/framework-transcript.txt") =="
 echo "== framework: version line '$(grep -m1 -E '^ 2020 ' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="

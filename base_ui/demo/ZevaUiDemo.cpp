@@ -5,12 +5,21 @@
 // external references through the style manager. UIDEMOPROMPT asks on the
 // command line with the framework's keyword prompt and prints the chosen item;
 // walls get the palette property "Priorität", kept in the system's extended data.
+// UIDEMOTOOLTIP measures and paints the rich tooltip of the current drawing's
+// house (its walls and slabs) and writes it as C:\out\house-tooltip.bmp.
 #include "ZevaUiDemoGrid.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiDialog.h"
 #include "ZevaBaseUi/JnOPMProperty.h"
+#include "ZevaBaseUi/QzUiExtToolTipHTMLDrawer.h"
+#include "kvbase/WinPath.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/headless.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiPrompt.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -113,6 +122,54 @@ public:
 
 PriorityProperty* gPriority = nullptr;
 
+void demoTooltip() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kvutPrintf(L"UIDEMOTOOLTIP: no drawing\n");
+        return;
+    }
+    int walls = 0, slabs = 0;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) == Korv::eOk) {
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (QelDbWall::cast(e)) ++walls;
+            else if (QelDbSlab::cast(e)) ++slabs;
+            e->close();
+        }
+    }
+    CString text;
+    text.Format(L"<h2>Haus</h2>\nW&auml;nde:<t=3><b>%d</b>\nDecken:<t=3><b>%d</b>\n<hr>\n"
+                L"<font size=9pt color=gray>Vorschau des Grundrisses</font>",
+                walls, slabs);
+    text.Replace(L"&auml;", L"\u00E4");
+    QzUiExtToolTipHTMLDrawer drawer;
+    drawer.SetMaxWidth(320);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE size{0, 0};
+    drawer.PrepareOutput(dc, text.GetString(), size);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1));
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT r{0, 0, size.cx, size.cy};
+    HBRUSH paper = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
+    FillRect(dc, &r, paper);
+    DeleteObject(paper);
+    drawer.DrawPreparedOutput(dc, r);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    kvwin::Image image;
+    const wchar_t* const path = L"C:\\out\\house-tooltip.bmp";
+    const bool written = kvwin::imageOfBitmap(bitmap, image) &&
+                         kvwin::saveBmp(image, kv::WinPath::toNative(path)) == kvwin::ImageStatus::Ok;
+    DeleteObject(bitmap);
+    kvutPrintf(L"UIDEMOTOOLTIP: %d wall(s), %d slab(s); tooltip %d x %d pixels in %d line(s); %s %s\n", walls, slabs,
+               static_cast<int>(size.cx), static_cast<int>(size.cy), static_cast<int>(drawer.lines().size()),
+               written ? L"written" : L"not written", path);
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -125,6 +182,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOPROMPT", L"UIDEMOPROMPT", KvEd::kModal,
                                                     &demoPrompt) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOTOOLTIP", L"UIDEMOTOOLTIP", KvEd::kModal,
+                                                    &demoTooltip) != Korv::eOk)
             return KvRx::kRetError;
         gPriority = new PriorityProperty();
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;
