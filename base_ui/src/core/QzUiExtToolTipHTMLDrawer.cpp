@@ -36,31 +36,46 @@ std::wstring lower(std::wstring s) {
 
 int countSpaces(const std::wstring& s) { return static_cast<int>(std::count(s.begin(), s.end(), L' ')); }
 
+// Skips to the next letter, digit or "." and reads a name up to one of `stops`
+// (empty at the end of the text).
+std::wstring readName(const std::wstring& t, size_t& i, const wchar_t* stops) {
+    while (i < t.size() && !isNameStart(t[i])) ++i;
+    const size_t start = i;
+    while (i < t.size() && std::wcschr(stops, t[i]) == nullptr) ++i;
+    return t.substr(start, i - start);
+}
+
+// A value starting at `i`: one that starts with a character of `quotes` runs to
+// the same quote (quotes removed), any other up to `end` (or the end).
+std::wstring readValue(const std::wstring& t, size_t& i, const wchar_t* quotes, wchar_t end) {
+    const size_t n = t.size();
+    if (i < n && std::wcschr(quotes, t[i]) != nullptr) {
+        const size_t close = t.find(t[i], i + 1);
+        std::wstring v = t.substr(i + 1, close == std::wstring::npos ? std::wstring::npos : close - i - 1);
+        i = close == std::wstring::npos ? n : close + 1;
+        return v;
+    }
+    const size_t stop = t.find(end, i);
+    std::wstring v = t.substr(i, stop == std::wstring::npos ? std::wstring::npos : stop - i);
+    i = stop == std::wstring::npos ? n : stop;
+    return v;
+}
+
 // name[=value] pairs of a tag's attribute string.
 std::vector<std::pair<std::wstring, std::wstring>> parseAttributes(const std::wstring& text) {
     std::vector<std::pair<std::wstring, std::wstring>> out;
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        while (i < n && !isNameStart(text[i])) ++i;
-        if (i >= n) break;
-        const size_t start = i;
-        while (i < n && text[i] != L' ' && text[i] != L'=') ++i;
-        std::wstring name = text.substr(start, i - start), value;
+        std::wstring name = readName(text, i, L" =");
+        if (name.empty()) break;
+        std::wstring value;
         size_t j = i;
         while (j < n && text[j] == L' ') ++j;
         if (j < n && text[j] == L'=') {
             while (j < n && (text[j] == L' ' || text[j] == L'=')) ++j;
-            if (j < n && (text[j] == L'"' || text[j] == L'\'')) {
-                const wchar_t q = text[j];
-                const size_t end = text.find(q, j + 1);
-                value = text.substr(j + 1, end == std::wstring::npos ? std::wstring::npos : end - j - 1);
-                i = end == std::wstring::npos ? n : end + 1;
-            } else {
-                const size_t end = text.find(L' ', j);
-                value = text.substr(j, end == std::wstring::npos ? std::wstring::npos : end - j);
-                i = end == std::wstring::npos ? n : end;
-            }
+            i = j;
+            value = readValue(text, i, L"\"'", L' ');
         }
         out.emplace_back(std::move(name), std::move(value));
     }
@@ -152,11 +167,8 @@ void QzUiExtToolTipHTMLDrawer::loadStyleSheet(const std::wstring& sheet) {
     size_t i = 0;
     const size_t n = sheet.size();
     while (i < n) {
-        while (i < n && !isNameStart(sheet[i])) ++i;
+        const std::wstring selector = readName(sheet, i, L" {");
         if (i >= n) break;
-        const size_t start = i;
-        while (i < n && sheet[i] != L' ' && sheet[i] != L'{') ++i;
-        const std::wstring selector = sheet.substr(start, i - start);
         const size_t open = sheet.find(L'{', i);
         if (open == std::wstring::npos) break;
         const size_t close = sheet.find(L'}', open + 1);
@@ -178,25 +190,14 @@ void QzUiExtToolTipHTMLDrawer::applyDeclarations(std::wstring text, QzUiExtToolT
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        while (i < n && !isNameStart(text[i])) ++i;
-        if (i >= n) break;
-        const size_t start = i;
-        while (i < n && text[i] != L' ' && text[i] != L':') ++i;
-        const std::wstring prop = text.substr(start, i - start);
+        const std::wstring prop = readName(text, i, L" :");
+        if (prop.empty()) break;
         while (i < n && text[i] == L' ') ++i;
         std::wstring value;
         if (i < n && text[i] == L':') {
             ++i;
             while (i < n && (text[i] == L' ' || text[i] == L';')) ++i;
-            if (i < n && text[i] == L'"') {
-                const size_t end = text.find(L'"', i + 1);
-                value = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
-                i = end == std::wstring::npos ? n : end + 1;
-            } else {
-                const size_t end = text.find(L';', i);
-                value = text.substr(i, end == std::wstring::npos ? std::wstring::npos : end - i);
-                i = end == std::wstring::npos ? n : end;
-            }
+            value = readValue(text, i, L"\"", L';');
         }
         if (prop == L"font-size") {
             st.fontSize = lengthOf(value, st.fontSize, true);

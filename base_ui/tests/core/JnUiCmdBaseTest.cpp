@@ -123,6 +123,11 @@ protected:
 
 TEST_F(JnUiCmdBaseTest, RegistryResetKeepsAnswersAndUnitFilesOnly) {
     const std::wstring product = QzRegistry_::get_key_QZ_OPTRA_PATH();
+    HKEY probe = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, product.c_str(), 0, KEY_READ, &probe) == ERROR_SUCCESS)
+        RegCloseKey(probe);
+    else
+        EXPECT_EQ(run(L"ZEVA_REGISTRY"), Korv::eOk) << "a product key that does not open: nothing to reset";
     setValue(product, L"ProductValue");
     setValue(product + L"General", L"Own");
     setValue(product + L"General\\TaskDialogs", L"Frage");
@@ -193,6 +198,16 @@ TEST_F(JnUiCmdBaseTest, HelpOpensTheStartPageOrTheInterruptedCommandsKeyword) {
     EXPECT_EQ(calls[0].keyword, L"FRAGEN");
     EXPECT_EQ(calls[0].file, helpFile);
     EXPECT_EQ(KvEdCommandStack::instance().removeGroup(L"T"), Korv::eOk);
+
+    // A command the host's command stack does not know: no help at all.
+    help.clear();
+    kvwin::clearHelpCalls();
+    {
+        KvEdCommandStack::Scope unknown(L"NOT_REGISTERED");
+        JnUiCmdBase::help();
+    }
+    EXPECT_TRUE(help.empty());
+    EXPECT_TRUE(kvwin::helpCalls().empty());
 }
 
 TEST_F(JnUiCmdBaseTest, UtilitiesRestoreUnitAndMeasurementUnlessConfirmed) {

@@ -23,17 +23,21 @@ void initGsf() {
 
 std::string nativePath(const wchar_t* path) { return kv::WinPath::toNative(std::wstring(path)); }
 
+// The stream and the storage answer IUnknown only.
+template <class T>
+HRESULT queryUnknown(T* self, REFIID riid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (riid != IID_IUnknown) return E_NOINTERFACE;
+    *out = static_cast<IUnknown*>(self);
+    self->AddRef();
+    return S_OK;
+}
+
 class GsfStream final : public IStream, private kvcom::RefCount {
 public:
     explicit GsfStream(GsfInput* input) : mInput(input) {}
-    HRESULT QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (riid != IID_IUnknown) return E_NOINTERFACE;
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
+    HRESULT QueryInterface(REFIID riid, void** out) override { return queryUnknown(this, riid, out); }
     ULONG AddRef() override { return addRef(); }
     ULONG Release() override { return release(); }
     HRESULT Read(void* buffer, ULONG count, ULONG* read) override {
@@ -65,14 +69,7 @@ private:
 class GsfStorage final : public IStorage, private kvcom::RefCount {
 public:
     explicit GsfStorage(GsfInfile* infile) : mInfile(infile) {}
-    HRESULT QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (riid != IID_IUnknown) return E_NOINTERFACE;
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
+    HRESULT QueryInterface(REFIID riid, void** out) override { return queryUnknown(this, riid, out); }
     ULONG AddRef() override { return addRef(); }
     ULONG Release() override { return release(); }
     HRESULT OpenStream(const wchar_t* name, void*, DWORD, DWORD, IStream** stream) override {
