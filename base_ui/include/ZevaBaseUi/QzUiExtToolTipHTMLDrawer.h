@@ -82,6 +82,10 @@ public:
     /// Applies the style-sheet rule of that name (lower-cased) to the style.
     void applyRule(const std::wstring& name, QzUiExtToolTipStyle& style) const;
 
+    /// The image shadow: offset 4 right and 4 down, grey 0x808080 (darkness 50 %).
+    SIZE shadowOffset() const { return SIZE{4, 4}; }
+    COLORREF shadowColor() const { return RGB(128, 128, 128); }
+
 protected:
     /// Draws one piece of text with the current font and colours (a test hook).
     virtual void drawText(int x, int y, const std::wstring& piece);
@@ -103,6 +107,12 @@ private:
     void applyTagEffect(const std::wstring& name, const Tag& tag, const std::wstring& attributes);
     void applyDeclarations(std::wstring declarations, QzUiExtToolTipStyle& style) const;
     void horizontalRule(const std::wstring& attributes);
+    /// A bitmap ("bmp") or a cell of an image strip ("ilst") in the line. Only a
+    /// live bitmap of the process is drawn: another handle draws nothing and
+    /// takes no room.
+    void placeImage(int code, const std::wstring& attributes);
+    void drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height, bool masked,
+                   COLORREF maskColor, int effects);
     void updateFont();
     void loadStyleSheet(const std::wstring& sheet);
     int textWidth(const std::wstring& text) const;

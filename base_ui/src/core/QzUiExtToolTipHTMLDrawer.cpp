@@ -665,7 +665,9 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
             if (count > 0) mX += count * mTabSize;
             break;
         }
-        default: (void)parseAttributes(attributes); break;  // string, images: read, nothing drawn here
+        case 17:
+        case 19: placeImage(t.code, attributes); break;
+        default: (void)parseAttributes(attributes); break;  // string and icon: read, nothing drawn
         }
         return;
     }
@@ -784,4 +786,124 @@ void QzUiExtToolTipHTMLDrawer::horizontalRule(const std::wstring& attributes) {
         DeleteObject(pen);
     }
     mX += width;
+}
+
+// ---- images ----
+
+void QzUiExtToolTipHTMLDrawer::placeImage(int code, const std::wstring& attributes) {
+    unsigned long long handle = 0;
+    int index = 0, cellWidth = 0, cellHeight = 0;
+    std::wstring widthText = L"100%", heightText = L"100%";
+    int effects = 0, hotEffects = 0;
+    bool masked = false;
+    COLORREF maskColor = RGB(255, 0, 255);
+    auto letters = [this](const std::wstring& v) {
+        int flags = 0;
+        for (wchar_t c : v) {
+            if (c == L'g') flags |= 1;
+            else if (c == L'd') flags |= 2;
+            else if (c == L'l') flags |= 4;
+            else if (c == L's' && (shadowOffset().cx != 0 || shadowOffset().cy != 0)) flags |= 0x200;  // soft shadow
+        }
+        return flags;
+    };
+    for (const auto& a : parseAttributes(attributes)) {
+        if (a.first == L"index") index = lengthOf(a.second, 0, false);
+        else if (a.first == L"handle") handle = std::wcstoull(a.second.c_str(), nullptr, 10);
+        else if (a.first == L"cx") cellWidth = lengthOf(a.second, 0, false);
+        else if (a.first == L"cy") cellHeight = lengthOf(a.second, 0, false);
+        else if (a.first == L"width") widthText = a.second;
+        else if (a.first == L"height") heightText = a.second;
+        else if (a.first == L"style") effects = hotEffects = letters(a.second);
+        else if (a.first == L"hotstyle") hotEffects = letters(a.second);
+        else if (a.first == L"mask") {
+            masked = true;
+            maskColor = colorOf(a.second, maskColor);
+        }
+    }
+    // Only a bitmap the process holds now is used: a number in the text that is
+    // no live bitmap draws nothing and takes no room.
+    auto* bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle));
+    BITMAP info{};
+    if (handle == 0 || GetObjectW(bitmap, sizeof(info), &info) != static_cast<int>(sizeof(info)) || info.bmWidth <= 0 ||
+        info.bmHeight <= 0)
+        return;
+    int naturalWidth = info.bmWidth, naturalHeight = std::abs(info.bmHeight);
+    RECT part{0, 0, naturalWidth, naturalHeight};
+    if (code == 19) {
+        if (cellWidth == 0 && cellHeight == 0) cellWidth = cellHeight = std::min(naturalWidth, naturalHeight);
+        else if (cellWidth == 0) cellWidth = cellHeight;
+        else if (cellHeight == 0) cellHeight = cellWidth;
+        if (cellWidth <= 0 || cellHeight <= 0) return;
+        const int across = naturalWidth / cellWidth, down = naturalHeight / cellHeight;
+        if (across == 0 || down == 0 || index < 0 || index >= across * down) return;
+        part = RECT{(index % across) * cellWidth, (index / across) * cellHeight, 0, 0};
+        part.right = part.left + cellWidth;
+        part.bottom = part.top + cellHeight;
+        naturalWidth = cellWidth;
+        naturalHeight = cellHeight;
+    }
+    auto sizeOf = [this](const std::wstring& v, int natural) {
+        if (!v.empty() && v.back() == L'%')
+            return static_cast<int>(static_cast<long long>(natural) * std::wcstol(v.c_str(), nullptr, 10) / 100);
+        return lengthOf(v, natural, false);
+    };
+    const int width = sizeOf(widthText, naturalWidth), height = sizeOf(heightText, naturalHeight);
+    const bool shadow = ((effects | hotEffects) & 0x300) != 0;
+    SIZE box{width, height};
+    if (shadow && width != 0 && height != 0) {
+        box.cx += shadowOffset().cx;
+        box.cy += shadowOffset().cy;
+    }
+    const int W = mArea.right - mArea.left;
+    if (mMaxWidth != 0 && W != 0 && box.cx > mArea.left + W - mX) lineBreak(1, true);
+    if (mMeasuring) {
+        mLine.hAlign = mStyle.hAlign;
+        mLine.lineHeight = std::max<int>(mLine.lineHeight, box.cy);
+    } else if (width > 0 && height > 0) {
+        int y = mY;
+        switch (mStyle.vAlign) {
+        case 0: break;
+        case 1: y = mY + (mLine.lineHeight - box.cy) / 2; break;
+        case 2: y = mY + mLine.lineHeight - box.cy; break;
+        default: y = mY + mLine.lineHeight - mLine.maxDescent - box.cy; break;
+        }
+        // The shadow darkens nothing (its darkening leaves pixels as they are) but keeps its room.
+        drawImage(bitmap, part, mX, y, width, height, masked, maskColor, effects);
+    }
+    mX += box.cx;
+}
+
+void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height,
+                                         bool masked, COLORREF maskColor, int effects) {
+    BITMAP info{};
+    if (GetObjectW(source, sizeof(info), &info) != static_cast<int>(sizeof(info))) return;
+    const int sw = info.bmWidth, sh = std::abs(info.bmHeight);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = sw;
+    bi.bmiHeader.biHeight = -sh;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(sw) * sh);
+    if (GetDIBits(mDC, source, 0, static_cast<UINT>(sh), pixels.data(), &bi, DIB_RGB_COLORS) == 0) return;
+    const int pw = part.right - part.left, ph = part.bottom - part.top;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            // Stretched by nearest pixel when the drawn size differs from the source part.
+            const int sx = part.left + i * pw / width, sy = part.top + j * ph / height;
+            if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
+            const uint32_t p = pixels[static_cast<size_t>(sy) * sw + sx];
+            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (masked && RGB(r, g, b) == maskColor) continue;  // transparent: the background stays
+            if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
+            if (effects & 4) {
+                r = std::min(255, static_cast<int>(r * 1.25));
+                g = std::min(255, static_cast<int>(g * 1.25));
+                b = std::min(255, static_cast<int>(b * 1.25));
+            }
+            SetPixel(mDC, x + i, y + j, RGB(r, g, b));
+        }
+    }
 }

@@ -178,4 +178,62 @@ TEST_F(HtmlDrawerTest, WrappedJustifiedLinesFillTheWidth) {
     EXPECT_EQ(shown(), L"Donaudampfschifffahrtsgesellschaft");
 }
 
+// A bitmap of the given size, filled column band by column band with `colours`.
+HBITMAP bandedBitmap(HDC dc, int width, int height, const std::vector<COLORREF>& colours) {
+    HBITMAP b = CreateCompatibleBitmap(dc, width, height);
+    HDC m = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(m, b);
+    const int band = width / static_cast<int>(colours.size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        RECT r{static_cast<int>(i) * band, 0, static_cast<int>(i + 1) * band, height};
+        HBRUSH brush = CreateSolidBrush(colours[i]);
+        FillRect(m, &r, brush);
+        DeleteObject(brush);
+    }
+    SelectObject(m, old);
+    DeleteDC(m);
+    return b;
+}
+
+TEST_F(HtmlDrawerTest, ImagesTakeTheirRoomAndDrawOnlyLiveBitmaps) {
+    HBITMAP picture = bandedBitmap(dc, 40, 30, {RGB(255, 0, 255), RGB(0, 0, 255)});
+    const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(picture));
+    auto widthOf = [&](const std::wstring& text) {
+        render(text.c_str());
+        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
+    };
+    EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50%>"), 20);
+    EXPECT_EQ(drawer.lines()[0].lineHeight, 30);
+    EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50% style=s>"), 24);
+    EXPECT_EQ(drawer.lines()[0].lineHeight, 34);
+    EXPECT_EQ(drawer.shadowColor(), RGB(128, 128, 128));
+    // Numbers that are no live bitmap: nothing drawn, no room.
+    EXPECT_EQ(widthOf(L"a<bmp handle=12345>"), widthOf(L"a"));
+    EXPECT_EQ(widthOf(L"a<bmp handle=0>"), widthOf(L"a"));
+
+    // Magenta is transparent with a mask: the background stays there.
+    RECT all{0, 0, 400, 300};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    render((L"<bmp handle=" + h + L" mask=#ff00ff>").c_str());
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 30, 5), RGB(0, 0, 255));
+    FillRect(dc, &all, white);
+    render((L"<bmp handle=" + h + L">").c_str());
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 255)) << "without a mask every pixel is drawn";
+
+    // The fourth 16 x 16 image of a strip.
+    HBITMAP strip = bandedBitmap(dc, 64, 16, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)});
+    FillRect(dc, &all, white);
+    render((L"<ilst handle=" + std::to_wstring(reinterpret_cast<uintptr_t>(strip)) + L" index=3 cx=16>").c_str());
+    EXPECT_EQ(drawer.lines()[0].lineWidth, 16);
+    EXPECT_EQ(GetPixel(dc, 8, 8), RGB(255, 255, 0));
+    EXPECT_EQ(widthOf(L"a<ilst handle=" + std::to_wstring(reinterpret_cast<uintptr_t>(strip)) + L" index=4 cx=16>"),
+              widthOf(L"a"))
+        << "an index outside the strip";
+    DeleteObject(white);
+    DeleteObject(strip);
+    DeleteObject(picture);
+}
+
 } // namespace
