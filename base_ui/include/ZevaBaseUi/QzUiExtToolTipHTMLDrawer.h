@@ -7,6 +7,7 @@
 /// hr, br, t, the alignments left/center/right/justify and
 /// baseline/top/vcenter/middle/bottom, body, h1-h6, code, pre, big, small, sub,
 /// sup (their style-sheet rules), span class=…; string is read and draws nothing.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,25 @@ struct KV_EXPORT QzUiExtToolTipLine {
     int justifiable = 0;
 };
 
+/// One grid position of a table.
+struct KV_EXPORT QzUiExtToolTipCell {
+    int colSpan = 1;  ///< -1: covered by another cell's span
+    int rowSpan = 1;
+    int contentWidth = 0;
+    int contentHeight = 0;
+    int outerWidth = 0;
+    int outerHeight = 0;
+    int fixedWidth = 0;
+};
+
+/// One table of the measuring pass.
+struct KV_EXPORT QzUiExtToolTipTable {
+    std::vector<std::vector<QzUiExtToolTipCell>> cells;  ///< rows of columns
+    std::vector<int> columnWidths;
+    std::vector<int> rowHeights;
+    std::vector<int> columnFixed;
+};
+
 class KV_EXPORT QzUiExtToolTipHTMLDrawer {
 public:
     QzUiExtToolTipHTMLDrawer();
@@ -71,6 +91,11 @@ public:
 
     const std::wstring& preparedText() const { return mText; }
     const std::vector<QzUiExtToolTipLine>& lines() const { return mLines; }
+    const std::deque<QzUiExtToolTipTable>& tables() const { return mTables; }
+    /// The cell rectangles of the last painting pass, in painting order.
+    const std::vector<RECT>& paintedCells() const { return mPaintedCells; }
+    /// Spans above this are taken as this (a text cannot make a huge grid).
+    static constexpr int kMaxSpan = 64;
     /// The current style (during a pass).
     const QzUiExtToolTipStyle& style() const { return mStyle; }
 
@@ -111,6 +136,17 @@ private:
     /// live bitmap of the process is drawn: another handle draws nothing and
     /// takes no room.
     void placeImage(int code, const std::wstring& attributes);
+    SIZE tableBlock(const std::wstring& text, const RECT& area);
+    void rowLayout(const std::wstring& rowTag, const std::wstring& text, const RECT& content, QzUiExtToolTipTable& table,
+                   int row, const std::vector<int>& widths, const std::vector<int>& heights);
+    void cellLayout(const std::wstring& cellTag, const std::wstring& text, const RECT& cell,
+                    QzUiExtToolTipCell& record);
+    /// Reads table, row or cell attributes into the current style; the spans
+    /// into `colSpan`/`rowSpan` when given.
+    void readCellAttributes(const std::wstring& attributes, bool table, int* colSpan, int* rowSpan);
+    void openStyle(const wchar_t* name);
+    void closeStyle(const wchar_t* name);
+    void drawFrame(const RECT& r, COLORREF topLeft, COLORREF bottomRight, int style, int width);
     void drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height, bool masked,
                    COLORREF maskColor, int effects);
     void updateFont();
@@ -130,6 +166,9 @@ private:
     QzUiExtToolTipStyle mStyle;
     std::vector<QzUiExtToolTipStyle> mStack;
     std::vector<QzUiExtToolTipLine> mLines;
+    std::deque<QzUiExtToolTipTable> mTables;  // a deque: nested tables are added while an outer one is laid out
+    int mTableIndex = -1;
+    std::vector<RECT> mPaintedCells;
     QzUiExtToolTipLine mLine;  // the line being built (measuring) or used (painting)
     size_t mLineIndex = 0;
     RECT mArea{0, 0, 0, 0};

@@ -61,6 +61,66 @@ std::wstring readValue(const std::wstring& t, size_t& i, const wchar_t* quotes, 
     return v;
 }
 
+// The position of the closing tag that ends the element opened at `open`, nested
+// tables skipped; the end of the text when there is none.
+size_t matchingClose(const std::wstring& t, size_t open, const wchar_t* closeTag) {
+    const std::wstring close = closeTag;
+    const size_t npos = std::wstring::npos;
+    if (close == L"</table>") {  // nested tables are counted
+        int depth = 0;
+        size_t p = open;
+        while (p < t.size()) {
+            const size_t o = t.find(L"<table", p), c = t.find(close, p);
+            if (c == npos) return t.size();
+            if (o != npos && o < c) {
+                ++depth;
+                p = o + 6;
+                continue;
+            }
+            if (--depth <= 0) return c;
+            p = c + close.size();
+        }
+        return t.size();
+    }
+    size_t p = open + 1;  // another element: its closing tag outside nested tables
+    while (p < t.size()) {
+        const size_t c = t.find(close, p), o = t.find(L"<table", p);
+        if (c == npos) return t.size();
+        if (o != npos && o < c) {
+            const size_t e = matchingClose(t, o, L"</table>");
+            p = e >= t.size() ? t.size() : e + 8;
+            continue;
+        }
+        return c;
+    }
+    return t.size();
+}
+
+// The next top-level "<tag" (not inside a nested table) from `from`; npos when none.
+size_t findTopLevel(const std::wstring& t, const wchar_t* tag, size_t from) {
+    const std::wstring open = tag;
+    size_t p = from;
+    while (p < t.size()) {
+        const size_t next = t.find(open, p);
+        const size_t table = t.find(L"<table", p);
+        if (next == std::wstring::npos) return std::wstring::npos;
+        if (table != std::wstring::npos && table < next) {
+            p = matchingClose(t, table, L"</table>") + 8;
+            continue;
+        }
+        return next;
+    }
+    return std::wstring::npos;
+}
+
+// The attribute string of the tag that starts at `at` ("<td colspan=2>" gives "colspan=2").
+std::wstring tagAttributes(const std::wstring& t, size_t at, size_t nameLength, size_t& contentStart) {
+    const size_t gt = t.find(L'>', at);
+    contentStart = gt == std::wstring::npos ? t.size() : gt + 1;
+    if (gt == std::wstring::npos || gt <= at + nameLength) return std::wstring();
+    return t.substr(at + nameLength, gt - at - nameLength);
+}
+
 // name[=value] pairs of a tag's attribute string.
 std::vector<std::pair<std::wstring, std::wstring>> parseAttributes(const std::wstring& text) {
     std::vector<std::pair<std::wstring, std::wstring>> out;
@@ -385,7 +445,12 @@ void QzUiExtToolTipHTMLDrawer::updateFont() {
 
 SIZE QzUiExtToolTipHTMLDrawer::runPass(bool measuring, const RECT& area) {
     mMeasuring = measuring;
-    if (measuring) mLines.clear();
+    if (measuring) {
+        mLines.clear();
+        mTables.clear();
+    }
+    mPaintedCells.clear();
+    mTableIndex = -1;
     mLineIndex = 0;
     mStack.clear();
     mStyle = QzUiExtToolTipStyle();
@@ -412,28 +477,12 @@ SIZE QzUiExtToolTipHTMLDrawer::runPass(bool measuring, const RECT& area) {
             blockArea.top += s.cy;
         }
         if (table == std::wstring::npos) break;
-        // Tables are laid out by the table layout, which this drawer does not
-        // offer: the table block takes no room. Its closing tag is read with
-        // the following text as an unknown tag.
-        int depth = 0;
-        size_t p = table;
-        size_t end = std::wstring::npos;
-        while (p < mText.size()) {
-            const size_t open = mText.find(L"<table", p);
-            const size_t close = mText.find(L"</table>", p);
-            if (close == std::wstring::npos) break;
-            if (open != std::wstring::npos && open < close) {
-                ++depth;
-                p = open + 6;
-                continue;
-            }
-            if (--depth == 0) {
-                end = close;
-                break;
-            }
-            p = close + 8;
-        }
-        pos = end == std::wstring::npos ? mText.size() : end;
+        const size_t end = matchingClose(mText, table, L"</table>");
+        const SIZE s = tableBlock(mText.substr(table, end - table), blockArea);
+        result.cx = std::max(result.cx, s.cx);
+        result.cy += s.cy;
+        blockArea.top += s.cy;
+        pos = end;  // the closing tag is read with the following text (an unknown tag)
     }
     resetJustification();
     if (mOldFont != nullptr) SelectObject(mDC, mOldFont);
@@ -906,4 +955,335 @@ void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x
             SetPixel(mDC, x + i, y + j, RGB(r, g, b));
         }
     }
+}
+
+// ---- tables ----
+
+void QzUiExtToolTipHTMLDrawer::openStyle(const wchar_t* name) {
+    mStyle.name = name;
+    mStack.push_back(mStyle);
+    applyRule(name, mStyle);
+}
+
+void QzUiExtToolTipHTMLDrawer::closeStyle(const wchar_t* name) {
+    mStyle.name = name;
+    if (!mStack.empty() && mStack.back().name == name) {
+        mStyle = mStack.back();
+        mStack.pop_back();
+    }
+    updateFont();
+}
+
+void QzUiExtToolTipHTMLDrawer::readCellAttributes(const std::wstring& attributes, bool table, int* colSpan,
+                                                  int* rowSpan) {
+    if (colSpan) *colSpan = 1;
+    if (rowSpan) *rowSpan = 1;
+    if (attributes.find_first_not_of(L' ') == std::wstring::npos) return;
+    QzUiExtToolTipStyle& st = mStyle;
+    for (const auto& a : parseAttributes(attributes)) {
+        const std::wstring& n = a.first;
+        const std::wstring& v = a.second;
+        if (table && n == L"cellpadding") st.cellPadding = lengthOf(v, st.cellPadding, false);
+        else if (table && n == L"cellspacing") st.cellSpacing = lengthOf(v, st.cellSpacing, false);
+        else if (table && n == L"background") st.backgroundImage = v;
+        else if (n == L"colspan" && colSpan) *colSpan = std::clamp(lengthOf(v, 1, false), 1, kMaxSpan);
+        else if (n == L"rowspan" && rowSpan) *rowSpan = std::clamp(lengthOf(v, 1, false), 1, kMaxSpan);
+        else if (n == L"border") {
+            st.borderWidth = lengthOf(v, st.borderWidth, false);
+            if (st.borderWidth == 0) st.borderStyle = 0;
+            else if (st.borderStyle == 0) st.borderStyle = 1;
+        } else if (n == L"borderstyle") {
+            applyDeclarations(L"border-style:" + v, st);
+        } else if (n == L"bordercolor") {
+            st.borderColorLight = st.borderColorDark = colorOf(v, st.borderColorLight);
+        } else if (n == L"bordercolorlight") {
+            st.borderColorLight = colorOf(v, st.borderColorLight);
+        } else if (n == L"bordercolordark") {
+            st.borderColorDark = colorOf(v, st.borderColorDark);
+        } else if (n == L"bgcolor") {
+            st.backColor = colorOf(v, st.backColor);
+        } else if (n == L"align") {
+            applyDeclarations(L"text-align:" + v, st);
+        } else if (n == L"valign") {
+            applyDeclarations(L"vertical-align:" + v, st);
+        } else if (n == L"width") {
+            st.width = lengthOf(v, st.width, false);
+        } else if (n == L"height") {
+            st.height = lengthOf(v, st.height, false);
+        }
+    }
+    if (st.borderStyle == 0 || st.borderWidth == 0) {
+        st.borderStyle = 0;
+        st.borderWidth = 0;
+    } else if (st.borderStyle != 1) {
+        st.borderWidth = 1;
+    }
+    if (!table && st.borderWidth != 0) st.borderWidth = 1;
+}
+
+void QzUiExtToolTipHTMLDrawer::drawFrame(const RECT& r, COLORREF c1, COLORREF c2, int style, int w) {
+    if (style == 0 || w <= 0) return;
+    const int penStyle = style == 2 ? PS_DASH : style == 3 ? PS_DOT : PS_SOLID;
+    const int x1 = r.left + w / 2, y1 = r.top + w / 2, x2 = r.right - w / 2, y2 = r.bottom - w / 2;
+    const bool twice = style == 6;
+    const int d = 2 * w;
+    HPEN pen1 = CreatePen(penStyle, w, c1);
+    HPEN pen2 = c1 == c2 ? pen1 : CreatePen(penStyle, w, c2);
+    HGDIOBJ old = SelectObject(mDC, pen1);
+    auto poly = [this](int ax, int ay, int bx, int by, int cx, int cy) {
+        MoveToEx(mDC, ax, ay, nullptr);
+        LineTo(mDC, bx, by);
+        LineTo(mDC, cx, cy);
+    };
+    poly(x1, y2, x1, y1, x2, y1);
+    if (twice) poly(x1 + d, y2 - d, x1 + d, y1 + d, x2 - d, y1 + d);
+    SelectObject(mDC, pen2);
+    poly(x2, y1, x2, y2, x1, y2);
+    if (twice) poly(x2 - d, y1 + d, x2 - d, y2 - d, x1 + d, y2 - d);
+    SelectObject(mDC, old);
+    DeleteObject(pen1);
+    if (pen2 != pen1) DeleteObject(pen2);
+}
+
+SIZE QzUiExtToolTipHTMLDrawer::tableBlock(const std::wstring& text, const RECT& area) {
+    ++mTableIndex;
+    size_t bodyStart = 0;
+    const std::wstring tableAttributes = tagAttributes(text, 0, 6, bodyStart);
+    if (mMeasuring) {
+        // The grid: the top-level rows and the widest row's columns.
+        QzUiExtToolTipTable record;
+        int columns = 0, rows = 0;
+        for (size_t p = findTopLevel(text, L"<tr", bodyStart); p != std::wstring::npos;
+             p = findTopLevel(text, L"<tr", p + 3)) {
+            ++rows;
+            size_t rowContent = 0;
+            (void)tagAttributes(text, p, 3, rowContent);
+            const size_t rowEnd = matchingClose(text, p, L"</tr>");
+            int count = 0;
+            for (size_t c = findTopLevel(text, L"<td", rowContent); c != std::wstring::npos && c < rowEnd;
+                 c = findTopLevel(text, L"<td", matchingClose(text, c, L"</td>"))) {
+                size_t cellContent = 0;
+                const std::wstring cellAttributes = tagAttributes(text, c, 3, cellContent);
+                int span = 1;
+                for (const auto& a : parseAttributes(cellAttributes))
+                    if (a.first == L"colspan") span = std::clamp(lengthOf(a.second, 1, false), 1, kMaxSpan);
+                count += span;
+            }
+            columns = std::max(columns, count);
+            if (rowEnd >= text.size()) break;
+        }
+        record.cells.assign(static_cast<size_t>(rows),
+                            std::vector<QzUiExtToolTipCell>(static_cast<size_t>(columns), QzUiExtToolTipCell{0, 0, 0, 0, 0, 0, 0}));
+        record.columnWidths.assign(static_cast<size_t>(columns), 0);
+        record.rowHeights.assign(static_cast<size_t>(rows), 0);
+        record.columnFixed.assign(static_cast<size_t>(columns), 0);
+        mTables.push_back(std::move(record));
+    }
+    if (mTableIndex < 0 || static_cast<size_t>(mTableIndex) >= mTables.size()) return SIZE{0, 0};
+    QzUiExtToolTipTable& T = mTables[static_cast<size_t>(mTableIndex)];
+    openStyle(L"table");
+    readCellAttributes(tableAttributes, true, nullptr, nullptr);
+    updateFont();
+    const int columns = static_cast<int>(T.columnWidths.size());
+    const int rows = static_cast<int>(T.rowHeights.size());
+    const bool doubleBorder = mStyle.borderStyle == 6;
+    const int border = doubleBorder ? 6 : 2 * mStyle.borderWidth;
+    const int spacing = mStyle.cellSpacing;
+    std::vector<int> widths = T.columnWidths, heights = T.rowHeights;
+    auto sum = [](const std::vector<int>& v) {
+        long long s = 0;
+        for (int x : v) s += x;
+        return static_cast<int>(s);
+    };
+    RECT tableRect{area.left, area.top, area.left, area.top};
+    if (!mMeasuring) {
+        int width = sum(widths) + (columns + 1) * spacing + std::max(columns - 1, 0) + border;
+        const int height = sum(heights) + (rows + 1) * spacing + std::max(rows - 1, 0) + border;
+        const int areaWidth = area.right - area.left;
+        if (width < areaWidth) {
+            int loose = 0;
+            for (int f : T.columnFixed) loose += f == 0 ? 1 : 0;
+            int difference = areaWidth - width;
+            for (int c = 0; c < columns && loose > 0; ++c) {
+                if (T.columnFixed[static_cast<size_t>(c)] != 0) continue;
+                const int share = difference / loose--;
+                widths[static_cast<size_t>(c)] += share;
+                difference -= share;
+                width += share;
+            }
+        }
+        int left = area.left;
+        if (width < areaWidth) {
+            if (mStyle.hAlign == 2) left = area.right - width;
+            else if (mStyle.hAlign == 1) left = area.left + (areaWidth - width) / 2;
+        }
+        tableRect = RECT{left, area.top, left + width, area.top + height};
+        if (mStyle.backgroundImage.empty()) {
+            HBRUSH brush = CreateSolidBrush(mStyle.backColor);
+            FillRect(mDC, &tableRect, brush);
+            DeleteObject(brush);
+        }
+        if (mStyle.borderWidth > 0)
+            drawFrame(tableRect, mStyle.borderColorLight, mStyle.borderColorDark, mStyle.borderStyle, mStyle.borderWidth);
+    }
+    const int inset = doubleBorder ? 3 : mStyle.borderWidth;
+    const RECT content{tableRect.left + inset, tableRect.top + inset, tableRect.right - inset, tableRect.bottom - inset};
+    size_t p = bodyStart;
+    for (int r = 0; r < rows; ++r) {
+        const size_t row = findTopLevel(text, L"<tr", p);
+        if (row == std::wstring::npos) break;
+        size_t rowContent = 0;
+        const std::wstring rowAttributes = tagAttributes(text, row, 3, rowContent);
+        const size_t rowEnd = matchingClose(text, row, L"</tr>");
+        rowLayout(rowAttributes, text.substr(rowContent, rowEnd > rowContent ? rowEnd - rowContent : 0), content, T, r,
+                  widths, heights);
+        p = rowEnd;
+    }
+    SIZE result{0, 0};
+    if (mMeasuring) {
+        std::vector<int>& cw = T.columnWidths;
+        std::vector<int>& rh = T.rowHeights;
+        for (int span = 1; span <= columns; ++span)
+            for (auto& cells : T.cells)
+                for (int c = 0; c < columns; ++c) {
+                    const QzUiExtToolTipCell& cell = cells[static_cast<size_t>(c)];
+                    if (cell.colSpan != span) continue;
+                    const int last = std::min(columns, c + span) - 1;
+                    int have = 0;
+                    for (int k = c; k <= last; ++k) {
+                        if (cell.fixedWidth) T.columnFixed[static_cast<size_t>(k)] = 1;
+                        have += cw[static_cast<size_t>(k)];
+                    }
+                    if (have < cell.outerWidth) {
+                        const int n = last - c + 1;
+                        const int diff = cell.outerWidth - have;
+                        for (int k = c; k <= last; ++k) cw[static_cast<size_t>(k)] += diff / n;
+                        cw[static_cast<size_t>(last)] += diff % n;
+                    }
+                }
+        for (int span = 1; span <= rows; ++span)
+            for (int r = 0; r < rows; ++r)
+                for (const QzUiExtToolTipCell& cell : T.cells[static_cast<size_t>(r)]) {
+                    if (cell.rowSpan != span) continue;
+                    const int last = std::min(rows, r + span) - 1;
+                    int have = 0;
+                    for (int k = r; k <= last; ++k) have += rh[static_cast<size_t>(k)];
+                    if (have < cell.outerHeight) {
+                        const int n = last - r + 1;
+                        const int diff = cell.outerHeight - have;
+                        for (int k = r; k <= last; ++k) rh[static_cast<size_t>(k)] += diff / n;
+                        rh[static_cast<size_t>(r)] += diff % n;
+                    }
+                }
+        result = SIZE{sum(cw) + (columns + 1) * spacing + std::max(columns - 1, 0) + border,
+                      sum(rh) + (rows + 1) * spacing + std::max(rows - 1, 0) + border};
+    } else {
+        result = SIZE{tableRect.right - tableRect.left, tableRect.bottom - tableRect.top};
+    }
+    closeStyle(L"table");
+    return result;
+}
+
+void QzUiExtToolTipHTMLDrawer::rowLayout(const std::wstring& rowAttributes, const std::wstring& text,
+                                         const RECT& content, QzUiExtToolTipTable& T, int r,
+                                         const std::vector<int>& widths, const std::vector<int>& heights) {
+    openStyle(L"tr");
+    readCellAttributes(rowAttributes, false, nullptr, nullptr);
+    updateFont();
+    const int columns = static_cast<int>(widths.size());
+    const int rows = static_cast<int>(heights.size());
+    auto& gridRow = T.cells[static_cast<size_t>(r)];
+    int c = 0;
+    for (size_t p = findTopLevel(text, L"<td", 0); p != std::wstring::npos;) {
+        const size_t end = matchingClose(text, p, L"</td>");
+        size_t cellContent = 0;
+        const std::wstring cellAttributes = tagAttributes(text, p, 3, cellContent);
+        while (c < columns && gridRow[static_cast<size_t>(c)].colSpan < 0) ++c;
+        if (c >= columns) break;  // beyond the grid: not placed
+        QzUiExtToolTipCell& record = gridRow[static_cast<size_t>(c)];
+        RECT cell{0, 0, 0, 0};
+        if (!mMeasuring) {
+            const int spacing = mStyle.cellSpacing;
+            const int colSpan = std::max(record.colSpan, 1), rowSpan = std::max(record.rowSpan, 1);
+            int left = content.left + spacing, top = content.top + spacing;
+            for (int k = 0; k < c; ++k) left += widths[static_cast<size_t>(k)] + spacing + 1;
+            for (int k = 0; k < r; ++k) top += heights[static_cast<size_t>(k)] + spacing + 1;
+            int width = (colSpan - 1) * (spacing + 1), height = (rowSpan - 1) * (spacing + 1);
+            for (int k = c; k < std::min(columns, c + colSpan); ++k) width += widths[static_cast<size_t>(k)];
+            for (int k = r; k < std::min(rows, r + rowSpan); ++k) height += heights[static_cast<size_t>(k)];
+            cell = RECT{left, top, left + width, top + height};
+            mPaintedCells.push_back(cell);
+        }
+        cellLayout(cellAttributes, text.substr(cellContent, end > cellContent ? end - cellContent : 0), cell, record);
+        const int colSpan = std::max(record.colSpan, 1);
+        if (mMeasuring) {
+            for (int rr = r; rr < std::min(rows, r + std::max(record.rowSpan, 1)); ++rr)
+                for (int cc = c; cc < std::min(columns, c + colSpan); ++cc)
+                    if (rr != r || cc != c) {
+                        T.cells[static_cast<size_t>(rr)][static_cast<size_t>(cc)].colSpan = -1;
+                        T.cells[static_cast<size_t>(rr)][static_cast<size_t>(cc)].rowSpan = -1;
+                    }
+        }
+        c += colSpan;
+        if (end >= text.size()) break;
+        p = findTopLevel(text, L"<td", end);
+    }
+    closeStyle(L"tr");
+}
+
+void QzUiExtToolTipHTMLDrawer::cellLayout(const std::wstring& cellAttributes, const std::wstring& text,
+                                          const RECT& cell, QzUiExtToolTipCell& record) {
+    openStyle(L"td");
+    mStyle.width = mStyle.height = 0;
+    int colSpan = 1, rowSpan = 1;
+    readCellAttributes(cellAttributes, false, &colSpan, &rowSpan);
+    updateFont();
+    const int pad = mStyle.cellPadding + mStyle.borderWidth;
+    RECT area{0, 0, mStyle.width, 0};
+    if (mMeasuring) {
+        record.colSpan = colSpan;
+        record.rowSpan = rowSpan;
+        record.contentWidth = mStyle.width;
+        record.contentHeight = 0;
+        record.fixedWidth = mStyle.width > 0 ? 1 : 0;
+    } else {
+        HBRUSH brush = CreateSolidBrush(mStyle.backColor);
+        FillRect(mDC, &cell, brush);
+        DeleteObject(brush);
+        drawFrame(cell, mStyle.borderColorDark, mStyle.borderColorLight, mStyle.borderStyle, 1);
+        area = RECT{cell.left + pad, cell.top + pad, cell.right - pad, cell.bottom - pad};
+        const int room = area.bottom - area.top;
+        if (mStyle.vAlign == 2) area.top = area.bottom - record.contentHeight;
+        else if (mStyle.vAlign == 1) area.top += (room - record.contentHeight) / 2;
+    }
+    size_t p = 0;
+    while (p < text.size()) {
+        const size_t table = findTopLevel(text, L"<table", p);
+        const size_t textEnd = table == std::wstring::npos ? text.size() : table;
+        SIZE part{0, 0};
+        if (textEnd > p) {
+            part = textBlock(text.substr(p, textEnd - p), area);
+        } else {
+            const size_t end = matchingClose(text, table, L"</table>");
+            part = tableBlock(text.substr(table, end - table), area);
+            p = std::min(text.size(), end + 8);
+            area.top += part.cy;
+            if (mMeasuring) {
+                record.contentWidth = std::max<int>(record.contentWidth, part.cx);
+                record.contentHeight += part.cy;
+            }
+            continue;
+        }
+        p = textEnd;
+        area.top += part.cy;
+        if (mMeasuring) {
+            record.contentWidth = std::max<int>(record.contentWidth, part.cx);
+            record.contentHeight += part.cy;
+        }
+    }
+    if (mMeasuring) {
+        record.outerWidth = std::max(record.contentWidth, mStyle.width) + 2 * pad;
+        record.outerHeight = std::max(record.contentHeight, mStyle.height) + 2 * pad;
+    }
+    closeStyle(L"td");
 }

@@ -152,8 +152,6 @@ TEST_F(HtmlDrawerTest, EntitiesBreaksTabsAndRules) {
     SelectObject(dc, previous);
     DeleteObject(f);
     EXPECT_EQ(one.cx, plain.cx + 1);
-    render(L"<table><tr><td>x</td></tr></table>after");
-    EXPECT_EQ(shown(), L"after") << "a table block takes no room here";
 }
 
 TEST_F(HtmlDrawerTest, WrappedJustifiedLinesFillTheWidth) {
@@ -176,6 +174,34 @@ TEST_F(HtmlDrawerTest, WrappedJustifiedLinesFillTheWidth) {
     render(L"Donaudampfschifffahrtsgesellschaft", 60);
     EXPECT_GT(drawer.lines().size(), 1u);
     EXPECT_EQ(shown(), L"Donaudampfschifffahrtsgesellschaft");
+}
+
+TEST_F(HtmlDrawerTest, TablesSpaceSpanAndWidenTheirCells) {
+    render(L"<table cellspacing=4 border=1><tr><td>a</td><td>b</td></tr></table>after");
+    ASSERT_EQ(drawer.paintedCells().size(), 2u);
+    const RECT a = drawer.paintedCells()[0], b = drawer.paintedCells()[1];
+    EXPECT_EQ(b.left - a.right, 5) << "cells are the spacing plus one pixel apart";
+    EXPECT_EQ(a.left, 1 + 4) << "the outer cell lies the spacing inside the one-pixel frame";
+    EXPECT_EQ(a.top, 1 + 4);
+    EXPECT_EQ(shown(), L"abafter");
+
+    // Columns of 20 and 30 under a spanning cell of outer width 61: 25 and 36.
+    render(L"<table><tr><td colspan=2 width=57>x</td></tr><tr><td width=16>a</td><td width=26>b</td></tr></table>");
+    ASSERT_EQ(drawer.tables().size(), 1u);
+    EXPECT_EQ(drawer.tables()[0].columnWidths, (std::vector<int>{25, 36}));
+    EXPECT_EQ(drawer.tables()[0].cells[0][1].colSpan, -1) << "covered by the span";
+
+    // A huge span is capped: no huge grid.
+    render(L"<table><tr><td colspan=100000>x</td></tr></table>");
+    ASSERT_EQ(drawer.tables().size(), 1u);
+    EXPECT_EQ(drawer.tables()[0].columnWidths.size(), static_cast<size_t>(QzUiExtToolTipHTMLDrawer::kMaxSpan));
+
+    // A nested table and unclosed tags.
+    render(L"<table><tr><td>in<table><tr><td>deep</td></tr></table>out</td></tr></table>end");
+    EXPECT_EQ(shown(), L"indeepoutend");
+    EXPECT_EQ(drawer.tables().size(), 2u);
+    render(L"<table><tr><td>offen");
+    EXPECT_EQ(shown(), L"offen");
 }
 
 // A bitmap of the given size, filled column band by column band with `colours`.
