@@ -142,10 +142,14 @@ void demoTooltip() {
         }
     }
     CString text;
-    text.Format(L"<h2>Haus</h2>\nW&auml;nde:<t=3><b>%d</b>\nDecken:<t=3><b>%d</b>\n<hr>\n"
-                L"<font size=9pt color=gray>Vorschau des Grundrisses</font>",
+    // The form the plug-ins use: a table on the tooltip background whose cell holds a
+    // heading, a green rule and a bordered table of labels and values.
+    text.Format(L"<table bgcolor=infobackground><tr><td width=auto><h2>Haus</h2><br><hr color=green>"
+                L"<table border=1><tr><td width=100 bgcolor=buttonface>W\u00E4nde</td>"
+                L"<td width=auto bgcolor=window><b>%d</b></td></tr>"
+                L"<tr><td width=100 bgcolor=buttonface>Decken</td><td width=auto bgcolor=window><b>%d</b></td></tr>"
+                L"</table></td></tr></table>",
                 walls, slabs);
-    text.Replace(L"&auml;", L"\u00E4");
     QzUiExtToolTipHTMLDrawer drawer;
     drawer.SetMaxWidth(320);
     HDC dc = CreateCompatibleDC(nullptr);
