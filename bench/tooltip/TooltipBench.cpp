@@ -1,6 +1,6 @@
-// Measuring plus painting a rich tooltip whose text has N rows (a heading, then
-// rows of a label, a tab and a bold value, each ended by a line break), for
-// N = 10 to 1,000. Each pass reads the markup once and the painting pass reuses
+// Measuring plus painting a rich tooltip whose text is a table of N rows (a
+// heading, then a bordered table of a label cell and a bold value cell per
+// row, as the plug-ins build them), for N = 10 to 1,000. Each pass reads the markup once and the painting pass reuses
 // the measured lines, so the time should grow about linearly: the counter
 // "exponent" is the growth from the next smaller size.
 #include <benchmark/benchmark.h>
@@ -15,11 +15,12 @@
 namespace {
 
 std::wstring rows(int n) {
-    std::wstring text = L"<h2>Raumbuch</h2>\n";
+    std::wstring text = L"<h2>Raumbuch</h2><br><table border=1>";
     for (int i = 0; i < n; ++i)
-        text += L"Raum " + std::to_wstring(i + 1) + L"<t=4><b>" + std::to_wstring(10 + i % 37) + L",5 m&sup2;</b>" +
-                (i % 5 == 0 ? L"<font color=#ff0000> neu</font>" : L"") + L"\n";
-    return text;
+        text += L"<tr><td width=100 bgcolor=buttonface>Raum " + std::to_wstring(i + 1) +
+                L"</td><td width=auto bgcolor=window><b>" + std::to_wstring(10 + i % 37) + L",5 m2</b>" +
+                (i % 5 == 0 ? L"<font color=#ff0000> neu</font>" : L"") + L"</td></tr>";
+    return text + L"</table>";
 }
 
 std::map<double, double>& seen() {
@@ -52,7 +53,7 @@ void BM_TooltipMeasureAndPaint(benchmark::State& state) {
     DeleteDC(dc);
     state.SetComplexityN(n);
     state.counters["rows"] = n;
-    state.counters["lines"] = static_cast<double>(drawer.lines().size());
+    state.counters["tableRows"] = drawer.tables().empty() ? 0.0 : static_cast<double>(drawer.tables()[0].rowHeights.size());
     countStepExponent(state, seen(), n, runs > 0 ? seconds / static_cast<double>(runs) : 0.0);
 }
 

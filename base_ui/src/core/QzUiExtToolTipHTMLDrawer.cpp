@@ -63,18 +63,30 @@ std::wstring readValue(const std::wstring& t, size_t& i, const wchar_t* quotes, 
 
 // The position of the closing tag that ends the element opened at `open`, nested
 // tables skipped; the end of the text when there is none.
+// The first `needle` in [from, limit) of the text; npos when there is none.
+size_t findBefore(const std::wstring& t, const std::wstring& needle, size_t from, size_t limit) {
+    limit = std::min(limit, t.size());
+    if (from >= limit) return std::wstring::npos;
+    const auto it = std::search(t.begin() + static_cast<std::ptrdiff_t>(from),
+                                t.begin() + static_cast<std::ptrdiff_t>(limit), needle.begin(), needle.end());
+    return it == t.begin() + static_cast<std::ptrdiff_t>(limit) ? std::wstring::npos
+                                                                 : static_cast<size_t>(it - t.begin());
+}
+
 size_t matchingClose(const std::wstring& t, size_t open, const wchar_t* closeTag) {
     const std::wstring close = closeTag;
+    const std::wstring table = L"<table";
     const size_t npos = std::wstring::npos;
     if (close == L"</table>") {  // nested tables are counted
         int depth = 0;
         size_t p = open;
         while (p < t.size()) {
-            const size_t o = t.find(L"<table", p), c = t.find(close, p);
+            const size_t c = t.find(close, p);
             if (c == npos) return t.size();
-            if (o != npos && o < c) {
+            const size_t o = findBefore(t, table, p, c);
+            if (o != npos) {
                 ++depth;
-                p = o + 6;
+                p = o + table.size();
                 continue;
             }
             if (--depth <= 0) return c;
@@ -84,9 +96,10 @@ size_t matchingClose(const std::wstring& t, size_t open, const wchar_t* closeTag
     }
     size_t p = open + 1;  // another element: its closing tag outside nested tables
     while (p < t.size()) {
-        const size_t c = t.find(close, p), o = t.find(L"<table", p);
+        const size_t c = t.find(close, p);
         if (c == npos) return t.size();
-        if (o != npos && o < c) {
+        const size_t o = findBefore(t, table, p, c);
+        if (o != npos) {
             const size_t e = matchingClose(t, o, L"</table>");
             p = e >= t.size() ? t.size() : e + 8;
             continue;
@@ -102,9 +115,9 @@ size_t findTopLevel(const std::wstring& t, const wchar_t* tag, size_t from) {
     size_t p = from;
     while (p < t.size()) {
         const size_t next = t.find(open, p);
-        const size_t table = t.find(L"<table", p);
         if (next == std::wstring::npos) return std::wstring::npos;
-        if (table != std::wstring::npos && table < next) {
+        const size_t table = open == L"<table" ? std::wstring::npos : findBefore(t, L"<table", p, next);
+        if (table != std::wstring::npos) {
             p = matchingClose(t, table, L"</table>") + 8;
             continue;
         }
@@ -1143,7 +1156,14 @@ SIZE QzUiExtToolTipHTMLDrawer::tableBlock(const std::wstring& text, const RECT& 
     if (mMeasuring) {
         std::vector<int>& cw = T.columnWidths;
         std::vector<int>& rh = T.rowHeights;
-        for (int span = 1; span <= columns; ++span)
+        // Spans in increasing order; only spans that occur need a round.
+        int widestSpan = 0, tallestSpan = 0;
+        for (const auto& cells : T.cells)
+            for (const QzUiExtToolTipCell& cell : cells) {
+                widestSpan = std::max(widestSpan, cell.colSpan);
+                tallestSpan = std::max(tallestSpan, cell.rowSpan);
+            }
+        for (int span = 1; span <= std::min(columns, widestSpan); ++span)
             for (auto& cells : T.cells)
                 for (int c = 0; c < columns; ++c) {
                     const QzUiExtToolTipCell& cell = cells[static_cast<size_t>(c)];
@@ -1161,7 +1181,7 @@ SIZE QzUiExtToolTipHTMLDrawer::tableBlock(const std::wstring& text, const RECT& 
                         cw[static_cast<size_t>(last)] += diff % n;
                     }
                 }
-        for (int span = 1; span <= rows; ++span)
+        for (int span = 1; span <= std::min(rows, tallestSpan); ++span)
             for (int r = 0; r < rows; ++r)
                 for (const QzUiExtToolTipCell& cell : T.cells[static_cast<size_t>(r)]) {
                     if (cell.rowSpan != span) continue;
