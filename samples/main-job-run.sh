@@ -122,4 +122,4 @@ run main-job-framework.kvs framework-transcript.txt
 run main-job-framework-reopen.kvs framework-reopen-transcript.txt
 cp "$OUT/c/out/house-tooltip.bmp" "$OUT/house-tooltip.bmp"
 echo "== tooltip: $(grep -m1 -o 'UIDEMOTOOLTIP: .*' "$OUT/framework-transcript.txt") =="
-echo "== framework: version line '$(grep -m1 -E '^ 2020 ' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="
+echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="
