@@ -157,3 +157,11 @@ if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript
   exit 1
 fi
 echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="
+# The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
+# rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
+# saved and read again by a second process.
+run main-job-framework.kvs framework-transcript.txt
+run main-job-framework-reopen.kvs framework-reopen-transcript.txt
+cp "$OUT/c/out/house-tooltip.bmp" "$OUT/house-tooltip.bmp"
+echo "== tooltip: $(grep -m1 -o 'UIDEMOTOOLTIP: .*' "$OUT/framework-transcript.txt") =="
+echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="

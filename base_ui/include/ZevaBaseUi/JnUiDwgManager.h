@@ -9,13 +9,16 @@ public:
     /// The host's "DWGPREFIX" followed by "DWGNAME"; a variable that cannot be
     /// read adds nothing.
     CString getCurDwgPathAndName() override;
-    /// Not offered yet: false with `database` null.
+    /// A new side database (no default drawing, no document) read with the open
+    /// mode; false with `database` null when the read fails.
     bool readDrawing(const CString path, KvDbDatabase*& database, int sharingMode) override;
-    /// Not offered yet: false.
+    /// Saves with a backup in the current format; false for a null database.
     bool saveDrawingAs(const CString path, KvDbDatabase* database) override;
-    /// Not offered yet: answers IDCANCEL without showing anything.
+    /// A message box owned by the host's main frame.
     int messageBox(const CString text, const CString caption, UINT type) override;
-    /// Not offered yet: answers IDCANCEL without showing anything.
+    /// The framework's task dialog (owned by the main frame without a parent);
+    /// with `useRemembered` an answer remembered under "General\TaskDialogs"
+    /// (value name `text4`) is returned without showing anything.
     unsigned taskDialog(CWnd* parent, const CString text1, const CString text2, const CString text3,
                         const CString text4, const CString text5, unsigned number1, unsigned number2,
                         bool useRemembered) override;

@@ -1,25 +1,23 @@
 #pragma once
-/// \file The framework's host-event reactors. Plug-ins hand their reactor objects
-/// to the hub (ZevaUiApp::registerEditorReactor / registerDocumentReactor); the
-/// framework's editor and document-manager reactors listen to the host and pass
-/// every event on to the reactors they list, in registration order. The
-/// reactors do not own what they list: a plug-in takes its reactor out again
-/// before it deletes it.
+/// \file The framework's host-event reactors. The framework attaches one editor
+/// reactor and one document-manager reactor to the host and passes their events
+/// on to the plug-ins' reactor objects (QzUiReactor), which plug-ins hand to the
+/// hub (ZevaUiApp::registerEditorReactor / registerDocumentReactor). The lists
+/// do not own what they hold: a plug-in takes its reactor out again before it
+/// deletes it, so that no event reaches a reactor of a stopped plug-in.
 #include <vector>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEditorReactor.h"
-#include "kvdb/KvDbObjectId.h"
 
 class KvDbDatabase;
 class KvDbIdMapping;
 class KvApDocument;
-class KvGePoint3d;
 
-/// A plug-in's reactor object as the framework lists it: the host events the
-/// plug-ins hear, each doing nothing unless overridden.
+/// A plug-in's reactor object: every operation does nothing by default.
 class KV_EXPORT QzUiReactor {
 public:
     QzUiReactor() = default;
@@ -27,14 +25,14 @@ public:
     QzUiReactor& operator=(const QzUiReactor&) = default;
     virtual ~QzUiReactor();
 
-    virtual void commandWillStart(const wchar_t* /*name*/) {}
-    virtual void commandEnded(const wchar_t* /*name*/) {}
-    virtual void commandCancelled(const wchar_t* /*name*/) {}
-    virtual void commandFailed(const wchar_t* /*name*/) {}
+    virtual void commandWillStart(const wchar_t* /*cmdStr*/) {}
+    virtual void commandEnded(const wchar_t* /*cmdStr*/) {}
+    virtual void commandCancelled(const wchar_t* /*cmdStr*/) {}
+    virtual void commandFailed(const wchar_t* /*cmdStr*/) {}
     virtual void beginQuit() {}
     virtual void beginInsert(KvDbDatabase* /*to*/, const wchar_t* /*blockName*/, KvDbDatabase* /*from*/) {}
-    virtual void modelessOperationWillStart(const wchar_t* /*context*/) {}
-    virtual void modelessOperationEnded(const wchar_t* /*context*/) {}
+    virtual void modelessOperationWillStart(const wchar_t* /*contextStr*/) {}
+    virtual void modelessOperationEnded(const wchar_t* /*contextStr*/) {}
     virtual void beginDeepCloneXlation(KvDbIdMapping& /*idMap*/, Korv::ErrorStatus* /*status*/) {}
     virtual void endDeepClone(KvDbIdMapping& /*idMap*/) {}
     virtual void beginWblock(KvDbDatabase* /*to*/, KvDbDatabase* /*from*/, const KvGePoint3d*& /*insertionPoint*/) {}
@@ -56,45 +54,51 @@ public:
     virtual void documentActivated(KvApDocument* /*doc*/) {}
 };
 
-/// A list of plug-in reactors in registration order; null is never listed.
+/// A list of plug-in reactors in registration order; null is never listed. An
+/// event is passed on over a copy of the list, so that a reactor that adds or
+/// removes reactors while it hears an event does not disturb the walk (a
+/// reactor taken out during the walk is not called any more).
 class KV_EXPORT JnUiReactorList {
 public:
     virtual ~JnUiReactorList();
-    void append(QzUiReactor* reactor);
+    /// Appends the reactor (also a second time); nothing for null.
+    void addReactor(QzUiReactor* reactor);
+    void append(QzUiReactor* reactor) { addReactor(reactor); }
     /// Takes every entry of `reactor` out; nothing when it is not listed.
     void remove(QzUiReactor* reactor);
-    const std::vector<QzUiReactor*>& reactors() const { return mReactors; }
+    std::vector<QzUiReactor*> reactors() const;
 
 protected:
-    /// Calls `fn` for each listed reactor on a copy of the list, so that a
-    /// reactor may take itself out while it is called.
-    template <class Fn> void forEach(Fn fn) const {
-        const std::vector<QzUiReactor*> copy = mReactors;
-        for (QzUiReactor* r : copy) fn(r);
+    /// Calls `fn` for each listed reactor, first registered first.
+    template <class Fn>
+    void fanOut(Fn fn) {
+        std::vector<QzUiReactor*> copy(mReactors.GetData(), mReactors.GetData() + mReactors.GetSize());
+        for (QzUiReactor* r : copy)
+            if (isListed(r)) fn(r);
     }
+    bool isListed(QzUiReactor* reactor) const;
+    void clearList() { mReactors.RemoveAll(); }
 
 private:
-    std::vector<QzUiReactor*> mReactors;
+    QzArray<QzUiReactor*> mReactors;
 };
 
-/// Editor events of the host (commands, clones, references); the list of the
-/// plug-ins' editor reactors. Listens to the host's editor while it exists.
-class KV_EXPORT JnUiEditorReactor : public JnUiReactorList, public KvEditorReactor {
+/// The editor reactor: attached to the host editor ("KvEditor") while it lives.
+class KV_EXPORT JnUiEditorReactor : public KvEditorReactor, public JnUiReactorList {
 public:
     JnUiEditorReactor();
     ~JnUiEditorReactor() override;
-    JnUiEditorReactor(const JnUiEditorReactor&) = delete;
-    JnUiEditorReactor& operator=(const JnUiEditorReactor&) = delete;
 
-    void commandWillStart(const wchar_t* name) override;
-    void commandEnded(const wchar_t* name) override;
-    void commandCancelled(const wchar_t* name) override;
-    void commandFailed(const wchar_t* name) override;
+    void commandWillStart(const wchar_t* cmdStr) override;
+    void commandEnded(const wchar_t* cmdStr) override;
+    void commandCancelled(const wchar_t* cmdStr) override;
+    void commandFailed(const wchar_t* cmdStr) override;
     void beginQuit() override;
     void beginInsert(KvDbDatabase* to, const wchar_t* blockName, KvDbDatabase* from) override;
-    void modelessOperationWillStart(const wchar_t* context) override;
-    void modelessOperationEnded(const wchar_t* context) override;
+    void modelessOperationWillStart(const wchar_t* contextStr) override;
+    void modelessOperationEnded(const wchar_t* contextStr) override;
     void beginDeepCloneXlation(KvDbIdMapping& idMap, Korv::ErrorStatus* status) override;
+    /// The host's own handling first, then the plug-ins.
     void endDeepClone(KvDbIdMapping& idMap) override;
     void beginWblock(KvDbDatabase* to, KvDbDatabase* from, const KvGePoint3d*& insertionPoint) override;
     void beginWblock(KvDbDatabase* to, KvDbDatabase* from) override;
@@ -112,14 +116,14 @@ public:
     using KvEditorReactor::beginWblock;
 };
 
-/// Document-manager events of the host (documents made, activated, closed);
-/// the list of the plug-ins' document reactors.
-class KV_EXPORT JnUiDocMgrReactor : public JnUiReactorList, public KvApDocManagerReactor {
+/// The document-manager reactor: attached to kvDocManagerPtr() while it lives.
+/// Before documents go away or change, it empties the notification-suppression
+/// stack of the database framework (and drops a closing drawing's
+/// external-reference caches).
+class KV_EXPORT JnUiDocMgrReactor : public KvApDocManagerReactor, public JnUiReactorList {
 public:
     JnUiDocMgrReactor();
     ~JnUiDocMgrReactor() override;
-    JnUiDocMgrReactor(const JnUiDocMgrReactor&) = delete;
-    JnUiDocMgrReactor& operator=(const JnUiDocMgrReactor&) = delete;
 
     void documentCreated(KvApDocument* doc) override;
     void documentToBeDestroyed(KvApDocument* doc) override;

@@ -39,6 +39,8 @@ public:
     void setRolledUp(bool rolledUp) { rolledUp ? rollUpDialog() : rollDownDialog(); }
     bool isCollapsed() const { return mCollapsed; }
     bool isRolledUp() const { return mRolledUp; }
+    bool isCancelled() const { return mCancelled; }
+    void setCancelled(bool cancelled) { mCancelled = cancelled; }
     // The manager of the buttons drawn in the caption (the roll-up button).
     QzUiCaptionBitmapButton& captionButtons() { return mCaptionButtons; }
     void displayDialog(bool show);
@@ -50,8 +52,6 @@ protected:
     void expandDialog();
     void rollUpDialog();
     void rollDownDialog();
-    bool isCancelled() const { return mCancelled; }
-    void setCancelled(bool cancelled) { mCancelled = cancelled; }
 
     BOOL OnHelpInfo(HELPINFO* info);
     void OnDestroy();

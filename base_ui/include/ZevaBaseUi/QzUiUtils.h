@@ -5,11 +5,39 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvwin/user.h"
 #include "mfcx/CString.h"
 #include "qelbase/QelRmCString.h"
 
 class CWnd;
+class CDC;
+class CComboBox;
+class CStringArray;
+class KvDbDatabase;
+class KvRxClass;
+class QelUiPrEntitySet;
+class QelDbDoor;
+class QelDbDispRepSet;
+class KvDbObject;
+
+/// The summary information of a file: nine texts of at most 511 characters.
+struct KV_EXPORT SUMMARYINFO {
+    wchar_t title[512];
+    wchar_t subject[512];
+    wchar_t author[512];
+    wchar_t keywords[512];
+    wchar_t comments[512];
+    wchar_t revisionNumber[512];
+    wchar_t appName[512];
+    wchar_t wordCount[512];
+    wchar_t charCount[512];
+};
+
+/// Shortens `text` with " ..." so that it fits `availableWidth` on the device
+/// context. The result lives in a buffer shared by all calls (valid until the
+/// next call); texts longer than the buffer's 259 characters are cut first.
+KV_EXPORT const wchar_t* fitTextToWidth(CDC* dc, const wchar_t* text, int availableWidth, int extraWidth);
 
 class KV_EXPORT QzUiUtils {
 public:
@@ -72,6 +100,69 @@ public:
     static double defaultElevation();
     static bool setStatusBarString(const CString& key, const CString& text);
     static void refreshStatusBar();
+
+    // ---- host state
+    /// A reference is edited in place ("REFEDITNAME" not empty).
+    static bool isRefeditActivated();
+    /// The block editor is open ("BLOCKEDITOR" 1 or more).
+    static bool isBeditActivated();
+    /// The current document's drawing comparison is active.
+    static bool isDwgCompareActivated();
+    /// A document with that file name is open (letter case ignored); false for an empty path.
+    static bool isDocOpened(const wchar_t* path);
+
+    // ---- drawing settings
+    /// "ELEVATION" when it reads as a real, else 0.
+    static double defaultElevation();
+    /// Sets "ELEVATION" unless it differs from the value by less than 1e-12; the host's result.
+    static int setElevation(const double& elevation);
+    /// The factor from the measurement's length unit (millimetre, or inch) to the
+    /// drawing's (the other way with `inverse`); 1 when they are the same.
+    static double scaleFactor(KvDbDatabase* drawing, bool inverse);
+    /// Free-form surface resolutions from "Freeform\MSA" (18 and 24 by default).
+    static void initSurftabsFromReg(long& pathResolution, long& profileResolution);
+    /// The block-table record of that name in the working drawing, into `id`.
+    static KvDbObjectId& getBlockIdFromName(const QelRmCString& name, KvDbObjectId& id);
+    /// The first representation of the class that the configuration uses: 15
+    /// without a drawing or display system, 3 when the configuration does not
+    /// open, 335 when it uses none of them; the listing's failure otherwise.
+    [[nodiscard]] static Korv::ErrorStatus getModelDispRep(KvRxClass* objectClass, const KvDbObjectId& configuration,
+                                                           KvDbObjectId& representation, KvDbDatabase* drawing);
+    /// The display properties of the current configuration's model
+    /// representation: the object's own override for it (false without one), or
+    /// the representation's defaults without an object.
+    static bool getDispProps(KvRxClass* objectClass, KvDbObject* object, KvDbObjectId& displayProperties,
+                             KvDbDatabase* drawing);
+    /// Sets the door's opening percentage and override flag on the display
+    /// properties found on the door, its style or the defaults, reporting the old
+    /// ones; 15 without a door or a door style. 0 also when the properties do
+    /// not open (nothing is changed then).
+    [[nodiscard]] static Korv::ErrorStatus setDoorOpeningPercent(QelDbDoor* door, bool override, unsigned char percent,
+                                                                 bool& oldOverride, unsigned char& oldPercent,
+                                                                 KvDbObjectId* unusedId, QelDbDispRepSet* unusedSet,
+                                                                 KvDbDatabase* drawing);
+    /// Adds every non-null class of the list to the prompt's allowed classes;
+    /// 15 without a list.
+    [[nodiscard]] static Korv::ErrorStatus fillPrompt(QelUiPrEntitySet& prompt, const QzArray<KvRxClass*>* classes);
+
+    // ---- line weights (the framework's names, in the order of the 27 weights)
+    static void getLineWeightNames(CStringArray& names);
+    /// The weight whose name equals the text exactly; -2 (by block) for none.
+    static int getLineWeightFromName(const CString& name);
+
+    // ---- files
+    /// Names (without path) of the files matching `pattern` whose name is longer
+    /// than `ending` and ends with it (letter case ignored); no folders.
+    static void getFilesFromDir(CString pattern, CString ending, QzArray<CString>& files);
+    /// The summary information of a compound file: 1 when its summary stream
+    /// could be opened (what could be read is filled in), 0 otherwise (all
+    /// fields empty). Offsets and sizes are bounded by the stream; texts are
+    /// cut to 511 characters.
+    static int Get_SummaryInfo(const wchar_t* file, SUMMARYINFO* info);
+
+    // ---- controls
+    /// Makes the drop-down list show `visibleItems` items.
+    static void setComboBoxDropDownSize(CComboBox& box, unsigned visibleItems);
 
     // ---- windows (kept for callers; they do nothing)
     static void bringControlOnTop(CWnd* window, int controlId, int otherId);

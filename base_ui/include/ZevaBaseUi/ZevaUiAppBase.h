@@ -47,6 +47,11 @@ public:
     /// Hands the framework's command object JnUiCmdBase to the architecture framework.
     [[nodiscard]] Korv::ErrorStatus createCmdObject() override;
 
+    /// Hands objects of one class to the command object of the plug-in that
+    /// edits the class ("ZevaWindowUi", "ZevaAreasUi", "ZevaRoofUi"), when that
+    /// plug-in announced itself; nothing otherwise.
+    void dispatchModify(const KvDbObjectIdArray& ids);
+
     QzArray<QelAppPvx*>& uiApplications() { return mUiApplications; }
     QzArray<CString>& uiModuleNames() { return mUiModuleNames; }
     JnUiDocMgrReactor* docMgrReactor() const { return mpDocMgrReactor; }

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/JnUiCmdBase.h"
 #include "ZevaBaseUi/JnUiDwgManager.h"
 #include "ZevaBaseUi/JnUiReactors.h"
@@ -166,3 +167,28 @@ Korv::ErrorStatus ZevaUiAppBase::registerServices() { return QelAppPvx::register
 void ZevaUiAppBase::unRegisterServices() { QelAppPvx::unRegisterServices(); }
 
 Korv::ErrorStatus ZevaUiAppBase::createCmdObject() { return registerCmdObject(new JnUiCmdBase()); }
+
+void ZevaUiAppBase::dispatchModify(const KvDbObjectIdArray& ids) {
+    if (ids.isEmpty()) return;
+    KvRxClass* cls = QzDbUtils::getClass(ids[0]);
+    if (cls == nullptr) return;
+    auto named = [cls](const wchar_t* name) {
+        KvRxClass* c = kvrxFindKvRxClass(name);
+        return c != nullptr && c == cls;
+    };
+    const wchar_t* module = nullptr;
+    if (named(L"QelDbWindowAssembly") || named(L"QelsDbMember")) module = L"ZevaWindowUi";
+    if (named(L"QelDbMassGroup") || named(L"ZevaDbAreaRoom") || named(L"ZevaDbRoomGroup") ||
+        named(L"ZevaDbFloorArea") || named(L"ZevaDbVB"))
+        module = L"ZevaAreasUi";
+    if (named(L"ZevaDbDormer") || named(L"ZevaDbRoofWindow")) module = L"ZevaRoofUi";
+    if (module == nullptr) return;
+    for (INT_PTR i = 0; i < mUiApplications.GetSize(); ++i) {
+        if (mUiModuleNames.GetAt(i).CompareNoCase(module) != 0) continue;
+        QelAppPvx* app = mUiApplications.GetAt(i);
+        if (app == nullptr || app->cmdObjects().empty()) return;
+        int result = 0;
+        (void)app->cmdObjects().front()->modifyObjects(cls, ids, false, result);  // its answer is not used
+        return;
+    }
+}

@@ -25,3 +25,17 @@ list(APPEND BASEUI_SOURCES
 # The status-bar progress meter.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzProgressBar.cpp)
+# The framework's command object and commands.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdBase.cpp)
+# Property-palette properties.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnOPMProperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOPMSketch.cpp)
+# The utilities' host queries, line weights, files and summary information.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHost.cpp)
+list(APPEND BASEUI_LINKS kvcom qeldisplay qelarch)
+# The rich-tooltip drawer.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawer.cpp)

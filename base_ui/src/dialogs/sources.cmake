@@ -7,3 +7,6 @@ list(APPEND BASEUI_SOURCES
 # The modeless dialog base the prompts use.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiModeless.cpp)
+# The options sheet.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPropSheet.cpp)

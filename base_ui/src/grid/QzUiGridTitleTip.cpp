@@ -2,6 +2,7 @@
 // extended tooltip.
 #include "ZevaBaseUi/QzUiGridTitleTip.h"
 
+#include <algorithm>
 #include <map>
 
 #include "QzUiGridInternal.h"
@@ -215,11 +216,81 @@ QzUiExtTooltip::QzUiExtTooltip() { registerTipClass(kExtTipClass, CS_SAVEBITS, C
 
 BOOL QzUiExtTooltip::Create(CWnd* owner) { return createTip(owner, kExtTipClass); }
 
-void QzUiExtTooltip::Show(CRect rect, const CString& text, int xOffset, const RECT* hoverRect, const LOGFONTW* font,
-                          int) {
+void QzUiExtTooltip::Show(CRect rect, const CString& text, int, const RECT* hoverRect, const LOGFONTW*,
+                          int widthReserve) {
     if (rect.IsRectEmpty() || !m_hWnd) return;
     setHover(hoverRect ? *hoverRect : static_cast<const RECT&>(rect));
-    if (IsWindowVisible()) return;
-    rect.OffsetRect(xOffset, 0);
-    showAt(rect, text, font);
+    if (IsWindowVisible() || !::GetFocus()) return;
+    mTitleRect = CRect(0, 0, rect.Width(), rect.Height());
+    PAINTSTRUCT ps{};
+    ::BeginPaint(m_hWnd, &ps);  // whatever was pending is painted by this call
+    HDC windowDc = ::GetDC(m_hWnd);
+    HDC memoryDc = ::CreateCompatibleDC(windowDc);
+    CString shown = text;
+    SIZE size{0, 0};
+    mDrawer.SetMaxWidth(0);
+    mDrawer.PrepareOutput(windowDc, shown.GetString(), size);
+    CRect title = rect;
+    if (mOwner && mOwner->m_hWnd) mOwner->ClientToScreen(&title);
+    CRect window(title.left, title.bottom, title.left + size.cx, title.bottom + size.cy);
+    RECT desk{};
+    if (!::GetWindowRect(::GetDesktopWindow(), &desk) || desk.right <= desk.left)  // the primary display
+        desk = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const int deskWidth = desk.right - desk.left, deskHeight = desk.bottom - desk.top;
+    int cx = size.cx, cy = size.cy;
+    bool moved = false;
+    if (window.right > desk.right) {
+        int left = title.left - window.Width();
+        if (left < 0) {
+            int available = 0;
+            if (deskWidth - title.left < title.left) {
+                available = title.left;
+                left = 0;
+            } else {
+                available = deskWidth - title.left;
+                left = title.left;
+            }
+            // A reserve as wide as the room would leave the cells no width: keep one pixel.
+            CString fixed;
+            fixed.Format(L"<td width=%d", std::max(1, available - widthReserve));
+            shown.Replace(L"<td width=auto", fixed.GetString());
+            mDrawer.SetMaxWidth(available);
+            mDrawer.PrepareOutput(windowDc, shown.GetString(), size);
+            cx = size.cx;
+            cy = size.cy;
+            if (cx < available && left == 0) left = title.left - cx;
+        }
+        window.OffsetRect(left - window.left, 0);
+        moved = true;
+    }
+    if (window.bottom > desk.bottom) {
+        int top = 0;
+        if (deskHeight - title.top < title.top) {
+            if (title.top < window.Height()) {
+                top = 0;
+                cy = title.top;
+            } else {
+                top = title.top - window.Height();
+            }
+        } else {
+            top = title.bottom;
+            cy = deskHeight - title.bottom;
+        }
+        window.OffsetRect(0, top - window.top);
+        moved = true;
+    }
+    if (moved) window = CRect(window.left, window.top, window.left + cx, window.top + cy);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, window.left, window.top, window.Width(), window.Height(),
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(windowDc, std::max(window.Width(), 1), std::max(window.Height(), 1));
+    HGDIOBJ old = ::SelectObject(memoryDc, bitmap);
+    mDrawer.DrawPreparedOutput(memoryDc, RECT{0, 0, window.Width(), window.Height()});
+    ::BitBlt(windowDc, 0, 0, window.Width(), window.Height(), memoryDc, 0, 0, SRCCOPY);
+    SetCapture();
+    ::SelectObject(memoryDc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memoryDc);
+    ::ReleaseDC(m_hWnd, windowDc);
+    ::EndPaint(m_hWnd, &ps);
+    ::ValidateRect(m_hWnd, nullptr);  // painted once: no later paint covers it
 }

@@ -172,8 +172,9 @@ TEST_F(ZevaUiAppBaseTest, RegisterCommandKeepsTheModuleRegistration) {
     EXPECT_STREQ(after.moduleName(), before.moduleName());
     EXPECT_NE(std::wstring(after.moduleName()).find(L"ZevaBaseUi"), std::wstring::npos);
     EXPECT_EQ(after.loadReason(), 14);
-    ASSERT_EQ(after.commands().size(), 1u);
-    EXPECT_EQ(after.commands()[0], std::make_pair(std::wstring(L"ZEVATEST"), std::wstring(L"ZEVAPRUEF")));
+    // The framework's own commands were registered at start; the new one comes after them.
+    ASSERT_EQ(after.commands().size(), before.commands().size() + 1);
+    EXPECT_EQ(after.commands().back(), std::make_pair(std::wstring(L"ZEVATEST"), std::wstring(L"ZEVAPRUEF")));
 
     KorvAppInfo fresh(L"ZevaUnregisteredUi", nullptr);
     ASSERT_EQ(fresh.readFromRegistry(), KorvAppInfo::eOk) << "a module without registration gets one";
@@ -209,14 +210,12 @@ TEST_F(ZevaUiAppBaseTest, ReactorsAndManagersCanBeTakenBackByTheirPlugIn) {
     EXPECT_EQ(ZevaUiApp::getRcpManager(), nullptr) << "the setting plug-in clears it when it stops";
 }
 
-TEST(JnUiDwgManager, OperationsNotOfferedYetReportNotDone) {
+TEST(JnUiDwgManager, AMissingFileAndANullDrawingReportNotDone) {
     JnUiDwgManager manager;
     KvDbDatabase* db = reinterpret_cast<KvDbDatabase*>(&manager);
     EXPECT_FALSE(manager.readDrawing(CString(L"x.dwg"), db, 3));
     EXPECT_EQ(db, nullptr);
     EXPECT_FALSE(manager.saveDrawingAs(CString(L"x.dwg"), nullptr));
-    EXPECT_EQ(manager.messageBox(CString(L"t"), CString(L"c"), 0), IDCANCEL);
-    EXPECT_EQ(manager.taskDialog(nullptr, L"", L"", L"", L"", L"", 0, 0, true), unsigned(IDCANCEL));
 }
 
 } // namespace

@@ -17,3 +17,19 @@ list(APPEND BASEUI_TEST_LINKS kvrx kvcore ZevaBaseDbTesting)
 # Command-line prompts and jigs.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPromptTest.cpp)
+# The framework's command object, drawing manager and reactors.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdBaseTest.cpp)
+list(APPEND BASEUI_TEST_LINKS qelarch)
+# Property-palette properties.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnOPMPropertyTest.cpp)
+# The utilities' host queries, files and summary information (compound files written with libgsf).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BASEUI_LIBGSF REQUIRED IMPORTED_TARGET libgsf-1)
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHostTest.cpp)
+list(APPEND BASEUI_TEST_LINKS PkgConfig::BASEUI_LIBGSF kvcom)
+# The rich-tooltip drawer.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawerTest.cpp)

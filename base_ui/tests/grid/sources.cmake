@@ -5,3 +5,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiGridPropertyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTTableTest.cpp)
 list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvcom kvui)
+# The extended tooltip window.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiExtTooltipTest.cpp)

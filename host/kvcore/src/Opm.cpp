@@ -1,4 +1,5 @@
 #include "kvcore/KvOpm.h"
+#include "kvcom/olectl.h"
 
 #include <algorithm>
 #include <map>
@@ -14,6 +15,8 @@ const IID IID_IDynamicProperty2 = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B
 const IID IID_IDynamicEnumProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x02}};
 const IID IID_IDynamicDialogProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x03}};
 const IID IID_IKvPiCategorizeProperties = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
+const IID IID_IKvDynamicPropertyDisplay = {0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
+const IID IID_IKvDynamicPropertyUnspecified = {0x6B8C5A12, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x06}};
 
 namespace kvopm {
 
@@ -172,6 +175,16 @@ const wchar_t* paletteStatusText(PaletteStatus status) {
 std::wstring PaletteValue::text() const {
     if (varies) return L"*VARIES*";
     if (value.vt == VT_EMPTY) return L"";
+    if (value.vt == VT_DISPATCH) {
+        // A picture row shows the picture's size.
+        IPictureDisp* pic = nullptr;
+        if (!value.pdispVal || FAILED(value.pdispVal->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(&pic))))
+            return L"<object>";
+        LONG w = 0, h = 0;
+        (void)pic->get_Size(&w, &h);  // a picture without bitmap reads 0 x 0
+        pic->Release();
+        return L"<picture " + std::to_wstring(w) + L" x " + std::to_wstring(h) + L">";
+    }
     VARIANT t;
     VariantInit(&t);
     if (FAILED(VariantChangeType(&t, &value, VARIANT_ALPHABOOL, VT_BSTR))) return L"";
@@ -390,6 +403,32 @@ PaletteStatus Palette::openDialog(const std::wstring& name) {
 }
 
 int Palette::changeNotifications() const { return mImpl->sink.changes; }
+
+Palette::Display Palette::display(const std::wstring& name) const {
+    Display d;
+    IDynamicProperty2* p = mImpl->find(name);
+    if (!p) return d;
+    VARIANT id;
+    VariantInit(&id);
+    if (auto* disp = queryOn<IKvDynamicPropertyDisplay>(p, IID_IKvDynamicPropertyDisplay)) {
+        BSTR progId = nullptr;
+        if (disp->GetCustomPropertyCtrl(id, 0, &progId) == S_OK && progId) d.progId = progId;
+        if (progId) SysFreeString(progId);
+        VARIANT_BOOL full = VARIANT_FALSE;
+        DWORD rows = 1;
+        if (disp->IsFullView(id, &full, &rows) == S_OK) {
+            d.fullView = full != VARIANT_FALSE;
+            d.rows = rows;
+        }
+        disp->Release();
+    }
+    if (auto* un = queryOn<IKvDynamicPropertyUnspecified>(p, IID_IKvDynamicPropertyUnspecified)) {
+        VARIANT_BOOL allowed = VARIANT_TRUE;
+        if (un->IsUnspecifiedAllowed(id, &allowed) == S_OK) d.unspecifiedAllowed = allowed != VARIANT_FALSE;
+        un->Release();
+    }
+    return d;
+}
 
 Palette& hostPalette() {
     static auto* palette = new Palette();

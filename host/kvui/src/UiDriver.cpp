@@ -256,7 +256,7 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
     switch (entry.kind) {
     case Entry::Dialog: return answerDialog(r, entry);
     case Entry::MessageBox: {
-        MessageBoxRequest req{r.caption, r.text, r.style};
+        MessageBoxRequest req{r.caption, r.text, r.style, r.window};
         a.result = entry.box(req);
         kv::Transcript::instance().write(L"[ui] message box \"" + r.text + L"\" answered " + buttonName(a.result) + L"\n");
         return a;

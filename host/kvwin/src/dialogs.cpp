@@ -206,6 +206,7 @@ struct Blob {
 struct MenuItem {
     UINT flags = 0;
     UINT_PTR id = 0;
+    ULONG_PTR data = 0;
     HMENU sub = nullptr;
     std::wstring text;
 };
@@ -1252,6 +1253,22 @@ int GetMenuStringW(HMENU h, UINT item, LPWSTR buffer, int maxCount, UINT flags) 
         return static_cast<int>(t.size());
     }
     return static_cast<int>(it->text.size());
+}
+
+BOOL SetMenuItemInfoW(HMENU h, UINT item, BOOL byPosition, const MENUITEMINFOW* info) {
+    MenuItem* it = info ? menuItem(h, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND) : nullptr;
+    if (!it) return FALSE;
+    if (info->fMask & MIIM_DATA) it->data = info->dwItemData;
+    if ((info->fMask & MIIM_ID) && !it->sub) it->id = info->wID;
+    return TRUE;
+}
+
+BOOL GetMenuItemInfoW(HMENU h, UINT item, BOOL byPosition, MENUITEMINFOW* info) {
+    MenuItem* it = info ? menuItem(h, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND) : nullptr;
+    if (!it) return FALSE;
+    if (info->fMask & MIIM_DATA) info->dwItemData = it->data;
+    if (info->fMask & MIIM_ID) info->wID = static_cast<UINT>(it->id);
+    return TRUE;
 }
 
 UINT GetMenuState(HMENU h, UINT item, UINT flags) {

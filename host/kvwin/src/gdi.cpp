@@ -47,6 +47,9 @@ struct DcState {
     int fillMode = ALTERNATE;
     UINT align = TA_LEFT | TA_TOP;
     COLORREF dcBrush = RGB(255, 255, 255), dcPen = RGB(0, 0, 0);
+    // Text justification: `breakExtra` pixels spread over the next `breakCount`
+    // spaces; `breaksUsed` counts the spaces drawn since it was set.
+    int breakExtra = 0, breakCount = 0, breaksUsed = 0;
 };
 
 struct Metafile;
@@ -1081,11 +1084,36 @@ BOOL GetTextMetricsW(HDC h, LPTEXTMETRICW tm) {
     return TRUE;
 }
 
+namespace {
+// The extra pixels of the space with index `k` since the justification was set.
+int justifyExtra(const DcState& s, int k) {
+    if (s.breakCount <= 0 || s.breakExtra == 0) return 0;
+    const long long e = s.breakExtra, c = s.breakCount;
+    return static_cast<int>((k + 1) * e / c - k * e / c);
+}
+int justifyExtraOf(const DcState& s, const std::wstring& text) {
+    int extra = 0, k = s.breaksUsed;
+    for (wchar_t ch : text)
+        if (ch == L' ') extra += justifyExtra(s, k++);
+    return extra;
+}
+} // namespace
+
+BOOL SetTextJustification(HDC h, int breakExtra, int breakCount) {
+    Dc* d = dcOf(h);
+    if (!d) return FALSE;
+    d->s.breakExtra = breakCount > 0 ? breakExtra : 0;
+    d->s.breakCount = std::max(0, breakCount);
+    d->s.breaksUsed = 0;
+    return TRUE;
+}
+
 BOOL GetTextExtentPoint32W(HDC h, LPCWSTR text, int count, LPSIZE size) {
     if (!size || (!text && count > 0)) return FALSE;
-    int height = fontHeight(dcOf(h));
+    Dc* d = dcOf(h);
+    int height = fontHeight(d);
     std::wstring t = text ? std::wstring(text, static_cast<size_t>(std::max(0, count))) : L"";
-    size->cx = kvwin::textWidth(t, height);
+    size->cx = kvwin::textWidth(t, height) + (d ? justifyExtraOf(d->s, t) : 0);
     size->cy = height;
     return TRUE;
 }
@@ -1197,7 +1225,22 @@ BOOL TextOutW(HDC h, int x, int y, LPCWSTR text, int count) {
     if (!d || (!text && count > 0)) return FALSE;
     std::wstring t(text ? text : L"", static_cast<size_t>(std::max(0, count)));
     if (Metafile* m = d->recording) m->records.push_back({OpText, {x, y}, t});
-    drawString(d, x, y, t);
+    if (d->s.breakCount <= 0 || d->s.breakExtra == 0 || t.find(L' ') == std::wstring::npos) {
+        drawString(d, x, y, t);
+        return TRUE;
+    }
+    // Justified: each space carries its share of the extra width.
+    const int height = fontHeight(d);
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t space = t.find(L' ', start);
+        const size_t end = space == std::wstring::npos ? t.size() : space + 1;
+        const std::wstring part = t.substr(start, end - start);
+        drawString(d, x, y, part);
+        x += kvwin::textWidth(part, height);
+        if (space != std::wstring::npos) x += justifyExtra(d->s, d->s.breaksUsed++);
+        start = end;
+    }
     return TRUE;
 }
 

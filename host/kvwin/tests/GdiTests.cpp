@@ -215,3 +215,27 @@ TEST(KvwinGdi, BlitsAndMetafilesReproduceDrawing) {
     DeleteObject(blue);
     DeleteObject(green);
 }
+
+TEST(KvwinGdi, TextJustificationSpreadsTheExtraOverTheSpaces) {
+    PaperDc m(200, 30);
+    HFONT f = fontOfHeight(10);
+    HGDIOBJ old = SelectObject(m.dc, f);
+    SIZE plain{}, wide{};
+    ASSERT_TRUE(GetTextExtentPoint32W(m.dc, L"a b c", 5, &plain));
+    ASSERT_TRUE(SetTextJustification(m.dc, 7, 2));
+    ASSERT_TRUE(GetTextExtentPoint32W(m.dc, L"a b c", 5, &wide));
+    EXPECT_EQ(wide.cx, plain.cx + 7) << "all seven pixels over the two spaces";
+    ASSERT_TRUE(TextOutW(m.dc, 0, 0, L"a b c", 5));
+    // The last letter ends further right than without justification.
+    const kvwin::Image img = m.image();
+    int rightmost = -1;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 30; ++y)
+            if (img.colorAt(x, y) != RGB(255, 255, 255)) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, plain.cx);
+    ASSERT_TRUE(SetTextJustification(m.dc, 0, 0));
+    ASSERT_TRUE(GetTextExtentPoint32W(m.dc, L"a b c", 5, &wide));
+    EXPECT_EQ(wide.cx, plain.cx);
+    SelectObject(m.dc, old);
+    DeleteObject(f);
+}

@@ -57,6 +57,9 @@ int QelDbVarsDwgSetup::measurement() const { return database() ? database()->mea
 
 Korv::ErrorStatus QelDbVarsDwgSetup::setMeasurement(int value) {
     if (!database()) return Korv::eNoDrawing;
+    // The setup's own measurement codes: 2 metric, 4 imperial.
+    if (value == 2) value = KvDb::kMetric;
+    else if (value == 4) value = KvDb::kEnglish;
     if (value != KvDb::kMetric && value != KvDb::kEnglish) return Korv::eBadInput;
     assertWriteEnabled();
     return database()->setMeasurement(static_cast<KvDb::MeasurementValue>(value));

@@ -61,6 +61,12 @@ void QelUiCmd::removeCommands() {
 
 namespace qel {
 
+HMENU loadResourceMenu(const wchar_t* moduleName, UINT id) {
+    if (moduleName == nullptr || *moduleName == 0) return nullptr;
+    QelRmResourceSwitch scope(moduleName);
+    return LoadMenuW(nullptr, MAKEINTRESOURCEW(id));
+}
+
 UINT runObjectContextMenu(const KvDbObjectIdArray& selection) {
     if (selection.isEmpty()) return 0;
     struct Offer {

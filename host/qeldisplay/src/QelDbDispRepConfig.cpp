@@ -174,6 +174,23 @@ bool QelDbDispRepConfig::isViewDirectionDependent() const {
     return false;
 }
 
+bool QelDbDispRepConfig::usesDispRep(KvDbObjectId rep) const {
+    if (rep.isNull()) return false;
+    std::vector<KvDbObjectId> sets;
+    for (const auto& v : mViews) sets.push_back(v.second);
+    sets.push_back(mDefault);
+    for (const KvDbObjectId& id : sets) {
+        if (id.isNull()) continue;
+        QelDbDispRepSet* set = nullptr;
+        if (kvdbOpenObject(set, id, KvDb::kForRead) != Korv::eOk) continue;
+        int index = -1;
+        const bool holds = set->containsDispRep(rep, index);
+        set->close();
+        if (holds) return true;
+    }
+    return false;
+}
+
 KvGeVector3d QelDbDispRepConfig::directionOfCode(int code) {
     switch (code) {
     case 0: return KvGeVector3d(0, 0, 1);

@@ -76,6 +76,26 @@ protected:
     ~IKvPiCategorizeProperties() = default;
 };
 
+// How the palette shows a property: a control of its own (a ProgID) and a row
+// across the palette's full width with a number of text rows (pictures).
+class IKvDynamicPropertyDisplay : public IUnknown {
+public:
+    virtual HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) = 0;
+    virtual HRESULT IsFullView(VARIANT id, VARIANT_BOOL* fullView, DWORD* rows) = 0;
+
+protected:
+    ~IKvDynamicPropertyDisplay() = default;
+};
+
+// Whether the palette may show a property whose selected objects differ as unspecified.
+class IKvDynamicPropertyUnspecified : public IUnknown {
+public:
+    virtual HRESULT IsUnspecifiedAllowed(VARIANT id, VARIANT_BOOL* allowed) = 0;
+
+protected:
+    ~IKvDynamicPropertyUnspecified() = default;
+};
+
 // ---- what the palette hands to a property as "the object" -------------------------
 
 // {5F3C54C0-49E1-11CF-93D5-0800099EB3B7}: the object's identifier.
@@ -104,6 +124,8 @@ KV_EXPORT extern const IID IID_IDynamicProperty2;
 KV_EXPORT extern const IID IID_IDynamicEnumProperty;
 KV_EXPORT extern const IID IID_IDynamicDialogProperty;
 KV_EXPORT extern const IID IID_IKvPiCategorizeProperties;
+KV_EXPORT extern const IID IID_IKvDynamicPropertyDisplay;
+KV_EXPORT extern const IID IID_IKvDynamicPropertyUnspecified;
 
 namespace kvopm {
 
@@ -164,6 +186,15 @@ public:
     [[nodiscard]] PaletteStatus openDialog(const std::wstring& name);
     // How often properties told the palette about changes since it was made.
     int changeNotifications() const;
+    // How a row is shown: the control's ProgID (empty: the palette's own), a
+    // row across the full width and its height in text rows (1 otherwise).
+    struct Display {
+        std::wstring progId;
+        bool fullView = false;
+        DWORD rows = 1;
+        bool unspecifiedAllowed = true;
+    };
+    Display display(const std::wstring& name) const;
 
     struct Impl;
 

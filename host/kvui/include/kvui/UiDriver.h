@@ -109,6 +109,7 @@ struct DialogKey {
 struct MessageBoxRequest {
     std::wstring caption, text;
     UINT type = 0;
+    HWND owner = nullptr;  // the window that owns the box (null: none named)
 };
 
 struct FileRequest {

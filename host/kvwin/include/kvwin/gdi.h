@@ -86,6 +86,9 @@ KV_EXPORT HFONT CreateFontW(int height, int width, int escapement, int orientati
                             DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                             DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName);
 KV_EXPORT BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
+// Spreads `breakExtra` pixels over the next `breakCount` spaces that TextOutW
+// draws (GetTextExtentPoint32W counts them too); a count of 0 resets.
+KV_EXPORT BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount);
 KV_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 KV_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* widths);
 

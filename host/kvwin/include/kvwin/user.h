@@ -579,6 +579,26 @@ KV_EXPORT int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount,
 KV_EXPORT UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 KV_EXPORT DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 KV_EXPORT BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Item information: only the application's item data (MIIM_DATA) and the
+// command identifier (MIIM_ID) are kept and handed out.
+#define MIIM_ID 0x0002
+#define MIIM_DATA 0x0020
+struct MENUITEMINFOW {
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    void* hbmpChecked;
+    void* hbmpUnchecked;
+    ULONG_PTR dwItemData;
+    LPWSTR dwTypeData;
+    UINT cch;
+    void* hbmpItem;
+};
+KV_EXPORT BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+KV_EXPORT BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW* info);
 // A [menu N] section of the instance's resource module.
 KV_EXPORT HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
 // Asks the UI driver (kvwin::ModalKind::Menu) which command is chosen. With

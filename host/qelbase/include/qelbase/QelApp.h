@@ -155,6 +155,9 @@ namespace qel {
 // item's command entry runs with `selection` as the pick-first selection.
 // Answers the chosen item (0 when nothing was offered or chosen).
 KV_EXPORT UINT runObjectContextMenu(const KvDbObjectIdArray& selection);
+// The framework's resource menu: `[menu id]` of the module's resource module
+// (in the current language); null when the module has none. The caller owns it.
+KV_EXPORT HMENU loadResourceMenu(const wchar_t* moduleName, UINT id);
 } // namespace qel
 
 class KV_EXPORT QelAppMox : public KvRxService {

@@ -60,6 +60,9 @@ public:
     /// Whether the configuration names more than one set over its direction
     /// entries and default set (register); false gives every view one set.
     bool isViewDirectionDependent() const;
+    /// The framework's test whether a representation is the configuration's
+    /// own: one of the sets it names (direction entries and default set) holds it.
+    bool usesDispRep(KvDbObjectId rep) const;
     /// The direction entries in the order they were set: the unit direction of
     /// each entry's code and its set. 8 outside the range.
     int numViewDirections() const { return static_cast<int>(mViews.size()); }

@@ -1,0 +1,253 @@
+// The utilities' host queries, line weights, file lists, summary information
+// of compound files, drop-down sizes and text shortening.
+#include <gtest/gtest.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "kvbase/WinPath.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "mfcx/collections.h"
+#include "mfcx/controls.h"
+#include "mfcx/gdi.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelCore.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
+#include "testkit/UiFixture.h"
+
+namespace {
+
+// A property-set stream: one section whose properties are given as (id, bytes of the value).
+std::string propertySet(const std::vector<std::pair<uint32_t, std::string>>& props) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string head = std::string("\xFE\xFF\x00\x00", 4) + u32(0x00020006) + std::string(16, '\0') + u32(1);
+    head += std::string("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16) + u32(48);
+    std::string values;
+    std::string pairs;
+    const uint32_t valuesStart = 8 + 8 * static_cast<uint32_t>(props.size());
+    for (const auto& p : props) {
+        pairs += u32(p.first) + u32(valuesStart + static_cast<uint32_t>(values.size()));
+        values += p.second;
+        while (values.size() % 4) values += '\0';
+    }
+    const std::string section = u32(static_cast<uint32_t>(8 + pairs.size() + values.size())) +
+                                u32(static_cast<uint32_t>(props.size())) + pairs + values;
+    return head + section;
+}
+
+std::string textValue(const std::string& text, uint32_t count = 0) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    return u32(30) + u32(count ? count : static_cast<uint32_t>(text.size() + 1)) + text + std::string(1, '\0');
+}
+
+std::string intValue(int32_t v) {
+    auto u32 = [](uint32_t x) { return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)}; };
+    return u32(3) + u32(static_cast<uint32_t>(v));
+}
+
+void writeCompound(const std::string& path, const std::string& bytes) {
+    gsf_init();
+    GsfOutput* out = gsf_output_stdio_new(path.c_str(), nullptr);
+    ASSERT_NE(out, nullptr);
+    GsfOutfile* ole = gsf_outfile_msole_new(out);
+    g_object_unref(out);
+    GsfOutput* stream = gsf_outfile_new_child(ole, "\005SummaryInformation", FALSE);
+    ASSERT_TRUE(gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
+    gsf_output_close(stream);
+    g_object_unref(stream);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+}
+
+class QzUiUtilsHostTest : public testkit::UiFixture {};
+
+TEST_F(QzUiUtilsHostTest, LineWeightNamesMapBackExactly) {
+    CStringArray names;
+    QzUiUtils::getLineWeightNames(names);
+    ASSERT_EQ(names.GetSize(), 27);
+    EXPECT_EQ(std::wstring(names[0].GetString()), L"VonLayer");
+    EXPECT_EQ(std::wstring(names[2].GetString()), L"Vorgabe");
+    EXPECT_EQ(std::wstring(names[10].GetString()), L"0,25 mm");
+    EXPECT_EQ(QzUiUtils::getLineWeightFromName(L"0,25 mm"), 25);
+    EXPECT_EQ(QzUiUtils::getLineWeightFromName(L"VonBlock"), -2);
+    EXPECT_EQ(QzUiUtils::getLineWeightFromName(L"0,25 MM"), -2) << "letter case counts";
+    EXPECT_EQ(QzUiUtils::getLineWeightFromName(L"0,26 mm"), -2);
+}
+
+TEST_F(QzUiUtilsHostTest, FilesEndingWithAnEndingInAnyCase) {
+    const std::string dir = tempDir() + "/files";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "/folder.dwg").c_str(), 0755);
+    for (const char* n : {"a.dwg", "B.Dwg", ".dwg", "c.txt", "dwg"}) std::ofstream(dir + "/" + n) << "x";
+    QzArray<CString> files;
+    QzUiUtils::getFilesFromDir((kv::WinPath::toWindows(dir) + L"\\*").c_str(), L".DWG", files);
+    std::vector<std::wstring> names;
+    for (INT_PTR i = 0; i < files.GetSize(); ++i) names.emplace_back(files[i].GetString());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"B.Dwg", L"a.dwg"}));
+    QzArray<CString> none;
+    QzUiUtils::getFilesFromDir(L"C:\\does\\not\\exist\\*", L".dwg", none);
+    EXPECT_EQ(none.GetSize(), 0);
+}
+
+TEST_F(QzUiUtilsHostTest, SummaryInformationOfACompoundFile) {
+    const std::string path = tempDir() + "/plan.doc";
+    writeCompound(path, propertySet({{2, textValue("Plan EG")}, {4, textValue("Anna Muster")}, {15, intValue(1234)},
+                                     {16, intValue(-5)}, {99, intValue(1)}}));
+    SUMMARYINFO info;
+    std::memset(&info, 0x55, sizeof info);
+    ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(path).c_str(), &info), 1);
+    EXPECT_EQ(std::wstring(info.title), L"Plan EG");
+    EXPECT_EQ(std::wstring(info.author), L"Anna Muster");
+    EXPECT_EQ(std::wstring(info.wordCount), L"1234");
+    EXPECT_EQ(std::wstring(info.charCount), L"-5");
+    EXPECT_EQ(std::wstring(info.subject), L"");
+
+    // A plain file: 0 and empty fields.
+    const std::string plain = tempDir() + "/plain.txt";
+    std::ofstream(plain) << "kein Verbunddokument";
+    std::memset(&info, 0x55, sizeof info);
+    EXPECT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(plain).c_str(), &info), 0);
+    EXPECT_EQ(info.title[0], 0);
+    EXPECT_EQ(info.charCount[0], 0);
+    EXPECT_EQ(QzUiUtils::Get_SummaryInfo(L"C:\\fehlt.doc", &info), 0);
+
+    // Byte counts and offsets from the file that point past the stream, and a
+    // text longer than a field: bounded, nothing overrun.
+    const std::string bad = tempDir() + "/bad.doc";
+    writeCompound(bad, propertySet({{2, textValue("x", 0xFFFFFFF0u)}, {3, textValue(std::string(900, 'L'))},
+                                    {4, textValue("Ende")}}));
+    ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
+    EXPECT_EQ(std::wcslen(info.subject), 511u);
+    EXPECT_EQ(std::wstring(info.author), L"Ende");
+    std::string cut = propertySet({{2, textValue("Plan")}});
+    cut[44] = '\x70';  // the section offset points past the stream
+    writeCompound(bad, cut);
+    EXPECT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
+    EXPECT_EQ(info.title[0], 0);
+}
+
+TEST_F(QzUiUtilsHostTest, HostStatesAndDocuments) {
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(KvApDocManager::instance().newDocument(doc), Korv::eOk);
+    const std::wstring name = doc->fileName();
+    std::wstring other = name;
+    std::transform(other.begin(), other.end(), other.begin(), ::towupper);
+    EXPECT_TRUE(QzUiUtils::isDocOpened(other.c_str()));
+    EXPECT_FALSE(QzUiUtils::isDocOpened(L""));
+    EXPECT_FALSE(QzUiUtils::isDocOpened(nullptr));
+
+    EXPECT_FALSE(QzUiUtils::isDwgCompareActivated());
+    QelCore::dwgCompareService()->stateFor(doc)->setActive(true);
+    EXPECT_TRUE(QzUiUtils::isDwgCompareActivated());
+    QelCore::dwgCompareService()->forget(doc);
+
+    EXPECT_FALSE(QzUiUtils::isRefeditActivated());
+    resbuf rb = {};
+    rb.restype = RTSTR;
+    rb.resval.rstring = const_cast<wchar_t*>(L"Tisch");
+    ASSERT_EQ(kvedSetVar(L"REFEDITNAME", &rb), RTNORM);
+    EXPECT_TRUE(QzUiUtils::isRefeditActivated());
+    rb.resval.rstring = const_cast<wchar_t*>(L"");
+    ASSERT_EQ(kvedSetVar(L"REFEDITNAME", &rb), RTNORM);
+
+    EXPECT_EQ(QzUiUtils::setElevation(2.5), RTNORM);
+    EXPECT_DOUBLE_EQ(QzUiUtils::defaultElevation(), 2.5);
+    EXPECT_EQ(QzUiUtils::setElevation(2.5 + 1e-13), RTNORM) << "unchanged";
+    EXPECT_EQ(QzUiUtils::setElevation(0.0), RTNORM);
+    EXPECT_DOUBLE_EQ(QzUiUtils::scaleFactor(doc->database(), false), QzUiUtils::scaleFactor(doc->database(), false));
+    EXPECT_DOUBLE_EQ(QzUiUtils::scaleFactor(nullptr, true), 1.0);
+
+    QelUiPrEntitySet prompt;
+    EXPECT_EQ(QzUiUtils::fillPrompt(prompt, nullptr), Korv::eNothingThere);
+    QzArray<KvRxClass*> classes;
+    classes.Add(nullptr);
+    classes.Add(KvDbObject::desc());
+    EXPECT_EQ(QzUiUtils::fillPrompt(prompt, &classes), Korv::eOk);
+    EXPECT_EQ(prompt.allowedClasses().size(), 1u);
+    (void)KvApDocManager::instance().closeDocument(doc);
+}
+
+TEST_F(QzUiUtilsHostTest, DropDownHeightAndShortenedTexts) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, L"Static", L"", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    CComboBox box;
+    ASSERT_TRUE(box.Create(CBS_DROPDOWNLIST, CRect(10, 10, 150, 30), &parent, 100));
+    QzUiUtils::setComboBoxDropDownSize(box, 10);
+    const int field = static_cast<int>(box.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
+    const int item = static_cast<int>(box.SendMessage(CB_GETITEMHEIGHT, 0));
+    CRect r;
+    box.GetWindowRect(&r);
+    EXPECT_EQ(r.Height(), field + 11 * item + 4 * GetSystemMetrics(SM_CYEDGE));
+
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_STREQ(fitTextToWidth(&dc, L"Wand", 500, 0), L"Wand");
+    const std::wstring longText(300, L'W');
+    const std::wstring fitted = fitTextToWidth(&dc, longText.c_str(), 200, 0);
+    ASSERT_GE(fitted.size(), 4u);
+    EXPECT_EQ(fitted.substr(fitted.size() - 4), L" ...");
+    EXPECT_LE(fitted.size(), 259u);
+    EXPECT_LT(dc.GetTextExtent(CString(fitted.substr(0, fitted.size() - 1).c_str())).cx, 200);
+    EXPECT_EQ(std::wstring(fitTextToWidth(&dc, longText.c_str(), 1, 0)), L"W ...") << "nothing fits: the first character";
+}
+
+TEST_F(QzUiUtilsHostTest, DoorOpeningPercentOnTheDisplayPropertiesInForce) {
+    KvDbDatabase db(true, false);
+    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    auto* style = new QelDbDoorStyle();
+    KvDbObjectId styleId;
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_DOOR_STYLE", style, styleId), Korv::eOk);
+    nod->close();
+    style->close();
+    auto* door = new QelDbDoor();
+    ASSERT_EQ(door->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId doorId = testkit::addEntity(&db, door);
+
+    KvDbObjectId rep;
+    ASSERT_EQ(QzUiUtils::getModelDispRep(QelDbDoor::desc(), QelDispRepManager::currentConfiguration(&db), rep, &db),
+              Korv::eOk);
+    EXPECT_EQ(QzUiUtils::getModelDispRep(QelDbDoor::desc(), KvDbObjectId(), rep, &db), Korv::eBadInput);
+
+    QelDbDoor* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, doorId, KvDb::kForRead), Korv::eOk);
+    bool oldOverride = true;
+    unsigned char oldPercent = 0;
+    ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(open, true, 40, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eOk);
+    EXPECT_FALSE(oldOverride);
+    EXPECT_EQ(oldPercent, 90) << "the representation's defaults";
+    ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(open, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eOk);
+    EXPECT_TRUE(oldOverride);
+    EXPECT_EQ(oldPercent, 40);
+    EXPECT_EQ(QzUiUtils::setDoorOpeningPercent(nullptr, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eNothingThere);
+    open->close();
+
+    auto* bare = new QelDbDoor();  // a door without a door style
+    const KvDbObjectId bareId = testkit::addEntity(&db, bare);
+    ASSERT_EQ(kvdbOpenObject(open, bareId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(QzUiUtils::setDoorOpeningPercent(open, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),
+              Korv::eNothingThere);
+    open->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+} // namespace

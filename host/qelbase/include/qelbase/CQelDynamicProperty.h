@@ -1,0 +1,60 @@
+#pragma once
+// The architecture framework's base of dynamic properties: a COM object that
+// answers every call the property palette makes. Deriving properties override
+// the value calls (and whatever else they show differently); the base answers
+// the others: its GUID, display name and description as set, value type
+// VT_EMPTY (the value decides), no value name, enabled and writable, the
+// palette's own control in one row, unspecified values allowed, and it keeps
+// the palette's change sink while connected.
+#include <string>
+
+#include "kvcore/KvOpm.h"
+
+class KV_EXPORT CQelDynamicProperty : public IDynamicProperty2,
+                                      public IKvDynamicPropertyDisplay,
+                                      public IKvDynamicPropertyUnspecified {
+public:
+    CQelDynamicProperty();
+    CQelDynamicProperty(const CQelDynamicProperty& other);
+    CQelDynamicProperty& operator=(const CQelDynamicProperty& other);
+
+    // IUnknown: the object starts with one reference, its creator's.
+    HRESULT QueryInterface(REFIID riid, void** out) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // IDynamicProperty2.
+    HRESULT GetGUID(GUID* guid) override;
+    HRESULT GetDisplayName(BSTR* name) override;
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    HRESULT IsPropertyReadOnly(BOOL* readOnly) override;
+    HRESULT GetDescription(BSTR* description) override;
+    HRESULT GetCurrentValueName(BSTR* name) override;
+    HRESULT GetCurrentValueType(VARTYPE* type) override;
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    HRESULT Connect(IDynamicPropertyNotify2* sink) override;
+    HRESULT Disconnect() override;
+
+    // IKvDynamicPropertyDisplay: the palette's own control (S_FALSE), one row.
+    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
+    HRESULT IsFullView(VARIANT id, VARIANT_BOOL* fullView, DWORD* rows) override;
+    // IKvDynamicPropertyUnspecified: allowed.
+    HRESULT IsUnspecifiedAllowed(VARIANT id, VARIANT_BOOL* allowed) override;
+
+    void setGUID(const GUID& guid) { mGuid = guid; }
+    void setDisplayName(const wchar_t* name) { mName = name ? name : L""; }
+    void setDescription(const wchar_t* text) { mDescription = text ? text : L""; }
+    // The palette's change sink while connected (not owned); null otherwise.
+    IDynamicPropertyNotify2* notifySink() const { return mSink; }
+
+protected:
+    virtual ~CQelDynamicProperty();
+
+private:
+    ULONG mRefs = 1;
+    GUID mGuid = {};
+    std::wstring mName;
+    std::wstring mDescription;
+    IDynamicPropertyNotify2* mSink = nullptr;
+};

@@ -1,0 +1,121 @@
+// The framework's dynamic-property base.
+#include "qelbase/CQelDynamicProperty.h"
+
+namespace {
+HRESULT copyText(const std::wstring& text, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = SysAllocString(text.c_str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+} // namespace
+
+CQelDynamicProperty::CQelDynamicProperty() = default;
+
+// A copy is a new COM object: one reference, not connected.
+CQelDynamicProperty::CQelDynamicProperty(const CQelDynamicProperty& other)
+    : IDynamicProperty2(), IKvDynamicPropertyDisplay(), IKvDynamicPropertyUnspecified(),
+      mGuid(other.mGuid), mName(other.mName), mDescription(other.mDescription) {}
+
+CQelDynamicProperty& CQelDynamicProperty::operator=(const CQelDynamicProperty& other) {
+    if (this != &other) {
+        mGuid = other.mGuid;
+        mName = other.mName;
+        mDescription = other.mDescription;
+    }
+    return *this;
+}
+
+CQelDynamicProperty::~CQelDynamicProperty() = default;
+
+HRESULT CQelDynamicProperty::QueryInterface(REFIID riid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IDynamicProperty2)
+        *out = static_cast<IDynamicProperty2*>(this);
+    else if (riid == IID_IKvDynamicPropertyDisplay)
+        *out = static_cast<IKvDynamicPropertyDisplay*>(this);
+    else if (riid == IID_IKvDynamicPropertyUnspecified)
+        *out = static_cast<IKvDynamicPropertyUnspecified*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG CQelDynamicProperty::AddRef() { return ++mRefs; }
+
+ULONG CQelDynamicProperty::Release() {
+    const ULONG r = --mRefs;
+    if (r == 0) delete this;
+    return r;
+}
+
+HRESULT CQelDynamicProperty::GetGUID(GUID* guid) {
+    if (!guid) return E_POINTER;
+    *guid = mGuid;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::GetDisplayName(BSTR* name) { return copyText(mName, name); }
+HRESULT CQelDynamicProperty::GetDescription(BSTR* description) { return copyText(mDescription, description); }
+
+HRESULT CQelDynamicProperty::IsPropertyEnabled(IUnknown*, BOOL* enabled) {
+    if (!enabled) return E_POINTER;
+    *enabled = TRUE;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::IsPropertyReadOnly(BOOL* readOnly) {
+    if (!readOnly) return E_POINTER;
+    *readOnly = FALSE;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::GetCurrentValueName(BSTR* name) {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CQelDynamicProperty::GetCurrentValueType(VARTYPE* type) {
+    if (!type) return E_POINTER;
+    *type = VT_EMPTY;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::GetCurrentValueData(IUnknown*, VARIANT* value) {
+    if (!value) return E_POINTER;
+    VariantInit(value);
+    return E_NOTIMPL;
+}
+
+HRESULT CQelDynamicProperty::SetCurrentValueData(IUnknown*, const VARIANT) { return E_NOTIMPL; }
+
+HRESULT CQelDynamicProperty::Connect(IDynamicPropertyNotify2* sink) {
+    mSink = sink;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::Disconnect() {
+    mSink = nullptr;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::GetCustomPropertyCtrl(VARIANT, LCID, BSTR* progId) {
+    if (!progId) return E_POINTER;
+    *progId = nullptr;
+    return S_FALSE;
+}
+
+HRESULT CQelDynamicProperty::IsFullView(VARIANT, VARIANT_BOOL* fullView, DWORD* rows) {
+    if (!fullView || !rows) return E_POINTER;
+    *fullView = VARIANT_FALSE;
+    *rows = 1;
+    return S_OK;
+}
+
+HRESULT CQelDynamicProperty::IsUnspecifiedAllowed(VARIANT, VARIANT_BOOL* allowed) {
+    if (!allowed) return E_POINTER;
+    *allowed = VARIANT_TRUE;
+    return S_OK;
+}
