@@ -92,12 +92,6 @@ public:
 
     // ---- command line and status bar
     static void initCommand();
-    /// Whether a reference is being edited in place (the host's "REFEDITNAME" is not empty).
-    static bool isRefeditActivated();
-    /// Whether the drawing-comparison mode is on (the host's "DWGCOMPARE" is not 0).
-    static bool isDwgCompareActivated();
-    /// The host's "ELEVATION" (0 when it is not a real).
-    static double defaultElevation();
     static bool setStatusBarString(const CString& key, const CString& text);
     static void refreshStatusBar();
 

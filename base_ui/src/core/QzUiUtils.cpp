@@ -369,27 +369,6 @@ void QzUiUtils::initCommand() {
     setShortVar(L"MENUECHO", 3);
 }
 
-bool QzUiUtils::isRefeditActivated() {
-    resbuf rb = {};
-    if (kvedGetVar(L"REFEDITNAME", &rb) != RTNORM) return false;
-    bool active = false;
-    if (rb.restype == RTSTR) {
-        active = rb.resval.rstring != nullptr && rb.resval.rstring[0] != 0;
-        kvutDelString(rb.resval.rstring);
-    }
-    return active;
-}
-
-bool QzUiUtils::isDwgCompareActivated() {
-    resbuf rb = {};
-    return kvedGetVar(L"DWGCOMPARE", &rb) == RTNORM && rb.restype == RTSHORT && rb.resval.rint != 0;
-}
-
-double QzUiUtils::defaultElevation() {
-    resbuf rb = {};
-    return kvedGetVar(L"ELEVATION", &rb) == RTNORM && rb.restype == RTREAL ? rb.resval.rreal : 0.0;
-}
-
 bool QzUiUtils::setStatusBarString(const CString& key, const CString& text) {
     StatusBarTable& table = statusBar();
     size_t index = 0;
