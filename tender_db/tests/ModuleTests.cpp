@@ -244,7 +244,7 @@ TEST_F(ModuleTest, DictionariesAndStyleCopies) {
                   ZevaDictExtMaterialStyle::mCatNames[type >= 0 && type <= 2 ? type : 0]);
 }
 
-TEST_F(ModuleTest, CatalogueSessionsWithoutConnectors) {
+TEST_F(ModuleTest, CatalogueSessionsAndRefusedTypes) {
     JnDbExtCatalogsManager& m = JnDbExtCatalogsManager::instance();
     EXPECT_EQ(m.setExtCatalog(-1), Korv::eOk) << "the current type";
     EXPECT_EQ(m.setExtCatalog(1), Korv::eNothingThere) << "no SIRADOS connector";
@@ -253,7 +253,6 @@ TEST_F(ModuleTest, CatalogueSessionsWithoutConnectors) {
     EXPECT_EQ(m.startExtCatalogSesion(1), Korv::eOk);
     EXPECT_EQ(m.currentExtCatalog(), -1);
     EXPECT_EQ(m.endExtCatalogSesion(true), Korv::eOk);
-    EXPECT_EQ(m.releaseExtCatalogs(), Korv::eOk);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The server-side HTTP request object over libcurl, restricted to the local machine.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
@@ -101,7 +102,12 @@ public:
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload.size()));
         }
         if (mConnectMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, mConnectMs);
-        if (mReceiveMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, mConnectMs + mSendMs + mReceiveMs);
+        const long quiet = std::max(mSendMs, mReceiveMs);
+        if (quiet > 0) {
+            // Sending or receiving that stalls for the time-out ends the request.
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
+        }
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &mResponse);
         const CURLcode rc = curl_easy_perform(curl);

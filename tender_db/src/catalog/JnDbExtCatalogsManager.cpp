@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogHBO.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
@@ -31,7 +32,10 @@ QzDbDefinesManager::Object kindOf(int kind) { return static_cast<QzDbDefinesMana
 
 } // namespace
 
-JnDbExtCatalogsManager::JnDbExtCatalogsManager() = default;
+JnDbExtCatalogsManager::JnDbExtCatalogsManager() {
+    // SIRADOS (type 1) has no connector.
+    mCatalogs[2] = new JnDbExtCatalogHBO;
+}
 
 JnDbExtCatalogsManager::~JnDbExtCatalogsManager() { (void)releaseExtCatalogs(); }
 

@@ -1,0 +1,3 @@
+# Connectors to the outside catalogues.
+list(APPEND GAEBDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtCatalogHBO.cpp)
