@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalog.h"
 
 class KvRxClass;
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus endExtCatalogSesion(bool clearCache);
     [[nodiscard]] Korv::ErrorStatus releaseExtCatalogs();
 
+    /// The cache of drawing objects and their materials during tender work.
+    JnDbDataCacheObjects& objects() { return mObjects; }
+
     static KvRxClass* getWorkWithEntityClass(int kind);
     static KvRxClass* getWorkWithEntityStyleClass(int kind);
     static const wchar_t* getWorkWithEntityName(int kind);
@@ -41,4 +45,5 @@ private:
     JnDbExtCatalogsManager();
     int mCurrent = -1;
     JnDbExtCatalog* mCatalogs[3] = {nullptr, nullptr, nullptr};
+    JnDbDataCacheObjects mObjects;
 };

@@ -83,7 +83,7 @@ Korv::ErrorStatus JnDbExtCatalogsManager::startExtCatalogSesion(int type) {
 }
 
 Korv::ErrorStatus JnDbExtCatalogsManager::endExtCatalogSesion(bool clearCache) {
-    (void)clearCache;  // the object-material cache is emptied here once it exists
+    if (clearCache) mObjects.clear();
     if (mCurrent != -1) {
         if (getCurrentExtCatalog() == nullptr) return Korv::eNothingThere;
         mCurrent = -1;
