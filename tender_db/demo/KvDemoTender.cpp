@@ -257,9 +257,17 @@ void tenderFetch() {
     KvDbDatabase* db = drawing();
     if (db == nullptr) return;
     JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
-    kvutPrintf(L"DBD catalogue: %s\n", catalogs.setExtCatalog(JnDbExtCatalogData::kDBD) == Korv::eOk
-                                           ? L"present"
-                                           : L"not asked (no proxy server on this machine)");
+    // The DBD catalogue is asked only where its library and the proxy server are installed.
+    JnDbExtCatalog* dbd = catalogs.setExtCatalog(JnDbExtCatalogData::kDBD) == Korv::eOk ? catalogs.getCurrentExtCatalog()
+                                                                                        : nullptr;
+    if (dbd != nullptr && dbd->isCatalogInstalled()) {
+        JnDbExtCatalogDataGroup part;
+        kvutPrintf(L"DBD catalogue: openClient %d\n", static_cast<int>(dbd->openClient(part)));
+        for (const auto& child : part.getChilds()) printEntry(child, 1);
+        (void)dbd->endSession();
+    } else {
+        kvutPrintf(L"DBD catalogue: not installed on this machine\n");
+    }
     (void)catalogs.setExtCatalog(JnDbExtCatalogData::kHBO);
     JnDbExtCatalog* hbo = catalogs.getCurrentExtCatalog();
     if (hbo == nullptr) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogDBD.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogHBO.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
@@ -34,6 +35,7 @@ QzDbDefinesManager::Object kindOf(int kind) { return static_cast<QzDbDefinesMana
 
 JnDbExtCatalogsManager::JnDbExtCatalogsManager() {
     // SIRADOS (type 1) has no connector.
+    mCatalogs[0] = new JnDbExtCatalogDBD;
     mCatalogs[2] = new JnDbExtCatalogHBO;
 }
 
