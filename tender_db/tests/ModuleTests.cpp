@@ -12,6 +12,7 @@
 #include "GaebTestUtil.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDynamicLinker.h"
 
 namespace {
 
@@ -253,6 +254,26 @@ TEST_F(ModuleTest, CatalogueSessionsAndRefusedTypes) {
     EXPECT_EQ(m.startExtCatalogSesion(1), Korv::eOk);
     EXPECT_EQ(m.currentExtCatalog(), -1);
     EXPECT_EQ(m.endExtCatalogSesion(true), Korv::eOk);
+}
+
+} // namespace
+
+namespace {
+
+// Without the stand-ins of the priorities and planes modules, and with missing required
+// modules treated as errors, the module does not load.
+struct StrictLoadTest : testkit::HostFixture {
+    void SetUp() override {
+        moduleStubs = false;
+        HostFixture::SetUp();
+    }
+};
+
+TEST_F(StrictLoadTest, AnAbsentRequiredModuleIsReportedAndTheLoadFails) {
+    setStrictRequiredModules(true);
+    EXPECT_FALSE(linker()->loadModule(L"ZevaGaebExportDb", false));
+    EXPECT_NE(linker()->lastError().find(L"ZevaPrioritiesDb"), std::wstring::npos) << kv::toUtf8(linker()->lastError());
+    EXPECT_EQ(zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"), nullptr);
 }
 
 } // namespace
