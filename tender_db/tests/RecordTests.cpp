@@ -6,6 +6,8 @@
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "GaebTestUtil.h"
+#include "mfcx/controls.h"
+#include "mfcx/gdi.h"
 
 namespace {
 
@@ -176,6 +178,37 @@ TEST(JnDbUtilsTest, HeinzeCodesNumbersAndTables) {
     EXPECT_FALSE(JnDbUtils::getRoomQuantityType(6, text, true));
     EXPECT_EQ(text, L"keep");
     EXPECT_TRUE(JnDbUtils::getRoomQuantityType(6, text, false));
+}
+
+} // namespace
+
+namespace {
+
+TEST(JnDbUtilsTest, ListScrollBarCoversTheWidestItem) {
+    JnDbUtils::updateListScrollBar(nullptr);
+    HWND h = CreateWindowExW(0, WC_LISTBOXW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(h, nullptr);
+    CListBox list;
+    list.Attach(h);
+    JnDbUtils::updateListScrollBar(&list);
+    EXPECT_EQ(list.GetHorizontalExtent(), 0) << "an empty list";
+    list.AddString(L"kurz");
+    list.AddString(L"eine deutlich längere Position");
+    JnDbUtils::updateListScrollBar(&list);
+    CDC* dc = list.GetDC();
+    CFont* old = dc->SelectObject(list.GetFont());
+    TEXTMETRICW tm{};
+    dc->GetTextMetrics(&tm);
+    const int expected = static_cast<int>(dc->GetTextExtent(CString(L"eine deutlich längere Position")).cx) +
+                         4 * static_cast<int>(tm.tmAveCharWidth);
+    dc->SelectObject(old);
+    list.ReleaseDC(dc);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_EQ(list.GetHorizontalExtent(), expected);
+    EXPECT_NE(GetWindowLongW(h, GWL_STYLE) & WS_HSCROLL, 0);
+    list.Detach();
+    DestroyWindow(h);
 }
 
 } // namespace

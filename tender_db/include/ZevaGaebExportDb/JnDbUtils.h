@@ -10,6 +10,8 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class CListBox;
+
 namespace JnDbUtils {
 
 enum IniFileKey { kGaebExport = 0, kExtCatalogName = 1, kGAEBExtCatalogPath = 2 };
@@ -44,6 +46,9 @@ ZEVA_GAEBDB_API void formatHBOCode(CString& code);
 ZEVA_GAEBDB_API bool getRoomQuantityType(int type, CString& text, bool toText);
 ZEVA_GAEBDB_API double stringToDouble(const wchar_t* text);
 ZEVA_GAEBDB_API int stringToLong(const wchar_t* text);
+/// Shows the list box's horizontal scroll bar and sets its extent to the widest item
+/// (with the list box's font) plus four average character widths; null does nothing.
+ZEVA_GAEBDB_API void updateListScrollBar(CListBox* list);
 /// A text of the module's resource module ("" when it has none).
 ZEVA_GAEBDB_API CString loadText(int id);
 

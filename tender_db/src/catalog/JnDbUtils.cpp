@@ -7,6 +7,9 @@
 
 #include "kvbase/codepage.h"
 #include "kvdb/KvDbObject.h"
+#include "kvwin/scrolling.h"
+#include "mfcx/controls.h"
+#include "mfcx/gdi.h"
 #include "qelbase/QelResMgr.h"
 
 namespace JnDbUtils {
@@ -146,6 +149,26 @@ double stringToDouble(const wchar_t* text) {
 int stringToLong(const wchar_t* text) {
     if (text == nullptr) return 0;
     return static_cast<int>(std::wcstol(text, nullptr, 10));
+}
+
+void updateListScrollBar(CListBox* list) {
+    if (list == nullptr || list->GetSafeHwnd() == nullptr) return;
+    ShowScrollBar(list->GetSafeHwnd(), SB_HORZ, TRUE);
+    CDC* dc = list->GetDC();
+    if (dc == nullptr) return;
+    CFont* old = dc->SelectObject(list->GetFont());
+    TEXTMETRICW metrics{};
+    dc->GetTextMetrics(&metrics);
+    int widest = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CString text;
+        list->GetText(i, text);
+        const int width = static_cast<int>(dc->GetTextExtent(text).cx) + 4 * static_cast<int>(metrics.tmAveCharWidth);
+        if (width > widest) widest = width;
+    }
+    list->SetHorizontalExtent(widest);
+    dc->SelectObject(old);
+    list->ReleaseDC(dc);
 }
 
 CString loadText(int id) {
