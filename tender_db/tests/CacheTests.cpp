@@ -142,6 +142,10 @@ TEST_F(CacheTest, ObjectsMaterialsAndWallNames) {
     EXPECT_EQ(names[2], kind + L" 1") << "a wall of another style is numbered apart";
     EXPECT_EQ(names[3], kind + L" 3");
     EXPECT_EQ(cache.getObject(walls[1]), cache.getObject(walls[1])) << "one entry per object";
+    JnDbDataCacheObject* style = cache.getObject(styleB);
+    ASSERT_NE(style, nullptr);
+    EXPECT_FALSE(style->getIsEntity());
+    EXPECT_EQ(style->getName(), L"B") << "a style is named by its record name";
     JnDbDataCacheObject::setGetName(false);
 
     JnDbDataCacheObject* entry = cache.getObject(walls[0]);

@@ -8,6 +8,7 @@
 #include "kvbase/format.h"
 #include "kvdb/KvDbObject.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDict.h"
 
 bool JnDbDataCacheObject::mbGetName = false;
 
@@ -60,6 +61,8 @@ void JnDbDataCacheObject::init() {
             mName = kv::format(L"%s %d", base ? base : L"", number).c_str();
         }
     } else {
+        std::wstring record;
+        if (mbGetName && QelDict::recordName(mId, record) == Korv::eOk) mName = record.c_str();
         kind = JnDbExtCatalogsManager::getWorkWithEntityFromStyleClass(cls);
     }
     mHasPlies = kind >= 0 && JnDbExtCatalogsManager::getWorkWithEntityHasPlyes(kind);
