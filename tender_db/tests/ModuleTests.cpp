@@ -2,6 +2,7 @@
 // and the tender service.
 #include "ZevaBaseDb/ZevaIfDbGaeDbUiInterface.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaBaseDbTesting/GaebUiDouble.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
 #include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
@@ -27,23 +28,6 @@ public:
     KvRxClass* isA() const override { return oldClass; }
 };
 KvRxClass* OldStyle::oldClass = nullptr;
-
-// The plug-in's services; counts its calls and its destruction.
-struct UiDouble : ZevaIfDbGaeDbUiInterface {
-    int* destroyed;
-    int runs = 0;
-    explicit UiDouble(int* counter) : destroyed(counter) {}
-    ~UiDouble() override { ++*destroyed; }
-    void runOutput() override { ++runs; }
-    void setAppliedMaterialsPage(void*) override {}
-    void* createAppliedMaterialsPage(unsigned short) override { return this; }
-    Korv::ErrorStatus getObjectPropertyData(const KvDbObjectId&, unsigned short, int, QzArray<CString>&,
-                                            QzArray<CString>&) override {
-        return Korv::eOk;
-    }
-    Korv::ErrorStatus getRoomPropertySetData(void*, void*, void*, void*) override { return Korv::eOk; }
-    CString getRoomPageText() override { return L"page"; }
-};
 
 TEST_F(ModuleTest, ClassesRegistryInfoAndUnload) {
     struct Row {
@@ -212,14 +196,14 @@ TEST_F(ModuleTest, ServiceDefaultsWithoutUiAndItsOwnership) {
     EXPECT_FALSE(imp->isRoomModelPropertySetDef(nullptr));
 
     int destroyed = 0;
-    auto* first = new UiDouble(&destroyed);
+    auto* first = new testkit::GaebUiDouble(&destroyed);
     imp->setUiInterface(first);
     imp->setUiInterface(first);  // the same object again changes nothing
     EXPECT_EQ(destroyed, 0);
     imp->runOutput();
     EXPECT_EQ(first->runs, 1);
     EXPECT_EQ(imp->getRoomPageText(), L"page");
-    imp->setUiInterface(new UiDouble(&destroyed));
+    imp->setUiInterface(new testkit::GaebUiDouble(&destroyed));
     EXPECT_EQ(destroyed, 1);
     imp->setUiInterface(nullptr);
     EXPECT_EQ(destroyed, 2);
