@@ -165,3 +165,16 @@ run main-job-framework-reopen.kvs framework-reopen-transcript.txt
 cp "$OUT/c/out/house-tooltip.bmp" "$OUT/house-tooltip.bmp"
 echo "== tooltip: $(grep -m1 -o 'UIDEMOTOOLTIP: .*' "$OUT/framework-transcript.txt") =="
 echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="
+# The tender step: the tender database's classes and service, a material style with its
+# catalogue tree saved and read back by a second process, positions fetched there from
+# the Heinze BauOffice program (its stand-in hbo_fake.py, named by C:\Windows\bdbtrans.ini
+# and reached on a free loopback port), and a drawing filed with the legacy class names.
+mkdir -p "$OUT/c/Windows"
+HBO_PROGRAM="Z:$(realpath "$PRODUCT/Bin/fakes/hbo_fake.py" | tr / '\\')"
+printf '[ProgrammPfad]\r\nBDBProgPfad=%s\r\n' "$HBO_PROGRAM" > "$OUT/c/Windows/bdbtrans.ini"
+HBO_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf '{"reply": "gaeb", "log": "%s"}' "$OUT/hbo-calls.log" > "$OUT/hbo.json"
+rm -f "$OUT/hbo-calls.log"
+KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender.kvs tender-transcript.txt
+KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender-reopen.kvs tender-reopen-transcript.txt
+echo "== tender: $(grep -c '^  class .*: missing' "$OUT/tender-transcript.txt" || true) class(es) missing; tree after reopening: $(sed -n '/== the catalogue tree after reopening/,/== positions/p' "$OUT/tender-reopen-transcript.txt" | grep -c 'position "') position(s); fetched and merged: $(grep -c '^    .*position "' "$OUT/tender-reopen-transcript.txt") nested position line(s); legacy records: $(grep -c ': ZevaDbExt' "$OUT/tender-reopen-transcript.txt") read as current classes =="

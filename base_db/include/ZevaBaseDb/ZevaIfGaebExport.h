@@ -5,8 +5,10 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
 
 class QelDbPropertySetDef;
+class ZevaIfDbGaeDbUiInterface;
 class QzQuantitiesData;
 struct QzPropSetData;
 struct QzQntRoomData;
@@ -65,5 +67,47 @@ public:
         (void)room, (void)subEntity, (void)subArea, (void)sets;
         return Korv::eBadInput;
     }
-    // The further operations of the tender export module follow these defaults; that module declares them.
+
+    // The tender module's own operations. Without that module (these defaults) the
+    // service holds no user-interface services and answers as if none were installed.
+    /// Takes over `ui` (freed with the service); the object held before is freed, unless it is `ui` itself.
+    virtual void setUiInterface(ZevaIfDbGaeDbUiInterface* ui) { (void)ui; }
+    /// Runs the tender output of the plug-in; nothing without one.
+    virtual void runOutput() {}
+    /// Registers the applied-materials page of the current mode (null forgets both); nothing without plug-in.
+    virtual void setAppliedMaterialsPage(void* page) { (void)page; }
+    /// The applied-materials page for mode 2 or 3; null without plug-in.
+    virtual void* createAppliedMaterialsPage(unsigned short mode) {
+        (void)mode;
+        return nullptr;
+    }
+    /// Property data of an object in building-part mode; 3 without plug-in.
+    [[nodiscard]] virtual Korv::ErrorStatus getObjectPropertyData(const KvDbObjectId& id, unsigned short value,
+                                                                  int number, QzArray<CString>& names,
+                                                                  QzArray<CString>& values) {
+        (void)id, (void)value, (void)number, (void)names, (void)values;
+        return Korv::eBadInput;
+    }
+    /// Property-set data of a room in room mode; 3 without plug-in.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomPropertySetData(void* roomId, void* first, void* second,
+                                                                   void* propertySets) {
+        (void)roomId, (void)first, (void)second, (void)propertySets;
+        return Korv::eBadInput;
+    }
+    /// A text of the room-mode applied-materials page; empty without plug-in.
+    virtual CString getRoomPageText() { return CString(); }
+    /// Whether the definition's work-position data was assigned through the room-material model.
+    virtual bool isRoomModelPropertySetDef(QelDbPropertySetDef* definition) {
+        return isWorkPositionDefinition(definition);
+    }
+    /// Queues an object for the update of its material plies; 0 without the tender module.
+    [[nodiscard]] virtual Korv::ErrorStatus addForUpdateEntityMaterialPlies(const KvDbObjectId& id) {
+        (void)id;
+        return Korv::eOk;
+    }
+    /// Recomputes the material plies of the queued objects; 0 without the tender module.
+    [[nodiscard]] virtual Korv::ErrorStatus updateEntitiesMaterialPlies(bool second) {
+        (void)second;
+        return Korv::eOk;
+    }
 };

@@ -2,6 +2,7 @@
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfD2Utilities.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfDbGaeDbUiInterface.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
@@ -93,6 +94,7 @@ ZEVA_IF_DEFINE_MEMBERS(ZevaIfGaebExport)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfGaebExport)
 ZEVA_IF_CREATE_DICT_STYLE(ZevaIfGaebExport)
 ZEVA_IF_COPY_FROM_STYLE(ZevaIfGaebExport)
+ZevaIfDbGaeDbUiInterface::~ZevaIfDbGaeDbUiInterface() = default;
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPlanes)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)

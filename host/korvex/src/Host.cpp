@@ -20,6 +20,9 @@
 #ifdef KVHOST_HAS_DOCUMENTS
 #include "DocumentCommands.h"
 #endif
+#ifdef KVHOST_HAS_COM
+#include "kvcom/objbase.h"
+#endif
 #ifdef KVHOST_HAS_FRAMEWORK
 #include "qelbase/QelHostHooks.h"
 #endif
@@ -212,6 +215,11 @@ bool Host::start() {
         });
 
     createInstallationKeys();
+#ifdef KVHOST_HAS_COM
+    // The host initialises COM on its user-interface thread: module code that never
+    // does (XML and spreadsheet outputs) can still create objects.
+    mComInitialized = SUCCEEDED(CoInitialize(nullptr));
+#endif
 #ifdef KVHOST_HAS_FRAMEWORK
     qel::initFramework();
 #endif
@@ -421,6 +429,10 @@ void Host::shutdown() {
     uninstallUi();
 #endif
     if (KvRxDynamicLinker* dl = linker()) dl->unloadAll();
+#ifdef KVHOST_HAS_COM
+    if (mComInitialized) CoUninitialize();
+    mComInitialized = false;
+#endif
     kvwin::registryFlush();
     if (!mOptions.transcript.empty()) {
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);

@@ -358,6 +358,7 @@ struct ListState : ControlState {
     int top = 0;
     int anchor = -1;
     HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
+    int horizontalExtent = 0;  // the width its horizontal scroll bar scrolls over (pixels)
 };
 
 bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -519,6 +520,8 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return k;
     }
     case LB_GETTOPINDEX: return s->top;
+    case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
+    case LB_SETHORIZONTALEXTENT: s->horizontalExtent = std::max(0, static_cast<int>(wParam)); return 0;
     case LB_SETTOPINDEX: s->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, n - 1)); return 0;
     case LB_GETITEMHEIGHT: return kItemHeight;
     case LB_SETITEMHEIGHT: return 0;

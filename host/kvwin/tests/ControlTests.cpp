@@ -278,6 +278,9 @@ TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
     kvwin::pumpMessages();
     EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"holz")), 1);
+    EXPECT_EQ(SendMessageW(lb, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+    SendMessageW(lb, LB_SETHORIZONTALEXTENT, 240, 0);
+    EXPECT_EQ(SendMessageW(lb, LB_GETHORIZONTALEXTENT, 0, 0), 240);
 }
 
 TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {

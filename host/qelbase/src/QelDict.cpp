@@ -83,6 +83,18 @@ Korv::ErrorStatus QelDict::addNewRecord(const wchar_t* name, QelDbDictRecord* re
     return es;
 }
 
+Korv::ErrorStatus QelDict::recordName(KvDbObjectId id, std::wstring& name) {
+    KvDbObject* record = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(record, id, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvDbObjectId owner = record->ownerId();
+    record->close();
+    KvDbDictionary* dict = nullptr;
+    if (owner.isNull() || kvdbOpenObject(dict, owner, KvDb::kForRead) != Korv::eOk) return Korv::eKeyAbsent;
+    const Korv::ErrorStatus es = dict->nameAt(id, name);
+    dict->close();
+    return es;
+}
+
 Korv::ErrorStatus QelDict::nameOf(KvDbObjectId id, std::wstring& name) const {
     KvDbObjectId dictId;
     if (Korv::ErrorStatus es = dictionaryId(dictId); es != Korv::eOk) return es;

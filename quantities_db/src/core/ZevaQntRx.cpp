@@ -1,25 +1,15 @@
 /// \file Registration of the module's run-time classes with the host.
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
-#include <cwctype>
+#include "ZevaBaseDb/ZevaDbRx.h"
 
 namespace zq {
 
 std::wstring registrationDescription(const wchar_t* moduleOrPrefix) {
-    std::wstring text = moduleOrPrefix ? moduleOrPrefix : L"";
-    text += L"|Product Desc: Trelvo Extensions areas and quantities";
-    text += L" |Company: Trelvo";
-    text += L" |WEB Address: www.trelvo.example";
-    if (text.size() > 254) text.resize(254);
-    return text;
+    return zeva::registrationDescription(moduleOrPrefix, L"Trelvo Extensions areas and quantities");
 }
 
-std::wstring upperDxfName(const wchar_t* name) {
-    std::wstring text = name ? name : L"";
-    if (text.size() > 63) text.resize(63);
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
-    return text;
-}
+std::wstring upperDxfName(const wchar_t* name) { return zeva::upperDxfName(name); }
 
 KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor) {
     return newKvRxClass(name, parent, 33, 0, 895, ctor, upperDxfName(name).c_str(),
@@ -34,29 +24,12 @@ KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent) {
     return newKvRxClass(name, parent, 0, static_cast<KvRxPseudoConstructor>(nullptr), nullptr, nullptr);
 }
 
-bool alreadyRegistered(const wchar_t* name, KvRxClass* cached) {
-    KvRxClass* existing = kvrxFindKvRxClass(name);
-    if (existing != nullptr && std::wcscmp(existing->name(), name) != 0) existing = nullptr;  // a DXF-name match
-    if (cached != nullptr && existing == cached) return true;
-    if (existing != nullptr) kvrx_abort(L"Class mismatch");
-    return false;
-}
+bool alreadyRegistered(const wchar_t* name, KvRxClass* cached) { return zeva::alreadyRegistered(name, cached); }
 
-KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached) {
-    KvRxClass* current = kvrxFindKvRxClass(name);
-    if (current != nullptr && std::wcscmp(current->name(), name) != 0) current = nullptr;
-    if (cached != current) cached = nullptr;
-    return current;
-}
+KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached) { return zeva::validDesc(name, cached); }
 
 KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& checked) {
-    // Every desc() and isA() comes here: while no class came or went, the class found last
-    // time is still the one registered, and the look-up by name is spared.
-    const unsigned long revision = kvrxClassDictionaryRevision();
-    if (cached != nullptr && checked == revision) return cached;
-    KvRxClass* current = validDesc(name, cached);
-    checked = cached != nullptr ? revision : 0;
-    return current;
+    return zeva::validDesc(name, cached, checked);
 }
 
 } // namespace zq

@@ -96,6 +96,7 @@ private:
     bool mHavePushback = false;
     bool mStarted = false;
     bool mShutDown = false;
+    bool mComInitialized = false;  // COM of the user-interface thread, ended at shutdown
 };
 
 // The front end: parses the command line, runs the host, returns the exit code

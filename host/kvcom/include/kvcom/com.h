@@ -3,3 +3,4 @@
 #include "kvcom/unknwn.h"
 #include "kvcom/oleauto.h"
 #include "kvcom/comdef.h"
+#include "kvcom/objbase.h"

@@ -54,3 +54,10 @@ typedef void* HLOCAL;
 #define LPTR 0x40
 KV_EXPORT HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
 KV_EXPORT HLOCAL LocalFree(HLOCAL hMem);
+
+// Starts a program from an 8-bit command line (code page 1252): the first token, quoted
+// or up to the first blank, is the program's Windows-form path, the rest its arguments
+// (split at blanks outside double quotes). The program runs on its own; no shell sees
+// the line. Above 31 on success; 2 (file not found) when the program does not exist
+// or cannot be run, 0 for an empty line.
+KV_EXPORT UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow);

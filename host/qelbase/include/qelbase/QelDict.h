@@ -68,6 +68,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus addNewRecord(const wchar_t* name, QelDbDictRecord* record, KvDbObjectId& id);
     /// The name a record is filed under; 22 when it is not in this dictionary.
     [[nodiscard]] Korv::ErrorStatus nameOf(KvDbObjectId id, std::wstring& name) const;
+    /// The name a framework record (a style, a definition …) is filed under in the
+    /// dictionary that owns it, whichever that is: the open's status, 22 when its owner is
+    /// no dictionary that lists it.
+    [[nodiscard]] static Korv::ErrorStatus recordName(KvDbObjectId id, std::wstring& name);
 
     // ---- what the style manager asks of a style dictionary (QelDictStyles.cpp)
     /// Whether the dictionary exists in the drawing.

@@ -1,0 +1,26 @@
+#pragma once
+// What the document and request classes share.
+#include <string>
+
+#include "msxml/msxml6.h"
+
+struct _xmlDoc;
+
+namespace msxml {
+
+// The parsed document behind the nodes that refer to it.
+struct DocumentData {
+    _xmlDoc* doc = nullptr;
+    int refs = 1;
+    ~DocumentData();
+    void addRef();
+    void release();
+    // Parses UTF-8 text; S_FALSE (and no document) for text that is not well-formed
+    // or declares a document type.
+    HRESULT load(const std::string& utf8, VARIANT_BOOL* success);
+};
+
+IXMLDOMDocument* newDocument();
+HRESULT makeHttpRequest(REFIID riid, void** object);
+
+} // namespace msxml

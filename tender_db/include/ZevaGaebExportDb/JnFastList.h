@@ -1,0 +1,151 @@
+#pragma once
+/// \file A sorted doubly linked list with a multi-level index over it: insertions and
+/// look-ups descend the index level by level and scan one leaf run of elements only.
+/// Leaf index nodes cover runs of elements (split at 30, merged below 10), inner nodes
+/// runs of nodes of the level below (split at 8, merged below 3).
+#include <cassert>
+#include <cstdint>
+
+#include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
+
+/// The links of a list element (and of an index node on its level).
+struct ZEVA_GAEBDB_API JnFastLink {
+    JnFastLink* mPrev = nullptr;
+    JnFastLink* mNext = nullptr;
+    bool isLinked() const { return mPrev != nullptr || mNext != nullptr; }
+    /// Links this between `prev` and `next` (either may be null); always true.
+    bool InsertThisBetween(JnFastLink* prev, JnFastLink* next) {
+        mPrev = prev;
+        mNext = next;
+        if (prev) prev->mNext = this;
+        if (next) next->mPrev = this;
+        return true;
+    }
+    /// Joins the neighbours and clears both links; always true.
+    bool Remove(void* = nullptr) {
+        if (mPrev) mPrev->mNext = mNext;
+        if (mNext) mNext->mPrev = mPrev;
+        mPrev = mNext = nullptr;
+        return true;
+    }
+};
+
+/// The link every element type of a JnFastList begins with.
+template <class T>
+struct JnFastListNode : JnFastLink {
+    JnFastListNode() = default;
+    /// The links are copied as they are (elements are never copied by the lists).
+    JnFastListNode(const JnFastListNode&) = default;
+    JnFastListNode& operator=(const JnFastListNode&) = default;
+    /// An element leaves its list through the list (remove, popFront) before it goes.
+    ~JnFastListNode() {
+        assert(!isLinked() && "a fast-list element destroyed while linked");
+        if (isLinked()) Remove();
+    }
+    T* next() const { return static_cast<T*>(static_cast<JnFastListNode*>(mNext)); }
+    T* previous() const { return static_cast<T*>(static_cast<JnFastListNode*>(mPrev)); }
+};
+
+/// One node of the index.
+struct ZEVA_GAEBDB_API JnFastListIndexNode : JnFastLink {
+    uint32_t count = 0;
+    JnFastListIndexNode* parent = nullptr;     ///< set on the first child of a parent only
+    JnFastListIndexNode* firstChild = nullptr; ///< null on the leaf level
+    JnFastLink* firstItem = nullptr;
+    JnFastListIndexNode* nextNode() const { return static_cast<JnFastListIndexNode*>(mNext); }
+    JnFastListIndexNode* prevNode() const { return static_cast<JnFastListIndexNode*>(mPrev); }
+};
+
+/// The index and its algorithms, shared by every element type; the element order comes
+/// from the type's comparison, handed in as a function.
+class ZEVA_GAEBDB_API JnFastListIndex {
+public:
+    static constexpr uint32_t kLeafSplit = 30, kInnerSplit = 8, kLeafMerge = 10, kInnerMerge = 3;
+    /// Key comparisons: `less(a, b)` is "a sorts before b".
+    using Less = bool (*)(const JnFastLink* a, const JnFastLink* b);
+    using Equal = bool (*)(const JnFastLink* a, const JnFastLink* b);
+
+    explicit JnFastListIndex(int order);
+    JnFastListIndex(const JnFastListIndex&) = delete;
+    JnFastListIndex& operator=(const JnFastListIndex&) = delete;
+    ~JnFastListIndex();
+
+    void insert(JnFastLink* element, Less less);
+    JnFastLink* find(const JnFastLink* key, Less less, Equal equal) const;
+    bool remove(JnFastLink* element, Less less, Equal equal);
+    /// Unlinks and returns the first element; null for an empty list.
+    JnFastLink* popFront();
+    JnFastListIndexNode* root() const { return mRoot; }
+    int order() const { return mOrder; }
+    /// Checks the invariants (tests): the chain, counts, first items and parent links.
+    bool isConsistent(Less less) const;
+
+private:
+    struct Found {
+        JnFastLink* stop = nullptr;
+        JnFastListIndexNode* leaf = nullptr;
+        JnFastLink* predecessor = nullptr;
+        bool beforeFirst = false;
+    };
+    Found search(const JnFastLink* key, int mode, Less less) const;
+    static bool stops(const JnFastLink* key, const JnFastLink* e, int mode, Less less);
+    void onInsert(JnFastListIndexNode* x, JnFastLink* entry);
+    void onRemove(JnFastListIndexNode* x, JnFastLink* entry);
+    void split(JnFastListIndexNode* x);
+    void removeNode(JnFastListIndexNode* x);
+    static void setFirstItem(JnFastListIndexNode* x, JnFastLink* item);
+    static void setFirstChild(JnFastListIndexNode* x, JnFastListIndexNode* child);
+    static JnFastListIndexNode* getParent(JnFastListIndexNode* x);
+    JnFastListIndexNode* top() const;
+
+    JnFastListIndexNode* mRoot;
+    int mOrder;
+};
+
+/// A sorted list of elements of T (T begins with JnFastListNode<T> and has operator<,
+/// operator> and operator==). With `owns`, elements left at clear and destruction are freed.
+template <class T>
+class JnFastList {
+public:
+    explicit JnFastList(bool owns = true, int order = 0) : mIndex(order), mOwns(owns) {}
+    JnFastList(const JnFastList&) = delete;
+    JnFastList& operator=(const JnFastList&) = delete;
+    ~JnFastList() { clear(); }
+
+    /// Inserts after the elements of an equal key; always true.
+    bool insert(T* element) {
+        mIndex.insert(element, &less);
+        return true;
+    }
+    /// The first element equal to `key`; null when there is none.
+    T* find(const T& key) const { return cast(mIndex.find(&key, &less, &equal)); }
+    /// Takes `element` out of the list (it is not freed); false when it is not in it.
+    bool remove(T* element) { return mIndex.remove(element, &less, &equal); }
+    /// Takes the first element out: with `free`, frees it and returns true; otherwise
+    /// returns it (null for an empty list, result `wasEmpty`).
+    T* popFront() { return cast(mIndex.popFront()); }
+    bool popFrontAndFree() {
+        T* first = popFront();
+        delete first;
+        return first != nullptr;
+    }
+    void clear() {
+        while (T* first = popFront())
+            if (mOwns) delete first;
+    }
+    T* first() const { return cast(mIndex.root()->firstItem); }
+    const JnFastListIndexNode* root() const { return mIndex.root(); }
+    bool owns() const { return mOwns; }
+    bool isConsistent() const { return mIndex.isConsistent(&less); }
+
+private:
+    static T* cast(JnFastLink* link) { return static_cast<T*>(static_cast<JnFastListNode<T>*>(link)); }
+    static const T* cast(const JnFastLink* link) {
+        return static_cast<const T*>(static_cast<const JnFastListNode<T>*>(link));
+    }
+    static bool less(const JnFastLink* a, const JnFastLink* b) { return *cast(a) < *cast(b); }
+    static bool equal(const JnFastLink* a, const JnFastLink* b) { return *cast(a) == *cast(b); }
+
+    JnFastListIndex mIndex;
+    bool mOwns;
+};

@@ -1,0 +1,28 @@
+#pragma once
+/// \file The material-style dictionaries (one per outside-catalogue type) and the
+/// material-selection dictionary.
+#include "ZevaGaebExportDb/ZevaGaebExportRx.h"
+#include "qelbase/QelDict.h"
+
+class ZEVA_GAEBDB_API ZevaDictExtMaterialStyle : public QelDict {
+public:
+    ZG_DECLARE_MEMBERS(ZevaDictExtMaterialStyle);
+    /// Dictionary names by catalogue type (DBD, SIRADOS, Heinze BauOffice).
+    static const wchar_t* const mCatNames[3];
+    /// The dictionary of `type` (outside 0..2: type 0) in `db`.
+    ZevaDictExtMaterialStyle(KvDbDatabase* db, int type);
+    ZevaDictExtMaterialStyle(const ZevaDictExtMaterialStyle&) = default;
+    ZevaDictExtMaterialStyle& operator=(const ZevaDictExtMaterialStyle&) = default;
+    ~ZevaDictExtMaterialStyle() override;
+    static const wchar_t* dictionaryName(int type);
+};
+
+class ZEVA_GAEBDB_API ZevaDictExtMatSelection : public QelDict {
+public:
+    ZG_DECLARE_MEMBERS(ZevaDictExtMatSelection);
+    explicit ZevaDictExtMatSelection(KvDbDatabase* db);
+    ZevaDictExtMatSelection(const ZevaDictExtMatSelection&) = default;
+    ZevaDictExtMatSelection& operator=(const ZevaDictExtMatSelection&) = default;
+    ~ZevaDictExtMatSelection() override;
+    static const wchar_t* dictionaryName() { return L"JN_EXTERNALMATERIAL_SELECTION"; }
+};

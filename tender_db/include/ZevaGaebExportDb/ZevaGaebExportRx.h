@@ -1,0 +1,48 @@
+#pragma once
+/// \file Run-time class members of the module's classes: the filed classes register
+/// as database kinds (version 33, maintenance 0, proxy flags 895, DXF name = class name
+/// in upper case), the others without creation data. Registration is guarded (the same
+/// class object again does nothing, another one ends the host with "Class mismatch").
+#include "ZevaBaseDb/ZevaDbRx.h"
+#include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
+
+namespace zg {
+/// "ZevaGaebExportDb|Product Desc: … " or the legacy form with `prefix`.
+ZEVA_GAEBDB_API std::wstring registrationDescription(const wchar_t* prefix = L"ZevaGaebExportDb");
+ZEVA_GAEBDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor);
+ZEVA_GAEBDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
+} // namespace zg
+
+#define ZG_DECLARE_MEMBERS(CLASS_NAME) \
+    KV_DECLARE_MEMBERS(CLASS_NAME);    \
+                                       \
+public:                                \
+    static KvRxObject* pseudoConstructor()
+
+#define ZG_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                                 \
+    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                    \
+    static unsigned long gDescChecked##CLASS_NAME = 0;                                                          \
+    KvRxClass* CLASS_NAME::desc() { return zeva::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
+    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                           \
+    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                          \
+    void CLASS_NAME::rxInit() {                                                                                 \
+        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                           \
+        gpDesc = REGISTER_EXPR;                                                                                 \
+    }                                                                                                           \
+    void CLASS_NAME::rxUninit() {                                                                               \
+        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);         \
+        gpDesc = nullptr;                                                                                       \
+    }
+
+#define ZG_DEFINE_DB(CLASS_NAME, PARENT_NAME)                 \
+    KvRxObject* CLASS_NAME::pseudoConstructor() {             \
+        try {                                                 \
+            return new CLASS_NAME();                          \
+        } catch (...) {                                       \
+            return nullptr;                                   \
+        }                                                     \
+    }                                                         \
+    ZG_DEFINE_RX(CLASS_NAME, zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
+#define ZG_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME)                   \
+    KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; } \
+    ZG_DEFINE_RX(CLASS_NAME, zg::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))

@@ -1,0 +1,234 @@
+/// \file The index of the fast list: search, insertion with splits, removal with merges.
+#include "ZevaGaebExportDb/JnFastList.h"
+
+JnFastListIndex::JnFastListIndex(int order) : mRoot(new JnFastListIndexNode), mOrder(order) {}
+
+JnFastListIndex::~JnFastListIndex() {
+    // The elements are gone (the list clears itself first): free the index levels.
+    JnFastListIndexNode* level = top();
+    while (level != nullptr) {
+        JnFastListIndexNode* below = level->firstChild;
+        while (level != nullptr) {
+            JnFastListIndexNode* next = level->nextNode();
+            delete level;
+            level = next;
+        }
+        level = below;
+    }
+}
+
+JnFastListIndexNode* JnFastListIndex::top() const {
+    JnFastListIndexNode* t = mRoot;
+    while (t->parent != nullptr) t = t->parent;
+    return t;
+}
+
+bool JnFastListIndex::stops(const JnFastLink* key, const JnFastLink* e, int mode, Less less) {
+    switch (mode) {
+    case 0: return less(key, e);
+    case 1: return less(e, key);
+    case 2: return !less(e, key);
+    default: return !less(key, e);
+    }
+}
+
+JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, Less less) const {
+    Found found;
+    if (mRoot->firstItem == nullptr) {
+        found.leaf = mRoot;
+        return found;
+    }
+    JnFastListIndexNode* start = top();
+    for (;;) {
+        JnFastListIndexNode* previous = nullptr;
+        JnFastListIndexNode* into = nullptr;
+        for (JnFastListIndexNode* node = start; node != nullptr; node = node->nextNode()) {
+            if (stops(key, node->firstItem, mode, less)) {
+                if (previous == nullptr) {
+                    // The key belongs before the first element of the list.
+                    found.stop = mRoot->firstItem;
+                    found.leaf = mRoot;
+                    found.beforeFirst = true;
+                    return found;
+                }
+                into = previous;
+                break;
+            }
+            previous = node;
+        }
+        if (into == nullptr) into = previous;
+        if (into->firstChild != nullptr) {
+            start = into->firstChild;
+            continue;
+        }
+        JnFastLink* before = nullptr;
+        JnFastLink* e = into->firstItem;
+        while (e != nullptr && !stops(key, e, mode, less)) {
+            before = e;
+            e = e->mNext;
+        }
+        found.stop = e;
+        found.predecessor = before;
+        found.leaf = into;
+        if (e != nullptr && into->nextNode() != nullptr && into->nextNode()->firstItem == e) found.leaf = into->nextNode();
+        return found;
+    }
+}
+
+void JnFastListIndex::setFirstItem(JnFastListIndexNode* x, JnFastLink* item) {
+    for (JnFastListIndexNode* n = x; n != nullptr; n = n->parent) n->firstItem = item;
+}
+
+void JnFastListIndex::setFirstChild(JnFastListIndexNode* x, JnFastListIndexNode* child) {
+    if (x->firstChild != nullptr) x->firstChild->parent = nullptr;
+    x->firstChild = child;
+    if (child == nullptr) return;
+    if (child->parent != nullptr && child->parent != x) child->parent->firstChild = nullptr;
+    child->parent = x;
+    setFirstItem(x, child->firstItem);
+}
+
+JnFastListIndexNode* JnFastListIndex::getParent(JnFastListIndexNode* x) {
+    for (JnFastListIndexNode* n = x; n != nullptr; n = n->prevNode())
+        if (n->parent != nullptr) return n->parent;
+    return nullptr;
+}
+
+void JnFastListIndex::insert(JnFastLink* element, Less less) {
+    const Found f = search(element, mOrder == 1 ? 1 : 0, less);
+    JnFastListIndexNode* leaf = f.beforeFirst ? mRoot : f.leaf;
+    element->InsertThisBetween(f.beforeFirst ? nullptr : f.predecessor, f.stop);
+    onInsert(leaf, element);
+}
+
+void JnFastListIndex::onInsert(JnFastListIndexNode* x, JnFastLink* entry) {
+    ++x->count;
+    const bool leaf = x->firstChild == nullptr;
+    if (x->firstItem == nullptr) x->firstItem = leaf ? entry : static_cast<JnFastListIndexNode*>(entry)->firstItem;
+    if (leaf && entry->mNext == x->firstItem) setFirstItem(x, entry);
+    if (x->count >= (leaf ? kLeafSplit : kInnerSplit)) split(x);
+}
+
+void JnFastListIndex::split(JnFastListIndexNode* x) {
+    const bool leaf = x->firstChild == nullptr;
+    const uint32_t n = x->count;
+    auto* y = new JnFastListIndexNode;
+    y->InsertThisBetween(x, x->mNext);
+    y->count = n / 2;
+    x->count = n - n / 2;
+    if (leaf) {
+        JnFastLink* e = x->firstItem;
+        for (uint32_t i = 0; i < x->count && e != nullptr; ++i) e = e->mNext;
+        y->firstItem = e;
+    } else {
+        JnFastListIndexNode* c = x->firstChild;
+        for (uint32_t i = 0; i < x->count && c != nullptr; ++i) c = c->nextNode();
+        setFirstChild(y, c);
+    }
+    if (x->prevNode() == nullptr && x->parent == nullptr) {
+        // x was the top: a new top above it.
+        auto* t = new JnFastListIndexNode;
+        t->count = 1;
+        setFirstChild(t, x);
+    }
+    if (JnFastListIndexNode* p = getParent(y)) onInsert(p, y);
+}
+
+void JnFastListIndex::removeNode(JnFastListIndexNode* x) {
+    if (JnFastListIndexNode* prev = x->prevNode()) prev->count += x->count;
+    if (x->firstChild != nullptr) {
+        x->firstChild->parent = nullptr;
+        x->firstChild = nullptr;
+    }
+    x->count = 0;
+    x->firstItem = nullptr;
+    x->Remove();
+    delete x;
+}
+
+void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
+    --x->count;
+    const bool leaf = x->firstChild == nullptr;
+    if (leaf && entry == x->firstItem) setFirstItem(x, entry->mNext);
+    if (!leaf && entry == x->firstChild) setFirstChild(x, static_cast<JnFastListIndexNode*>(entry)->nextNode());
+    const bool isTop = x->prevNode() == nullptr && x->parent == nullptr;
+    if (!isTop && x->count >= (leaf ? kLeafMerge : kInnerMerge)) return;
+    if (isTop && !(x->count == 1 && x->firstChild != nullptr)) return;
+    if (JnFastListIndexNode* prev = x->prevNode()) {
+        (void)prev;
+        if (JnFastListIndexNode* p = getParent(x)) onRemove(p, x);
+        removeNode(x);
+    } else if (JnFastListIndexNode* next = x->nextNode()) {
+        if (JnFastListIndexNode* p = getParent(next)) onRemove(p, next);
+        removeNode(next);
+    } else if (isTop && x->count == 1 && x->firstChild != nullptr) {
+        JnFastListIndexNode* child = x->firstChild;
+        child->parent = nullptr;
+        x->firstChild = nullptr;
+        delete x;
+    }
+}
+
+JnFastLink* JnFastListIndex::find(const JnFastLink* key, Less less, Equal equal) const {
+    const Found f = search(key, mOrder == 1 ? 3 : 2, less);
+    return f.stop != nullptr && equal(f.stop, key) ? f.stop : nullptr;
+}
+
+bool JnFastListIndex::remove(JnFastLink* element, Less less, Equal equal) {
+    const Found f = search(element, mOrder == 1 ? 3 : 2, less);
+    JnFastListIndexNode* leaf = f.leaf;
+    for (JnFastLink* e = f.stop; e != nullptr && equal(e, element); e = e->mNext) {
+        if (leaf->nextNode() != nullptr && leaf->nextNode()->firstItem == e) leaf = leaf->nextNode();
+        if (e == element) {
+            onRemove(leaf, element);
+            element->Remove();
+            return true;
+        }
+    }
+    return false;
+}
+
+JnFastLink* JnFastListIndex::popFront() {
+    JnFastLink* first = mRoot->firstItem;
+    if (first == nullptr) return nullptr;
+    onRemove(mRoot, first);
+    first->Remove();
+    return first;
+}
+
+bool JnFastListIndex::isConsistent(Less less) const {
+    // The chain is sorted and the leaves cover it without gaps.
+    uint32_t total = 0;
+    JnFastLink* expected = mRoot->firstItem;
+    for (JnFastListIndexNode* leaf = mRoot; leaf != nullptr; leaf = leaf->nextNode()) {
+        if (leaf->firstItem != expected) return false;
+        JnFastLink* e = leaf->firstItem;
+        for (uint32_t i = 0; i < leaf->count; ++i) {
+            if (e == nullptr) return false;
+            if (e->mNext != nullptr) {
+                const bool wrong = mOrder == 1 ? less(e, e->mNext) : less(e->mNext, e);
+                if (wrong) return false;
+            }
+            e = e->mNext;
+        }
+        expected = e;
+        total += leaf->count;
+    }
+    if (expected != nullptr) return false;
+    // Each higher level covers the one below.
+    for (JnFastListIndexNode* level = mRoot->parent; level != nullptr; level = level->parent) {
+        JnFastListIndexNode* first = level;
+        while (first->prevNode() != nullptr) first = first->prevNode();
+        (void)total;
+        for (JnFastListIndexNode* n = first; n != nullptr; n = n->nextNode()) {
+            if (n->firstChild == nullptr || n->firstChild->parent != n || n->firstItem != n->firstChild->firstItem)
+                return false;
+            JnFastListIndexNode* c = n->firstChild;
+            for (uint32_t i = 1; i < n->count; ++i) {
+                c = c->nextNode();
+                if (c == nullptr || c->parent != nullptr) return false;
+            }
+        }
+    }
+    return top()->prevNode() == nullptr && top()->nextNode() == nullptr;
+}

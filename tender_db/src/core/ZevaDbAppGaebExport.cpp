@@ -1,0 +1,166 @@
+/// \file The application object: start-up, classes, services, per-drawing work, shutdown.
+#include "ZevaGaebExportDb/ZevaDbAppGaebExport.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
+#include "ZevaGaebExportDb/QzDbObjectIdManager.h"
+#include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
+#include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
+#include "ZevaGaebExportDb/ZevaDbGaeReactor.h"
+#include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
+#include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
+#include "ZevaGaebExportDb/ZevaIfGaebExportImp.h"
+#include "ZevaGaebExportDbModule.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+
+ZG_DEFINE_NOCTOR(ZevaDbAppGaebExport, L"QelAppMox")
+
+ZevaDbGaeReactor* ZevaDbAppGaebExport::mpDatabaseReactor = nullptr;
+
+namespace {
+
+struct ClassRow {
+    void (*rxInit)();
+    void (*rxUninit)();
+};
+#define ROW(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
+// The module's classes in registration order (the service class and the legacy names follow).
+const ClassRow kClasses[6] = {ROW(ZevaDbVarsGaebExport),    ROW(ZevaDbExtMaterialStyle),  ROW(ZevaDbExtMatSelection),
+                              ROW(ZevaDictExtMaterialStyle), ROW(ZevaDictExtMatSelection), ROW(ZevaDbGaeReactor)};
+#undef ROW
+
+// Whether this module registered the service class (another module may have).
+bool gServiceClassOwned = false;
+
+} // namespace
+
+ZevaDbAppGaebExport::ZevaDbAppGaebExport()
+    : QelAppMox(moduleNameText(), zg::moduleInstance(), zg::extensionModule(),
+                ZevaDbApp::resourceDllName(moduleNameText(), zg::moduleInstance())) {}
+
+ZevaDbAppGaebExport::~ZevaDbAppGaebExport() {
+    delete mService;
+    mService = nullptr;
+}
+
+KvRx::AppRetCode ZevaDbAppGaebExport::initApp() {
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zg::moduleInstance(), moduleNameText(), KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, moduleNameText());
+    ZevaIfGaebExport::rxInit();
+    ZevaDbVarsGaebExport::rxInit();
+    if (mService == nullptr) mService = new ZevaIfGaebExportImp;
+    if (KvRxClass* vars = ZevaDbVarsGaebExport::desc()) (void)vars->addX(ZevaIfGaebExport::desc(), mService);
+    if (mpDatabaseReactor == nullptr) mpDatabaseReactor = new ZevaDbGaeReactor;
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppGaebExport::exitApp() {
+    if (mpDatabaseReactor != nullptr) {
+        // Removed from every drawing it was added to before it goes.
+        mpDatabaseReactor->detachFromAll();
+        delete mpDatabaseReactor;
+        mpDatabaseReactor = nullptr;
+    }
+    if (KvRxClass* vars = ZevaDbVarsGaebExport::desc()) {
+        if (vars->getX(ZevaIfGaebExport::desc()) == mService) (void)vars->delX(ZevaIfGaebExport::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    return QelAppMox::exitApp();
+}
+
+void ZevaDbAppGaebExport::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppGaebExport::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb", L"ZevaPlanesDb", L"ZevaQuantitiesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppGaebExport::registerClasses() {
+    QelAppMox::registerClasses();
+    for (const ClassRow& row : kClasses) row.rxInit();
+    if (ZevaIfGaebExport::desc() == nullptr) {
+        ZevaIfGaebExport::rxInit();
+        gServiceClassOwned = true;
+    }
+    zg::registerLegacyClass(0);
+    zg::registerLegacyClass(1);
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppGaebExport::unRegisterClasses() {
+    zg::unRegisterLegacyClass(1);
+    zg::unRegisterLegacyClass(0);
+    if (gServiceClassOwned) {
+        if (KvRxClass* service = ZevaIfGaebExport::desc()) deleteKvRxClass(service);
+        gServiceClassOwned = false;
+    }
+    for (int i = 5; i >= 0; --i) kClasses[i].rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppGaebExport::registerServices() {
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppGaebExport::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}
+
+KvRx::AppRetCode ZevaDbAppGaebExport::initDwg() {
+    KvDbDatabase* db = zg::workingDrawing();
+    if (ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::get(KvDb::kForRead, db)) vars->close();
+    ZevaDbVarsGaebExport::migrateFromOldVars(db);
+    if (!ZevaDbVarsGaebExport::getIsAProxy()) {
+        QzDbObjectIdManager::instance().resetIds();
+        if (db != nullptr && mpDatabaseReactor != nullptr) mpDatabaseReactor->attachTo(db);
+        JnDbPropertySetManager::instance().cleanMaterialDefinitionCache();
+        (void)JnDbPropertySetManager::instance().updateMaterialWPSource();
+    }
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppGaebExport::exitDwg() {
+    KvDbDatabase* db = zg::workingDrawing();
+    if (mpDatabaseReactor != nullptr && !ZevaDbVarsGaebExport::getIsAProxy()) {
+        mpDatabaseReactor->removePending(db);
+        // The drawing goes: the reactor must not stay on it.
+        mpDatabaseReactor->detachFrom(db);
+    }
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppGaebExport::saveDwg() {
+    KvDbDatabase* db = zg::workingDrawing();
+    if (db != nullptr) {
+        KvApDocument* doc = kvDocManager() ? kvDocManager()->document(db) : nullptr;
+        const bool locked = doc != nullptr && kvDocManager()->lockDocument(doc) == Korv::eOk;
+        try {
+            if (ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::get(KvDb::kForWrite, db)) {
+                try {
+                    vars->setBuild();
+                    vars->close();
+                } catch (...) {
+                    (void)vars->cancel();
+                }
+            }
+        } catch (...) {
+            // A settings object that cannot be had does not stop the save.
+        }
+        if (locked) (void)kvDocManager()->unlockDocument(doc);
+    }
+    return QelAppMox::saveDwg();
+}

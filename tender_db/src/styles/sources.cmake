@@ -1,0 +1,9 @@
+# Material styles and selections, their dictionaries, the settings object, the
+# reactor and the managers the catalogue code calls.
+list(APPEND GAEBDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaGaebExportRx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsGaebExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbExtMaterialStyle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbGaeReactor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbPropertySetManager.cpp)

@@ -1,0 +1,178 @@
+// The object-material cache: the indexed list's splits and merges, equal keys, and the
+// cached objects with their names and materials.
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportDb/QzDbObjectIdManager.h"
+#include "GaebTestUtil.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+struct Item : JnFastListNode<Item> {
+    int key = 0;
+    int serial = 0;
+    Item(int k, int s = 0) : key(k), serial(s) {}
+    bool operator<(const Item& o) const { return key < o.key; }
+    bool operator>(const Item& o) const { return key > o.key; }
+    bool operator==(const Item& o) const { return key == o.key; }
+};
+
+std::vector<int> keys(const JnFastList<Item>& list) {
+    std::vector<int> out;
+    for (Item* i = list.first(); i != nullptr; i = i->next()) out.push_back(i->key);
+    return out;
+}
+
+TEST(FastList, ThirtyInsertsSplitTheRootAndSixRemovalsMergeItBack) {
+    JnFastList<Item> list;
+    std::vector<Item*> items;
+    for (int i = 0; i < 30; ++i) {
+        items.push_back(new Item((i * 7) % 30));  // every key once, in a mixed order
+        list.insert(items.back());
+    }
+    const JnFastListIndexNode* root = list.root();
+    EXPECT_EQ(root->count, 15u);
+    ASSERT_NE(root->nextNode(), nullptr);
+    EXPECT_EQ(root->nextNode()->count, 15u);
+    ASSERT_NE(root->parent, nullptr);
+    EXPECT_EQ(root->parent->count, 2u);
+    std::vector<int> expected(30);
+    for (int i = 0; i < 30; ++i) expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(keys(list), expected);
+    EXPECT_TRUE(list.isConsistent());
+
+    for (int k = 0; k < 6; ++k) {
+        Item probe(k);
+        Item* found = list.find(probe);
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(list.remove(found));
+        delete found;
+    }
+    EXPECT_EQ(root->count, 24u) << "the second leaf merged into the root";
+    EXPECT_EQ(root->nextNode(), nullptr);
+    EXPECT_EQ(root->parent, nullptr) << "the top node is gone";
+    EXPECT_TRUE(list.isConsistent());
+    Item missing(3);
+    EXPECT_EQ(list.find(missing), nullptr);
+    Item stranger(40);
+    EXPECT_FALSE(list.remove(&stranger));
+}
+
+TEST(FastList, SmallestFirstEqualKeysInInsertionOrderAndLargeLists) {
+    JnFastList<Item> list;
+    for (int i = 0; i < 100; ++i) list.insert(new Item(10 + i % 7, i));
+    list.insert(new Item(1, 999));
+    EXPECT_EQ(list.first()->key, 1);
+    EXPECT_EQ(list.root()->firstItem, static_cast<JnFastLink*>(list.first()));
+    for (const JnFastListIndexNode* n = list.root(); n != nullptr; n = n->parent)
+        EXPECT_EQ(n->firstItem, static_cast<JnFastLink*>(list.first()));
+    int lastSerial = -1, lastKey = 0;
+    for (Item* i = list.first(); i != nullptr; i = i->next()) {
+        if (i->key == lastKey) {
+            EXPECT_GT(i->serial, lastSerial) << "equal keys keep their insertion order";
+        }
+        lastKey = i->key;
+        lastSerial = i->serial;
+    }
+    Item probe(12);
+    Item* found = list.find(probe);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->serial, 2) << "find gives the first of the equal keys";
+    EXPECT_TRUE(list.isConsistent());
+
+    // Many elements, removed in a mixed order: the index stays sound throughout.
+    JnFastList<Item> big;
+    std::vector<Item*> all;
+    for (int i = 0; i < 5000; ++i) {
+        all.push_back(new Item((i * 7919) % 5000, i));
+        big.insert(all.back());
+    }
+    EXPECT_TRUE(big.isConsistent());
+    for (size_t i = 0; i < all.size(); i += 2) {
+        ASSERT_TRUE(big.remove(all[i]));
+        delete all[i];
+    }
+    EXPECT_TRUE(big.isConsistent());
+    size_t n = 0;
+    for (Item* i = big.first(); i != nullptr; i = i->next()) ++n;
+    EXPECT_EQ(n, 2500u);
+
+    JnFastList<Item> empty;
+    EXPECT_EQ(empty.popFront(), nullptr);
+    JnFastList<Item> descending(true, 1);
+    for (int k : {3, 9, 1, 9}) descending.insert(new Item(k));
+    EXPECT_EQ(keys(descending), (std::vector<int>{9, 9, 3, 1}));
+}
+
+using CacheTest = gaebtest::GaebTest;
+
+TEST_F(CacheTest, ObjectsMaterialsAndWallNames) {
+    KvDbObjectId styleA, styleB;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"A", styleA), Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"B", styleB), Korv::eOk);
+    std::vector<KvDbObjectId> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(0, i * 2.0, 0), KvGePoint3d(5, i * 2.0, 0), 0.3, 2.5), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(i == 2 ? styleB : styleA), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
+        w->close();
+        ms->close();
+        walls.push_back(id);
+    }
+    QzDbObjectIdManager::instance().resetIds();
+    JnDbDataCacheObject::setGetName(true);
+    JnDbDataCacheObjects cache;
+    EXPECT_EQ(cache.getObject(KvDbObjectId()), nullptr);
+    const std::wstring kind = JnDbExtCatalogsManager::getWorkWithEntityName(41);
+    std::vector<std::wstring> names;
+    for (const KvDbObjectId& id : walls) {
+        JnDbDataCacheObject* entry = cache.getObject(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->getIsEntity());
+        names.push_back(entry->getName().GetString());
+    }
+    EXPECT_EQ(names[0], kind + L" 1");
+    EXPECT_EQ(names[1], kind + L" 2");
+    EXPECT_EQ(names[2], kind + L" 1") << "a wall of another style is numbered apart";
+    EXPECT_EQ(names[3], kind + L" 3");
+    EXPECT_EQ(cache.getObject(walls[1]), cache.getObject(walls[1])) << "one entry per object";
+    JnDbDataCacheObject* style = cache.getObject(styleB);
+    ASSERT_NE(style, nullptr);
+    EXPECT_FALSE(style->getIsEntity());
+    EXPECT_EQ(style->getName(), L"B") << "a style is named by its record name";
+    JnDbDataCacheObject::setGetName(false);
+
+    JnDbDataCacheObject* entry = cache.getObject(walls[0]);
+    JnDbExtCatalogData material;
+    JnDbMatId key;
+    key.setCode(L"012,331");
+    key.setApplySrc(JnDbMatId::kObjectSelection);
+    key.setObjectType(41);
+    material.setMatId(key);
+    material.setName(L"Ziegel");
+    JnDbDataCacheMaterial* out = nullptr;
+    EXPECT_TRUE(entry->addMaterial(material, KvDbObjectId(), &out));
+    ASSERT_NE(out, nullptr);
+    JnDbExtCatalogData again = material;
+    again.setName(L"anders");
+    JnDbDataCacheMaterial* cached = nullptr;
+    EXPECT_FALSE(entry->addMaterial(again, KvDbObjectId(), &cached));
+    EXPECT_EQ(cached, out);
+    EXPECT_EQ(cached->mData.getName(), L"Ziegel");
+    EXPECT_EQ(entry->getMaterial(key), out);
+
+    JnDbExtCatalogsManager& m = JnDbExtCatalogsManager::instance();
+    ASSERT_NE(m.objects().getObject(walls[0]), nullptr);
+    EXPECT_EQ(m.endExtCatalogSesion(false), m.endExtCatalogSesion(false));
+    EXPECT_NE(m.objects().objects().first(), nullptr) << "kept without clearing";
+    (void)m.endExtCatalogSesion(true);
+    EXPECT_EQ(m.objects().objects().first(), nullptr);
+}
+
+} // namespace

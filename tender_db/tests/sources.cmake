@@ -1,0 +1,12 @@
+# The tests of ZevaGaebExportDbTests: records and helpers, the catalogue node, trees
+# and their editing, the filed form, and the module with its service.
+list(APPEND GAEBDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RecordTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TreeTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModuleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReaderTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConnectorHBOTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CacheTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConnectorDBDTests.cpp)
