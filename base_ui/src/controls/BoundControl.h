@@ -56,3 +56,16 @@ void finishEditing(CEdit& edit, QzUiLeafProperty<T>& leaf, Extra alsoNotify) {
 }
 
 } // namespace zeva::ui::detail
+
+namespace zeva::ui::detail {
+
+// The first steps of a bound combo box's or static's exchange (binding on the
+// first exchange, the live dialog, the multiple-selection text of a combo box);
+// false when the exchange ends there.
+bool comboBeginExchange(CComboBox& combo, QzUiLeafProperty<CString>& leaf, CDataExchange* pDX);
+bool comboBeginExchange(CComboBox& combo, QzUiLeafProperty<int>& leaf, CDataExchange* pDX);
+bool staticBeginExchange(CStatic& control, QzUiLeafProperty<CString>& leaf, CDataExchange* pDX);
+bool staticBeginExchange(CStatic& control, QzUiLeafProperty<double>& leaf, CDataExchange* pDX);
+bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf, CDataExchange* pDX);
+
+} // namespace zeva::ui::detail

@@ -9,3 +9,9 @@ list(APPEND BASEUI_SOURCES
 # Most-recently-used style buttons.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMRUButton.cpp)
+# Combo helper, text fields and combo boxes, statics, general combo boxes.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStatic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEdit.cpp)

@@ -9,3 +9,7 @@ list(APPEND BASEUI_TEST_SOURCES
 # Most-recently-used style buttons.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMRUButtonTest.cpp)
+# Combo helper, text fields and combo boxes, statics, general combo boxes.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringControlsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp)

@@ -724,6 +724,19 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;
+    case CB_GETCOMBOBOXINFO: {
+        auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+        if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        info->rcButton = RECT{c.right > 17 ? c.right - 17 : 0, 0, c.right, c.bottom};
+        info->rcItem = RECT{0, 0, info->rcButton.left, c.bottom};
+        info->stateButton = comboType(hwnd) == CBS_SIMPLE ? STATE_SYSTEM_INVISIBLE : (s->dropped ? STATE_SYSTEM_PRESSED : 0);
+        info->hwndCombo = hwnd;
+        info->hwndItem = s->edit;
+        info->hwndList = s->list;
+        return TRUE;
+    }
     case CB_LIMITTEXT: return s->edit ? SendMessageW(s->edit, EM_LIMITTEXT, wParam, 0) : 0;
     case CB_GETEDITSEL: return s->edit ? SendMessageW(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
@@ -2125,6 +2138,11 @@ LRESULT controlDefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace kvwin::detail
 
 using namespace kvwin::detail;
+
+BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info) {
+    if (!IsWindow(combo) || !info) return FALSE;
+    return SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
+}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
     registerStandardClasses();

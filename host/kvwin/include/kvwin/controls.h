@@ -180,6 +180,7 @@ typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
 #define CB_GETITEMHEIGHT 0x0154
+#define CB_GETCOMBOBOXINFO 0x0164
 #define CBN_SELCHANGE 1
 #define CBN_DBLCLK 2
 #define CBN_SETFOCUS 3
@@ -563,4 +564,17 @@ struct INITCOMMONCONTROLSEX {
     DWORD dwSize, dwICC;
 };
 KV_EXPORT BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc);
+
+// The parts of a combo box: its item and button rectangles (client coordinates),
+// the edit child (null for a drop-down list) and the "ComboLBox" list child.
+#define STATE_SYSTEM_PRESSED 0x00000008
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem, rcButton;
+    DWORD stateButton;
+    HWND hwndCombo, hwndItem, hwndList;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+KV_EXPORT BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
 KV_EXPORT void InitCommonControls();
