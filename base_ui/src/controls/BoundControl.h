@@ -69,3 +69,39 @@ bool staticBeginExchange(CStatic& control, QzUiLeafProperty<double>& leaf, CData
 bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf, CDataExchange* pDX);
 
 } // namespace zeva::ui::detail
+
+// The handlers every framework combo box with a tooltip helper (`mHelper`) and
+// a tooltip switch (`showTooltips`) shares: drop-down, close-up, mouse and
+// hover go to the helper while the switch is on; the hooks are installed when
+// the window is subclassed.
+#define ZEVA_UI_COMBO_HELPER_HANDLERS(Class, Base)                            \
+    void Class::OnDropDown() {                                                \
+        if (showTooltips) mHelper.HandleOnDropDown();                         \
+    }                                                                         \
+    void Class::OnCloseUp() {                                                 \
+        if (showTooltips) mHelper.HandleOnCloseUp();                          \
+    }                                                                         \
+    void Class::OnMouseMove(UINT flags, CPoint point) {                       \
+        if (showTooltips) mHelper.HandleOnMouseMove(flags, point);            \
+        Default();                                                            \
+    }                                                                         \
+    void Class::OnLButtonDown(UINT flags, CPoint point) {                     \
+        if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);          \
+        Default();                                                            \
+    }                                                                         \
+    void Class::OnLButtonUp(UINT, CPoint) { Default(); }                      \
+    LRESULT Class::OnMouseOver(WPARAM wParam, LPARAM lParam) {                \
+        return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1; \
+    }                                                                         \
+    void Class::PreSubclassWindow() {                                         \
+        Base::PreSubclassWindow();                                            \
+        if (showTooltips) mHelper.InstallHookForListboxAndEditbox();          \
+    }
+
+#define ZEVA_UI_COMBO_HELPER_MESSAGES()               \
+    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)      \
+    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)        \
+    ON_WM_MOUSEMOVE()                                 \
+    ON_WM_LBUTTONDOWN()                               \
+    ON_WM_LBUTTONUP()                                 \
+    ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)

@@ -12,4 +12,5 @@ list(APPEND BASEUI_TEST_SOURCES
 # Combo helper, text fields and combo boxes, statics, general combo boxes.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringControlsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp)
