@@ -14,6 +14,7 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiComboHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStatic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEdit.cpp)
 list(APPEND BASEUI_LINKS qelarch)

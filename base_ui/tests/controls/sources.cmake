@@ -13,4 +13,5 @@ list(APPEND BASEUI_TEST_SOURCES
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringControlsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBoxTest.cpp)

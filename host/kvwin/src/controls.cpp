@@ -358,6 +358,7 @@ struct ListState : ControlState {
     int top = 0;
     int anchor = -1;
     HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
+    int pressed = -1;      // the item a button press in a "ComboLBox" chose
 };
 
 bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -552,8 +553,15 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         } else {
             listSelect(hwnd, i, true);
         }
-        // The parent may have destroyed the list while it was told.
-        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) comboPicked(s->combo, i);
+        // A drop-down list takes the pick when the button is released.
+        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) s->pressed = i;
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        if (!s->combo || s->pressed < 0) return 0;
+        const int i = s->pressed;
+        s->pressed = -1;
+        comboPicked(s->combo, i);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -724,6 +732,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;
+    case CB_SETITEMHEIGHT: return 0;  // accepted; rows and field keep their fixed heights
     case CB_GETCOMBOBOXINFO: {
         auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
         if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
