@@ -114,7 +114,7 @@ protected:
     void OnDropDown();
     void OnCloseUp();
     LRESULT OnSelectionChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
+    HBRUSH CtlColor(CDC* dc, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:

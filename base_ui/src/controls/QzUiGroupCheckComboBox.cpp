@@ -115,8 +115,7 @@ BEGIN_MESSAGE_MAP(QzUiGroupCheckComboBox, CComboBox)
     ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
     ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
     ON_MESSAGE(QzUiGroupCheckComboBox::kSelectionChanged, OnSelectionChanged)
-    ON_MESSAGE(WM_REFLECT_BASE + WM_CTLCOLORLISTBOX, OnCtlColor)
-    ON_MESSAGE(WM_REFLECT_BASE + WM_CTLCOLOREDIT, OnCtlColor)
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 QzUiGroupCheckComboBox::QzUiGroupCheckComboBox(unsigned int id, CWnd* messageOwner)
@@ -560,6 +559,6 @@ LRESULT QzUiGroupCheckComboBox::OnSelectionChanged(WPARAM wParam, LPARAM) {
     return 1;
 }
 
-LRESULT QzUiGroupCheckComboBox::OnCtlColor(WPARAM, LPARAM) {
-    return m_backBrush ? reinterpret_cast<LRESULT>(static_cast<HBRUSH>(*m_backBrush)) : 0;
+HBRUSH QzUiGroupCheckComboBox::CtlColor(CDC*, UINT) {
+    return m_backBrush ? static_cast<HBRUSH>(*m_backBrush) : nullptr;
 }

@@ -14,4 +14,5 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiSaveDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDialogKeynotes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp)

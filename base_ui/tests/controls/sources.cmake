@@ -14,4 +14,5 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringControlsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBoxTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBoxTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiListControlsTest.cpp)

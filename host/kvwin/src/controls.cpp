@@ -359,6 +359,7 @@ struct ListState : ControlState {
     int anchor = -1;
     HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
     int pressed = -1;      // the item a button press in a "ComboLBox" chose
+    int extent = 0;        // the horizontal extent, in pixels
 };
 
 bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -523,6 +524,8 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX: s->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, n - 1)); return 0;
     case LB_GETITEMHEIGHT: return kItemHeight;
     case LB_SETITEMHEIGHT: return 0;
+    case LB_GETHORIZONTALEXTENT: return s->extent;
+    case LB_SETHORIZONTALEXTENT: s->extent = static_cast<int>(wParam); return 0;
     case LB_GETITEMRECT: {
         if (!valid(wParam) || !lParam) return LB_ERR;
         RECT c{};
