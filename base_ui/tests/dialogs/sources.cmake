@@ -7,3 +7,7 @@ list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvui)
 # Save, keynote and name collision dialogs.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleDialogsTest.cpp)
+# Worksheet and modeless dialogs.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiModelessTest.cpp)
+list(APPEND BASEUI_TEST_LINKS kvcore)

@@ -36,8 +36,11 @@ CWnd* kvedGetKorvDockCmdLine() { return nullptr; }
 bool kvedReturnFocusToCommandLine() {
     CWnd* frame = kvedGetKorvFrame();
     HWND owner = frame ? frame->GetSafeHwnd() : nullptr;
-    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-        if (w == owner || ::GetWindow(w, GW_OWNER) != owner || !::IsWindowVisible(w)) continue;
+    HWND top = ::GetTopWindow(nullptr);
+    for (HWND w = top ? ::GetWindow(top, GW_HWNDFIRST) : nullptr; w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        HWND by = ::GetWindow(w, GW_OWNER);
+        if (!by) by = ::GetParent(w);
+        if (w == owner || by != owner || !::IsWindowVisible(w)) continue;
         if (::SendMessageW(w, KV_WM_KEEPFOCUS, 0, 0) != 0) return true;
     }
     CWnd* target = kvedGetKorvDockCmdLine();
