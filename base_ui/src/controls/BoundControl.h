@@ -105,3 +105,13 @@ bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf,
     ON_WM_LBUTTONDOWN()                               \
     ON_WM_LBUTTONUP()                                 \
     ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
+
+namespace zeva::ui::detail {
+
+// Draws the bitmap at (x, y) of the context with the pixels of `transparent`
+// in `background`: a mask of the transparent pixels, the image with them
+// blacked out, both combined on the background (memory contexts compatible
+// with the target).
+void drawTransparent(HDC target, int x, int y, HBITMAP bitmap, COLORREF transparent, COLORREF background);
+
+} // namespace zeva::ui::detail

@@ -9,5 +9,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleDialogsTest.cpp)
 # Worksheet and modeless dialogs.
 list(APPEND BASEUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiModelessTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiModelessTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmapTest.cpp)
 list(APPEND BASEUI_TEST_LINKS kvcore)

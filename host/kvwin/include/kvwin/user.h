@@ -79,6 +79,12 @@ struct WNDCLASSEXW {
     LPCWSTR lpszClassName;
     HICON hIconSm;
 };
+// Class styles (kept with the class; the stand-in's drawing does not depend on them).
+#ifndef CS_VREDRAW
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#endif
 struct WNDCLASSW {
     UINT style;
     WNDPROC lpfnWndProc;
