@@ -17,6 +17,10 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // Binding and the multiple-selection text; false when the exchange ends there.
+    bool beginExchange(CDataExchange* pDX);
+    // The plain exchange of the text (the validating field saves through it).
+    void syncronizeText(CDataExchange* pDX);
     void OnEditKillfocus();
     DECLARE_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 /// that dialog templates of the module can hold as a custom control.
 #include "ZevaBaseUi/QzUiProperty.h"
 #include "kvbase/export.h"
+#include "mfcx/CWnd.h"
 #include "mfcx/gdi.h"
 
 class KV_EXPORT QzUiTransparentBitmap : public CWnd, public QzUiAbstractProperty {

@@ -81,6 +81,10 @@ bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf,
     void Class::OnCloseUp() {                                                 \
         if (showTooltips) mHelper.HandleOnCloseUp();                          \
     }                                                                         \
+    ZEVA_UI_COMBO_HELPER_MOUSE(Class, Base)
+
+// The mouse, hover and subclassing part of the handlers above.
+#define ZEVA_UI_COMBO_HELPER_MOUSE(Class, Base)                               \
     void Class::OnMouseMove(UINT flags, CPoint point) {                       \
         if (showTooltips) mHelper.HandleOnMouseMove(flags, point);            \
         Default();                                                            \

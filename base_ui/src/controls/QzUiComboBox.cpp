@@ -76,22 +76,7 @@ void QzUiComboBox::OnCloseUp() {
     // This combo box makes itself the active helper again when its list closes.
     if (showTooltips) mHelper.HandleOnDropDown();
 }
-void QzUiComboBox::OnMouseMove(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnMouseMove(flags, point);
-    Default();
-}
-void QzUiComboBox::OnLButtonDown(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);
-    Default();
-}
-void QzUiComboBox::OnLButtonUp(UINT, CPoint) { Default(); }
-LRESULT QzUiComboBox::OnMouseOver(WPARAM wParam, LPARAM lParam) {
-    return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1;
-}
-void QzUiComboBox::PreSubclassWindow() {
-    CComboBox::PreSubclassWindow();
-    if (showTooltips) mHelper.InstallHookForListboxAndEditbox();
-}
+ZEVA_UI_COMBO_HELPER_MOUSE(QzUiComboBox, CComboBox)
 
 // ---- QzUiHelperCombo ---------------------------------------------------------------------
 
@@ -112,28 +97,7 @@ void QzUiHelperCombo::OnSelChange() {
     CWnd* parent = GetParent();
     if (parent && parent->UpdateData(TRUE)) extendedChangeNotify();
 }
-void QzUiHelperCombo::OnDropDown() {
-    if (showTooltips) mHelper.HandleOnDropDown();
-}
-void QzUiHelperCombo::OnCloseUp() {
-    if (showTooltips) mHelper.HandleOnCloseUp();
-}
-void QzUiHelperCombo::OnMouseMove(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnMouseMove(flags, point);
-    Default();
-}
-void QzUiHelperCombo::OnLButtonDown(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);
-    Default();
-}
-void QzUiHelperCombo::OnLButtonUp(UINT, CPoint) { Default(); }
-LRESULT QzUiHelperCombo::OnMouseOver(WPARAM wParam, LPARAM lParam) {
-    return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1;
-}
-void QzUiHelperCombo::PreSubclassWindow() {
-    CComboBox::PreSubclassWindow();
-    if (showTooltips) mHelper.InstallHookForListboxAndEditbox();
-}
+ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiHelperCombo, CComboBox)
 
 // ---- QzUiHelperImageCombo ----------------------------------------------------------------
 

@@ -92,22 +92,28 @@ END_MESSAGE_MAP()
 QzUiStringEdit::QzUiStringEdit(unsigned int id) : QzUiLeafProperty<CString>(id) {}
 QzUiStringEdit::~QzUiStringEdit() = default;
 
-void QzUiStringEdit::exchangeData(CDataExchange* pDX) {
-    if (!bindOnFirstExchange(*this, *this, pDX)) return;
+bool QzUiStringEdit::beginExchange(CDataExchange* pDX) {
+    if (!bindOnFirstExchange(*this, *this, pDX)) return false;
     if (pDX->m_bSaveAndValidate) {
         if (isMultiSelectModeEnabled()) {
             if (windowText(*this) == QzUiUtils::getMultipleSelectionString()) {
                 setMultiSelect();
-                return;
+                return false;
             }
             resetMultiSelect();
         }
     } else if (isMultiSelect()) {
         SetWindowText(QzUiUtils::getMultipleSelectionString());
-        return;
+        return false;
     }
-    syncronize(pDX);
+    return true;
 }
+
+void QzUiStringEdit::exchangeData(CDataExchange* pDX) {
+    if (beginExchange(pDX)) syncronize(pDX);
+}
+
+void QzUiStringEdit::syncronizeText(CDataExchange* pDX) { syncronize(pDX); }
 
 void QzUiStringEdit::syncronize(CDataExchange* pDX) {
     if (!liveDialog(pDX)) return;
@@ -144,23 +150,12 @@ QzUiStringEditValidate::QzUiStringEditValidate(unsigned int id) : QzUiStringEdit
 QzUiStringEditValidate::~QzUiStringEditValidate() = default;
 
 void QzUiStringEditValidate::exchangeData(CDataExchange* pDX) {
-    if (!bindOnFirstExchange(*this, *this, pDX)) return;
-    if (pDX->m_bSaveAndValidate) {
-        if (isMultiSelectModeEnabled()) {
-            if (windowText(*this) == QzUiUtils::getMultipleSelectionString()) {
-                setMultiSelect();
-                return;
-            }
-            resetMultiSelect();
-        }
-        QzUiStringEdit::exchangeData(pDX);
-        return;
-    }
-    if (isMultiSelect()) {
-        SetWindowText(QzUiUtils::getMultipleSelectionString());
-        return;
-    }
-    syncronize(pDX);
+    if (!beginExchange(pDX)) return;
+    // Saving takes the text as it is; only loading checks the name.
+    if (pDX->m_bSaveAndValidate)
+        QzUiStringEdit::syncronizeText(pDX);
+    else
+        syncronize(pDX);
 }
 
 void QzUiStringEditValidate::syncronize(CDataExchange* pDX) {
@@ -267,28 +262,7 @@ void QzUiStringComboBox::OnCBSelendOk() {
     if (informOnSelEndOk) informTheParent(0);
 }
 void QzUiStringComboBox::OnCBEditUpdate() { LimitText(kStringTextLimit); }
-void QzUiStringComboBox::OnDropDown() {
-    if (showTooltips) mHelper.HandleOnDropDown();
-}
-void QzUiStringComboBox::OnCloseUp() {
-    if (showTooltips) mHelper.HandleOnCloseUp();
-}
-void QzUiStringComboBox::OnMouseMove(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnMouseMove(flags, point);
-    Default();
-}
-void QzUiStringComboBox::OnLButtonDown(UINT flags, CPoint point) {
-    if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);
-    Default();
-}
-void QzUiStringComboBox::OnLButtonUp(UINT, CPoint) { Default(); }
-LRESULT QzUiStringComboBox::OnMouseOver(WPARAM wParam, LPARAM lParam) {
-    return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1;
-}
-void QzUiStringComboBox::PreSubclassWindow() {
-    CComboBox::PreSubclassWindow();
-    if (showTooltips) mHelper.InstallHookForListboxAndEditbox();
-}
+ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiStringComboBox, CComboBox)
 
 // ---- QzUiStringComboBoxValidate ----------------------------------------------------------
 
