@@ -119,3 +119,16 @@ namespace zeva::ui::detail {
 void drawTransparent(HDC target, int x, int y, HBITMAP bitmap, COLORREF transparent, COLORREF background);
 
 } // namespace zeva::ui::detail
+
+class CWqUiBitmapButton;
+
+namespace zeva::ui::detail {
+
+// Loads the button's bitmap for item `id` from the module's resources and
+// centres it in the button; false when it could not be loaded.
+bool loadCentredBitmap(CWqUiBitmapButton& button, const CString& moduleName, UINT id, CWnd* parent);
+// The button's tooltip (its window text), made on the first message once the
+// button has a window; mouse messages are relayed to it.
+void relayButtonTooltip(CWnd& button, CToolTipCtrl*& tip, MSG* msg, DWORD style);
+
+} // namespace zeva::ui::detail

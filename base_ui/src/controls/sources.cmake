@@ -17,6 +17,7 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiListControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStatic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEdit.cpp)
 list(APPEND BASEUI_LINKS qelarch)

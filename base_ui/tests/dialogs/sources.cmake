@@ -10,5 +10,6 @@ list(APPEND BASEUI_TEST_SOURCES
 # Worksheet and modeless dialogs.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiModelessTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmapTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButtonTest.cpp)
 list(APPEND BASEUI_TEST_LINKS kvcore)
