@@ -15,4 +15,5 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiSaveDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDialogKeynotes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialog.cpp)

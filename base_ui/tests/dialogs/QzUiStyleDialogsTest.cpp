@@ -9,6 +9,7 @@
 #include "ZevaBaseUi/JnUiRcpManager.h"
 #include "ZevaBaseUi/QzUiCollisionDialog.h"
 #include "ZevaBaseUi/QzUiDialogKeynotes.h"
+#include "ZevaBaseUi/QzUiImportExportDialog.h"
 #include "ZevaBaseUi/QzUiSaveDlg.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "kvwin/controls.h"
@@ -190,6 +191,14 @@ TEST_F(StyleDialogsTest, CollisionDialogListsTheNamesAndGivesTheChoice) {
         d.cancel();
     });
     EXPECT_EQ(empty.first, IDCANCEL);
+}
+
+TEST_F(StyleDialogsTest, ImportExportDialogRunsModallyOnItsTemplate) {
+    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiImportExportDialog::kTemplate)},
+                      [](kvui::DialogDriver& d) { d.cancel(); });
+    QzUiImportExportDialog dialog(QelDbWallStyle::desc(), nullptr, CString(), true);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.getHelpId(), 22000u);
 }
 
 } // namespace
