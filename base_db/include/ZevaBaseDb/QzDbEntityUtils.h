@@ -87,6 +87,12 @@ ZEVA_BASEDB_API QelRmCString& getBlockNameFromId(const KvDbObjectId& id, QelRmCS
 ZEVA_BASEDB_API int getDbBlocks(KvArray<KvDbObjectId>& ids, QelRmCStringArray& names, KvDbDatabase* db, int mode);
 /// The block's entities (erased ones only without `skipErased`); false for a null block.
 ZEVA_BASEDB_API bool getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<KvDbObjectId>& ids, bool skipErased);
+/// The objects that the relation graph of the object's drawing lists as referring
+/// to it and whose class is exactly `cls` (erased objects' classes included),
+/// appended to `ids` (emptied first with `clear`). `flag` is the relation query's
+/// own and not used by this graph. Nothing happens for a null object or class.
+ZEVA_BASEDB_API void getReferenceOfClass(const KvDbObject* object, KvRxClass* cls, KvArray<KvDbObjectId>& ids,
+                                         bool clear, bool flag);
 /// Appends the entities of every block the mode selects, optionally of given
 /// classes only, without duplicates: 15 without a drawing.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getDbEntities(KvArray<KvDbObjectId>& ids,

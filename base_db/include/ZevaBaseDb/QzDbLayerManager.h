@@ -96,6 +96,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLayerId(KvDbObjectId& id) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLayerName(CString& name) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus setCurrentLayer(const KvDbObjectId& id) = 0;
+    /// The current layer's off, frozen and locked states through the framework's
+    /// layer query (the flag is passed on); the status of that query.
+    [[nodiscard]] virtual Korv::ErrorStatus queryCurrentLayer(bool* off, bool* frozen, bool* locked, bool flag) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLayerColor(short& colorIndex, CString& colorName) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeId(KvDbObjectId& id) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeName(CString& name) = 0;

@@ -19,6 +19,8 @@
 #include "kvdb/resbuf.h"
 #include "kvge/KvGeLineSeg3d.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -213,6 +215,30 @@ int QzDbEntityUtils::getDbBlocks(KvArray<KvDbObjectId>& ids, QelRmCStringArray& 
     }
     table->close();
     return ids.length();
+}
+
+void QzDbEntityUtils::getReferenceOfClass(const KvDbObject* object, KvRxClass* cls, KvArray<KvDbObjectId>& ids,
+                                          bool clear, bool /*flag*/) {
+    if (!object || !cls) return;
+    if (clear) ids.setLogicalLength(0);
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(object->database());
+    if (!graph) return;
+    KvDbObjectIdArray referrers;
+    if (graph->getReferrers(object->objectId(), referrers) != Korv::eOk) return;
+    // An anchor is part of the object it ties: the objects it ties refer to
+    // what it refers to (a window to its wall).
+    KvDbObjectIdArray all;
+    for (int i = 0; i < referrers.length(); ++i) {
+        all.append(referrers[i]);
+        QelDbAnchor* anchor = nullptr;
+        if (kvdbOpenObject(anchor, referrers[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectIdArray tied = anchor->tiedObjects();
+        anchor->close();
+        for (int k = 0; k < tied.length(); ++k)
+            if (!all.contains(tied[k]) && tied[k] != object->objectId()) all.append(tied[k]);
+    }
+    for (int i = 0; i < all.length(); ++i)
+        if (QzDbUtils::getClass(all[i], true) == cls) ids.append(all[i]);
 }
 
 bool QzDbEntityUtils::getEntitiesFromBlock(KvDbBlockTableRecord* block, KvArray<KvDbObjectId>& ids, bool skipErased) {

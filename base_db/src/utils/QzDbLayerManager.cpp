@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "qelbase/QelLayerQuery.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
@@ -365,6 +366,12 @@ public:
         if (!QzDbUtils::checkId(id)) return Korv::eNullId;
         KvDbDatabase* db = id.database() ? id.database() : workingDb();
         return db->setClayer(id);
+    }
+
+    Korv::ErrorStatus queryCurrentLayer(bool* off, bool* frozen, bool* locked, bool flag) override {
+        KvDbObjectId id;
+        (void)getCurrentLayerId(id);
+        return qelQueryLayer(id, off, frozen, locked, flag);
     }
 
     Korv::ErrorStatus getCurrentLayerColor(short& colorIndex, CString& colorName) override {

@@ -130,6 +130,18 @@ TEST_F(LayerTest, CreatingPlainAndStandardLayers) {
     EXPECT_EQ(odd->colorIndex(), 2);
 }
 
+// The framework's query of the current layer: its states into the pointers given.
+TEST_F(LayerTest, QueryOfTheCurrentLayerReportsItsStates) {
+    ASSERT_EQ(layers().createLayer(L"Q", L"", 1, L"", -3, L"", true, true, false, false, true), Korv::eOk);
+    ASSERT_EQ(layers().setCurrentLayer(layer(L"Q")), Korv::eOk);
+    bool off = true, frozen = false, locked = false;
+    EXPECT_EQ(layers().queryCurrentLayer(&off, &frozen, &locked, true), Korv::eOk);
+    EXPECT_FALSE(off);
+    EXPECT_TRUE(frozen);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(layers().queryCurrentLayer(nullptr, &frozen, nullptr, false), Korv::eOk) << "null pointers are skipped";
+}
+
 // States come back by switching off, locking and freezing only.
 TEST_F(LayerTest, LayerStatesAreRestoredOneWay) {
     for (const wchar_t* n : {L"OFF", L"LOCKED", L"FROZEN"})

@@ -4,6 +4,7 @@ if(TARGET kvdb AND TARGET qelarch AND TARGET qelprofile AND TARGET qelbase)
     ${CMAKE_CURRENT_LIST_DIR}/RevealPositionTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RevealApplyTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowDisplayTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FreeMuntinsTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/FreeMuntinsTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReferenceOfClassTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb qelarch qelprofile testkitTemp ZevaBaseDbTesting)
 endif()

@@ -99,14 +99,7 @@ void QzUiBitmapButton::exchangeData(CDataExchange* pDX) {
         DDX_Control(pDX, static_cast<int>(getId()), *this);
         if (GetSafeHwnd()) {
             setInit();
-            QelRmResourceSwitch scope(mModuleName.GetString());
-            SetAutoSizeToBitmap(FALSE);
-            (void)AutoLoad(getId(), pDX->m_pDlgWnd);
-            CRect rect;
-            GetWindowRect(&rect);
-            const CSize bitmap = CalcBitmapSize();
-            SetBitmapOffsets(static_cast<int>((rect.Width() - bitmap.cx) * 0.5),
-                             static_cast<int>((rect.Height() - bitmap.cy) * 0.5));
+            (void)zeva::ui::detail::loadCentredBitmap(*this, mModuleName, getId(), pDX->m_pDlgWnd);
         }
     }
     if (!liveDialog(pDX) || pDX->m_bSaveAndValidate || !GetSafeHwnd()) return;
@@ -124,21 +117,38 @@ void QzUiBitmapButton::OnClicked() {
 }
 
 BOOL QzUiBitmapButton::PreTranslateMessage(MSG* msg) {
-    if (!mToolTip && GetSafeHwnd()) {
+    zeva::ui::detail::relayButtonTooltip(*this, mToolTip, msg, TTS_ALWAYSTIP | kBalloonTip);
+    return CWnd::PreTranslateMessage(msg);
+}
+
+bool zeva::ui::detail::loadCentredBitmap(CWqUiBitmapButton& button, const CString& moduleName, UINT id,
+                                         CWnd* parent) {
+    QelRmResourceSwitch scope(moduleName.GetString());
+    button.SetAutoSizeToBitmap(FALSE);
+    const BOOL loaded = button.AutoLoad(id, parent);
+    CRect rect;
+    button.GetWindowRect(&rect);
+    const CSize bitmap = button.CalcBitmapSize();
+    button.SetBitmapOffsets(static_cast<int>((rect.Width() - bitmap.cx) * 0.5),
+                            static_cast<int>((rect.Height() - bitmap.cy) * 0.5));
+    return loaded != FALSE;
+}
+
+void zeva::ui::detail::relayButtonTooltip(CWnd& button, CToolTipCtrl*& tip, MSG* msg, DWORD style) {
+    if (!tip && button.GetSafeHwnd()) {
         CString text;
-        GetWindowText(text);
+        button.GetWindowText(text);
         if (!text.IsEmpty()) {
-            mToolTip = new CToolTipCtrl;
-            mToolTip->Create(this, TTS_ALWAYSTIP | kBalloonTip);
-            mToolTip->AddTool(this, text.GetString());
+            tip = new CToolTipCtrl;
+            tip->Create(&button, style);
+            tip->AddTool(&button, text.GetString());
         }
     }
-    if (mToolTip && mToolTip->GetSafeHwnd()) {
-        mToolTip->Activate(TRUE);
+    if (tip && tip->GetSafeHwnd()) {
+        tip->Activate(TRUE);
         if (msg && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP || msg->message == WM_MOUSEMOVE))
-            mToolTip->RelayEvent(msg);
+            tip->RelayEvent(msg);
     }
-    return CWnd::PreTranslateMessage(msg);
 }
 
 void QzUiBitmapButton::OnDestroy() {

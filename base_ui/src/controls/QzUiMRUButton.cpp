@@ -10,8 +10,6 @@ using zeva::ui::detail::liveDialog;
 
 namespace {
 
-// Raster operation "destination AND NOT source".
-constexpr DWORD kAndNotSource = 0x00220326;
 constexpr int kCheckIndeterminate = 2;
 
 CString withoutMarker(const CString& name) {
@@ -361,43 +359,8 @@ void QzUiMRUButton::drawCustomImage(const CRect& rect, CDC& dc, COLORREF) {
 
 void QzUiMRUButton::drawTransparentBmp(int x, int y, CBitmap* bitmap, COLORREF transparent) {
     if (!m_hWnd || !bitmap || !bitmap->m_hObject) return;
-    BITMAP info{};
-    if (!bitmap->GetObject(sizeof info, &info)) return;
-    const int w = info.bmWidth, h = info.bmHeight;
     HDC window = ::GetWindowDC(m_hWnd);
-    HDC source = ::CreateCompatibleDC(window), mask = ::CreateCompatibleDC(window);
-    HDC image = ::CreateCompatibleDC(window), back = ::CreateCompatibleDC(window);
-    HGDIOBJ oldSource = ::SelectObject(source, bitmap->m_hObject);
-    ::SetBkColor(source, transparent);
-    // Mask: the transparent colour white, everything else black.
-    HBITMAP maskBitmap = ::CreateBitmap(w, h, 1, 1, nullptr);
-    HGDIOBJ oldMask = ::SelectObject(mask, maskBitmap);
-    ::BitBlt(mask, 0, 0, w, h, source, 0, 0, SRCCOPY);
-    // Image: the source with the transparent pixels blacked out.
-    HBITMAP imageBitmap = ::CreateCompatibleBitmap(source, w, h);
-    HGDIOBJ oldImage = ::SelectObject(image, imageBitmap);
-    ::BitBlt(image, 0, 0, w, h, source, 0, 0, SRCCOPY);
-    ::BitBlt(image, 0, 0, w, h, mask, 0, 0, kAndNotSource);
-    // Back: the button's background where the mask is white, then the image on it.
-    HBITMAP backBitmap = ::CreateCompatibleBitmap(source, w, h);
-    HGDIOBJ oldBack = ::SelectObject(back, backBitmap);
-    RECT all{0, 0, w, h};
-    HBRUSH face = ::CreateSolidBrush(::GetSysColor(mPressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
-    ::FillRect(back, &all, face);
-    ::DeleteObject(face);
-    ::BitBlt(back, 0, 0, w, h, mask, 0, 0, SRCAND);
-    ::BitBlt(back, 0, 0, w, h, image, 0, 0, SRCINVERT);
-    ::BitBlt(window, x, y, w, h, back, 0, 0, SRCCOPY);
-    ::SelectObject(back, oldBack);
-    ::SelectObject(image, oldImage);
-    ::SelectObject(mask, oldMask);
-    ::SelectObject(source, oldSource);
-    ::DeleteObject(backBitmap);
-    ::DeleteObject(imageBitmap);
-    ::DeleteObject(maskBitmap);
-    ::DeleteDC(back);
-    ::DeleteDC(image);
-    ::DeleteDC(mask);
-    ::DeleteDC(source);
+    zeva::ui::detail::drawTransparent(window, x, y, static_cast<HBITMAP>(bitmap->m_hObject), transparent,
+                                      ::GetSysColor(mPressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
     ::ReleaseDC(m_hWnd, window);
 }

@@ -9,3 +9,15 @@ list(APPEND BASEUI_SOURCES
 # Most-recently-used style buttons.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMRUButton.cpp)
+# Combo helper, text fields and combo boxes, statics, general combo boxes.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiListControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStatic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEdit.cpp)
+list(APPEND BASEUI_LINKS qelarch)

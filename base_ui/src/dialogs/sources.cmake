@@ -10,3 +10,10 @@ list(APPEND BASEUI_SOURCES
 # The options sheet.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPropSheet.cpp)
+# Save, keynote and name collision dialogs.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiSaveDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDialogKeynotes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialog.cpp)

@@ -9,3 +9,10 @@ list(APPEND BASEUI_TEST_SOURCES
 # Most-recently-used style buttons.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMRUButtonTest.cpp)
+# Combo helper, text fields and combo boxes, statics, general combo boxes.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringControlsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiComboControlsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBoxTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiListControlsTest.cpp)

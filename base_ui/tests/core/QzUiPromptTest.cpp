@@ -258,7 +258,9 @@ TEST_F(QzUiPromptTest, PromptClosesItsDialogWithoutCancelling) {
     ASSERT_TRUE(byHand.Create(100, nullptr));
     byHand.setKeepFocus(true);
     byHand.SendMessage(WM_CLOSE);
-    EXPECT_TRUE(byHand.isCancelled()) << "a user's close cancels";
+    // A user's close cancels the running command with an Escape; the dialog's own
+    // cancelled mark is cleared again so that its placement is kept.
+    EXPECT_FALSE(byHand.isCancelled());
     EXPECT_TRUE(byHand.modelessWasClosed());
     EXPECT_FALSE(byHand.keepFocus());
 }

@@ -4,3 +4,12 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPropertySheetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTaskDialogTest.cpp)
 list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvui)
+# Save, keynote and name collision dialogs.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStyleDialogsTest.cpp)
+# Worksheet and modeless dialogs.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiModelessTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButtonTest.cpp)
+list(APPEND BASEUI_TEST_LINKS kvcore)

@@ -33,6 +33,22 @@ CWnd* kvedGetKorvFrame() {
 
 CWnd* kvedGetKorvDockCmdLine() { return nullptr; }
 
+bool kvedReturnFocusToCommandLine() {
+    CWnd* frame = kvedGetKorvFrame();
+    HWND owner = frame ? frame->GetSafeHwnd() : nullptr;
+    HWND top = ::GetTopWindow(nullptr);
+    for (HWND w = top ? ::GetWindow(top, GW_HWNDFIRST) : nullptr; w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        HWND by = ::GetWindow(w, GW_OWNER);
+        if (!by) by = ::GetParent(w);
+        if (w == owner || by != owner || !::IsWindowVisible(w)) continue;
+        if (::SendMessageW(w, KV_WM_KEEPFOCUS, 0, 0) != 0) return true;
+    }
+    CWnd* target = kvedGetKorvDockCmdLine();
+    if (!target) target = frame;
+    if (target) target->SetFocus();
+    return false;
+}
+
 int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extension, const wchar_t*,
                          int flags, resbuf* result) {
     if (!result || result->restype != RTSTR) return RTERROR;

@@ -359,6 +359,7 @@ struct ListState : ControlState {
     int anchor = -1;
     HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
     int horizontalExtent = 0;  // the width its horizontal scroll bar scrolls over (pixels)
+    int pressed = -1;      // the item a button press in a "ComboLBox" chose
 };
 
 bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -555,8 +556,15 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         } else {
             listSelect(hwnd, i, true);
         }
-        // The parent may have destroyed the list while it was told.
-        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) comboPicked(s->combo, i);
+        // A drop-down list takes the pick when the button is released.
+        if ((s = stateOf<ListState>(hwnd)) != nullptr && s->combo) s->pressed = i;
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        if (!s->combo || s->pressed < 0) return 0;
+        const int i = s->pressed;
+        s->pressed = -1;
+        comboPicked(s->combo, i);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -727,6 +735,20 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;
+    case CB_SETITEMHEIGHT: return 0;  // accepted; rows and field keep their fixed heights
+    case CB_GETCOMBOBOXINFO: {
+        auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+        if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        info->rcButton = RECT{c.right > 17 ? c.right - 17 : 0, 0, c.right, c.bottom};
+        info->rcItem = RECT{0, 0, info->rcButton.left, c.bottom};
+        info->stateButton = comboType(hwnd) == CBS_SIMPLE ? STATE_SYSTEM_INVISIBLE : (s->dropped ? STATE_SYSTEM_PRESSED : 0);
+        info->hwndCombo = hwnd;
+        info->hwndItem = s->edit;
+        info->hwndList = s->list;
+        return TRUE;
+    }
     case CB_LIMITTEXT: return s->edit ? SendMessageW(s->edit, EM_LIMITTEXT, wParam, 0) : 0;
     case CB_GETEDITSEL: return s->edit ? SendMessageW(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
@@ -2128,6 +2150,11 @@ LRESULT controlDefaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace kvwin::detail
 
 using namespace kvwin::detail;
+
+BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info) {
+    if (!IsWindow(combo) || !info) return FALSE;
+    return SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
+}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
     registerStandardClasses();

@@ -374,6 +374,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         child = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
     else if (isCtlColor(message))
         child = reinterpret_cast<HWND>(lParam);
+    else if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam)
+        child = reinterpret_cast<HWND>(lParam);  // a scroll-bar control or a slider
     if (child && child != m_hWnd && ReflectChildNotify(child, message, wParam, lParam, result)) return TRUE;
     UINT key = isCtlColor(message) ? static_cast<UINT>(WM_CTLCOLORSTATIC) : message;
     return dispatchMaps(this, GetMessageMap(), key, 0, false, nullptr, message, wParam, lParam, result) ? TRUE : FALSE;

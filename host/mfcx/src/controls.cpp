@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include <algorithm>
+
+#include "kvwin/gdiextra.h"
 #include "kvwin/headless.h"
 #include "mfcx/module.h"
 
@@ -84,6 +87,87 @@ void CCheckListBox::SetCheck(int index, int check) {
 
 int CCheckListBox::GetCheck(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_checks.size() ? m_checks[static_cast<size_t>(index)] : 0;
+}
+
+BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void CCheckListBox::Enable(int index, BOOL enabled) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= m_disabled.size()) m_disabled.resize(static_cast<size_t>(index) + 1, 0);
+    m_disabled[static_cast<size_t>(index)] = enabled ? 0 : 1;
+    Invalidate();
+}
+
+int CCheckListBox::InsertString(int index, LPCWSTR text) {
+    const int at = CListBox::InsertString(index, text);
+    if (at < 0) return at;
+    if (static_cast<size_t>(at) <= m_checks.size()) m_checks.insert(m_checks.begin() + at, 0);
+    if (static_cast<size_t>(at) <= m_disabled.size()) m_disabled.insert(m_disabled.begin() + at, 0);
+    return at;
+}
+
+int CCheckListBox::DeleteString(UINT index) {
+    const int result = CListBox::DeleteString(index);
+    if (result < 0) return result;
+    if (index < m_checks.size()) m_checks.erase(m_checks.begin() + index);
+    if (index < m_disabled.size()) m_disabled.erase(m_disabled.begin() + index);
+    return result;
+}
+
+void CCheckListBox::ResetContent() {
+    CListBox::ResetContent();
+    m_checks.clear();
+    m_disabled.clear();
+}
+
+BOOL CCheckListBox::IsEnabled(int index) const {
+    return !(index >= 0 && static_cast<size_t>(index) < m_disabled.size() && m_disabled[static_cast<size_t>(index)]);
+}
+
+void CCheckListBox::toggle(int index) {
+    if (index < 0 || index >= GetCount() || !IsEnabled(index)) return;
+    SetCheck(index, GetCheck(index) ? 0 : 1);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CLBN_CHKCHANGE),
+                            reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+void CCheckListBox::OnLButtonDown(UINT, CPoint point) {
+    const int row = GetTopIndex() + point.y / std::max(1, static_cast<int>(SendMessage(LB_GETITEMHEIGHT)));
+    Default();
+    if (point.x < kCheckWidth) toggle(row);
+}
+
+void CCheckListBox::OnChar(UINT ch, UINT, UINT) {
+    if (ch == L' ') {
+        toggle(GetCurSel());
+        return;
+    }
+    Default();
+}
+
+void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
+    if (!dis || static_cast<int>(dis->itemID) < 0) return;
+    const int row = static_cast<int>(dis->itemID);
+    const bool enabled = IsEnabled(row) && IsWindowEnabled();
+    RECT box{dis->rcItem.left + 1, dis->rcItem.top + 1, dis->rcItem.left + kCheckWidth - 2, dis->rcItem.bottom - 1};
+    ::DrawFrameControl(dis->hDC, &box, DFC_BUTTON,
+                       DFCS_BUTTONCHECK | (GetCheck(row) ? DFCS_CHECKED : 0u) | (enabled ? 0u : DFCS_INACTIVE));
+    RECT text = dis->rcItem;
+    text.left += kCheckWidth;
+    const bool selected = enabled && (dis->itemState & ODS_SELECTED);
+    const COLORREF oldText = ::SetTextColor(dis->hDC, !enabled ? ::GetSysColor(COLOR_GRAYTEXT)
+                                                      : ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const COLORREF oldBack = ::SetBkColor(dis->hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    CString label;
+    GetText(row, label);
+    ::ExtTextOutW(dis->hDC, text.left + 2, text.top, ETO_OPAQUE, &text, label.GetString(),
+                  static_cast<UINT>(label.GetLength()), nullptr);
+    ::SetTextColor(dis->hDC, oldText);
+    ::SetBkColor(dis->hDC, oldBack);
 }
 
 int CListCtrl::InsertColumn(int col, LPCWSTR heading, int format, int width, int subItem) {

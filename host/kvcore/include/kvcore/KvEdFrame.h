@@ -14,6 +14,15 @@ KV_EXPORT CWnd* kvedGetKorvFrame();
 // to the main window.
 KV_EXPORT CWnd* kvedGetKorvDockCmdLine();
 
+// The host's keep-focus query: before the host gives the keyboard focus back to
+// the command line it sends this message to every visible modeless window the
+// main window owns; a non-zero answer keeps the focus where it is.
+#define KV_WM_KEEPFOCUS 0x7101
+// What the host does after a command step: true when a modeless window asked to
+// keep the focus; otherwise the focus goes to the command line (here: the main
+// window) and the answer is false.
+KV_EXPORT bool kvedReturnFocusToCommandLine();
+
 // The host's file-navigation dialog, answered by the UI driver: `flags` bit 1
 // asks for a file to write (save dialog), else one to read; `extension` ("dwg")
 // is the filter and the default extension. The chosen Windows-form path goes

@@ -180,6 +180,8 @@ typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
 #define CB_GETITEMHEIGHT 0x0154
+#define CB_SETITEMHEIGHT 0x0153
+#define CB_GETCOMBOBOXINFO 0x0164
 #define CBN_SELCHANGE 1
 #define CBN_DBLCLK 2
 #define CBN_SETFOCUS 3
@@ -198,6 +200,7 @@ typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 #define LBS_OWNERDRAWFIXED 0x0010L
 #define LBS_HASSTRINGS 0x0040L
 #define LBS_EXTENDEDSEL 0x0800L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LB_ERR (-1)
 #define LB_ADDSTRING 0x0180
 #define LB_INSERTSTRING 0x0181
@@ -227,6 +230,8 @@ typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 #define LB_ITEMFROMPOINT 0x01A9
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
+// The check list box's notification of a changed check (sent by the MFC layer).
+#define CLBN_CHKCHANGE 40
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
@@ -503,6 +508,8 @@ struct TCITEMW {
 #define TBM_SETLINESIZE (WM_USER + 23)
 #define TB_LINEUP 0
 #define TB_LINEDOWN 1
+#define TB_PAGEUP 2
+#define TB_PAGEDOWN 3
 #define TB_THUMBPOSITION 4
 #define TB_ENDTRACK 8
 
@@ -565,4 +572,17 @@ struct INITCOMMONCONTROLSEX {
     DWORD dwSize, dwICC;
 };
 KV_EXPORT BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc);
+
+// The parts of a combo box: its item and button rectangles (client coordinates),
+// the edit child (null for a drop-down list) and the "ComboLBox" list child.
+#define STATE_SYSTEM_PRESSED 0x00000008
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem, rcButton;
+    DWORD stateButton;
+    HWND hwndCombo, hwndItem, hwndList;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+KV_EXPORT BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
 KV_EXPORT void InitCommonControls();

@@ -79,6 +79,12 @@ struct WNDCLASSEXW {
     LPCWSTR lpszClassName;
     HICON hIconSm;
 };
+// Class styles (kept with the class; the stand-in's drawing does not depend on them).
+#ifndef CS_VREDRAW
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#endif
 struct WNDCLASSW {
     UINT style;
     WNDPROC lpfnWndProc;
@@ -270,6 +276,7 @@ struct PAINTSTRUCT {
 // Keys.
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D

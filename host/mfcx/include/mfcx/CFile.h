@@ -18,6 +18,10 @@ public:
     virtual int ReportError(UINT type = 0, UINT messageId = 0);
 };
 
+// A resource (window class, bitmap, …) could not be had; thrown as a heap object.
+class KV_EXPORT CResourceException : public CException {};
+[[noreturn]] inline void AfxThrowResourceException() { throw new CResourceException(); }
+
 class KV_EXPORT CFileException : public CException {
 public:
     enum {

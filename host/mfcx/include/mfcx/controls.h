@@ -144,14 +144,33 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
-// A list box whose items carry a check state (kept by the wrapper).
+// A list box whose items carry a check state and an enabled state (kept by the
+// wrapper). A click in the check column (the first kCheckWidth pixels) of an
+// enabled row, or the space key on the current row, toggles its check and tells
+// the parent with CLBN_CHKCHANGE.
 class KV_EXPORT CCheckListBox : public CListBox {
 public:
+    static constexpr int kCheckWidth = 16;
     void SetCheck(int index, int check);
     int GetCheck(int index) const;
+    void Enable(int index, BOOL enabled = TRUE);
+    BOOL IsEnabled(int index) const;
+    // The states move with their rows.
+    int InsertString(int index, LPCWSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    // The row's check box and text; disabled rows grey and never highlighted.
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    DECLARE_MESSAGE_MAP()
 
 private:
+    void toggle(int index);
     std::vector<int> m_checks;
+    std::vector<char> m_disabled;
 };
 
 class KV_EXPORT CListCtrl : public CWnd {

@@ -1,0 +1,176 @@
+// The group check combo box: group order and headers, propagation of checks,
+// the title with and without group captions, the clicks of the open list, the
+// wheel, and the selection kept in the settings.
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiGroupCheckComboBox.h"
+#include "kvwin/registry.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+class GroupCheckComboTest : public controltest::ControlFixture {
+protected:
+    void SetUp() override {
+        ControlFixture::SetUp();
+        kvwin::registrySetFolder(mRegistry.path);
+        child(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, 1001, 10, 10, 200, 150);
+        mCombo = bind(new QzUiGroupCheckComboBox(1001, &mRoot));
+    }
+    void TearDown() override {
+        ControlFixture::TearDown();
+        kvwin::registrySetFolder(std::string());
+    }
+    // Wood (header 1), Oak, Pine, Metal (header 2), Steel.
+    void fillWoodAndMetal() {
+        ASSERT_EQ(mCombo->AddString(L"Wood", 1), 0);
+        ASSERT_EQ(mCombo->AddString(L"Oak", 1), 1);
+        ASSERT_EQ(mCombo->AddString(L"Pine", 1), 2);
+        ASSERT_EQ(mCombo->AddString(L"Metal", 2), 3);
+        ASSERT_EQ(mCombo->AddString(L"Steel", 2), 4);
+    }
+    std::vector<int> value() const {
+        std::vector<int> out;
+        for (INT_PTR i = 0; i < mCombo->getVal().GetSize(); ++i) out.push_back(mCombo->getVal()[i]);
+        return out;
+    }
+    // A click in the open list at the row, in the check column or on the text.
+    void clickRow(int row, bool inCheckColumn) {
+        const HWND list = mCombo->GetListBox();
+        ASSERT_NE(list, nullptr);
+        const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        const int x = inCheckColumn ? 5 : 60;
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, row * height + height / 2));
+    }
+
+    testkit::TempDir mRegistry{"zeva-groupcheck-reg"};
+    QzUiGroupCheckComboBox* mCombo = nullptr;
+};
+
+TEST_F(GroupCheckComboTest, GroupsKeepTheirRunsAndHeadersFollowTheirMembers) {
+    EXPECT_EQ(mCombo->AddString(L"H1", 1), 0);
+    EXPECT_EQ(mCombo->AddString(L"a", 1), 1);
+    EXPECT_EQ(mCombo->AddString(L"H2", 2), 2);
+    EXPECT_EQ(mCombo->AddString(L"b", 1), 2);
+    EXPECT_EQ(mCombo->GetGroupCount(), 2);
+    EXPECT_EQ(mCombo->AddString(L"x", 4), -1);
+    std::vector<std::wstring> order;
+    for (int i = 0; i < mCombo->GetCount(); ++i) order.emplace_back(mCombo->GetText(i).GetString());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"H1", L"a", L"b", L"H2"}));
+    EXPECT_TRUE(mCombo->isHeader(0));
+    EXPECT_FALSE(mCombo->isHeader(2));
+    EXPECT_EQ(mCombo->GetHeaderPos(2), 3);
+
+    mCombo->SetCheck(1, true, true, true);
+    EXPECT_EQ(mCombo->GetCheck(0), 0);
+    mCombo->SetCheck(2, true, true, true);
+    EXPECT_EQ(mCombo->GetCheck(0), 2) << "both members checked: the header too";
+    mCombo->SetCheck(1, false, true, true);
+    EXPECT_EQ(mCombo->GetCheck(0), 0);
+    mCombo->SetCheck(0, true, true, true);
+    EXPECT_EQ(value(), (std::vector<int>{0, 1, 2}));
+    // Indices outside the list.
+    EXPECT_EQ(mCombo->SetCheck(9, true, true, true), -1);
+    EXPECT_EQ(mCombo->GetCheck(-1), 0);
+    EXPECT_EQ(mCombo->DeleteString(9), -1);
+    EXPECT_EQ(mCombo->GetItemGroup(9), -1);
+}
+
+TEST_F(GroupCheckComboTest, TitlesFromTheCheckedItems) {
+    fillWoodAndMetal();
+    mCombo->updateTitleText();
+    EXPECT_EQ(std::wstring(mCombo->GetTitleText().GetString()), L"Wood");
+    QzArray<int> checked;
+    for (int i : {1, 2, 4}) checked.Add(i);
+    mCombo->setVal(checked);
+    ASSERT_TRUE(mRoot.UpdateData(FALSE));
+    EXPECT_EQ(std::wstring(mCombo->GetTitleText().GetString()), L"Oak ; Pine | Steel");
+    EXPECT_EQ(mCombo->GetCheck(0), 2);
+    EXPECT_EQ(mCombo->GetCheck(3), 2) << "Metal's only member is checked";
+    mCombo->IncludeGroupsInTitle(true);
+    ASSERT_TRUE(mRoot.UpdateData(TRUE));
+    EXPECT_EQ(std::wstring(mCombo->GetTitleText().GetString()), L"Oak ; Pine _ Wood | Steel _ Metal");
+    mCombo->ChangeTitleWithSelection(false);
+    mCombo->SelectAll(false);
+    ASSERT_TRUE(mRoot.UpdateData(TRUE));
+    EXPECT_EQ(std::wstring(mCombo->GetTitleText().GetString()), L"Oak ; Pine _ Wood | Steel _ Metal");
+}
+
+TEST_F(GroupCheckComboTest, ClicksInTheOpenListAndTheWheel) {
+    fillWoodAndMetal();
+    mCombo->ShowDropDown(TRUE);
+    mCombo->helper().HandleOnDropDown();
+    // The text of a member picks it alone while at most one item is checked.
+    clickRow(1, false);
+    EXPECT_EQ(value(), (std::vector<int>{1}));
+    EXPECT_EQ(mRoot.changed, (std::vector<std::pair<unsigned, unsigned>>{{1001, 0}}));
+    EXPECT_EQ(mCombo->GetPreviousSelection(), 1);
+    ::SendMessageW(mCombo->GetListBox(), WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(mCombo->GetDroppedState()) << "a pick closes the list";
+    mCombo->ShowDropDown(TRUE);
+    // The check column toggles the row and keeps the list open.
+    clickRow(2, true);
+    EXPECT_EQ(value(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(::SendMessageW(mCombo->GetListBox(), WM_LBUTTONUP, 0, 0), 0) << "swallowed: the list stays open";
+    EXPECT_TRUE(mCombo->GetDroppedState());
+    // With two or more checked a text click changes nothing.
+    clickRow(4, false);
+    EXPECT_EQ(value(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(std::wstring(mCombo->GetTitleText().GetString()), L"Oak ; Pine");
+    mCombo->ShowDropDown(FALSE);
+
+    const int selected = mCombo->GetCurSel();
+    EXPECT_EQ(mCombo->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), 1);
+    EXPECT_EQ(mCombo->GetCurSel(), selected);
+    EXPECT_EQ(value(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(GroupCheckComboTest, TheSelectionInTheSettingsKeepsOnlyRowsTheListHolds) {
+    fillWoodAndMetal();
+    mCombo->AddString(L"Glass", 3);
+    for (int i : {0, 2, 5}) mCombo->SetCheck(i, true, false, false);
+    ASSERT_TRUE(mCombo->saveSelectionToReg(CString(L"Test\\Combos")));
+    {
+        QzRegistry_ registry(L"Test\\Combos", KvDb::kForRead, CString(), false);
+        CString text;
+        ASSERT_TRUE(registry.getString(L"1001", text));
+        EXPECT_EQ(std::wstring(text.GetString()), L"0$2$5");
+    }
+    mCombo->SelectAll(false);
+    mCombo->SetCheck(3, true, false, false);
+    ASSERT_TRUE(mCombo->restoreSelectionFromReg(CString(L"Test\\Combos")));
+    EXPECT_EQ(mCombo->GetCheck(0), 2);
+    EXPECT_EQ(mCombo->GetCheck(3), 2) << "rows not stored keep their state";
+    EXPECT_EQ(value(), (std::vector<int>{0, 2, 5}));
+
+    // A stored list from a longer fill, and garbage.
+    {
+        QzRegistry_ registry(L"Test\\Combos", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(registry.setString(L"1001", L"1$99$-4$x"));
+    }
+    ASSERT_TRUE(mCombo->restoreSelectionFromReg(CString(L"Test\\Combos")));
+    EXPECT_EQ(value(), (std::vector<int>{1, 0})) << "the piece without digits reads as 0";
+    EXPECT_FALSE(mCombo->restoreSelectionFromReg(CString(L"Test\\Missing")));
+}
+
+TEST_F(GroupCheckComboTest, ClosingWithNothingCheckedWarnsOnlyWhenAsked) {
+    fillWoodAndMetal();
+    mCombo->ShowDropDown(TRUE);
+    mCombo->ShowDropDown(FALSE);  // off by default: no warning
+    mCombo->showErrorOnEmptySelection(true);
+    std::wstring shown;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        shown = r.text;
+        return IDOK;
+    });
+    mCombo->ShowDropDown(TRUE);
+    mCombo->ShowDropDown(FALSE);
+    EXPECT_EQ(shown, text(10409));
+    EXPECT_TRUE(mCombo->GetDroppedState()) << "the list opens again";
+    mCombo->showErrorOnEmptySelection(false);
+    mCombo->ShowDropDown(FALSE);
+}
+
+} // namespace
