@@ -12,12 +12,14 @@
 #include "ZevaBaseUi/JnUiReactors.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvwin/user.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
+#include "qelbase/QelCore.h"
 #include "qelbase/QelRmCString.h"
 #include "volumod/Body.h"
 
@@ -42,19 +44,18 @@ void setVar(const wchar_t* name, const wchar_t* text) {
     ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
 }
 
-void setVar(const wchar_t* name, int value) {
-    resbuf rb = {};
-    rb.restype = RTSHORT;
-    rb.resval.rint = static_cast<short>(value);
-    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
-}
 
 class AreasUiLoadingTest : public areastest::AreasHostTest {
 protected:
     void TearDown() override {
         setVar(L"REFEDITNAME", L"");
-        setVar(L"DWGCOMPARE", 0);
+        setDrawingComparison(false);
         AreasHostTest::TearDown();
+    }
+    // The drawing comparison is a state of the current document.
+    static void setDrawingComparison(bool on) {
+        if (QelDwgCompareState* state = QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
+            state->setActive(on);
     }
     JnUiCmdAreas* cmd() {
         ZevaUiAppAreas* app = ZevaUiAppAreas::getApp();
@@ -128,7 +129,7 @@ TEST_F(AreasUiLoadingTest, RequiredModulesWithAndWithoutTheGuiService) {
 
 TEST_F(AreasUiLoadingTest, GuardedCommandsPrintOnlyTheReferenceEditMessage) {
     setVar(L"REFEDITNAME", L"Haus");
-    setVar(L"DWGCOMPARE", 1);
+    setDrawingComparison(true);
     const std::wstring refedit = baseUiText(10620);
     const std::wstring compare = baseUiText(10665);
     ASSERT_FALSE(refedit.empty());
