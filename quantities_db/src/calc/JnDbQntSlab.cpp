@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ZevaQntSupportFiles.h"
+#include "records/QzQntOwnedRecords.h"
 #include "AdapterAsk.h"
 #include "ParallelLists.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -39,17 +40,7 @@ enum SlabText : unsigned {
     kDormerName = 8301,
 };
 
-// Frees the records an adapter handed out, whatever happens to the walk.
-struct OwnedRecords {
-    QzArray<QzQuantitiesData*> list;
-    OwnedRecords() = default;
-    OwnedRecords(const OwnedRecords&) = delete;
-    OwnedRecords& operator=(const OwnedRecords&) = delete;
-    ~OwnedRecords() {
-        for (INT_PTR k = 0; k < list.GetSize(); ++k) delete list[k];
-    }
-    QzQuantitiesData* at(INT_PTR k) const { return k >= 0 && k < list.GetSize() ? list[k] : nullptr; }
-};
+using OwnedRecords = QzQntOwnedRecords;
 
 // Closes an object opened for one step on every path.
 template <class T>

@@ -2,6 +2,7 @@
 /// \file What the building-part writers share beyond the typed cells: safe list
 /// access, the work-position cells (element level, and ply level for layered
 /// parts), and the walk over the story list that drops stories left empty.
+#include "records/QzQntOwnedRecords.h"
 #include "OutputServices.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -122,14 +123,6 @@ inline Korv::ErrorStatus adoptUnlessFailed(Korv::ErrorStatus es, QzAttrNode* ele
 }
 
 /// Deletes the record clones of a grouping when it goes out of scope.
-struct OwnedRecords {
-    QzArray<QzQuantitiesData*> list;
-    OwnedRecords() = default;
-    OwnedRecords(const OwnedRecords&) = delete;
-    OwnedRecords& operator=(const OwnedRecords&) = delete;
-    ~OwnedRecords() {
-        for (QzQuantitiesData* r : list) delete r;
-    }
-};
+using OwnedRecords = QzQntOwnedRecords;
 
 } // namespace qntout
