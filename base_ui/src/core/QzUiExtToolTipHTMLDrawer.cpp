@@ -164,6 +164,36 @@ int weightOf(const std::wstring& v, int current) {
     return static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
 }
 
+// The pixels of a bitmap, 32 bits top-down; false when it is no readable bitmap.
+bool tooltipBitmapPixels(HDC dc, HBITMAP source, int& width, int& height, std::vector<uint32_t>& pixels) {
+    BITMAP bm{};
+    if (source == nullptr || GetObjectW(source, sizeof(bm), &bm) != static_cast<int>(sizeof(bm)) ||
+        bm.bmWidth <= 0 || bm.bmHeight == 0)
+        return false;
+    width = bm.bmWidth;
+    height = std::abs(bm.bmHeight);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    return GetDIBits(dc, source, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) != 0;
+}
+
+// The grey (1) and lighter (4) effects on one colour.
+COLORREF tooltipImageEffects(int r, int g, int b, int effects) {
+    if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
+    if (effects & 4) {
+        r = std::min(255, static_cast<int>(r * 1.25));
+        g = std::min(255, static_cast<int>(g * 1.25));
+        b = std::min(255, static_cast<int>(b * 1.25));
+    }
+    return RGB(r, g, b);
+}
+
 } // namespace
 
 QzUiExtToolTipHTMLDrawer::QzUiExtToolTipHTMLDrawer() {
@@ -976,42 +1006,17 @@ void QzUiExtToolTipHTMLDrawer::drawIcon(HICON icon, const ICONINFO& info, int x,
         (void)DrawIconEx(mDC, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
         return;
     }
-    auto pixelsOf = [this](HBITMAP b, int& w, int& h, std::vector<uint32_t>& out) {
-        BITMAP bm{};
-        if (b == nullptr || GetObjectW(b, sizeof(bm), &bm) != static_cast<int>(sizeof(bm)) || bm.bmWidth <= 0 ||
-            bm.bmHeight == 0)
-            return false;
-        w = bm.bmWidth;
-        h = std::abs(bm.bmHeight);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;  // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        out.assign(static_cast<size_t>(w) * h, 0);
-        return GetDIBits(mDC, b, 0, static_cast<UINT>(h), out.data(), &bi, DIB_RGB_COLORS) != 0;
-    };
     int cw = 0, ch = 0, mw = 0, mh = 0;
     std::vector<uint32_t> colour, mask;
-    if (!pixelsOf(info.hbmColor, cw, ch, colour)) return;
-    const bool hasMask = pixelsOf(info.hbmMask, mw, mh, mask);
+    if (!tooltipBitmapPixels(mDC, info.hbmColor, cw, ch, colour)) return;
+    const bool hasMask = tooltipBitmapPixels(mDC, info.hbmMask, mw, mh, mask);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
             const int sx = i * cw / width, sy = j * ch / height;
             const uint32_t p = colour[static_cast<size_t>(sy) * cw + sx] & 0xFFFFFFu;
-            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             // Black is the icon's own mask colour and stays black; the others take the effects.
-            if (p != 0) {
-                if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
-                if (effects & 4) {
-                    r = std::min(255, static_cast<int>(r * 1.25));
-                    g = std::min(255, static_cast<int>(g * 1.25));
-                    b = std::min(255, static_cast<int>(b * 1.25));
-                }
-            }
-            COLORREF out = RGB(r, g, b);
+            COLORREF out =
+                p == 0 ? RGB(0, 0, 0) : tooltipImageEffects((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, effects);
             const int mx = hasMask ? i * mw / width : 0, my = hasMask ? j * mh / height : 0;
             if (hasMask && (mask[static_cast<size_t>(my) * mw + mx] & 0xFFFFFFu) != 0) {
                 // The mask keeps the background there; the picture is laid over it (AND, then OR).
@@ -1025,18 +1030,9 @@ void QzUiExtToolTipHTMLDrawer::drawIcon(HICON icon, const ICONINFO& info, int x,
 
 void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height,
                                          bool masked, COLORREF maskColor, int effects) {
-    BITMAP info{};
-    if (GetObjectW(source, sizeof(info), &info) != static_cast<int>(sizeof(info))) return;
-    const int sw = info.bmWidth, sh = std::abs(info.bmHeight);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = sw;
-    bi.bmiHeader.biHeight = -sh;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> pixels(static_cast<size_t>(sw) * sh);
-    if (GetDIBits(mDC, source, 0, static_cast<UINT>(sh), pixels.data(), &bi, DIB_RGB_COLORS) == 0) return;
+    int sw = 0, sh = 0;
+    std::vector<uint32_t> pixels;
+    if (!tooltipBitmapPixels(mDC, source, sw, sh, pixels)) return;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
@@ -1044,15 +1040,9 @@ void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x
             const int sx = part.left + i * pw / width, sy = part.top + j * ph / height;
             if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
             const uint32_t p = pixels[static_cast<size_t>(sy) * sw + sx];
-            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (masked && RGB(r, g, b) == maskColor) continue;  // transparent: the background stays
-            if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
-            if (effects & 4) {
-                r = std::min(255, static_cast<int>(r * 1.25));
-                g = std::min(255, static_cast<int>(g * 1.25));
-                b = std::min(255, static_cast<int>(b * 1.25));
-            }
-            SetPixel(mDC, x + i, y + j, RGB(r, g, b));
+            SetPixel(mDC, x + i, y + j, tooltipImageEffects(r, g, b, effects));
         }
     }
 }

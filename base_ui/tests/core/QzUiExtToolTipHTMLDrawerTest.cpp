@@ -53,6 +53,11 @@ protected:
         drawer.DrawPreparedOutput(dc, RECT{0, 0, size.cx, size.cy});
         return size;
     }
+    // Measures and paints; the width of the first line.
+    int widthOf(const std::wstring& text) {
+        render(text.c_str());
+        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
+    }
     std::wstring shown() const {
         std::wstring all;
         for (const DrawnPiece& d : drawer.drawn) all += d.text;
@@ -225,10 +230,6 @@ HBITMAP bandedBitmap(HDC dc, int width, int height, const std::vector<COLORREF>&
 TEST_F(HtmlDrawerTest, ImagesTakeTheirRoomAndDrawOnlyLiveBitmaps) {
     HBITMAP picture = bandedBitmap(dc, 40, 30, {RGB(255, 0, 255), RGB(0, 0, 255)});
     const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(picture));
-    auto widthOf = [&](const std::wstring& text) {
-        render(text.c_str());
-        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
-    };
     EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50%>"), 20);
     EXPECT_EQ(drawer.lines()[0].lineHeight, 30);
     EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50% style=s>"), 24);
@@ -279,10 +280,6 @@ TEST_F(HtmlDrawerTest, IconsTakeTheirNaturalSizeAndDrawThroughTheirMask) {
     HICON icon = CreateIconIndirect(&made);
     ASSERT_NE(icon, nullptr);
     const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(icon));
-    auto widthOf = [&](const std::wstring& text) {
-        render(text.c_str());
-        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
-    };
     EXPECT_EQ(widthOf(L"<icon handle=" + h + L">"), 12);
     EXPECT_EQ(drawer.lines()[0].lineHeight, 8);
     EXPECT_EQ(widthOf(L"<icon handle=" + h + L" width=50%>"), 12) << "drawn at its natural size";
