@@ -9,11 +9,16 @@
 #include "ZevaAreasUi/QzUiAreasReactor.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/JnUiCmdBase.h"
 #include "ZevaBaseUi/JnUiReactors.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvwin/user.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KorvAppInfo.h"
@@ -168,6 +173,54 @@ TEST_F(AreasUiLoadingTest, ContextMenuOnlyForAreaRooms) {
     EXPECT_EQ(cmd()->getContextMenu(context, rooms), nullptr);
     setVar(L"REFEDITNAME", L"");
     EXPECT_FALSE(cmd()->onMenuCommand(40000));
+}
+
+TEST_F(AreasUiLoadingTest, FrameworkModifyRefusesRoomsWithAGroupAndOffersItsMenuForRoomsOnly) {
+    // The areas plug-in announced itself: the framework's modify command exists.
+    ASSERT_TRUE(KvEdCommandStack::instance().lookupCmd(L"ZEVA_MODIFY"));
+    ZevaUiAppBase* framework = ZevaUiAppBase::getApp();
+    ASSERT_NE(framework, nullptr);
+    ASSERT_FALSE(framework->cmdObjects().empty());
+    JnUiCmdBase* base = dynamic_cast<JnUiCmdBase*>(framework->cmdObjects().front());
+    ASSERT_NE(base, nullptr);
+
+    const KvDbObjectId room1 = testkit::addEntity(db, new ZevaDbAreaRoom);
+    const KvDbObjectId room2 = testkit::addEntity(db, new ZevaDbAreaRoom);
+    const KvDbObjectId group = testkit::addEntity(db, new ZevaDbRoomGroup);
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const std::wstring mixed = baseUiText(10424);
+    ASSERT_FALSE(mixed.empty());
+
+    // Two rooms and a group are two classes: message 10424.
+    kvcore::setPickFirst({room1, room2, group});
+    run("ZEVA_MODIFY\n");
+    EXPECT_EQ(count(mixed), 1) << kv::toUtf8(transcript());
+    // Rooms alone are one class and go on to the areas plug-in without the message.
+    kvcore::setPickFirst({room1, room2});
+    run("ZEVA_MODIFY\n");
+    EXPECT_EQ(count(mixed), 1);
+
+    // The framework's item is offered for area rooms (and their groups) and runs the command.
+    const CString context = QelUiCmd::objectContextKey();
+    KvDbObjectIdArray roomsAndGroup, withLine;
+    for (const KvDbObjectId& id : {room1, room2, group}) roomsAndGroup.append(id);
+    for (const KvDbObjectId& id : {room1, room2, line}) withLine.append(id);
+    HMENU menu = base->getContextMenu(context, roomsAndGroup);
+    ASSERT_NE(menu, nullptr);
+    DestroyMenu(menu);
+    bool offered = false;
+    ui().expectMenu([&offered](HMENU popup) -> UINT {
+        for (int pos = 0; pos < GetMenuItemCount(popup); ++pos)
+            offered = offered || GetMenuItemID(popup, pos) == static_cast<UINT>(JnUiCmdBase::kModifyMenuItem);
+        return offered ? static_cast<UINT>(JnUiCmdBase::kModifyMenuItem) : 0;
+    });
+    EXPECT_EQ(qel::runObjectContextMenu(roomsAndGroup), static_cast<UINT>(JnUiCmdBase::kModifyMenuItem));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(count(mixed), 2) << "the item ran the modify command over the right-clicked objects";
+
+    // A line among the rooms: no framework item, and no plug-in offers anything.
+    EXPECT_EQ(base->getContextMenu(context, withLine), nullptr);
+    EXPECT_EQ(qel::runObjectContextMenu(withLine), 0u);
 }
 
 TEST_F(AreasUiLoadingTest, ExceptionsOfAHandlerArePrintedByKind) {

@@ -6,7 +6,8 @@
 /// Tags: b, i/em, u, s/strike, font (face, size, color, style, weight, bkgnd),
 /// hr, br, t, the alignments left/center/right/justify and
 /// baseline/top/vcenter/middle/bottom, body, h1-h6, code, pre, big, small, sub,
-/// sup (their style-sheet rules), span class=…; string is read and draws nothing.
+/// sup (their style-sheet rules), span class=…, tables and the images bmp, icon
+/// and ilst; string is read and draws nothing.
 #include <deque>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "kvbase/export.h"
 #include "kvwin/gdi.h"
+#include "kvwin/gdiextra.h"
 
 /// The style state of the text.
 struct KV_EXPORT QzUiExtToolTipStyle {
@@ -132,10 +134,16 @@ private:
     void applyTagEffect(const std::wstring& name, const Tag& tag, const std::wstring& attributes);
     void applyDeclarations(std::wstring declarations, QzUiExtToolTipStyle& style) const;
     void horizontalRule(const std::wstring& attributes);
-    /// A bitmap ("bmp") or a cell of an image strip ("ilst") in the line. Only a
-    /// live bitmap of the process is drawn: another handle draws nothing and
-    /// takes no room.
+    /// A bitmap ("bmp"), an icon ("icon") or a cell of an image strip ("ilst")
+    /// in the line. Only a live bitmap or icon of the process is drawn: another
+    /// handle draws nothing and takes no room.
     void placeImage(int code, const std::wstring& attributes);
+    /// An icon at its natural size (twice its hot spot); its size attributes
+    /// are not applied.
+    void placeIcon(HICON icon, int effects, int hotEffects);
+    /// The top of an image box of that height in the current line (painting).
+    int imageTop(int boxHeight) const;
+    void drawIcon(HICON icon, const ICONINFO& info, int x, int y, int width, int height, int effects);
     SIZE tableBlock(const std::wstring& text, const RECT& area);
     void rowLayout(const std::wstring& rowTag, const std::wstring& text, const RECT& content, QzUiExtToolTipTable& table,
                    int row, const std::vector<int>& widths, const std::vector<int>& heights);

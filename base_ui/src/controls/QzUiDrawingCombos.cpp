@@ -20,7 +20,7 @@ namespace {
 
 // The name a style dictionary keeps for itself and never offers.
 constexpr const wchar_t* kSentinelStyleName = L"Sfbmo383";
-constexpr int kStyleDropDownItems = 7;
+constexpr unsigned kStyleDropDownItems = 7;
 
 // Selects the first item beginning with the text (ignoring case); false when none.
 bool selectPrefix(CComboBox& combo, const CString& text) {
@@ -36,18 +36,6 @@ bool listHoldsNoCase(CComboBox& combo, const CString& text) {
         if (item.CompareNoCase(text) == 0) return true;
     }
     return false;
-}
-
-// The drop-down list shows `count` items.
-void showDropDownItems(CComboBox& combo, int count) {
-    if (!combo.GetSafeHwnd()) return;
-    CRect r;
-    combo.GetWindowRect(&r);
-    const int item = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0, 0));
-    CRect field;
-    combo.GetClientRect(&field);
-    combo.SetWindowPos(nullptr, 0, 0, r.Width(), field.Height() + item * count + 2,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -185,7 +173,7 @@ bool QzUiStyleCombo::initialize() {
         AddString(names[i].GetString());
     }
     (void)selectPrefix(*this, getVal());
-    showDropDownItems(*this, kStyleDropDownItems);
+    QzUiUtils::setComboBoxDropDownSize(*this, kStyleDropDownItems);
     return true;
 }
 

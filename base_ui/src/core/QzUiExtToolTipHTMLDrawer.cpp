@@ -164,6 +164,36 @@ int weightOf(const std::wstring& v, int current) {
     return static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
 }
 
+// The pixels of a bitmap, 32 bits top-down; false when it is no readable bitmap.
+bool tooltipBitmapPixels(HDC dc, HBITMAP source, int& width, int& height, std::vector<uint32_t>& pixels) {
+    BITMAP bm{};
+    if (source == nullptr || GetObjectW(source, sizeof(bm), &bm) != static_cast<int>(sizeof(bm)) ||
+        bm.bmWidth <= 0 || bm.bmHeight == 0)
+        return false;
+    width = bm.bmWidth;
+    height = std::abs(bm.bmHeight);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    return GetDIBits(dc, source, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) != 0;
+}
+
+// The grey (1) and lighter (4) effects on one colour.
+COLORREF tooltipImageEffects(int r, int g, int b, int effects) {
+    if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
+    if (effects & 4) {
+        r = std::min(255, static_cast<int>(r * 1.25));
+        g = std::min(255, static_cast<int>(g * 1.25));
+        b = std::min(255, static_cast<int>(b * 1.25));
+    }
+    return RGB(r, g, b);
+}
+
 } // namespace
 
 QzUiExtToolTipHTMLDrawer::QzUiExtToolTipHTMLDrawer() {
@@ -728,8 +758,9 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
             break;
         }
         case 17:
+        case 18:
         case 19: placeImage(t.code, attributes); break;
-        default: (void)parseAttributes(attributes); break;  // string and icon: read, nothing drawn
+        default: (void)parseAttributes(attributes); break;  // string: read, nothing drawn
         }
         return;
     }
@@ -883,6 +914,10 @@ void QzUiExtToolTipHTMLDrawer::placeImage(int code, const std::wstring& attribut
             maskColor = colorOf(a.second, maskColor);
         }
     }
+    if (code == 18) {
+        placeIcon(reinterpret_cast<HICON>(static_cast<uintptr_t>(handle)), effects, hotEffects);
+        return;
+    }
     // Only a bitmap the process holds now is used: a number in the text that is
     // no live bitmap draws nothing and takes no room.
     auto* bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle));
@@ -923,33 +958,81 @@ void QzUiExtToolTipHTMLDrawer::placeImage(int code, const std::wstring& attribut
         mLine.hAlign = mStyle.hAlign;
         mLine.lineHeight = std::max<int>(mLine.lineHeight, box.cy);
     } else if (width > 0 && height > 0) {
-        int y = mY;
-        switch (mStyle.vAlign) {
-        case 0: break;
-        case 1: y = mY + (mLine.lineHeight - box.cy) / 2; break;
-        case 2: y = mY + mLine.lineHeight - box.cy; break;
-        default: y = mY + mLine.lineHeight - mLine.maxDescent - box.cy; break;
-        }
         // The shadow darkens nothing (its darkening leaves pixels as they are) but keeps its room.
-        drawImage(bitmap, part, mX, y, width, height, masked, maskColor, effects);
+        drawImage(bitmap, part, mX, imageTop(box.cy), width, height, masked, maskColor, effects);
     }
     mX += box.cx;
 }
 
+void QzUiExtToolTipHTMLDrawer::placeIcon(HICON icon, int effects, int hotEffects) {
+    // Only an icon the process holds now is used; its natural size is twice its hot spot.
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) return;
+    const int width = static_cast<int>(info.xHotspot) * 2, height = static_cast<int>(info.yHotspot) * 2;
+    const bool shadow = ((effects | hotEffects) & 0x300) != 0;
+    SIZE box{width, height};
+    if (shadow && width != 0 && height != 0) {
+        box.cx += shadowOffset().cx;
+        box.cy += shadowOffset().cy;
+    }
+    if (width > 0 && height > 0) {
+        const int W = mArea.right - mArea.left;
+        if (mMaxWidth != 0 && W != 0 && box.cx > mArea.left + W - mX) lineBreak(1, true);
+        if (mMeasuring) {
+            mLine.hAlign = mStyle.hAlign;
+            mLine.lineHeight = std::max<int>(mLine.lineHeight, box.cy);
+        } else {
+            drawIcon(icon, info, mX, imageTop(box.cy), width, height, effects);
+        }
+        mX += box.cx;
+    }
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+}
+
+int QzUiExtToolTipHTMLDrawer::imageTop(int boxHeight) const {
+    switch (mStyle.vAlign) {
+    case 0: return mY;
+    case 1: return mY + (mLine.lineHeight - boxHeight) / 2;
+    case 2: return mY + mLine.lineHeight - boxHeight;
+    default: return mY + mLine.lineHeight - mLine.maxDescent - boxHeight;
+    }
+}
+
+void QzUiExtToolTipHTMLDrawer::drawIcon(HICON icon, const ICONINFO& info, int x, int y, int width, int height,
+                                        int effects) {
+    if (info.hbmColor == nullptr) {
+        // An icon without pixels of its own (a loaded one): the system draws it.
+        (void)DrawIconEx(mDC, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    int cw = 0, ch = 0, mw = 0, mh = 0;
+    std::vector<uint32_t> colour, mask;
+    if (!tooltipBitmapPixels(mDC, info.hbmColor, cw, ch, colour)) return;
+    const bool hasMask = tooltipBitmapPixels(mDC, info.hbmMask, mw, mh, mask);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const int sx = i * cw / width, sy = j * ch / height;
+            const uint32_t p = colour[static_cast<size_t>(sy) * cw + sx] & 0xFFFFFFu;
+            // Black is the icon's own mask colour and stays black; the others take the effects.
+            COLORREF out =
+                p == 0 ? RGB(0, 0, 0) : tooltipImageEffects((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, effects);
+            const int mx = hasMask ? i * mw / width : 0, my = hasMask ? j * mh / height : 0;
+            if (hasMask && (mask[static_cast<size_t>(my) * mw + mx] & 0xFFFFFFu) != 0) {
+                // The mask keeps the background there; the picture is laid over it (AND, then OR).
+                if (p == 0) continue;
+                out |= GetPixel(mDC, x + i, y + j);
+            }
+            SetPixel(mDC, x + i, y + j, out);
+        }
+    }
+}
+
 void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height,
                                          bool masked, COLORREF maskColor, int effects) {
-    BITMAP info{};
-    if (GetObjectW(source, sizeof(info), &info) != static_cast<int>(sizeof(info))) return;
-    const int sw = info.bmWidth, sh = std::abs(info.bmHeight);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = sw;
-    bi.bmiHeader.biHeight = -sh;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> pixels(static_cast<size_t>(sw) * sh);
-    if (GetDIBits(mDC, source, 0, static_cast<UINT>(sh), pixels.data(), &bi, DIB_RGB_COLORS) == 0) return;
+    int sw = 0, sh = 0;
+    std::vector<uint32_t> pixels;
+    if (!tooltipBitmapPixels(mDC, source, sw, sh, pixels)) return;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
@@ -957,15 +1040,9 @@ void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x
             const int sx = part.left + i * pw / width, sy = part.top + j * ph / height;
             if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
             const uint32_t p = pixels[static_cast<size_t>(sy) * sw + sx];
-            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (masked && RGB(r, g, b) == maskColor) continue;  // transparent: the background stays
-            if (effects & 1) r = g = b = static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
-            if (effects & 4) {
-                r = std::min(255, static_cast<int>(r * 1.25));
-                g = std::min(255, static_cast<int>(g * 1.25));
-                b = std::min(255, static_cast<int>(b * 1.25));
-            }
-            SetPixel(mDC, x + i, y + j, RGB(r, g, b));
+            SetPixel(mDC, x + i, y + j, tooltipImageEffects(r, g, b, effects));
         }
     }
 }

@@ -58,6 +58,12 @@ TEST_F(DrawingCombosTest, StyleComboLeavesOutTheSentinelAndFilteredNames) {
     // No item begins with the value: the first one shows, the value stays.
     EXPECT_EQ(c->GetCurSel(), 0);
     EXPECT_EQ(std::wstring(c->getVal().GetString()), L"Dach");
+    // The drop-down shows seven items: the field, eight list items and four edges.
+    const int field = static_cast<int>(c->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
+    const int item = static_cast<int>(c->SendMessage(CB_GETITEMHEIGHT, 0));
+    CRect box;
+    c->GetWindowRect(&box);
+    EXPECT_EQ(box.Height(), field + 8 * item + 4 * GetSystemMetrics(SM_CYEDGE));
 
     EXPECT_TRUE(c->remove(CString(L"Wa")));
     const auto after = items(*c);

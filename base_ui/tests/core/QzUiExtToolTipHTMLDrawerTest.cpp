@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiExtToolTipHTMLDrawer.h"
+#include "kvwin/user.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ protected:
         drawer.PrepareOutput(dc, text, size);
         drawer.DrawPreparedOutput(dc, RECT{0, 0, size.cx, size.cy});
         return size;
+    }
+    // Measures and paints; the width of the first line.
+    int widthOf(const std::wstring& text) {
+        render(text.c_str());
+        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
     }
     std::wstring shown() const {
         std::wstring all;
@@ -224,10 +230,6 @@ HBITMAP bandedBitmap(HDC dc, int width, int height, const std::vector<COLORREF>&
 TEST_F(HtmlDrawerTest, ImagesTakeTheirRoomAndDrawOnlyLiveBitmaps) {
     HBITMAP picture = bandedBitmap(dc, 40, 30, {RGB(255, 0, 255), RGB(0, 0, 255)});
     const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(picture));
-    auto widthOf = [&](const std::wstring& text) {
-        render(text.c_str());
-        return drawer.lines().empty() ? 0 : drawer.lines()[0].lineWidth;
-    };
     EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50%>"), 20);
     EXPECT_EQ(drawer.lines()[0].lineHeight, 30);
     EXPECT_EQ(widthOf(L"<bmp handle=" + h + L" width=50% style=s>"), 24);
@@ -260,6 +262,64 @@ TEST_F(HtmlDrawerTest, ImagesTakeTheirRoomAndDrawOnlyLiveBitmaps) {
     DeleteObject(white);
     DeleteObject(strip);
     DeleteObject(picture);
+}
+
+TEST_F(HtmlDrawerTest, IconsTakeTheirNaturalSizeAndDrawThroughTheirMask) {
+    // A 12 x 8 icon, dark red left and dark blue right; its top-left 2 x 2 pixels are
+    // transparent (white in the mask, black in the picture).
+    HBITMAP colour = bandedBitmap(dc, 12, 8, {RGB(200, 0, 0), RGB(0, 0, 100)});
+    HBITMAP mask = bandedBitmap(dc, 12, 8, {RGB(0, 0, 0)});
+    HDC m = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(m, colour);
+    for (int i = 0; i < 4; ++i) SetPixel(m, i % 2, i / 2, RGB(0, 0, 0));
+    SelectObject(m, mask);
+    for (int i = 0; i < 4; ++i) SetPixel(m, i % 2, i / 2, RGB(255, 255, 255));
+    SelectObject(m, previous);
+    DeleteDC(m);
+    ICONINFO made{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&made);
+    ASSERT_NE(icon, nullptr);
+    const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(icon));
+    EXPECT_EQ(widthOf(L"<icon handle=" + h + L">"), 12);
+    EXPECT_EQ(drawer.lines()[0].lineHeight, 8);
+    EXPECT_EQ(widthOf(L"<icon handle=" + h + L" width=50%>"), 12) << "drawn at its natural size";
+    EXPECT_EQ(widthOf(L"<icon handle=" + h + L" style=s>"), 16);
+    EXPECT_EQ(drawer.lines()[0].lineHeight, 12);
+
+    RECT all{0, 0, 400, 300};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    struct Case {
+        const wchar_t* style;
+        COLORREF left, right;
+    };
+    const Case cases[] = {{L"", RGB(200, 0, 0), RGB(0, 0, 100)},
+                          {L" style=g", RGB(59, 59, 59), RGB(11, 11, 11)},
+                          {L" style=l", RGB(250, 0, 0), RGB(0, 0, 125)}};
+    for (const Case& c : cases) {
+        FillRect(dc, &all, white);
+        render((L"<icon handle=" + h + c.style + L">").c_str());
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "transparent under the mask" << c.style;
+        EXPECT_EQ(GetPixel(dc, 3, 4), c.left);
+        EXPECT_EQ(GetPixel(dc, 9, 4), c.right);
+        EXPECT_EQ(GetPixel(dc, 12, 4), RGB(255, 255, 255)) << "nothing beyond the icon";
+    }
+
+    // A loaded icon has the system's icon size and draws as the system's sign.
+    const std::wstring warning = std::to_wstring(reinterpret_cast<uintptr_t>(LoadIconW(nullptr, IDI_WARNING)));
+    FillRect(dc, &all, white);
+    EXPECT_EQ(widthOf(L"<icon handle=" + warning + L">"), GetSystemMetrics(SM_CXICON));
+    EXPECT_NE(GetPixel(dc, GetSystemMetrics(SM_CXICON) / 2, 4), RGB(255, 255, 255));
+
+    // Numbers that are no live icon: nothing drawn, no room.
+    const std::wstring bitmapHandle = std::to_wstring(reinterpret_cast<uintptr_t>(colour));
+    EXPECT_EQ(widthOf(L"a<icon handle=12345>"), widthOf(L"a"));
+    EXPECT_EQ(widthOf(L"a<icon handle=0>"), widthOf(L"a"));
+    EXPECT_EQ(widthOf(L"a<icon handle=" + bitmapHandle + L">"), widthOf(L"a"));
+    ASSERT_TRUE(DestroyIcon(icon));
+    EXPECT_EQ(widthOf(L"a<icon handle=" + h + L">"), widthOf(L"a")) << "a destroyed icon";
+    DeleteObject(white);
+    DeleteObject(colour);
+    DeleteObject(mask);
 }
 
 } // namespace

@@ -394,11 +394,21 @@ HICON CreateIconIndirect(ICONINFO* info) {
     return handle;
 }
 
+bool kvwin::detail::destroyMadeIcon(HICON icon) { return madeIcons().erase(icon) > 0; }
+
+// The hot spot of an icon is its centre. A loaded icon has no pixels here (it
+// draws as a sign) and the system's icon size; any other handle is no icon.
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     if (!icon || !info) return FALSE;
-    *info = ICONINFO{TRUE, 8, 8, nullptr, nullptr};
     auto it = madeIcons().find(icon);
-    if (it == madeIcons().end()) return TRUE;
+    if (it == madeIcons().end()) {
+        if (!kvwin::detail::isLoadedIcon(icon)) return FALSE;
+        *info = ICONINFO{TRUE, static_cast<DWORD>(GetSystemMetrics(SM_CXICON) / 2),
+                         static_cast<DWORD>(GetSystemMetrics(SM_CYICON) / 2), nullptr, nullptr};
+        return TRUE;
+    }
+    *info = ICONINFO{TRUE, static_cast<DWORD>(it->second->colour.width / 2),
+                     static_cast<DWORD>(it->second->colour.height / 2), nullptr, nullptr};
     info->hbmColor = kvwin::bitmapOfImage(it->second->colour);
     if (!it->second->mask.pixels.empty()) info->hbmMask = kvwin::bitmapOfImage(it->second->mask);
     return TRUE;

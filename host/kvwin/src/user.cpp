@@ -1196,18 +1196,40 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 namespace {
+struct PseudoIcons {
+    std::map<std::wstring, std::unique_ptr<int>> named;
+    std::map<uintptr_t, std::unique_ptr<int>> numbered;
+};
+PseudoIcons& pseudoIcons() {
+    static auto* icons = new PseudoIcons();
+    return *icons;
+}
 HICON pseudoIcon(LPCWSTR name) {
-    static std::map<std::wstring, std::unique_ptr<int>> named;
-    static std::map<uintptr_t, std::unique_ptr<int>> numbered;
-    std::unique_ptr<int>& slot = IS_INTRESOURCE(name) ? numbered[reinterpret_cast<uintptr_t>(name)] : named[name];
+    PseudoIcons& icons = pseudoIcons();
+    std::unique_ptr<int>& slot =
+        IS_INTRESOURCE(name) ? icons.numbered[reinterpret_cast<uintptr_t>(name)] : icons.named[name];
     if (!slot) slot = std::make_unique<int>(0);
     return reinterpret_cast<HICON>(slot.get());
 }
 } // namespace
 
+bool kvwin::detail::isLoadedIcon(HICON icon) {
+    if (icon == nullptr) return false;
+    const PseudoIcons& icons = pseudoIcons();
+    for (const auto& e : icons.named)
+        if (reinterpret_cast<HICON>(e.second.get()) == icon) return true;
+    for (const auto& e : icons.numbered)
+        if (reinterpret_cast<HICON>(e.second.get()) == icon) return true;
+    return false;
+}
+
 HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) { return name ? pseudoIcon(name) : nullptr; }
 HICON LoadIconW(HINSTANCE, LPCWSTR name) { return name ? pseudoIcon(name) : nullptr; }
-BOOL DestroyIcon(HICON) { return TRUE; }
+// Loaded icons are shared and stay; a made one is gone afterwards.
+BOOL DestroyIcon(HICON icon) {
+    if (kvwin::detail::isLoadedIcon(icon)) return TRUE;
+    return kvwin::detail::destroyMadeIcon(icon) ? TRUE : FALSE;
+}
 BOOL MessageBeep(UINT) { return TRUE; }
 
 // ---------------------------------------------------------------- timers

@@ -127,4 +127,9 @@ void mouseRouted(HWND target, bool nonClient);
 // Text of the transcript for modal things.
 void transcriptLine(const std::wstring& text);
 
+// Icons: whether the handle is a stock or resource icon or cursor that LoadIconW
+// or LoadCursorW answered (user.cpp); dropping one that CreateIconIndirect made (gdiextra.cpp).
+bool isLoadedIcon(HICON icon);
+bool destroyMadeIcon(HICON icon);
+
 } // namespace kvwin::detail

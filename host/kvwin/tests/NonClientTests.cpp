@@ -336,7 +336,26 @@ TEST(GdiExtras, IconsDrawThroughTheirMaskAndStockIconsDrawAsSigns) {
     EXPECT_EQ(GetPixel(target.dc, 2, 1), RGB(255, 255, 255));
     ASSERT_TRUE(DrawIconEx(target.dc, 0, 0, LoadIconW(nullptr, IDI_ERROR), 4, 4, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetPixel(target.dc, 2, 2), RGB(200, 30, 30));
-    DestroyIcon(icon);
+
+    // The hot spot is the centre; a loaded icon has the system's size and no pixels;
+    // a destroyed icon, a bitmap or any other number is no icon.
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_EQ(info.xHotspot, 1u);
+    EXPECT_EQ(info.yHotspot, 0u);
+    ASSERT_NE(info.hbmColor, nullptr);
+    DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    ASSERT_TRUE(GetIconInfo(LoadIconW(nullptr, IDI_WARNING), &info));
+    EXPECT_EQ(static_cast<int>(info.xHotspot), GetSystemMetrics(SM_CXICON) / 2);
+    EXPECT_EQ(info.hbmColor, nullptr);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(GetIconInfo(icon, &info));
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_FALSE(GetIconInfo(reinterpret_cast<HICON>(colourBits.bmp), &info));
+    EXPECT_FALSE(GetIconInfo(reinterpret_cast<HICON>(static_cast<uintptr_t>(12345)), &info));
+    EXPECT_TRUE(DestroyIcon(LoadIconW(nullptr, IDI_WARNING))) << "a loaded icon is shared and stays";
+    EXPECT_TRUE(GetIconInfo(LoadIconW(nullptr, IDI_WARNING), &info));
 }
 
 TEST(GdiExtras, LoadImageMapsTheThreeDGreysAndTheTransparentCorner) {
