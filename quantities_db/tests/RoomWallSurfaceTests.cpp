@@ -16,6 +16,9 @@
 
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbWall.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include <string>
 
 namespace {
 
@@ -186,6 +189,24 @@ TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
     EXPECT_EQ(vars->deviation(), -1.0) << "a deviation below 0 is put back too";
     EXPECT_EQ(vars->maxSegments(), 16);
     vars->close();
+
+    // The reference's walls keep their opening switch, on or off, after being measured.
+    for (const bool on : {false, true}) {
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(wall->database(), houseDb);
+            wall->setOpeningSwitch(on);
+            wall->close();
+        }
+        EXPECT_EQ(walls().GetSize(), 4);
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(wall->isOpeningSwitchOn(), on);
+            wall->close();
+        }
+    }
 }
 
 struct ColumnCase {
@@ -256,6 +277,66 @@ TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
         const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
         ASSERT_NE(column, nullptr);
         EXPECT_NEAR(column->footingArea, 0.0576, 1e-9);
+    }
+}
+
+// The floor slab of the take-off house with one room sub-area of 0.50 x 0.50 and no
+// creating objects: a deduction in full subtracts, one at 50 % gives nothing, an
+// addition adds. The slab also carries the floor area of the room's door passages.
+TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
+    buildTakeOffHouse();
+    ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
+    const QzDbObjectId slabId = manager.roomContext().floorSlabs[0];
+    const struct {
+        char sign;
+        unsigned short accountability;
+        bool listed, subtract;
+    } cases[] = {{'-', 100, true, true}, {'-', 50, false, false}, {'+', 50, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign + std::to_string(c.accountability));
+        {
+            ZevaDbAreaRoom* room = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForWrite), Korv::eOk);
+            JnDbAreaRoomData::SubAreaData sub;
+            sub.name = L"Estrich";
+            sub.sign = c.sign;
+            sub.accountability = c.accountability;
+            sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.5);
+            QzArray<JnDbAreaRoomData::SubAreaData> subs;
+            subs.Add(sub);
+            room->setSubAreas(subs);
+            room->close();
+        }
+        QzQntSubEntityData record;
+        record.setEntityId(slabId);
+        record.setType(5);
+        record.setRoomObjType(2);
+        const bool clip = true;
+        ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+        const auto* slab = dynamic_cast<const QzQntSlabData*>(record.quantities());
+        ASSERT_NE(slab, nullptr);
+        const double change = c.listed ? (c.subtract ? -0.25 : 0.25) : 0.0;
+        EXPECT_NEAR(slab->area, 74.69 + change, 1e-6) << "the VOB sum";
+        const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+        INT_PTR found = -1;
+        for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+            if (subs[i].entityId() == roomId) found = i;
+        ASSERT_EQ(found >= 0, c.listed);
+        if (c.listed) {
+            const QzQntSubAreaData& sub = subs[found];
+            EXPECT_EQ(sub.subEntity(), 4);
+            EXPECT_EQ(sub.subtract(), c.subtract);
+            EXPECT_EQ(sub.name(), CString(L"Estrich"));
+            EXPECT_TRUE(sub.vobArea(0));
+            const auto* pline = dynamic_cast<const QzQntPLineData*>(sub.quantities());
+            ASSERT_NE(pline, nullptr);
+            EXPECT_NEAR(pline->area, 0.25, 1e-9);
+        }
+        // The threshold area of the room (its doors' passages).
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(slab->thresholdArea, JnRoomOpeningHelper().thresholdArea(room, roomId), 1e-9);
+        room->close();
     }
 }
 
