@@ -340,4 +340,66 @@ TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
     }
 }
 
+// A beam reaching into the ceiling slab is recorded there, not subtracting: its faces in the
+// room beside and below it, less its face in the slab's plane.
+struct SlabMemberManager : RoomManagerUnderTest {
+    using JnDbQntRoomCalculationManager::mBodyMap;
+};
+
+TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
+    SlabMemberManager manager;
+    const char* scene = "units metres\n"
+                        "wall 0 0 10 0 0.3 2.5\n"
+                        "wall 10 0 10 8 0.3 2.5\n"
+                        "wall 10 8 0 8 0.3 2.5\n"
+                        "wall 0 8 0 0 0.3 2.5\n"
+                        "slab 2.5 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+                        "beam 2.5 2 7.5 2 2.4 0.2 0.4\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    planes.top = 2.5;  // the room ends under the slab
+    // Members take their bodies from the model display, which a bare test drawing lacks:
+    // their records hold the members' own solids.
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(members.length(), 1);
+    {
+        JnDbQntRoomCalculationManager::JnBodyRecord record;
+        QelDbGeo* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, members[0], KvDb::kForRead), Korv::eOk);
+        record.objectClass = object->isA();
+        ASSERT_EQ(object->bodyWorld(record.body), Korv::eOk);
+        object->close();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        manager.mBodyMap[QzDbObjectId(members[0], KvDbHandle(), QzArray<KvDbHandle>())] = record;
+    }
+    const QzDbObjectId roomId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const auto& context = manager.roomContext();
+    ASSERT_EQ(context.ceilingSlabs.GetSize(), 1);
+    ASSERT_EQ(context.members.GetSize(), 1);
+    QzQntSubEntityData record;
+    record.setEntityId(context.ceilingSlabs[0]);
+    record.setType(4);
+    record.setRoomObjType(3);
+    const bool clip = true;
+    ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+    const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+    std::vector<const QzQntSubAreaData*> beams;
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+        if (subs[i].subEntity() == 6) beams.push_back(&subs[i]);
+    ASSERT_EQ(beams.size(), 1u);
+    {
+        KvDbObjectPointer<QelsDbMember> member(beams[0]->entityId().getId(), KvDb::kForRead);
+        ASSERT_NE(member.object(), nullptr);
+        EXPECT_NEAR(member.object()->startPoint().y, 2.0, 1e-9) << "the beam against the slab";
+    }
+    EXPECT_EQ(beams[0]->subtract(), false);
+    const auto* beam = dynamic_cast<const QzQntBeamData*>(beams[0]->quantities());
+    ASSERT_NE(beam, nullptr);
+    // Below the slab's plane 2.2 to 2.5: the faces against the room, bottom 1.00, sides
+    // 2 x 5.00 x 0.30 and ends 2 x 0.20 x 0.30, less its section in the plane, 1.00.
+    EXPECT_NEAR(beam->area, 1.0 + 3.0 + 0.12 - 1.0, 1e-6);
+}
+
 } // namespace
