@@ -38,20 +38,27 @@ struct RoomOpeningTest : StoryTest {
         return id;
     }
     static QzDbObjectId own(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+    // The south wall of a 4.74 x 3.44 room made inside its four walls.
+    KvDbObjectId wallsWithRoom(KvDbObjectId& roomId) {
+        const KvDbObjectId south = wall(0, 0, 4.74, 0);
+        (void)wall(4.74, 0, 4.74, 3.44);
+        (void)wall(4.74, 3.44, 0, 3.44);
+        (void)wall(0, 3.44, 0, 0);
+        ZevaDbAreaRoom* created = nullptr;
+        JnDbAreaRoomData data;
+        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0),
+                                                                 KvDbObjectId(), true),
+                  Korv::eOk);
+        roomId = created != nullptr ? add(created) : KvDbObjectId();
+        return south;
+    }
 };
 
 // The threshold area counts the doors alone among the openings onto the room.
 TEST_F(RoomOpeningTest, ThresholdAreaCountsTheDoorsAlone) {
-    const KvDbObjectId south = wall(0, 0, 4.74, 0);
-    (void)wall(4.74, 0, 4.74, 3.44);
-    (void)wall(4.74, 3.44, 0, 3.44);
-    (void)wall(0, 3.44, 0, 0);
-    ZevaDbAreaRoom* created = nullptr;
-    JnDbAreaRoomData data;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             true),
-              Korv::eOk);
-    const KvDbObjectId roomId = add(created);
+    KvDbObjectId roomId;
+    const KvDbObjectId south = wallsWithRoom(roomId);
+    ASSERT_FALSE(roomId.isNull());
     (void)door(south, 1.0, true);
     (void)door(south, 3.7, false);  // facing away
     (void)anchored(new QelDbWindow, south, 2.5, true);

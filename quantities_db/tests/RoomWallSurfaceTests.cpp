@@ -33,6 +33,25 @@ struct WallSurfaceTest : RoomCalcTest {
         ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
         ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
     }
+    // Gives the room this one sub-area.
+    void setRoomSubArea(const JnDbAreaRoomData::SubAreaData& sub) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForWrite), Korv::eOk);
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub);
+        room->setSubAreas(subs);
+        room->close();
+    }
+    // The floor slab of the room context measured as the room's floor, clipped to the room.
+    QzQntSubEntityData measuredFloor() {
+        QzQntSubEntityData record;
+        record.setEntityId(manager.roomContext().floorSlabs[0]);
+        record.setType(5);
+        record.setRoomObjType(2);
+        const bool clip = true;
+        EXPECT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+        return record;
+    }
     // The room objects of the walls, in the order of the room context's walls.
     QzArray<QzQntSubEntityData> walls() {
         QzArray<QzQntSubEntityData> out;
@@ -286,7 +305,6 @@ TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
 TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
     buildTakeOffHouse();
     ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
-    const QzDbObjectId slabId = manager.roomContext().floorSlabs[0];
     const struct {
         char sign;
         unsigned short accountability;
@@ -294,25 +312,13 @@ TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
     } cases[] = {{'-', 100, true, true}, {'-', 50, false, false}, {'+', 50, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sign + std::to_string(c.accountability));
-        {
-            ZevaDbAreaRoom* room = nullptr;
-            ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForWrite), Korv::eOk);
-            JnDbAreaRoomData::SubAreaData sub;
-            sub.name = L"Estrich";
-            sub.sign = c.sign;
-            sub.accountability = c.accountability;
-            sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.5);
-            QzArray<JnDbAreaRoomData::SubAreaData> subs;
-            subs.Add(sub);
-            room->setSubAreas(subs);
-            room->close();
-        }
-        QzQntSubEntityData record;
-        record.setEntityId(slabId);
-        record.setType(5);
-        record.setRoomObjType(2);
-        const bool clip = true;
-        ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+        JnDbAreaRoomData::SubAreaData sub;
+        sub.name = L"Estrich";
+        sub.sign = c.sign;
+        sub.accountability = c.accountability;
+        sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.5);
+        setRoomSubArea(sub);
+        const QzQntSubEntityData record = measuredFloor();
         const auto* slab = dynamic_cast<const QzQntSlabData*>(record.quantities());
         ASSERT_NE(slab, nullptr);
         const double change = c.listed ? (c.subtract ? -0.25 : 0.25) : 0.0;
@@ -337,6 +343,43 @@ TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
         ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
         EXPECT_NEAR(slab->thresholdArea, JnRoomOpeningHelper().thresholdArea(room, roomId), 1e-9);
         room->close();
+    }
+}
+
+// Floor sub-areas made from objects: one outlined by a wall is the wall's kind-12 row with the
+// area and perimeter of its first ring; one made from a ring of another object's outline is
+// not this slab's and is ignored.
+TEST_F(WallSurfaceTest, FloorSubAreasMadeFromAWallOrAnotherOutlinesRing) {
+    buildTakeOffHouse();
+    ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
+    const KvDbObjectId wallId = manager.roomContext().walls[0].getId();
+    for (const int ring : {-1, 0}) {
+        SCOPED_TRACE(ring);
+        JnDbAreaRoomData::SubAreaData sub;
+        sub.name = L"Sockel";
+        sub.sign = '-';
+        sub.accountability = 100;
+        sub.index = ring;
+        sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.4);
+        sub.ids.append(wallId);
+        sub.setHandles();
+        sub.xRefIds.append(KvDbObjectId());
+        sub.xRefHandles.Add(KvDbHandle());
+        sub.refPathArray.Add(QzArray<KvDbHandle>());
+        setRoomSubArea(sub);
+        const QzQntSubEntityData record = measuredFloor();
+        const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+        const QzQntSubAreaData* fromWall = nullptr;
+        for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+            if (subs[i].entityId().getId() == wallId) fromWall = &subs[i];
+        ASSERT_EQ(fromWall != nullptr, ring == -1);
+        if (fromWall == nullptr) continue;
+        EXPECT_EQ(fromWall->subEntity(), 12);
+        EXPECT_TRUE(fromWall->subtract());
+        const auto* pline = dynamic_cast<const QzQntPLineData*>(fromWall->quantities());
+        ASSERT_NE(pline, nullptr);
+        EXPECT_NEAR(pline->area, 0.2, 1e-9);
+        EXPECT_NEAR(pline->length, 1.8, 1e-9);
     }
 }
 
