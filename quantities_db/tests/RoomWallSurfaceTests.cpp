@@ -443,6 +443,33 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
     // Below the slab's plane 2.2 to 2.5: the faces against the room, bottom 1.00, sides
     // 2 x 5.00 x 0.30 and ends 2 x 0.20 x 0.30, less its section in the plane, 1.00.
     EXPECT_NEAR(beam->area, 1.0 + 3.0 + 0.12 - 1.0, 1e-6);
+
+    // Standing in the slab's plane: a member lying on it with a face gives that face; one
+    // meeting it along an edge only (a wedge on its edge) is left out.
+    const QzDbObjectId memberId(members[0], KvDbHandle(), QzArray<KvDbHandle>());
+    const Volumod::Point3d wedge[3] = {{2.5, 2.0, 2.5}, {2.5, 2.2, 2.8}, {2.5, 1.8, 2.8}};
+    const struct {
+        Volumod::Body body;
+        Korv::ErrorStatus status;
+        double contact;
+    } cases[] = {{Volumod::Body::box({2.5, 1.9, 2.5}, {5.0, 0.2, 0.3}), Korv::eOk, 1.0},
+                 {Volumod::Body::extrusion(wedge, nullptr, 3, {5.0, 0.0, 0.0}), Korv::eInternalFailure, 0.0}};
+    KvDbObjectPointer<QelDbGeo> slab(context.ceilingSlabs[0].getId(), KvDb::kForRead);
+    ASSERT_NE(slab.object(), nullptr);
+    for (const auto& c : cases) {
+        JnDbQntRoomCalculationManager::JnBodyRecord& record = manager.mBodyMap[memberId];
+        record.body = c.body.copy();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        QzQntSubAreaData sub;
+        QzQntBeamData held;
+        sub.setQuantities(&held);
+        EXPECT_EQ(manager.getMemberSlabContactArea(memberId, slab.object(), context.ceilingSlabs[0], sub), c.status);
+        if (c.status == Korv::eOk) {
+            EXPECT_NEAR(dynamic_cast<const QzQntBeamData*>(sub.quantities())->area, c.contact, 1e-6);
+        }
+    }
+    QzQntSubAreaData none;
+    EXPECT_EQ(manager.getMemberSlabContactArea(memberId, nullptr, context.ceilingSlabs[0], none), Korv::eNothingThere);
 }
 
 } // namespace
