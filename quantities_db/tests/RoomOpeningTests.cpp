@@ -19,10 +19,12 @@ namespace {
 struct RoomOpeningTest : StoryTest {
     // A 1.01 x 2.10 door at `offset` along the wall, facing its left or right side.
     KvDbObjectId door(const KvDbObjectId& wallId, double offset, bool facesLeft) {
-        auto* d = new QelDbDoor;
+        return anchored(new QelDbDoor, wallId, offset, facesLeft);
+    }
+    KvDbObjectId anchored(QelDbOpeningBase* d, const KvDbObjectId& wallId, double offset, bool facesLeft) {
         EXPECT_EQ(d->setSize(1.01, 2.10), Korv::eOk);
         const KvDbObjectId id = add(d);
-        QelDbDoor* opening = nullptr;
+        QelDbOpeningBase* opening = nullptr;
         QelDbWall* wall = nullptr;
         EXPECT_EQ(kvdbOpenObject(opening, id, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
@@ -36,7 +38,38 @@ struct RoomOpeningTest : StoryTest {
         return id;
     }
     static QzDbObjectId own(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+    // The south wall of a 4.74 x 3.44 room made inside its four walls.
+    KvDbObjectId wallsWithRoom(KvDbObjectId& roomId) {
+        const KvDbObjectId south = wall(0, 0, 4.74, 0);
+        (void)wall(4.74, 0, 4.74, 3.44);
+        (void)wall(4.74, 3.44, 0, 3.44);
+        (void)wall(0, 3.44, 0, 0);
+        ZevaDbAreaRoom* created = nullptr;
+        JnDbAreaRoomData data;
+        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0),
+                                                                 KvDbObjectId(), true),
+                  Korv::eOk);
+        roomId = created != nullptr ? add(created) : KvDbObjectId();
+        return south;
+    }
 };
+
+// The threshold area counts the doors alone among the openings onto the room.
+TEST_F(RoomOpeningTest, ThresholdAreaCountsTheDoorsAlone) {
+    KvDbObjectId roomId;
+    const KvDbObjectId south = wallsWithRoom(roomId);
+    ASSERT_FALSE(roomId.isNull());
+    (void)door(south, 1.0, true);
+    (void)door(south, 3.7, false);  // facing away
+    (void)anchored(new QelDbWindow, south, 2.5, true);
+    const JnRoomOpeningHelper helper;
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(helper.thresholdArea(room, own(roomId)), 1.01 * 0.24, 1e-6);
+    EXPECT_NEAR(helper.openingsArea(room, own(roomId)), 2 * 1.01 * 0.24, 1e-6);
+    room->close();
+    EXPECT_EQ(helper.thresholdArea(nullptr, own(roomId)), 0.0);
+}
 
 TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
     // The south wall runs on 3 m west of the room.

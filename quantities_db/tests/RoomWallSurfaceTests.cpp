@@ -16,6 +16,9 @@
 
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbWall.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include <string>
 
 namespace {
 
@@ -29,6 +32,25 @@ struct WallSurfaceTest : RoomCalcTest {
         roomId = QzDbObjectId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
         ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
         ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    }
+    // Gives the room this one sub-area.
+    void setRoomSubArea(const JnDbAreaRoomData::SubAreaData& sub) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForWrite), Korv::eOk);
+        QzArray<JnDbAreaRoomData::SubAreaData> subs;
+        subs.Add(sub);
+        room->setSubAreas(subs);
+        room->close();
+    }
+    // The floor slab of the room context measured as the room's floor, clipped to the room.
+    QzQntSubEntityData measuredFloor() {
+        QzQntSubEntityData record;
+        record.setEntityId(manager.roomContext().floorSlabs[0]);
+        record.setType(5);
+        record.setRoomObjType(2);
+        const bool clip = true;
+        EXPECT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+        return record;
     }
     // The room objects of the walls, in the order of the room context's walls.
     QzArray<QzQntSubEntityData> walls() {
@@ -186,6 +208,24 @@ TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
     EXPECT_EQ(vars->deviation(), -1.0) << "a deviation below 0 is put back too";
     EXPECT_EQ(vars->maxSegments(), 16);
     vars->close();
+
+    // The reference's walls keep their opening switch, on or off, after being measured.
+    for (const bool on : {false, true}) {
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(wall->database(), houseDb);
+            wall->setOpeningSwitch(on);
+            wall->close();
+        }
+        EXPECT_EQ(walls().GetSize(), 4);
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, records[i].entityId().getId(), KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(wall->isOpeningSwitchOn(), on);
+            wall->close();
+        }
+    }
 }
 
 struct ColumnCase {
@@ -257,6 +297,179 @@ TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
         ASSERT_NE(column, nullptr);
         EXPECT_NEAR(column->footingArea, 0.0576, 1e-9);
     }
+}
+
+// The floor slab of the take-off house with one room sub-area of 0.50 x 0.50 and no
+// creating objects: a deduction in full subtracts, one at 50 % gives nothing, an
+// addition adds. The slab also carries the floor area of the room's door passages.
+TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
+    buildTakeOffHouse();
+    ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
+    const struct {
+        char sign;
+        unsigned short accountability;
+        bool listed, subtract;
+    } cases[] = {{'-', 100, true, true}, {'-', 50, false, false}, {'+', 50, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign + std::to_string(c.accountability));
+        JnDbAreaRoomData::SubAreaData sub;
+        sub.name = L"Estrich";
+        sub.sign = c.sign;
+        sub.accountability = c.accountability;
+        sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.5);
+        setRoomSubArea(sub);
+        const QzQntSubEntityData record = measuredFloor();
+        const auto* slab = dynamic_cast<const QzQntSlabData*>(record.quantities());
+        ASSERT_NE(slab, nullptr);
+        const double change = c.listed ? (c.subtract ? -0.25 : 0.25) : 0.0;
+        EXPECT_NEAR(slab->area, 74.69 + change, 1e-6) << "the VOB sum";
+        const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+        INT_PTR found = -1;
+        for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+            if (subs[i].entityId() == roomId) found = i;
+        ASSERT_EQ(found >= 0, c.listed);
+        if (c.listed) {
+            const QzQntSubAreaData& sub = subs[found];
+            EXPECT_EQ(sub.subEntity(), 4);
+            EXPECT_EQ(sub.subtract(), c.subtract);
+            EXPECT_EQ(sub.name(), CString(L"Estrich"));
+            EXPECT_TRUE(sub.vobArea(0));
+            const auto* pline = dynamic_cast<const QzQntPLineData*>(sub.quantities());
+            ASSERT_NE(pline, nullptr);
+            EXPECT_NEAR(pline->area, 0.25, 1e-9);
+        }
+        // The threshold area of the room (its doors' passages).
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(slab->thresholdArea, JnRoomOpeningHelper().thresholdArea(room, roomId), 1e-9);
+        room->close();
+    }
+}
+
+// Floor sub-areas made from objects: one outlined by a wall is the wall's kind-12 row with the
+// area and perimeter of its first ring; one made from a ring of another object's outline is
+// not this slab's and is ignored.
+TEST_F(WallSurfaceTest, FloorSubAreasMadeFromAWallOrAnotherOutlinesRing) {
+    buildTakeOffHouse();
+    ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
+    const KvDbObjectId wallId = manager.roomContext().walls[0].getId();
+    for (const int ring : {-1, 0}) {
+        SCOPED_TRACE(ring);
+        JnDbAreaRoomData::SubAreaData sub;
+        sub.name = L"Sockel";
+        sub.sign = '-';
+        sub.accountability = 100;
+        sub.index = ring;
+        sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.4);
+        sub.ids.append(wallId);
+        sub.setHandles();
+        sub.xRefIds.append(KvDbObjectId());
+        sub.xRefHandles.Add(KvDbHandle());
+        sub.refPathArray.Add(QzArray<KvDbHandle>());
+        setRoomSubArea(sub);
+        const QzQntSubEntityData record = measuredFloor();
+        const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+        const QzQntSubAreaData* fromWall = nullptr;
+        for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+            if (subs[i].entityId().getId() == wallId) fromWall = &subs[i];
+        ASSERT_EQ(fromWall != nullptr, ring == -1);
+        if (fromWall == nullptr) continue;
+        EXPECT_EQ(fromWall->subEntity(), 12);
+        EXPECT_TRUE(fromWall->subtract());
+        const auto* pline = dynamic_cast<const QzQntPLineData*>(fromWall->quantities());
+        ASSERT_NE(pline, nullptr);
+        EXPECT_NEAR(pline->area, 0.2, 1e-9);
+        EXPECT_NEAR(pline->length, 1.8, 1e-9);
+    }
+}
+
+// A beam reaching into the ceiling slab is recorded there, not subtracting: its faces in the
+// room beside and below it, less its face in the slab's plane.
+struct SlabMemberManager : RoomManagerUnderTest {
+    using JnDbQntRoomCalculationManager::mBodyMap;
+};
+
+TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
+    SlabMemberManager manager;
+    const char* scene = "units metres\n"
+                        "wall 0 0 10 0 0.3 2.5\n"
+                        "wall 10 0 10 8 0.3 2.5\n"
+                        "wall 10 8 0 8 0.3 2.5\n"
+                        "wall 0 8 0 0 0.3 2.5\n"
+                        "slab 2.5 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+                        "beam 2.5 2 7.5 2 2.4 0.2 0.4\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    planes.top = 2.5;  // the room ends under the slab
+    // Members take their bodies from the model display, which a bare test drawing lacks:
+    // their records hold the members' own solids.
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(members.length(), 1);
+    {
+        JnDbQntRoomCalculationManager::JnBodyRecord record;
+        QelDbGeo* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, members[0], KvDb::kForRead), Korv::eOk);
+        record.objectClass = object->isA();
+        ASSERT_EQ(object->bodyWorld(record.body), Korv::eOk);
+        object->close();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        manager.mBodyMap[QzDbObjectId(members[0], KvDbHandle(), QzArray<KvDbHandle>())] = record;
+    }
+    const QzDbObjectId roomId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    const auto& context = manager.roomContext();
+    ASSERT_EQ(context.ceilingSlabs.GetSize(), 1);
+    ASSERT_EQ(context.members.GetSize(), 1);
+    QzQntSubEntityData record;
+    record.setEntityId(context.ceilingSlabs[0]);
+    record.setType(4);
+    record.setRoomObjType(3);
+    const bool clip = true;
+    ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
+    const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+    std::vector<const QzQntSubAreaData*> beams;
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+        if (subs[i].subEntity() == 6) beams.push_back(&subs[i]);
+    ASSERT_EQ(beams.size(), 1u);
+    {
+        KvDbObjectPointer<QelsDbMember> member(beams[0]->entityId().getId(), KvDb::kForRead);
+        ASSERT_NE(member.object(), nullptr);
+        EXPECT_NEAR(member.object()->startPoint().y, 2.0, 1e-9) << "the beam against the slab";
+    }
+    EXPECT_EQ(beams[0]->subtract(), false);
+    const auto* beam = dynamic_cast<const QzQntBeamData*>(beams[0]->quantities());
+    ASSERT_NE(beam, nullptr);
+    // Below the slab's plane 2.2 to 2.5: the faces against the room, bottom 1.00, sides
+    // 2 x 5.00 x 0.30 and ends 2 x 0.20 x 0.30, less its section in the plane, 1.00.
+    EXPECT_NEAR(beam->area, 1.0 + 3.0 + 0.12 - 1.0, 1e-6);
+
+    // Standing in the slab's plane: a member lying on it with a face gives that face; one
+    // meeting it along an edge only (a wedge on its edge) is left out.
+    const QzDbObjectId memberId(members[0], KvDbHandle(), QzArray<KvDbHandle>());
+    const Volumod::Point3d wedge[3] = {{2.5, 2.0, 2.5}, {2.5, 2.2, 2.8}, {2.5, 1.8, 2.8}};
+    const struct {
+        Volumod::Body body;
+        Korv::ErrorStatus status;
+        double contact;
+    } cases[] = {{Volumod::Body::box({2.5, 1.9, 2.5}, {5.0, 0.2, 0.3}), Korv::eOk, 1.0},
+                 {Volumod::Body::extrusion(wedge, nullptr, 3, {5.0, 0.0, 0.0}), Korv::eInternalFailure, 0.0}};
+    KvDbObjectPointer<QelDbGeo> slab(context.ceilingSlabs[0].getId(), KvDb::kForRead);
+    ASSERT_NE(slab.object(), nullptr);
+    for (const auto& c : cases) {
+        JnDbQntRoomCalculationManager::JnBodyRecord& record = manager.mBodyMap[memberId];
+        record.body = c.body.copy();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        QzQntSubAreaData sub;
+        QzQntBeamData held;
+        sub.setQuantities(&held);
+        EXPECT_EQ(manager.getMemberSlabContactArea(memberId, slab.object(), context.ceilingSlabs[0], sub), c.status);
+        if (c.status == Korv::eOk) {
+            EXPECT_NEAR(dynamic_cast<const QzQntBeamData*>(sub.quantities())->area, c.contact, 1e-6);
+        }
+    }
+    QzQntSubAreaData none;
+    EXPECT_EQ(manager.getMemberSlabContactArea(memberId, nullptr, context.ceilingSlabs[0], none), Korv::eNothingThere);
 }
 
 } // namespace

@@ -156,6 +156,7 @@ void initArchClasses() {
     QelDbWall::rxInit();
     QelDbOpeningBase::rxInit();
     QelDbOpening::rxInit();
+    QelDbSlabBase::rxInit();
     QelDbSlab::rxInit();
     QelDbRoofSlab::rxInit();
     QelDbRoof::rxInit();

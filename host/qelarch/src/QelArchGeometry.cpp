@@ -11,6 +11,10 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamSolid, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
 namespace qelarch {
+bool isOnNormalSide(const KvGePlane& plane, const KvGePoint3d& point) { return plane.signedDistanceTo(point) > 0.0; }
+} // namespace qelarch
+
+namespace qelarch {
 
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out) {

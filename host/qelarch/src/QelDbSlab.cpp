@@ -8,8 +8,17 @@
 #include "qelarch/QelArchGeometry.h"
 #include "QelArchInternal.h"
 
-KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS(QelDbSlabBase, QelDbGeo)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbSlab, QelDbSlabBase, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbRoofSlab, QelDbSlabBase, 0, 0, 0, nullptr, nullptr)
+
+QelDbSlabBase::~QelDbSlabBase() = default;
+
+KvGePlane QelDbSlabBase::plane() const {
+    const KvGeMatrix3d ecs = getEcs();
+    KvGeVector3d normal = ecs * KvGeVector3d(0, 0, 1);
+    return KvGePlane(location(), normal.normal());
+}
 
 namespace {
 constexpr Korv::Int16 kSlabVersion = 3;

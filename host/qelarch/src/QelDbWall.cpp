@@ -176,7 +176,7 @@ Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
 
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
-    if (es != Korv::eOk) return es;
+    if (es != Korv::eOk || !mOpeningSwitch) return es;
     for (const KvDbObjectId& id : mOpenings) {
         QelDbOpeningBase* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;

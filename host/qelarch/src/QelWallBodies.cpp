@@ -179,7 +179,7 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
                     if (!b.isNull() && b.interfere(cutter) == 2) b -= cutter;
             }
         }
-        if (optO) {
+        if (optO && mOpeningSwitch) {
             for (const KvDbObjectId& id : mOpenings) {
                 QelDbOpeningBase* o = nullptr;
                 if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
@@ -276,6 +276,16 @@ Korv::ErrorStatus QelDbWall::applyStyle(const QelDbWallStyle* style) {
         if (Korv::ErrorStatus es = setComponents(style->wallComponents()); es != Korv::eOk) return es;
     }
     return setStyleId(style->objectId());
+}
+
+Korv::ErrorStatus QelDbWall::evaluateWithStyle() {
+    assertWriteEnabled();
+    if (styleId().isNull()) return Korv::eOk;
+    QelDbWallStyle* style = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(style, styleId(), KvDb::kForRead); es != Korv::eOk) return es;
+    const Korv::ErrorStatus es = applyStyle(style);
+    style->close();
+    return es;
 }
 
 int QelDbWall::componentIndexOfId(Korv::UInt16 id) const { return qelarch::componentIndexOfId(mComps, id); }

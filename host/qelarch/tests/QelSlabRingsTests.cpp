@@ -9,6 +9,10 @@
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbWall.h"
+#include "kvge/KvGeMatrix3d.h"
+#include <cmath>
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "QelArchTestSupport.h"
@@ -134,4 +138,43 @@ TEST(QelSlabRings, RoofSlabCopiesAndStyleComponentOffsets) {
     EXPECT_NEAR(plain.componentThickness(0, 0.25), 0.25, 1e-12);
     EXPECT_NEAR(plain.componentOffsetFromLocation(0, 0.25), 0.0, 1e-12);
     EXPECT_EQ(plain.componentThickness(-1, 0.25), -1.0);
+}
+
+TEST(QelSlabRings, SlabBaseKindPlaneAndPointSide) {
+    KvDbDatabase db(true, true);
+    auto* slab = new QelDbSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 4, 3)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    auto* roofSlab = new QelDbRoofSlab;
+    ASSERT_EQ(roofSlab->setOutline(outline), Korv::eOk);
+    // The roof slab rises 45 degrees about X and sits 2.5 up.
+    KvGeMatrix3d tilt = KvGeMatrix3d::rotation(M_PI / 4, KvGeVector3d::kXAxis);
+    tilt = KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2.5)) * tilt;
+    ASSERT_EQ(roofSlab->transformBy(tilt), Korv::eOk);
+    const KvDbObjectId slabId = append(db, slab), roofId = append(db, roofSlab);
+    for (const KvDbObjectId& id : {slabId, roofId}) {
+        KvDbObject* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        const QelDbSlabBase* base = QelDbSlabBase::cast(object);
+        ASSERT_NE(base, nullptr) << "slabs and roof slabs are of the slab-base kind";
+        EXPECT_EQ(base->outline().numRings(), 1);
+        const KvGePlane plane = base->plane();
+        const KvGeVector3d n = plane.normal();
+        const KvGePoint3d on = base->location();
+        EXPECT_NEAR(plane.signedDistanceTo(on), 0.0, 1e-12);
+        // True on the normal's side only; the plane itself and behind it are false.
+        EXPECT_TRUE(qelarch::isOnNormalSide(plane, on + n * 1e-6));
+        EXPECT_FALSE(qelarch::isOnNormalSide(plane, on));
+        EXPECT_FALSE(qelarch::isOnNormalSide(plane, on - n * 1e-6));
+        object->close();
+    }
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(kvdbOpenObject(object, roofId, KvDb::kForRead), Korv::eOk);
+    const KvGeVector3d n = QelDbSlabBase::cast(object)->plane().normal();
+    EXPECT_NEAR(n.z, std::cos(M_PI / 4), 1e-12);
+    object->close();
+    // A wall is not of the kind.
+    QelDbWall wall;
+    EXPECT_EQ(QelDbSlabBase::cast(&wall), nullptr);
 }

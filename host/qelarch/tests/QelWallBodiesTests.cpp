@@ -155,6 +155,47 @@ TEST(QelWallBodies, OneEntryPerComponentAndOpeningsOnlyWithTheSwitch) {
     w->close();
 }
 
+TEST(QelWallBodies, OpeningSwitchOffMeasuresTheGrossWallAndStyleReevaluationRestoresComponents) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWallStyle::desc(), L"Two plies", styleId), Korv::eOk);
+    QelDbWallStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(style->setWallComponents(kTwoPlies), Korv::eOk);
+    style->close();
+    const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75);
+    (void)addOpening(db, id, 1.0, 1.0, 1.0, 1.0);
+    const double gross = 6 * 0.24 * 2.75, hole = 1.0 * 1.0 * 0.24;
+
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(w->isOpeningSwitchOn());
+    Volumod::Body body;
+    ASSERT_EQ(w->bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), gross - hole, 1e-9);
+    w->setOpeningSwitch(false);
+    ASSERT_EQ(w->bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), gross, 1e-9);
+    // Without a style there is nothing to take over.
+    const size_t plain = w->components().size();
+    EXPECT_EQ(w->evaluateWithStyle(), Korv::eOk);
+    EXPECT_EQ(w->components().size(), plain);
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    ASSERT_EQ(w->evaluateWithStyle(), Korv::eOk);
+    EXPECT_EQ(w->components().size(), 2u);
+    EXPECT_FALSE(w->isOpeningSwitchOn()) << "re-evaluating leaves the switch as set";
+    w->close();
+    // Off, no ply has the opening cut even when asked to cut openings.
+    std::vector<double> v = componentVolumes(id, false, true, false);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0] + v[1], gross, 1e-9);
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    w->setOpeningSwitch(true);
+    w->close();
+    v = componentVolumes(id, false, true, false);
+    EXPECT_NEAR(v[0] + v[1], gross - hole, 1e-9);
+}
+
 TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     KvDbDatabase db(true, true);
     const KvDbObjectId a = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75);

@@ -372,6 +372,19 @@ public:
                                                            const KvDbObjectId& column, QzQntSubAreaData& sub,
                                                            double& added);
     /// Keeps (`keep` on) or drops the ids whose bodies meet the object's body; 15 no object.
+    /// A member's contact area with the slab into the sub-area's beam record: 0 when it lies
+    /// against the slab; 15 no slab, 2 no body record, 153 the modeler failed, 20033 a contact
+    /// below 1e-5 (touching along an edge). Any status but 0 leaves the member out.
+    [[nodiscard]] Korv::ErrorStatus getMemberSlabContactArea(const QzDbObjectId& member, const KvDbEntity* slab,
+                                                             const QzDbObjectId& slabId, QzQntSubAreaData& sub);
+    /// The room's working outline extruded from the base elevation to 100 above `top`, placed
+    /// by the room matrix; 153 without an outline or when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus roomPrismUpTo(double top, Volumod::Body& prism) const;
+    /// Appends the sub-areas of the room's own floor sub-areas on its floor slab: deductions
+    /// counted in full only, rings of this slab's outline not recorded as holes already,
+    /// those without creating objects as the room's own polyline areas.
+    void appendFloorSubAreas(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId, const QzDbObjectId& slabId,
+                             bool initialise, QzArray<QzQntSubAreaData>& subs);
     [[nodiscard]] Korv::ErrorStatus filterIdsByInterference(const KvDbEntity* object, const QzDbObjectId& id,
                                                             QzArray<QzDbObjectId>& ids, bool keep);
     [[nodiscard]] Korv::ErrorStatus calculateRoofSurface(QzQntSubEntityData& record, bool initialise);

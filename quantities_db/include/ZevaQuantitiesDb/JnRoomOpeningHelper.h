@@ -21,6 +21,8 @@ class ZEVA_QNTDB_API JnRoomOpeningHelper {
 public:
     /// The sum of `openingArea` over the openings of the room's walls that open onto it.
     double openingsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
+    /// The threshold area: the same sum over the doors alone (their passages' floor area).
+    double thresholdArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
     /// The first area room the opening (or assembly) faces: eOk with `room` set, or
     /// eNotApplicable when there is none.
     [[nodiscard]] Korv::ErrorStatus findRoomOfOpening(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
@@ -65,6 +67,7 @@ public:
 
 private:
     static constexpr double kMargin = 0.000001;
+    double facingOpeningsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId, bool doorsOnly) const;
     /// `middle`: the object's middle in plan, seen from the current drawing.
     bool facesRoom(const QelDbGeo* object, const KvGePoint3d& middle, const QzDbObjectId& objectId,
                    const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;

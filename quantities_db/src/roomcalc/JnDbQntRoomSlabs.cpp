@@ -17,9 +17,32 @@
 #include "kvge/KvGeTol.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbSlab.h"
+#include "JnDbQntRoomBoundary.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 
 namespace {
 constexpr unsigned kSlabText = 8028, kHoleText = 8150;
+
+// The creating object `c` of a room sub-area, seen through its reference.
+QzDbObjectId creatingObjectOf(const JnDbAreaRoomData::SubAreaData& sub, INT_PTR c) {
+    return QzDbObjectId(sub.ids[static_cast<int>(c)], c < sub.xRefHandles.GetSize() ? sub.xRefHandles[c] : KvDbHandle(),
+                        c < sub.refPathArray.GetSize() ? sub.refPathArray[c] : QzArray<KvDbHandle>());
+}
+
+// Walls, grid assemblies and virtual boundaries outline a floor sub-area; they are not
+// measured as objects of their own there.
+bool outlinesFloorSubArea(const QzDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return false;
+    KvRxClass* cls = object->isA();
+    const bool grid = object->isKindOf(QelDbGridAssembly::desc());
+    object->close();
+    return cls == QelDbWall::desc() || grid || cls == ZevaDbVB::desc();
+}
 
 unsigned short priorityOf(const KvDbObject* object) {
     ZevaIfPriorities* priorities = zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities");
@@ -66,6 +89,81 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const Kv
     if (columnPriority < priorityOf(slab)) added = column->footingArea;
     column->footingArea = area;
     sub.setQuantities(column);
+    return Korv::eOk;
+}
+
+namespace {
+// The sum of the areas of the body's faces that lie in the plane.
+double areaInPlane(const Volumod::Body& body, const Volumod::Plane& plane) {
+    double area = 0.0;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (f->edgeLoop() != nullptr && Volumod::findFace(body, plane, f->edgeLoop()->point()) == f) area += f->area();
+    return area;
+}
+} // namespace
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::roomPrismUpTo(double top, Volumod::Body& prism) const {
+    const QelGeRing* ring = mContext.workingOutline.ringAt(0);
+    if (ring == nullptr) return Korv::eModelerFailed;
+    if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, top - mContext.baseElevation + 100.0, prism) !=
+            Korv::eOk ||
+        prism.isNull())
+        return Korv::eModelerFailed;
+    prism.transform(Volumod::Transf3d(mContext.roomMatrix));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getMemberSlabContactArea(const QzDbObjectId& memberId,
+                                                                         const KvDbEntity* slab,
+                                                                         const QzDbObjectId& slabId,
+                                                                         QzQntSubAreaData& sub) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    const QelDbSlabBase* base = QelDbSlabBase::cast(slab);
+    if (base == nullptr) return Korv::eNothingThere;
+    JnBodyRecord* member = getBoundingBodyRecord(memberId, true);
+    if (member == nullptr) return Korv::eNotApplicable;
+    KvGePlane slabPlane = base->plane();
+    slabPlane.transformBy(ZevaDbApp::getMatFor(slabId));
+    const Volumod::Plane q(slabPlane);
+    double contact = 0.0;
+    try {
+        if (slabPlane.isOn(member->lowerCorner)) {
+            // Standing on the slab: its faces in the slab's plane, turned round.
+            contact = areaInPlane(member->body, -q);
+        } else {
+            Volumod::Body r1;
+            if (roomPrismUpTo(member->upperCorner.z, r1) != Korv::eOk) return Korv::eModelerFailed;
+            Volumod::Body m = member->body.copy().boolOper(r1, Volumod::kBoolOperIntersect);
+            if (m.isNull()) return Korv::eModelerFailed;
+            m.section(q);
+            JnBodyRecord* slabBody = getBoundingBodyRecord(slabId, true);
+            if (slabBody == nullptr) return Korv::eNotApplicable;
+            Volumod::Body r2;
+            if (roomPrismUpTo(slabBody->upperCorner.z, r2) != Korv::eOk) return Korv::eModelerFailed;
+            r2.section(q);
+            Volumod::Body cut = m.copy();
+            r2 = r2.boolOper(cut, Volumod::kBoolOperSubtract);
+            double hidden = 0.0;
+            for (Volumod::Face* f = m.faceList(); f != nullptr; f = f->next()) {
+                if (f->edgeLoop() == nullptr) continue;
+                const Volumod::Point3d p = f->edgeLoop()->point();
+                if (Volumod::findFace(r2, -f->plane(), p) != nullptr)
+                    contact += f->area();
+                else if (Volumod::findFace(m, q, p) == f)
+                    hidden += f->area();
+            }
+            contact -= hidden;
+        }
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    // Touching along an edge only is no contact.
+    if (contact < 1e-5) return Korv::eInternalFailure;
+    if (auto* beam = dynamic_cast<QzQntBeamData*>(sub.quantities())) {
+        QzQntBeamData changed(*beam);
+        changed.area = contact;
+        sub.setQuantities(&changed);
+    }
     return Korv::eOk;
 }
 
@@ -116,8 +214,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     QelDbGeo* slab = nullptr;
     if (kvdbOpenObject(slab, slabId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     adapter->setObject(slab);
+    bool listed = false;
     for (INT_PTR i = 0; i < mSlabAreas.GetSize(); ++i)
-        if (mSlabAreas[i].slab == slabId) isFloor = !mSlabAreas[i].ceiling;
+        if (mSlabAreas[i].slab == slabId) {
+            isFloor = !mSlabAreas[i].ceiling;
+            listed = true;
+        }
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead) != Korv::eOk) {
         slab->close();
@@ -163,6 +265,41 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
             sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(columns[i].getId(), 0)));
         subs.Add(sub);
         columnSum += added;
+    }
+
+    // The members against the slab: those not wholly on the far side of the room's top plane
+    // whose bodies meet the slab's.
+    {
+        const KvGePlane top(mContext.topPlane);
+        const KvGeTol onTop(1e-5, 1e-6);
+        for (INT_PTR m = 0; m < mContext.members.GetSize(); ++m) {
+            const QzDbObjectId& memberId = mContext.members[m];
+            JnBodyRecord* member = getBoundingBodyRecord(memberId, true);
+            if (member == nullptr) continue;
+            const KvGePoint3d u = member->upperCorner, l = member->lowerCorner;
+            if (!top.isOn(u, onTop) && !qelarch::isOnNormalSide(top, u) && !top.isOn(l, onTop) &&
+                qelarch::isOnNormalSide(top, l))
+                continue;
+            bool meets = true;
+            try {
+                meets = member->body.interfere(body->body) != 0;
+            } catch (...) {
+                meets = true;  // a failing test counts as touching
+            }
+            if (!meets) continue;
+            QzQntSubAreaData sub;
+            sub.setEntityId(memberId);
+            (void)calculateSubArea(sub, record.surface(), initialise, false);
+            if (getMemberSlabContactArea(memberId, slab, slabId, sub) != Korv::eOk) continue;
+            const auto* beam = dynamic_cast<const QzQntBeamData*>(sub.quantities());
+            const double contact = beam != nullptr ? beam->area : 0.0;
+            sub.setVobArea(!(mRoomFloorSlabArea && mRoomMinFloorSlabArea > contact), 0);
+            sub.setSubtract(false);
+            sub.setType(1);
+            if (refurbishService != nullptr)
+                sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(memberId.getId(), 0)));
+            subs.Add(sub);
+        }
     }
 
     // The holes of the slab's outline inside the room.
@@ -220,7 +357,19 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         subs.Add(sub);
     }
 
-    // A floor: the outline's outer ring inside the room.
+    // A floor: the room's own sub-areas on a slab classed at the room (floor finishes and
+    // their deductions), then the outline's outer ring inside the room.
+    if (kind == 2) {
+        ZevaDbAreaRoom* floorRoom = nullptr;
+        if (ZevaDbAreaRoom::open(floorRoom, roomId.getId(), KvDb::kForRead) == Korv::eOk) {
+            if (listed) {
+                appendFloorSubAreas(floorRoom, roomId, slabId, initialise, subs);
+                // The door passages of the room lie on its floor slab.
+                slabRecord.thresholdArea = JnRoomOpeningHelper().thresholdArea(floorRoom, roomId);
+            }
+            floorRoom->close();
+        }
+    }
     if (kind == 2 && haveOutline && outline != nullptr && outline->numRings() > 0) {
         QelGeProfile outer;
         (void)outer.appendRing(outline->ringAt(0)->clone());
@@ -235,7 +384,6 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
             if (inside != nullptr && inside->numRings() > 0) slabRecord.area = std::fabs(inside->area());
         }
     }
-
     record.setSubAreaArray(subs);
     slabRecord.area += columnSum;
     (void)setQuantityNumber(slab, slabId, &slabRecord);
@@ -252,4 +400,93 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     (void)insertWholeSlabSubArea(record);
     (void)sumSubAreaVobAreas(record);
     return Korv::eOk;
+}
+
+void JnDbQntRoomCalculationManager::appendFloorSubAreas(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId,
+                                                        const QzDbObjectId& slabId, bool initialise,
+                                                        QzArray<QzQntSubAreaData>& subs) {
+    const CString finish = room->floorFinish().GetString();
+    const QzArray<JnDbAreaRoomData::SubAreaData>& roomSubs = room->subAreas();
+    auto floorRule = [this](double area, bool tolerant) {
+        return !(mRoomFloorSlabArea &&
+                 (tolerant ? isLessTol(area, mRoomMinFloorSlabArea) : mRoomMinFloorSlabArea > area));
+    };
+    for (INT_PTR i = 0; i < roomSubs.GetSize(); ++i) {
+        const JnDbAreaRoomData::SubAreaData& roomSub = roomSubs[i];
+        // A deduction counts only in full.
+        if (roomSub.sign == '-' && roomSub.accountability != 100) continue;
+        if (mConsiderRFBToRMM && refurbishService != nullptr &&
+            roomSub.refurbishClassification == (mIgnoreDemolishedToRMM ? 1 : 2))
+            continue;
+        if (roomSub.index != -1) {
+            // Made from a ring of a slab outline: only this slab's, and only when that ring
+            // is not recorded as a hole already.
+            if (roomSub.ids.length() == 0 || !(creatingObjectOf(roomSub, 0) == slabId)) continue;
+            bool recorded = false;
+            for (INT_PTR k = 0; k < subs.GetSize() && !recorded; ++k)
+                recorded = subs[k].entityId() == slabId && subs[k].ply() == roomSub.index && isSlabRingRecord(subs[k]);
+            if (recorded) continue;
+        }
+        const double area = roomSub.unfinishedArea();
+        const bool subtract = roomSub.sign != '+';
+        if (roomSub.ids.length() == 0) {
+            QzQntPLineData pline;
+            pline.area = area;
+            (void)setQuantityNumberById(roomId, &pline);
+            QzQntSubAreaData sub;
+            sub.setEntityId(roomId);
+            sub.setType(1);
+            sub.setSubEntity(4);
+            sub.setName(roomSub.name);
+            sub.setSurface(finish);
+            sub.setSubtract(subtract);
+            sub.setVobArea(floorRule(area, false), 0);
+            sub.setVobVolume(true, 0);
+            sub.setQuantities(&pline);
+            subs.Add(sub);
+            continue;
+        }
+        for (int c = 0; c < roomSub.ids.length(); ++c) {
+            const QzDbObjectId object = creatingObjectOf(roomSub, c);
+            QzQntSubAreaData sub;
+            sub.setEntityId(object);
+            if (outlinesFloorSubArea(object)) {
+                if (initialise) initDeductionSubArea(sub, CString());
+                QzQntPLineData pline;
+                if (const QelGeRing* first = roomSub.profile.ringAt(0)) {
+                    pline.area = std::fabs(first->area());
+                    pline.length = first->length();
+                }
+                (void)setQuantityNumberById(roomId, &pline);
+                sub.setType(1);
+                sub.setSubEntity(12);
+                sub.setName(roomSub.name);
+                sub.setSubtract(roomSub.sign == '-');
+                sub.setVobArea(floorRule(pline.area, true), 0);
+                sub.setQuantities(&pline);
+                subs.Add(sub);
+                break;
+            }
+            (void)calculateSubArea(sub, finish, initialise, false);
+            if (sub.subEntity() == 4) {
+                if (auto* pline = dynamic_cast<QzQntPLineData*>(sub.quantities())) pline->area = area;
+            } else if (sub.subEntity() == 7) {
+                if (auto* column = dynamic_cast<QzQntColumnData*>(sub.quantities())) column->footingArea = area;
+            } else if (sub.subEntity() == 9) {
+                // A roof or mass element under the floor finish counts as a plain area of its own number.
+                QzQntPLineData pline;
+                pline.area = area;
+                (void)setQuantityNumberById(object, &pline);
+                sub.setQuantities(&pline);
+                sub.setType(1);
+                sub.setSubEntity(4);
+                sub.setVobVolume(true, 0);
+                sub.setSurface(finish);
+            }
+            sub.setSubtract(subtract);
+            sub.setVobArea(floorRule(area, false), 0);
+            sub.setName(roomSub.name);
+            subs.Add(sub);
+        }
+    }
 }

@@ -36,13 +36,6 @@ namespace {
 
 CString subText(unsigned id) { return qnt::moduleCString(id); }
 
-// The outline of a slab or roof slab, the slab-base kind both share; null for others.
-const QelGeProfile* slabBaseOutline(const KvDbObject* object) {
-    if (const QelDbSlab* slab = QelDbSlab::cast(object)) return &slab->outline();
-    if (const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(object)) return &roofSlab->outline();
-    return nullptr;
-}
-
 } // namespace
 
 int JnDbQntRoomCalculationManager::getSubEntityKind(const KvDbObject* object) {
@@ -233,7 +226,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
     if (cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc()) {
         // The ply of a slab sub-area is the ring of the outline it stands for; ring 0 is the outline itself.
         if (record.ply() < 1) record.setPly(1);
-        const QelGeProfile* outline = slabBaseOutline(entity);
+        const QelDbSlabBase* slabBase = QelDbSlabBase::cast(entity);
+        const QelGeProfile* outline = slabBase != nullptr ? &slabBase->outline() : nullptr;
         if (outline == nullptr) {
             entity->close();
             return Korv::eWrongClass;

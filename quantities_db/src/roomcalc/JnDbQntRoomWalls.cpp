@@ -162,6 +162,42 @@ private:
     short mSegments = 128;
 };
 
+// A wall of an external reference has its opening switch on while its openings are taken
+// off; the value it had comes back, with the wall re-evaluated with its style, on every path.
+// The wall must still be open when the scope ends (`release` is called before it closes).
+class ReferenceOpeningSwitch {
+public:
+    ReferenceOpeningSwitch(QelDbWall* wall, bool reference) {
+        if (!reference || wall == nullptr || wall->upgradeOpen() != Korv::eOk) return;
+        mWall = wall;
+        mSaved = wall->isOpeningSwitchOn();
+        wall->setOpeningSwitch(true);
+        (void)wall->downgradeOpen();
+    }
+    ~ReferenceOpeningSwitch() { release(); }
+    ReferenceOpeningSwitch(const ReferenceOpeningSwitch&) = delete;
+    ReferenceOpeningSwitch& operator=(const ReferenceOpeningSwitch&) = delete;
+    bool active() const { return mWall != nullptr; }
+    /// The wall's own value, re-evaluated with its style (a corner window is judged so).
+    void restore() { set(mSaved, true); }
+    void switchOn() { set(true, false); }
+    /// Puts the wall's own value back for good.
+    void release() {
+        restore();
+        mWall = nullptr;
+    }
+
+private:
+    void set(bool on, bool evaluate) {
+        if (mWall == nullptr || mWall->upgradeOpen() != Korv::eOk) return;
+        mWall->setOpeningSwitch(on);
+        if (evaluate) (void)mWall->evaluateWithStyle();
+        (void)mWall->downgradeOpen();
+    }
+    QelDbWall* mWall = nullptr;
+    bool mSaved = true;
+};
+
 } // namespace
 
 // ---- the wall's face against the room prism --------------------------------------------------
@@ -624,6 +660,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
 
     // The openings of the wall on this room's stretch of it.
     const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
+    ReferenceOpeningSwitch openingSwitch(wall, wall->database() != kvdbHostApplicationServices()->workingDatabase());
     for (const KvDbObjectId& openingId : anchored) {
         const bool excluded = mConsiderRFBToRMM && refurbish &&
                               [&] {
@@ -633,12 +670,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         QelDbGeo* object = nullptr;
         if (kvdbOpenObject(object, openingId, KvDb::kForRead) != Korv::eOk) continue;
         const bool kindOk = QelDbOpeningBase::cast(object) != nullptr || object->isA() == QelDbWindowAssembly::desc();
-        if (!kindOk || QzDbGeometryUtils::isInfillEntity(object) ||
-            !isHostedObjectBetween(object, wall, first, second, xref)) {
+        if (!kindOk || QzDbGeometryUtils::isInfillEntity(object)) {
             object->close();
             continue;
         }
+        // A corner window is judged against the wall as the wall itself has it.
+        const bool corner = openingSwitch.active() && object->isA() == QelDbWindow::desc() &&
+                            static_cast<const QelDbWindow*>(object)->isCornerWindow();
+        if (corner) openingSwitch.restore();
+        const bool between = isHostedObjectBetween(object, wall, first, second, xref);
+        if (corner) openingSwitch.switchOn();
         object->close();
+        if (!between) continue;
         QzQntSubAreaData sub;
         const QzDbObjectId subId(openingId, wallId.getXRefHandle(), wallId.getRefPath());
         sub.setEntityId(subId);
@@ -648,7 +691,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
             KvDbEntity* opening = nullptr;
             if (kvdbOpenObject(opening, openingId, KvDb::kForRead) == Korv::eOk) {
                 double depth1 = 0.0, depth2 = 0.0;
+                if (corner) openingSwitch.restore();
                 (void)getOpeningRevealDepths(wall, opening, depth1, depth2);
+                if (corner) openingSwitch.switchOn();
                 KvGeVector3d w = wallDirection, b = boundaryDirection;
                 w.z = b.z = 0.0;
                 const bool codirectional = w.length() > 0 && b.length() > 0 && w.normal().dotProduct(b.normal()) > 1.0 - 1e-6;
@@ -680,6 +725,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         if (refurbish) sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(openingId, 0)));
         if (!excluded) subs.Add(sub);
     }
+    openingSwitch.release();
     record.setSubAreaArray(subs);
 
     if (!surfaceNumbers) {

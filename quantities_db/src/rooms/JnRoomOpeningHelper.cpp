@@ -204,6 +204,15 @@ CornerMiddle cornerMiddle(const QelDbWindow* window, double wallDepth, KvGePoint
 } // namespace
 
 double JnRoomOpeningHelper::openingsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    return facingOpeningsArea(room, roomId, false);
+}
+
+double JnRoomOpeningHelper::thresholdArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    return facingOpeningsArea(room, roomId, true);
+}
+
+double JnRoomOpeningHelper::facingOpeningsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId,
+                                               bool doorsOnly) const {
     if (room == nullptr) return 0.0;
     QzArray<QzDbObjectId> walls;
     KvArray<KvDbObjectId> xrefs;
@@ -237,7 +246,8 @@ double JnRoomOpeningHelper::openingsArea(const ZevaDbAreaRoom* room, const QzDbO
     for (INT_PTR i = 0; i < openings.GetSize(); ++i) {
         QelDbOpeningBase* opening = nullptr;
         if (kvdbOpenObject(opening, openings[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        if (openingFacesRoom(opening, openings[i], room, roomId)) sum += openingArea(opening);
+        const bool counted = !doorsOnly || QelDbDoor::cast(opening) != nullptr;
+        if (counted && openingFacesRoom(opening, openings[i], room, roomId)) sum += openingArea(opening);
         opening->close();
     }
     return sum;

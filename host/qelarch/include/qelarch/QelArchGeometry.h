@@ -2,6 +2,7 @@
 /// \file Geometry helpers of the building objects: profile extrusion, profile
 /// filing, the section tool and the solid stream.
 #include "kvdb/KvDbDatabase.h"
+#include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
@@ -23,6 +24,9 @@ constexpr int kArcChordsPerTurn = 32;
 /// Files a profile (rings of start point and bulge per segment) and reads it back.
 KV_EXPORT void writeProfile(KvDbDwgFiler* filer, const QelGeProfile& profile);
 KV_EXPORT void readProfile(KvDbDwgFiler* filer, QelGeProfile& profile);
+/// The point-side test of a plane: true when the point lies on the side the plane's
+/// normal points to (signed distance above 0); false on the plane and behind it.
+KV_EXPORT bool isOnNormalSide(const KvGePlane& plane, const KvGePoint3d& point);
 } // namespace qelarch
 
 /// Section of a body by a horizontal plane: the outline where the plane cuts the

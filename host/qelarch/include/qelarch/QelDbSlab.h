@@ -12,17 +12,31 @@
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 
-class KV_EXPORT QelDbSlab : public QelDbGeo {
+/// The slab-base kind, common to slabs and roof slabs: an outline prism in the object's
+/// XY plane. The outline's rings carry identifiers (0 the outer ring, then the holes in
+/// the order given).
+class KV_EXPORT QelDbSlabBase : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbSlabBase);
+    ~QelDbSlabBase() override;
+    virtual const QelGeProfile& outline() const = 0;
+    virtual double thickness() const = 0;
+    /// The plane of the outline (the body's base, z = 0 in object coordinates), in world
+    /// coordinates: through the object's location with the normal of its Z axis.
+    KvGePlane plane() const;
+};
+
+class KV_EXPORT QelDbSlab : public QelDbSlabBase {
 public:
     KV_DECLARE_MEMBERS(QelDbSlab);
     /// Layer key "SLAB".
     bool layerKey(std::wstring& key) const override;
     QelDbSlab();
     ~QelDbSlab() override;
-    const QelGeProfile& outline() const { return mOutline; }
+    const QelGeProfile& outline() const override { return mOutline; }
     /// 3 for an empty or invalid profile.
     [[nodiscard]] Korv::ErrorStatus setOutline(const QelGeProfile& outline);
-    double thickness() const { return mThickness; }
+    double thickness() const override { return mThickness; }
     /// 3 for a thickness that is not positive.
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
@@ -39,16 +53,16 @@ private:
     QelSlabParts mParts;
 };
 
-class KV_EXPORT QelDbRoofSlab : public QelDbGeo {
+class KV_EXPORT QelDbRoofSlab : public QelDbSlabBase {
 public:
     KV_DECLARE_MEMBERS(QelDbRoofSlab);
     /// Layer key "ROOFSLAB".
     bool layerKey(std::wstring& key) const override;
     QelDbRoofSlab();
     ~QelDbRoofSlab() override;
-    const QelGeProfile& outline() const { return mOutline; }
+    const QelGeProfile& outline() const override { return mOutline; }
     [[nodiscard]] Korv::ErrorStatus setOutline(const QelGeProfile& outline);
-    double thickness() const { return mThickness; }
+    double thickness() const override { return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

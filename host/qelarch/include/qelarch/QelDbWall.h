@@ -74,6 +74,16 @@ public:
     bool isTemporaryCopy() const { assertReadEnabled(); return mTemporaryCopy; }
     void setTemporaryCopy(bool temporary) { assertWriteEnabled(); mTemporaryCopy = temporary; }
 
+    /// The opening switch: on (the default), the anchored openings cut the wall's body
+    /// (`bodyLocal`, and `getComponentBodies` with optO); off, the wall measures as if it had
+    /// none. Kept in memory only (not filed, not copied).
+    bool isOpeningSwitchOn() const { assertReadEnabled(); return mOpeningSwitch; }
+    void setOpeningSwitch(bool on) { assertWriteEnabled(); mOpeningSwitch = on; }
+    /// Re-evaluates the wall with its style (needs a write open): takes the components of
+    /// the wall's style over again as `applyStyle` does. eOk with nothing changed for a wall
+    /// without a style; the style's open status when it does not open.
+    [[nodiscard]] Korv::ErrorStatus evaluateWithStyle();
+
     /// The wall's attached-object items, in the order they were added.
     int numAttachedItems() const { assertReadEnabled(); return static_cast<int>(mItems.size()); }
     /// 8 outside the range.
@@ -174,6 +184,7 @@ private:
     std::vector<QelWallAttachedItem> mItems;
     bool mCleanupOff = false;
     bool mTemporaryCopy = false;
+    bool mOpeningSwitch = true;
     KvDbObjectId mCleanupGroup;
 };
 
