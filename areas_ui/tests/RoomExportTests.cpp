@@ -229,9 +229,15 @@ TEST_F(RoomExportTest, SwitchTwiceReturnsToTheFirstState) {
     EXPECT_NE(transcript().find(exportText(first == 0 ? 5097 : 5098)), std::wstring::npos)
         << kv::toUtf8(transcript());
     EXPECT_EQ(roomShown(), first == 0) << "mode 0 hides the area rooms";
+    EXPECT_EQ(planes.classVisible[L"ZevaDbAreaRoom"], first == 0);
+    EXPECT_EQ(planes.classVisible[L"ZevaDbVB"], first == 0);
+    EXPECT_EQ(planes.classVisible[L"QelDbSpace"], first == 1);
+    EXPECT_EQ(planes.classVisible[L"QelDbZone"], first == 1);
     run("ZEVA_AREA_RSW\n");
     EXPECT_EQ(toggle(), first);
     EXPECT_EQ(roomShown(), first == 1);
+    EXPECT_EQ(planes.classVisible[L"ZevaDbRoomGroup"], first == 1);
+    EXPECT_EQ(planes.classVisible[L"QelDbZone"], first == 0);
     EXPECT_NE(transcript().find(exportText(first == 0 ? 5098 : 5097)), std::wstring::npos);
 }
 

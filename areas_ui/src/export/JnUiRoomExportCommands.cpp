@@ -7,7 +7,11 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/QzUiRoomExportDlg.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaQuantitiesDb/JnDbExportManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -17,6 +21,8 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelDbSpace.h"
+#include "qelarch/QelDbZone.h"
 
 namespace {
 
@@ -69,7 +75,14 @@ void setUnlocked(bool unlock) {
 // 0 hides the area objects, 1 the spaces and zones, 2 shows both.
 void updateVisibility(int32_t mode) {
     const bool hideAreas = mode == 0;
+    const bool hideSpaces = mode == 1;
     JnDbExportManager::instance()->setSourceObjectsVisibility(&mode);
+    // The planes module keeps its own class visibility; it must agree with the switch.
+    if (ZevaIfPlanes* planes = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes")) {
+        for (KvRxClass* cls : {ZevaDbAreaRoom::desc(), ZevaDbRoomGroup::desc(), ZevaDbVB::desc()})
+            planes->setClassVisible(cls, !hideAreas);
+        for (KvRxClass* cls : {QelDbSpace::desc(), QelDbZone::desc()}) planes->setClassVisible(cls, !hideSpaces);
+    }
     QuietCommands quiet;
     bool toggleQuantityIds = false;
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
