@@ -7,6 +7,7 @@
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiTaskDialog.h"
 #include "ZevaQuantitiesDb/JnDbExportManager.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 #include "qelbase/QelRmCString.h"
@@ -109,6 +110,10 @@ TEST_F(RoomExportTest, NothingToExportDisablesRunAndSaysSo) {
 
 TEST_F(RoomExportTest, ExportThenRemoveThroughTheDialog) {
     oneRoom();
+    resbuf echo = {};
+    echo.restype = RTSHORT;
+    echo.resval.rint = 1;
+    ASSERT_EQ(kvedSetVar(L"CMDECHO", &echo), RTNORM);
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1559}, [&](kvui::DialogDriver& d) {
         EXPECT_TRUE(enabled(d, 1497));
         EXPECT_EQ(d.text(1502).find(exportText(5093)), std::wstring::npos);
@@ -120,6 +125,9 @@ TEST_F(RoomExportTest, ExportThenRemoveThroughTheDialog) {
     run("ZEVA_AREA_REX\n");
     EXPECT_EQ(exportState().spaces, 1) << kv::toUtf8(transcript());
     EXPECT_EQ(exportState().exportStatus, 1u);
+    echo = {};
+    ASSERT_EQ(kvedGetVar(L"CMDECHO", &echo), RTNORM);
+    EXPECT_EQ(echo.resval.rint, 1) << "the echo comes back after the host commands of an associative export";
 
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1559}, [&](kvui::DialogDriver& d) {
         d.click(1501);
@@ -161,6 +169,33 @@ TEST_F(RoomExportTest, SettingsAreStoredOnlyOnOk) {
     EXPECT_EQ(std::wstring(o.catalog.GetString()), L"C:\\Kataloge\\Raumbuch.dwg");
     EXPECT_EQ(o.stampGroup, 0u);
     EXPECT_EQ(o.log, 1);
+}
+
+TEST_F(RoomExportTest, BrowseOffersDrawingsAndTemplatesAndKeepsThePathOnCancel) {
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1559}, [](kvui::DialogDriver& d) {
+        d.click(1498);
+        d.cancel();
+    });
+    kvui::FileRequest seen;
+    kvui::UiDriver::instance().expectFile([&](const kvui::FileRequest& r) -> std::optional<std::wstring> {
+        seen = r;
+        return std::wstring(L"C:\\Kataloge\\Neu.dwt");
+    });
+    kvui::UiDriver::instance().expectFileCancel();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1556}, [](kvui::DialogDriver& d) {
+        d.select(1486, 1);
+        d.type(1487, L"C:\\Kataloge\\Alt.dwg");
+        d.click(1488);
+        EXPECT_EQ(d.text(1487), L"C:\\Kataloge\\Neu.dwt");
+        d.click(1488); // cancelled: the path stays
+        EXPECT_EQ(d.text(1487), L"C:\\Kataloge\\Neu.dwt");
+        d.ok();
+    });
+    run("ZEVA_AREA_REX\n");
+    EXPECT_EQ(seen.proposed, L"C:\\Kataloge\\Alt.dwg");
+    EXPECT_EQ(seen.defaultExtension, L"dwg");
+    EXPECT_NE(seen.filter.find(L"(*.dwg)|*.dwg|"), std::wstring::npos) << kv::toUtf8(seen.filter);
+    EXPECT_NE(seen.filter.find(L"(*.dwt)|*.dwt"), std::wstring::npos) << kv::toUtf8(seen.filter);
 }
 
 TEST_F(RoomExportTest, DefaultsAndTheEraseWarning) {
