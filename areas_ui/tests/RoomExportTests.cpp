@@ -141,6 +141,36 @@ TEST_F(RoomExportTest, ExportThenRemoveThroughTheDialog) {
     EXPECT_EQ(rooms().size(), 1u) << "the area room stays";
 }
 
+TEST_F(RoomExportTest, UnreadableCatalogueWarnsAndTheExportRunsWithItsLogShown) {
+    oneRoom();
+    JnDbExportOptions stored = QzUiRoomToSpaceDlg::defaultOptions();
+    stored.material = 1;
+    stored.catalog = L"";
+    stored.log = 1;
+    QzUiRoomToSpaceDlg::writeOptions(stored);
+    std::wstring warning;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1559}, [&](kvui::DialogDriver& d) {
+        d.click(1497);
+        const std::wstring status = d.text(1502);
+        std::wstring logLine = exportText(5110);
+        logLine = logLine.substr(0, logLine.find(L"%s"));
+        EXPECT_NE(status.find(logLine), std::wstring::npos) << kv::toUtf8(status);
+        EXPECT_NE(status.find(L".log"), std::wstring::npos) << kv::toUtf8(status);
+        EXPECT_FALSE(!status.empty() && (status.back() == L'\n' || status.back() == L'\r'));
+        d.ok();
+    });
+    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId},
+                                            [&](kvui::DialogDriver& d) {
+                                                warning = d.text(QzUiTaskDialog::kMainInstructionId);
+                                                d.click(QzUiTaskDialog::kFirstButtonId);
+                                            });
+    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId},
+                                            [&](kvui::DialogDriver& d) { d.click(QzUiTaskDialog::kFirstButtonId); });
+    run("ZEVA_AREA_REX\n");
+    EXPECT_EQ(warning, exportText(5100));
+    EXPECT_EQ(exportState().spaces, 1) << "the export runs all the same";
+}
+
 TEST_F(RoomExportTest, SettingsAreStoredOnlyOnOk) {
     auto settings = [](bool ok) {
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1559}, [](kvui::DialogDriver& d) {

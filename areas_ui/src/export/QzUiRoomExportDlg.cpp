@@ -139,14 +139,15 @@ void QzUiRoomExportDlg::run() {
         {
             QzProgressBar bar;
             manager->setProgressMeter(&bar);
-            mOptions.parentWindow = reinterpret_cast<uintptr_t>(m_hWnd);
+            // The export manager takes its message parent as the dialog object, not its handle.
+            mOptions.parentWindow = reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this));
             result = manager->exportAreas(&mOptions);
             manager->setProgressMeter(nullptr);
         }
         mExported = true;
         mVisibility = static_cast<int>(mOptions.hide);
         if (result == 0) {
-            if (mOptions.material == 1) manager->showMissingMaterials(reinterpret_cast<uint64_t>(m_hWnd));
+            if (mOptions.material == 1) manager->showMissingMaterials(reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this)));
             if (mOptions.areaMismatch)
                 (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5114),
                                                  zeva::areas::text(5115), CString(L"AreaMissmatch"),
