@@ -43,9 +43,5 @@ void areaGrv() {
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
 void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
-void areaRex() { (void)JnUiCmdAreas::editGuard(); }
-
-// Without the guard: it runs while a reference is edited in place.
-void areaRsw() {}
 
 } // namespace zeva::areas::cmd

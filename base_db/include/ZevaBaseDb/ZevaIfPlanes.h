@@ -23,5 +23,7 @@ public:
     /// Connects (type 1) or disconnects an entity; false when the planes manager cannot be
     /// opened, which is what the default answers.
     virtual bool connectEntity(KvDbEntity* entity, bool connect);
+    /// Shows or hides every entity of a class; the default (no planes module) does nothing.
+    virtual void setClassVisible(KvRxClass* cls, bool visible);
     // The 4 further operations of the planes module are declared here by that module.
 };

@@ -101,6 +101,7 @@ ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)
 // Without a planes manager nothing is connected and the elevations stay as given.
 void ZevaIfPlanes::getConnectionElevations(const KvDbEntity*, bool&, double&, double&, bool) {}
 bool ZevaIfPlanes::connectEntity(KvDbEntity*, bool) { return false; }
+void ZevaIfPlanes::setClassVisible(KvRxClass*, bool) {}
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPriorities)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPriorities)

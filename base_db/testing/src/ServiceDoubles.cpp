@@ -138,4 +138,8 @@ void PlanesDouble::getConnectionElevations(const KvDbEntity*, bool& connected, d
 
 bool PlanesDouble::connectEntity(KvDbEntity*, bool connect) { return managerOpens && connect; }
 
+void PlanesDouble::setClassVisible(KvRxClass* cls, bool visible) {
+    if (cls != nullptr) classVisible[cls->name()] = visible;
+}
+
 } // namespace testkit

@@ -77,14 +77,17 @@ private:
 
 /// The planes service on "ZevaDbVarsPlanes": a planes manager whose default
 /// bottom and top planes lie at `bottom` and `top` (with `managerOpens` false
-/// the outputs keep their values); nothing is connected.
+/// the outputs keep their values); nothing is connected. Class visibility
+/// switches are recorded by class name, the last one counting.
 class PlanesDouble : public ZevaIfPlanes {
 public:
     double bottom = 0.0, top = 2750.0;
     bool managerOpens = true;
+    std::map<std::wstring, bool> classVisible;
     void getConnectionElevations(const KvDbEntity* entity, bool& connected, double& low, double& high,
                                  bool flag) override;
     bool connectEntity(KvDbEntity* entity, bool connect) override;
+    void setClassVisible(KvRxClass* cls, bool visible) override;
 };
 
 /// The roof service on "ZevaDbVarsRoof": the roof-window block of each drawing
