@@ -342,15 +342,11 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
-                                                                 const QzArray<KvRxClass*>& classes,
-                                                                 std::vector<KvDbHandle>& handles) const {
-    handles.clear();
-    DrawingForRead drawing(path);
-    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
-    WorkingDrawingScope scope(drawing.db());
+Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(KvDbDatabase* db, const std::wstring& storyName,
+                                                       const QzArray<KvRxClass*>& classes,
+                                                       std::vector<KvDbHandle>& handles) const {
     KvDbObjectIdArray ids;
-    modelSpaceEntities(drawing.db(), ids, false);
+    modelSpaceEntities(db, ids, false);
     Korv::ErrorStatus last = Korv::eOk;
     for (int i = 0; i < ids.length(); ++i) {
         KvDbObject* obj = nullptr;
@@ -363,6 +359,35 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* 
         obj->close();
     }
     return last;
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
+                                                                 const QzArray<KvRxClass*>& classes,
+                                                                 std::vector<KvDbHandle>& handles) const {
+    handles.clear();
+    DrawingForRead drawing(path);
+    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
+    WorkingDrawingScope scope(drawing.db());
+    return collectOnStory(drawing.db(), storyName, classes, handles);
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromStory(const wchar_t* path, const KvDbHandle& story,
+                                                            const QzArray<KvRxClass*>& classes,
+                                                            std::vector<KvDbHandle>& handles) const {
+    handles.clear();
+    DrawingForRead drawing(path);
+    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
+    WorkingDrawingScope scope(drawing.db());
+    // The object behind the handle names the story by its own story text.
+    KvDbObjectId storyId;
+    Korv::ErrorStatus es = drawing.db()->getKvDbObjectId(storyId, false, story);
+    if (es != Korv::eOk) return es;
+    KvDbObject* obj = nullptr;
+    if ((es = kvdbOpenObject(obj, storyId, KvDb::kForRead)) != Korv::eOk) return es;
+    std::wstring storyName;
+    (void)getEntityStoryName(obj, storyName);
+    obj->close();
+    return collectOnStory(drawing.db(), storyName, classes, handles);
 }
 
 bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const {
