@@ -137,15 +137,12 @@ TEST_F(StoryTest, StoriesOfADrawingFileAndOfADummyStory) {
 }
 
 TEST_F(StoryTest, ObjectsOfTheStoryOfAnObjectInAnotherDrawing) {
-    auto* a = new ZevaDbAreaRoom;
-    ASSERT_EQ(a->setLevel(L"OG"), Korv::eOk);
-    const KvDbObjectId roomA = add(a);
-    auto* b = new ZevaDbAreaRoom;
-    ASSERT_EQ(b->setLevel(L"EG"), Korv::eOk);
-    const KvDbObjectId roomB = add(b);
-    auto* c = new ZevaDbAreaRoom;
-    ASSERT_EQ(c->setLevel(L"OG"), Korv::eOk);
-    const KvDbObjectId roomC = add(c);
+    auto roomOn = [this](const wchar_t* story) {
+        auto* room = new ZevaDbAreaRoom;
+        EXPECT_EQ(room->setLevel(story), Korv::eOk);
+        return add(room);
+    };
+    const KvDbObjectId roomA = roomOn(L"OG"), roomB = roomOn(L"EG"), roomC = roomOn(L"OG");
     auto* g = new ZevaDbRoomGroup;
     ASSERT_EQ(g->setLevel(L"OG"), Korv::eOk);
     const KvDbObjectId group = add(g);

@@ -94,19 +94,8 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
 }
 
 TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
-    KvDbHandle roomHandle;
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* room = new ZevaDbAreaRoom;
-        KvDbObjectId id;
-        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
-        roomHandle = id.handle();
-        room->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
-    }
+    const KvDbHandle roomHandle = qnttest::saveDrawingWithRoom(file("rooms.dwg"));
+    ASSERT_FALSE(roomHandle.isNull());
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
     const KvDbObjectId numbered = add(new KvDbBlockReference({0, 0, 0}, block));
@@ -209,20 +198,9 @@ TEST_F(XRefTest, RoomGroupsAndFloorAreasFollowAReferenceAttachedAgainUnderANewDe
         vars->setCollectionType(ZevaDbVarsAreasQuantities::kDin277_2016);
         vars->close();
     }
-    KvDbHandle roomHandle;
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* room = new ZevaDbAreaRoom;
-        room->setProfile(qnttest::boxProfile(0, 0, 4, 5));
-        KvDbObjectId id;
-        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
-        roomHandle = id.handle();
-        room->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
-    }
+    const QelGeProfile box = qnttest::boxProfile(0, 0, 4, 5);
+    const KvDbHandle roomHandle = qnttest::saveDrawingWithRoom(file("rooms.dwg"), &box);
+    ASSERT_FALSE(roomHandle.isNull());
     KvDbObjectId oldDef;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", oldDef), Korv::eOk);
     const KvDbObjectId insert = add(new KvDbBlockReference({0, 0, 0}, oldDef));

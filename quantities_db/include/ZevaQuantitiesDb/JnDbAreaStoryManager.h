@@ -80,7 +80,9 @@ public:
     static std::wstring dummyStoriesFile(std::wstring& defaultName);
 
 private:
-    Korv::ErrorStatus collectOnStory(KvDbDatabase* db, const std::wstring& storyName,
+    // Reads the drawing and makes it the working drawing for the call; the
+    // story is `storyName`, or with `story` the story text of that object.
+    Korv::ErrorStatus collectOnStory(const wchar_t* path, const KvDbHandle* story, std::wstring storyName,
                                      const QzArray<KvRxClass*>& classes, std::vector<KvDbHandle>& handles) const;
     static void entStoryStringArray(const KvDbObject* object, std::vector<std::wstring>& texts);
     std::wstring mDwgName;

@@ -342,19 +342,33 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(KvDbDatabase* db, const std::wstring& storyName,
-                                                       const QzArray<KvRxClass*>& classes,
+Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(const wchar_t* path, const KvDbHandle* story,
+                                                       std::wstring storyName, const QzArray<KvRxClass*>& classes,
                                                        std::vector<KvDbHandle>& handles) const {
+    handles.clear();
+    DrawingForRead drawing(path);
+    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
+    WorkingDrawingScope scope(drawing.db());
+    if (story != nullptr) {
+        // The object behind the handle names the story by its own story text.
+        KvDbObjectId storyId;
+        Korv::ErrorStatus es = drawing.db()->getKvDbObjectId(storyId, false, *story);
+        if (es != Korv::eOk) return es;
+        KvDbObject* obj = nullptr;
+        if ((es = kvdbOpenObject(obj, storyId, KvDb::kForRead)) != Korv::eOk) return es;
+        (void)getEntityStoryName(obj, storyName);
+        obj->close();
+    }
     KvDbObjectIdArray ids;
-    modelSpaceEntities(db, ids, false);
+    modelSpaceEntities(drawing.db(), ids, false);
     Korv::ErrorStatus last = Korv::eOk;
     for (int i = 0; i < ids.length(); ++i) {
         KvDbObject* obj = nullptr;
         last = kvdbOpenObject(obj, ids[i], KvDb::kForRead);
         if (last != Korv::eOk) continue;
-        std::wstring story;
-        (void)getEntityStoryName(obj, story);
-        if (story == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
+        std::wstring text;
+        (void)getEntityStoryName(obj, text);
+        if (text == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
             handles.push_back(ids[i].handle());
         obj->close();
     }
@@ -364,30 +378,13 @@ Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(KvDbDatabase* db, const s
 Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
                                                                  const QzArray<KvRxClass*>& classes,
                                                                  std::vector<KvDbHandle>& handles) const {
-    handles.clear();
-    DrawingForRead drawing(path);
-    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
-    WorkingDrawingScope scope(drawing.db());
-    return collectOnStory(drawing.db(), storyName, classes, handles);
+    return collectOnStory(path, nullptr, storyName, classes, handles);
 }
 
 Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromStory(const wchar_t* path, const KvDbHandle& story,
                                                             const QzArray<KvRxClass*>& classes,
                                                             std::vector<KvDbHandle>& handles) const {
-    handles.clear();
-    DrawingForRead drawing(path);
-    if (drawing.status() != Korv::eOk) return Korv::eBadInput;
-    WorkingDrawingScope scope(drawing.db());
-    // The object behind the handle names the story by its own story text.
-    KvDbObjectId storyId;
-    Korv::ErrorStatus es = drawing.db()->getKvDbObjectId(storyId, false, story);
-    if (es != Korv::eOk) return es;
-    KvDbObject* obj = nullptr;
-    if ((es = kvdbOpenObject(obj, storyId, KvDb::kForRead)) != Korv::eOk) return es;
-    std::wstring storyName;
-    (void)getEntityStoryName(obj, storyName);
-    obj->close();
-    return collectOnStory(drawing.db(), storyName, classes, handles);
+    return collectOnStory(path, &story, std::wstring(), classes, handles);
 }
 
 bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const {
