@@ -650,20 +650,9 @@ TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
 
 TEST_F(FloorAreaTest, EntriesOfAnUnloadedReferenceWaitUntilItResolves) {
     setCollectionType(2);
-    KvDbHandle roomHandle;
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* room = new ZevaDbAreaRoom;
-        room->setProfile(qnttest::boxProfile(0, 0, 4, 5));
-        KvDbObjectId rid;
-        ASSERT_EQ(ms->appendKvDbEntity(rid, room), Korv::eOk);
-        roomHandle = rid.handle();
-        room->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
-    }
+    const QelGeProfile box = qnttest::boxProfile(0, 0, 4, 5);
+    const KvDbHandle roomHandle = qnttest::saveDrawingWithRoom(file("rooms.dwg"), &box);
+    ASSERT_FALSE(roomHandle.isNull());
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
     const KvDbObjectId refId = add(new KvDbBlockReference({0, 0, 0}, block));

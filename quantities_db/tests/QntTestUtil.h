@@ -77,6 +77,21 @@ inline QelGeProfile profileOf(std::initializer_list<QelGeRing> rings) {
     for (const QelGeRing& r : rings) EXPECT_EQ(p.appendRing(r), Korv::eOk);
     return p;
 }
+/// Saves a drawing holding one area room (with `profile` when given) at `path`;
+/// the room's handle out (null when the drawing could not be made).
+inline KvDbHandle saveDrawingWithRoom(const std::wstring& path, const QelGeProfile* profile = nullptr) {
+    KvDbDatabase part(true, true);
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite) != Korv::eOk) return KvDbHandle();
+    auto* room = new ZevaDbAreaRoom;
+    if (profile != nullptr) room->setProfile(*profile);
+    KvDbObjectId id;
+    const bool added = ms->appendKvDbEntity(id, room) == Korv::eOk;
+    if (added) room->close();
+    else delete room;
+    ms->close();
+    return added && part.saveAs(path.c_str()) == Korv::eOk ? id.handle() : KvDbHandle();
+}
 /// The object of the handle in the drawing of the first attached reference that has it
 /// (null when none has).
 inline KvDbObjectId attachedObject(KvDbHandle handle) {

@@ -9,6 +9,8 @@
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelDrawingInfo.h"
 #include "qelproject/QelPropertySets.h"
 
 namespace {
@@ -78,6 +80,45 @@ TEST_F(RangeConversionTest, CurrentLayoutAndAlwaysOnColumns) {
     EXPECT_EQ(w[19], 0x2203u);
     ASSERT_TRUE(manager().ensurePermanentRangeDataIsChecked());
     EXPECT_EQ(words(zero)[19], 0x2203u) << "a second run changes nothing";
+}
+
+TEST_F(RangeConversionTest, OpeningConvertsByTheFrameworkVersionOfTheDrawing) {
+    const KvDbObjectId lockedLayer = addLayer(db.get(), L"Locked", false, true, true);
+    const KvDbObjectId openLayer = addLayer(db.get(), L"Open");
+    auto isLocked = [](KvDbObjectId id) {
+        KvDbLayerTableRecord* layer = nullptr;
+        EXPECT_EQ(kvdbOpenObject(layer, id, KvDb::kForRead), Korv::eOk);
+        const bool locked = layer != nullptr && layer->isLocked();
+        if (layer != nullptr) layer->close();
+        return locked;
+    };
+    struct Case {
+        int framework;  // 0: no framework record
+        bool layoutConverted, permanentChecked;
+    };
+    int n = 0;
+    for (const Case& c : {Case{2, true, true}, Case{3, true, true}, Case{5, false, true}, Case{6, false, true},
+                          Case{7, false, false}, Case{0, false, false}}) {
+        if (c.framework != 0) {
+            QelFrameworkVersion version;
+            version.values[0] = static_cast<short>(c.framework);
+            version.text = L"framework";
+            ASSERT_EQ(qel::setFrameworkVersion(db.get(), version), Korv::eOk);
+        } else {
+            KvDbDictionary* nod = nullptr;
+            ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+            (void)nod->remove(qel::frameworkVersionKey());
+            nod->close();
+        }
+        const KvDbObjectId id = range({}, {{0, 0x2}});
+        EXPECT_TRUE(app()->convertObjects());
+        EXPECT_EQ(words(id, true)[0], c.layoutConverted ? 0u : 0x2u) << "framework " << c.framework;
+        EXPECT_EQ(words(id)[0], c.permanentChecked ? 0x383u : 0u) << "framework " << c.framework;
+        EXPECT_TRUE(isLocked(lockedLayer)) << "locked again after framework " << c.framework;
+        EXPECT_FALSE(isLocked(openLayer)) << "framework " << c.framework;
+        ZevaDictBuildPartsRange dict(db.get());
+        ASSERT_EQ(dict.rename(L"R", (L"done" + std::to_wstring(++n)).c_str()), Korv::eOk);
+    }
 }
 
 TEST_F(RangeConversionTest, UpdateRangesSelectsTheWorkPositionSet) {

@@ -136,6 +136,51 @@ TEST_F(StoryTest, StoriesOfADrawingFileAndOfADummyStory) {
     EXPECT_EQ(stories().getEntityStoryName(nullptr, story), Korv::eNothingThere);
 }
 
+TEST_F(StoryTest, ObjectsOfTheStoryOfAnObjectInAnotherDrawing) {
+    auto roomOn = [this](const wchar_t* story) {
+        auto* room = new ZevaDbAreaRoom;
+        EXPECT_EQ(room->setLevel(story), Korv::eOk);
+        return add(room);
+    };
+    const KvDbObjectId roomA = roomOn(L"OG"), roomB = roomOn(L"EG"), roomC = roomOn(L"OG");
+    auto* g = new ZevaDbRoomGroup;
+    ASSERT_EQ(g->setLevel(L"OG"), Korv::eOk);
+    const KvDbObjectId group = add(g);
+    ASSERT_EQ(db->saveAs(file("side.dwg").c_str()), Korv::eOk);
+
+    KvDbDatabase other;
+    kvdbHostApplicationServices()->setWorkingDatabase(&other);
+    QzArray<KvRxClass*> rooms, all;
+    rooms.Add(ZevaDbAreaRoom::desc());
+    std::vector<KvDbHandle> handles;
+    // The group names the story; the rooms on it are listed, the group itself only without a class filter.
+    ASSERT_EQ(stories().getObjectsFromStory(file("side.dwg").c_str(), group.handle(), rooms, handles), Korv::eOk);
+    EXPECT_EQ(handles, (std::vector<KvDbHandle>{roomA.handle(), roomC.handle()}));
+    ASSERT_EQ(stories().getObjectsFromStory(file("side.dwg").c_str(), roomB.handle(), all, handles), Korv::eOk);
+    EXPECT_EQ(handles, std::vector<KvDbHandle>{roomB.handle()});
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other) << "the working drawing is restored";
+
+    struct Bad {
+        const char* what;
+        std::wstring path;
+        KvDbHandle handle;
+    };
+    const std::wstring broken = writeBytes("broken.dwg", "not a drawing");
+    for (const Bad& bad : {Bad{"missing file", file("nothing.dwg"), roomA.handle()},
+                           Bad{"corrupt file", broken, roomA.handle()}}) {
+        handles.assign(1, roomA.handle());
+        EXPECT_EQ(stories().getObjectsFromStory(bad.path.c_str(), bad.handle, rooms, handles), Korv::eBadInput)
+            << bad.what;
+        EXPECT_TRUE(handles.empty()) << bad.what;
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other) << bad.what;
+    }
+    const KvDbHandle unused(db->handseed().value() + 1000);
+    EXPECT_NE(stories().getObjectsFromStory(file("side.dwg").c_str(), unused, rooms, handles), Korv::eOk);
+    EXPECT_TRUE(handles.empty());
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other) << "restored when the handle does not resolve";
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
 TEST_F(StoryTest, TheStoryBand) {
     struct Band {
         double bottom, top;

@@ -3,6 +3,8 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbXref.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -92,19 +94,8 @@ TEST_F(XRefTest, AWallsNumberThroughEachInsertionSurvivesCloseAndReopen) {
 }
 
 TEST_F(XRefTest, SurfaceNumbersOfARoomSeenThroughOneInsertionOnly) {
-    KvDbHandle roomHandle;
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* room = new ZevaDbAreaRoom;
-        KvDbObjectId id;
-        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
-        roomHandle = id.handle();
-        room->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file("rooms.dwg").c_str()), Korv::eOk);
-    }
+    const KvDbHandle roomHandle = qnttest::saveDrawingWithRoom(file("rooms.dwg"));
+    ASSERT_FALSE(roomHandle.isNull());
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", block), Korv::eOk);
     const KvDbObjectId numbered = add(new KvDbBlockReference({0, 0, 0}, block));
@@ -200,4 +191,73 @@ TEST_F(XRefTest, StoredIdentifiersWithoutANumberOrOfAnUnknownKindAreSkipped) {
     ZevaDbApp::updateXRefsData();
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
     EXPECT_EQ(numberOf(qnttest::attachedObject(wallHandle), insertion.handle()), 11u);
+}
+
+TEST_F(XRefTest, RoomGroupsAndFloorAreasFollowAReferenceAttachedAgainUnderANewDefinition) {
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite)) {
+        vars->setCollectionType(ZevaDbVarsAreasQuantities::kDin277_2016);
+        vars->close();
+    }
+    const QelGeProfile box = qnttest::boxProfile(0, 0, 4, 5);
+    const KvDbHandle roomHandle = qnttest::saveDrawingWithRoom(file("rooms.dwg"), &box);
+    ASSERT_FALSE(roomHandle.isNull());
+    KvDbObjectId oldDef;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS", oldDef), Korv::eOk);
+    const KvDbObjectId insert = add(new KvDbBlockReference({0, 0, 0}, oldDef));
+    ZevaDbApp::updateXRefsData();
+    const KvDbObjectId oldRoom = qnttest::attachedObject(roomHandle);
+    ASSERT_FALSE(oldRoom.isNull());
+
+    auto* group = new ZevaDbRoomGroup;
+    JnDbAreaRoomGroupData::SubRoom member;
+    member.handle = roomHandle;
+    member.roomId = oldRoom;
+    member.xrefName = L"ROOMS";
+    member.xrefId = oldDef;
+    member.xrefHandle = insert.handle();
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.Add(member);
+    group->setSubRooms(members);
+    const KvDbObjectId groupId = add(group);
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorAreaNFA nfa;
+    JnDbFloorPlanAreaDwgDataNFA entry;
+    entry.xrefId = oldDef;
+    entry.xrefHandle = insert.handle();
+    entry.roomHandle = roomHandle;
+    entry.roomId = oldRoom;
+    nfa.dwgData.Add(entry);
+    floor->setNFA(nfa);
+    const KvDbObjectId floorId = add(floor);
+
+    // The insertion is kept and re-pointed to a new definition of the same drawing; the old one goes.
+    KvDbObjectId newDef;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("rooms.dwg").c_str(), L"ROOMS2", newDef), Korv::eOk);
+    {
+        KvDbBlockReference* ref = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ref, insert, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ref->setBlockTableRecord(newDef), Korv::eOk);
+        ref->close();
+    }
+    ASSERT_EQ(kvdbDetachXref(db.get(), oldDef), Korv::eOk);
+    ASSERT_FALSE(insert.isErased());
+    ZevaDbApp::updateXRefsData();
+    const KvDbObjectId newRoom = qnttest::attachedObject(roomHandle);
+    ASSERT_FALSE(newRoom.isNull());
+    ASSERT_NE(newRoom, oldRoom);
+
+    app()->updateXRefIds();
+    ZevaDbRoomGroup* g = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(g->subRooms().GetSize(), 1) << "the member is kept";
+    EXPECT_EQ(g->subRooms()[0].xrefId, newDef);
+    EXPECT_EQ(g->subRooms()[0].roomId, newRoom);
+    g->close();
+    ZevaDbFloorArea* f = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(f, floorId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(f->getNFA().dwgData.GetSize(), 1) << "the entry is kept";
+    EXPECT_EQ(f->getNFA().dwgData[0].xrefId, newDef);
+    EXPECT_EQ(f->getNFA().dwgData[0].roomId, newRoom);
+    EXPECT_NEAR(f->getNFA().dwgData[0].area, 20.0, 1e-9) << "the totals were brought up to date";
+    f->close();
 }

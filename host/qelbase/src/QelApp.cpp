@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "kvbase/strings.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelAppClassList.h"
 #include "qelbase/QelHostHooks.h"
@@ -173,6 +175,20 @@ QelAppMox::~QelAppMox() {
     auto& apps = constructedApps();
     apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
     QelResMgr::removeFromChain(mResourceModule.c_str());
+}
+
+std::wstring QelAppMox::appFolder() const {
+    if (mInstance == nullptr) return std::wstring();
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(mInstance, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::wstring();
+        if (length < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);  // cut: read again with room for the whole path
+    }
+    const std::wstring path(buffer.data());
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 KvRx::AppRetCode QelAppMox::initApp() { return KvRx::kRetOK; }

@@ -1,8 +1,79 @@
-/// \file The DXF items of framework dictionary records and the filing guard.
+/// \file The keynote and the DXF items of framework dictionary records, and the filing guard.
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvdb/resbuf.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelFilingScope.h"
+
+namespace {
+const wchar_t* const kKeynoteEntry = L"QEL_KEYNOTE";
+constexpr int kKeynoteCode = 1, kKeynoteTextCode = 300;
+} // namespace
+
+Korv::ErrorStatus QelDbDictRecord::getKeynote(std::wstring& keynote, std::wstring& text) const {
+    assertReadEnabled();
+    keynote.clear();
+    text.clear();
+    const KvDbObjectId dictId = extensionDictionary();
+    if (dictId.isNull()) return Korv::eOk;
+    KvDbDictionary* dict = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(dict, dictId, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvDbObject* obj = nullptr;
+    es = dict->getAt(kKeynoteEntry, obj, KvDb::kForRead);
+    dict->close();
+    if (es == Korv::eKeyAbsent) return Korv::eOk;
+    if (es != Korv::eOk) return es;
+    resbuf* chain = nullptr;
+    auto* record = KvDbXrecord::cast(obj);
+    es = record != nullptr ? record->rbChain(chain) : Korv::eWrongClass;
+    obj->close();
+    if (es != Korv::eOk) return es;
+    bool keySeen = false, textSeen = false;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        const wchar_t* value = rb->resval.rstring != nullptr ? rb->resval.rstring : L"";
+        if (rb->restype == kKeynoteCode && !keySeen) {
+            keynote = value;
+            keySeen = true;
+        } else if (rb->restype == kKeynoteTextCode && !textSeen) {
+            text = value;
+            textSeen = true;
+        }
+    }
+    kvutRelRb(chain);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDictRecord::setKeynote(const wchar_t* keynote, const wchar_t* text) {
+    assertWriteEnabled();
+    if (objectId().isNull()) return Korv::eNotInDatabase;
+    std::wstring oldKey, oldText;
+    Korv::ErrorStatus es = getKeynote(oldKey, oldText);
+    if (es != Korv::eOk) return es;
+    const std::wstring newKey = keynote != nullptr ? keynote : L"";
+    const std::wstring newText = text != nullptr ? std::wstring(text) : newKey == oldKey ? oldText : std::wstring();
+    if ((es = createExtensionDictionary()) != Korv::eOk) return es;
+    KvDbDictionary* dict = nullptr;
+    if ((es = kvdbOpenObject(dict, extensionDictionary(), KvDb::kForWrite)) != Korv::eOk) return es;
+    resbuf* chain = kvutBuildList(kKeynoteCode, newKey.c_str(), kKeynoteTextCode, newText.c_str(), 0);
+    KvDbObject* existing = nullptr;
+    if (dict->getAt(kKeynoteEntry, existing, KvDb::kForWrite) == Korv::eOk) {
+        auto* record = KvDbXrecord::cast(existing);
+        es = record != nullptr ? record->setFromRbChain(chain) : Korv::eWrongClass;
+        existing->close();
+    } else {
+        auto* record = new KvDbXrecord;
+        es = record->setFromRbChain(chain);
+        if (es == Korv::eOk) es = dict->setAt(kKeynoteEntry, record);
+        if (es == Korv::eOk) record->close();
+        else delete record;
+    }
+    kvutRelRb(chain);
+    dict->close();
+    return es;
+}
 
 Korv::ErrorStatus QelDbDictRecord::dxfOutRecordFields(KvDbDxfFiler* filer) const {
     filer->writeSubclass(L"QelDbDictRecord");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvrx/KvRxDictionary.h"
+#include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelApp.h"
 #include "qelbase/QelAppClassList.h"
@@ -171,4 +172,18 @@ TEST(QelHostHooks, FutureDrawingAsksTheDrawingUnlessATestIsInstalled) {
     EXPECT_TRUE(qel::isFutureDrawing(db));
     EXPECT_FALSE(qel::isFutureDrawing(nullptr));
     qel::setFutureDrawingTest(nullptr);
+}
+
+TEST(QelAppFolder, TheModulesFolderEndingInABackslash) {
+    const HMODULE module = kvwin::registerPseudoModule(L"QelFolderProbe.dll");
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(kvwin::setModuleFileName(module, L"C:\\Korvex\\Zeva\\QelFolderProbe.dll"));
+    QelAppMox app(L"QelFolderProbe", module, nullptr, L"");
+    EXPECT_EQ(app.appFolder(), L"C:\\Korvex\\Zeva\\");
+    // A path longer than a first guess of the buffer is read whole.
+    const std::wstring deep = L"C:\\" + std::wstring(1500, L'd') + L"\\";
+    ASSERT_TRUE(kvwin::setModuleFileName(module, (deep + L"QelFolderProbe.dll").c_str()));
+    EXPECT_EQ(app.appFolder(), deep);
+    QelAppMox loose(L"QelFolderLoose", nullptr, nullptr, L"");
+    EXPECT_EQ(loose.appFolder(), L"") << "no module instance";
 }

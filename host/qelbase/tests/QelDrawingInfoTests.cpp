@@ -117,3 +117,52 @@ TEST(QelDictStandardEntryTest, OpeningCreatesDictionaryAndStandardEntryOnce) {
     EXPECT_TRUE(dict.isKindOf(QelDict::desc()));
     TestStyle::rxUninit();
 }
+
+TEST(QelStyleKeynoteTest, KeynoteAndTextKeptWithTheRecordAndThroughAFile) {
+    qelbase::initFrameworkClasses();
+    TestStyle::rxInit();
+    kvrxBuildClassHierarchy();
+    testkit::TempDir tmp("qelkeynote");
+    std::wstring key = L"x", text = L"y";
+    {
+        TestStyle loose;
+        EXPECT_EQ(loose.setKeynote(L"A"), Korv::eNotInDatabase);
+        EXPECT_EQ(loose.getKeynote(key, text), Korv::eOk);
+        EXPECT_TRUE(key.empty() && text.empty());
+    }
+    KvDbDatabase db;
+    QelDict dict(L"QEL_TEST_KEYNOTES", TestStyle::desc(), TestStyle::desc(), true, &db);
+    ASSERT_EQ(dict.openDictionary(), Korv::eOk);
+    const KvDbObjectId id = dict.standardEntryId();
+    TestStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(style->getKeynote(key, text), Korv::eOk);
+    EXPECT_TRUE(key.empty() && text.empty()) << "none set";
+    struct Step {
+        const wchar_t* keynote;
+        const wchar_t* text;
+        const wchar_t* wantText;
+    };
+    for (const Step& step : {Step{L"04 22 00.A1", L"Mauerwerk", L"Mauerwerk"},
+                             Step{L"04 22 00.A1", nullptr, L"Mauerwerk"},  // same keynote keeps its text
+                             Step{L"09 91 00.B2", nullptr, L""},           // another one does not
+                             Step{L"09 91 00.B2", L"Anstrich", L"Anstrich"}}) {
+        ASSERT_EQ(style->setKeynote(step.keynote, step.text), Korv::eOk);
+        ASSERT_EQ(style->getKeynote(key, text), Korv::eOk);
+        EXPECT_EQ(key, step.keynote);
+        EXPECT_EQ(text, step.wantText);
+    }
+    style->close();
+    ASSERT_EQ(db.saveAs(tmp.file("keynote.dwg").c_str()), Korv::eOk);
+
+    KvDbDatabase back(false);
+    ASSERT_EQ(back.readDwgFile(tmp.file("keynote.dwg").c_str()), Korv::eOk);
+    QelDict read(L"QEL_TEST_KEYNOTES", TestStyle::desc(), TestStyle::desc(), true, &back);
+    ASSERT_EQ(read.openDictionary(), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(style, read.standardEntryId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(style->getKeynote(key, text), Korv::eOk);
+    EXPECT_EQ(key, L"09 91 00.B2");
+    EXPECT_EQ(text, L"Anstrich");
+    style->close();
+    TestStyle::rxUninit();
+}

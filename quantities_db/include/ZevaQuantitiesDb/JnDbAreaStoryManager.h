@@ -54,6 +54,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
                                                              const QzArray<KvRxClass*>& classes,
                                                              std::vector<KvDbHandle>& handles) const;
+    /// The same for the story of the object behind `story` in that drawing.
+    /// 3 when the drawing cannot be read; the host's status when the handle
+    /// does not resolve or its object does not open.
+    [[nodiscard]] Korv::ErrorStatus getObjectsFromStory(const wchar_t* path, const KvDbHandle& story,
+                                                        const QzArray<KvRxClass*>& classes,
+                                                        std::vector<KvDbHandle>& handles) const;
     bool isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const;
 
     /// The story band of a bottom elevation: [bottom, top]. Without the
@@ -74,6 +80,10 @@ public:
     static std::wstring dummyStoriesFile(std::wstring& defaultName);
 
 private:
+    // Reads the drawing and makes it the working drawing for the call; the
+    // story is `storyName`, or with `story` the story text of that object.
+    Korv::ErrorStatus collectOnStory(const wchar_t* path, const KvDbHandle* story, std::wstring storyName,
+                                     const QzArray<KvRxClass*>& classes, std::vector<KvDbHandle>& handles) const;
     static void entStoryStringArray(const KvDbObject* object, std::vector<std::wstring>& texts);
     std::wstring mDwgName;
 };

@@ -70,12 +70,20 @@ public:
     [[nodiscard]] Korv::ErrorStatus activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs);
 
     // ---- external references ----
+    /// Every record of the working drawing finds its objects in the attached
+    /// drawings again (area rooms, room groups, floor areas, settings, labels,
+    /// stored calculations, global areas records), and the stored quantity
+    /// numbers are written into the attached objects.
     void updateXRefIds();
     /// Writes the stored quantity numbers of objects of attached drawings into those objects.
     void initXRefQntIds();
     /// Collects the quantity numbers of objects seen through references into the settings.
     void saveXRefQntIds();
     void updateDbVarsXRefIds();
+    /// The stored building-part calculations of the working drawing and of its attached drawings.
+    void updateBPCalculationXRefIds();
+    /// The stored room calculations of the working drawing and of its attached drawings.
+    void updateRoomCalculationXRefIds();
     void updateGlobalAreaRecordXRefIds();
 
     // ---- command stack and room update queue ----

@@ -174,4 +174,8 @@ namespace zq {
 /// resolves attached drawings after a drawing's records were read, so drawing
 /// initialisation calls this to find their parts again.
 ZEVA_QNTDB_API void updateCalculationXRefIds(KvDbDatabase* db);
+/// The same for the building-part calculations only.
+ZEVA_QNTDB_API void updateBpCalculationXRefIds(KvDbDatabase* db);
+/// The same for the room calculations only.
+ZEVA_QNTDB_API void updateRoomCalculationXRefIds(KvDbDatabase* db);
 } // namespace zq

@@ -342,13 +342,23 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
-                                                                 const QzArray<KvRxClass*>& classes,
-                                                                 std::vector<KvDbHandle>& handles) const {
+Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(const wchar_t* path, const KvDbHandle* story,
+                                                       std::wstring storyName, const QzArray<KvRxClass*>& classes,
+                                                       std::vector<KvDbHandle>& handles) const {
     handles.clear();
     DrawingForRead drawing(path);
     if (drawing.status() != Korv::eOk) return Korv::eBadInput;
     WorkingDrawingScope scope(drawing.db());
+    if (story != nullptr) {
+        // The object behind the handle names the story by its own story text.
+        KvDbObjectId storyId;
+        Korv::ErrorStatus es = drawing.db()->getKvDbObjectId(storyId, false, *story);
+        if (es != Korv::eOk) return es;
+        KvDbObject* obj = nullptr;
+        if ((es = kvdbOpenObject(obj, storyId, KvDb::kForRead)) != Korv::eOk) return es;
+        (void)getEntityStoryName(obj, storyName);
+        obj->close();
+    }
     KvDbObjectIdArray ids;
     modelSpaceEntities(drawing.db(), ids, false);
     Korv::ErrorStatus last = Korv::eOk;
@@ -356,13 +366,25 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* 
         KvDbObject* obj = nullptr;
         last = kvdbOpenObject(obj, ids[i], KvDb::kForRead);
         if (last != Korv::eOk) continue;
-        std::wstring story;
-        (void)getEntityStoryName(obj, story);
-        if (story == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
+        std::wstring text;
+        (void)getEntityStoryName(obj, text);
+        if (text == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
             handles.push_back(ids[i].handle());
         obj->close();
     }
     return last;
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromDummyStory(const wchar_t* path, const std::wstring& storyName,
+                                                                 const QzArray<KvRxClass*>& classes,
+                                                                 std::vector<KvDbHandle>& handles) const {
+    return collectOnStory(path, nullptr, storyName, classes, handles);
+}
+
+Korv::ErrorStatus JnDbAreaStoryManager::getObjectsFromStory(const wchar_t* path, const KvDbHandle& story,
+                                                            const QzArray<KvRxClass*>& classes,
+                                                            std::vector<KvDbHandle>& handles) const {
+    return collectOnStory(path, &story, std::wstring(), classes, handles);
 }
 
 bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const {

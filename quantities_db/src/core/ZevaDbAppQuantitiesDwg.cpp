@@ -4,6 +4,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
+#include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -12,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDrawingInfo.h"
 #include "qelbase/QelObjRelGraph.h"
@@ -63,7 +65,10 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
     {
         zq::GraphBracket bracket(db);
         (void)ZevaDbGlobalAreasRecord::createIn(db);
+        // The label text style first, so that no converted label lacks it.
+        (void)JnDbQuantityIdManager::instance().ensureTextStyle();
         convertObjects();
+        JnDbQuantityIdManager::instance().repairQuantityIdsOfOldBuilds();
         updateXRefIds();
         // A drawing that has its display system gets the module's plan
         // representations (one without gets them with it).
@@ -98,7 +103,10 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
-    if (zq::workingDrawing() != nullptr) {
+    if (KvDbDatabase* db = zq::workingDrawing()) {
+        // The lock is held while the build is written and ends on every path;
+        // its status is not examined (a drawing without document saves too).
+        const KvAxDocLock lock(db);
         try {
             if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite)) {
                 try {
@@ -116,30 +124,23 @@ KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
 }
 
 bool ZevaDbAppQuantities::convertObjects() {
-    // The label text style first, so that no label of the drawing lacks it.
-    JnDbQuantityIdManager& ids = JnDbQuantityIdManager::instance();
-    (void)ids.ensureTextStyle();
-    // Drawings of settings versions before 31 may keep numbers under the old
-    // record names; the conversions change nothing where there are none.
-    bool older = true;
-    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
-        older = vars->getVersion() < 31;
-        vars->close();
-    }
-    if (older) {
+    JnDbRangeManager& ranges = JnDbRangeManager::instance();
+    (void)ranges.convertB122RangeData();  // a drawing without such ranges has nothing to convert
+    const int framework = qel::frameworkVersionOf(zq::workingDrawing(), 8);
+    if (framework == 2 || framework == 3) {
+        // Old labels may lie on locked layers: they are converted with every
+        // layer unlocked, and the layers locked before are locked again.
+        JnDbQuantityIdManager& ids = JnDbQuantityIdManager::instance();
         const bool unlocked = QzDbLayerManager_::instance().unlockAllLayers(true) == Korv::eOk;
         ids.convertOldQuantityIds();
         ids.convertOldSurfaceIds();
         if (unlocked) (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+        (void)ranges.convertRangeData();
+        (void)ranges.ensurePermanentRangeDataIsChecked();
+        (void)JnDbSelectionManager::instance().convertBPData();
+    } else if (framework <= 6) {
+        (void)ranges.ensurePermanentRangeDataIsChecked();  // nothing to check without ranges
     }
-    ids.repairQuantityIdsOfOldBuilds();
-    // The conversions of old quantity labels, ranges and selections belong to
-    // the quantity records; what is decided here is which of them a drawing needs.
-    JnDbRangeManager& ranges = JnDbRangeManager::instance();
-    (void)ranges.convertB122RangeData();  // a drawing without such ranges has nothing to convert
-    const int framework = qel::frameworkVersionOf(zq::workingDrawing(), 8);
-    if (framework == 2 || framework == 3) (void)ranges.convertRangeData();  // nothing to convert without ranges
-    if (framework <= 6) (void)ranges.ensurePermanentRangeDataIsChecked();  // nothing to check without ranges
     return true;
 }
 

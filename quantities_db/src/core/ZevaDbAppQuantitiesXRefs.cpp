@@ -4,6 +4,10 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
@@ -46,29 +50,50 @@ void updateGlobalRecordOf(KvDbDatabase* db) {
 
 } // namespace
 
-void ZevaDbAppQuantities::updateXRefIds() {
-    zq::GraphBracket bracket(kvdbHostApplicationServices()->workingDatabase());
-    ZevaDbApp::updateXRefsData();
-    zq::updateAreaRoomsXRefIds(kvdbHostApplicationServices()->workingDatabase());
-    updateDbVarsXRefIds();
-    initXRefQntIds();
-    zq::updateCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
-    const QzArray<KvDbDatabase*> attached = attachedDrawings();
-    for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateCalculationXRefIds(attached[i]);
-    updateGlobalAreaRecordXRefIds();
-    // Quantity labels find their objects again (surface labels included).
-    // Each query empties its list: the surface labels are added to the quantity labels.
-    KvArray<KvDbObjectId> labels, surfaces;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbQuantityId::desc(), true, true, true, false, false, labels);
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbSurfaceId::desc(), true, true, true, false, false, surfaces);
-    for (int i = 0; i < surfaces.length(); ++i)
-        if (!labels.contains(surfaces[i])) labels.append(surfaces[i]);
-    for (int i = 0; i < labels.length(); ++i) {
-        ZevaDbQuantityId* label = nullptr;
-        if (ZevaDbQuantityId::open(label, labels[i], KvDb::kForWrite) != Korv::eOk) continue;
-        label->updateXRefIds();
-        label->close();
+namespace {
+// Opens each object of the list as `T` for write, lets `refresh` re-find its
+// references and marks its graphics modified; objects that do not open are skipped.
+template <class T, class Refresh>
+void refreshEach(const KvArray<KvDbObjectId>& ids, Refresh refresh) {
+    for (int i = 0; i < ids.length(); ++i) {
+        T* object = nullptr;
+        if (T::open(object, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        refresh(object);
+        object->recordGraphicsModified(true);
+        object->close();
     }
+}
+} // namespace
+
+void ZevaDbAppQuantities::updateXRefIds() {
+    KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+    zq::GraphBracket bracket(current);
+    ZevaDbApp::updateXRefsData();
+    KvArray<KvDbObjectId> rooms, groups, floors, labels, surfaces;
+    QzArray<KvRxClass*> classes;
+    QzArray<KvArray<KvDbObjectId>*> lists;
+    classes.Add(ZevaDbAreaRoom::desc());
+    classes.Add(ZevaDbRoomGroup::desc());
+    classes.Add(ZevaDbFloorArea::desc());
+    classes.Add(ZevaDbQuantityId::desc());
+    classes.Add(ZevaDbSurfaceId::desc());
+    for (KvArray<KvDbObjectId>* list : {&rooms, &groups, &floors, &labels, &surfaces}) lists.Add(list);
+    QzDbCacheManager::instance().getObjectsOfType(classes, true, true, true, false, false, lists);
+
+    refreshEach<ZevaDbAreaRoom>(rooms, [](ZevaDbAreaRoom* room) { room->updateXRefIds(); });
+    refreshEach<ZevaDbRoomGroup>(groups, [](ZevaDbRoomGroup* group) { group->updateXRefIds(); });
+    // A floor area's totals depend on the rooms it found again.
+    refreshEach<ZevaDbFloorArea>(floors, [](ZevaDbFloorArea* floor) {
+        floor->updateXRefIds();
+        (void)floor->updateData();
+    });
+    updateDbVarsXRefIds();
+    refreshEach<ZevaDbQuantityId>(labels, [](ZevaDbQuantityId* label) { label->updateXRefIds(); });
+    refreshEach<ZevaDbSurfaceId>(surfaces, [](ZevaDbSurfaceId* label) { label->updateXRefIds(); });
+    initXRefQntIds();
+    updateBPCalculationXRefIds();
+    updateRoomCalculationXRefIds();
+    updateGlobalAreaRecordXRefIds();
     // The insertions show what changed inside their drawings.
     const QzArray<xref>& refs = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
@@ -77,6 +102,18 @@ void ZevaDbAppQuantities::updateXRefIds() {
         reference->recordGraphicsModified(true);
         reference->close();
     }
+}
+
+void ZevaDbAppQuantities::updateBPCalculationXRefIds() {
+    zq::updateBpCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
+    const QzArray<KvDbDatabase*> attached = attachedDrawings();
+    for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateBpCalculationXRefIds(attached[i]);
+}
+
+void ZevaDbAppQuantities::updateRoomCalculationXRefIds() {
+    zq::updateRoomCalculationXRefIds(kvdbHostApplicationServices()->workingDatabase());
+    const QzArray<KvDbDatabase*> attached = attachedDrawings();
+    for (INT_PTR i = 0; i < attached.GetSize(); ++i) zq::updateRoomCalculationXRefIds(attached[i]);
 }
 
 namespace {

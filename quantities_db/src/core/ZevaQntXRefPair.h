@@ -30,9 +30,6 @@ XRefPairState resolveXRefPair(KvDbObjectId& block, const KvDbHandle& handle, con
 class KvDbDatabase;
 
 namespace zq {
-/// Every area room of the drawing (model space, layouts, blocks), opened for
-/// write: its external-reference objects resolved anew, its graphics marked.
-void updateAreaRoomsXRefIds(KvDbDatabase* db);
 /// Starts (true) or stops listening to the host's reference-resolve events: after
 /// the working drawing's references were resolved, reloaded, unloaded or detached
 /// the application's reference refresh runs.

@@ -608,8 +608,15 @@ void updateAllOf(KvDbDatabase* db) {
 }
 } // namespace
 
+void zq::updateBpCalculationXRefIds(KvDbDatabase* db) {
+    if (db != nullptr) updateAllOf<ZevaDictQntBpCalculation, ZevaDbQntBpCalculation>(db);
+}
+
+void zq::updateRoomCalculationXRefIds(KvDbDatabase* db) {
+    if (db != nullptr) updateAllOf<ZevaDictRoomCalculation, ZevaDbQntRoomCalculation>(db);
+}
+
 void zq::updateCalculationXRefIds(KvDbDatabase* db) {
-    if (db == nullptr) return;
-    updateAllOf<ZevaDictQntBpCalculation, ZevaDbQntBpCalculation>(db);
-    updateAllOf<ZevaDictRoomCalculation, ZevaDbQntRoomCalculation>(db);
+    updateBpCalculationXRefIds(db);
+    updateRoomCalculationXRefIds(db);
 }

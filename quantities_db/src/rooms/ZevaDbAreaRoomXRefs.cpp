@@ -6,7 +6,6 @@
 /// in that state would lose the room's bounding objects for good. Entries go only
 /// when the reference is loaded and the handle gives nothing or an erased object,
 /// or when the reference itself has left the drawing.
-#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "core/ZevaQntXRefPair.h"
@@ -114,20 +113,6 @@ void ZevaDbAreaRoom::updateXRefIds() {
 }
 
 namespace zq {
-
-void updateAreaRoomsXRefIds(KvDbDatabase* db) {
-    if (db == nullptr || ZevaDbAreaRoom::desc() == nullptr) return;
-    KvArray<KvDbObjectId> rooms;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, false, false, rooms);
-    for (int i = 0; i < rooms.length(); ++i) {
-        if (rooms[i].database() != db) continue;
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite) != Korv::eOk) continue;
-        room->updateXRefIds();
-        room->recordGraphicsModified(true);
-        room->close();
-    }
-}
 
 namespace {
 int gResolveHandler = 0;

@@ -198,6 +198,10 @@ public:
 
     const wchar_t* moduleName() const { return mModuleName.c_str(); }
     HINSTANCE moduleInstance() const { return mInstance; }
+    // The application folder the framework reports: the folder of the module
+    // file, Windows form, ending in a backslash; "" without a module instance
+    // or when the host knows no file for it.
+    std::wstring appFolder() const;
     AFX_EXTENSION_MODULE* extensionModule() const { return mExtensionModule; }
     const wchar_t* resourceModuleName() const { return mResourceModule.c_str(); }
     const wchar_t* languageTag() const { return mLanguage.c_str(); }

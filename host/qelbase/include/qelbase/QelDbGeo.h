@@ -37,6 +37,15 @@ public:
     ~QelDbDictRecord() override;
     const std::wstring& description() const { assertReadEnabled(); return mDescription; }
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
+    // QelDictRecordFiling.cpp: the framework's style keynote, kept in the
+    // record's extension dictionary under "QEL_KEYNOTE" (records filed before
+    // keep their form).
+    /// The record's keynote and the keynote's text; both empty when none was set.
+    [[nodiscard]] Korv::ErrorStatus getKeynote(std::wstring& keynote, std::wstring& text) const;
+    /// Sets the keynote; the record must be open for write and in a drawing (34).
+    /// A changed keynote takes `text` (null: empty); the same keynote keeps its
+    /// text unless one is given.
+    [[nodiscard]] Korv::ErrorStatus setKeynote(const wchar_t* keynote, const wchar_t* text = nullptr);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     // QelDictRecordFiling.cpp: the framework version of derived records and the DXF form.
