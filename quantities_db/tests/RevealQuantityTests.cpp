@@ -362,7 +362,7 @@ TEST_F(RevealTest, ShapeBodyWithPositionTagsItsSides) {
         EXPECT_EQ(ZevaIfReveals::facePosition(f), -1);
 }
 
-// The rebate of the wall above stepping down at the head (the narrow part 0.90 high): with 3
+// The rebate of the wall above stepping down at the head (its narrow stretch is 0.90 high): with 3
 // reveal sides the head has no reveal of its own, so the rebate's surface in the plane of the
 // tagged outline's head does not count as quoin; with 4 sides it does.
 TEST_F(RevealTest, QuoinLeavesOutTheSidesWithoutARevealOfTheirOwn) {
