@@ -78,7 +78,7 @@ bool registerPartTakeOff();
 bool registerPartPriorities();
 /// Registers FILLINGROWS: the take-off's rows of openings, windows, doors and assemblies.
 bool registerFillingRows();
-/// PARTS2D: the 2D elements, blocks and multi-view blocks of the model space (KvDemoPart2dElements.cpp).
+/// PARTS2D: the 2D elements, blocks and multi-view blocks of the model space (KvDemo2dElements.cpp).
 bool registerParts2d();
 
 /// The values of a filling record (openings, windows, doors) and of an assembly record.

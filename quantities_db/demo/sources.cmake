@@ -33,7 +33,7 @@ if(TARGET kvcore)
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoMassRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoQntOutputTrees.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KvDemoPart2dElements.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KvDemo2dElements.cpp
     LINKS ZevaQuantitiesDb qelarch kvcore kvdb kvrx kvbase)
 
   # ROOMSTAMPS: the plan drawing of area rooms.
