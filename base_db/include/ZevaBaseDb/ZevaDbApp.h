@@ -3,6 +3,7 @@
 /// demand loading, loaded user-interface modules, versions, display views, the
 /// drawing manager, settings objects, notification suppression and the
 /// external-reference maps. Every module calls these members directly.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -136,6 +137,12 @@ public:
     /// True when the drawing's settings data must be treated as foreign (a future
     /// drawing, proxies); otherwise false with the object open for read (or null).
     static bool isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object);
+    /// The settings object's whole proxy test: foreign data (as above), or a
+    /// current-version object whose last history entry names a newer release.
+    /// `currentHistory` answers an object's history when it is a settings object
+    /// of the current version, else null. Nothing is left open.
+    static bool isVarsAProxy(const wchar_t* key, KvDbDatabase* database,
+                             const std::function<const QzArray<QzVarsVersionData>*(KvDbObject*)>& currentHistory);
     /// True when the entry names a release newer than this one. Versions compare
     /// as numbers where both texts are numbers, else as texts.
     static bool isProxyByVersion(const QzVarsVersionData& version);

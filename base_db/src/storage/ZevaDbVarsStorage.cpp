@@ -193,6 +193,18 @@ bool ZevaDbApp::isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObj
     return false;
 }
 
+bool ZevaDbApp::isVarsAProxy(const wchar_t* key, KvDbDatabase* database,
+                             const std::function<const QzArray<QzVarsVersionData>*(KvDbObject*)>& currentHistory) {
+    KvDbObject* object = nullptr;
+    bool proxy = isVarsAProxy(key, database, object);
+    if (!proxy && object != nullptr) {
+        const QzArray<QzVarsVersionData>* history = currentHistory(object);
+        if (history != nullptr && history->GetSize() > 0) proxy = isProxyByVersion((*history)[history->GetSize() - 1]);
+    }
+    if (object != nullptr) object->close();
+    return proxy;
+}
+
 bool ZevaDbApp::isProxyByVersion(const QzVarsVersionData& v) {
     QzVarsVersionData cur = QzVarsVersionData::current();
     int c = compareVersion(v.symbolicVersion, cur.symbolicVersion);

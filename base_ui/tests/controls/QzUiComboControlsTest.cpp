@@ -3,6 +3,7 @@
 // and the hooks put back when the last helper goes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -170,6 +171,12 @@ TEST_F(ComboControlsTest, ListTooltipAtTheEdgeAndEditTooltipBeyondTheLimit) {
 }
 
 TEST_F(ComboControlsTest, ClosedComboTipHidesOnTheTimerOnceTheComboIsHidden) {
+    // A fixed time: only the virtual advances move the clock, so a loaded machine's real
+    // milliseconds between the steps cannot make the timer due early.
+    ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00", 1);
+    struct Unfix {
+        ~Unfix() { ::unsetenv("KORVEX_FIXED_TIME"); }
+    } unfix;
     QzUiComboBox* c = combo(1001, CBS_DROPDOWNLIST);
     c->AddString(L"Ein sehr langer Eintrag der nicht in das Feld passt");
     c->SetCurSel(0);

@@ -167,18 +167,11 @@ ZevaDbVarsAreasQuantities::CollectionType ZevaDbVarsAreasQuantities::getCurrentD
 }
 
 bool ZevaDbVarsAreasQuantities::getIsAProxy() {
-    KvDbObject* obj = nullptr;
-    if (ZevaDbApp::isVarsAProxy(key(), kvdbHostApplicationServices()->workingDatabase(), obj)) {
-        if (obj) obj->close();
-        return true;
-    }
-    bool proxy = false;
-    if (auto* vars = cast(obj)) {
-        if (vars->mVersion == kVersion && vars->mHistory.GetSize() > 0)
-            proxy = ZevaDbApp::isProxyByVersion(vars->mHistory[vars->mHistory.GetSize() - 1]);
-    }
-    if (obj) obj->close();
-    return proxy;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    return ZevaDbApp::isVarsAProxy(key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
+        const auto* vars = cast(object);
+        return vars != nullptr && vars->mVersion == kVersion ? &vars->mHistory : nullptr;
+    });
 }
 
 

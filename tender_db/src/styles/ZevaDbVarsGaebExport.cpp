@@ -19,19 +19,11 @@ ZevaDbVarsGaebExport* ZevaDbVarsGaebExport::get(KvDb::OpenMode mode, KvDbDatabas
 }
 
 bool ZevaDbVarsGaebExport::getIsAProxy() {
-    KvDbObject* obj = nullptr;
     KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
-    if (ZevaDbApp::isVarsAProxy(key(), db, obj)) {
-        if (obj) obj->close();
-        return true;
-    }
-    bool proxy = false;
-    if (auto* vars = cast(obj)) {
-        if (vars->mVersion == kVersion && vars->mHistory.GetSize() > 0)
-            proxy = ZevaDbApp::isProxyByVersion(vars->mHistory[vars->mHistory.GetSize() - 1]);
-    }
-    if (obj) obj->close();
-    return proxy;
+    return ZevaDbApp::isVarsAProxy(key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
+        const auto* vars = cast(object);
+        return vars != nullptr && vars->mVersion == kVersion ? &vars->mHistory : nullptr;
+    });
 }
 
 void ZevaDbVarsGaebExport::migrateFromOldVars(KvDbDatabase* database) {
