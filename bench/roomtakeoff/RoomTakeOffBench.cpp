@@ -93,6 +93,15 @@ struct Houses {
     ~Houses() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
+// The classes and the contour engine a room calculation needs.
+void startRoomEngines() {
+    ZevaGeSegment2d::rxInit();
+    ZevaDbVB::rxInit();
+    ZevaDbAreaRoom::rxInit();
+    kvrxBuildClassHierarchy();
+    QzGeContourEng::initContourEng(true);
+}
+
 std::map<double, double>& secondsPerRun() {
     static std::map<double, double> m;
     return m;
@@ -100,11 +109,7 @@ std::map<double, double>& secondsPerRun() {
 
 void BM_RoomTakeOff(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    ZevaGeSegment2d::rxInit();
-    ZevaDbVB::rxInit();
-    ZevaDbAreaRoom::rxInit();
-    kvrxBuildClassHierarchy();
-    QzGeContourEng::initContourEng(true);
+    startRoomEngines();
     Houses houses(n);
     JnDbQntRoomCalculationStandIn manager;
     double seconds = 0;
@@ -152,11 +157,7 @@ std::map<double, double>& surfaceSecondsPerRun() {
 // wall, floor and ceiling surface (contact faces against the room prism, openings, holes).
 void BM_RoomSurfaces(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    ZevaGeSegment2d::rxInit();
-    ZevaDbVB::rxInit();
-    ZevaDbAreaRoom::rxInit();
-    kvrxBuildClassHierarchy();
-    QzGeContourEng::initContourEng(true);
+    startRoomEngines();
     Houses houses(n);
     JnDbQntRoomCalculationStandIn manager;
     double seconds = 0;

@@ -47,8 +47,6 @@ std::map<std::wstring, Var, NoCase>& table() {
         Var c; c.type = RT3DPOINT; m[L"VIEWCTR"] = c;
         Var lts; lts.type = RTREAL; lts.r = 1.0; m[L"LTSCALE"] = lts;
         s16(L"OSMODE", 0);
-        // Whether the drawing-comparison mode is on.
-        s16(L"DWGCOMPARE", 0);
         return m;
     }();
     return t;
