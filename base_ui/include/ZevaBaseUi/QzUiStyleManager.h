@@ -4,6 +4,7 @@
 /// style dictionaries of the system's feature modules and of the host. Reach it
 /// through QzUiStyleManager::instance().
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "kvbase/ErrorStatus.h"
@@ -50,21 +51,65 @@ public:
     virtual bool isValidStyleName(const CString& name) = 0;
     // The caller owns the accessor; null when the class's module is not loaded.
     virtual QelDict* getStyleDictionary(const KvRxClass* cls, KvDbDatabase* drawing) = 0;
-    /// The style catalogue drawing: the value "Catalog name" of section "General";
-    /// false (and an empty path) when it is not set or the file is not there.
+    /// The style catalogue drawing: the drawing's own catalogue when its
+    /// priorities settings name one, else the value "Catalog name" of section
+    /// "General" (written once from the application folder + "catalog\" + the
+    /// defaults file's "CatalogName" when missing). `path` is set whenever a path
+    /// is found; the answer is whether a file is there.
     virtual bool getCatalogPath(CString& path);
+    /// Appends the names of the class's styles in the drawing file (empty path:
+    /// the working drawing) to `names`.
+    virtual bool getStyleNamesFromFile(const CString& path, const KvRxClass* cls, QzArray<CString>& names);
+    /// Copies the named styles of the class from one drawing to another (empty
+    /// path: the working drawing) under the cloning mode; with mode kDrcReplace
+    /// and `useHostReplace` false an existing style takes the copied data and
+    /// keeps its identity. A destination file is saved. False when nothing could
+    /// be read, a clone or the save failed, or the last name was missing.
+    virtual bool copyStyles(const CString& sourcePath, const CString& destinationPath, const KvRxClass* cls,
+                            QzArray<CString>& names, const KvDb::DuplicateRecordCloning& mode,
+                            const bool& useHostReplace);
+    /// Ends every transaction markForUndoIE started, aborting them with `undo`
+    /// (the pick-first set is emptied then). Always true.
+    virtual bool endCopyStylesIE(bool undo);
+    /// Starts a transaction on the working drawing for the imports that follow.
+    virtual bool markForUndoIE();
+    /// Ends the work on the catalogue: true keeps it as it is, false writes the
+    /// backup copy back over it. The backup is deleted either way.
+    virtual bool closeCatalogIE(bool keepChanges);
+    /// Remembers the catalogue and saves its backup copy (empty: the working drawing, no copy).
+    virtual bool openCatalogIE(const CString& catalogPath);
+    /// As getStyleNamesFromFile.
+    virtual bool getStylesIE(CString& path, const KvRxClass* cls, QzArray<CString>& names);
+    /// `names` becomes a copy of the catalogue style names the import dialog left.
+    virtual QzArray<CString>& getCatalogStyleNames(QzArray<CString>& names);
+    virtual QzArray<CString>& setCatalogStyleNames(const QzArray<CString>& names);
     /// Lets the style (open for write) scale its lengths for its new drawing's
     /// unit; `cls` is not used. Always true.
     virtual bool scaleStyle(const KvRxClass* cls, QelDbDictRecord* style, QelScaleInfo scale);
+    /// Scales the contents of the custom blocks the style's display properties
+    /// show; blocks in `doneBlocks` are skipped, the scaled ones added to it.
+    virtual void scaleStyleBlocks(QelDbDictRecord* style, const QelScaleInfo& scale, KvDbObjectIdArray& doneBlocks);
+
+    /// Copies the data of one style record into another (`target` open for
+    /// write) for the style class; true when the copy reported success.
+    bool copyStyleData(const KvRxClass* cls, QelDbDictRecord* source, QelDbDictRecord* target);
 
     const CString& backupPath() const { return mBackupPath; }
+    const CString& catalogPath() const { return mCatalogPath; }
+    int openUndoMarks() const { return mOpenUndoMarks; }
 
 protected:
     QzUiStyleManager();
 
 private:
+    // The catalogue last handed to openCatalogIE.
+    CString mCatalogPath;
+    // Transactions started by markForUndoIE, and the drawing each was started on.
+    int mOpenUndoMarks = 0;
+    std::vector<KvDbDatabase*> mUndoDrawings;
     // Where the catalogue drawing's backup copy goes while styles are imported or exported.
     CString mBackupPath;
+    QzArray<CString> mCatalogStyleNames;
 };
 
 namespace zeva::ui {
