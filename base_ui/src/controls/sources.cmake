@@ -21,3 +21,5 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStatic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEdit.cpp)
 list(APPEND BASEUI_LINKS qelarch)
+# Colour, true-colour, font, size and path combo boxes.
+list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiValueCombos.cpp)

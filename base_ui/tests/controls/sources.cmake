@@ -16,3 +16,4 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDrawingCombosTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupCheckComboBoxTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiListControlsTest.cpp)
+list(APPEND BASEUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiValueCombosTest.cpp)
