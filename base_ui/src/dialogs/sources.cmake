@@ -17,3 +17,5 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialog.cpp)
+# The style chooser group.
+list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiCatalogGroup.cpp)
