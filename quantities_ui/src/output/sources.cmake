@@ -1,0 +1,2 @@
+# The workbook output base.
+list(APPEND QUANTITIESUI_SOURCES)

@@ -1,0 +1,2 @@
+# Element sketches.
+list(APPEND QUANTITIESUI_SOURCES)

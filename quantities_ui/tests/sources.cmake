@@ -1,0 +1,4 @@
+# The tests of ZevaQuantitiesUiTests.
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp)
+list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
