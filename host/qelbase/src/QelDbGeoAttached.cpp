@@ -1,6 +1,8 @@
-// A geometric object's own axes and the objects anchored to it.
+// A geometric object's own axes and the objects anchored to it; the diagnostic routine.
+#include <mutex>
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelDiagnostic.h"
 #include "qelbase/QelDbGeo.h"
 
 void QelDbGeo::getAxes(KvGeVector3d& xAxis, KvGeVector3d& yAxis, KvGeVector3d& zAxis) const {
@@ -34,4 +36,32 @@ Korv::ErrorStatus QelDbGeo::getAttachedObjects(KvDbObjectIdArray& ids) const {
     }
     block->close();
     return Korv::eOk;
+}
+
+// ---- the diagnostic routine ---------------------------------------------------------
+
+namespace {
+std::mutex& diagnosticLock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::wstring>& diagnosticTexts() {
+    static std::vector<std::wstring> texts;
+    return texts;
+}
+} // namespace
+
+void qelDiagnostic(const wchar_t* text) {
+    std::lock_guard<std::mutex> g(diagnosticLock());
+    diagnosticTexts().push_back(text != nullptr ? text : L"");
+}
+
+std::vector<std::wstring> qelDiagnostics() {
+    std::lock_guard<std::mutex> g(diagnosticLock());
+    return diagnosticTexts();
+}
+
+void qelClearDiagnostics() {
+    std::lock_guard<std::mutex> g(diagnosticLock());
+    diagnosticTexts().clear();
 }
