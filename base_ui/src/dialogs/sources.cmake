@@ -17,3 +17,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiCollisionDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgWorksheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialog.cpp)
+# Colour conversion between RGB, HSV and the index palette.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverter.cpp)

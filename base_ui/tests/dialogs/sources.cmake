@@ -13,3 +13,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTransparentBitmapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButtonTest.cpp)
 list(APPEND BASEUI_TEST_LINKS kvcore)
+# Colour conversion.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverterTest.cpp)
