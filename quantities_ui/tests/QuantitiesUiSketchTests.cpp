@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "QuantitiesUiTestSupport.h"
@@ -96,7 +97,7 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
         ZevaUiOpenGLStream stream(db, false);
         stream.pushColor(7);
         stream.streamWcs(p(-1, 0.01), p(1, 0.01));
-        EXPECT_EQ(gl.at(0.5, 0.0), c.drawn) << std::hex << c.background;
+        EXPECT_EQ(gl.at(0.5, 0.01), c.drawn) << std::hex << c.background;
         stream.popColor();
         stream.pushColor(1);  // an index colour: its palette colour
         stream.streamWcs(p(0.01, -1), p(0.01, 1));
@@ -326,22 +327,21 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
 }
 
 TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
-    // A configuration that assigns no set to any direction.
-    auto* empty = new QelDbDispRepConfig();
-    KvDbObjectId emptyId;
-    KvDbDictionary* nod = nullptr;
-    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(nod->setAt(L"SKETCH_EMPTY_CONFIG", empty, emptyId), Korv::eOk);
-    nod->close();
-    empty->close();
-    const KvDbObjectId before = QelDispRepManager::currentConfiguration(db);
-    ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(db, emptyId), Korv::eOk);
+    // The current configuration without a default set: the 3D view direction has no set.
+    QelDbDispRepConfig* config = nullptr;
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
+    const KvDbObjectId defaultSet = config->defaultSet();
+    ASSERT_EQ(config->setDefaultSet(KvDbObjectId()), Korv::eOk);
+    config->close();
+    ASSERT_TRUE(QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection()).isNull());
     testkit::TempDir dir;
     SketchOutput out;
     EXPECT_EQ(out.renderSketch(doorId, CString(dir.file("none.bmp").c_str()), nullptr), Korv::eNothingThere);
     EXPECT_FALSE(std::ifstream(dir.native("none.bmp")).good());
     EXPECT_FALSE(layerOff());
-    ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(db, before), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(config->setDefaultSet(defaultSet), Korv::eOk);
+    config->close();
 }
 
 TEST(SketchFileNames, IdentifierNumbersInBaseTwenty) {
@@ -352,6 +352,20 @@ TEST(SketchFileNames, IdentifierNumbersInBaseTwenty) {
     ASSERT_GT(GetCurrentDirectoryW(200, directory), 0u);
     EXPECT_EQ(std::wstring(JnUiQuantitiesOutput::sketchFilePath(400).GetString()),
               std::wstring(directory) + L"\\100.bmp");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SketchStreamTest, StreamClassIsRegisteredWhileThePlugInIsLoaded) {
+    KvRxClass* cls = kvrxFindKvRxClass(L"ZevaUiOpenGLStream");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(cls->parentName(), L"QelStreamKorv");
+    EXPECT_EQ(cls->proxyFlags(), 0x50);
+    std::unique_ptr<QelStreamKorv> made(QelStreamKorv::createStream(L"ZevaUiOpenGLStream"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(static_cast<ZevaUiOpenGLStream*>(made.get())->extents().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 /// \file The quantities plug-in's application object: start, stop, per drawing
 /// and what it registers.
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
+#include "ZevaQuantitiesUi/ZevaUiOpenGLStream.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -104,10 +105,14 @@ void ZevaUiAppQuantities::getRequiredModules(QelRmCStringArray& names) {
 
 void ZevaUiAppQuantities::registerClasses() {
     QelAppPvx::registerClasses();
+    ZevaUiOpenGLStream::rxInit();
     kvrxBuildClassHierarchy();
 }
 
-void ZevaUiAppQuantities::unRegisterClasses() { QelAppPvx::unRegisterClasses(); }
+void ZevaUiAppQuantities::unRegisterClasses() {
+    ZevaUiOpenGLStream::rxUninit();
+    QelAppPvx::unRegisterClasses();
+}
 
 Korv::ErrorStatus ZevaUiAppQuantities::registerServices() { return QelAppPvx::registerServices(); }
 
