@@ -324,6 +324,16 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     doorState(overrideAfter, percentAfter);
     EXPECT_EQ(overrideAfter, overrideBefore);
     EXPECT_EQ(percentAfter, percentBefore);
+
+    // Named after its identifier number in the current directory: 400 is "100".
+    wchar_t previous[260] = {};
+    ASSERT_GT(GetCurrentDirectoryW(260, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.file("").c_str()));
+    EXPECT_EQ(out.renderSketch(doorId, JnUiQuantitiesOutput::sketchFilePath(400), nullptr), Korv::eOk);
+    SetCurrentDirectoryW(previous);
+    const Bmp named = readBmp(dir.native("100.bmp"));
+    EXPECT_TRUE(named.ok);
+    EXPECT_EQ(named.width, 128);
 }
 
 TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
