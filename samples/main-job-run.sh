@@ -178,3 +178,10 @@ rm -f "$OUT/hbo-calls.log"
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender.kvs tender-transcript.txt
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender-reopen.kvs tender-reopen-transcript.txt
 echo "== tender: $(grep -c '^  class .*: missing' "$OUT/tender-transcript.txt" || true) class(es) missing; tree after reopening: $(sed -n '/== the catalogue tree after reopening/,/== positions/p' "$OUT/tender-reopen-transcript.txt" | grep -c 'position "') position(s); fetched and merged: $(grep -c '^    .*position "' "$OUT/tender-reopen-transcript.txt") nested position line(s); legacy records: $(grep -c ': ZevaDbExt' "$OUT/tender-reopen-transcript.txt") read as current classes =="
+# The quantities plug-in's element sketch: the sample house's door drawn off screen
+# through OpenGL into a 128 x 128 bitmap and written as C:\out\<id in base 20>.bmp.
+run main-job-sketch.kvs sketch-transcript.txt
+SKETCH_LINE=$(grep -m1 '^Sketch of ' "$OUT/sketch-transcript.txt")
+SKETCH_FILE=$(sed -E 's/.*C:\\out\\([^ ]+) .*/\1/' <<<"$SKETCH_LINE")
+cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"
+echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of $(stat -c %s "$OUT/door-sketch.bmp") bytes =="

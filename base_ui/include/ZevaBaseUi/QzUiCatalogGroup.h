@@ -56,10 +56,12 @@ public:
 
     bool initialize() override;
 
-private:
-    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    /// The children found by their ids; null when missing.
     QzUiStyleCombo* combo() const;
     QzUiStringStatic* description() const;
+
+private:
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 
     QzArray<CString> mStandardNames;
     unsigned int mComboId, mDescriptionId, mSaveAsId, mDeleteId, mImportExportId, mKeynoteId;

@@ -19,3 +19,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialog.cpp)
 # The style chooser group.
 list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiCatalogGroup.cpp)
+# Colour conversion between RGB, HSV and the index palette.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverter.cpp)

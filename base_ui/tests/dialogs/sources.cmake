@@ -14,3 +14,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiNotesButtonTest.cpp)
 list(APPEND BASEUI_TEST_LINKS kvcore)
 list(APPEND BASEUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiCatalogGroupTest.cpp)
+# Colour conversion.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverterTest.cpp)

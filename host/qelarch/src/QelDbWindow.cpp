@@ -357,3 +357,21 @@ void initWindowClasses() {
 }
 
 } // namespace qelarch
+
+Korv::ErrorStatus QelDbWindow::getCornerAngle(double& angle) const {
+    assertReadEnabled();
+    if (!mIsCorner) return Korv::eBadInput;
+    KvGeVector3d legs[2];
+    const KvDbObjectId walls[2] = {mCorner.currentWallId, mCorner.connectedWallId};
+    const bool flipped[2] = {mCorner.currentWallFlipped, mCorner.connectedWallFlipped};
+    for (int i = 0; i < 2; ++i) {
+        QelDbWall* wall = nullptr;
+        const Korv::ErrorStatus es = kvdbOpenObject(wall, walls[i], KvDb::kForRead);
+        if (es != Korv::eOk) return es;
+        legs[i] = flipped[i] ? -wall->direction() : wall->direction();
+        wall->close();
+    }
+    const double cosine = std::clamp(legs[0].dotProduct(legs[1]), -1.0, 1.0);
+    angle = std::acos(cosine);
+    return Korv::eOk;
+}

@@ -198,7 +198,10 @@ void QelStreamKorv::streamShell(const KvArray<KvGePoint3d>& points, const KvArra
                                 KvGiVisibility edges) {
     KvArray<KvGePoint3d> w;
     for (int i = 0; i < points.length(); ++i) w.append(toPoint(currentTransform(), points[i]));
-    streamWcsShell(w, faceList, edges);
+    KvGiEdgeData data;
+    std::vector<unsigned char> vis(static_cast<size_t>(faceList.length()), static_cast<unsigned char>(edges));
+    data.visibility = vis.data();
+    streamShellWcs(w.length(), w.asArrayPtr(), faceList.length(), faceList.asArrayPtr(), &data);
 }
 
 void QelStreamKorv::stream(const Volumod::Body& body, QelStreamColorToPropsMap* map) {

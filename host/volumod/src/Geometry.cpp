@@ -1,6 +1,7 @@
 #include <volumod/Geometry.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Volumod {
@@ -106,6 +107,18 @@ Transf3d Transf3d::rotation(const Line3d& axis, double angle)
     r.m[0][3] = p.x - rp.x; r.m[1][3] = p.y - rp.y; r.m[2][3] = p.z - rp.z;
     return r;
 }
+
+namespace {
+Transf3d viewFromAxes(const Vector3d& x, const Vector3d& y, const Vector3d& z) {
+    const double m[4][4] = {{x.x, x.y, x.z, 0}, {y.x, y.y, y.z, 0}, {z.x, z.y, z.z, 0}, {0, 0, 0, 1}};
+    return Transf3d(m);
+}
+} // namespace
+
+const Transf3d Transf3d::kRightView = viewFromAxes({0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+const Transf3d Transf3d::kIsometricView = viewFromAxes({-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0},
+                                                      {-1 / std::sqrt(6.0), -1 / std::sqrt(6.0), 2 / std::sqrt(6.0)},
+                                                      {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)});
 
 Transf3d Transf3d::mirroring(const Plane& plane)
 {

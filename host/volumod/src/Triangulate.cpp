@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace Volumod {
 
@@ -277,10 +278,26 @@ void Face::triangulate(OutputTriangleCallback* cb) const
     }
 }
 
-void Body::triangulate(OutputTriangleCallback* cb, int, bool) const
+void Body::triangulate(OutputTriangleCallback* cb, int type, bool) const
 {
     if (!cb) return;
     for (Face* f = faceList(); f; f = f->next()) f->triangulate(cb);
+    // Type 1 also hands the body's edges to a callback that takes polylines:
+    // each edge once (not its partner), bridges left out, as a visible piece of
+    // two points.
+    auto* lines = dynamic_cast<OutputPolylineCallback*>(cb);
+    if (type != 1 || !lines) return;
+    std::unordered_set<const Edge*> handedOut;
+    for (Face* f = faceList(); f; f = f->next()) {
+        Edge* e = f->edgeLoop();
+        for (int i = 0; i < f->edgeCount() && e; ++i, e = e->next()) {
+            if (e->isBridge() || (e->partner() && handedOut.count(e->partner()))) continue;
+            handedOut.insert(e);
+            const Point3d pts[2] = {e->point(), e->endPoint()};
+            Edge* source[2] = {e, e};
+            lines->outputPolyline(source, pts, nullptr, 2, false, true);
+        }
+    }
 }
 
 namespace testing {

@@ -433,3 +433,47 @@ TEST_F(BodyTest, SweepsAndRevolutions)
     quarter.faceList()->massProperties(a, c);
     EXPECT_GT(a, 0);
 }
+
+TEST(ViewTransforms, RightAndIsometricViewsAreRotationsLookingAtTheOrigin) {
+    using Volumod::Transf3d;
+    const Volumod::Vector3d x = Transf3d::kRightView * Volumod::Vector3d(0, 1, 0);
+    const Volumod::Vector3d up = Transf3d::kRightView * Volumod::Vector3d(0, 0, 1);
+    const Volumod::Vector3d toViewer = Transf3d::kRightView * Volumod::Vector3d(1, 0, 0);
+    EXPECT_NEAR(x.x, 1, 1e-12);
+    EXPECT_NEAR(up.y, 1, 1e-12);
+    EXPECT_NEAR(toViewer.z, 1, 1e-12);
+    const double s = 1 / std::sqrt(3.0);
+    const Volumod::Vector3d iso = Transf3d::kIsometricView * Volumod::Vector3d(s, s, s);
+    EXPECT_NEAR(iso.z, 1, 1e-12);
+    EXPECT_GT((Transf3d::kIsometricView * Volumod::Vector3d(0, 0, 1)).y, 0.5);
+    EXPECT_NEAR(Transf3d::kRightView.det(), 1, 1e-12);
+    EXPECT_NEAR(Transf3d::kIsometricView.det(), 1, 1e-12);
+}
+
+TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges)
+{
+    // A frame with a hole: the 24 edges of both boxes; the bridges of the two
+    // holed faces are left out.
+    Body b = frameWithHole();
+    struct Both : OutputTriangleCallback, OutputPolylineCallback {
+        int polygons = 0, lines = 0, bridges = 0;
+        double length = 0;
+        void outputTriangle(Edge*[], int) override { ++polygons; }
+        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool closed, bool draw) override
+        {
+            ASSERT_EQ(n, 2);
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(draw);
+            ++lines;
+            bridges += e[0]->isBridge();
+            length += p[0].dist(p[1]);
+        }
+    } both;
+    b.triangulate(&both, 0, false);
+    EXPECT_EQ(both.lines, 0);  // type 0: polygons only
+    b.triangulate(&both, 1, false);
+    EXPECT_GT(both.polygons, 0);
+    EXPECT_GE(both.lines, 24);
+    EXPECT_NEAR(both.length, 2 * 16 + 4 + 2 * 8 + 4, 1e-9);  // outer and hole rings, verticals
+    EXPECT_EQ(both.bridges, 0);
+}

@@ -57,3 +57,31 @@ KV_EXPORT void registerBuiltInClass(const CLSID& clsid, BuiltInMaker maker);
 KV_EXPORT int apartmentDepth();
 KV_EXPORT std::wstring guidToString(const GUID& guid);
 } // namespace kvcom
+
+// ---- programmatic identifiers, running objects ----------------------------------
+#define CO_E_CLASSSTRING KV_HR(0x800401F3)
+#define MK_E_UNAVAILABLE KV_HR(0x800401E3)
+#define ACTIVEOBJECT_STRONG 0x0
+#define ACTIVEOBJECT_WEAK 0x1
+/// The class identifier registered for a programmatic identifier (default value of
+/// HKCR\<progId>\CLSID); CO_E_CLASSSTRING when none is registered or it does not read.
+KV_EXPORT HRESULT CLSIDFromProgID(const wchar_t* progId, CLSID* clsid);
+/// The object registered as the running one of its class (AddRef'ed);
+/// MK_E_UNAVAILABLE when none runs.
+KV_EXPORT HRESULT GetActiveObject(REFCLSID clsid, void* reserved, IUnknown** object);
+/// Registers an object as the running one of its class (a later registration of
+/// the same class takes over); a strong registration holds a reference.
+KV_EXPORT HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD flags, DWORD* registration);
+KV_EXPORT HRESULT RevokeActiveObject(DWORD registration, void* reserved);
+/// Puts an object created in a server context into its running state: objects of
+/// this host run once created, so S_OK for any object; E_INVALIDARG for null.
+KV_EXPORT HRESULT OleRun(IUnknown* object);
+
+// Invoke flags and the named argument of a property put.
+#ifndef DISPATCH_METHOD
+#define DISPATCH_METHOD 0x1
+#define DISPATCH_PROPERTYGET 0x2
+#define DISPATCH_PROPERTYPUT 0x4
+#define DISPATCH_PROPERTYPUTREF 0x8
+#define DISPID_PROPERTYPUT (-3)
+#endif

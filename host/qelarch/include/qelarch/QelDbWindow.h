@@ -56,6 +56,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setCornerRecord(const QelCornerWindowRecord& record);
     /// Makes it a plain window again.
     void clearCornerRecord();
+    /// The angle between the window's two legs (pi/2 for walls at a right angle),
+    /// from the directions of both walls, each reversed when its flip flag is set.
+    /// 3 for a window that is no corner window, else the walls' open status.
+    [[nodiscard]] Korv::ErrorStatus getCornerAngle(double& angle) const;
     /// The body of one leg: the window's outline (width x height) made `depth` deep
     /// across its plane (centred on y = 0), in the window's own coordinates.
     /// 3 for a depth that is not positive and finite or an empty outline.

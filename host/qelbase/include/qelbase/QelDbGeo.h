@@ -121,6 +121,13 @@ public:
     KvDbObjectId styleId() const { return mStyle; }
     [[nodiscard]] Korv::ErrorStatus setStyleId(KvDbObjectId style);
 
+    /// The object's own axes: the unit x, y and z directions of its coordinate
+    /// system in world coordinates.
+    void getAxes(KvGeVector3d& xAxis, KvGeVector3d& yAxis, KvGeVector3d& zAxis) const;
+    /// The objects anchored to this one (whose anchor refers to it as the element
+    /// that holds them), in the order of the drawing's block; none outside a drawing.
+    [[nodiscard]] Korv::ErrorStatus getAttachedObjects(KvDbObjectIdArray& ids) const;
+
     /// Overrides the object carries (material overrides ...), owned by it, in the
     /// order added. Null outside the range.
     int numOverrides() const { return mOverrides.length(); }

@@ -28,6 +28,7 @@
 #include "kvrx/KvRxObject.h"
 #include "volumod/Body.h"
 
+class KvCmColor;
 class KvDbEntity;
 class KvDbObject;
 class KvDbDatabase;
@@ -40,11 +41,34 @@ class QelGeProfile;
 enum KvGiVisibility : int { kKvGiInvisible = 0, kKvGiVisible = 1, kKvGiSilhouette = 2 };
 #endif
 
-/// Maps body face colours to display properties; opaque to the base stream.
+/// Entity properties pushed together (a null id or a negative colour leaves
+/// that property as it is).
+struct QelStreamEntProps {
+    KvDbObjectId layer;
+    int colorIndex = -1;
+    KvDbObjectId linetype;
+};
+
+/// Maps body face colours to display properties.
 class KV_EXPORT QelStreamColorToPropsMap {
 public:
     virtual ~QelStreamColorToPropsMap();
+    void set(int color, const QelStreamEntProps& props);
+    /// The properties of a modeler colour; false when the map has none for it.
+    virtual bool lookup(int color, QelStreamEntProps& props) const;
+
+private:
+    std::vector<std::pair<int, QelStreamEntProps>> mEntries;
 };
+
+/// Edge data of a world shell: one visibility per edge of the face list, in
+/// face-list order (null: all visible).
+struct KvGiEdgeData {
+    const unsigned char* visibility = nullptr;
+};
+struct KvGiFaceData;
+struct KvGiVertexData;
+struct resbuf;
 
 class KV_EXPORT QelStreamKorv : public KvRxObject {
 public:
@@ -117,6 +141,30 @@ public:
     /// the entity being set up (null clears).
     virtual void setupForEntity(const KvDbEntity* entity) { mSetupEntity = entity; }
     const KvDbEntity* setupEntity() const { return mSetupEntity; }
+    /// Colour as the modeler reports it (mode 2 of the colour modes): a true
+    /// colour 0x00RRGGBB in force until popped.
+    void pushTrueColor(int rgb);
+    void popTrueColor();
+    /// Layer, colour and linetype in one push (mode 3 of the colour modes).
+    void pushEntityProps(const QelStreamEntProps& props);
+    void popEntityProps();
+    /// The colour in force as a colour: a pushed true colour, else the pushed
+    /// index (by layer: the current layer's colour; by block: 7).
+    KvCmColor currentCmColor() const;
+    /// Index colour 7 is the foreground colour: drawn dark on light backgrounds
+    /// and light on dark ones.
+    static bool isForegroundColor(const KvCmColor& color);
+    /// How bodies hand their face and edge colours on (0 nothing, 1 pushed as
+    /// an index colour, 2 pushed as a true colour, 3 through the colour map's
+    /// entity properties); display representations set them while they draw.
+    void setFaceColorMode(int mode) { mFaceColorMode = mode; }
+    int faceColorMode() const { return mFaceColorMode; }
+    void setEdgeColorMode(int mode) { mEdgeColorMode = mode; }
+    int edgeColorMode() const { return mEdgeColorMode; }
+    /// What the stream draws for (0 normal; 1 a picture of one object).
+    void pushDrawingMode(int mode);
+    void popDrawingMode();
+    int currentDrawingMode() const { return mDrawingModes.empty() ? 0 : mDrawingModes.back(); }
     void setFillMode(bool fill) { mFill = fill; }
     bool fillMode() const { return mFill; }
     /// The drawing whose objects are streamed (null: the working drawing).
@@ -175,6 +223,9 @@ public:
                              double elevation = 0.0);
     /// Draws a drawing object (see the file comment).
     virtual void stream(const KvDbEntity* entity);
+    /// The same with the entity's own layer, colour and linetype pushed around it
+    /// when `pushEntProps`.
+    virtual void stream(const KvDbEntity* entity, bool pushEntProps);
 
     // ---- world primitives -------------------------------------------------------------
     virtual void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end);
@@ -191,6 +242,19 @@ public:
                                      const KvGiTextStyle& style);
     virtual void streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
                                 KvGiVisibility edges);
+    /// A world shell as a vertex buffer: faceList holds `faceListSize` integers,
+    /// per face its count (negative: a hole of the face before) and its vertex
+    /// indexes. Object-coordinate shells arrive here; the base hands the shell to
+    /// streamWcsShell (indexes outside the vertices end the list).
+    virtual void streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize, const int* faceList,
+                                const KvGiEdgeData* edgeData = nullptr, const KvGiFaceData* faceData = nullptr,
+                                const KvGiVertexData* vertexData = nullptr, const resbuf* xdata = nullptr,
+                                bool flag = false);
+    /// A mesh of rows x columns vertices in row order; the base hands each cell
+    /// on as a four-vertex shell face (fewer than 2 rows or columns: nothing).
+    virtual void streamMeshWcs(int rows, int columns, const KvGePoint3d* vertices,
+                               const KvGiEdgeData* edgeData = nullptr, const KvGiFaceData* faceData = nullptr,
+                               const KvGiVertexData* vertexData = nullptr);
     /// One face of a shell (the outer loop and its holes, same layout as faceList).
     virtual void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces);
     virtual void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map);
@@ -212,7 +276,8 @@ public:
 private:
     std::vector<KvGeMatrix3d> mTransforms;
     std::vector<KvDbObjectId> mLayers, mSets, mLinetypes;
-    std::vector<int> mColors, mComponents, mLineweights;
+    std::vector<int> mColors, mComponents, mLineweights, mDrawingModes, mTrueColors, mEntPropsPushed;
+    int mFaceColorMode = 0, mEdgeColorMode = 0;
     std::wstring mContextText;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;

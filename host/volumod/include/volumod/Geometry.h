@@ -187,6 +187,12 @@ public:
     static Transf3d mirroring(const Plane& plane);
     static Transf3d scaling(double sx, double sy, double sz, const Point3d& base = Point3d::kNull);
 
+    // Viewing transformations (world into view coordinates; the viewer looks
+    // along the view's -Z): from the right (+X, world Z up) and the isometric
+    // view from (1, 1, 1) with world Z pointing up the screen.
+    static const Transf3d kRightView;
+    static const Transf3d kIsometricView;
+
     Point3d operator*(const Point3d& p) const;
     Vector3d operator*(const Vector3d& v) const;
     Transf3d operator*(const Transf3d& t) const;

@@ -1,0 +1,173 @@
+// The graphics stream's vertex-buffer shells and meshes, its colour stacks and
+// drawing mode; a corner window's angle; objects anchored to an element and an
+// object's own axes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "QelArchTestSupport.h"
+#include "kvdb/KvCmColor.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelStreamKorv.h"
+
+namespace {
+
+// Records the faces the base hands on from world shells.
+class FaceRecorder : public QelStreamKorv {
+public:
+    using QelStreamKorv::streamWcs;
+    void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int) override {
+        faces.push_back(faceList.length());
+        for (int i = 0; i < points.length(); ++i) pts.push_back(points[i]);
+    }
+    std::vector<int> faces;  // face-list sizes of the faces handed on
+    std::vector<KvGePoint3d> pts;
+};
+
+TEST(QelStreamShells, ObjectShellsMeshesAndBadFaceListsReachTheWorldFaces) {
+    FaceRecorder s;
+    KvGeMatrix3d shift;
+    shift.setToTranslation(KvGeVector3d(10, 0, 0));
+    s.pushTransform(shift);
+    KvArray<KvGePoint3d> pts;
+    pts.append(KvGePoint3d(0, 0, 0));
+    pts.append(KvGePoint3d(1, 0, 0));
+    pts.append(KvGePoint3d(1, 1, 0));
+    KvArray<int> list;
+    for (int v : {3, 0, 1, 2}) list.append(v);
+    s.streamShell(pts, list);
+    ASSERT_EQ(s.faces, std::vector<int>({4}));
+    EXPECT_DOUBLE_EQ(s.pts[1].x, 11.0);  // transformed before the world shell
+    s.popTransform();
+
+    // A 3 x 2 mesh has two cells; a single row or column has none.
+    s.faces.clear();
+    const KvGePoint3d grid[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}, {1, 2, 0}};
+    s.streamMeshWcs(3, 2, grid);
+    EXPECT_EQ(s.faces.size(), 2u);
+    s.faces.clear();
+    s.streamMeshWcs(1, 6, grid);
+    s.streamMeshWcs(6, 1, grid);
+    s.streamMeshWcs(0, 0, grid);
+    EXPECT_TRUE(s.faces.empty());
+
+    // A face list that runs past its size or names a missing vertex ends there.
+    const int tooShort[] = {3, 0, 1};
+    const int badIndex[] = {3, 0, 1, 7};
+    const int holeAfterOuter[] = {3, 0, 1, 2, -3, 3, 4, 5};
+    s.streamShellWcs(6, grid, 3, tooShort);
+    s.streamShellWcs(6, grid, 4, badIndex);
+    EXPECT_TRUE(s.faces.empty());
+    s.streamShellWcs(6, grid, 8, holeAfterOuter);
+    EXPECT_EQ(s.faces, std::vector<int>({8}));  // outer ring and its hole together
+}
+
+TEST(QelStreamShells, ColourStacksDrawingModeAndEntityProperties) {
+    KvDbDatabase db(true, true);
+    QelStreamKorv s;
+    EXPECT_TRUE(QelStreamKorv::isForegroundColor(s.currentCmColor()));  // by layer 0: colour 7
+    s.pushColor(3);
+    EXPECT_EQ(s.currentCmColor().colorIndex(), 3);
+    s.pushTrueColor(0x102030);
+    KvCmColor c = s.currentCmColor();
+    EXPECT_FALSE(c.isByACI());
+    EXPECT_EQ(c.red(), 0x10);
+    EXPECT_EQ(c.blue(), 0x30);
+    s.pushColor(5);  // a later index hides the true colour
+    EXPECT_EQ(s.currentCmColor().colorIndex(), 5);
+    s.popColor();
+    s.popTrueColor();
+    EXPECT_EQ(s.currentCmColor().colorIndex(), 3);
+    s.popColor();
+
+    QelStreamColorToPropsMap map;
+    QelStreamEntProps props;
+    props.colorIndex = 1;
+    map.set(42, props);
+    QelStreamEntProps got;
+    EXPECT_FALSE(map.lookup(41, got));
+    ASSERT_TRUE(map.lookup(42, got));
+    s.pushEntityProps(got);
+    EXPECT_EQ(s.currentColor(), 1);
+    EXPECT_TRUE(s.currentLayer().isNull());  // a null layer is not pushed
+    s.popEntityProps();
+    EXPECT_EQ(s.currentColor(), 256);
+
+    EXPECT_EQ(s.currentDrawingMode(), 0);
+    s.pushDrawingMode(1);
+    EXPECT_EQ(s.currentDrawingMode(), 1);
+    s.popDrawingMode();
+    EXPECT_EQ(s.stackDepth(), 0);
+    EXPECT_EQ(s.faceColorMode(), 0);
+    EXPECT_EQ(s.edgeColorMode(), 0);
+}
+
+TEST(QelCornerWindowAngle, LegsFollowTheWallsAndTheirFlips) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = qelarchtest::addWall(db, 0, 0, 5, 0, 0.3);
+    const KvDbObjectId b = qelarchtest::addWall(db, 5, 0, 5, 4, 0.3);
+    const KvDbObjectId c = qelarchtest::addWall(db, 5, 0, 9, 4, 0.3);  // 45 degrees
+    struct Case {
+        KvDbObjectId connected;
+        bool flipCurrent, flipConnected;
+        double angle;
+    } cases[] = {{b, true, false, M_PI / 2}, {b, false, false, M_PI / 2}, {c, true, false, 3 * M_PI / 4},
+                 {c, false, false, M_PI / 4}};
+    for (const Case& k : cases) {
+        QelDbWindow w;
+        double angle = -1;
+        EXPECT_EQ(w.getCornerAngle(angle), Korv::eBadInput);
+        QelCornerWindowRecord r;
+        r.currentWallId = a;
+        r.connectedWallId = k.connected;
+        r.currentWallFlipped = k.flipCurrent;
+        r.connectedWallFlipped = k.flipConnected;
+        r.currentLegLength = r.connectedLegLength = 1;
+        ASSERT_EQ(w.setCornerRecord(r), Korv::eOk);
+        ASSERT_EQ(w.getCornerAngle(angle), Korv::eOk);
+        EXPECT_NEAR(angle, k.angle, 1e-9);
+    }
+}
+
+TEST(QelGeoAttached, ObjectsAnchoredToAnElementAndOwnAxes) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wall = qelarchtest::addWall(db, 0, 0, 5, 0, 0.3);
+    const KvDbObjectId other = qelarchtest::addWall(db, 0, 3, 5, 3, 0.3);
+    std::vector<KvDbObjectId> windows;
+    for (KvDbObjectId holder : {wall, other, wall}) {
+        auto* w = new QelDbWindow;
+        const KvDbObjectId id = qelarchtest::appendOpen(db, w);
+        auto* anchor = new QelDbAnchorOpeningToWall;
+        anchor->setWallId(holder);
+        ASSERT_EQ(w->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        w->close();
+        windows.push_back(id);
+    }
+    QelDbWall* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, wall, KvDb::kForRead), Korv::eOk);
+    KvDbObjectIdArray attached;
+    EXPECT_EQ(open->getAttachedObjects(attached), Korv::eOk);
+    open->close();
+    ASSERT_EQ(attached.length(), 2);
+    EXPECT_EQ(attached[0], windows[0]);
+    EXPECT_EQ(attached[1], windows[2]);
+
+    QelDbWindow loose;  // outside a drawing: nothing attached
+    KvDbObjectIdArray none;
+    EXPECT_EQ(loose.getAttachedObjects(none), Korv::eOk);
+    EXPECT_EQ(none.length(), 0);
+    KvGeMatrix3d ecs;
+    ecs.setToRotation(M_PI / 2, KvGeVector3d(0, 0, 1));
+    ecs(0, 3) = 7;
+    ASSERT_EQ(loose.setEcs(ecs * KvGeMatrix3d::scaling(2.0)), Korv::eOk);
+    KvGeVector3d x, y, z;
+    loose.getAxes(x, y, z);
+    EXPECT_NEAR(x.y, 1.0, 1e-12);  // unit length although the matrix scales
+    EXPECT_NEAR(y.x, -1.0, 1e-12);
+    EXPECT_NEAR(z.z, 1.0, 1e-12);
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+/// \file The framework's diagnostic routine: code reports a path it does not
+/// expect to be taken. The stand-in keeps the texts in order (no message box,
+/// nothing on the command line) so tests can read them.
+#include <string>
+#include <vector>
+
+#include "kvbase/export.h"
+
+KV_EXPORT void qelDiagnostic(const wchar_t* text);
+/// The texts reported so far in this process, oldest first.
+KV_EXPORT std::vector<std::wstring> qelDiagnostics();
+KV_EXPORT void qelClearDiagnostics();

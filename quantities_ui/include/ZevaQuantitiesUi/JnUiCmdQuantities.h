@@ -1,0 +1,33 @@
+#pragma once
+/// \file The command group of the quantities plug-in: building-part quantities,
+/// room quantities and the quantity-identifier switch, and the guard they open with.
+#include "kvbase/export.h"
+#include "mfcx/CString.h"
+#include "qelbase/QelApp.h"
+
+class KV_EXPORT JnUiCmdQuantities : public QelUiCmd {
+public:
+    ~JnUiCmdQuantities() override;
+    /// Registers "ZEVA_BPQUANTITIES" (7001), "ZEVA_ROOMQUANTITIES" (7002) and
+    /// "ZEVA_QUANTITYID" (7003) under their local names, also for demand loading.
+    void registerCommands() override;
+    void unRegisterCommands() override;
+
+    /// True when a command may run: false (after printing the framework's
+    /// message 10620, or 10665) while a reference is edited in place or a
+    /// drawing comparison runs.
+    static bool editGuard();
+
+    static void bpQuantities();
+    static void roomQuantities();
+    static void quantityId();
+};
+
+namespace zeva::quantities {
+/// String `id` of the resource module "ZevaQuantitiesUi" (empty when it has none).
+KV_EXPORT CString text(unsigned id);
+/// String `id` of "ZevaBaseUi".
+KV_EXPORT CString baseUiText(unsigned id);
+/// Prints a new line and string `id` of "ZevaQuantitiesUi" on the command line.
+KV_EXPORT void printMessage(unsigned id);
+} // namespace zeva::quantities

@@ -1,0 +1,138 @@
+/// \file The quantities command group: the command table, the registration, the
+/// guard of the handlers and the three handlers.
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdFrame.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+
+struct QuantitiesCommand {
+    const wchar_t* globalName;
+    int id;
+    void (*handler)();
+};
+
+const QuantitiesCommand kQuantitiesCommands[] = {
+    {L"ZEVA_BPQUANTITIES", 7001, &JnUiCmdQuantities::bpQuantities},
+    {L"ZEVA_ROOMQUANTITIES", 7002, &JnUiCmdQuantities::roomQuantities},
+    {L"ZEVA_QUANTITYID", 7003, &JnUiCmdQuantities::quantityId},
+};
+
+CString quantitiesModuleText(const wchar_t* module, unsigned id) {
+    QelRmCString s;
+    s.loadString(module, id);
+    return CString(s.GetString());
+}
+
+// The label text style of the identifiers exists before a sheet shows them.
+void ensureQuantityIdTextStyle() {
+    JnDbQuantityIdManager& ids = JnDbQuantityIdManager::instance();
+    KvDbObject* style = nullptr;
+    const KvDbObjectId styleId = ids.textStyleId();
+    if (styleId.isNull() || kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) {
+        (void)ids.ensureTextStyle();
+        return;
+    }
+    style->close();
+}
+
+} // namespace
+
+CString zeva::quantities::text(unsigned id) { return quantitiesModuleText(L"ZevaQuantitiesUi", id); }
+CString zeva::quantities::baseUiText(unsigned id) { return quantitiesModuleText(L"ZevaBaseUi", id); }
+void zeva::quantities::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+
+JnUiCmdQuantities::~JnUiCmdQuantities() = default;
+
+void JnUiCmdQuantities::registerCommands() {
+    for (const QuantitiesCommand& c : kQuantitiesCommands) {
+        (void)addCommand(c.globalName, c.id, c.handler, 0);
+        const CString local = zeva::quantities::text(static_cast<unsigned>(c.id));
+        ZevaUiApp::registerCommand(L"ZevaQuantitiesUi", c.globalName, local.GetString());
+    }
+}
+
+void JnUiCmdQuantities::unRegisterCommands() { removeCommands(); }
+
+bool JnUiCmdQuantities::editGuard() {
+    if (QzUiUtils::isRefeditActivated()) {
+        kvutPrintf(L"\n%s", zeva::quantities::baseUiText(10620).GetString());
+        return false;
+    }
+    if (QzUiUtils::isDwgCompareActivated()) {
+        kvutPrintf(L"\n%s", zeva::quantities::baseUiText(10665).GetString());
+        return false;
+    }
+    return true;
+}
+
+void JnUiCmdQuantities::bpQuantities() {
+    if (!editGuard()) return;
+    ZevaDbApp::updateXRefsData();
+    (void)JnDbRangeManager::instance().updateRanges();
+    ensureQuantityIdTextStyle();
+    ZevaDbAppQuantities::readPrefixFromReg();
+    JnUiQntPropSheet sheet(kvedGetKorvFrame(), 0, 0);
+    sheet.enableMruAndPreview(false);
+    (void)sheet.DoModal();
+}
+
+void JnUiCmdQuantities::roomQuantities() {
+    if (!editGuard()) return;
+    ZevaDbApp::updateXRefsData();
+    ensureQuantityIdTextStyle();
+    ZevaDbAppQuantities::readPrefixFromReg();
+    JnUiRoomQntPropSheet sheet(kvedGetKorvFrame(), 0, 0);
+    sheet.enableMruAndPreview(false);
+    (void)sheet.DoModal();
+}
+
+void JnUiCmdQuantities::quantityId() {
+    if (!editGuard()) return;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const bool shown = vars->getQIDLayersStatus();
+    vars->close();
+
+    (void)QzDbLayerManager_::instance().setLayersOffByKey(L"QID_BPART", shown);
+    (void)QzDbLayerManager_::instance().setLayersOffByKey(L"QID_ROOM", shown);
+    if (!shown) {
+        // Identifiers drawn while their layers were off are redrawn now.
+        static const QzArray<KvRxClass*> classes = [] {
+            QzArray<KvRxClass*> list;
+            list.Add(ZevaDbQuantityId::desc());
+            list.Add(ZevaDbSurfaceId::desc());
+            return list;
+        }();
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(classes, true, false, false, false, false, ids);
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* label = nullptr;
+            if (kvdbOpenObject(label, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+            label->recordGraphicsModified(true);
+            label->close();
+        }
+    }
+    vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    if (vars == nullptr) return;
+    vars->setQIDLayersStatus(!shown);
+    vars->close();
+    ZevaDbVarsAreasQuantities::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
+}

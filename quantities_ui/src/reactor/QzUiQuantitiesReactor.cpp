@@ -1,0 +1,4 @@
+/// \file The quantities reactor around host commands.
+#include "ZevaQuantitiesUi/QzUiQuantitiesReactor.h"
+
+QzUiQuantitiesReactor::~QzUiQuantitiesReactor() = default;

@@ -1,0 +1,3 @@
+# The room quantities sheet.
+list(APPEND QUANTITIESUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntPropSheet.cpp)

@@ -1,0 +1,290 @@
+/// \file The tab-separated building-part exchange file.
+#include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
+
+#include <cwchar>
+
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/user.h"
+#include "mfcx/CFile.h"
+#include "mfcx/controls.h"
+#include "qelbase/QelGeTol.h"
+#include "qelbase/QelRmCString.h"
+
+namespace {
+
+const wchar_t* const kDefaultAsciiPath = L"\\Projects\\F+M_Berechnungen\\Ascii\\";
+
+int occurrences(const QzArray<unsigned>& list, unsigned n) {
+    int count = 0;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) count += list[i] == n ? 1 : 0;
+    return count;
+}
+
+unsigned numberAt(const QzQuantitiesData* record, int position) {
+    if (record == nullptr || position < 0 || position >= record->mainIds.GetSize()) return 0;
+    return record->mainIds[position];
+}
+
+bool switchAt(const QzArray<bool>& switches, int i) { return i >= 0 && i < switches.GetSize() && switches[i]; }
+
+// One line's fields; the fixed empty fields 5, 7 and 8 are the format's.
+struct XsaLine {
+    CString text, kind, style, unit, identifier;
+    double value = 0;
+    int index = 0;
+    unsigned number = 0;
+};
+
+class XsaWriter {
+public:
+    XsaWriter(JnUiQntPropSheet& sheet, double factor) : mSheet(sheet), L(factor) {}
+
+    CString run(const QzArray<QzQntEntityData>& records) {
+        CString out;
+        const unsigned header[] = {8501, 8502, 8503, 8504, 8505, 8506, 8508, 8509, 8510, 8511};
+        for (size_t i = 0; i < sizeof(header) / sizeof(header[0]); ++i) {
+            if (i > 0) out += L"\t";
+            out += zeva::quantities::text(header[i]);
+        }
+        mOut = &out;
+        for (INT_PTR e = 0; e < records.GetSize(); ++e) element(records[e]);
+        return out;
+    }
+
+private:
+    void emit(const XsaLine& l) {
+        CString text = l.text;
+        text.Replace(L"\r\n", L"\n");
+        text.Replace(L"\n", L"\r\n");
+        CString line;
+        line.Format(L"\r\n%s\t%s\t%s\t%s\t\t%g\t\t\t%u\t%s", text.GetString(), l.kind.GetString(),
+                    l.style.GetString(), l.unit.GetString(), l.value, static_cast<unsigned>(l.index),
+                    l.identifier.GetString());
+        *mOut += line;
+    }
+
+    bool lineValues(const KvDbObjectId& object, const QzQuantitiesData* record, bool mainLine, XsaLine& l,
+                    int position, bool byArea, int type, int kind) {
+        return JnUiQntPropSheet::lineValues(&mSheet, object, record, mainLine, l.text, l.kind, l.style, l.unit,
+                                            l.value, l.index, l.identifier, l.number, position, byArea, type, kind);
+    }
+
+    template <class Ply, class Record>
+    void plyLines(const Record* record, unsigned kindText, unsigned prefix, bool wall) {
+        if (record == nullptr) return;
+        for (INT_PTR i = 0; i < record->plies.GetSize(); ++i) {
+            const Ply& ply = record->plies[i];
+            XsaLine l;
+            l.text = ply.material;
+            l.kind = zeva::quantities::text(kindText);
+            l.style = record->styleName;
+            l.unit = zeva::quantities::text(8543);
+            bool byArea = true;
+            if constexpr (std::is_same_v<Ply, QzQntWallPlyData>) {
+                l.value = ply.area * L * L;
+                if (ply.area == 0) {
+                    l.value = ply.volume * L * L * L;
+                    l.unit = zeva::quantities::text(8544);
+                    byArea = false;
+                }
+            } else {
+                l.value = ply.surface * L * L;
+                byArea = ply.surface != 0;
+            }
+            (void)wall;
+            mFlags.Add(byArea);
+            l.index = static_cast<int>(i);
+            l.identifier = QzUiUtils::createAllrightId(zeva::quantities::text(prefix), static_cast<int>(numberAt(record, 0)))
+                               .GetString();
+            emit(l);
+        }
+    }
+
+    void element(const QzQntEntityData& e) {
+        mFlags.RemoveAll();
+        mMarked = false;
+        const QzQuantitiesData* record = e.quantities();
+        switch (e.type()) {
+        case 1:
+            plyLines<QzQntWallPlyData>(dynamic_cast<const QzQntWallData*>(record), 8512, 8546, true);
+            break;
+        case 4:
+            plyLines<QzQntSlabPlyData>(dynamic_cast<const QzQntSlabData*>(record), 8522, 8556, false);
+            break;
+        case 21:
+            plyLines<QzQntRoofSlabPlyData>(dynamic_cast<const QzQntRoofSlabData*>(record), 8525, 8559, false);
+            break;
+        default: {
+            XsaLine l;
+            l.number = numberAt(record, 0);
+            if (record == nullptr ||
+                !lineValues(record->objectId, record, true, l, 0, true, e.type(), -1))
+                return;  // the element and its sub-areas give no line
+            const bool inN1 = occurrences(mN1, l.number) > 0;
+            if (!inN1 || e.type() == 4 || occurrences(mN2, l.number) > 0) {
+                if (inN1) l.index = occurrences(mN1, l.number);
+                emit(l);
+            }
+            break;
+        }
+        }
+        const QzArray<QzQntSubAreaData>& subAreas = e.subAreaArray();
+        for (INT_PTR s = 0; s < subAreas.GetSize(); ++s) subArea(e, subAreas[s]);
+    }
+
+    void subArea(const QzQntEntityData& e, const QzQntSubAreaData& s) {
+        const int kind = s.type();
+        const QzQuantitiesData* record = s.quantities();
+        const CString noLine = qntDbText(2003);
+        const int passes = mFlags.GetSize() > 0 ? static_cast<int>(mFlags.GetSize()) : 1;
+        const int numbers = record != nullptr ? static_cast<int>(record->mainIds.GetSize()) : 0;
+        for (int p = 0; p < passes; ++p) {
+            const bool plyFlag = mFlags.GetSize() > 0 ? mFlags[p] : true;
+            const bool passApplies = mFlags.GetSize() > 0
+                                         ? (plyFlag ? switchAt(s.vobAreaArray(), p) : switchAt(s.vobVolumeArray(), p))
+                                         : switchAt(s.vobAreaArray(), 0);
+            CString lastKind;
+            for (int y = 0; y < numbers; ++y) {
+                bool applies = passApplies;
+                XsaLine l;
+                l.index = p;
+                l.number = numberAt(record, y);
+                if (!lineValues(record->objectId, record, false, l, y, plyFlag, e.type(), kind)) continue;
+                const unsigned own = numberAt(record, y);
+                const bool roofWindowLine = isRoofWindow(record->objectId);
+                if (l.index == -1) {
+                    if (occurrences(mN1, l.number) > 0) l.index = occurrences(mN1, l.number);
+                    if (kind == 9 || kind == 15) mN1.Add(own);
+                    if (!((kind == 9 || kind == 15) && own == l.number) && (kind != 8 || applies)) mN1.Add(l.number);
+                } else {
+                    const unsigned n = roofWindowLine ? numberAt(e.quantities(), 0) : own;
+                    if (occurrences(mN1, n) > 0) l.index = occurrences(mN1, n);
+                    if (kind != 8 || applies) {
+                        mN1.Add(own);
+                        if (!roofWindowLine &&
+                            (((kind == 1 || kind == 2 || kind == 3 || kind == 10) && own != l.number) ||
+                             (kind == 15 && l.kind == zeva::quantities::text(8515)))) {
+                            mN2.Add(own);
+                            applies = false;
+                        }
+                    }
+                }
+                if ((applies || kind == 9 || kind == 11) && s.name() != noLine &&
+                    (!roofWindowLine || occurrences(mN1, own) < 2))
+                    emit(l);
+                if (kind == 9 && s.name() == noLine) mMarked = true;
+                lastKind = l.kind;
+            }
+            if (kind == 9 && s.name() == noLine) mMarked = true;
+            if (!lastKind.IsEmpty() && lastKind == zeva::quantities::text(8595)) break;
+        }
+        if (numbers > 0) return;
+        // A sub-area without numbers gets at most one line of its own.
+        const bool validPly = s.ply() >= 0 && s.ply() < mFlags.GetSize();
+        const bool plyFlag = validPly ? mFlags[s.ply()] : true;
+        const bool applies = validPly ? (plyFlag ? switchAt(s.vobAreaArray(), 0) : switchAt(s.vobVolumeArray(), 0))
+                                      : switchAt(s.vobAreaArray(), 0);
+        if (!applies && !mMarked) return;
+        XsaLine l;
+        const KvDbObjectId object = record != nullptr ? record->objectId : s.entityId().getId();
+        if (!lineValues(object, record, false, l, 0, plyFlag, e.type(), kind)) return;
+        if (l.index == -1 && occurrences(mN1, l.number) > 0) l.index = occurrences(mN1, l.number);
+        emit(l);
+    }
+
+    static bool isRoofWindow(const KvDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+        const bool is = object->isA() != nullptr && object->isA()->name() != nullptr &&
+                        std::wcscmp(object->isA()->name(), L"ZevaDbRoofWindow") == 0;
+        object->close();
+        return is;
+    }
+
+    static CString qntDbText(unsigned id) {
+        QelRmCString s;
+        s.loadString(L"ZevaQuantitiesDb", id);
+        return CString(s.GetString());
+    }
+
+    JnUiQntPropSheet& mSheet;
+    const double L;
+    CString* mOut = nullptr;
+    QzArray<unsigned> mN1, mN2;
+    QzArray<bool> mFlags;
+    bool mMarked = false;
+};
+
+double drawingUnitFactor() {
+    int mode = 0;
+    double factor = 1.0;
+    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, factor);
+    return factor;
+}
+
+} // namespace
+
+JnUiQntXsaExport::JnUiQntXsaExport(JnUiQntPropSheet& sheet) : mSheet(sheet) {}
+
+CString JnUiQntXsaExport::proposedPath() {
+    CString document;
+    if (KvApDocManager* docs = kvDocManagerPtr())
+        if (KvApDocument* doc = docs->curDocument()) document = doc->fileName();
+    const int dot = document.ReverseFind(L'.');
+    CString name = (dot >= 0 ? document.Left(dot) : document) + L"_btm.xsa";
+    const int slash = name.ReverseFind(L'\\');
+    if (slash >= 0) name = name.Mid(slash + 1);
+    CString folder;
+    QzRegistry_ reg(L"Bp_Quantities", KvDb::kForRead, L"BP_QUANTITIES", false);
+    (void)reg.getString(L"ASCIIPath", folder, CString(kDefaultAsciiPath));
+    return zeva::quantities::applicationParentFolder() + folder + name;
+}
+
+CString JnUiQntXsaExport::text(const QzArray<QzQntEntityData>& records) {
+    return XsaWriter(mSheet, drawingUnitFactor()).run(records);
+}
+
+void JnUiQntXsaExport::write(KvCFile& file, const QzArray<QzQntEntityData>& records) {
+    file.setEncoding(KvCFile::kUtf16LE);
+    (void)file.writeBom();
+    file.writeText(text(records).GetString());
+}
+
+bool JnUiQntXsaExport::run() {
+    const QzArray<QzQntEntityData> records(mSheet.results());
+    CString path = proposedPath();
+    for (;;) {
+        CFileDialog dialog(FALSE, L"*.xsa", path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           L"Allright Files (*.xsa)|*.xsa|All Files (*.*)|*.*||", nullptr);
+        if (dialog.DoModal() != IDOK) return false;
+        path = dialog.GetPathName();
+        KvCFile file;
+        bool written = false;
+        if (file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite)) {
+            try {
+                write(file, records);
+                file.Close();
+                written = true;
+            } catch (CFileException* e) {
+                e->Delete();
+                file.Abort();
+                // A file that could not be written whole is not left behind.
+                try {
+                    CFile::Remove(path.GetString());
+                } catch (CFileException* gone) {
+                    gone->Delete();
+                }
+            }
+        }
+        if (written) return true;
+        ::MessageBoxW(nullptr, zeva::quantities::text(4036).GetString(), zeva::quantities::text(5065).GetString(),
+                      MB_OK);
+    }
+}

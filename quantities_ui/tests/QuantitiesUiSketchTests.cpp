@@ -1,0 +1,381 @@
+// The OpenGL stream of the element sketches (foreground colour, shells with
+// holes and several outer faces, meshes, polygons of any size, extents) and
+// the sketch of a door written as a 128 x 128 BMP file with the door's state
+// set back.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "QuantitiesUiTestSupport.h"
+#include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
+#include "ZevaQuantitiesUi/ZevaUiOpenGLStream.h"
+#include "glx/gl.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/files.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDiagnostic.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// A 64 x 64 memory bitmap with an OpenGL context current on it, looking at the
+// square -1..1 of the XY plane from +Z; cleared to black.
+class GlTarget {
+public:
+    GlTarget() {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, 64, 64);
+        old = SelectObject(dc, bitmap);
+        PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.nVersion = 1;
+        pfd.dwFlags = 0x3C;
+        pfd.cColorBits = 24;
+        pfd.cDepthBits = 16;
+        const int f = ChoosePixelFormat(dc, &pfd);
+        SetPixelFormat(dc, f, &pfd);
+        context = wglCreateContext(dc);
+        wglMakeCurrent(dc, context);
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1, 1, -1, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    ~GlTarget() {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // The pixel over world (x, y) after the drawing reached the bitmap.
+    COLORREF at(double x, double y) {
+        SwapBuffers(dc);
+        return GetPixel(dc, static_cast<int>((x + 1) * 32), static_cast<int>((1 - y) * 32));
+    }
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    HGLRC context = nullptr;
+};
+
+KvGePoint3d p(double x, double y) { return KvGePoint3d(x, y, 0); }
+
+class SketchStreamTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void TearDown() override {
+        kvcore::displayRecord().modelBackground = 0;
+        QuantitiesHostTest::TearDown();
+    }
+};
+
+TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
+    struct Case {
+        DWORD background;
+        COLORREF drawn;
+    } cases[] = {{0xB5B5B5, RGB(15, 15, 15)}, {0xFFFFFF, RGB(15, 15, 15)}, {0xB4B4B4, RGB(255, 255, 255)},
+                 {0x000000, RGB(255, 255, 255)}};
+    for (const Case& c : cases) {
+        kvcore::displayRecord().modelBackground = c.background;
+        GlTarget gl;
+        ZevaUiOpenGLStream stream(db, false);
+        stream.pushColor(7);
+        stream.streamWcs(p(-1, 0.01), p(1, 0.01));
+        EXPECT_EQ(gl.at(0.5, 0.01), c.drawn) << std::hex << c.background;
+        stream.popColor();
+        stream.pushColor(1);  // an index colour: its palette colour
+        stream.streamWcs(p(0.01, -1), p(0.01, 1));
+        EXPECT_EQ(gl.at(0.0, 0.5), RGB(255, 0, 0));
+    }
+}
+
+TEST_F(SketchStreamTest, ShellsHolesSeveralOuterFacesMeshesAndExtents) {
+    GlTarget gl;
+    ZevaUiOpenGLStream stream(db, false);
+    stream.pushColor(3);  // green
+    EXPECT_TRUE(stream.extents().isEmpty());
+    // An outer square with a hole: the hole stays open.
+    const KvGePoint3d ring[8] = {p(-1, -1), p(0, -1), p(0, 0), p(-1, 0),
+                                 p(-0.75, -0.75), p(-0.75, -0.25), p(-0.25, -0.25), p(-0.25, -0.75)};
+    const int holed[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+    stream.streamShellWcs(8, ring, 10, holed);
+    EXPECT_EQ(gl.at(-0.9, -0.9), RGB(0, 255, 0));
+    EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 0));
+    // Two outer faces that overlap are two polygons: the overlap is filled.
+    const KvGePoint3d two[8] = {p(0.1, 0.1), p(0.7, 0.1), p(0.7, 0.7), p(0.1, 0.7),
+                                p(0.4, 0.4), p(0.95, 0.4), p(0.95, 0.95), p(0.4, 0.95)};
+    const int faces[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+    stream.streamShellWcs(8, two, 10, faces);
+    EXPECT_EQ(gl.at(0.55, 0.55), RGB(0, 255, 0));
+    EXPECT_EQ(gl.at(0.2, 0.2), RGB(0, 255, 0));
+    // A self-intersecting face: its crossing becomes a combined vertex.
+    const KvGePoint3d bow[4] = {p(0.1, -0.9), p(0.9, -0.1), p(0.9, -0.9), p(0.1, -0.1)};
+    const int bowFace[] = {4, 0, 1, 2, 3};
+    stream.streamShellWcs(4, bow, 5, bowFace);
+    EXPECT_EQ(gl.at(0.8, -0.5), RGB(0, 255, 0));
+    EXPECT_NEAR(stream.extents().minPoint().x, -1, 1e-12);
+    EXPECT_NEAR(stream.extents().maxPoint().x, 0.95, 1e-12);
+    // Counts past the list and indexes outside the vertices draw nothing further.
+    const int bad[] = {4, 0, 1, 2, 9};
+    stream.streamShellWcs(4, bow, 5, bad);
+    stream.streamShellWcs(4, bow, 3, bowFace);
+
+    // Meshes of fewer than two rows or columns draw nothing.
+    ZevaUiOpenGLStream meshes(db, false);
+    const KvGePoint3d grid[6] = {p(-1, 0.1), p(-0.5, 0.1), p(-1, 0.5), p(-0.5, 0.5), p(-1, 0.9), p(-0.5, 0.9)};
+    meshes.streamMeshWcs(1, 6, grid);
+    meshes.streamMeshWcs(6, 1, grid);
+    meshes.streamMeshWcs(0, 0, grid);
+    EXPECT_TRUE(meshes.extents().isEmpty());
+    meshes.pushColor(5);  // blue
+    meshes.streamMeshWcs(3, 2, grid);
+    EXPECT_EQ(gl.at(-0.75, 0.7), RGB(0, 0, 255));
+    EXPECT_NEAR(meshes.extents().maxPoint().y, 0.9, 1e-12);
+}
+
+TEST_F(SketchStreamTest, BodyPolygonsOfAnySizeColourModesAndWireframe) {
+    GlTarget gl;
+    ZevaUiOpenGLStream stream(db, false);
+    // A pentagon face: more vertices than a triangle output usually carries.
+    Volumod::Body body;
+    const Volumod::Point3d penta[5] = {{-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.1, -0.3, 0}, {-0.5, -0.1, 0},
+                                       {-0.9, -0.3, 0}};
+    Volumod::Edge* edges[5] = {};
+    auto* face = new Volumod::Face(penta, 5, 0, false, &body, edges);
+    face->setColor(5);
+    QzUiDrawGLGeom geom(&stream, true, nullptr);
+    stream.setFaceColorMode(1);  // the face colour pushed as an index colour
+    geom.outputTriangle(edges, 5);
+    EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 255));
+    EXPECT_EQ(stream.stackDepth(), 2) << "the push of the face colour is undone (layer and linetype remain)";
+    // Colour mode 3 through the colour map.
+    QelStreamColorToPropsMap map;
+    QelStreamEntProps red;
+    red.colorIndex = 1;
+    map.set(5, red);
+    QzUiDrawGLGeom mapped(&stream, true, &map);
+    stream.setFaceColorMode(3);
+    const Volumod::Point3d quad[4] = {{0.1, 0.1, 0}, {0.9, 0.1, 0}, {0.9, 0.9, 0}, {0.1, 0.9, 0}};
+    Volumod::Edge* quadEdges[4] = {};
+    (new Volumod::Face(quad, 4, 0, false, &body, quadEdges))->setColor(5);
+    mapped.outputTriangle(quadEdges, 4);
+    EXPECT_EQ(gl.at(0.5, 0.5), RGB(255, 0, 0));
+    EXPECT_EQ(stream.stackDepth(), 2);
+    // Strips and arcs draw nothing and are reported.
+    qelClearDiagnostics();
+    geom.outputTriStrip(nullptr, 0);
+    geom.outputArc(Volumod::Point3d(0, 0, 0), 1, 0, 1, true);
+    EXPECT_EQ(qelDiagnostics(), std::vector<std::wstring>({L"__UiDrawGLGeom::outputTriStrip()",
+                                                           L"__UiDrawGLGeom::outputArc()"}));
+
+    // Without the fill switch a body chain draws its edges.
+    ZevaUiOpenGLStream wires(db, false);
+    wires.setFillMode(false);
+    Volumod::Body box = Volumod::Body::box(Volumod::Point3d(-0.5, 0.2, 0), Volumod::Vector3d(0.3, 0.3, 0.3));
+    wires.streamWcs(box, nullptr);
+    EXPECT_NEAR(wires.extents().minPoint().x, -0.5, 1e-12);
+    EXPECT_NEAR(wires.extents().maxPoint().z, 0.3, 1e-12);
+}
+
+// ---- the sketch of an element --------------------------------------------------------
+
+class DoorSketchTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void SetUp() override {
+        QuantitiesHostTest::SetUp();
+        auto* style = new QelDbDoorStyle();
+        KvDbObjectId styleId;
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(nod->setAt(L"SKETCH_DOOR_STYLE", style, styleId), Korv::eOk);
+        nod->close();
+        style->close();
+        auto* door = new QelDbDoor();
+        ASSERT_EQ(door->setStyleId(styleId), Korv::eOk);
+        ASSERT_EQ(door->setSize(0.9, 2.1), Korv::eOk);
+        doorId = testkit::addEntity(db, door);
+        kvcore::displayRecord().modelBackground = 0xB5B5B5;
+        // A 3D view: the model representation draws the door's body.
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, -1, 1));
+    }
+    void TearDown() override {
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
+        kvcore::displayRecord().modelBackground = 0;
+        QuantitiesHostTest::TearDown();
+    }
+    void doorState(bool& override, unsigned char& percent) {
+        QelDbDoor* door = nullptr;
+        ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(door, false, 0, override, percent, nullptr, nullptr, nullptr),
+                  Korv::eOk);
+        bool ignored = false;
+        unsigned char ignoredPercent = 0;
+        (void)QzUiUtils::setDoorOpeningPercent(door, override, percent, ignored, ignoredPercent, nullptr, nullptr,
+                                               nullptr);
+        door->close();
+    }
+    bool layerOff() {
+        KvDbLayerTable* layers = nullptr;
+        KvDbLayerTableRecord* layer = nullptr;
+        KvDbObjectId id;
+        EXPECT_EQ(db->getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+        (void)layers->getAt(L"0", id);
+        layers->close();
+        EXPECT_EQ(kvdbOpenObject(layer, id, KvDb::kForRead), Korv::eOk);
+        const bool off = layer->isOff();
+        layer->close();
+        return off;
+    }
+    void setLayerOff(bool off) {
+        KvDbLayerTable* layers = nullptr;
+        KvDbLayerTableRecord* layer = nullptr;
+        KvDbObjectId id;
+        ASSERT_EQ(db->getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+        (void)layers->getAt(L"0", id);
+        layers->close();
+        ASSERT_EQ(kvdbOpenObject(layer, id, KvDb::kForWrite), Korv::eOk);
+        layer->setIsOff(off);
+        layer->close();
+    }
+    KvDbObjectId doorId;
+};
+
+struct Bmp {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // rows bottom-up, as filed
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(height - 1 - y) * width + x] & 0xFFFFFF; }
+};
+
+Bmp readBmp(const std::string& path) {
+    Bmp b;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return b;
+    auto le32 = [&](size_t o) {
+        return static_cast<int32_t>(bytes[o] | bytes[o + 1] << 8 | bytes[o + 2] << 16 | bytes[o + 3] << 24);
+    };
+    const int offset = le32(10);
+    b.width = le32(18);
+    b.height = le32(22);
+    if ((bytes[28] | bytes[29] << 8) != 32) return b;
+    const size_t need = static_cast<size_t>(offset) + static_cast<size_t>(b.width) * b.height * 4;
+    if (b.width <= 0 || b.height <= 0 || bytes.size() < need) return b;
+    b.pixels.resize(static_cast<size_t>(b.width) * b.height);
+    std::memcpy(b.pixels.data(), bytes.data() + offset, b.pixels.size() * 4);
+    b.ok = true;
+    return b;
+}
+
+class SketchOutput : public JnUiQuantitiesOutput {
+public:
+    SketchOutput() : JnUiQuantitiesOutput(CString()) {}
+    void writeTemplateOutput(IDispatch*, QzUiTTable*) override {}
+};
+
+TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorStateKept) {
+    setLayerOff(true);
+    bool overrideBefore = true;
+    unsigned char percentBefore = 0;
+    doorState(overrideBefore, percentBefore);
+
+    testkit::TempDir dir;
+    SketchOutput out;
+    EXPECT_EQ(out.renderSketch(doorId, CString(dir.file("door.bmp").c_str()), nullptr), Korv::eOk);
+    const Bmp bmp = readBmp(dir.native("door.bmp"));
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(bmp.width, 128);
+    EXPECT_EQ(bmp.height, 128);
+    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xB5B5B5u);
+    int minX = 128, maxX = -1, minY = 128, maxY = -1;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (bmp.at(x, y) != 0xB5B5B5u) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "the door is drawn";
+    // The door (0.9 x 2.1 seen from the right) fits the square of side w around its centre.
+    EXPECT_GT(maxY - minY, maxX - minX);
+    EXPECT_GT(minX, 0);
+    EXPECT_LT(maxX, 127);
+
+    EXPECT_TRUE(layerOff()) << "the layer is off again";
+    bool overrideAfter = false;
+    unsigned char percentAfter = 0;
+    doorState(overrideAfter, percentAfter);
+    EXPECT_EQ(overrideAfter, overrideBefore);
+    EXPECT_EQ(percentAfter, percentBefore);
+
+    // Named after its identifier number in the current directory: 400 is "100".
+    wchar_t previous[260] = {};
+    ASSERT_GT(GetCurrentDirectoryW(260, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.file("").c_str()));
+    EXPECT_EQ(out.renderSketch(doorId, JnUiQuantitiesOutput::sketchFilePath(400), nullptr), Korv::eOk);
+    SetCurrentDirectoryW(previous);
+    const Bmp named = readBmp(dir.native("100.bmp"));
+    EXPECT_TRUE(named.ok);
+    EXPECT_EQ(named.width, 128);
+}
+
+TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
+    // The current configuration without a default set: the 3D view direction has no set.
+    QelDbDispRepConfig* config = nullptr;
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
+    const KvDbObjectId defaultSet = config->defaultSet();
+    ASSERT_EQ(config->setDefaultSet(KvDbObjectId()), Korv::eOk);
+    config->close();
+    ASSERT_TRUE(QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection()).isNull());
+    testkit::TempDir dir;
+    SketchOutput out;
+    EXPECT_EQ(out.renderSketch(doorId, CString(dir.file("none.bmp").c_str()), nullptr), Korv::eNothingThere);
+    EXPECT_FALSE(std::ifstream(dir.native("none.bmp")).good());
+    EXPECT_FALSE(layerOff());
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(config->setDefaultSet(defaultSet), Korv::eOk);
+    config->close();
+}
+
+TEST(SketchFileNames, IdentifierNumbersInBaseTwenty) {
+    const std::pair<unsigned long long, const wchar_t*> cases[] = {
+        {400, L"100"}, {399, L"jj"}, {8421, L"1111"}, {0, L"0"}, {19, L"j"}, {20, L"10"}};
+    for (const auto& [number, name] : cases) EXPECT_STREQ(JnUiQuantitiesOutput::sketchFileName(number), name);
+    wchar_t directory[200] = {};
+    ASSERT_GT(GetCurrentDirectoryW(200, directory), 0u);
+    EXPECT_EQ(std::wstring(JnUiQuantitiesOutput::sketchFilePath(400).GetString()),
+              std::wstring(directory) + L"\\100.bmp");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SketchStreamTest, StreamClassIsRegisteredWhileThePlugInIsLoaded) {
+    KvRxClass* cls = kvrxFindKvRxClass(L"ZevaUiOpenGLStream");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(cls->parentName(), L"QelStreamKorv");
+    EXPECT_EQ(cls->proxyFlags(), 0x50);
+    std::unique_ptr<QelStreamKorv> made(QelStreamKorv::createStream(L"ZevaUiOpenGLStream"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(static_cast<ZevaUiOpenGLStream*>(made.get())->extents().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+# The tests of ZevaQuantitiesUiTests.
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp)
+list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
+# Element sketches and the workbook output base.
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiSketchTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiOutputTests.cpp)
+list(APPEND QUANTITIESUI_TEST_LINKS glx kvcom)
