@@ -1,4 +1,6 @@
 # The tests of ZevaQuantitiesUiTests.
 list(APPEND QUANTITIESUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XsaExportTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildingPartSheetTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
