@@ -14,13 +14,13 @@
 
 namespace {
 
-std::wstring qntText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesUi", id); }
+std::wstring xsaText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesUi", id); }
 
 std::wstring header() {
     std::wstring h;
     for (unsigned id : {8501u, 8502u, 8503u, 8504u, 8505u, 8506u, 8508u, 8509u, 8510u, 8511u}) {
         if (!h.empty()) h += L"\t";
-        h += qntText(id);
+        h += xsaText(id);
     }
     return h;
 }
@@ -70,11 +70,11 @@ TEST_F(XsaExportTest, WallPlyLinesInAMillimetreDrawing) {
     EXPECT_EQ(exported(records), header()) << "no elements: the header alone, without a line break";
     records.Add(wall(L"Mauerwerk", 12500000, 0, 42));
     records.Add(wall(L"D\u00e4mmung", 0, 2500000000.0, 7));
-    const std::wstring id42 = L"0000" + qntText(8546) + L"0000000042";
-    const std::wstring id7 = L"0000" + qntText(8546) + L"0000000007";
-    EXPECT_EQ(exported(records), header() + L"\r\nMauerwerk\t" + qntText(8512) + L"\tStandard\t" + qntText(8543) +
-                                     L"\t\t12.5\t\t\t0\t" + id42 + L"\r\nD\u00e4mmung\t" + qntText(8512) +
-                                     L"\tStandard\t" + qntText(8544) + L"\t\t2.5\t\t\t0\t" + id7);
+    const std::wstring id42 = L"0000" + xsaText(8546) + L"0000000042";
+    const std::wstring id7 = L"0000" + xsaText(8546) + L"0000000007";
+    EXPECT_EQ(exported(records), header() + L"\r\nMauerwerk\t" + xsaText(8512) + L"\tStandard\t" + xsaText(8543) +
+                                     L"\t\t12.5\t\t\t0\t" + id42 + L"\r\nD\u00e4mmung\t" + xsaText(8512) +
+                                     L"\tStandard\t" + xsaText(8544) + L"\t\t2.5\t\t\t0\t" + id7);
 }
 
 TEST_F(XsaExportTest, LineBreaksInATextBecomeCrLfAndBreakThroughsGiveNoLine) {

@@ -2,5 +2,7 @@
 list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XsaExportTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BuildingPartSheetTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/BuildingPartSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesReactorTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesGridTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
