@@ -4,5 +4,6 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/XsaExportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildingPartSheetTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantitiesReactorTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesGridTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesGridTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesCommandsTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
