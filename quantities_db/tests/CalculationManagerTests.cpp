@@ -75,15 +75,20 @@ TEST_F(CalculationManagerTest, WithoutTheRefurbishmentServiceFiltersKeepEverythi
     EXPECT_EQ(list.GetSize(), 1);
 }
 
-TEST_F(CalculationManagerTest, TheDetailComponentManagerIsDeletedOnceWhenHandedNull) {
+TEST_F(CalculationManagerTest, TheDetailComponentManagerIsHeldNotOwned) {
     int deletions = 0;
     auto* first = new testkit::DtlCompManagerDouble(&deletions);
     manager.adoptHelperObject(first);
     EXPECT_EQ(manager.getDtlCompManager(), first);
     manager.adoptHelperObject(nullptr);
     manager.adoptHelperObject(nullptr);
-    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(deletions, 0) << "null only lets go: the framework still holds the manager";
     EXPECT_EQ(manager.getDtlCompManager(), nullptr);
+    manager.adoptHelperObject(first);
+    EXPECT_EQ(manager.getDtlCompManager(), first) << "a second load hands the same manager over again";
+    manager.adoptHelperObject(nullptr);
+    delete first;
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST_F(CalculationManagerTest, QuantityNumbersComeFromTheDrawingsCountersAndStayWithTheObject) {

@@ -225,6 +225,7 @@ TEST_F(PartTakeOffTest, BlocksAskTheDetailManagerOncePerNameAndFlattenValues) {
         EXPECT_EQ(b->attValues, CString(L"Eiche massiv"));
     }
     manager.adoptHelperObject(nullptr);
+    delete details;
 }
 
 TEST_F(PartTakeOffTest, NumberedDescriptions) {

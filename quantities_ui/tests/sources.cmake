@@ -1,6 +1,13 @@
 # The tests of ZevaQuantitiesUiTests.
 list(APPEND QUANTITIESUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiLoadingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XsaExportTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildingPartSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesReactorTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesGridTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantitiesCommandsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RangePageTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropSetsDialogTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 # Element sketches and the workbook output base.
 list(APPEND QUANTITIESUI_TEST_SOURCES

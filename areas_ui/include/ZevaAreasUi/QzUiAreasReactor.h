@@ -1,8 +1,10 @@
 #pragma once
 /// \file The areas reactor: brackets every host command on the command stack of
 /// the areas and quantities module, recalculates the queued rooms when a command
-/// ends and keeps the drawing's external-reference maps current.
+/// ends, keeps the drawing's external-reference maps current and purges every
+/// reference into external references that were detached, unloaded or erased.
 #include "ZevaBaseUi/JnUiReactors.h"
+#include "ZevaQuantitiesDb/JnDbReferenceKeeper.h"
 #include "kvbase/export.h"
 
 class KV_EXPORT QzUiAreasReactor : public QzUiReactor {
@@ -25,4 +27,6 @@ public:
 
 private:
     void stopCommand();
+
+    JnDbReferenceKeeper mKeeper;
 };

@@ -52,4 +52,9 @@ public:
     /// The settings switch that hides the host framework's own representations;
     /// false by default and when the settings object cannot be opened.
     virtual bool getHideQELReps();
+
+    /// Drops and registers again the class relations of the relation and
+    /// elevation engines from the priorities settings, then refreshes the
+    /// caches; nothing by default.
+    virtual void updateRelations();
 };

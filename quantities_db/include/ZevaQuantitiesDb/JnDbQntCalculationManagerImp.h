@@ -116,9 +116,8 @@ public:
 
     /// The meter a run steps; a subclass may keep its own.
     virtual QzProgressMeter* currentProgressMeter() const { return progressMeter(); }
-    /// Takes ownership of the detail-component manager; null deletes the one held.
-    /// A manager that replaces another does not delete the old one (other holders
-    /// may still use it).
+    /// Holds the detail-component manager of the UI framework (which owns it);
+    /// null lets go of it. Nothing is ever deleted here.
     virtual void adoptHelperObject(JnDbDtlCompManager* manager);
     JnDbDtlCompManager* getDtlCompManager() const { return dtlCompManager; }
 

@@ -26,8 +26,7 @@ JnDbQntCalculationManagerImp::JnDbQntCalculationManagerImp()
     : gaebExportService(queryIfGaebExport()), refurbishService(queryIfRefurbish()) {}
 
 JnDbQntCalculationManagerImp::~JnDbQntCalculationManagerImp() {
-    // The detail-component manager is released only by adoptHelperObject(nullptr):
-    // the plug-in that handed it over decides when it goes.
+    // The detail-component manager belongs to the UI framework: it is only held here.
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::bindAdapters() {
@@ -70,14 +69,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::readSettings() {
     return Korv::eOk;
 }
 
-void JnDbQntCalculationManagerImp::adoptHelperObject(JnDbDtlCompManager* manager) {
-    if (manager != nullptr) {
-        dtlCompManager = manager;
-        return;
-    }
-    delete dtlCompManager;
-    dtlCompManager = nullptr;
-}
+// Held, never owned: the UI framework keeps the manager and hands it over again
+// when the quantities plug-in is loaded a second time; null only lets go of it.
+void JnDbQntCalculationManagerImp::adoptHelperObject(JnDbDtlCompManager* manager) { dtlCompManager = manager; }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::reservedB(void*, void*) { return Korv::eNotImplemented; }
 

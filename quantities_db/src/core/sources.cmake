@@ -31,4 +31,5 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSupportFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntSideDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntDrawing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaQntObjectKinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbReferenceKeeper.cpp)

@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiBPQPages.h"
+#include "ZevaQuantitiesUi/JnUiBPQQuantitiesGrid.h"
 #include "ZevaQuantitiesUi/JnUiBPQRangePage.h"
 #include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
@@ -134,6 +135,11 @@ Korv::ErrorStatus JnUiQntPropSheet::calculate() {
     const Korv::ErrorStatus es = JnDbQntCalculationManager::instance().collectEntitiesOfCalculation(calculation,
                                                                                                      mResults);
     mResultsValid = es == Korv::eOk;
+    if (JnUiBPQuantitiesPage* page = quantitiesPage())
+        if (JnUiBPQQuantitiesGrid* grid = page->grid()) {
+            grid->setVal(mResults);
+            if (page->GetSafeHwnd()) page->UpdateData(FALSE);
+        }
     applyResultsValid();
     return es;
 }
@@ -147,11 +153,18 @@ bool JnUiQntPropSheet::runOutput() {
 
 void JnUiQntPropSheet::applyResultsValid() {
     if (JnUiBPQMainPage* main = mainPage()) main->enableRunOutput(mResultsValid);
+    if (JnUiBPQuantitiesPage* page = quantitiesPage()) {
+        for (unsigned id : {1037u, 1098u})
+            if (auto* window = dynamic_cast<CWnd*>(page->getProperty(id)); window && window->GetSafeHwnd())
+                window->EnableWindow(mResultsValid ? TRUE : FALSE);
+    }
 }
 
 void JnUiQntPropSheet::clearResults() {
     if (JnUiBPQMainPage* main = mainPage()) main->enableRunOutput(false);
     mResults.RemoveAll();
+    if (JnUiBPQuantitiesPage* page = quantitiesPage())
+        if (JnUiBPQQuantitiesGrid* grid = page->grid()) grid->setVal(mResults);
     mResultsValid = false;
 }
 
@@ -186,7 +199,8 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
     case bpq::kShowElement:
         if (JnUiBPQuantitiesPage* page = quantitiesPage()) {
             displayDialog(false);
-            JnUiQuantitiesDialogManager::instance().showEntity(page->currentElement());
+            JnUiQuantitiesDialogManager::instance().showEntity(
+                QzDbObjectId(page->objectId(), page->xrefHandle(), page->refPath()));
             displayDialog(true);
         }
         break;

@@ -1,0 +1,156 @@
+// The building-part sheet and its main page: the pages with and without the
+// tender export, the remembered placement, the body caches, the calculation the
+// page opens with, the save question and the calculate button's double-click guard.
+#include <cstdlib>
+
+#include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStringEdit.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
+#include "kvbase/Clock.h"
+#include "kvwin/user.h"
+
+namespace {
+
+// The tender plug-in's page: one of the framework's pages with an id of its own.
+class AppliedMaterialsPage : public QzUiPropertyPage {
+public:
+    AppliedMaterialsPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1008) { setId(39690); }
+    unsigned getHelpId() override { return 0; }
+    void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
+};
+
+class TenderWithPages : public testkit::GaebExportDouble {
+public:
+    void* createAppliedMaterialsPage(unsigned short mode) override {
+        return mode == 2 ? static_cast<QzUiPropertyPage*>(new AppliedMaterialsPage()) : nullptr;
+    }
+};
+
+JnDbQntCalculationManagerImp& calculations() {
+    return dynamic_cast<JnDbQntCalculationManagerImp&>(JnDbQntCalculationManager::instance());
+}
+
+class BuildingPartSheetTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void TearDown() override {
+        ZevaDbApp::setLoadedUiModules(mLoadedBefore);
+        unsetenv("KORVEX_FIXED_TIME");
+        QuantitiesHostTest::TearDown();
+    }
+    // A stored calculation with the standard range and the given output.
+    void storeCalculation(const wchar_t* name, const wchar_t* output, const wchar_t* description = L"") {
+        JnDbQntBpCalculationData record;
+        record.setName(name);
+        record.setDescription(description);
+        record.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
+        record.setOutput(output);
+        ASSERT_EQ(calculations().saveBpCalculation(record), Korv::eOk);
+    }
+    JnDbQntBpCalculationData stored(const wchar_t* name) {
+        JnDbQntBpCalculationData record;
+        record.setName(name);
+        (void)calculations().getBpCalculationData(record);
+        return record;
+    }
+    // Runs a sheet; `handler` works on it while it is shown.
+    INT_PTR runSheet(JnUiQntPropSheet& sheet, std::function<void(kvui::DialogDriver&)> handler) {
+        sheet.enableMruAndPreview(false);
+        ui().expectDialog({L"ZevaQuantitiesUi", 1015}, std::move(handler));
+        return sheet.DoModal();
+    }
+    QzArray<CString> mLoadedBefore = ZevaDbApp::loadedUiModules();
+};
+
+TEST_F(BuildingPartSheetTest, FivePagesOrSixWithTheTenderExport) {
+    {
+        JnUiQntPropSheet sheet(nullptr, 0, 0);
+        EXPECT_EQ(sheet.GetPageCount(), 5);
+        EXPECT_TRUE(QzDbCacheManager::instance().isActive()) << "the body caches are on while the sheet exists";
+    }
+    EXPECT_FALSE(QzDbCacheManager::instance().isActive());
+    TenderWithPages tender;
+    testkit::AttachedService<ZevaIfGaebExport> attached(L"ZevaDbVarsGaebExport", &tender);
+    QzArray<CString> loaded = mLoadedBefore;
+    loaded.Add(L"ZevaGaebExportUi");
+    ZevaDbApp::setLoadedUiModules(loaded);
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    EXPECT_EQ(sheet.GetPageCount(), 6);
+}
+
+TEST_F(BuildingPartSheetTest, APageOpensOnTheStoredCalculationAndGivesItTheDefaultOutput) {
+    storeCalculation(L"Standard", L"");
+    storeCalculation(L"Rohbau", L"");
+    {
+        QzRegistry_ reg(L"BP_QUANTITIES", KvDb::kForWrite, L"BP_QUANTITIES", false);
+        ASSERT_TRUE(reg.setString(L"Bp_Calculation", L"Abgerissen"));
+    }
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    CString chosen;
+    EXPECT_EQ(runSheet(sheet, [&](kvui::DialogDriver& d) {
+                  chosen = sheet.mainPage()->catalogGroup()->getSelectedName();
+                  d.ok();
+              }),
+              IDOK);
+    EXPECT_EQ(chosen, CString(L"Standard")) << "a calculation that no longer exists gives the standard one";
+    EXPECT_EQ(stored(L"Standard").output(), CString(L"Trelvo_Massen_Bauteile.xlt"));
+    EXPECT_EQ(stored(L"Rohbau").output(), CString()) << "only the calculation the page opened on";
+    QzRegistry_ reg(L"BP_QUANTITIES", KvDb::kForRead, L"BP_QUANTITIES", false);
+    CString last, placement;
+    EXPECT_TRUE(reg.getString(L"Bp_Calculation", last));
+    EXPECT_EQ(last, CString(L"Standard")) << "OK stores the chosen calculation";
+    QzRegistry_ dialogs(L"BP_Quantitities\\Dialog", KvDb::kForRead, CString(), false);
+    EXPECT_TRUE(dialogs.getString(L"QntPropSheet Position", placement));
+    EXPECT_FALSE(placement.IsEmpty());
+}
+
+TEST_F(BuildingPartSheetTest, TheSaveQuestionStoresReloadsOrStays) {
+    storeCalculation(L"Standard", L"Alt.xlt", L"vorher");
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        JnUiBPQMainPage* page = sheet.mainPage();
+        ASSERT_NE(page, nullptr);
+        QzUiStringEdit* description = page->catalogGroup()->description();
+        description->setVal(L"nachher");
+        page->setModified(true);
+        ui().expectMessageBox(IDCANCEL);
+        EXPECT_EQ(page->askSaveChanges(), 2);
+        EXPECT_TRUE(page->isModified());
+        EXPECT_EQ(description->getVal(), CString(L"nachher")) << "Cancel keeps the edits";
+
+        ui().expectMessageBox(IDNO);
+        EXPECT_EQ(page->askSaveChanges(), 7);
+        EXPECT_FALSE(page->isModified());
+        EXPECT_EQ(description->getVal(), CString(L"vorher")) << "No loads the stored calculation again";
+
+        description->setVal(L"neu");
+        page->setModified(true);
+        ui().expectMessageBox(IDYES);
+        EXPECT_EQ(page->askSaveChanges(), 6);
+        EXPECT_FALSE(page->isModified());
+        d.cancel();
+    });
+    EXPECT_EQ(stored(L"Standard").description(), CString(L"neu"));
+}
+
+TEST_F(BuildingPartSheetTest, ACalculateClickRightAfterEnablingIsDropped) {
+    setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00", 1);
+    JnUiBPQMainPage page;
+    EXPECT_TRUE(page.enableCalculate(true));
+    kv::Clock::advance(100);
+    EXPECT_FALSE(page.enableCalculate(false)) << "0.1 s after enabling";
+    kv::Clock::advance(150);
+    EXPECT_TRUE(page.enableCalculate(false));
+}
+
+} // namespace

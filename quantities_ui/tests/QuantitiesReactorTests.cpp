@@ -1,0 +1,107 @@
+// The quantities reactor: references into erased or detached external
+// references leave the stored calculations, every one of them however many
+// one command erased, and nothing happens while the areas plug-in is loaded.
+#include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+class QuantitiesReactorTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void SetUp() override {
+        QuantitiesHostTest::SetUp();
+        for (const wchar_t* name : {L"A", L"B"}) {
+            const std::wstring path = std::wstring(L"C:\\part") + name + L".dwg";
+            {
+                KvDbDatabase part(true, true);
+                auto* w = new QelDbWall;
+                ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+                (void)testkit::addEntity(&part, w);
+                ASSERT_EQ(part.saveAs(path.c_str()), Korv::eOk);
+            }
+            KvDbObjectId block, ref;
+            const KvGePoint3d at(name[0] == L'A' ? 0 : 50, 0, 0);
+            ASSERT_EQ(kvedXrefAttach(path.c_str(), name, &block, &ref, &at), Korv::eOk);
+            refs.push_back(ref);
+            KvDbBlockTableRecord* record = nullptr;
+            ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForRead), Korv::eOk);
+            const KvDbObjectIdArray inside = record->entityIds();
+            record->close();
+            ASSERT_EQ(inside.length(), 1);
+            walls.push_back(inside[0]);
+        }
+        ZevaDbApp::updateXRefsData();
+        JnDbQntBpCalculationData data;
+        data.setName(L"Referenzen");
+        data.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
+        KvArray<KvDbObjectId> parts;
+        QzArray<KvDbHandle> handles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        for (size_t i = 0; i < walls.size(); ++i) {
+            parts.append(walls[i]);
+            handles.Add(refs[i].handle());
+            paths.Add(QzArray<KvDbHandle>());
+        }
+        data.setBpIdArray(parts);
+        data.setBpXRefHandles(handles);
+        data.setBpRefPathArray(paths);
+        ASSERT_EQ(manager().saveBpCalculation(data), Korv::eOk);
+        ASSERT_EQ(storedParts(), 2);
+    }
+    void TearDown() override {
+        ZevaDbApp::setLoadedUiModules(loadedBefore);
+        QuantitiesHostTest::TearDown();
+    }
+    static JnDbQntCalculationManagerImp& manager() {
+        return dynamic_cast<JnDbQntCalculationManagerImp&>(JnDbQntCalculationManager::instance());
+    }
+    // The parts the stored record still names (read from the record itself:
+    // reading it into a data record would drop parts that no longer resolve).
+    int storedParts() {
+        const KvDbObjectId id = ZevaDictQntBpCalculation(db).getAt(L"Referenzen");
+        ZevaDbQntBpCalculation* record = nullptr;
+        EXPECT_EQ(kvdbOpenObject(record, id, KvDb::kForRead), Korv::eOk);
+        if (record == nullptr) return -1;
+        const int parts = static_cast<int>(record->bpXRefHandles().GetSize());
+        record->close();
+        return parts;
+    }
+    std::string handleOf(int i) {
+        wchar_t text[17] = {0};
+        EXPECT_TRUE(refs[static_cast<size_t>(i)].handle().getIntoAsciiBuffer(text));
+        return kv::toUtf8(text);
+    }
+
+    std::vector<KvDbObjectId> refs, walls;
+    QzArray<CString> loadedBefore = ZevaDbApp::loadedUiModules();
+};
+
+TEST_F(QuantitiesReactorTest, ErasingTwoReferencesPurgesBoth) {
+    run("ERASE\n@select h:" + handleOf(0) + ",h:" + handleOf(1) + "\n\n");
+    EXPECT_EQ(storedParts(), 0) << kv::toUtf8(transcript());
+}
+
+TEST_F(QuantitiesReactorTest, DetachingPurgesOnlyThatReference) {
+    ASSERT_EQ(kvedXrefDetach(L"A"), Korv::eOk);
+    EXPECT_EQ(storedParts(), 1);
+}
+
+TEST_F(QuantitiesReactorTest, WithTheAreasPluginLoadedItLeavesEverythingToThatOne) {
+    QzArray<CString> loaded = loadedBefore;
+    loaded.Add(L"ZevaAreasUi");
+    ZevaDbApp::setLoadedUiModules(loaded);
+    run("ERASE\n@select h:" + handleOf(0) + "\n\n");
+    EXPECT_EQ(storedParts(), 2);
+}
+
+} // namespace
