@@ -177,8 +177,11 @@ public:
     /// 4036), the negative code when no document could be made (4037) or built (4038).
     int write();
 
-    /// The stylesheet of a template index (empty for 0) and its file-name suffix.
+    /// The stylesheet of a template index (empty for 0) under an interface language
+    /// (the framework's abbreviation, "Deu" …; by default the current one), and the
+    /// template's file-name suffix.
     static CString stylesheetOf(int templateIndex);
+    static CString stylesheetOf(int templateIndex, const CString& language);
     static CString suffixOf(int templateIndex);
     /// Adds a line to a tally: to the first entry of the same name, else appended.
     static void tallyRoomType(QzArray<XmlTotalRoomType>& list, const XmlTotalRoomType& line);

@@ -66,13 +66,17 @@ JnUiXMLOutput::~JnUiXMLOutput() {
 }
 
 CString JnUiXMLOutput::stylesheetOf(int templateIndex) {
+    return stylesheetOf(templateIndex, QzRegistry_::get_current_language_abreviation());
+}
+
+CString JnUiXMLOutput::stylesheetOf(int templateIndex, const CString& language) {
     switch (templateIndex) {
     case 0: return CString();
     case 1: return L"Area2BV_Template.xslt";
     case 2: return L"AREA_Form_LivingAreaCalculation.xslt";
     case 3: return L"AREA_TableColumns.xslt";
     case 4:
-        return QzRegistry_::get_current_language_abreviation().CompareNoCase(L"Deu") == 0
+        return language.CompareNoCase(L"Deu") == 0
                    ? L"Trelvo_Flachen_DIN277_NRF.xslt"
                    : L"Area_DIN277_NETFA.xslt";
     case 5: return L"AREA_DIN277_GrossFA.xslt";

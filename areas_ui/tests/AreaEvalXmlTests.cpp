@@ -1,0 +1,472 @@
+// The area-evaluation XML output: file frame and templates, order and placement of
+// groups and rooms, story naming, room and group totals, height classes, dissection
+// formulas, and the failures that must leave no file.
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcom/objbase.h"
+#include "msxml/msxml6.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+using SubArea = JnDbAreaRoomData::SubAreaData;
+using SubRoom = JnDbAreaRoomGroupData::SubRoom;
+
+QelGeProfile box(double x, double y, double w, double h) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
+        pts.append(p);
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+
+SubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
+    SubArea s;
+    s.sign = sign;
+    s.accountability = percent;
+    s.heightLimit = static_cast<SubArea::HeightLimit>(height);
+    s.profile = box(20, 20, w, h);
+    s.dissectProfile = s.profile;
+    return s;
+}
+
+// A parsed file with XPath look-ups.
+class Xml {
+public:
+    explicit Xml(const std::string& path) : mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
+    ~Xml() {
+        if (mDoc) xmlFreeDoc(mDoc);
+    }
+    bool ok() const { return mDoc != nullptr; }
+    int count(const std::string& xpath) const {
+        std::vector<std::string> v = values(xpath);
+        return static_cast<int>(v.size());
+    }
+    std::string value(const std::string& xpath) const {
+        std::vector<std::string> v = values(xpath);
+        return v.empty() ? std::string("<none>") : v[0];
+    }
+    std::vector<std::string> values(const std::string& xpath) const {
+        std::vector<std::string> out;
+        if (!mDoc) return out;
+        xmlXPathContextPtr ctx = xmlXPathNewContext(mDoc);
+        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
+        if (r && r->nodesetval)
+            for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
+                xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+                xmlFree(t);
+            }
+        if (r) xmlXPathFreeObject(r);
+        xmlXPathFreeContext(ctx);
+        return out;
+    }
+
+private:
+    xmlDocPtr mDoc = nullptr;
+};
+
+std::string evalFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AreaEvalXmlTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        collectionType = static_cast<int>(vars->collectionType());
+        vars->setNeglectBelowFlag(false);
+        vars->close();
+    }
+    void setVars(int collection, int calculation, bool neglect = false, double negligible = 0.0) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collection));
+        vars->setCalculationType(static_cast<ZevaDbVarsAreasQuantities::CalculationType>(calculation));
+        vars->setNeglectBelowFlag(neglect);
+        vars->setNegligibleArea(negligible);
+        vars->close();
+        collectionType = collection;
+    }
+    KvDbObjectId room(const wchar_t* number, const wchar_t* level, double w = 4, double h = 5,
+                      QzArray<SubArea> subs = {}, unsigned short accountability = 100) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(box(0, 0, w, h));
+        r->setRoomNumber(number);
+        r->setDescription(L"Room");
+        r->setUsageType(L"Office");
+        r->setRoomType(L"Work");
+        r->setSector(collectionType == 2 ? L'R' : L'a');
+        r->setAccountability(accountability);
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(level), Korv::eOk);
+        r->setSubAreas(subs);
+        return testkit::addEntity(db, r);
+    }
+    KvDbObjectId group(const wchar_t* number, const wchar_t* level, std::initializer_list<KvDbObjectId> members,
+                       bool reduction = false, double percent = 0.0) {
+        auto* g = new ZevaDbRoomGroup;
+        QzArray<SubRoom> list;
+        for (const KvDbObjectId& id : members) {
+            SubRoom m;
+            m.roomId = id;
+            m.handle = id.handle();
+            list.Add(m);
+        }
+        g->setSubRooms(list);
+        g->setRoomGroupNumber(number);
+        EXPECT_EQ(g->setLevel(level), Korv::eOk);
+        g->setIsGlobalReduction(reduction);
+        g->setGlobalReduction(percent);
+        const KvDbObjectId id = testkit::addEntity(db, g);
+        ZevaDbRoomGroup* open = nullptr;
+        if (ZevaDbRoomGroup::open(open, id, KvDb::kForWrite) == Korv::eOk) {
+            (void)open->updateData();
+            open->close();
+        }
+        return id;
+    }
+    static AreaEvalData entry(const KvDbObjectId& id, const wchar_t* level) {
+        AreaEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        e.level = level;
+        return e;
+    }
+    static QzArray<AreaEvalData> list(std::initializer_list<AreaEvalData> entries) {
+        QzArray<AreaEvalData> l;
+        for (const AreaEvalData& e : entries) l.Add(e);
+        return l;
+    }
+    // Writes an evaluation and returns the saved file's native path.
+    std::string write(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups, int templateIndex = 0,
+                      const std::string& name = "Plan_Fla.xml", int* result = nullptr) {
+        CString path = CString(dir.file(name).c_str());
+        JnUiXMLOutput out(&path, templateIndex, rooms, groups, {}, {});
+        const int rc = out.write();
+        if (result != nullptr) *result = rc;
+        return kv::WinPath::toNative(std::wstring(path.GetString()));
+    }
+
+    testkit::TempDir dir{"areaxml"};
+    int collectionType = 0;
+};
+
+TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"Deu").GetString(), L"Trelvo_Flachen_DIN277_NRF.xslt");
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"deu").GetString(), L"Trelvo_Flachen_DIN277_NRF.xslt");
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"Eng").GetString(), L"Area_DIN277_NETFA.xslt");
+    struct Case {
+        int index;
+        const char* file;
+        std::string href;  // empty: no stylesheet instruction
+    } cases[] = {
+        {1, "Plan_Fla_2BV.xml", "Area2BV_Template.xslt"},
+        {4, "Plan_Fla_NFA.xml", kv::toUtf8(JnUiXMLOutput::stylesheetOf(4).GetString())},
+        {7, "Plan_Fla.xml", "default.xslt"},
+        {0, "Plan_Fla.xml", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write({}, {}, c.index);
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), c.file) << c.index;
+        const std::string text = evalFileText(path);
+        const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+        ASSERT_EQ(text.rfind(declaration, 0), 0u) << c.index;
+        if (!c.href.empty())
+            EXPECT_EQ(text.find("<?xml-stylesheet type=\"text/xsl\" href=\"" + c.href + "\"?>"), declaration.size())
+                << c.index;
+        else
+            EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos);
+        std::filesystem::remove(path);
+    }
+
+    // An empty evaluation: the drawing with its attributes and nothing in it.
+    Xml empty(write({}, {}));
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty.count("/Drawing/@Name"), 1);
+    EXPECT_EQ(empty.value("/Drawing/@StoryList"), "");
+    EXPECT_EQ(empty.count("/Drawing/@IsDissection"), 1);
+    EXPECT_EQ(empty.count("/Drawing/*"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, OrderPlacementAndReferences) {
+    const KvDbObjectId r2 = room(L"2", L"EG"), r10 = room(L"10", L"EG"), r1a = room(L"1a", L"EG");
+    const KvDbObjectId member = room(L"3", L"EG");
+    const KvDbObjectId g = group(L"G1", L"EG", {member, r2});
+    // r2 is in the group and chosen directly as well; r10 and r1a are chosen directly.
+    Xml xml(write(list({entry(r2, L"EG"), entry(r10, L"EG"), entry(r1a, L"EG")}), list({entry(g, L"EG")})));
+    ASSERT_TRUE(xml.ok());
+    EXPECT_EQ(xml.values("/Drawing/Story[@Name='EG']/Room/@Number"), (std::vector<std::string>{"10", "1a"}));
+    EXPECT_EQ(xml.values("/Drawing/Story/Group/Room/@Number"), (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(xml.count("//Room[@Number='2']"), 1) << "a member is written inside its group only";
+    EXPECT_EQ(xml.count("/Drawing/NotAttached/SubRoomId"), 2) << "the group member chosen directly is no extra";
+    EXPECT_EQ(xml.count("/Drawing/NotAttached/SubRoomId[@Handle='0']"), 0);
+
+    // Rooms 2, 10, 1a on their own are written 10, 1a, 2.
+    Xml alone(write(list({entry(r2, L"EG"), entry(r10, L"EG"), entry(r1a, L"EG")}), {}, 0, "alone.xml"));
+    EXPECT_EQ(alone.values("/Drawing/Story/Room/@Number"), (std::vector<std::string>{"10", "1a", "2"}));
+}
+
+TEST_F(AreaEvalXmlTest, NestedGroupsOnceEachAndCyclesEnd) {
+    const KvDbObjectId c = group(L"C", L"EG", {room(L"1", L"EG")});
+    const KvDbObjectId b = group(L"B", L"EG", {c});
+    const KvDbObjectId a = group(L"A", L"EG", {b});
+    CString path = CString(dir.file("n.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, list({entry(a, L"EG"), entry(b, L"EG")}), {}, {});
+    ASSERT_EQ(out.subRoomGroups().GetSize(), 3);
+    EXPECT_EQ(out.subRoomGroups()[0].handle, a.handle());
+    EXPECT_EQ(out.subRoomGroups()[1].handle, b.handle());
+    EXPECT_EQ(out.subRoomGroups()[2].handle, c.handle());
+    EXPECT_EQ(out.rooms().GetSize(), 1);
+
+    // C holds A: the walk stops at a group already on its way down.
+    ZevaDbRoomGroup* open = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(open, c, KvDb::kForWrite), Korv::eOk);
+    QzArray<SubRoom> members = open->subRooms();
+    SubRoom back;
+    back.roomId = a;
+    back.handle = a.handle();
+    members.Add(back);
+    open->setSubRooms(members);
+    open->close();
+    CString cyclePath = CString(dir.file("c.xml").c_str());
+    JnUiXMLOutput cycle(&cyclePath, 0, {}, list({entry(a, L"EG")}), {}, {});
+    EXPECT_EQ(cycle.subRoomGroups().GetSize(), 3);
+    EXPECT_EQ(cycle.write(), 0);
+}
+
+TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
+    // Sub-areas 20 at 100 %, 10 at 50 %, -3 at 0 % (the main area is the first).
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 50, 2, 5));
+    subs.Add(sub('-', 0, 1, 3));
+    const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    Xml xml(write(list({entry(id, L"EG")}), {}));
+    ASSERT_TRUE(xml.ok());
+    const std::string t = "/Drawing/Story/Room/TotalRoom/TotalArea";
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@SubTotal"), "22");
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@LessArea"), "-0.66");
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@Total"), "21.34");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@SubTotal"), "30");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@LessArea"), "-0.9");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@Total"), "29.1");
+    EXPECT_EQ(xml.value(t + "[@Type='Unfinished Area']/@Total"), "30");
+    EXPECT_EQ(xml.count(t + "[@Type='Unfinished Area']/@LessArea"), 0);
+    EXPECT_EQ(xml.count("/Drawing/Story/Room/TotalRoom/@Circumference"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {
+    QzArray<SubArea> subs;
+    subs.Add(sub('-', 50, 2, 2));
+    const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
+    CString path = CString(dir.file("d.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 1);
+    EXPECT_DOUBLE_EQ(out.rooms()[0].unfinishedAreaTotal.a, 20.0);
+    EXPECT_DOUBLE_EQ(out.rooms()[0].livingAreaTotal.a, 18.0);
+}
+
+TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
+    const KvDbObjectId r = room(L"1", L"EG", 10, 10);
+    const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
+    Xml xml(write({}, list({entry(g, L"EG")})));
+    ASSERT_TRUE(xml.ok());
+    const std::string real = "/Drawing/Story/Group/TotalGroup/TotalArea[@Type='Real Area']";
+    EXPECT_EQ(xml.value(real + "/@SubTotal"), "100");
+    EXPECT_EQ(xml.value(real + "/@Total"), "92");
+    EXPECT_EQ(xml.value(real + "/@LessArea"), "-8");
+    const std::string inner = "/Drawing/Story/Group/Room/TotalRoom/TotalArea[@Type='Real Area']";
+    EXPECT_EQ(xml.value(inner + "/@Total"), "100");
+    EXPECT_EQ(xml.value(inner + "/@LessArea"), "0");
+}
+
+TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
+    setVars(0, 1);
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 100, 2, 3, 0));  // 6 below 1.50 m
+    const KvDbObjectId id = room(L"1", L"EG", 3, 4, subs);  // main 12 above
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setHeight(JnDbAreaRoomData::SubAreaData::kAbove150);
+        r->setIsFixedReduction(true);
+        r->setFixedReduction(0.1);
+        r->close();
+    }
+    CString path = CString(dir.file("h.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 1);
+    ASSERT_FALSE(out.sumDissections());
+    // The room's reduction is applied once in each sum.
+    const XmlTotalStory& t = out.stories()[0].areaTypeTotals;
+    ASSERT_EQ(t.highEntries.GetSize(), 1);
+    ASSERT_EQ(t.lowEntries.GetSize(), 1);
+    ASSERT_EQ(t.sumEntries.GetSize(), 1);
+    const double reduction = out.rooms()[0].areaReduction;
+    EXPECT_NEAR(t.highEntries[0].a, 12 - reduction, 1e-9);
+    EXPECT_NEAR(t.lowEntries[0].a, 6 - reduction, 1e-9);
+    EXPECT_NEAR(t.sumEntries[0].a, 18 - reduction, 1e-9);
+    EXPECT_EQ(std::wstring(t.highEntries[0].name.GetString()), L"Office");
+    ASSERT_EQ(out.write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(xml.count("/Drawing/Story/TotalStory[@Part='1']/TotalHeight"), 3);
+    EXPECT_EQ(xml.count("/Drawing/TotalStory[@Part='2']"), 1);
+
+    // Under the 2016 rules a room of sector 'a' counts in no sum, and no c values are written.
+    setVars(2, 1);
+    JnUiXMLOutput rs(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(rs.stories().GetSize(), 1);
+    EXPECT_EQ(rs.stories()[0].areaTypeTotals.sumEntries[0].a, 0.0);
+    EXPECT_EQ(rs.stories()[0].areaTypeTotals.sumEntries[0].b, 0.0);
+    ASSERT_EQ(rs.write(), 0);
+    Xml rsXml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(rsXml.count("//@cTotal | //@cArea | //@cVolume | //@NFADivision"), 0);
+    EXPECT_EQ(rsXml.count("//TotalStory[@Part='2']"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, DissectionFormulasNumberedPerRoom) {
+    setVars(0, 0, true, 0.5);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setLengthPrecision(2);
+    vars->close();
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 100, 2, 1));
+    subs.Add(sub('+', 100, 0.5, 0.5));  // 0.25: below the negligible area
+    subs.Add(sub('-', 100, 1, 1));
+    const KvDbObjectId a = room(L"1", L"EG", 4, 5, subs, 50);
+    const KvDbObjectId b = room(L"2", L"EG", 4, 5, {}, 50);
+    CString path = CString(dir.file("f.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(a, L"EG"), entry(b, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 2);
+    const XmlRoomData& r = out.rooms()[0];
+    ASSERT_EQ(r.subAreas.GetSize(), 3) << "the negligible sub-area is left out";
+    ASSERT_GE(r.subAreas[0].factorDissections.GetSize(), 1);
+    const XmlSubAreaDissection& main = r.subAreas[0].factorDissections[0];
+    EXPECT_EQ(std::wstring(main.formula.GetString()).rfind(L"0,50 * (+ ", 0), 0u) << main.formula.GetString();
+    EXPECT_NEAR(main.value, r.subAreas[0].dissections[0].value * 0.5, 1e-9);
+    std::vector<std::wstring> numbers;
+    for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s)
+        for (INT_PTR d = 0; d < r.subAreas[s].factorDissections.GetSize(); ++d)
+            numbers.push_back(r.subAreas[s].factorDissections[d].number.GetString());
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], std::to_wstring(i + 1));
+    EXPECT_EQ(std::wstring(out.rooms()[1].subAreas[0].factorDissections[0].number.GetString()), L"1");
+    // A deduction uses its own sign.
+    ASSERT_GE(r.subAreas[2].dissections.GetSize(), 1);
+    EXPECT_LT(r.subAreas[2].dissections[0].value, 0.0);
+    EXPECT_EQ(std::wstring(r.subAreas[2].dissections[0].formula.GetString()).rfind(L"- ", 0), 0u);
+}
+
+TEST_F(AreaEvalXmlTest, SameStoryNameInTwoDrawingsStaysApart) {
+    const KvDbObjectId own = room(L"1", L"EG");
+    // A second drawing file with a room on a story of the same name.
+    const std::string other = dir.native("other.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.setInsunits(6), Korv::eOk) << "a metre drawing";
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(box(0, 0, 3, 3));
+        r->setRoomNumber(L"9");
+        r->setUsageType(L"Office");
+        r->setSector(collectionType == 2 ? L'R' : L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(&side, r);
+        AreaEvalData e;
+        e.handle = id.handle();
+        EXPECT_EQ(side.saveAs(kv::WinPath::toWindows(other).c_str()), Korv::eOk);
+        AreaEvalData file;
+        file.xrefName = kv::WinPath::toWindows(other).c_str();
+        file.handle = id.handle();
+        file.level = L"EG";
+        CString path = CString(dir.file("s.xml").c_str());
+        JnUiXMLOutput out(&path, 0, list({entry(own, L"EG"), file}), {}, {}, {});
+        ASSERT_EQ(out.rooms().GetSize(), 2);
+        ASSERT_EQ(out.stories().GetSize(), 2);
+        EXPECT_NEAR(out.areaTypeTotals().total.a, 20 + 9, 1e-3) << "both rooms count";
+        ASSERT_EQ(out.write(), 0);
+        Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+        EXPECT_EQ(xml.count("/Drawing/Story/Room"), 2);
+    }
+}
+
+TEST_F(AreaEvalXmlTest, FailuresWriteNothing) {
+    const KvDbObjectId id = room(L"1", L"EG");
+    kv::Transcript::instance().clear();
+    // No document class: message 4037, nothing written.
+    msxml::unregisterClasses();
+    int rc = 0;
+    const std::string none = write(list({entry(id, L"EG")}), {}, 0, "none.xml", &rc);
+    msxml::registerClasses();
+    EXPECT_LT(rc, 0);
+    EXPECT_FALSE(std::filesystem::exists(none));
+    EXPECT_NE(transcript().find(zeva::areas::text(4037).GetString()), std::wstring::npos);
+
+    // A failed insertion: message 4038, nothing saved.
+    msxml::setInsertRefusal([](const std::wstring& name) { return name == L"SubArea"; });
+    const std::string refused = write(list({entry(id, L"EG")}), {}, 0, "refused.xml", &rc);
+    msxml::setInsertRefusal(nullptr);
+    EXPECT_LT(rc, 0);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    // A missing folder: message 4036, 1, no file and no temporary file.
+    const std::string missing = write(list({entry(id, L"EG")}), {}, 0, "missing/a.xml", &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(missing).parent_path()));
+
+    // An erased room and an entry whose object cannot be opened are skipped.
+    const KvDbObjectId gone = room(L"2", L"EG");
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(obj->erase(), Korv::eOk);
+    obj->close();
+    CString path = CString(dir.file("skip.xml").c_str());
+    AreaEvalData broken;
+    broken.level = L"EG";
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken}), {}, {}, {});
+    EXPECT_EQ(out.rooms().GetSize(), 1);
+    EXPECT_EQ(out.roomRefs().GetSize(), 1) << "no reference of handle 0";
+    EXPECT_EQ(out.write(), 0);
+}
+
+TEST(AreaEvalXmlCom, ComIsEndedOnlyAfterItBegan) {
+    // The output begins and ends COM around its own use: the depth is restored.
+    const int before = kvcom::apartmentDepth();
+    {
+        CString path(L"Z:\\tmp\\never.xml");
+        JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+        EXPECT_EQ(kvcom::apartmentDepth(), before + 1);
+    }
+    EXPECT_EQ(kvcom::apartmentDepth(), before);
+}
+
+} // namespace
