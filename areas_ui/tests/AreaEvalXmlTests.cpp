@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -255,6 +256,24 @@ TEST_F(AreaEvalXmlTest, NestedGroupsOnceEachAndCyclesEnd) {
     JnUiXMLOutput cycle(&cyclePath, 0, {}, list({entry(a, L"EG")}), {}, {});
     EXPECT_EQ(cycle.subRoomGroups().GetSize(), 3);
     EXPECT_EQ(cycle.write(), 0);
+}
+
+TEST_F(AreaEvalXmlTest, StoryNamingOfNumberAndDescription) {
+    const KvDbObjectId id = room(L"101", L"OG");
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setDescription(L"Living|Kitchen");
+        r->close();
+    }
+    for (bool on : {true, false}) {
+        xmltest::setStoryNaming(db, id, on);
+        CString path = CString(dir.file("n.xml").c_str());
+        JnUiXMLOutput out(&path, 0, list({entry(id, L"OG")}), {}, {}, {});
+        ASSERT_EQ(out.rooms().GetSize(), 1);
+        EXPECT_STREQ(out.rooms()[0].number.GetString(), on ? L"OG-101" : L"101");
+        EXPECT_STREQ(out.rooms()[0].name.GetString(), on ? L"OG-Living Kitchen" : L"Living Kitchen");
+    }
 }
 
 TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
