@@ -14,6 +14,8 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
@@ -486,6 +488,130 @@ TEST(AreaEvalXmlCom, ComIsEndedOnlyAfterItBegan) {
         EXPECT_EQ(kvcom::apartmentDepth(), before + 1);
     }
     EXPECT_EQ(kvcom::apartmentDepth(), before);
+}
+
+} // namespace
+
+namespace {
+
+using FloorPlan = JnDbFloorPlanAreaDwgData;
+
+FloorPlan plan(const wchar_t* name, wchar_t category, double area, const CString& story) {
+    FloorPlan p;
+    p.name = name;
+    p.areaClass = category;
+    p.area = area;
+    p.story = story;
+    return p;
+}
+
+class FloorAreaXmlTest : public AreaEvalXmlTest {
+protected:
+    KvDbObjectId floorArea(KvDbDatabase* in, const QzArray<FloorPlan>& gfa, const QzArray<FloorPlan>& cfa,
+                           bool autoN, const QzArray<JnDbFloorPlanAreaExtData>& taken = {}) {
+        auto* f = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorArea g, c;
+        g.dwgData = gfa;
+        g.extData = taken;
+        c.dwgData = cfa;
+        JnDbAreaFloorData::FloorAreaNFA n;
+        n.byDifference = autoN ? 1 : 0;
+        f->setGFA(g);
+        f->setCFA(c);
+        f->setNFA(n);
+        return testkit::addEntity(in, f);
+    }
+    CString noStory() const { return zeva::areas::qntDbText(5039); }
+};
+
+TEST_F(FloorAreaXmlTest, ComputedNetAreaTotalsAndShares) {
+    setVars(2, 0);
+    QzArray<FloorPlan> gfa, cfa;
+    gfa.Add(plan(L"1", L'R', 120, noStory()));
+    gfa.Add(plan(L"2", L'S', 30, noStory()));
+    cfa.Add(plan(L"3", L'R', 15, noStory()));
+    (void)floorArea(db, gfa, cfa, true);
+    const std::string file = write({}, {});
+    Xml xml(file);
+    ASSERT_TRUE(xml.ok());
+    ASSERT_EQ(xml.count("/Drawing/RFL/Story"), 1);
+    const std::string story = "/Drawing/RFL/Story";
+    const std::string nfa = zeva::areas::text(1894).IsEmpty() ? "" : kv::toUtf8(zeva::areas::text(1894).GetString());
+    EXPECT_EQ(xml.value(story + "/FloorArea[last()]/@Area"), "135");
+    EXPECT_EQ(xml.value(story + "/FloorArea[last()]/@Sector"), "a");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/@Type"), nfa);
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@RArea"), "135");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@SArea"), "0");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@Total"), "135");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[2]/@RArea"), "90");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[2]/Distribution[2]/@RArea"), "10");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[3]/Distribution[2]/@RArea"), "80");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[3]/Distribution[2]/@SArea"), "20");
+    EXPECT_EQ(xml.count("//@cArea"), 0);
+    // GFA plans are listed by descending name.
+    EXPECT_EQ(xml.values(story + "/FloorArea/@Area"), (std::vector<std::string>{"15", "30", "120", "135"}));
+}
+
+TEST_F(FloorAreaXmlTest, AreasOfACentimetreDrawingAreConverted) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);
+    QzArray<FloorPlan> gfa;
+    gfa.Add(plan(L"1", L'a', 250000, noStory()));
+    (void)floorArea(db, gfa, {}, false);
+    CString path = CString(dir.file("u.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+    ASSERT_EQ(out.rflData().GetSize(), 1);
+    ASSERT_GE(out.rflData()[0].floorAreas.GetSize(), 1);
+    EXPECT_NEAR(out.rflData()[0].floorAreas[0].area, 25.0, 1e-9);
+    EXPECT_NEAR(out.rflData()[0].totals[2].first.a, 25.0, 1e-9);
+}
+
+TEST_F(FloorAreaXmlTest, DrawingsAreWalkedBreadthFirstEachOnce) {
+    const std::string folder = dir.native("X");
+    std::filesystem::create_directories(folder);
+    auto winPath = [&](const char* name) { return CString(kv::WinPath::toWindows(folder + "/" + name).c_str()); };
+    // C, then B (taking from A in other letter case, and from C), then A (taking from B).
+    auto side = [&](const char* name, const QzArray<JnDbFloorPlanAreaExtData>& taken) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(other.setInsunits(6), Korv::eOk);
+        QzArray<FloorPlan> gfa;
+        gfa.Add(plan(L"1", L'a', 10, noStory()));
+        const KvDbObjectId id = floorArea(&other, gfa, {}, false, taken);
+        EXPECT_EQ(other.saveAs(winPath(name).GetString()), Korv::eOk);
+        return id.handle();
+    };
+    JnDbFloorPlanAreaExtData fromC;
+    fromC.path = winPath("c.dwg");
+    fromC.floorAreaHandle = side("c.dwg", {});
+    QzArray<FloorPlan> own;
+    own.Add(plan(L"1", L'a', 10, noStory()));
+    const KvDbObjectId ownArea = floorArea(db, own, {}, false);
+    run("@saveas " + kv::toUtf8(winPath("a.dwg").GetString()) + "\n");
+    CString upper = winPath("a.dwg");
+    upper.MakeUpper();
+    JnDbFloorPlanAreaExtData fromA;
+    fromA.path = upper;
+    fromA.floorAreaHandle = ownArea.handle();
+    QzArray<JnDbFloorPlanAreaExtData> takenByB;
+    takenByB.Add(fromA);
+    takenByB.Add(fromC);
+    JnDbFloorPlanAreaExtData fromB;
+    fromB.path = winPath("b.dwg");
+    fromB.floorAreaHandle = side("b.dwg", takenByB);
+    {
+        ZevaDbFloorArea* area = nullptr;
+        ASSERT_EQ(ZevaDbFloorArea::open(area, ownArea, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaFloorData::FloorArea g = area->getGFA();
+        g.extData.Add(fromB);
+        area->setGFA(g);
+        area->close();
+    }
+    CString path = CString(dir.file("w.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+    ASSERT_EQ(out.rflDwgs().GetSize(), 3);
+    EXPECT_TRUE(out.rflDwgs()[0].dwgName.CompareNoCase(winPath("a.dwg")) == 0);
+    EXPECT_TRUE(out.rflDwgs()[1].dwgName.CompareNoCase(winPath("b.dwg")) == 0);
+    EXPECT_TRUE(out.rflDwgs()[2].dwgName.CompareNoCase(winPath("c.dwg")) == 0);
+    EXPECT_EQ(out.rflData().GetSize(), 3) << "one story of each drawing";
 }
 
 } // namespace
