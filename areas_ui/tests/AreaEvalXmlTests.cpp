@@ -16,7 +16,11 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMassElem.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
@@ -612,6 +616,117 @@ TEST_F(FloorAreaXmlTest, DrawingsAreWalkedBreadthFirstEachOnce) {
     EXPECT_TRUE(out.rflDwgs()[1].dwgName.CompareNoCase(winPath("b.dwg")) == 0);
     EXPECT_TRUE(out.rflDwgs()[2].dwgName.CompareNoCase(winPath("c.dwg")) == 0);
     EXPECT_EQ(out.rflData().GetSize(), 3) << "one story of each drawing";
+}
+
+} // namespace
+
+namespace {
+
+class GrossVolumeXmlTest : public AreaEvalXmlTest {
+protected:
+    // A box volume room of w × d × h at the origin, with its finishing allowance.
+    KvDbObjectId volumeRoom(double w, double d, double h, double finishing, bool fixed, wchar_t sector = L'a') {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {w, 0}, {w, d}, {0, d}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        const KvDbObjectId outlineId = testkit::addEntity(db, outline);
+        JnDbVolumeRoomData data;
+        data.setHeight(h);
+        data.setStory(L"EG");
+        data.setSector(sector);
+        data.setDescription(L"Hall");
+        data.setMainVolName(L"Main");
+        data.setFixedFinishing(fixed);
+        if (fixed) data.setFixedFinishingVal(finishing);
+        else data.setFinishing(finishing);
+        QelDbMassGroup* group = nullptr;
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId, KvGeMatrix3d()),
+                  Korv::eOk);
+        if (group == nullptr) return KvDbObjectId();
+        const KvDbObjectId id = group->objectId();
+        group->close();
+        return id;
+    }
+    void cut(const KvDbObjectId& id, double x, double y, double side, double h) {
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, id, KvDb::kForWrite), Korv::eOk);
+        JnDbVolumeRoomData data;
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data), Korv::eOk);
+        JnDbVolumeRoomData::SubVolumeData s;
+        s.name = L"Shaft";
+        s.height = h;
+        s.operation = '-';
+        s.profile = new QelGeProfile(box(x, y, side, side));
+        s.state = JnDbVolumeRoomData::SubVolumeData::kNew;
+        QzArray<JnDbVolumeRoomData::SubVolumeData> subs = data.subVolumes();
+        subs.Add(s);
+        data.setSubVolumes(subs);
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, data), Korv::eOk);
+        group->close();
+    }
+    JnUiXMLOutput* output(const KvDbObjectId& id) {
+        QzArray<VolumeEvalData> list;
+        VolumeEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        e.story = L"EG";
+        list.Add(e);
+        mPath = CString(dir.file("v.xml").c_str());
+        mOut = std::make_unique<JnUiXMLOutput>(&mPath, 0, QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), list,
+                                               QzArray<VolumeEvalData>());
+        return mOut.get();
+    }
+    CString mPath;
+    std::unique_ptr<JnUiXMLOutput> mOut;
+};
+
+TEST_F(GrossVolumeXmlTest, FixedFinishingGrowsTheSolid) {
+    JnUiXMLOutput* out = output(volumeRoom(10, 5, 3, 0.1, true));
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1);
+    const XmlSubVolume& row = out->grvData()[0].subVolumes[0];
+    EXPECT_NEAR(row.volume, 159.12, 1e-6);
+    EXPECT_NEAR(row.area, 53.04, 1e-6);
+    EXPECT_NEAR(row.height, 3.0, 1e-9);
+    EXPECT_TRUE(row.isFixedFinishing);
+    EXPECT_EQ(out->grvData()[0].storyIndex, 0);
+    ASSERT_EQ(out->write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(mPath.GetString())));
+    EXPECT_EQ(xml.value("/Drawing/GRV/Story/GrossVolume/SubVolume/@IsFixedFinishing"), "1");
+    EXPECT_EQ(xml.value("/Drawing/GRV/TotalGRV/@Total"), xml.value("/Drawing/GRV/Story/TotalGRV/@Total"));
+}
+
+TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
+    const KvDbObjectId id = volumeRoom(10, 5, 3, 5, false);
+    cut(id, 1, 1, 2, 3);
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    const XmlGRVData& v = out->grvData()[0];
+    ASSERT_EQ(v.subVolumes.GetSize(), 2);
+    EXPECT_NEAR(v.subVolumes[0].volume, 157.5, 1e-6);
+    EXPECT_NEAR(v.subVolumes[0].area, 52.5, 1e-6);
+    EXPECT_NEAR(v.subVolumes[0].height, 3.0, 1e-9);
+    EXPECT_NEAR(v.subVolumes[1].volume, -11.4, 1e-6);
+    EXPECT_NEAR(v.subVolumes[1].area, 3.8, 1e-6);
+    EXPECT_NEAR(v.subVolumes[1].height, 3.0, 1e-9);
+    EXPECT_NEAR(v.total.a, 146.1, 1e-6);
+    EXPECT_NEAR(out->grvTotal().a, 146.1, 1e-6);
+    EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
+}
+
+TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinite) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);
+    JnUiXMLOutput* out = output(volumeRoom(100, 100, 300, 10, true));
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    const XmlSubVolume& row = out->grvData()[0].subVolumes[0];
+    EXPECT_NEAR(row.finishing, 0.1, 1e-12);
+    EXPECT_NEAR(row.height, 3.0, 1e-9);
+    EXPECT_NEAR(row.area, 1.2 * 1.2, 1e-9);
+    ASSERT_EQ(out->write(), 0);
+    const std::string text = evalFileText(kv::WinPath::toNative(std::wstring(mPath.GetString())));
+    EXPECT_EQ(text.find("NaN"), std::string::npos);
+    EXPECT_EQ(text.find("INF"), std::string::npos);
 }
 
 } // namespace

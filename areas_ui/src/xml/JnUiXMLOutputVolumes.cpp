@@ -43,7 +43,9 @@ double safeRatio(double v, double a) { return a != 0.0 ? v / a : 0.0; }
 // itself in x and y about the centre of its box.
 double volumeWithFinishing(Volumod::Body& body, double d, bool fixed) {
     if (!fixed) return body.volume() * (1.0 + d / 100.0);
-    const Volumod::Interval3d box = body.interval(10.0 * Volumod::gEpsAbs);
+    // The box of the vertices is exact; it is not widened by a tolerance, which would
+    // shrink the growth factors.
+    const Volumod::Interval3d box = body.interval();
     if (box.isEmpty()) return 0.0;
     const double sx = growth(d, box.upper().x - box.lower().x);
     const double sy = growth(d, box.upper().y - box.lower().y);
