@@ -334,6 +334,19 @@ TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
     EXPECT_EQ(xml.value(inner + "/@LessArea"), "0");
 }
 
+TEST_F(AreaEvalXmlTest, GroupAreasAreConvertedLikeTheirRooms) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);  // centimetres
+    const KvDbObjectId r = room(L"1", L"EG", 1000, 1000);
+    const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
+    CString path = CString(dir.file("cm.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, list({entry(g, L"EG")}), {}, {});
+    ASSERT_EQ(out.groups().GetSize(), 1);
+    const XmlTotalSectors& real = out.groups()[0].totals.realArea;
+    EXPECT_NEAR(real.a, 100.0, 1e-6);
+    EXPECT_NEAR(real.b, 92.0, 1e-6);
+    EXPECT_NEAR(real.c, 8.0, 1e-6);
+}
+
 TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
     setVars(0, 1);
     QzArray<SubArea> subs;
