@@ -69,6 +69,32 @@ TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/Haus_EG_Fla.xml")) << "cancel writes nothing";
 }
 
+TEST_F(XmlOutputTest, CombinedOutputCutsAtTheLastUnderscoreAndKeepsUmlauts) {
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out2\\"));
+    }
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        room->setDescription(L"K\u00fcche");
+        room->close();
+    }
+    run("@saveas C:\\Proj\\A_B.dwg\nZEVA_XML_OUTPUT\n");
+    for (const char* name : {"A_B_fla.xml", "A_B_rmm.xml", "A_B_btm.xml"}) {
+        const std::string path = driveC() + "/out2/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << name << "\n" << kv::toUtf8(transcript());
+        EXPECT_TRUE(wellFormed(path)) << name;
+        const std::string text = readAll(path);
+        EXPECT_EQ(text.find("<?xml "), text.rfind("<?xml ")) << "one declaration in " << name;
+    }
+    EXPECT_NE(readAll(driveC() + "/out2/A_B_fla.xml").find("Description=\"K\xc3\xbc" "che\""), std::string::npos);
+}
+
 TEST(XmlTemplateTest, SuffixesAndStylesheets) {
     EXPECT_TRUE(JnUiXMLOutput::stylesheetOf(0).IsEmpty());
     EXPECT_TRUE(JnUiXMLOutput::suffixOf(0).IsEmpty());

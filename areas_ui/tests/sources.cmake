@@ -7,5 +7,10 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AreasSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoofLinesCollectorTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomExportTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomExportTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreaEvalXmlTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityXmlTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+list(APPEND AREASUI_TEST_LINKS msxml kvcom PkgConfig::AREASUI_TEST_LIBXML2)

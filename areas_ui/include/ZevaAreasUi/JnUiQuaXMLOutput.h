@@ -1,18 +1,64 @@
 #pragma once
 /// \file The quantity XML files of a drawing: the room quantities ("_rmm.xml":
-/// room groups with their member rooms, then the rooms) and the building-part
-/// quantities ("_btm.xml": the building parts by story).
+/// the selected room groups with their members, then the rooms with their walls,
+/// floors, slabs, perimeter lines and furnishings) and the building-part quantities
+/// ("_btm.xml": the building parts by story with plies and sub-areas) of the stored
+/// calculations named by the plug-in's text 8501. One source serves the areas and
+/// the quantities plug-in; each supplies its configuration.
+#include "ZevaBaseDb/QzArray.h"
 #include "kvbase/export.h"
+#include "kvcom/com.h"
 #include "mfcx/CString.h"
+
+class IXMLDOMDocument;
+class IXMLDOMNode;
+class JnDbQntRoomCalculationData;
+class QzQntEntityData;
+class QzQntSubAreaData;
+
+/// What differs between the plug-ins that carry the writer.
+struct JnUiQuaXMLOutputConfig {
+    /// A text of the plug-in's resource module.
+    CString (*text)(unsigned id) = nullptr;
+    /// The failed-save message (the others are 4037 and 4038 in both).
+    unsigned saveFailedMessage = 4036;
+    /// The label of the unconnected story: with the framework's stories, with the host's.
+    unsigned unconnectedText = 10011, unconnectedHostText = 10012;
+    /// Room descriptions from the room's description with its story, bars replaced
+    /// in the whole text (else the bars of the description, then the story prefix).
+    bool descriptionWithStory = false;
+};
 
 class KV_EXPORT JnUiQuaXMLOutput {
 public:
     JnUiQuaXMLOutput();
     virtual ~JnUiQuaXMLOutput();
 
-    /// Writes the room quantities of the current drawing; false (with message
-    /// 4036) when the file cannot be saved.
-    bool writeRoomXml(const CString& path);
-    /// Writes the building parts of the current drawing by story; false with 4036.
-    bool writeBuildPartXml(const CString& path);
+    /// The configuration of the plug-in this copy is built into.
+    static const JnUiQuaXMLOutputConfig& config();
+
+    /// The building parts of the stored calculation (text 8501), else of the standard
+    /// selection; the calculation manager's result.
+    [[nodiscard]] int collectBuildParts(QzArray<QzQntEntityData>& entities);
+    /// The rooms of the stored room calculation (text 8501; a null id when none).
+    [[nodiscard]] int collectRooms(JnDbQntRoomCalculationData& rooms);
+    /// Build and save; messages 4037 (no document), 4038 (build failed) and the
+    /// configured failed-save message. COM must be initialised on the thread.
+    void writeBuildPartsFile(const QzArray<QzQntEntityData>& entities, CString path);
+    void writeRoomsFile(const JnDbQntRoomCalculationData& rooms, CString path);
+
+    /// The word of a value-type code ("None" … "UserDefined", else empty).
+    static CString valueTypeWord(int code);
+
+private:
+    HRESULT buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQntRoomCalculationData& rooms);
+    void writeRoomMaterials(const QzArray<QzQntSubAreaData>& subAreas, IXMLDOMDocument* doc, IXMLDOMNode* node);
+    void writeRoomSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply);
+    HRESULT buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities);
+    HRESULT writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity);
+    void writeSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply, int extra,
+                      int ownerKind);
+    void writeFile(const CString& path, bool rooms, const void* data);
+
+    double f_ = 1.0, f2_ = 1.0, f3_ = 1.0;
 };

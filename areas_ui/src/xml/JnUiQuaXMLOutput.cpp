@@ -1,34 +1,72 @@
-/// \file The room and building-part quantity XML files.
+/// \file The room and building-part quantity XML files. Built into the areas plug-in
+/// and into the quantities plug-in; what differs comes from `JnUiQuaXMLOutput::config`.
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ZevaAreasUi/JnUiAreasText.h"
-#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "XmlDomWriter.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
-#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaBaseUi/QzProgressBar.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
-#include "ZevaXmlDocument.h"
-#include "qelarch/QelDbWall.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelbase/QelGeTol.h"
 
-using zeva::areas::XmlDocument;
+using zeva::xmlout::NodeRef;
+using zeva::xmlout::setAttrBool;
+using zeva::xmlout::setAttrDouble;
+using zeva::xmlout::setAttrInt;
+using zeva::xmlout::setAttrString;
 
 namespace {
 
-KvArray<KvDbObjectId> objectsOf(KvRxClass* cls) {
-    KvArray<KvDbObjectId> ids;
-    if (cls != nullptr)
-        QzDbCacheManager::instance().getObjectsOfType(cls, true, false, false, false, false, ids);
-    return ids;
+template <class T>
+const T* as(const QzQuantitiesData* q) {
+    return dynamic_cast<const T*>(q);
 }
 
-bool saveOrReport(XmlDocument& doc, const CString& path) {
-    if (doc.save(path)) return true;
-    zeva::areas::printMessage(4036);
-    return false;
+CString word(int code, std::initializer_list<const wchar_t*> words) {
+    int i = 0;
+    for (const wchar_t* w : words) {
+        if (i == code) return w;
+        ++i;
+    }
+    return CString();
+}
+
+// The numbers of a record the room quantities read by position, in their stored order.
+std::vector<double> numbersOf(const QzQuantitiesData* q) {
+    if (auto* w = as<QzQntWallData>(q))
+        return {w->area, w->innerReveals, w->outerReveals, w->volume, w->width, w->height, w->length};
+    if (auto* s = as<QzQntStructureData>(q)) return {s->thickness, s->volume, s->area, s->circumference};
+    if (auto* f = as<QzQntFilingData>(q))
+        return {f->width, f->depth, f->height, f->rise, f->area, f->circumference, f->volume};
+    if (auto* p = as<QzQntPLineData>(q)) return {p->area, p->length};
+    if (auto* a = as<QzQntWindowAssemblyData>(q))
+        return {a->width, a->height, a->area, a->circumference, a->rise, a->depth};
+    if (auto* a = as<QzQntAssemblyData>(q)) return {a->width, a->height, a->area, a->circumference};
+    if (auto* b = as<QzQntBreakThroughData>(q)) return {b->area, b->volume, b->thickness, b->width, b->height, b->rise};
+    if (auto* s = as<QzQnt3dSolidData>(q)) return {s->surface, s->volume, s->length, s->width, s->height, s->rise};
+    return {};
+}
+
+double numberAt(const QzQuantitiesData* q, size_t i, bool& has) {
+    const std::vector<double> n = numbersOf(q);
+    has = i < n.size();
+    return has ? n[i] : 0.0;
 }
 
 } // namespace
@@ -36,69 +74,345 @@ bool saveOrReport(XmlDocument& doc, const CString& path) {
 JnUiQuaXMLOutput::JnUiQuaXMLOutput() = default;
 JnUiQuaXMLOutput::~JnUiQuaXMLOutput() = default;
 
-bool JnUiQuaXMLOutput::writeRoomXml(const CString& path) {
-    XmlDocument doc;
-    _xmlNode* drawing = doc.root("Drawing");
-    XmlDocument::text(drawing, "Name", ZevaDbApp::getCurDwgPathAndName());
-    const KvArray<KvDbObjectId> groups = objectsOf(ZevaDbRoomGroup::desc());
-    for (int i = 0; i < groups.length(); ++i) {
-        ZevaDbRoomGroup* group = nullptr;
-        if (ZevaDbRoomGroup::open(group, groups[i], KvDb::kForRead) != Korv::eOk) continue;
-        _xmlNode* node = XmlDocument::add(drawing, "RoomGroup");
-        XmlDocument::handle(node, "Handle", groups[i].handle().value());
-        XmlDocument::text(node, "Name", group->roomGroupNumber());
-        XmlDocument::text(node, "Description", group->description());
-        for (INT_PTR m = 0; m < group->subRooms().GetSize(); ++m) {
-            _xmlNode* member = XmlDocument::add(node, "SubRoom");
-            XmlDocument::handle(member, "Handle", group->subRooms()[m].handle.value());
-            XmlDocument::text(member, "RoomNumber", group->subRooms()[m].number);
-        }
-        group->close();
-    }
-    const KvArray<KvDbObjectId> rooms = objectsOf(ZevaDbAreaRoom::desc());
-    for (int i = 0; i < rooms.length(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
-        _xmlNode* node = XmlDocument::add(drawing, "Room");
-        XmlDocument::handle(node, "Handle", rooms[i].handle().value());
-        XmlDocument::text(node, "RoomNumber", CString(room->roomNumber().GetString()));
-        XmlDocument::text(node, "Description", CString(room->description().GetString()));
-        _xmlNode* floor = XmlDocument::add(node, "Floor");
-        XmlDocument::text(floor, "Material", CString(room->floorFinish().GetString()));
-        XmlDocument::number(floor, "Area", room->area());
-        room->close();
-    }
-    return saveOrReport(doc, path);
+CString JnUiQuaXMLOutput::valueTypeWord(int code) {
+    return word(code, {L"None", L"Automatic", L"ByObject", L"Numerical", L"UserDefined"});
 }
 
-bool JnUiQuaXMLOutput::writeBuildPartXml(const CString& path) {
-    XmlDocument doc;
-    _xmlNode* drawing = doc.root("Drawing");
-    XmlDocument::text(drawing, "Name", ZevaDbApp::getCurDwgPathAndName());
-    std::map<std::wstring, _xmlNode*> stories;
-    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
-    for (int i = 0; i < walls.length(); ++i) {
-        QelDbWall* wall = nullptr;
-        if (kvdbOpenObject(wall, walls[i], KvDb::kForRead) != Korv::eOk) continue;
-        std::vector<std::wstring> names;
-        KvDbObjectIdArray storyIds;
-        long long index = -1;
-        (void)JnDbAreaStoryManager::instance().getStoryList(wall, names, storyIds, index);
-        const CString story = index >= 0 && index < static_cast<long long>(names.size())
-                                  ? CString(names[index].c_str())
-                                  : CString();
-        const double length = wall->length(), height = wall->baseHeight(), width = wall->width();
-        wall->close();
-        _xmlNode*& storyNode = stories[story.GetString()];
-        if (storyNode == nullptr) {
-            storyNode = XmlDocument::add(drawing, "Story");
-            XmlDocument::text(storyNode, "Name", story);
-        }
-        _xmlNode* node = XmlDocument::add(storyNode, "Wall");
-        XmlDocument::handle(node, "Handle", walls[i].handle().value());
-        XmlDocument::number(node, "Length", length);
-        XmlDocument::number(node, "Height", height);
-        XmlDocument::number(node, "Width", width);
+// ---- collection ----
+
+namespace {
+
+template <class Collect>
+int collectWithBar(const KvRxClass* dictionaryClass, Collect collect) {
+    JnDbQntCalculationManager& manager = JnDbQntCalculationManager::instance();
+    QzProgressBar bar;
+    const bool installed = manager.progressMeter() == nullptr;
+    if (installed) manager.setProgressMeter(&bar);
+    KvDbObjectId calculation;
+    const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, JnUiQuaXMLOutput::config().text(8501),
+                                                               calculation,
+                                                               kvdbHostApplicationServices()->workingDatabase());
+    const int result = collect(found, calculation);
+    if (installed) manager.setProgressMeter(nullptr);
+    return result;
+}
+
+} // namespace
+
+int JnUiQuaXMLOutput::collectBuildParts(QzArray<QzQntEntityData>& entities) {
+    return collectWithBar(ZevaDictQntBpCalculation::desc(), [&](bool found, const KvDbObjectId& id) {
+        JnDbQntCalculationManager& manager = JnDbQntCalculationManager::instance();
+        return static_cast<int>(found ? manager.collectEntitiesOfCalculation(id, entities)
+                                      : manager.collectEntitiesByStandardSelection(entities));
+    });
+}
+
+int JnUiQuaXMLOutput::collectRooms(JnDbQntRoomCalculationData& rooms) {
+    return collectWithBar(ZevaDictRoomCalculation::desc(), [&](bool found, const KvDbObjectId& id) {
+        return static_cast<int>(
+            JnDbQntCalculationManager::instance().collectRoomsOfCalculation(found ? id : KvDbObjectId(), rooms));
+    });
+}
+
+// ---- file step ----
+
+void JnUiQuaXMLOutput::writeFile(const CString& path, bool rooms, const void* data) {
+    const JnUiQuaXMLOutputConfig& c = config();
+    IXMLDOMDocument* doc = nullptr;
+    if (FAILED(zeva::xmlout::createDocument(doc)) || doc == nullptr) {
+        kvutPrintf(L"%s", c.text(4037).GetString());
+        return;
     }
-    return saveOrReport(doc, path);
+    double f = 1.0;
+    int mode = 0;
+    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, f);
+    f_ = f;
+    f2_ = f * f;
+    f3_ = f2_ * f;
+    const HRESULT built = rooms ? buildRoomsDocument(doc, *static_cast<const JnDbQntRoomCalculationData*>(data))
+                                : buildBuildPartsDocument(doc, *static_cast<const QzArray<QzQntEntityData>*>(data));
+    if (FAILED(built)) {
+        doc->Release();
+        kvutPrintf(L"%s", c.text(4038).GetString());
+        return;
+    }
+    if (FAILED(zeva::xmlout::save(doc, path))) kvutPrintf(L"%s", c.text(c.saveFailedMessage).GetString());
+    doc->Release();
+}
+
+void JnUiQuaXMLOutput::writeBuildPartsFile(const QzArray<QzQntEntityData>& entities, CString path) {
+    writeFile(path, false, &entities);
+}
+
+void JnUiQuaXMLOutput::writeRoomsFile(const JnDbQntRoomCalculationData& rooms, CString path) {
+    writeFile(path, true, &rooms);
+}
+
+// ---- room quantities ----
+
+HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQntRoomCalculationData& data) {
+    const HRESULT declaration = zeva::xmlout::appendDeclaration(doc);
+    NodeRef drawing = zeva::xmlout::createElement(doc, L"Drawing");
+    if (!drawing) return E_FAIL;
+    // The whole path: a long one is not cut.
+    setAttrString(drawing.get(), L"Name", ZevaDbApp::getCurDwgPathAndName());
+    const QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& selection = data.selection();
+    for (INT_PTR i = 0; i < selection.GetSize(); ++i) {
+        if (selection[i].number != 1) continue;
+        ZevaDbRoomGroup* group = nullptr;
+        if (ZevaDbRoomGroup::open(group, selection[i].id.getId(), KvDb::kForRead) != Korv::eOk) continue;
+        const QzArray<JnDbAreaRoomGroupData::SubRoom> members = group->subRooms();
+        group->close();
+        NodeRef node = zeva::xmlout::createElement(doc, L"RoomGroup");
+        zeva::xmlout::setAttrHandle(node.get(), L"Handle", selection[i].id.getId().handle());
+        setAttrString(node.get(), L"Name", selection[i].text1);
+        setAttrString(node.get(), L"Description", selection[i].text2);
+        if (FAILED(zeva::xmlout::append(drawing.get(), node))) continue;
+        for (INT_PTR m = 0; m < members.GetSize(); ++m) {
+            CString number = members[m].xrefName;
+            ZevaDbAreaRoom* room = nullptr;
+            if (ZevaDbAreaRoom::open(room, members[m].roomId, KvDb::kForRead) == Korv::eOk) {
+                number = room->roomNumberWithStory().GetString();
+                room->close();
+            }
+            NodeRef sub = zeva::xmlout::createElement(doc, L"SubRoom");
+            zeva::xmlout::setAttrHandle(sub.get(), L"Handle", members[m].handle);
+            setAttrString(sub.get(), L"RoomNumber", number);
+            (void)zeva::xmlout::append(node.get(), sub);
+        }
+    }
+    const QzArray<QzQntRoomData>& rooms = data.rooms();
+    for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        const KvDbObjectId roomId = rooms[i].room.getId();
+        if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) continue;
+        const CString number = room->roomNumberWithStory().GetString();
+        CString description;
+        if (config().descriptionWithStory) {
+            description = room->descriptionWithStory().GetString();
+            description.Replace(L"|", L" ");
+        } else {
+            bool toName = false, toNumber = false;
+            (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
+            description = room->description().GetString();
+            description.Replace(L"|", L" ");
+            if (toName) description = CString(room->level().c_str()) + L"-" + description;
+        }
+        room->close();
+        NodeRef node = zeva::xmlout::createElement(doc, L"Room");
+        zeva::xmlout::setAttrHandle(node.get(), L"Handle", roomId.handle());
+        setAttrString(node.get(), L"RoomNumber", number);
+        setAttrString(node.get(), L"Description", description);
+        if (FAILED(zeva::xmlout::append(drawing.get(), node))) continue;
+        for (INT_PTR s = 0; s < rooms[i].faces.GetSize(); ++s) {
+            const QzQntSubEntityData& e = rooms[i].faces[s];
+            const QzQuantitiesData* q = e.quantities();
+            const int kind = e.roomObjType();
+            if (q == nullptr || kind < 1 || kind > 5) continue;
+            static const wchar_t* const names[] = {L"", L"Wall", L"Floor", L"Slab", L"Circumference", L"Furnishing"};
+            NodeRef obj = zeva::xmlout::createElement(doc, names[kind]);
+            IXMLDOMNode* o = obj.get();
+            auto head = [&]() {
+                setAttrString(o, L"Description", e.description());
+                if (!q->mainIds.IsEmpty()) setAttrInt(o, L"ID", static_cast<long>(q->mainIds[0]));
+            };
+            switch (kind) {
+            case 1:
+                head();
+                setAttrString(o, L"Material", e.surface());
+                if (auto* w = as<QzQntWallData>(q)) {
+                    setAttrDouble(o, L"Length", w->length * f_);
+                    setAttrDouble(o, L"Height", w->height * f_);
+                    setAttrDouble(o, L"Area", w->area * f2_);
+                }
+                break;
+            case 2:
+            case 3:
+                head();
+                setAttrString(o, L"Material", e.surface());
+                if (auto* st = as<QzQntStructureData>(q)) setAttrDouble(o, L"Area", st->area * f2_);
+                if (kind == 2) {
+                    if (auto* sl = as<QzQntSlabData>(q)) setAttrDouble(o, L"DoorTreshold", sl->thresholdArea * f2_);
+                }
+                break;
+            case 4:
+                if (auto* p = as<QzQntPLineData>(q)) {
+                    if (!q->mainIds.IsEmpty()) setAttrInt(o, L"ID", static_cast<long>(q->mainIds[0]));
+                    setAttrString(o, L"SubLengths", e.description());
+                    setAttrString(o, L"Material", e.surface());
+                    setAttrBool(o, L"Substract", e.subtract());
+                    setAttrDouble(o, L"Length", p->length * f_);
+                } else {
+                    setAttrString(o, L"SubLengths", e.description());
+                    setAttrString(o, L"Material", e.surface());
+                    setAttrBool(o, L"Substract", e.subtract());
+                }
+                break;
+            default:
+                setAttrString(o, L"Name", q->description);
+                setAttrString(o, L"Description", e.description());
+                if (!q->mainIds.IsEmpty()) setAttrInt(o, L"ID", static_cast<long>(q->mainIds[0]));
+                setAttrString(o, L"Notes", q->notes);
+                break;
+            }
+            setAttrString(o, L"Type", valueTypeWord(e.calculationType()));
+            if (FAILED(zeva::xmlout::append(node.get(), obj))) continue;
+            const QzArray<QzQntSubAreaData>& subs = e.subAreaArray();
+            if (kind <= 3) writeRoomMaterials(subs, doc, obj.get());
+            for (INT_PTR a = 0; a < subs.GetSize(); ++a) {
+                QzQntSubAreaData copy = subs[a];
+                // An automatic face shows the material of the object it belongs to.
+                if (copy.type() == 1 && copy.subEntity() != 6 && copy.subEntity() != 9) copy.setSurface(e.surface());
+                writeRoomSubArea(copy, doc, obj.get(), 0);
+            }
+        }
+    }
+    if (declaration >= 0) {
+        const HRESULT hr = zeva::xmlout::appendRoot(doc, drawing);
+        if (FAILED(hr)) return hr;
+    }
+    return declaration;
+}
+
+void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, IXMLDOMDocument* doc,
+                                          IXMLDOMNode* node) {
+    if (subs.IsEmpty()) return;
+    std::map<std::wstring, double> totals;
+    const std::wstring main = subs[0].surface().GetString();
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
+        const QzQntSubAreaData& s = subs[i];
+        double v = 0.0;
+        if (s.vobArea(0)) {
+            const QzQuantitiesData* q = s.quantities();
+            bool has = false;
+            switch (s.subEntity()) {
+            case 1:
+            case 2:
+            case 3:
+                if (auto* fl = as<QzQntFilingData>(q)) v = fl->area;
+                break;
+            case 4:
+            case 5: v = numberAt(q, 0, has); break;
+            case 6:
+            case 7:
+            case 8:
+            case 10:
+                if (auto* st = as<QzQntStructureData>(q)) v = st->area;
+                else v = numberAt(q, 2, has);
+                break;
+            default: break;
+            }
+        }
+        v *= f2_;
+        if (s.subtract()) v = -v;
+        const std::wstring name = s.surface().GetString();
+        totals[name] += v;
+        if (name != main) totals[main] += v;
+    }
+    for (const auto& entry : totals) {
+        NodeRef m = zeva::xmlout::createElement(doc, L"Material");
+        setAttrString(m.get(), L"Name", CString(entry.first.c_str()));
+        setAttrDouble(m.get(), L"Area", std::fabs(entry.second));
+        (void)zeva::xmlout::append(node, m);
+    }
+}
+
+void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply) {
+    NodeRef element = zeva::xmlout::createElement(doc, L"SubArea");
+    IXMLDOMNode* e = element.get();
+    const QzQuantitiesData* q = s.quantities();
+    auto id = [&]() {
+        if (q != nullptr && !q->mainIds.IsEmpty()) setAttrInt(e, L"ID", static_cast<long>(q->mainIds[0]));
+    };
+    auto start = [&](bool withId) {
+        setAttrString(e, L"Name", s.name());
+        if (withId) id();
+        setAttrString(e, L"Surface", s.surface());
+        setAttrBool(e, L"Substract", s.subtract());
+    };
+    const CString type = valueTypeWord(s.type());
+    bool has = false;
+    switch (s.subEntity()) {
+    case 0:
+        start(false);
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        break;
+    case 1:
+    case 2:
+    case 3:
+        start(true);
+        if (auto* fl = as<QzQntFilingData>(q)) {
+            setAttrDouble(e, L"Length", fl->width * f_);
+            setAttrDouble(e, L"Height", fl->height * f_);
+            setAttrDouble(e, L"Rise", fl->rise * f_);
+            setAttrDouble(e, L"Area", fl->area * f2_);
+        }
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);
+        break;
+    case 4: {
+        start(true);
+        const double first = numberAt(q, 0, has);
+        if (has) setAttrDouble(e, L"Area", first * f2_);
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        break;
+    }
+    case 5:
+        start(true);
+        if (auto* w = as<QzQntWallData>(q)) {
+            setAttrDouble(e, L"Length", w->length * f_);
+            setAttrDouble(e, L"Height", w->height * f_);
+            setAttrDouble(e, L"Area", w->area * f2_);
+        }
+        setAttrBool(e, L"VobArea", s.vobArea(ply));
+        if (auto* w = as<QzQntWallData>(q)) setAttrDouble(e, L"InnerReveals", w->innerReveals * f2_);
+        setAttrString(e, L"Type", type);
+        break;
+    case 6:
+    case 7:
+        start(true);
+        if (auto* c = as<QzQntColumnData>(q)) {
+            setAttrDouble(e, L"A", c->width * f_);
+            setAttrDouble(e, L"B", c->depth * f_);
+            setAttrDouble(e, L"C", c->thickness * f_);
+            setAttrDouble(e, L"Area", c->area * f2_);
+        }
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        break;
+    case 8:
+        start(true);
+        if (auto* st = as<QzQntStructureData>(q)) setAttrDouble(e, L"Area", st->area * f2_);
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        break;
+    case 9:
+        start(true);
+        setAttrString(e, L"Type", type);
+        break;
+    case 10: {
+        start(true);
+        bool h1 = false, h2 = false, h3 = false, h6 = false;
+        const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3),
+                     v6 = numberAt(q, 5, h6);
+        if (h1) setAttrDouble(e, L"Length", v1 * f_);
+        if (h2) setAttrDouble(e, L"Height", v2 * f_);
+        if (h6) setAttrDouble(e, L"Rise", v6 * f_);
+        if (h3) setAttrDouble(e, L"Area", v3 * f2_);
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrString(e, L"Type", type);
+        if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);
+        break;
+    }
+    case 11:
+    case 12:
+        start(false);
+        setAttrString(e, L"Type", type);
+        break;
+    default: break;
+    }
+    (void)zeva::xmlout::append(parent, element);
 }

@@ -1,38 +1,82 @@
-/// \file The area-evaluation XML file.
+/// \file The area-evaluation XML output: the object, its records and the write step.
 #include "ZevaAreasUi/JnUiXMLOutput.h"
-
-#include <map>
-#include <vector>
 
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/QzRegistry.h"
-#include "ZevaBaseDb/ZevaDbApp.h"
-#include "ZevaXmlDocument.h"
-#include "kvbase/transcript.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "XmlDomWriter.h"
+#include "kvcom/objbase.h"
+#include "kvdb/KvDbDatabase.h"
 
-using zeva::areas::XmlDocument;
-
-JnUiXMLOutput::JnUiXMLOutput(const CString& path, int templateIndex, const QzArray<AreaEvalData>& rooms,
-                             const QzArray<AreaEvalData>& groups, const QzArray<VolumeEvalData>& ownVolumes,
-                             const QzArray<VolumeEvalData>& fileVolumes)
-    : mPath(path), mTemplate(templateIndex) {
-    mRooms.Copy(rooms);
-    mGroups.Copy(groups);
-    mOwnVolumes.Copy(ownVolumes);
-    mFileVolumes.Copy(fileVolumes);
+XmlTotalSectors& XmlTotalSectors::operator+=(const XmlTotalSectors& o) {
+    name = o.name;
+    a += o.a;
+    b += o.b;
+    c += o.c;
+    return *this;
 }
 
-JnUiXMLOutput::~JnUiXMLOutput() = default;
+XmlDistribution& XmlDistribution::operator+=(const XmlDistribution& o) {
+    flag = o.flag;
+    a += o.a;
+    b += o.b;
+    c += o.c;
+    return *this;
+}
+
+XmlTotalRFL& XmlTotalRFL::operator+=(const XmlTotalRFL& o) {
+    name = o.name;
+    first += o.first;
+    second += o.second;
+    return *this;
+}
+
+bool XmlSubRoomGroup::sameAs(const XmlSubRoomGroup& o) const {
+    if (path != o.path || handle != o.handle || xrefId != o.xrefId) return false;
+    if (refPath.GetSize() != o.refPath.GetSize()) return false;
+    for (INT_PTR i = 0; i < refPath.GetSize(); ++i)
+        if (!o.refPath.contains(refPath[i])) return false;
+    return true;
+}
+
+JnUiXMLOutput::JnUiXMLOutput(CString* outputPath, int templateIndex, const QzArray<AreaEvalData>& rooms,
+                             const QzArray<AreaEvalData>& groups, QzArray<VolumeEvalData> volumes,
+                             QzArray<VolumeEvalData> moreVolumes)
+    : outputPath_(outputPath), templateIndex_(templateIndex) {
+    roomsForAreaEval_.Copy(rooms);
+    groupsForAreaEval_.Copy(groups);
+    volumesForAreaEval_.Copy(volumes);
+    // A failed initialisation is not ended again in the destructor.
+    const HRESULT hr = CoInitialize(nullptr);
+    comStarted_ = hr == S_OK || hr == S_FALSE;
+    // Without a settings object the a/b/c scheme of the older rules applies.
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        collectionType_ = static_cast<int>(vars->collectionType());
+        vars->close();
+    }
+    volumesForAreaEval_.Append(moreVolumes);
+    collect();
+}
+
+JnUiXMLOutput::~JnUiXMLOutput() {
+    if (comStarted_) CoUninitialize();
+    for (INT_PTR i = 0; i < extDatabases_.GetSize(); ++i) delete extDatabases_[i];
+    extDatabases_.RemoveAll();
+}
 
 CString JnUiXMLOutput::stylesheetOf(int templateIndex) {
+    return stylesheetOf(templateIndex, QzRegistry_::get_current_language_abreviation());
+}
+
+CString JnUiXMLOutput::stylesheetOf(int templateIndex, const CString& language) {
     switch (templateIndex) {
     case 0: return CString();
     case 1: return L"Area2BV_Template.xslt";
     case 2: return L"AREA_Form_LivingAreaCalculation.xslt";
     case 3: return L"AREA_TableColumns.xslt";
     case 4:
-        return QzRegistry_::get_current_language_abreviation().CompareNoCase(L"Deu") == 0
+        return language.CompareNoCase(L"Deu") == 0
                    ? L"Trelvo_Flachen_DIN277_NRF.xslt"
                    : L"Area_DIN277_NETFA.xslt";
     case 5: return L"AREA_DIN277_GrossFA.xslt";
@@ -46,56 +90,58 @@ CString JnUiXMLOutput::suffixOf(int templateIndex) {
     return templateIndex >= 0 && templateIndex <= 6 ? CString(suffixes[templateIndex]) : CString();
 }
 
-int JnUiXMLOutput::write() {
-    XmlDocument doc;
-    if (!doc.isValid()) {
-        zeva::areas::printMessage(4037);
-        return 1;
+void JnUiXMLOutput::tallyRoomType(QzArray<XmlTotalRoomType>& list, const XmlTotalRoomType& line) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        if (list[i].name != line.name) continue;
+        list[i].count = static_cast<short>(list[i].count + line.count);
+        list[i].total += line.total;
+        return;
     }
-    const CString suffix = suffixOf(mTemplate);
-    const int dot = mPath.ReverseFind(L'.');
-    if (!suffix.IsEmpty()) mPath = dot >= 0 ? mPath.Left(dot) + suffix + mPath.Mid(dot) : mPath + suffix;
-    doc.setStylesheet(stylesheetOf(mTemplate));
+    list.Add(line);
+}
 
-    const int total = static_cast<int>(mRooms.GetSize() + mGroups.GetSize());
-    if (mMeter != nullptr) mMeter->start(zeva::areas::text(8500), 0, total);
-    // The stories in the order they first appear, groups before rooms.
-    std::vector<CString> stories;
-    std::map<std::wstring, _xmlNode*> storyNodes;
-    _xmlNode* drawing = doc.root("Drawing");
-    XmlDocument::text(drawing, "Name", ZevaDbApp::getCurDwgPathAndName());
-    auto storyOf = [&](const AreaEvalData& e) {
-        const std::wstring name = e.level.GetString();
-        auto it = storyNodes.find(name);
-        if (it != storyNodes.end()) return it->second;
-        _xmlNode* story = XmlDocument::add(drawing, "Story");
-        XmlDocument::text(story, "Name", e.level);
-        XmlDocument::text(story, "DwgPath", e.xrefName);
-        stories.push_back(e.level);
-        return storyNodes[name] = story;
-    };
-    auto entry = [&](_xmlNode* parent, const char* element, const AreaEvalData& e) {
-        _xmlNode* node = XmlDocument::add(parent, element);
-        XmlDocument::handle(node, "Handle", e.handle.value());
-        XmlDocument::text(node, "DwgPath", e.xrefName);
-        XmlDocument::text(node, "Number", e.number);
-        XmlDocument::text(node, "Description", e.description);
-        XmlDocument::number(XmlDocument::add(node, element[0] == 'R' ? "TotalRoom" : "TotalGroup"), "Total",
-                            e.area);
-        if (mMeter != nullptr) mMeter->step();
-    };
-    // Rooms give their living area, groups their area.
-    for (INT_PTR i = 0; i < mGroups.GetSize(); ++i) mGroups[i].initData(-1.0);
-    for (INT_PTR i = 0; i < mRooms.GetSize(); ++i) mRooms[i].initData(-1.0);
-    for (INT_PTR i = 0; i < mGroups.GetSize(); ++i) entry(storyOf(mGroups[i]), "Group", mGroups[i]);
-    for (INT_PTR i = 0; i < mRooms.GetSize(); ++i) entry(storyOf(mRooms[i]), "Room", mRooms[i]);
-    CString list;
-    for (size_t i = 0; i < stories.size(); ++i) list += (i ? L", " : L"") + stories[i];
-    XmlDocument::text(drawing, "StoryList", list);
-    if (mMeter != nullptr) mMeter->stop();
-    if (!doc.save(mPath)) {
-        zeva::areas::printMessage(4038);
-        return 2;
+INT_PTR JnUiXMLOutput::findRoomIndex(const XmlSubRoomGroup& ref) const {
+    INT_PTR found = -1;
+    const auto range = roomIndex_.equal_range(ref.handle.value());
+    for (auto it = range.first; it != range.second; ++it) {
+        const XmlRoomData& r = rooms_[it->second];
+        XmlSubRoomGroup key;
+        key.handle = r.handle;
+        key.path = r.path;
+        key.xrefId = r.xrefId;
+        key.refPath = r.refPath;
+        if (key.sameAs(ref) && (found < 0 || it->second < found)) found = it->second;
     }
-    return 0;
+    return found;
+}
+
+bool JnUiXMLOutput::findRoom(const XmlSubRoomGroup& ref, XmlRoomData& room, bool clearPending) {
+    const INT_PTR i = findRoomIndex(ref);
+    if (i < 0) return false;
+    room = rooms_[i];
+    if (clearPending) rooms_[i].pending = 0;
+    return true;
+}
+
+void JnUiXMLOutput::step() {
+    if (progressMeter_ != nullptr) progressMeter_->step();
+}
+
+int JnUiXMLOutput::write() {
+    IXMLDOMDocument* doc = nullptr;
+    HRESULT hr = zeva::xmlout::createDocument(doc);
+    if (FAILED(hr) || doc == nullptr) {
+        zeva::areas::printMessage(4037);
+        return FAILED(hr) ? static_cast<int>(hr) : static_cast<int>(E_FAIL);
+    }
+    const long built = buildDocument(doc);
+    if (built < 0) {
+        doc->Release();
+        zeva::areas::printMessage(4038);
+        return static_cast<int>(built);
+    }
+    hr = zeva::xmlout::save(doc, outputPath_ != nullptr ? *outputPath_ : CString());
+    if (FAILED(hr)) zeva::areas::printMessage(4036);
+    doc->Release();
+    return hr == S_OK ? 0 : 1;
 }

@@ -12,11 +12,16 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WinPath.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvwin/modules.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -54,6 +59,13 @@ CString outputFolder(const CString& xmlFolder) {
     return xmlFolder.Find(L':') >= 0 ? xmlFolder : baseFolder() + xmlFolder;
 }
 
+// The folder of an output path, made with every missing parent.
+void makeFolderOf(const CString& path) {
+    const std::filesystem::path native(kv::WinPath::toNative(std::wstring(path.GetString())));
+    std::error_code ec;
+    if (native.has_parent_path()) std::filesystem::create_directories(native.parent_path(), ec);
+}
+
 CString documentStem() {
     KvApDocManager* docs = kvDocManagerPtr();
     KvApDocument* doc = docs != nullptr ? docs->curDocument() : nullptr;
@@ -78,16 +90,24 @@ void xmlOutput() {
         reg.getString(L"XMLPath", xmlFolder, CString(L"\\Projects\\Xml\\"));
     }
     const Evaluation e = collectEvaluation();
-    const CString path = outputFolder(xmlFolder) + documentStem() + L"_fla.xml";
-    JnUiXMLOutput output(path, 0, e.rooms, e.groups, e.own, e.files);
-    QzProgressBar bar;
-    output.setProgressMeter(&bar);
-    if (output.write() != 0) kvutPrintf(L"\nError creating areas XML output!");
-    output.setProgressMeter(nullptr);
-    const CString stem = path.Left(path.ReverseFind(L'_'));
-    JnUiQuaXMLOutput quantities;
-    (void)quantities.writeRoomXml(stem + L"_rmm.xml");
-    (void)quantities.writeBuildPartXml(stem + L"_btm.xml");
+    CString path = outputFolder(xmlFolder) + documentStem() + L"_fla.xml";
+    makeFolderOf(path);
+    {
+        // The area output keeps COM of the thread begun until both quantity files are written.
+        JnUiXMLOutput output(&path, 0, e.rooms, e.groups, e.own, e.files);
+        QzProgressBar bar;
+        output.setProgressMeter(&bar);
+        if (output.write() != 0) kvutPrintf(L"\nError creating areas XML output!");
+        output.setProgressMeter(nullptr);
+        const CString stem = path.Left(path.ReverseFind(L'_'));
+        JnUiQuaXMLOutput quantities;
+        JnDbQntRoomCalculationData roomData;
+        (void)quantities.collectRooms(roomData);
+        quantities.writeRoomsFile(roomData, stem + L"_rmm.xml");
+        QzArray<QzQntEntityData> parts;
+        (void)quantities.collectBuildParts(parts);
+        quantities.writeBuildPartsFile(parts, stem + L"_btm.xml");
+    }
 }
 
 void areaEvalXml() {
@@ -126,9 +146,9 @@ void areaEvalXml() {
         kvutDelString(rb.resval.rstring);
     }
     drawing = drawing.Left(drawing.GetLength() > 4 ? drawing.GetLength() - 4 : 0);
-    const CString path =
-        outputFolder(JnUiAreasDialogManager::instance().loadXmlPath()) + drawing + L"_Fla.xml";
-    JnUiXMLOutput output(path, templateIndex, e.rooms, e.groups, e.own, e.files);
+    CString path = outputFolder(JnUiAreasDialogManager::instance().loadXmlPath()) + drawing + L"_Fla.xml";
+    makeFolderOf(path);
+    JnUiXMLOutput output(&path, templateIndex, e.rooms, e.groups, e.own, e.files);
     if (output.write() != 0) kvutPrintf(L"\nError creating XML output!");
 }
 

@@ -1,9 +1,12 @@
 # The XML files of the area evaluation and of the quantities, and their commands.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+include(${CMAKE_CURRENT_LIST_DIR}/quantities_writer.cmake)
 list(APPEND AREASUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaXmlDocument.cpp
+  ${ZEVA_QUANTITIES_XML_WRITER_SOURCES}
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiQuaXMLOutputAreasConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutput.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiQuaXMLOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputCollect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputAreas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputVolumes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXmlCommands.cpp)
-list(APPEND AREASUI_PRIVATE_LINKS PkgConfig::LIBXML2)
+list(APPEND AREASUI_PRIVATE_LINKS msxml kvcom volumod)

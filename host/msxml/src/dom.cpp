@@ -1,12 +1,22 @@
 // DOM documents over libxml2.
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvwin/files.h"
 #include "msxml/msxml6.h"
 #include "msxml_internal.h"
 
@@ -16,6 +26,8 @@ const CLSID CLSID_ServerXMLHTTP60 = {0x6B1D4C01, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x
 const IID IID_IXMLDOMNode = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x01}};
 const IID IID_IXMLDOMDocument = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x02}};
 const IID IID_IXMLDOMElement = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x03}};
+const IID IID_IXMLDOMProcessingInstruction = {
+    0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x05}};
 const IID IID_IServerXMLHTTPRequest = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x04}};
 
 namespace msxml {
@@ -43,7 +55,10 @@ std::wstring qualifiedName(const xmlChar* prefix, const xmlChar* local) {
 
 // One node of a document: an element, a text or attribute, a namespace declaration
 // shown as an attribute, or the document itself. Holds its document alive.
-class Node : public IXMLDOMElement, public IXMLDOMDocument, private kvcom::RefCount {
+class Node : public IXMLDOMElement,
+             public IXMLDOMDocument,
+             public IXMLDOMProcessingInstruction,
+             private kvcom::RefCount {
 public:
     enum Kind { kDoc, kXmlNode, kAttr, kNsDecl };
     Node(DocumentData* doc, Kind kind, void* ptr, xmlNodePtr owner = nullptr)
@@ -60,6 +75,8 @@ public:
             *object = static_cast<IXMLDOMElement*>(this);
         else if (riid == IID_IXMLDOMDocument && mKind == kDoc)
             *object = static_cast<IXMLDOMDocument*>(this);
+        else if (riid == IID_IXMLDOMProcessingInstruction && mKind == kXmlNode && node()->type == XML_PI_NODE)
+            *object = static_cast<IXMLDOMProcessingInstruction*>(this);
         else
             return E_NOINTERFACE;
         addRef();
@@ -80,11 +97,20 @@ public:
     HRESULT getAttribute(BSTR name, VARIANT* value) override;
     HRESULT loadXML(BSTR text, VARIANT_BOOL* success) override;
     HRESULT get_documentElement(IXMLDOMElement** root) override;
+    HRESULT appendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) override;
+    HRESULT insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode** outNewChild) override;
+    HRESULT setAttribute(BSTR name, VARIANT value) override;
+    HRESULT createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** node) override;
+    HRESULT createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcessingInstruction** pi) override;
+    HRESULT save(VARIANT destination) override;
 
 private:
     ~Node() override { mDoc->release(); }
     bool isElement() const { return mKind == kXmlNode && static_cast<xmlNodePtr>(mPtr)->type == XML_ELEMENT_NODE; }
     xmlNodePtr node() const { return static_cast<xmlNodePtr>(mPtr); }
+    // The libxml2 node a node of this document stands for (the document node for the
+    // document); null for attributes, nodes of other documents and foreign objects.
+    xmlNodePtr treeNodeOf(IXMLDOMNode* other) const;
 
     DocumentData* mDoc;
     Kind mKind;
@@ -311,10 +337,286 @@ HRESULT Node::get_documentElement(IXMLDOMElement** root) {
     return S_OK;
 }
 
+
+// ---- writing ----
+
+std::recursive_mutex& refusalGuard() {
+    static std::recursive_mutex m;
+    return m;
+}
+std::function<bool(const std::wstring&)>& insertRefusal() {
+    static std::function<bool(const std::wstring&)> refuse;
+    return refuse;
+}
+
+// Characters XML 1.0 does not allow are left out (controls other than tab, line feed
+// and carriage return, unpaired surrogates, U+FFFE and U+FFFF), so that the file
+// always parses again.
+std::string xmlText(const wchar_t* text) {
+    std::wstring kept;
+    if (text != nullptr) {
+        for (const wchar_t* p = text; *p; ++p) {
+            const unsigned c = static_cast<unsigned>(*p);
+            if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) continue;
+            if (c == 0xFFFE || c == 0xFFFF) continue;
+            if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDFFF) {
+                const unsigned next = static_cast<unsigned>(p[1]);
+                if (c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                    kept += *p;
+                    kept += *++p;
+                }
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            if (c > 0x10FFFF) continue;
+            kept += *p;
+        }
+    }
+    return kv::toUtf8(kept);
+}
+
+bool validName(const std::string& name) {
+    return !name.empty() && xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+}
+
+xmlNodePtr Node::treeNodeOf(IXMLDOMNode* other) const {
+    if (other == nullptr) return nullptr;
+    Node* n = dynamic_cast<Node*>(other);
+    if (n == nullptr || n->mDoc != mDoc) return nullptr;
+    if (n->mKind == kDoc) return reinterpret_cast<xmlNodePtr>(mDoc->doc);
+    return n->mKind == kXmlNode ? n->node() : nullptr;
+}
+
+HRESULT Node::appendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) {
+    VARIANT none;
+    VariantInit(&none);
+    return insertBefore(newChild, none, outNewChild);
+}
+
+HRESULT Node::insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode** outNewChild) {
+    if (outNewChild != nullptr) *outNewChild = nullptr;
+    if (newChild == nullptr) return E_INVALIDARG;
+    if (mKind != kDoc && !isElement()) return E_FAIL;
+    xmlNodePtr parent = mKind == kDoc ? reinterpret_cast<xmlNodePtr>(mDoc->ensure()) : node();
+    xmlNodePtr child = treeNodeOf(newChild);
+    if (child == nullptr || child == parent || child->type == XML_DOCUMENT_NODE) return E_INVALIDARG;
+    for (xmlNodePtr up = parent; up != nullptr; up = up->parent)
+        if (up == child) return E_INVALIDARG;  // a node into itself
+    xmlNodePtr before = nullptr;
+    if (refChild.vt == VT_UNKNOWN || refChild.vt == VT_DISPATCH) {
+        IXMLDOMNode* ref = nullptr;
+        if (refChild.punkVal != nullptr &&
+            SUCCEEDED(refChild.punkVal->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(&ref)))) {
+            before = treeNodeOf(ref);
+            ref->Release();
+            if (before == nullptr || before->parent != parent) return E_INVALIDARG;
+        } else if (refChild.punkVal != nullptr) {
+            return E_INVALIDARG;
+        }
+    } else if (refChild.vt != VT_EMPTY && refChild.vt != VT_NULL) {
+        return E_INVALIDARG;
+    }
+    if (child->type == XML_PI_NODE && xmlStrcmp(child->name, reinterpret_cast<const xmlChar*>("xml")) == 0 &&
+        mKind != kDoc)
+        return E_FAIL;  // the declaration belongs to the document
+    if (mKind == kDoc && child->type == XML_ELEMENT_NODE && xmlDocGetRootElement(mDoc->doc) != nullptr &&
+        xmlDocGetRootElement(mDoc->doc) != child)
+        return E_FAIL;  // one root element
+    {
+        std::lock_guard<std::recursive_mutex> lock(refusalGuard());
+        if (insertRefusal() && insertRefusal()(wide(child->name))) return E_FAIL;
+    }
+    xmlUnlinkNode(child);
+    if (before != nullptr) xmlAddPrevSibling(before, child);
+    else xmlAddChild(parent, child);
+    if (outNewChild != nullptr) {
+        newChild->AddRef();
+        *outNewChild = newChild;
+    }
+    return S_OK;
+}
+
+HRESULT Node::setAttribute(BSTR name, VARIANT value) {
+    if (!isElement()) return E_FAIL;
+    const std::string key = name ? kv::toUtf8(name) : std::string();
+    if (!validName(key)) return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    const std::wstring text = renderValue(value, &hr);
+    if (FAILED(hr)) return hr;
+    const std::string utf8 = xmlText(text.c_str());
+    xmlSetProp(node(), reinterpret_cast<const xmlChar*>(key.c_str()), reinterpret_cast<const xmlChar*>(utf8.c_str()));
+    return S_OK;
+}
+
+HRESULT Node::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** created) {
+    if (created == nullptr) return E_POINTER;
+    *created = nullptr;
+    if (mKind != kDoc) return E_FAIL;
+    long kind = -1;
+    if (type.vt == VT_I4 || type.vt == VT_INT) kind = type.lVal;
+    else if (type.vt == VT_I2) kind = type.iVal;
+    if (kind != NODE_ELEMENT) return E_INVALIDARG;
+    if (namespaceURI != nullptr && *namespaceURI != 0) return E_INVALIDARG;  // namespaces are not written
+    const std::string utf8 = name ? kv::toUtf8(name) : std::string();
+    if (!validName(utf8)) return E_INVALIDARG;
+    xmlNodePtr n = xmlNewDocNode(mDoc->ensure(), nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
+    if (n == nullptr) return E_OUTOFMEMORY;
+    mDoc->created.push_back(n);
+    *created = static_cast<IXMLDOMElement*>(new Node(mDoc, kXmlNode, n));
+    return S_OK;
+}
+
+HRESULT Node::createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcessingInstruction** pi) {
+    if (pi == nullptr) return E_POINTER;
+    *pi = nullptr;
+    if (mKind != kDoc) return E_FAIL;
+    const std::string name = target ? kv::toUtf8(target) : std::string();
+    if (!validName(name)) return E_INVALIDARG;
+    const std::string content = xmlText(data);
+    if (content.find("?>") != std::string::npos) return E_INVALIDARG;
+    xmlNodePtr n = xmlNewDocPI(mDoc->ensure(), reinterpret_cast<const xmlChar*>(name.c_str()),
+                               reinterpret_cast<const xmlChar*>(content.c_str()));
+    if (n == nullptr) return E_OUTOFMEMORY;
+    mDoc->created.push_back(n);
+    *pi = static_cast<IXMLDOMProcessingInstruction*>(new Node(mDoc, kXmlNode, n));
+    return S_OK;
+}
+
+HRESULT win32(DWORD code) { return KV_HR(0x80070000u | (code & 0xFFFFu)); }
+
+HRESULT Node::save(VARIANT destination) {
+    if (mKind != kDoc) return E_FAIL;
+    if (destination.vt != VT_BSTR || destination.bstrVal == nullptr || *destination.bstrVal == 0)
+        return E_INVALIDARG;
+    // The text first: a document that cannot be written leaves the target as it was.
+    std::string text;
+    if (mDoc->doc != nullptr) {
+        // Attribute text is escaped by the document's encoding: without one,
+        // libxml2 writes every character outside ASCII as a reference.
+        if (mDoc->doc->encoding == nullptr) mDoc->doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+        for (xmlNodePtr c = mDoc->doc->children; c; c = c->next) {
+            if (c->type == XML_DTD_NODE) continue;
+            if (c->type == XML_PI_NODE && xmlStrcmp(c->name, reinterpret_cast<const xmlChar*>("xml")) == 0) {
+                text += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+            } else {
+                // Written as UTF-8 (characters outside ASCII not as references), unindented.
+                xmlBufferPtr buffer = xmlBufferCreate();
+                xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+                if (ctxt != nullptr) {
+                    xmlSaveTree(ctxt, c);
+                    xmlSaveClose(ctxt);
+                }
+                text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                            static_cast<size_t>(xmlBufferLength(buffer)));
+                xmlBufferFree(buffer);
+            }
+            text += "\r\n";
+        }
+    }
+    const std::string target = kv::WinPath::toNative(std::wstring(destination.bstrVal));
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return win32(3);  // ERROR_PATH_NOT_FOUND
+    // Without any write permission bit a file or folder is read-only, as the Windows
+    // attribute has it, also for a process that could override the permissions.
+    if ((st.st_mode & 0222) == 0 || access(folder.c_str(), W_OK) != 0) return E_ACCESSDENIED;
+    if (stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return E_ACCESSDENIED;
+        if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return E_ACCESSDENIED;
+        // A file another open holds without sharing writes is not replaced.
+        uint64_t token = 0;
+        DWORD error = 0;
+        const int fd = kvwin::openShared(target, O_WRONLY, false, true, FILE_SHARE_READ | FILE_SHARE_WRITE, token, error);
+        if (fd < 0) return win32(error != 0 ? error : 5);
+        kvwin::shareClose(token);
+        ::close(fd);
+    }
+    std::string temp = target + ".~XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return E_ACCESSDENIED;
+    temp = pattern.data();
+    fchmod(fd, 0644);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return win32(29);  // ERROR_WRITE_FAULT
+    }
+    return S_OK;
+}
+
 } // namespace
 
 DocumentData::~DocumentData() {
+    freeUnattached();
     if (doc) xmlFreeDoc(doc);
+}
+
+_xmlDoc* DocumentData::ensure() {
+    if (doc == nullptr) doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    return doc;
+}
+
+void DocumentData::freeUnattached() {
+    // The unattached tops first (freeing one frees the nodes attached below it).
+    std::vector<xmlNodePtr> tops;
+    for (xmlNodePtr n : created)
+        if (n->parent == nullptr) tops.push_back(n);
+    for (xmlNodePtr n : tops) xmlFreeNode(n);
+    created.clear();
+}
+
+void setInsertRefusal(std::function<bool(const std::wstring& nodeName)> refuse) {
+    std::lock_guard<std::recursive_mutex> lock(refusalGuard());
+    insertRefusal() = std::move(refuse);
+}
+
+std::wstring renderValue(const VARIANT& value, HRESULT* status) {
+    if (status != nullptr) *status = S_OK;
+    auto real = [](double d) -> std::wstring {
+        if (std::isnan(d)) return L"NaN";
+        if (std::isinf(d)) return d < 0 ? L"-INF" : L"INF";
+        if (d == 0.0) return L"0";
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
+        return std::wstring(buffer, r.ptr);
+    };
+    switch (value.vt) {
+    case VT_EMPTY: return std::wstring();
+    case VT_BSTR: return value.bstrVal ? std::wstring(value.bstrVal) : std::wstring();
+    case VT_BOOL: return value.boolVal ? L"1" : L"0";
+    case VT_I2: return std::to_wstring(value.iVal);
+    case VT_I4:
+    case VT_INT: return std::to_wstring(value.lVal);
+    case VT_UI1: return std::to_wstring(value.bVal);
+    case VT_UI2: return std::to_wstring(value.uiVal);
+    case VT_UI4:
+    case VT_UINT: return std::to_wstring(value.ulVal);
+    case VT_I8: return std::to_wstring(value.llVal);
+    case VT_UI8: return std::to_wstring(value.ullVal);
+    case VT_R4: {
+        const float f = value.fltVal;
+        if (std::isnan(f) || std::isinf(f) || f == 0.0f) return real(static_cast<double>(f));
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, f);
+        return std::wstring(buffer, r.ptr);
+    }
+    case VT_R8: return real(value.dblVal);
+    default:
+        if (status != nullptr) *status = E_INVALIDARG;
+        return std::wstring();
+    }
 }
 
 void DocumentData::addRef() { ++refs; }
@@ -323,6 +625,7 @@ void DocumentData::release() {
 }
 
 HRESULT DocumentData::load(const std::string& utf8, VARIANT_BOOL* success) {
+    freeUnattached();
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
     // The text is already decoded: its declared encoding plays no part. No network,

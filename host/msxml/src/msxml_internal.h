@@ -1,10 +1,12 @@
 #pragma once
 // What the document and request classes share.
 #include <string>
+#include <vector>
 
 #include "msxml/msxml6.h"
 
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace msxml {
 
@@ -12,7 +14,12 @@ namespace msxml {
 struct DocumentData {
     _xmlDoc* doc = nullptr;
     int refs = 1;
+    // Nodes created and not (or no longer) attached: freed with the document.
+    std::vector<_xmlNode*> created;
     ~DocumentData();
+    // The document to create nodes in, made empty when none was loaded.
+    _xmlDoc* ensure();
+    void freeUnattached();
     void addRef();
     void release();
     // Parses UTF-8 text; S_FALSE (and no document) for text that is not well-formed

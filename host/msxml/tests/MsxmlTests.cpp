@@ -7,12 +7,22 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "kvbase/strings.h"
+#include "kvwin/files.h"
 #include "msxml/msxml6.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -238,6 +248,200 @@ TEST(MsxmlHttp, RefusedConnectionAndTimeOut) {
     EXPECT_TRUE(FAILED(sendText(r, L"x"))) << "the server accepts and never answers";
     r->Release();
     ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+}
+
+
+// ---- writing ----
+
+VARIANT vText(const wchar_t* text) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
+}
+VARIANT vI4(long n) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+}
+VARIANT vR8(double d) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = d;
+    return v;
+}
+VARIANT vBool(bool b) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+IXMLDOMNode* element(IXMLDOMDocument* doc, const wchar_t* name) {
+    IXMLDOMNode* n = nullptr;
+    BSTR b = SysAllocString(name);
+    EXPECT_EQ(doc->createNode(vI4(NODE_ELEMENT), b, nullptr, &n), S_OK);
+    SysFreeString(b);
+    return n;
+}
+
+HRESULT setAttr(IXMLDOMNode* node, const wchar_t* name, VARIANT value) {
+    IXMLDOMElement* e = nullptr;
+    if (FAILED(node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&e)))) return E_NOINTERFACE;
+    BSTR b = SysAllocString(name);
+    const HRESULT hr = e->setAttribute(b, value);
+    SysFreeString(b);
+    VariantClear(&value);
+    e->Release();
+    return hr;
+}
+
+HRESULT appendPi(IXMLDOMDocument* doc, const wchar_t* target, const wchar_t* data) {
+    IXMLDOMProcessingInstruction* pi = nullptr;
+    BSTR t = SysAllocString(target), d = SysAllocString(data);
+    HRESULT hr = doc->createProcessingInstruction(t, d, &pi);
+    SysFreeString(t);
+    SysFreeString(d);
+    if (FAILED(hr)) return hr;
+    hr = doc->appendChild(pi, nullptr);
+    pi->Release();
+    return hr;
+}
+
+HRESULT saveTo(IXMLDOMDocument* doc, const std::wstring& path) {
+    VARIANT v = vText(path.c_str());
+    const HRESULT hr = doc->save(v);
+    VariantClear(&v);
+    return hr;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t entries(const std::string& folder) {
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+TEST(MsxmlWrite, DeclarationOrderAndTypedValues) {
+    Com com;
+    testkit::TempDir dir("msxml");
+    IXMLDOMDocument* doc = newDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(appendPi(doc, L"xml", L" version=\"1.0\" encoding=\"utf-16\""), S_OK);
+    ASSERT_EQ(appendPi(doc, L"xml-stylesheet", L"type=\"text/xsl\" href=\"a.xslt\""), S_OK);
+    IXMLDOMNode* root = element(doc, L"Drawing");
+    IXMLDOMNode* room = element(doc, L"Room");
+    IXMLDOMNode* first = element(doc, L"First");
+    // Attribute order as set; a value set again keeps its place.
+    EXPECT_EQ(setAttr(room, L"Name", vText(L"K\u00fcche\x01\uFFFE|x")), S_OK);
+    EXPECT_EQ(setAttr(room, L"A", vR8(0.5)), S_OK);
+    EXPECT_EQ(setAttr(room, L"B", vR8(-0.66)), S_OK);
+    EXPECT_EQ(setAttr(room, L"C", vR8(10.2 * 5.2 * 3)), S_OK);
+    EXPECT_EQ(setAttr(room, L"D", vR8(-0.0)), S_OK);
+    EXPECT_EQ(setAttr(room, L"E", vI4(-12)), S_OK);
+    EXPECT_EQ(setAttr(room, L"F", vBool(true)), S_OK);
+    EXPECT_EQ(setAttr(room, L"G", vBool(false)), S_OK);
+    EXPECT_EQ(setAttr(room, L"A", vR8(159.12)), S_OK);
+    EXPECT_EQ(setAttr(room, L"bad name", vI4(1)), E_INVALIDARG);
+    VARIANT unknown;
+    VariantInit(&unknown);
+    unknown.vt = VT_UNKNOWN;
+    EXPECT_EQ(setAttr(room, L"H", unknown), E_INVALIDARG);
+    // insertBefore with an empty reference appends; with a child it goes in front.
+    VARIANT none;
+    VariantInit(&none);
+    IXMLDOMNode* attached = nullptr;
+    ASSERT_EQ(root->insertBefore(room, none, &attached), S_OK);
+    ASSERT_EQ(attached, room);
+    attached->Release();
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_UNKNOWN;
+    ref.punkVal = room;
+    ASSERT_EQ(root->insertBefore(first, ref, nullptr), S_OK);
+    ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
+    IXMLDOMNode* second = element(doc, L"Second");
+    EXPECT_EQ(doc->appendChild(second, nullptr), E_FAIL) << "one root element";
+    second->Release();  // unattached: freed with the document
+
+    ASSERT_EQ(saveTo(doc, dir.file("a.xml")), S_OK);
+    const std::string text = fileText(dir.native("a.xml"));
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<?xml-stylesheet type=\"text/xsl\" href=\"a.xslt\"?>\r\n"
+              "<Drawing><First/><Room Name=\"K\xc3\xbc" "che|x\" A=\"159.12\" B=\"-0.66\" C=\"159.12\" D=\"0\" "
+              "E=\"-12\" F=\"1\" G=\"0\"/></Drawing>\r\n");
+    EXPECT_EQ(entries(dir.path), 1u) << "no temporary file left";
+    for (IXMLDOMNode* n : {root, room, first}) n->Release();
+    doc->Release();
+
+    // Numbers that are not finite still give a well-formed value.
+    EXPECT_EQ(msxml::renderValue(vR8(std::nan(""))), L"NaN");
+    EXPECT_EQ(msxml::renderValue(vR8(-HUGE_VAL)), L"-INF");
+    EXPECT_EQ(msxml::renderValue(vR8(1e-7)), L"1e-07");
+}
+
+TEST(MsxmlWrite, FailedSavesLeaveTheTargetAlone) {
+    Com com;
+    testkit::TempDir dir("msxml");
+    IXMLDOMDocument* doc = newDoc();
+    ASSERT_NE(doc, nullptr);
+    IXMLDOMNode* root = element(doc, L"R");
+    ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
+    root->Release();
+
+    EXPECT_LT(saveTo(doc, dir.file("missing/a.xml")), 0);
+    EXPECT_EQ(entries(dir.path), 0u);
+
+    {
+        std::ofstream(dir.native("ro.xml")) << "old";
+    }
+    ::chmod(dir.native("ro.xml").c_str(), 0444);
+    EXPECT_EQ(saveTo(doc, dir.file("ro.xml")), E_ACCESSDENIED);
+    EXPECT_EQ(fileText(dir.native("ro.xml")), "old");
+    EXPECT_EQ(entries(dir.path), 1u);
+
+    {
+        std::ofstream(dir.native("held.xml")) << "old";
+    }
+    uint64_t token = 0;
+    DWORD error = 0;
+    const int fd = kvwin::openShared(dir.native("held.xml"), O_RDONLY, true, false, FILE_SHARE_READ, token, error);
+    ASSERT_GE(fd, 0);
+    EXPECT_LT(saveTo(doc, dir.file("held.xml")), 0);
+    kvwin::shareClose(token);
+    ::close(fd);
+    EXPECT_EQ(fileText(dir.native("held.xml")), "old");
+
+    std::filesystem::create_directory(dir.native("rodir"));
+    ::chmod(dir.native("rodir").c_str(), 0555);
+    EXPECT_EQ(saveTo(doc, dir.file("rodir/a.xml")), E_ACCESSDENIED);
+    EXPECT_EQ(entries(dir.native("rodir")), 0u);
+    ::chmod(dir.native("rodir").c_str(), 0755);
+
+    // A refused insertion fails and attaches nothing.
+    msxml::setInsertRefusal([](const std::wstring& name) { return name == L"Bad"; });
+    IXMLDOMNode* bad = element(doc, L"Bad");
+    IXMLDOMElement* top = nullptr;
+    ASSERT_EQ(doc->get_documentElement(&top), S_OK);
+    EXPECT_EQ(top->appendChild(bad, nullptr), E_FAIL);
+    msxml::setInsertRefusal(nullptr);
+    ASSERT_EQ(saveTo(doc, dir.file("ok.xml")), S_OK);
+    EXPECT_EQ(fileText(dir.native("ok.xml")), "<R/>\r\n") << "no declaration unless the document holds one";
+    bad->Release();
+    top->Release();
+    doc->Release();
 }
 
 TEST(KvcomActivation, ApartmentsAreCountedPerThread) {

@@ -8,6 +8,15 @@
 // element's other attributes; text nodes made of white space only are dropped; an
 // element's nodeValue is Null, a text's or attribute's a text. A document that holds a
 // document type declaration is refused (no DTD is read and no entity resolved).
+//
+// Writing: elements and processing instructions are created by the document and
+// attached with appendChild/insertBefore; a processing instruction "xml" on the
+// document is saved as the declaration <?xml version="1.0" encoding="utf-8"?>;
+// attributes keep the order in which they were first set; typed values are rendered
+// culture-independently; `save` replaces the target whole or leaves it untouched.
+#include <functional>
+#include <string>
+
 #include "kvcom/com.h"
 
 enum DOMNodeType {
@@ -37,6 +46,12 @@ public:
     virtual HRESULT get_childNodes(IXMLDOMNodeList** children) = 0;
     virtual HRESULT get_parentNode(IXMLDOMNode** parent) = 0;
     virtual HRESULT get_xml(BSTR* xml) = 0;
+    /// Attaches `newChild` (a node of the same document) as the last child; the
+    /// attached node is returned in `outNewChild` when asked for.
+    virtual HRESULT appendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) = 0;
+    /// Attaches `newChild` in front of the child `refChild` names; an empty
+    /// reference (VT_EMPTY, VT_NULL or a null node) appends it.
+    virtual HRESULT insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode** outNewChild) = 0;
 
 protected:
     ~IXMLDOMNode() = default;
@@ -65,9 +80,17 @@ protected:
 class IXMLDOMElement : public IXMLDOMNode {
 public:
     virtual HRESULT getAttribute(BSTR name, VARIANT* value) = 0;
+    /// Sets (or replaces in its place) an attribute from a text, integer, real or
+    /// boolean variant; E_INVALIDARG for a bad name or another variant type.
+    virtual HRESULT setAttribute(BSTR name, VARIANT value) = 0;
 
 protected:
     ~IXMLDOMElement() = default;
+};
+
+class IXMLDOMProcessingInstruction : public IXMLDOMNode {
+protected:
+    ~IXMLDOMProcessingInstruction() = default;
 };
 
 class IXMLDOMDocument : public IXMLDOMNode {
@@ -77,6 +100,16 @@ public:
     virtual HRESULT loadXML(BSTR text, VARIANT_BOOL* success) = 0;
     /// S_FALSE and null when the document has no root element.
     virtual HRESULT get_documentElement(IXMLDOMElement** root) = 0;
+    /// A new, unattached node: only NODE_ELEMENT (as a VT_I4 or VT_I2 variant) with an
+    /// empty namespace; E_INVALIDARG for another type or a name that is not an XML name.
+    virtual HRESULT createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** node) = 0;
+    /// A new, unattached processing instruction.
+    virtual HRESULT createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcessingInstruction** pi) = 0;
+    /// Saves to the file a VT_BSTR variant names (Windows form). Negative for a
+    /// missing folder (0x80070003), a read-only target or folder (E_ACCESSDENIED) and
+    /// a file another open denies writing (0x80070020); the target is then unchanged
+    /// and no temporary file is left.
+    virtual HRESULT save(VARIANT destination) = 0;
 
 protected:
     ~IXMLDOMDocument() = default;
@@ -107,6 +140,7 @@ KV_EXPORT extern const CLSID CLSID_ServerXMLHTTP60;
 KV_EXPORT extern const IID IID_IXMLDOMNode;
 KV_EXPORT extern const IID IID_IXMLDOMDocument;
 KV_EXPORT extern const IID IID_IXMLDOMElement;
+KV_EXPORT extern const IID IID_IXMLDOMProcessingInstruction;
 KV_EXPORT extern const IID IID_IServerXMLHTTPRequest;
 
 namespace msxml {
@@ -115,4 +149,11 @@ namespace msxml {
 KV_EXPORT void registerClasses();
 /// Removes them (CoCreateInstance then answers REGDB_E_CLASSNOTREG).
 KV_EXPORT void unregisterClasses();
+/// Test hook: appendChild and insertBefore ask it with the attached node's name and
+/// fail with E_FAIL when it answers true. An empty function removes the hook.
+KV_EXPORT void setInsertRefusal(std::function<bool(const std::wstring& nodeName)> refuse);
+/// The culture-independent text of a typed value as setAttribute writes it: the
+/// shortest decimal that reads back as the same double ("." as separator, -0 as
+/// "0", "NaN", "INF", "-INF"), integers in decimal, booleans "1"/"0".
+KV_EXPORT std::wstring renderValue(const VARIANT& value, HRESULT* status = nullptr);
 } // namespace msxml

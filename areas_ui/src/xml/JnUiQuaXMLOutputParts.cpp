@@ -1,0 +1,687 @@
+/// \file The building-part quantities document ("_btm.xml"): the parts by story, the
+/// plies of walls, slabs and roof slabs, and the sub-areas of each part.
+#include <cmath>
+#include <memory>
+
+#include "XmlDomWriter.h"
+#include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "qelarch/QelDbMembers.h"
+
+using zeva::xmlout::NodeRef;
+using zeva::xmlout::setAttrBool;
+using zeva::xmlout::setAttrDouble;
+using zeva::xmlout::setAttrInt;
+using zeva::xmlout::setAttrString;
+
+namespace {
+
+template <class T>
+const T* rec(const QzQuantitiesData* q) {
+    return dynamic_cast<const T*>(q);
+}
+
+CString pick(int code, std::initializer_list<const wchar_t*> words) {
+    int i = 0;
+    for (const wchar_t* w : words) {
+        if (i++ == code) return w;
+    }
+    return CString();
+}
+
+CString roofShapeWord(int code) {
+    return pick(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
+                       L"DoubleSlope"});
+}
+
+CString subAreaIds(const QzQuantitiesData* q) {
+    CString text;
+    if (q == nullptr) return text;
+    for (INT_PTR i = 0; i < q->mainIds.GetSize(); ++i) {
+        CString one;
+        one.Format(L"%u,", q->mainIds[i]);
+        text += one;
+    }
+    return text.IsEmpty() ? text : text.Left(text.GetLength() - 1);
+}
+
+// A value whose magnitude minus 1e-6 is not above 1e-6 counts as zero.
+bool countsAsZero(double v) { return std::fabs(v) - 1e-6 <= 1e-6; }
+
+} // namespace
+
+HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities) {
+    long last = zeva::xmlout::appendDeclaration(doc);
+    NodeRef drawing = zeva::xmlout::createElement(doc, L"Drawing");
+    if (!drawing) return E_FAIL;
+    setAttrString(drawing.get(), L"Name", ZevaDbApp::getCurDwgPathAndName());
+    // Stories are told apart exactly, and parts are matched to them the same way: a
+    // part is written under one story only.
+    QzArray<CString> stories;
+    for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
+        const QzQuantitiesData* q = entities[i].quantities();
+        if (q != nullptr && !stories.contains(q->story)) stories.Add(q->story);
+    }
+    for (INT_PTR s = 0; s < stories.GetSize(); ++s) {
+        NodeRef story = zeva::xmlout::createElement(doc, L"Story");
+        CString name = stories[s];
+        if (name == L"_Unconnected") {
+            const JnUiQuaXMLOutputConfig& c = config();
+            name = c.text(JnDbAreaStoryManager::instance().getUseVmrStory() ? c.unconnectedHostText
+                                                                            : c.unconnectedText);
+        }
+        setAttrString(story.get(), L"Name", name);
+        last = zeva::xmlout::append(drawing.get(), story);
+        if (last < 0) break;
+        for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
+            const QzQuantitiesData* q = entities[i].quantities();
+            if (q == nullptr || q->story != stories[s]) continue;
+            const HRESULT hr = writeEntity(doc, story.get(), entities[i]);
+            if (hr != S_FALSE) last = hr;
+        }
+    }
+    if (last >= 0) {
+        const HRESULT hr = zeva::xmlout::appendRoot(doc, drawing);
+        if (FAILED(hr)) return hr;
+    }
+    return last;
+}
+
+// S_FALSE when the entity writes no element (its kind is not written).
+HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity) {
+    const QzQuantitiesData* q = entity.quantities();
+    const int kind = entity.type();
+    const double f = f_, f2 = f2_, f3 = f3_;
+    // Slab and roof-slab values are recomputed from their sub-areas on a copy: the
+    // caller's records (which the quantities plug-in still shows) stay as they were.
+    std::unique_ptr<QzQuantitiesData> owned;
+    if (kind == 4 || kind == 21) {
+        QzQuantitiesData* copy = nullptr;
+        q->clone(copy);
+        owned.reset(copy);
+        const QzArray<QzQntSubAreaData>& subs = entity.subAreaArray();
+        if (auto* slab = dynamic_cast<QzQntSlabData*>(copy); slab != nullptr && kind == 4) {
+            slab->area = slab->sideArea = slab->circumference = 0.0;
+            for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m) {
+                QzQntSlabPlyData& ply = slab->plies[m];
+                ply.surface = ply.sideArea = ply.circumference = 0.0;
+                for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+                    const auto* other = rec<QzQntSlabData>(subs[s].quantities());
+                    if (other == nullptr || m >= other->plies.GetSize()) continue;
+                    ply.surface += other->plies[m].surface;
+                    ply.sideArea += other->plies[m].sideArea;
+                    ply.circumference += other->plies[m].circumference;
+                }
+                slab->area += ply.surface;
+                slab->sideArea += ply.sideArea;
+                slab->circumference += ply.circumference;
+            }
+        } else if (auto* roof = dynamic_cast<QzQntRoofSlabData*>(copy); roof != nullptr && kind == 21) {
+            roof->area = roof->interiorSurface = roof->exteriorSurface = roof->sideArea = roof->circumference = 0.0;
+            for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m) {
+                QzQntRoofSlabPlyData& ply = roof->plies[m];
+                ply.surface = ply.interiorSurface = ply.exteriorSurface = ply.sideArea = ply.circumference = 0.0;
+                for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+                    if (subs[s].subEntity() != 15) continue;
+                    const auto* other = rec<QzQntRoofSlabData>(subs[s].quantities());
+                    if (other == nullptr || m >= other->plies.GetSize()) continue;
+                    ply.surface += other->plies[m].surface;
+                    ply.interiorSurface += other->plies[m].interiorSurface;
+                    ply.exteriorSurface += other->plies[m].exteriorSurface;
+                    ply.sideArea += other->plies[m].sideArea;
+                    ply.circumference += other->plies[m].circumference;
+                }
+                roof->area += ply.surface;
+                roof->interiorSurface += ply.interiorSurface;
+                roof->exteriorSurface += ply.exteriorSurface;
+                roof->sideArea += ply.sideArea;
+                roof->circumference += ply.circumference;
+            }
+        }
+        q = copy;
+    }
+
+    CString name;
+    switch (kind) {
+    case 1: name = L"Wall"; break;
+    case 2: name = L"Column"; break;
+    case 3: {
+        name = L"Beam";
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, q->objectId, KvDb::kForRead) == Korv::eOk) {
+            if (member->startPoint().z - member->endPoint().z >= 1e-10) name = L"Brace";
+            member->close();
+        }
+        break;
+    }
+    case 4: name = L"Slab"; break;
+    case 6:
+    case 7: name = L"Roof"; break;  // composite roofs come with the roof module
+    case 8: name = L"Solid3D"; break;
+    case 9: name = L"Window"; break;
+    case 10: name = L"Door"; break;
+    case 11: name = L"Opening"; break;
+    case 12: name = L"MVBlock"; break;
+    case 13: name = L"Block"; break;
+    case 15: name = L"MassGroup"; break;
+    case 16: name = L"CurtainWall"; break;
+    case 17: name = L"CurtainWallUnit"; break;
+    case 18: name = L"WindowAssembly"; break;
+    case 19: {
+        const auto* e2 = rec<QzQnt2dElementsData>(q);
+        const int shape = e2 != nullptr ? static_cast<int>(e2->kind) : -1;
+        name = pick(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
+        break;
+    }
+    case 21: name = L"RoofSlab"; break;
+    case 22: name = L"Railing"; break;
+    case 23: name = L"Stair"; break;
+    default: break;
+    }
+    if (name.IsEmpty()) return S_FALSE;
+
+    NodeRef element = zeva::xmlout::createElement(doc, name);
+    IXMLDOMNode* e = element.get();
+    // The material of the head.
+    CString material;
+    bool hasMaterial = true;
+    if (auto* w = rec<QzQntWallData>(q)) material = w->material;
+    if (auto* st = rec<QzQntStructureData>(q)) material = st->material;
+    if (auto* r = rec<QzQntRoofData>(q)) material = r->material;
+    if (auto* s = rec<QzQnt3dSolidData>(q)) material = s->material;
+    if (auto* w = rec<QzQntWindowData>(q)) material = w->material;
+    if (auto* a = rec<QzQntAssemblyData>(q)) material = a->material;
+    if (auto* r = rec<QzQntRailingData>(q)) material = r->material;
+    if (auto* s = rec<QzQntStairData>(q)) material = s->material;
+    if (auto* slab = rec<QzQntSlabData>(q)) {
+        material.Empty();
+        for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m)
+            material += (m ? L"; " : L"") + slab->plies[m].material;
+    }
+    if (auto* roof = rec<QzQntRoofSlabData>(q)) {
+        material.Empty();
+        for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m)
+            material += (m ? L"; " : L"") + roof->plies[m].material;
+    }
+    if (kind == 12 || kind == 13 || kind == 11) hasMaterial = false;
+    if (kind == 19) {
+        setAttrString(e, L"Description", q->description);
+        if (!q->mainIds.IsEmpty()) setAttrInt(e, L"ID", static_cast<long>(q->mainIds[0]));
+        setAttrString(e, L"Notes", q->notes);
+    } else {
+        setAttrString(e, L"Style", q->styleName);
+        setAttrString(e, L"Description", q->description);
+        if (hasMaterial) setAttrString(e, L"Material", material);
+        if (!q->mainIds.IsEmpty()) setAttrInt(e, L"ID", static_cast<long>(q->mainIds[0]));
+        setAttrString(e, L"Notes", q->notes);
+    }
+    auto len = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f); };
+    auto area = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f2); };
+    auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
+    switch (kind) {
+    case 1:
+        if (auto* w = rec<QzQntWallData>(q)) {
+            double plies = 0.0;
+            for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) plies += w->plies[m].area;
+            len(L"Width", w->width);
+            len(L"Length", w->length);
+            len(L"Height", w->height);
+            area(L"Area", plies);
+            vol(L"Volume", w->volume);
+            area(L"InnerReveals", w->innerReveals);
+            area(L"OutterReveals", w->outerReveals);
+        }
+        break;
+    case 2:
+        if (auto* c = rec<QzQntColumnData>(q)) {
+            len(L"Circumference", c->circumference);
+            area(L"GirtheadArea", c->area);
+            area(L"Footing", c->footingArea);
+            vol(L"Volume", c->volume);
+        }
+        break;
+    case 3:
+        if (auto* b = rec<QzQntBeamData>(q)) {
+            len(L"Circumference", b->circumference);
+            area(L"FreeSurface", b->area);
+            area(L"GirtheadArea", b->freeSurface);
+            area(L"FrontFaces", b->frontFaces);
+            vol(L"Volume", b->volume);
+        }
+        break;
+    case 4:
+        if (auto* s = rec<QzQntSlabData>(q)) {
+            len(L"Circumference", s->circumference);
+            area(L"Surface", s->area);
+            area(L"SideArea", s->sideArea);
+            vol(L"Volume", s->volume);
+        }
+        break;
+    case 6:
+    case 7:
+        if (auto* r = rec<QzQntRoofData>(q)) {
+            setAttrString(e, L"RoofShape", roofShapeWord(r->shape));
+            setAttrDouble(e, L"Angle", r->angle);
+            len(L"Elevation", r->elevation);
+            len(L"RidgeHeight", r->ridgeHeight);
+            len(L"Extension", r->extension);
+            len(L"GableExtension", r->gableExtension);
+            len(L"Thickness", r->thickness);
+            len(L"GableLength", r->gableLength);
+            len(L"EaveLength", r->eaveLength);
+            len(L"RidgeLength", r->ridgeLength);
+            len(L"HipRafter", r->hipRafterLength);
+            len(L"ValleyLength", r->valleyLength);
+            area(L"ExteriorSurface", r->exteriorSurface);
+            area(L"InteriorSurface", r->interiorSurface);
+            vol(L"Volume", r->volume);
+        }
+        break;
+    case 8:
+        if (auto* s = rec<QzQnt3dSolidData>(q)) {
+            area(L"Surface", s->surface);
+            vol(L"Volume", s->volume);
+        }
+        break;
+    case 9:
+    case 10:
+    case 11:
+        if (auto* fl = rec<QzQntFilingData>(q)) {
+            len(L"Width", fl->width);
+            len(L"Height", fl->height);
+            len(L"Rise", fl->rise);
+            len(L"Depth", fl->depth);
+            len(L"Circumference", fl->circumference);
+            area(L"Area", fl->area);
+            vol(L"Volume", fl->volume);
+        }
+        if (auto* d = rec<QzQntDoorData>(q); d != nullptr && kind == 10) {
+            setAttrString(e, L"Stop", d->stop ? L"DIN Right" : L"DIN Left");
+            setAttrString(e, L"FireRating", d->fireRating);
+            setAttrString(e, L"Hardware", pick(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
+            setAttrString(e, L"FrameType", pick(d->frameType, {L"Block", L"Complete", L"LType"}));
+        }
+        if (auto* o = rec<QzQntOpeningData>(q); o != nullptr && kind == 11) {
+            // The opening's own depth takes the place of the filling's.
+            len(L"Depth", o->wallDepth);
+            setAttrString(e, L"RecessType",
+                          pick(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
+                                               L"WallChase", L"WallRecess"}));
+            setAttrString(e, L"Shape",
+                          pick(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
+                                          L"Trapezoid", L"Gothic", L"IsocTriangle", L"RightTriangle",
+                                          L"PeakPentagon", L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
+        }
+        break;
+    case 16:
+    case 17:
+        if (auto* a = rec<QzQntAssemblyData>(q)) {
+            len(L"Length", a->width);
+            len(L"Height", a->height);
+            len(L"Circumference", a->circumference);
+            area(L"Area", a->area);
+        }
+        break;
+    case 18:
+        if (auto* a = rec<QzQntWindowAssemblyData>(q)) {
+            len(L"Width", a->width);
+            len(L"Height", a->height);
+            len(L"Depth", a->depth);
+            len(L"Rise", a->rise);
+            len(L"Circumference", a->circumference);
+            area(L"Area", a->area);
+        }
+        break;
+    case 19:
+        if (auto* p = rec<QzQntPLineData>(q)) {
+            len(L"Length", p->length);
+            area(L"Area", p->area);
+        }
+        break;
+    case 21:
+        if (auto* r = rec<QzQntRoofSlabData>(q)) {
+            setAttrDouble(e, L"Angle", r->angle);
+            len(L"Elevation", r->elevation);
+            len(L"RidgeHeight", r->ridgeHeight);
+            len(L"Extension", r->extension);
+            len(L"Circumference", r->circumference);
+            area(L"ExteriorSurface", r->exteriorSurface);
+            area(L"InteriorSurface", r->interiorSurface);
+            area(L"Surface", r->area);
+            area(L"SideArea", r->sideArea);
+            vol(L"Volume", r->volume);
+        }
+        break;
+    case 22:
+        if (auto* r = rec<QzQntRailingData>(q)) {
+            len(L"Width", r->width);
+            len(L"Height", r->height);
+            len(L"Length", r->length);
+            area(L"Area", r->area);
+        }
+        break;
+    case 23:
+        if (auto* s = rec<QzQntStairData>(q)) {
+            len(L"Width", s->width);
+            len(L"Height", s->height);
+            len(L"Length", s->length);
+            setAttrInt(e, L"StepsNumber", s->steps);
+            len(L"RiserHeight", s->riserHeight);
+            len(L"TreadDepth", s->treadDepth);
+            area(L"Area", s->floorArea);
+        }
+        break;
+    default: break;
+    }
+    HRESULT last = zeva::xmlout::append(story, element);
+    if (FAILED(last)) return last;
+
+    const QzArray<QzQntSubAreaData>& subs = entity.subAreaArray();
+    auto plyNode = [&](NodeRef& ply) {
+        last = zeva::xmlout::append(element.get(), ply);
+        return SUCCEEDED(last);
+    };
+    if (auto* w = rec<QzQntWallData>(q); w != nullptr && kind == 1) {
+        for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
+            NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
+            setAttrString(ply.get(), L"Material", w->plies[m].material);
+            setAttrDouble(ply.get(), L"Width", w->plies[m].width * f);
+            setAttrDouble(ply.get(), L"Length", w->plies[m].length * f);
+            setAttrDouble(ply.get(), L"Area", w->plies[m].area * f2);
+            setAttrDouble(ply.get(), L"Volume", w->plies[m].volume * f3);
+            if (!plyNode(ply)) break;
+            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+                if (subs[s].subEntity() == 8) {
+                    const auto* own = rec<QzQntSlabData>(subs[s].quantities());
+                    if (own == nullptr) continue;
+                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index, 1);
+                } else {
+                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), -1, 1);
+                }
+            }
+        }
+    } else if (auto* sl = rec<QzQntSlabData>(q); sl != nullptr && kind == 4) {
+        for (INT_PTR m = 0; m < sl->plies.GetSize(); ++m) {
+            const QzQntSlabPlyData& p = sl->plies[m];
+            NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
+            setAttrString(ply.get(), L"Material", p.material);
+            setAttrDouble(ply.get(), L"Thickness", p.thickness * f);
+            setAttrDouble(ply.get(), L"Circumference", p.circumference * f);
+            setAttrDouble(ply.get(), L"Surface", p.surface * f2);
+            setAttrDouble(ply.get(), L"SideArea", p.sideArea * f2);
+            setAttrDouble(ply.get(), L"Volume", p.volume * f3);
+            if (!plyNode(ply)) break;
+            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+                const QzQntSubAreaData& sub = subs[s];
+                if (sub.ply() != -1 && sub.ply() != m) continue;
+                if (sub.subEntity() == 8) {
+                    const auto* own = rec<QzQntSlabData>(sub.quantities());
+                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
+                        countsAsZero(own->plies[m].volume))
+                        continue;
+                }
+                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 4);
+            }
+        }
+    } else if (auto* rs = rec<QzQntRoofSlabData>(q); rs != nullptr && kind == 21) {
+        for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
+            const QzQntRoofSlabPlyData& p = rs->plies[m];
+            NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
+            IXMLDOMNode* y = ply.get();
+            setAttrString(y, L"Material", p.material);
+            setAttrDouble(y, L"Angle", rs->angle);
+            setAttrDouble(y, L"Elevation", rs->elevation * f);
+            setAttrDouble(y, L"RidgeHeight", rs->ridgeHeight * f);
+            setAttrDouble(y, L"Extension", rs->extension * f);
+            setAttrDouble(y, L"Thickness", p.thickness * f);
+            setAttrDouble(y, L"Circumference", p.circumference * f);
+            setAttrDouble(y, L"ExteriorSurface", p.exteriorSurface * f2);
+            setAttrDouble(y, L"InteriorSurface", p.interiorSurface * f2);
+            setAttrDouble(y, L"Surface", p.surface * f2);
+            setAttrDouble(y, L"SideArea", p.sideArea * f2);
+            setAttrDouble(y, L"Volume", p.volume * f3);
+            if (!plyNode(ply)) break;
+            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+                const QzQntSubAreaData& sub = subs[s];
+                if (sub.ply() != -1 && sub.ply() != m) continue;
+                if (sub.subEntity() == 8) {
+                    const auto* own = rec<QzQntSlabData>(sub.quantities());
+                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
+                        countsAsZero(own->plies[m].volume))
+                        continue;
+                }
+                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 21);
+            }
+        }
+    } else if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
+        const int owner = kind == 7 ? 6 : kind;
+        for (INT_PTR s = 0; s < subs.GetSize(); ++s) writeSubArea(subs[s], doc, e, 0, -1, owner);
+    }
+    return last;
+}
+
+void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IXMLDOMNode* parent, int a, int b,
+                                    int owner) {
+    NodeRef element = zeva::xmlout::createElement(doc, L"SubArea");
+    IXMLDOMNode* e = element.get();
+    const QzQuantitiesData* q = s.quantities();
+    const double f = f_, f2 = f2_, f3 = f3_;
+    auto len = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f); };
+    auto area = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f2); };
+    auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
+    auto head = [&](const CString& material) {
+        setAttrString(e, L"Name", s.name());
+        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrInt(e, L"Number", q != nullptr ? static_cast<long>(q->mainIds.GetSize()) : 0L);
+        setAttrBool(e, L"Substract", s.subtract());
+        setAttrString(e, L"Material", material);
+    };
+    const CString type = valueTypeWord(s.type());
+    switch (s.subEntity()) {
+    case 0:
+        setAttrString(e, L"Name", s.name());
+        setAttrBool(e, L"Substract", s.subtract());
+        if (q == nullptr) break;
+        if (owner == 1) {
+            if (auto* w = rec<QzQntWallData>(q)) {
+                area(L"Area", w->area);
+                setAttrBool(e, L"VobArea", s.vobArea(0));
+                vol(L"Volume", w->volume);
+                setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            }
+        } else if (owner == 2 || owner == 3) {
+            if (auto* st = rec<QzQntStructureData>(q)) area(L"GirthedArea", st->area);
+        } else if (owner == 4) {
+            if (auto* st = rec<QzQntStructureData>(q)) {
+                area(L"Surface", st->area);
+                setAttrBool(e, L"VobArea", s.vobArea(0));
+                vol(L"Volume", st->volume);
+                setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            }
+        } else if (owner == 6) {
+            if (auto* r = rec<QzQntRoofData>(q)) {
+                area(L"ExteriorSurface", r->exteriorSurface);
+                area(L"InteriorSurface", r->interiorSurface);
+                vol(L"Volume", r->volume);
+            }
+        } else if (owner == 21) {
+            if (auto* r = rec<QzQntRoofSlabData>(q)) {
+                area(L"ExteriorSurface", r->exteriorSurface);
+                area(L"InteriorSurface", r->interiorSurface);
+                area(L"Surface", r->area);
+                vol(L"Volume", r->volume);
+            }
+        }
+        break;
+    case 1:
+    case 2:
+    case 3:
+        if (auto* fl = rec<QzQntFilingData>(q)) {
+            head(s.surface());
+            len(L"Length", fl->width);
+            len(L"Height", fl->height);
+            len(L"Rise", fl->rise);
+            if (a >= 0 && a < fl->plyAreas.GetSize()) area(L"Area", fl->plyAreas[a]);
+            setAttrBool(e, L"VobArea", s.vobArea(a));
+            if (a >= 0 && a < fl->plyVolumes.GetSize()) vol(L"Volume", fl->plyVolumes[a]);
+            setAttrBool(e, L"VobVolume", s.vobVolume(a));
+            setAttrString(e, L"Type", type);
+        } else {
+            setAttrString(e, L"Name", s.name());
+        }
+        break;
+    case 4:
+        setAttrString(e, L"Name", s.name());
+        setAttrBool(e, L"Substract", s.subtract());
+        setAttrString(e, L"Surface", s.surface());
+        setAttrBool(e, L"VobArea", s.vobArea(0));
+        setAttrBool(e, L"VobVolume", s.vobVolume(0));
+        break;
+    case 5: {
+        const auto* w = rec<QzQntWallData>(q);
+        if (w == nullptr || a < 0 || a >= w->plies.GetSize()) {
+            if (q == nullptr) setAttrString(e, L"Name", s.name());
+            break;
+        }
+        const QzQntWallPlyData& p = w->plies[a];
+        head(s.surface());
+        len(L"Length", p.length);
+        area(L"InnerReveals", p.innerReveal);
+        area(L"OuterReveals", p.outerReveal);
+        area(L"Area", p.area);
+        setAttrBool(e, L"VobArea", s.vobArea(a));
+        vol(L"Volume", p.volume);
+        setAttrBool(e, L"VobVolume", s.vobVolume(a));
+        setAttrString(e, L"Type", type);
+        break;
+    }
+    case 6:
+    case 7:
+        if (auto* c = rec<QzQntColumnData>(q)) {
+            head(s.surface());
+            len(L"A", c->width);
+            len(L"B", c->depth);
+            len(L"C", c->thickness);
+            len(L"Height", c->height);
+            len(L"Circumference", c->circumference);
+            if (s.subEntity() == 6) {
+                const auto* beam = rec<QzQntBeamData>(q);
+                area(L"FreeSurface", c->area);
+                area(L"UpperFace", beam != nullptr ? beam->upperFace : 0.0);
+                area(L"GirthedArea", beam != nullptr ? beam->freeSurface : 0.0);
+                area(L"FrontFaces", beam != nullptr ? beam->frontFaces : 0.0);
+            } else {
+                area(L"GirthedArea", c->area);
+                area(L"FootingArea", c->footingArea);
+            }
+            vol(L"Volume", c->volume);
+            setAttrString(e, L"Type", type);
+        } else {
+            setAttrString(e, L"Name", s.name());
+        }
+        break;
+    case 8: {
+        const auto* sl = rec<QzQntSlabData>(q);
+        if (sl == nullptr) {
+            setAttrString(e, L"Name", s.name());
+            break;
+        }
+        if (b < 0) {
+            if (a < 0 || a >= sl->plies.GetSize()) break;
+            const QzQntSlabPlyData& p = sl->plies[a];
+            head(s.surface());
+            len(L"Circumference", p.circumference);
+            len(L"Thickness", p.thickness);
+            area(L"Surface", p.surface);
+            setAttrBool(e, L"VobArea", s.vobArea(0));
+            area(L"SideArea", p.sideArea);
+            vol(L"Volume", p.volume);
+            setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            setAttrString(e, L"Type", type);
+        } else {
+            const bool hasB = b < sl->plies.GetSize();
+            const bool hasA = a >= 0 && a < sl->wallPlys.plies.GetSize();
+            head(hasB ? sl->plies[b].material : CString());
+            if (hasB) len(L"Circumference", sl->plies[b].circumference);
+            if (hasA) len(L"Thickness", sl->wallPlys.plies[a].width);
+            if (hasA) area(L"Surface", sl->wallPlys.plies[a].area);
+            setAttrBool(e, L"VobArea", s.vobArea(b));
+            if (hasB) area(L"SideArea", sl->plies[b].sideArea);
+            if (hasA) vol(L"Volume", sl->wallPlys.plies[a].volume);
+            setAttrBool(e, L"VobVolume", s.vobVolume(b));
+            setAttrString(e, L"Type", type);
+        }
+        break;
+    }
+    case 9:
+        if (auto* r = rec<QzQntRoofData>(q)) {
+            head(s.surface());
+            setAttrDouble(e, L"Angle", r->angle);
+            len(L"Elevation", r->elevation);
+            len(L"RidgeHeight", r->ridgeHeight);
+            len(L"Extension", r->extension);
+            len(L"GableExtension", r->gableExtension);
+            len(L"Thickness", r->thickness);
+            len(L"GableLength", r->gableLength);
+            len(L"EaveLength", r->eaveLength);
+            len(L"RidgeLength", r->ridgeLength);
+            len(L"HipRafterLength", r->hipRafterLength);
+            len(L"LengthValley", r->valleyLength);
+            area(L"ExteriorSurface", r->exteriorSurface);
+            area(L"InteriorSurface", r->interiorSurface);
+            vol(L"Volume", r->volume);
+            setAttrString(e, L"Type", type);
+        } else {
+            setAttrString(e, L"Name", s.name());
+        }
+        break;
+    case 10:
+    case 12:
+        setAttrString(e, L"Name", s.name());
+        setAttrBool(e, L"Substract", s.subtract());
+        setAttrString(e, L"Material", s.surface());
+        setAttrString(e, L"Type", type);
+        break;
+    case 11:
+        if (owner != 1) break;
+        if (auto* sd = rec<QzQnt3dSolidData>(q)) {
+            head(s.surface());
+            if (a >= 0 && a < sd->plyLengths.GetSize()) len(L"Length", sd->plyLengths[a]);
+            if (a >= 0 && a < sd->plyHeights.GetSize()) len(L"Height", sd->plyHeights[a]);
+            len(L"Rise", sd->rise);
+            if (a >= 0 && a < sd->plyAreas.GetSize()) area(L"Area", sd->plyAreas[a]);
+            setAttrBool(e, L"VobArea", s.vobArea(0));
+            if (a >= 0 && a < sd->plyVolumes.GetSize()) vol(L"Volume", sd->plyVolumes[a]);
+            setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            setAttrString(e, L"Type", type);
+        } else if (q == nullptr) {
+            setAttrString(e, L"Name", s.name());
+        }
+        break;
+    case 15: {
+        setAttrString(e, L"Name", s.name());
+        const auto* r = rec<QzQntRoofSlabData>(q);
+        if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
+        const QzQntRoofSlabPlyData& p = r->plies[a];
+        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrInt(e, L"Number", static_cast<long>(q->mainIds.GetSize()));
+        setAttrBool(e, L"Substract", s.subtract());
+        setAttrString(e, L"Material", s.surface());
+        len(L"Circumference", p.circumference);
+        len(L"Thickness", p.thickness);
+        area(L"ExteriorSurface", p.exteriorSurface);
+        area(L"InteriorSurface", p.interiorSurface);
+        area(L"Surface", p.surface);
+        area(L"SideArea", p.sideArea);
+        vol(L"Volume", p.volume);
+        setAttrString(e, L"Type", type);
+        break;
+    }
+    default: break;
+    }
+    (void)zeva::xmlout::append(parent, element);
+}

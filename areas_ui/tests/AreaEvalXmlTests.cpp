@@ -1,0 +1,745 @@
+// The area-evaluation XML output: file frame and templates, order and placement of
+// groups and rooms, story naming, room and group totals, height classes, dissection
+// formulas, and the failures that must leave no file.
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMassElem.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcom/objbase.h"
+#include "msxml/msxml6.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+using SubArea = JnDbAreaRoomData::SubAreaData;
+using SubRoom = JnDbAreaRoomGroupData::SubRoom;
+
+QelGeProfile box(double x, double y, double w, double h) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
+        pts.append(p);
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+
+SubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
+    SubArea s;
+    s.sign = sign;
+    s.accountability = percent;
+    s.heightLimit = static_cast<SubArea::HeightLimit>(height);
+    s.profile = box(20, 20, w, h);
+    s.dissectProfile = s.profile;
+    return s;
+}
+
+// A parsed file with XPath look-ups.
+class Xml {
+public:
+    explicit Xml(const std::string& path) : mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
+    ~Xml() {
+        if (mDoc) xmlFreeDoc(mDoc);
+    }
+    bool ok() const { return mDoc != nullptr; }
+    int count(const std::string& xpath) const {
+        std::vector<std::string> v = values(xpath);
+        return static_cast<int>(v.size());
+    }
+    std::string value(const std::string& xpath) const {
+        std::vector<std::string> v = values(xpath);
+        return v.empty() ? std::string("<none>") : v[0];
+    }
+    std::vector<std::string> values(const std::string& xpath) const {
+        std::vector<std::string> out;
+        if (!mDoc) return out;
+        xmlXPathContextPtr ctx = xmlXPathNewContext(mDoc);
+        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
+        if (r && r->nodesetval)
+            for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
+                xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+                xmlFree(t);
+            }
+        if (r) xmlXPathFreeObject(r);
+        xmlXPathFreeContext(ctx);
+        return out;
+    }
+
+private:
+    xmlDocPtr mDoc = nullptr;
+};
+
+std::string evalFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AreaEvalXmlTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        collectionType = static_cast<int>(vars->collectionType());
+        vars->setNeglectBelowFlag(false);
+        vars->close();
+    }
+    void setVars(int collection, int calculation, bool neglect = false, double negligible = 0.0) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collection));
+        vars->setCalculationType(static_cast<ZevaDbVarsAreasQuantities::CalculationType>(calculation));
+        vars->setNeglectBelowFlag(neglect);
+        vars->setNegligibleArea(negligible);
+        vars->close();
+        collectionType = collection;
+    }
+    KvDbObjectId room(const wchar_t* number, const wchar_t* level, double w = 4, double h = 5,
+                      QzArray<SubArea> subs = {}, unsigned short accountability = 100) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(box(0, 0, w, h));
+        r->setRoomNumber(number);
+        r->setDescription(L"Room");
+        r->setUsageType(L"Office");
+        r->setRoomType(L"Work");
+        r->setSector(collectionType == 2 ? L'R' : L'a');
+        r->setAccountability(accountability);
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(level), Korv::eOk);
+        r->setSubAreas(subs);
+        return testkit::addEntity(db, r);
+    }
+    KvDbObjectId group(const wchar_t* number, const wchar_t* level, std::initializer_list<KvDbObjectId> members,
+                       bool reduction = false, double percent = 0.0) {
+        auto* g = new ZevaDbRoomGroup;
+        QzArray<SubRoom> list;
+        for (const KvDbObjectId& id : members) {
+            SubRoom m;
+            m.roomId = id;
+            m.handle = id.handle();
+            list.Add(m);
+        }
+        g->setSubRooms(list);
+        g->setRoomGroupNumber(number);
+        EXPECT_EQ(g->setLevel(level), Korv::eOk);
+        g->setIsGlobalReduction(reduction);
+        g->setGlobalReduction(percent);
+        const KvDbObjectId id = testkit::addEntity(db, g);
+        ZevaDbRoomGroup* open = nullptr;
+        if (ZevaDbRoomGroup::open(open, id, KvDb::kForWrite) == Korv::eOk) {
+            (void)open->updateData();
+            open->close();
+        }
+        return id;
+    }
+    static AreaEvalData entry(const KvDbObjectId& id, const wchar_t* level) {
+        AreaEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        e.level = level;
+        return e;
+    }
+    static QzArray<AreaEvalData> list(std::initializer_list<AreaEvalData> entries) {
+        QzArray<AreaEvalData> l;
+        for (const AreaEvalData& e : entries) l.Add(e);
+        return l;
+    }
+    // Writes an evaluation and returns the saved file's native path.
+    std::string write(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups, int templateIndex = 0,
+                      const std::string& name = "Plan_Fla.xml", int* result = nullptr) {
+        CString path = CString(dir.file(name).c_str());
+        JnUiXMLOutput out(&path, templateIndex, rooms, groups, {}, {});
+        const int rc = out.write();
+        if (result != nullptr) *result = rc;
+        return kv::WinPath::toNative(std::wstring(path.GetString()));
+    }
+
+    testkit::TempDir dir{"areaxml"};
+    int collectionType = 0;
+};
+
+TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"Deu").GetString(), L"Trelvo_Flachen_DIN277_NRF.xslt");
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"deu").GetString(), L"Trelvo_Flachen_DIN277_NRF.xslt");
+    EXPECT_STREQ(JnUiXMLOutput::stylesheetOf(4, L"Eng").GetString(), L"Area_DIN277_NETFA.xslt");
+    struct Case {
+        int index;
+        const char* file;
+        std::string href;  // empty: no stylesheet instruction
+    } cases[] = {
+        {1, "Plan_Fla_2BV.xml", "Area2BV_Template.xslt"},
+        {4, "Plan_Fla_NFA.xml", kv::toUtf8(JnUiXMLOutput::stylesheetOf(4).GetString())},
+        {7, "Plan_Fla.xml", "default.xslt"},
+        {0, "Plan_Fla.xml", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write({}, {}, c.index);
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), c.file) << c.index;
+        const std::string text = evalFileText(path);
+        const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+        ASSERT_EQ(text.rfind(declaration, 0), 0u) << c.index;
+        if (!c.href.empty())
+            EXPECT_EQ(text.find("<?xml-stylesheet type=\"text/xsl\" href=\"" + c.href + "\"?>"), declaration.size())
+                << c.index;
+        else
+            EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos);
+        std::filesystem::remove(path);
+    }
+
+    // An empty evaluation: the drawing with its attributes and nothing in it.
+    Xml empty(write({}, {}));
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty.count("/Drawing/@Name"), 1);
+    EXPECT_EQ(empty.value("/Drawing/@StoryList"), "");
+    EXPECT_EQ(empty.count("/Drawing/@IsDissection"), 1);
+    EXPECT_EQ(empty.count("/Drawing/*"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, OrderPlacementAndReferences) {
+    const KvDbObjectId r2 = room(L"2", L"EG"), r10 = room(L"10", L"EG"), r1a = room(L"1a", L"EG");
+    const KvDbObjectId member = room(L"3", L"EG");
+    const KvDbObjectId g = group(L"G1", L"EG", {member, r2});
+    // r2 is in the group and chosen directly as well; r10 and r1a are chosen directly.
+    Xml xml(write(list({entry(r2, L"EG"), entry(r10, L"EG"), entry(r1a, L"EG")}), list({entry(g, L"EG")})));
+    ASSERT_TRUE(xml.ok());
+    EXPECT_EQ(xml.values("/Drawing/Story[@Name='EG']/Room/@Number"), (std::vector<std::string>{"10", "1a"}));
+    EXPECT_EQ(xml.values("/Drawing/Story/Group/Room/@Number"), (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(xml.count("//Room[@Number='2']"), 1) << "a member is written inside its group only";
+    EXPECT_EQ(xml.count("/Drawing/NotAttached/SubRoomId"), 2) << "the group member chosen directly is no extra";
+    EXPECT_EQ(xml.count("/Drawing/NotAttached/SubRoomId[@Handle='0']"), 0);
+
+    // Rooms 2, 10, 1a on their own are written 10, 1a, 2.
+    Xml alone(write(list({entry(r2, L"EG"), entry(r10, L"EG"), entry(r1a, L"EG")}), {}, 0, "alone.xml"));
+    EXPECT_EQ(alone.values("/Drawing/Story/Room/@Number"), (std::vector<std::string>{"10", "1a", "2"}));
+}
+
+TEST_F(AreaEvalXmlTest, NestedGroupsOnceEachAndCyclesEnd) {
+    const KvDbObjectId c = group(L"C", L"EG", {room(L"1", L"EG")});
+    const KvDbObjectId b = group(L"B", L"EG", {c});
+    const KvDbObjectId a = group(L"A", L"EG", {b});
+    CString path = CString(dir.file("n.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, list({entry(a, L"EG"), entry(b, L"EG")}), {}, {});
+    ASSERT_EQ(out.subRoomGroups().GetSize(), 3);
+    EXPECT_EQ(out.subRoomGroups()[0].handle, a.handle());
+    EXPECT_EQ(out.subRoomGroups()[1].handle, b.handle());
+    EXPECT_EQ(out.subRoomGroups()[2].handle, c.handle());
+    EXPECT_EQ(out.rooms().GetSize(), 1);
+
+    // C holds A: the walk stops at a group already on its way down.
+    ZevaDbRoomGroup* open = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(open, c, KvDb::kForWrite), Korv::eOk);
+    QzArray<SubRoom> members = open->subRooms();
+    SubRoom back;
+    back.roomId = a;
+    back.handle = a.handle();
+    members.Add(back);
+    open->setSubRooms(members);
+    open->close();
+    CString cyclePath = CString(dir.file("c.xml").c_str());
+    JnUiXMLOutput cycle(&cyclePath, 0, {}, list({entry(a, L"EG")}), {}, {});
+    EXPECT_EQ(cycle.subRoomGroups().GetSize(), 3);
+    EXPECT_EQ(cycle.write(), 0);
+}
+
+TEST_F(AreaEvalXmlTest, StoryNamingOfNumberAndDescription) {
+    const KvDbObjectId id = room(L"101", L"OG");
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setDescription(L"Living|Kitchen");
+        r->close();
+    }
+    for (bool on : {true, false}) {
+        xmltest::setStoryNaming(db, id, on);
+        CString path = CString(dir.file("n.xml").c_str());
+        JnUiXMLOutput out(&path, 0, list({entry(id, L"OG")}), {}, {}, {});
+        ASSERT_EQ(out.rooms().GetSize(), 1);
+        EXPECT_STREQ(out.rooms()[0].number.GetString(), on ? L"OG-101" : L"101");
+        EXPECT_STREQ(out.rooms()[0].name.GetString(), on ? L"OG-Living Kitchen" : L"Living Kitchen");
+    }
+}
+
+TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
+    // Sub-areas 20 at 100 %, 10 at 50 %, -3 at 0 % (the main area is the first).
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 50, 2, 5));
+    subs.Add(sub('-', 0, 1, 3));
+    const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    Xml xml(write(list({entry(id, L"EG")}), {}));
+    ASSERT_TRUE(xml.ok());
+    const std::string t = "/Drawing/Story/Room/TotalRoom/TotalArea";
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@SubTotal"), "22");
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@LessArea"), "-0.66");
+    EXPECT_EQ(xml.value(t + "[@Type='Living Area']/@Total"), "21.34");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@SubTotal"), "30");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@LessArea"), "-0.9");
+    EXPECT_EQ(xml.value(t + "[@Type='Real Area']/@Total"), "29.1");
+    EXPECT_EQ(xml.value(t + "[@Type='Unfinished Area']/@Total"), "30");
+    EXPECT_EQ(xml.count(t + "[@Type='Unfinished Area']/@LessArea"), 0);
+    EXPECT_EQ(xml.count("/Drawing/Story/Room/TotalRoom/@Circumference"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {
+    QzArray<SubArea> subs;
+    subs.Add(sub('-', 50, 2, 2));
+    const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
+    CString path = CString(dir.file("d.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 1);
+    EXPECT_DOUBLE_EQ(out.rooms()[0].unfinishedAreaTotal.a, 20.0);
+    EXPECT_DOUBLE_EQ(out.rooms()[0].livingAreaTotal.a, 18.0);
+}
+
+TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
+    const KvDbObjectId r = room(L"1", L"EG", 10, 10);
+    const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
+    Xml xml(write({}, list({entry(g, L"EG")})));
+    ASSERT_TRUE(xml.ok());
+    const std::string real = "/Drawing/Story/Group/TotalGroup/TotalArea[@Type='Real Area']";
+    EXPECT_EQ(xml.value(real + "/@SubTotal"), "100");
+    EXPECT_EQ(xml.value(real + "/@Total"), "92");
+    EXPECT_EQ(xml.value(real + "/@LessArea"), "-8");
+    const std::string inner = "/Drawing/Story/Group/Room/TotalRoom/TotalArea[@Type='Real Area']";
+    EXPECT_EQ(xml.value(inner + "/@Total"), "100");
+    EXPECT_EQ(xml.value(inner + "/@LessArea"), "0");
+}
+
+TEST_F(AreaEvalXmlTest, GroupAreasAreConvertedLikeTheirRooms) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);  // centimetres
+    const KvDbObjectId r = room(L"1", L"EG", 1000, 1000);
+    const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
+    CString path = CString(dir.file("cm.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, list({entry(g, L"EG")}), {}, {});
+    ASSERT_EQ(out.groups().GetSize(), 1);
+    const XmlTotalSectors& real = out.groups()[0].totals.realArea;
+    EXPECT_NEAR(real.a, 100.0, 1e-6);
+    EXPECT_NEAR(real.b, 92.0, 1e-6);
+    EXPECT_NEAR(real.c, 8.0, 1e-6);
+}
+
+TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
+    setVars(0, 1);
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 100, 2, 3, 0));  // 6 below 1.50 m
+    const KvDbObjectId id = room(L"1", L"EG", 3, 4, subs);  // main 12 above
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setHeight(JnDbAreaRoomData::SubAreaData::kAbove150);
+        r->setIsFixedReduction(true);
+        r->setFixedReduction(0.1);
+        r->close();
+    }
+    CString path = CString(dir.file("h.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 1);
+    ASSERT_FALSE(out.sumDissections());
+    // The room's reduction is applied once in each sum.
+    const XmlTotalStory& t = out.stories()[0].areaTypeTotals;
+    ASSERT_EQ(t.highEntries.GetSize(), 1);
+    ASSERT_EQ(t.lowEntries.GetSize(), 1);
+    ASSERT_EQ(t.sumEntries.GetSize(), 1);
+    const double reduction = out.rooms()[0].areaReduction;
+    EXPECT_NEAR(t.highEntries[0].a, 12 - reduction, 1e-9);
+    EXPECT_NEAR(t.lowEntries[0].a, 6 - reduction, 1e-9);
+    EXPECT_NEAR(t.sumEntries[0].a, 18 - reduction, 1e-9);
+    EXPECT_EQ(std::wstring(t.highEntries[0].name.GetString()), L"Office");
+    ASSERT_EQ(out.write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(xml.count("/Drawing/Story/TotalStory[@Part='1']/TotalHeight"), 3);
+    EXPECT_EQ(xml.count("/Drawing/TotalStory[@Part='2']"), 1);
+
+    // Under the 2016 rules a room of sector 'a' counts in no sum, and no c values are written.
+    setVars(2, 1);
+    JnUiXMLOutput rs(&path, 0, list({entry(id, L"EG")}), {}, {}, {});
+    ASSERT_EQ(rs.stories().GetSize(), 1);
+    EXPECT_EQ(rs.stories()[0].areaTypeTotals.sumEntries[0].a, 0.0);
+    EXPECT_EQ(rs.stories()[0].areaTypeTotals.sumEntries[0].b, 0.0);
+    ASSERT_EQ(rs.write(), 0);
+    Xml rsXml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(rsXml.count("//@cTotal | //@cArea | //@cVolume | //@NFADivision"), 0);
+    EXPECT_EQ(rsXml.count("//TotalStory[@Part='2']"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, DissectionFormulasNumberedPerRoom) {
+    setVars(0, 0, true, 0.5);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setLengthPrecision(2);
+    vars->close();
+    QzArray<SubArea> subs;
+    subs.Add(sub('+', 100, 2, 1));
+    subs.Add(sub('+', 100, 0.5, 0.5));  // 0.25: below the negligible area
+    subs.Add(sub('-', 100, 1, 1));
+    const KvDbObjectId a = room(L"1", L"EG", 4, 5, subs, 50);
+    const KvDbObjectId b = room(L"2", L"EG", 4, 5, {}, 50);
+    CString path = CString(dir.file("f.xml").c_str());
+    JnUiXMLOutput out(&path, 0, list({entry(a, L"EG"), entry(b, L"EG")}), {}, {}, {});
+    ASSERT_EQ(out.rooms().GetSize(), 2);
+    const XmlRoomData& r = out.rooms()[0];
+    ASSERT_EQ(r.subAreas.GetSize(), 3) << "the negligible sub-area is left out";
+    ASSERT_GE(r.subAreas[0].factorDissections.GetSize(), 1);
+    const XmlSubAreaDissection& main = r.subAreas[0].factorDissections[0];
+    EXPECT_EQ(std::wstring(main.formula.GetString()).rfind(L"0,50 * (+ ", 0), 0u) << main.formula.GetString();
+    EXPECT_NEAR(main.value, r.subAreas[0].dissections[0].value * 0.5, 1e-9);
+    std::vector<std::wstring> numbers;
+    for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s)
+        for (INT_PTR d = 0; d < r.subAreas[s].factorDissections.GetSize(); ++d)
+            numbers.push_back(r.subAreas[s].factorDissections[d].number.GetString());
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], std::to_wstring(i + 1));
+    EXPECT_EQ(std::wstring(out.rooms()[1].subAreas[0].factorDissections[0].number.GetString()), L"1");
+    // A deduction uses its own sign.
+    ASSERT_GE(r.subAreas[2].dissections.GetSize(), 1);
+    EXPECT_LT(r.subAreas[2].dissections[0].value, 0.0);
+    EXPECT_EQ(std::wstring(r.subAreas[2].dissections[0].formula.GetString()).rfind(L"- ", 0), 0u);
+}
+
+TEST_F(AreaEvalXmlTest, SameStoryNameInTwoDrawingsStaysApart) {
+    const KvDbObjectId own = room(L"1", L"EG");
+    // A second drawing file with a room on a story of the same name.
+    const std::string other = dir.native("other.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.setInsunits(6), Korv::eOk) << "a metre drawing";
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(box(0, 0, 3, 3));
+        r->setRoomNumber(L"9");
+        r->setUsageType(L"Office");
+        r->setSector(collectionType == 2 ? L'R' : L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(&side, r);
+        AreaEvalData e;
+        e.handle = id.handle();
+        EXPECT_EQ(side.saveAs(kv::WinPath::toWindows(other).c_str()), Korv::eOk);
+        AreaEvalData file;
+        file.xrefName = kv::WinPath::toWindows(other).c_str();
+        file.handle = id.handle();
+        file.level = L"EG";
+        CString path = CString(dir.file("s.xml").c_str());
+        JnUiXMLOutput out(&path, 0, list({entry(own, L"EG"), file}), {}, {}, {});
+        ASSERT_EQ(out.rooms().GetSize(), 2);
+        ASSERT_EQ(out.stories().GetSize(), 2);
+        EXPECT_NEAR(out.areaTypeTotals().total.a, 20 + 9, 1e-3) << "both rooms count";
+        ASSERT_EQ(out.write(), 0);
+        Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+        EXPECT_EQ(xml.count("/Drawing/Story/Room"), 2);
+    }
+}
+
+TEST_F(AreaEvalXmlTest, FailuresWriteNothing) {
+    const KvDbObjectId id = room(L"1", L"EG");
+    kv::Transcript::instance().clear();
+    // No document class: message 4037, nothing written.
+    msxml::unregisterClasses();
+    int rc = 0;
+    const std::string none = write(list({entry(id, L"EG")}), {}, 0, "none.xml", &rc);
+    msxml::registerClasses();
+    EXPECT_LT(rc, 0);
+    EXPECT_FALSE(std::filesystem::exists(none));
+    EXPECT_NE(transcript().find(zeva::areas::text(4037).GetString()), std::wstring::npos);
+
+    // A failed insertion: message 4038, nothing saved.
+    msxml::setInsertRefusal([](const std::wstring& name) { return name == L"SubArea"; });
+    const std::string refused = write(list({entry(id, L"EG")}), {}, 0, "refused.xml", &rc);
+    msxml::setInsertRefusal(nullptr);
+    EXPECT_LT(rc, 0);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    // A missing folder: message 4036, 1, no file and no temporary file.
+    const std::string missing = write(list({entry(id, L"EG")}), {}, 0, "missing/a.xml", &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(missing).parent_path()));
+
+    // An erased room and an entry whose object cannot be opened are skipped.
+    const KvDbObjectId gone = room(L"2", L"EG");
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(obj->erase(), Korv::eOk);
+    obj->close();
+    CString path = CString(dir.file("skip.xml").c_str());
+    AreaEvalData broken;
+    broken.level = L"EG";
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken}), {}, {}, {});
+    EXPECT_EQ(out.rooms().GetSize(), 1);
+    EXPECT_EQ(out.roomRefs().GetSize(), 1) << "no reference of handle 0";
+    EXPECT_EQ(out.write(), 0);
+}
+
+TEST(AreaEvalXmlCom, ComIsEndedOnlyAfterItBegan) {
+    // The output begins and ends COM around its own use: the depth is restored.
+    const int before = kvcom::apartmentDepth();
+    {
+        CString path(L"Z:\\tmp\\never.xml");
+        JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+        EXPECT_EQ(kvcom::apartmentDepth(), before + 1);
+    }
+    EXPECT_EQ(kvcom::apartmentDepth(), before);
+}
+
+} // namespace
+
+namespace {
+
+using FloorPlan = JnDbFloorPlanAreaDwgData;
+
+FloorPlan plan(const wchar_t* name, wchar_t category, double area, const CString& story) {
+    FloorPlan p;
+    p.name = name;
+    p.areaClass = category;
+    p.area = area;
+    p.story = story;
+    return p;
+}
+
+class FloorAreaXmlTest : public AreaEvalXmlTest {
+protected:
+    KvDbObjectId floorArea(KvDbDatabase* in, const QzArray<FloorPlan>& gfa, const QzArray<FloorPlan>& cfa,
+                           bool autoN, const QzArray<JnDbFloorPlanAreaExtData>& taken = {}) {
+        auto* f = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorArea g, c;
+        g.dwgData = gfa;
+        g.extData = taken;
+        c.dwgData = cfa;
+        JnDbAreaFloorData::FloorAreaNFA n;
+        n.byDifference = autoN ? 1 : 0;
+        f->setGFA(g);
+        f->setCFA(c);
+        f->setNFA(n);
+        return testkit::addEntity(in, f);
+    }
+    CString noStory() const { return zeva::areas::qntDbText(5039); }
+};
+
+TEST_F(FloorAreaXmlTest, ComputedNetAreaTotalsAndShares) {
+    setVars(2, 0);
+    QzArray<FloorPlan> gfa, cfa;
+    gfa.Add(plan(L"1", L'R', 120, noStory()));
+    gfa.Add(plan(L"2", L'S', 30, noStory()));
+    cfa.Add(plan(L"3", L'R', 15, noStory()));
+    (void)floorArea(db, gfa, cfa, true);
+    const std::string file = write({}, {});
+    Xml xml(file);
+    ASSERT_TRUE(xml.ok());
+    ASSERT_EQ(xml.count("/Drawing/RFL/Story"), 1);
+    const std::string story = "/Drawing/RFL/Story";
+    const std::string nfa = zeva::areas::text(1894).IsEmpty() ? "" : kv::toUtf8(zeva::areas::text(1894).GetString());
+    EXPECT_EQ(xml.value(story + "/FloorArea[last()]/@Area"), "135");
+    EXPECT_EQ(xml.value(story + "/FloorArea[last()]/@Sector"), "a");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/@Type"), nfa);
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@RArea"), "135");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@SArea"), "0");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@Total"), "135");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[2]/@RArea"), "90");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[2]/Distribution[2]/@RArea"), "10");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[3]/Distribution[2]/@RArea"), "80");
+    EXPECT_EQ(xml.value(story + "/TotalRFL[3]/Distribution[2]/@SArea"), "20");
+    EXPECT_EQ(xml.count("//@cArea"), 0);
+    // GFA plans are listed by descending name.
+    EXPECT_EQ(xml.values(story + "/FloorArea/@Area"), (std::vector<std::string>{"15", "30", "120", "135"}));
+}
+
+TEST_F(FloorAreaXmlTest, AreasOfACentimetreDrawingAreConverted) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);
+    QzArray<FloorPlan> gfa;
+    gfa.Add(plan(L"1", L'a', 250000, noStory()));
+    (void)floorArea(db, gfa, {}, false);
+    CString path = CString(dir.file("u.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+    ASSERT_EQ(out.rflData().GetSize(), 1);
+    ASSERT_GE(out.rflData()[0].floorAreas.GetSize(), 1);
+    EXPECT_NEAR(out.rflData()[0].floorAreas[0].area, 25.0, 1e-9);
+    EXPECT_NEAR(out.rflData()[0].totals[2].first.a, 25.0, 1e-9);
+}
+
+TEST_F(FloorAreaXmlTest, DrawingsAreWalkedBreadthFirstEachOnce) {
+    const std::string folder = dir.native("X");
+    std::filesystem::create_directories(folder);
+    auto winPath = [&](const char* name) { return CString(kv::WinPath::toWindows(folder + "/" + name).c_str()); };
+    // C, then B (taking from A in other letter case, and from C), then A (taking from B).
+    auto side = [&](const char* name, const QzArray<JnDbFloorPlanAreaExtData>& taken) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(other.setInsunits(6), Korv::eOk);
+        QzArray<FloorPlan> gfa;
+        gfa.Add(plan(L"1", L'a', 10, noStory()));
+        const KvDbObjectId id = floorArea(&other, gfa, {}, false, taken);
+        EXPECT_EQ(other.saveAs(winPath(name).GetString()), Korv::eOk);
+        return id.handle();
+    };
+    JnDbFloorPlanAreaExtData fromC;
+    fromC.path = winPath("c.dwg");
+    fromC.floorAreaHandle = side("c.dwg", {});
+    QzArray<FloorPlan> own;
+    own.Add(plan(L"1", L'a', 10, noStory()));
+    const KvDbObjectId ownArea = floorArea(db, own, {}, false);
+    run("@saveas " + kv::toUtf8(winPath("a.dwg").GetString()) + "\n");
+    CString upper = winPath("a.dwg");
+    upper.MakeUpper();
+    JnDbFloorPlanAreaExtData fromA;
+    fromA.path = upper;
+    fromA.floorAreaHandle = ownArea.handle();
+    QzArray<JnDbFloorPlanAreaExtData> takenByB;
+    takenByB.Add(fromA);
+    takenByB.Add(fromC);
+    JnDbFloorPlanAreaExtData fromB;
+    fromB.path = winPath("b.dwg");
+    fromB.floorAreaHandle = side("b.dwg", takenByB);
+    {
+        ZevaDbFloorArea* area = nullptr;
+        ASSERT_EQ(ZevaDbFloorArea::open(area, ownArea, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaFloorData::FloorArea g = area->getGFA();
+        g.extData.Add(fromB);
+        area->setGFA(g);
+        area->close();
+    }
+    CString path = CString(dir.file("w.xml").c_str());
+    JnUiXMLOutput out(&path, 0, {}, {}, {}, {});
+    ASSERT_EQ(out.rflDwgs().GetSize(), 3);
+    EXPECT_TRUE(out.rflDwgs()[0].dwgName.CompareNoCase(winPath("a.dwg")) == 0);
+    EXPECT_TRUE(out.rflDwgs()[1].dwgName.CompareNoCase(winPath("b.dwg")) == 0);
+    EXPECT_TRUE(out.rflDwgs()[2].dwgName.CompareNoCase(winPath("c.dwg")) == 0);
+    EXPECT_EQ(out.rflData().GetSize(), 3) << "one story of each drawing";
+}
+
+} // namespace
+
+namespace {
+
+class GrossVolumeXmlTest : public AreaEvalXmlTest {
+protected:
+    // A box volume room of w × d × h at the origin, with its finishing allowance.
+    KvDbObjectId volumeRoom(double w, double d, double h, double finishing, bool fixed, wchar_t sector = L'a') {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {w, 0}, {w, d}, {0, d}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        const KvDbObjectId outlineId = testkit::addEntity(db, outline);
+        JnDbVolumeRoomData data;
+        data.setHeight(h);
+        data.setStory(L"EG");
+        data.setSector(sector);
+        data.setDescription(L"Hall");
+        data.setMainVolName(L"Main");
+        data.setFixedFinishing(fixed);
+        if (fixed) data.setFixedFinishingVal(finishing);
+        else data.setFinishing(finishing);
+        QelDbMassGroup* group = nullptr;
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId, KvGeMatrix3d()),
+                  Korv::eOk);
+        if (group == nullptr) return KvDbObjectId();
+        const KvDbObjectId id = group->objectId();
+        group->close();
+        return id;
+    }
+    void cut(const KvDbObjectId& id, double x, double y, double side, double h) {
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, id, KvDb::kForWrite), Korv::eOk);
+        JnDbVolumeRoomData data;
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data), Korv::eOk);
+        JnDbVolumeRoomData::SubVolumeData s;
+        s.name = L"Shaft";
+        s.height = h;
+        s.operation = '-';
+        s.profile = new QelGeProfile(box(x, y, side, side));
+        s.state = JnDbVolumeRoomData::SubVolumeData::kNew;
+        QzArray<JnDbVolumeRoomData::SubVolumeData> subs = data.subVolumes();
+        subs.Add(s);
+        data.setSubVolumes(subs);
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, data), Korv::eOk);
+        group->close();
+    }
+    JnUiXMLOutput* output(const KvDbObjectId& id) {
+        QzArray<VolumeEvalData> list;
+        VolumeEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        e.story = L"EG";
+        list.Add(e);
+        mPath = CString(dir.file("v.xml").c_str());
+        mOut = std::make_unique<JnUiXMLOutput>(&mPath, 0, QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), list,
+                                               QzArray<VolumeEvalData>());
+        return mOut.get();
+    }
+    CString mPath;
+    std::unique_ptr<JnUiXMLOutput> mOut;
+};
+
+TEST_F(GrossVolumeXmlTest, FixedFinishingGrowsTheSolid) {
+    JnUiXMLOutput* out = output(volumeRoom(10, 5, 3, 0.1, true));
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1);
+    const XmlSubVolume& row = out->grvData()[0].subVolumes[0];
+    EXPECT_NEAR(row.volume, 159.12, 1e-6);
+    EXPECT_NEAR(row.area, 53.04, 1e-6);
+    EXPECT_NEAR(row.height, 3.0, 1e-9);
+    EXPECT_TRUE(row.isFixedFinishing);
+    EXPECT_EQ(out->grvData()[0].storyIndex, 0);
+    ASSERT_EQ(out->write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(mPath.GetString())));
+    EXPECT_EQ(xml.value("/Drawing/GRV/Story/GrossVolume/SubVolume/@IsFixedFinishing"), "1");
+    EXPECT_EQ(xml.value("/Drawing/GRV/TotalGRV/@Total"), xml.value("/Drawing/GRV/Story/TotalGRV/@Total"));
+}
+
+TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
+    const KvDbObjectId id = volumeRoom(10, 5, 3, 5, false);
+    cut(id, 1, 1, 2, 3);
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    const XmlGRVData& v = out->grvData()[0];
+    ASSERT_EQ(v.subVolumes.GetSize(), 2);
+    EXPECT_NEAR(v.subVolumes[0].volume, 157.5, 1e-6);
+    EXPECT_NEAR(v.subVolumes[0].area, 52.5, 1e-6);
+    EXPECT_NEAR(v.subVolumes[0].height, 3.0, 1e-9);
+    EXPECT_NEAR(v.subVolumes[1].volume, -11.4, 1e-6);
+    EXPECT_NEAR(v.subVolumes[1].area, 3.8, 1e-6);
+    EXPECT_NEAR(v.subVolumes[1].height, 3.0, 1e-9);
+    EXPECT_NEAR(v.total.a, 146.1, 1e-6);
+    EXPECT_NEAR(out->grvTotal().a, 146.1, 1e-6);
+    EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
+}
+
+TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinite) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);
+    JnUiXMLOutput* out = output(volumeRoom(100, 100, 300, 10, true));
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    const XmlSubVolume& row = out->grvData()[0].subVolumes[0];
+    EXPECT_NEAR(row.finishing, 0.1, 1e-12);
+    EXPECT_NEAR(row.height, 3.0, 1e-9);
+    EXPECT_NEAR(row.area, 1.2 * 1.2, 1e-9);
+    ASSERT_EQ(out->write(), 0);
+    const std::string text = evalFileText(kv::WinPath::toNative(std::wstring(mPath.GetString())));
+    EXPECT_EQ(text.find("NaN"), std::string::npos);
+    EXPECT_EQ(text.find("INF"), std::string::npos);
+}
+
+} // namespace

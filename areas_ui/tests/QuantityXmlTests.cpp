@@ -1,0 +1,290 @@
+// The quantity XML files: room materials and story naming of "_rmm.xml", the
+// building parts of "_btm.xml" with their plies and sub-areas, and the failures.
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/transcript.h"
+#include "kvcom/objbase.h"
+#include "msxml/msxml6.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+// The values of the nodes an XPath selects in a file.
+std::vector<std::string> qxValues(const std::string& file, const std::string& xpath) {
+    std::vector<std::string> out;
+    xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+    if (doc == nullptr) return {"<unreadable>"};
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
+    if (r && r->nodesetval)
+        for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
+            xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
+            out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            xmlFree(t);
+        }
+    if (r) xmlXPathFreeObject(r);
+    xmlXPathFreeContext(ctx);
+    xmlFreeDoc(doc);
+    return out;
+}
+
+std::string qxValue(const std::string& file, const std::string& xpath) {
+    const std::vector<std::string> v = qxValues(file, xpath);
+    return v.empty() ? "<none>" : v[0];
+}
+
+QzQntSubAreaData subArea(int kind, const CString& surface, const QzQuantitiesData* record, bool subtract = false,
+                         bool vob = true) {
+    QzQntSubAreaData s;
+    s.setSubEntity(kind);
+    s.setSurface(surface);
+    s.setName(L"Face");
+    s.setSubtract(subtract);
+    if (s.setVobAreaLength(1)) s.setVobArea(vob, 0);
+    if (record != nullptr) s.setQuantities(record);
+    return s;
+}
+
+class QuantityXmlTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        CoInitialize(nullptr);
+    }
+    void TearDown() override {
+        CoUninitialize();
+        AreasHostTest::TearDown();
+    }
+    std::string parts(const QzArray<QzQntEntityData>& entities, const char* name = "a_btm.xml") {
+        JnUiQuaXMLOutput out;
+        out.writeBuildPartsFile(entities, CString(dir.file(name).c_str()));
+        return dir.native(name);
+    }
+    QzQntEntityData entity(int kind, const QzQuantitiesData& record, const CString& story = L"EG") {
+        QzQntEntityData e;
+        e.setType(kind);
+        std::unique_ptr<QzQuantitiesData> copy;
+        QzQuantitiesData* raw = nullptr;
+        record.clone(raw);
+        copy.reset(raw);
+        copy->story = story;
+        e.setQuantities(copy.get());
+        return e;
+    }
+    testkit::TempDir dir{"qntxml"};
+};
+
+TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
+    auto* r = new ZevaDbAreaRoom;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 5), KvGePoint2d(0, 5)})
+        pts.append(p);
+    QelGeProfile profile;
+    ASSERT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    r->setProfile(profile);
+    r->setRoomNumber(L"0.01");
+    r->setDescription(L"Living|Dining");
+    ASSERT_EQ(r->setLevel(L"EG"), Korv::eOk);
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    xmltest::setStoryNaming(db, roomId, true);
+
+    QzQntWallData face;
+    face.area = 20;
+    QzQntWallData tiles;
+    tiles.area = 5;
+    QzQntStructureData column;
+    column.area = 3;
+    QzQntSubEntityData wall;
+    wall.setRoomObjType(1);
+    wall.setSurface(L"Concrete");
+    wall.setDescription(L"Wall 1");
+    QzQuantitiesData* raw = nullptr;
+    face.clone(raw);
+    wall.setQuantities(raw);
+    delete raw;
+    QzArray<QzQntSubAreaData> subs;
+    subs.Add(subArea(5, L"Plaster", &face));
+    subs.Add(subArea(5, L"Tiles", &tiles, true));
+    QzQntSubAreaData automatic = subArea(5, L"Own", &face, false, false);
+    automatic.setType(1);
+    subs.Add(automatic);
+    QzQntSubAreaData keeps = subArea(6, L"Own", &column, false, false);
+    keeps.setType(1);
+    subs.Add(keeps);
+    wall.setSubAreaArray(subs);
+    QzQntRoomData roomData;
+    roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
+    roomData.faces.Add(wall);
+    JnDbQntRoomCalculationData data;
+    QzArray<QzQntRoomData> rooms;
+    rooms.Add(roomData);
+    data.setRooms(rooms);
+
+    JnUiQuaXMLOutput out;
+    out.writeRoomsFile(data, CString(dir.file("a_rmm.xml").c_str()));
+    const std::string file = dir.native("a_rmm.xml");
+    ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
+    EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/Material/@Name"),
+              (std::vector<std::string>{"Own", "Plaster", "Tiles"}));
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), "15");
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Tiles']/@Area"), "5");
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Own']/@Area"), "0");
+    // The automatic face of kind 5 takes the wall's material, the one of kind 6 keeps its own.
+    EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Surface"),
+              (std::vector<std::string>{"Plaster", "Tiles", "Concrete", "Own"}));
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/@RoomNumber"), "EG-0.01");
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/@Description"), "EG-Living Dining");
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/@Type"), "Automatic");
+}
+
+TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
+    QzArray<QzQntEntityData> entities;
+    // A slab whose sub-areas carry ply surfaces 2, 3 and 5 on ply 0.
+    QzQntSlabData slab;
+    slab.plies.SetSize(1);
+    slab.plies[0].material = L"Screed";
+    slab.plies[0].surface = 99;
+    slab.area = 99;
+    QzQntEntityData slabEntity = entity(4, slab);
+    for (double v : {2.0, 3.0, 5.0}) {
+        QzQntSlabData part;
+        part.plies.SetSize(1);
+        part.plies[0].surface = v;
+        part.plies[0].volume = v;
+        slabEntity.addSubArea(subArea(8, L"Screed", &part));
+    }
+    entities.Add(slabEntity);
+    // A door and an opening.
+    QzQntDoorData door;
+    door.frameType = 2;
+    door.hardware = 1;
+    door.stop = false;
+    entities.Add(entity(10, door));
+    QzQntOpeningData opening;
+    opening.depth = 0.3;
+    opening.wallDepth = 0.24;
+    entities.Add(entity(11, opening));
+    // Roof shape 7 has no word.
+    QzQntRoofData roof;
+    roof.shape = 7;
+    entities.Add(entity(6, roof));
+    // A wall with two plies and three sub-areas.
+    QzQntWallData wall;
+    wall.plies.SetSize(2);
+    wall.plies[0].area = 4;
+    wall.plies[1].area = 6;
+    QzQntEntityData wallEntity = entity(1, wall);
+    QzQntWallData faceRecord;
+    faceRecord.plies.SetSize(3);
+    faceRecord.mainIds.Add(12);
+    faceRecord.mainIds.Add(13);
+    faceRecord.mainIds.Add(14);
+    faceRecord.plies[2].length = 7;
+    for (int i = 0; i < 3; ++i) wallEntity.addSubArea(subArea(5, L"Plaster", &faceRecord));
+    entities.Add(wallEntity);
+    // The same story name in another case is another story.
+    entities.Add(entity(8, QzQnt3dSolidData(), L"eg"));
+    entities.Add(entity(8, QzQnt3dSolidData(), L"_Unconnected"));
+
+    const std::string file = parts(entities);
+    ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
+    EXPECT_EQ(qxValue(file, "//Slab/Ply/@Surface"), "10");
+    EXPECT_EQ(qxValue(file, "//Slab/@Surface"), "10");
+    EXPECT_EQ(qxValue(file, "//Slab/@Material"), "Screed");
+    EXPECT_EQ(qxValue(file, "//Door/@FrameType"), "LType");
+    EXPECT_EQ(qxValue(file, "//Door/@Hardware"), "Standard");
+    EXPECT_EQ(qxValue(file, "//Door/@Stop"), "DIN Left");
+    EXPECT_EQ(qxValues(file, "//Opening/@Depth"), (std::vector<std::string>{"0.24"}));
+    EXPECT_EQ(qxValue(file, "//Roof/@RoofShape"), "");
+    EXPECT_EQ(qxValue(file, "//Wall/@Area"), "10");
+    EXPECT_EQ(qxValues(file, "//Wall/Ply[1]/SubArea").size(), 3u);
+    EXPECT_EQ(qxValues(file, "//Wall/Ply[2]/SubArea").size(), 3u);
+    EXPECT_EQ(qxValue(file, "//Wall/Ply[1]/SubArea/@ID"), "12,13,14");
+    EXPECT_EQ(qxValue(file, "//Wall/Ply[1]/SubArea/@Number"), "3");
+    EXPECT_EQ(qxValues(file, "/Drawing/Story/@Name"),
+              (std::vector<std::string>{"EG", "eg", kv::toUtf8(zeva::areas::text(10011).GetString())}));
+    EXPECT_EQ(qxValues(file, "/Drawing/Story[@Name='EG']/Solid3D").size(), 0u) << "each part once";
+    // The caller's slab keeps its own values.
+    EXPECT_EQ(dynamic_cast<const QzQntSlabData*>(entities[0].quantities())->plies[0].surface, 99.0);
+}
+
+TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
+    auto member = [&](double zStart, double zEnd) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(KvGePoint3d(0, 0, zStart), KvGePoint3d(4, 0, zEnd), QelsDbMember::kBeam), Korv::eOk);
+        return testkit::addEntity(db, m);
+    };
+    QzArray<QzQntEntityData> entities;
+    for (const KvDbObjectId& id : {member(1, 0), member(0, 1)}) {
+        QzQntBeamData beam;
+        beam.objectId = id;
+        entities.Add(entity(3, beam));
+    }
+    QzQntBeamData unopened;
+    entities.Add(entity(3, unopened));
+    const std::string file = parts(entities);
+    EXPECT_EQ(qxValues(file, "/Drawing/Story/*/@Description").size(), 3u);
+    EXPECT_EQ(qxValues(file, "/Drawing/Story/Brace").size(), 1u);
+    EXPECT_EQ(qxValues(file, "/Drawing/Story/Beam").size(), 2u) << "rising, and one that cannot be opened";
+}
+
+TEST_F(QuantityXmlTest, SubAreaFlagsPerPly) {
+    QzArray<QzQntEntityData> entities;
+    QzQntSlabData slab;
+    slab.plies.SetSize(3);
+    QzQntEntityData e = entity(4, slab);
+    QzQntSubAreaData single = subArea(4, L"Text", nullptr);
+    single.setVobArea(true, 0);
+    e.addSubArea(single);
+    entities.Add(e);
+    const std::string file = parts(entities);
+    EXPECT_EQ(qxValue(file, "//Slab/Ply[3]/SubArea/@VobArea"), "1") << "a single flag serves every ply";
+    EXPECT_EQ(qxValue(file, "//Slab/Ply[3]/SubArea/@Surface"), "Text");
+}
+
+TEST_F(QuantityXmlTest, FailuresPrintTheirMessagesAndTheOtherFileIsTried) {
+    kv::Transcript::instance().clear();
+    msxml::unregisterClasses();
+    JnUiQuaXMLOutput out;
+    out.writeRoomsFile(JnDbQntRoomCalculationData(), CString(dir.file("x_rmm.xml").c_str()));
+    msxml::registerClasses();
+    out.writeBuildPartsFile({}, CString(dir.file("x_btm.xml").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.native("x_rmm.xml")));
+    EXPECT_TRUE(std::filesystem::exists(dir.native("x_btm.xml")));
+    EXPECT_NE(transcript().find(zeva::areas::text(4037).GetString()), std::wstring::npos);
+    EXPECT_EQ(qxValues(dir.native("x_btm.xml"), "/Drawing/@Name").size(), 1u);
+    EXPECT_EQ(qxValues(dir.native("x_btm.xml"), "/Drawing/*").size(), 0u);
+
+    out.writeBuildPartsFile({}, CString(dir.file("missing/x_btm.xml").c_str()));
+    EXPECT_NE(transcript().find(zeva::areas::text(4036).GetString()), std::wstring::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.native("missing")));
+
+    msxml::setInsertRefusal([](const std::wstring& name) { return name == L"Story"; });
+    QzArray<QzQntEntityData> one;
+    QzQntEntityData e;
+    e.setType(8);
+    QzQnt3dSolidData solid;
+    e.setQuantities(&solid);
+    one.Add(e);
+    out.writeBuildPartsFile(one, CString(dir.file("r_btm.xml").c_str()));
+    msxml::setInsertRefusal(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.native("r_btm.xml")));
+    EXPECT_NE(transcript().find(zeva::areas::text(4038).GetString()), std::wstring::npos);
+}
+
+} // namespace
