@@ -9,5 +9,6 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomExportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomShapeTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FloorAreaTotalsTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FloorAreaTotalsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreaEvalGridTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
