@@ -13,6 +13,7 @@ PACKAGES=(
   libgsf-1-dev
   libosmesa6-dev libglu1-mesa-dev
   ccache python3 python3-ezdxf
+  libwmf-bin
 )
 
 missing=()

@@ -4,11 +4,16 @@
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
 // stores it as the user's "XMLPath".
+#include <cstdio>
+
+#include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/WinPath.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -75,6 +80,34 @@ void areasXmlFolder() {
     if (!reg.setString(L"XMLPath", text)) kvutPrintf(L"AREASXMLFOLDER: the setting cannot be written.\n");
 }
 
+// The picture of one room of the working drawing, by its number, as a Windows metafile file.
+void areasRoomPicture() {
+    wchar_t number[64] = {0}, path[512] = {0};
+    if (kvedGetString(0, L"\nRoom number: ", number, 64) != RTNORM) return;
+    if (kvedGetString(1, L"\nMetafile: ", path, 512) != RTNORM) return;
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    KvDbObjectId found;
+    for (int i = 0; i < ids.length() && found.isNull(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (room->roomNumber() == number) found = ids[i];
+        room->close();
+    }
+    if (found.isNull()) {
+        kvutPrintf(L"AREASROOMPICTURE: no room %s.\n", number);
+        return;
+    }
+    const int status = writeRoomShapeMetafile(found, path, nullptr, false, 0.0);
+    long size = -1;
+    if (FILE* f = std::fopen(kv::WinPath::toNative(path).c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        size = std::ftell(f);
+        std::fclose(f);
+    }
+    kvutPrintf(L"Room picture %s: status %d, %ld bytes\n", number, status, size);
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -93,6 +126,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASXMLFOLDER", L"AREASXMLFOLDER", KvEd::kModal,
                                      &areasXmlFolder);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMPICTURE", L"AREASROOMPICTURE", KvEd::kModal,
+                                     &areasRoomPicture);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOAREAS");

@@ -9,7 +9,10 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomExportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalXmlTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuantityXmlTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityXmlTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomShapeTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FloorAreaTotalsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreaEvalGridTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)

@@ -335,7 +335,7 @@ struct Record {
     std::wstring text;
 };
 enum Op { OpMoveTo = 1, OpLineTo, OpRect, OpEllipse, OpPolyline, OpPolygon, OpFillRect, OpText, OpPen, OpBrush,
-          OpTextColor, OpFont, OpBkMode };
+          OpTextColor, OpFont, OpBkMode, OpPolyPolygon };
 
 struct Metafile : GdiObject {
     RECT frame{};
@@ -579,7 +579,8 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ o) {
     if (Metafile* m = d->recording) {
         if (g->kind == Kind::Pen) m->records.push_back({OpPen, {g->style, g->width, static_cast<int>(g->color)}, {}});
         if (g->kind == Kind::Brush) m->records.push_back({OpBrush, {g->style, static_cast<int>(g->color)}, {}});
-        if (g->kind == Kind::Font) m->records.push_back({OpFont, {static_cast<int>(g->font.lfHeight)}, {}});
+        if (g->kind == Kind::Font)
+            m->records.push_back({OpFont, {static_cast<int>(g->font.lfHeight)}, std::wstring(g->font.lfFaceName)});
     }
     return reinterpret_cast<HGDIOBJ>(old);
 }
@@ -872,13 +873,26 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polygons) {
     if (!d || !pts || !counts || polygons <= 0) return FALSE;
     std::vector<std::vector<POINT>> polys;
     const POINT* p = pts;
+    int total = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2) return FALSE;
         std::vector<POINT> poly;
         for (int j = 0; j < counts[i]; ++j) poly.push_back(toDevice(d, p[j].x, p[j].y));
-        if (Metafile* m = d->recording) m->records.push_back({OpPolygon, flatten(p, counts[i]), {}});
         p += counts[i];
+        total += counts[i];
         polys.push_back(std::move(poly));
+    }
+    if (Metafile* m = d->recording) {
+        // One polygon stays a polygon record; several keep their grouping (holes).
+        if (polygons == 1) {
+            m->records.push_back({OpPolygon, flatten(pts, counts[0]), {}});
+        } else {
+            std::vector<int> v{polygons};
+            v.insert(v.end(), counts, counts + polygons);
+            std::vector<int> flat = flatten(pts, total);
+            v.insert(v.end(), flat.begin(), flat.end());
+            m->records.push_back({OpPolyPolygon, std::move(v), {}});
+        }
     }
     if (brushVisible(d)) fillPolygons(d, polys, brushPixel(d, d->s.brush), d->s.fillMode);
     for (auto& poly : polys)
@@ -1476,7 +1490,7 @@ std::string metafileText(const Metafile& m) {
         if (r.op == 0) continue;
         out += std::to_string(r.op);
         for (int v : r.v) out += " " + std::to_string(v);
-        if (r.op == OpText) {
+        if (r.op == OpText || !r.text.empty()) {
             out += " |";
             for (wchar_t c : r.text) out += " " + std::to_string(static_cast<int>(c));
         }
@@ -1507,7 +1521,7 @@ bool parseMetafile(const std::string& text, Metafile& m) {
         char* p = nums.data();
         char* end = nullptr;
         r.op = static_cast<int>(std::strtol(p, &end, 10));
-        if (end == p || r.op < OpMoveTo || r.op > OpBkMode) return false;
+        if (end == p || r.op < OpMoveTo || r.op > OpPolyPolygon) return false;
         p = end;
         while (true) {
             long v = std::strtol(p, &end, 10);
@@ -1620,9 +1634,19 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
                 SelectObject(dc, made.back());
             }
             break;
+        case OpPolyPolygon:
+            if (!v.empty() && v[0] > 0 && v.size() >= static_cast<size_t>(1 + v[0])) {
+                std::vector<int> counts(v.begin() + 1, v.begin() + 1 + v[0]);
+                std::vector<POINT> p;
+                for (size_t i = 1 + static_cast<size_t>(v[0]); i + 1 < v.size(); i += 2) p.push_back(POINT{X(v[i]), Y(v[i + 1])});
+                size_t need = 0;
+                for (int c : counts) need += static_cast<size_t>(std::max(0, c));
+                if (need == p.size()) PolyPolygon(dc, p.data(), counts.data(), v[0]);
+            }
+            break;
         case OpFont:
             if (!v.empty()) {
-                made.push_back(CreateFontW(MulDiv(v[0], rh, fh), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L""));
+                made.push_back(CreateFontW(MulDiv(v[0], rh, fh), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, r.text.c_str()));
                 SelectObject(dc, made.back());
             }
             break;
@@ -1642,6 +1666,216 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE mf) {
     objects().erase(o);
     delete o;
     return TRUE;
+}
+
+namespace {
+// Conversion of the recorded drawing calls into the 16-bit Windows metafile
+// format: a standard header, records of 32-bit size in words plus function
+// number, and the end record.
+class WmfWriter {
+public:
+    std::vector<uint16_t> words;
+    bool ok = true;
+    uint32_t maxRecord = 3;
+    int maxObjects = 0;
+
+    static uint16_t s16(int v, bool& ok) {
+        if (v < -32768 || v > 32767) ok = false;
+        return static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+    }
+    uint16_t c(int v) { return s16(v, ok); }
+    void record(uint16_t function, const std::vector<uint16_t>& params) {
+        const uint32_t size = static_cast<uint32_t>(3 + params.size());
+        maxRecord = std::max(maxRecord, size);
+        words.push_back(static_cast<uint16_t>(size & 0xFFFF));
+        words.push_back(static_cast<uint16_t>(size >> 16));
+        words.push_back(function);
+        words.insert(words.end(), params.begin(), params.end());
+    }
+    static void color(std::vector<uint16_t>& p, int colorref) {
+        const auto v = static_cast<uint32_t>(colorref);
+        p.push_back(static_cast<uint16_t>(v & 0xFFFF));
+        p.push_back(static_cast<uint16_t>(v >> 16));
+    }
+    // Objects take the lowest free slot of the table, as the format's player
+    // assigns them; a replaced pen, brush or font is deleted after the new one
+    // is selected, so the table never holds more than one of each.
+    void replaceObject(int kind, uint16_t function, const std::vector<uint16_t>& params) {
+        int slot = 0;
+        while (std::find(used.begin(), used.end(), slot) != used.end()) ++slot;
+        used.push_back(slot);
+        maxObjects = std::max(maxObjects, static_cast<int>(used.size()));
+        record(function, params);
+        record(0x012D, {static_cast<uint16_t>(slot)});  // SelectObject
+        int& current = selected[kind];
+        if (current >= 0) {
+            record(0x01F0, {static_cast<uint16_t>(current)});  // DeleteObject
+            used.erase(std::find(used.begin(), used.end(), current));
+        }
+        current = slot;
+    }
+    std::vector<uint16_t> points(const std::vector<int>& v, size_t from) {
+        std::vector<uint16_t> p;
+        for (size_t i = from; i + 1 < v.size(); i += 2) {
+            p.push_back(c(v[i]));
+            p.push_back(c(v[i + 1]));
+        }
+        return p;
+    }
+
+private:
+    std::vector<int> used;
+    int selected[3] = {-1, -1, -1};
+};
+
+bool convertToWmf(const Metafile& m, int mapMode, std::vector<uint16_t>& out) {
+    WmfWriter w;
+    RECT frame = m.frame;
+    if (frame.right <= frame.left || frame.bottom <= frame.top) {
+        // No frame given: the bounds of what was drawn.
+        bool any = false;
+        for (const Record& r : m.records) {
+            if (r.op == OpPen || r.op == OpBrush || r.op == OpFont || r.op == OpTextColor || r.op == OpBkMode || r.op == 0)
+                continue;
+            size_t from = r.op == OpPolyPolygon && !r.v.empty() ? 1 + static_cast<size_t>(std::max(0, r.v[0])) : 0;
+            size_t to = r.op == OpFillRect ? 4 : r.v.size();
+            for (size_t i = from; i + 1 < to && i + 1 < r.v.size(); i += 2) {
+                if (!any) frame = RECT{r.v[i], r.v[i + 1], r.v[i], r.v[i + 1]};
+                frame.left = std::min<LONG>(frame.left, r.v[i]);
+                frame.top = std::min<LONG>(frame.top, r.v[i + 1]);
+                frame.right = std::max<LONG>(frame.right, r.v[i]);
+                frame.bottom = std::max<LONG>(frame.bottom, r.v[i + 1]);
+                any = true;
+            }
+        }
+        if (frame.right <= frame.left) frame.right = frame.left + 1;
+        if (frame.bottom <= frame.top) frame.bottom = frame.top + 1;
+    }
+    w.record(0x0103, {static_cast<uint16_t>(mapMode)});                      // SetMapMode
+    w.record(0x020B, {w.c(frame.top), w.c(frame.left)});                       // SetWindowOrg
+    w.record(0x020C, {w.c(frame.bottom - frame.top), w.c(frame.right - frame.left)});  // SetWindowExt
+    for (const Record& r : m.records) {
+        const std::vector<int>& v = r.v;
+        switch (r.op) {
+        case OpMoveTo: if (v.size() >= 2) w.record(0x0214, {w.c(v[1]), w.c(v[0])}); break;
+        case OpLineTo: if (v.size() >= 2) w.record(0x0213, {w.c(v[1]), w.c(v[0])}); break;
+        case OpRect:
+            if (v.size() >= 4) w.record(0x041B, {w.c(v[3]), w.c(v[2]), w.c(v[1]), w.c(v[0])});
+            break;
+        case OpEllipse:
+            if (v.size() >= 4) w.record(0x0418, {w.c(v[3]), w.c(v[2]), w.c(v[1]), w.c(v[0])});
+            break;
+        case OpPolyline:
+        case OpPolygon: {
+            std::vector<uint16_t> p{static_cast<uint16_t>(v.size() / 2)};
+            std::vector<uint16_t> pts = w.points(v, 0);
+            p.insert(p.end(), pts.begin(), pts.end());
+            w.record(r.op == OpPolyline ? 0x0325 : 0x0324, p);
+            break;
+        }
+        case OpPolyPolygon: {
+            if (v.empty() || v[0] <= 0 || v.size() < static_cast<size_t>(1 + v[0])) break;
+            std::vector<uint16_t> p{static_cast<uint16_t>(v[0])};
+            for (int i = 1; i <= v[0]; ++i) p.push_back(static_cast<uint16_t>(v[static_cast<size_t>(i)]));
+            std::vector<uint16_t> pts = w.points(v, 1 + static_cast<size_t>(v[0]));
+            p.insert(p.end(), pts.begin(), pts.end());
+            w.record(0x0538, p);
+            break;
+        }
+        case OpFillRect:
+            // No fill record in the format: a null pen and the brush around a rectangle.
+            if (v.size() >= 5) {
+                std::vector<uint16_t> brush{BS_SOLID};
+                WmfWriter::color(brush, v[4]);
+                brush.push_back(0);
+                w.replaceObject(1, 0x02FC, brush);
+                std::vector<uint16_t> pen{PS_NULL, 0, 0};
+                WmfWriter::color(pen, 0);
+                w.replaceObject(0, 0x02FA, pen);
+                w.record(0x041B, {w.c(v[3]), w.c(v[2]), w.c(v[1]), w.c(v[0])});
+            }
+            break;
+        case OpText: {
+            if (v.size() < 2) break;
+            std::vector<uint16_t> p{static_cast<uint16_t>(r.text.size())};
+            for (size_t i = 0; i < r.text.size(); i += 2) {
+                auto byte = [&](size_t k) -> uint16_t {
+                    if (k >= r.text.size()) return 0;
+                    wchar_t ch = r.text[k];
+                    return static_cast<uint16_t>(ch < 256 ? ch : L'?');
+                };
+                p.push_back(static_cast<uint16_t>(byte(i) | (byte(i + 1) << 8)));
+            }
+            p.push_back(w.c(v[1]));
+            p.push_back(w.c(v[0]));
+            w.record(0x0521, p);
+            break;
+        }
+        case OpPen:
+            if (v.size() >= 3) {
+                std::vector<uint16_t> pen{static_cast<uint16_t>(v[0]), w.c(v[1]), 0};
+                WmfWriter::color(pen, v[2]);
+                w.replaceObject(0, 0x02FA, pen);
+            }
+            break;
+        case OpBrush:
+            if (v.size() >= 2) {
+                std::vector<uint16_t> brush{static_cast<uint16_t>(v[0])};
+                WmfWriter::color(brush, v[1]);
+                brush.push_back(0);
+                w.replaceObject(1, 0x02FC, brush);
+            }
+            break;
+        case OpFont:
+            if (!v.empty()) {
+                // 16-bit LOGFONT: height, width, escapement, orientation, weight,
+                // four byte pairs of flags, then the face (32 bytes).
+                std::vector<uint16_t> font{w.c(v[0]), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0};
+                std::string face;
+                for (wchar_t ch : r.text) face += static_cast<char>(ch < 128 ? ch : '?');
+                face.resize(32, '\0');
+                face[31] = '\0';
+                for (size_t i = 0; i < 32; i += 2)
+                    font.push_back(static_cast<uint16_t>(static_cast<unsigned char>(face[i]) |
+                                                         (static_cast<unsigned char>(face[i + 1]) << 8)));
+                w.replaceObject(2, 0x02FB, font);
+            }
+            break;
+        case OpTextColor:
+            if (!v.empty()) {
+                std::vector<uint16_t> p;
+                WmfWriter::color(p, v[0]);
+                w.record(0x0209, p);
+            }
+            break;
+        case OpBkMode: if (!v.empty()) w.record(0x0102, {static_cast<uint16_t>(v[0]), 0}); break;
+        default: break;
+        }
+    }
+    w.record(0x0000, {});  // end of file
+    if (!w.ok) return false;
+    const uint32_t total = static_cast<uint32_t>(9 + w.words.size());
+    out = {1, 9, 0x0300, static_cast<uint16_t>(total & 0xFFFF), static_cast<uint16_t>(total >> 16),
+           static_cast<uint16_t>(w.maxObjects), static_cast<uint16_t>(w.maxRecord & 0xFFFF),
+           static_cast<uint16_t>(w.maxRecord >> 16), 0};
+    out.insert(out.end(), w.words.begin(), w.words.end());
+    return true;
+}
+} // namespace
+
+UINT GetWinMetaFileBits(HENHMETAFILE mf, UINT size, LPBYTE buffer, INT mapMode, HDC) {
+    GdiObject* o = obj(mf);
+    if (!o || o->kind != Kind::Metafile) return 0;
+    std::vector<uint16_t> words;
+    if (!convertToWmf(*static_cast<Metafile*>(o), mapMode, words)) return 0;
+    const auto bytes = static_cast<UINT>(words.size() * 2);
+    if (!buffer) return bytes;
+    if (size < bytes) return 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        buffer[2 * i] = static_cast<BYTE>(words[i] & 0xFF);
+        buffer[2 * i + 1] = static_cast<BYTE>(words[i] >> 8);
+    }
+    return bytes;
 }
 
 // ---------------------------------------------------------------- window painting

@@ -24,3 +24,20 @@ Korv::ErrorStatus QelUnit::conversionToMeters(const KvDbDatabase* db, int& mode,
     }
     return Korv::eOk;
 }
+
+int QelUnit::unitMode(const KvDbDatabase* db) {
+    int mode = 0;
+    double factor = 1.0;
+    (void)conversionToMeters(db, mode, factor);
+    return mode;
+}
+
+double QelUnit::lengthFactor(const KvDbDatabase* db, int kind, int variant, int direction) {
+    if (kind != kMeter || variant != 0 || (direction != 0 && direction != 1)) return 1.0;
+    int mode = 0;
+    double factor = 1.0;
+    if (conversionToMeters(db, mode, factor) != Korv::eOk || mode != 1 || !(factor > 0)) return 1.0;
+    return direction == 0 ? factor : 1.0 / factor;
+}
+
+int QelUnit::areaScalingMode(const KvDbDatabase* db) { return unitMode(db); }

@@ -3,6 +3,7 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "qelbase/QelGeTol.h"
+#include "testkit/TempDir.h"
 
 TEST(QelGeTol, PointToleranceFollowsTheDrawingUnit) {
     struct Case {
@@ -30,4 +31,38 @@ TEST(QelGeTol, PointToleranceFollowsTheDrawingUnit) {
     EXPECT_EQ(QelUnit::conversionToMeters(nullptr, mode, factor), Korv::eNoDrawing);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(factor, 1.0);
+}
+
+TEST(QelGeTol, UnitModeAndLengthFactorBothWays) {
+    struct Case {
+        int insunits;  // 4 mm, 14 dm, 6 m, 0 none
+        int mode;
+        double toShown;
+    };
+    for (const Case& k : {Case{4, 1, 1e-3}, Case{14, 1, 0.1}, Case{6, 0, 1.0}, Case{0, 0, 1.0}}) {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(db.setInsunits(k.insunits), Korv::eOk);
+        EXPECT_EQ(QelUnit::unitMode(&db), k.mode) << k.insunits;
+        EXPECT_EQ(QelUnit::areaScalingMode(&db), k.mode) << k.insunits;
+        const double there = QelUnit::lengthFactor(&db, 2, 0, 0), back = QelUnit::lengthFactor(&db, 2, 0, 1);
+        EXPECT_NEAR(there, k.toShown, 1e-15) << k.insunits;
+        EXPECT_NEAR(12.5 * there * back, 12.5, 1e-12) << "one direction undoes the other";
+        EXPECT_EQ(QelUnit::lengthFactor(&db, 25, 0, 0), 1.0) << "only kind 2";
+        EXPECT_EQ(QelUnit::lengthFactor(&db, 2, 1, 0), 1.0) << "only variant 0";
+    }
+    EXPECT_EQ(QelUnit::unitMode(nullptr), 0);
+    EXPECT_EQ(QelUnit::lengthFactor(nullptr, 2, 0, 1), 1.0);
+
+    // A side drawing read from its file answers with its own unit.
+    testkit::TempDir dir("qel-units");
+    const std::wstring file = dir.file("side.dwg");
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(db.setInsunits(5), Korv::eOk);
+        ASSERT_EQ(db.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbDatabase side(false, true);
+    ASSERT_EQ(side.readDwgFile(file.c_str()), Korv::eOk);
+    EXPECT_EQ(QelUnit::areaScalingMode(&side), 1);
+    EXPECT_NEAR(QelUnit::lengthFactor(&side, 2, 0, 0), 0.01, 1e-15);
 }

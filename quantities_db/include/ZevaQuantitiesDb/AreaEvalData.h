@@ -26,6 +26,7 @@ struct ZEVA_QNTDB_API AreaEvalData {
     bool selected = false;
     CString number, description, level;
     bool hasXrefRooms = false;  ///< a group with a member in another drawing file
+    bool floorFinish = false;   ///< a group one of whose floor finishes has a text
     CString xrefName;       ///< the path of the drawing file holding the object; empty for this drawing
     KvDbHandle handle;      ///< in the drawing that holds the object
     KvDbHandle xrefHandle;

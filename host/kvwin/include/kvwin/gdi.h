@@ -368,3 +368,10 @@ KV_EXPORT HENHMETAFILE CloseEnhMetaFile(HDC dc);
 KV_EXPORT HENHMETAFILE GetEnhMetaFileW(LPCWSTR fileName);
 KV_EXPORT BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 KV_EXPORT BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+// Converts the recorded calls into a Windows metafile (16-bit records, no
+// placeable header): window origin and extent from the frame (or the drawn
+// bounds without one), pens, brushes, fonts, shapes, text and the end record.
+// With a null buffer the size in bytes; else the bytes written, 0 when the
+// buffer is too small or a coordinate does not fit 16 bits.
+#define MM_ANISOTROPIC 8
+KV_EXPORT UINT GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, INT mapMode, HDC reference);

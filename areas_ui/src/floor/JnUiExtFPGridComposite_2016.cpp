@@ -1,0 +1,82 @@
+/// \file The grid of other drawings' floor areas and its DIN 277 (2016) totals.
+/// Every update reads the listed drawings anew, one after the other, and lets
+/// each go at once: the totals always follow the files.
+#include "ZevaAreasUi/JnUiExtFPGridComposite_2016.h"
+
+#include <memory>
+
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaBaseUi/QzUiStatic.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelGeTol.h"
+
+JnUiExtFPGridComposite_2016::JnUiExtFPGridComposite_2016(unsigned int id, unsigned int gridId, unsigned int totalId,
+                                                         unsigned int rId, unsigned int sId)
+    : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId) {
+    double length = 2, volume = 2;
+    JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
+    addProperty(new JnUiExtFPGrid(gridId, 5));
+    for (unsigned int counterId : {totalId, rId, sId}) {
+        auto* counter = new QzUiDistPrecStatic(counterId);
+        counter->setPrecision(mAreaValue);
+        counter->setUnits(2);
+        addProperty(counter);
+    }
+}
+
+JnUiExtFPGridComposite_2016::~JnUiExtFPGridComposite_2016() = default;
+
+void JnUiExtFPGridComposite_2016::updateTotals() {
+    auto* grid = dynamic_cast<JnUiExtFPGrid*>(getProperty(mGridId));
+    QzUiDistPrecStatic* counters[3] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(mTotalId)),
+                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mRId)),
+                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mSId))};
+    if (grid == nullptr || counters[0] == nullptr || counters[1] == nullptr || counters[2] == nullptr) return;
+    const QzArray<JnDbFloorPlanAreaExtData>& entries = grid->getVal();
+    double sums[3] = {0, 0, 0};  // total, R, S
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        const JnDbFloorPlanAreaExtData& e = entries.GetAt(i);
+        double f = 1.0;
+        int scaling = 0;
+        if (e.path.IsEmpty()) {
+            KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+            f = QelUnit::lengthFactor(current, 2, 0, 0);
+            scaling = QelUnit::areaScalingMode(current);
+        } else {
+            auto side = std::make_unique<KvDbDatabase>(false, true);
+            if (side->readDwgFile(e.path.GetString()) != Korv::eOk) continue;
+            f = QelUnit::lengthFactor(side.get(), 2, 0, 0);
+            scaling = QelUnit::areaScalingMode(side.get());
+        }
+        double r = e.areaR, s = e.areaS;
+        if (scaling == 1) {
+            r *= f * f;
+            s *= f * f;
+        }
+        sums[1] += r;
+        sums[2] += s;
+        sums[0] += r + s;
+        if (mRoundingType > 0) {
+            for (int k = 0; k < 3; ++k) {
+                double decimals = mAreaValue, rounded = sums[k];
+                manager.roundArea(mRoundingType, mAreaValue, sums[k], rounded, &decimals);
+                sums[k] = rounded;
+                counters[k]->setPrecision(decimals);
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) counters[k]->setVal(sums[k]);
+}
+
+bool JnUiExtFPGridComposite_2016::initialize() {
+    updateTotals();
+    return true;
+}
+
+void JnUiExtFPGridComposite_2016::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    if (child != nullptr && child->getId() == mGridId) updateTotals();
+    if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);
+}

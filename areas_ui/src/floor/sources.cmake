@@ -1,0 +1,6 @@
+# The floor-area grids and their DIN 277 (2016) totals.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreaGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiExtFPGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGridTotalsComposite_2016.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiExtFPGridComposite_2016.cpp)

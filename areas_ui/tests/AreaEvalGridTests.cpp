@@ -1,0 +1,113 @@
+// The grids of the area evaluation (rows, check marks read back, deletions
+// refused for the current drawing) and the order of entries by number.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
+#include "ZevaAreasUi/JnUiAreaEvalRoomsGrid.h"
+#include "ZevaAreasUi/JnUiAreaEvalSort.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+
+namespace {
+
+class AreaEvalGridTest : public areastest::AreasHostTest {};
+
+VolumeEvalData volume(const wchar_t* description, bool selected, const wchar_t* path = L"") {
+    VolumeEvalData v;
+    v.description = description;
+    v.selected = selected;
+    v.xrefName = path;
+    return v;
+}
+
+AreaEvalData numbered(const wchar_t* number, const wchar_t* description = L"") {
+    AreaEvalData e;
+    e.number = number;
+    e.description = description;
+    return e;
+}
+
+TEST_F(AreaEvalGridTest, VolumesShowRowsAndOnlyTheClickedCheckChanges) {
+    JnUiAreaEvalGRVGrid grid(1350);
+    EXPECT_EQ(grid.columns(), 4);
+    EXPECT_EQ(JnUiAreaEvalGRVGrid(1351).columns(), 5) << "other drawings: the path column";
+    for (auto* d : {L"A", L"B", L"C"}) grid.getVal().Add(volume(d, false));
+    grid.valueToGrid();
+    ASSERT_EQ(grid.rows(), 4);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(std::wstring(grid.itemText(QzCellID(r, 0)).GetString()), std::to_wstring(r));
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(2, 2)).GetString()), L"B");
+
+    // A click on the check mark of row 2: the grid toggles the image, makes the cell current and saves.
+    CString text;
+    int image = grid.itemImage(QzCellID(2, 1));
+    grid.getCheckBoxData(text, image);
+    EXPECT_EQ(image, 1);
+    grid.setItemImage(QzCellID(2, 1), image);
+    grid.setCurrentCell(QzCellID(2, 1));
+    grid.gridToValue();
+    EXPECT_FALSE(grid.getVal()[0].selected);
+    EXPECT_TRUE(grid.getVal()[1].selected);
+    EXPECT_FALSE(grid.getVal()[2].selected);
+    int other = 7;
+    grid.getCheckBoxData(text, other);
+    EXPECT_EQ(other, 7) << "only 0 and 1 toggle";
+}
+
+TEST_F(AreaEvalGridTest, DeletingKeepsCurrentDrawingEntriesAndIgnoresRowsWithoutEntry) {
+    JnUiAreaEvalGRVGrid grid(1351);
+    grid.getVal().Add(volume(L"own", true));
+    grid.getVal().Add(volume(L"other", true, L"C:\\Plans\\other.dwg"));
+    grid.valueToGrid();
+    EXPECT_TRUE(grid.afterDeleteRowCol(QzCellID(1, -1)));
+    EXPECT_EQ(grid.getVal().GetSize(), 2) << "an entry of the current drawing stays";
+    EXPECT_NE(transcript().find(zeva::areas::text(1043).GetString()), std::wstring::npos);
+    EXPECT_TRUE(grid.afterDeleteRowCol(QzCellID(5, -1)));
+    EXPECT_EQ(grid.getVal().GetSize(), 2) << "a row without entry changes nothing";
+    EXPECT_TRUE(grid.afterDeleteRowCol(QzCellID(2, -1)));
+    ASSERT_EQ(grid.getVal().GetSize(), 1);
+    EXPECT_EQ(std::wstring(grid.getVal()[0].description.GetString()), L"own");
+
+    JnUiAreaEvalRoomsGrid rooms(1154);
+    AreaEvalData read = numbered(L"1");
+    read.xrefName = L"C:\\Plans\\other.dwg";
+    rooms.getVal().Add(read);
+    EXPECT_TRUE(rooms.afterDeleteRowCol(QzCellID(1, -1)));
+    EXPECT_EQ(rooms.getVal().GetSize(), 0) << "a room read from another drawing goes";
+}
+
+TEST_F(AreaEvalGridTest, SortByNumberAsTextKeepsEqualNumbersInOrder) {
+    QzArray<AreaEvalData> source, target;
+    const wchar_t* numbers[] = {L"2", L"10", L"b", L"B", L"2"};
+    const wchar_t* tags[] = {L"first", L"", L"", L"", L"second"};
+    for (int i = 0; i < 5; ++i) source.Add(numbered(numbers[i], tags[i]));
+    target.Add(numbered(L"stale"));
+    sortAreaEvalEntries(source, target);
+    std::vector<std::wstring> got;
+    for (int i = 0; i < target.GetSize(); ++i) got.push_back(target[i].number.GetString());
+    EXPECT_EQ(got, (std::vector<std::wstring>{L"10", L"2", L"2", L"B", L"b"}));
+    EXPECT_EQ(std::wstring(target[1].description.GetString()), L"first");
+    EXPECT_EQ(std::wstring(target[2].description.GetString()), L"second");
+    sortAreaEvalEntries(QzArray<AreaEvalData>(), target);
+    EXPECT_EQ(target.GetSize(), 0);
+}
+
+TEST_F(AreaEvalGridTest, RoomsGridSortsItsListByTheChosenColumn) {
+    JnUiAreaEvalRoomsGrid groups(1164);
+    EXPECT_EQ(groups.columns(), 7);
+    JnUiAreaEvalRoomsGrid rooms(1154);
+    EXPECT_EQ(rooms.columns(), 6);
+    for (auto* n : {L"b2", L"A1", L"a3"}) rooms.getVal().Add(numbered(n));
+    rooms.setSortingColumn(2);
+    rooms.setSortingDirection(1);
+    rooms.valueToGrid();
+    EXPECT_EQ(std::wstring(rooms.getVal()[0].number.GetString()), L"A1") << "compared in lower case";
+    EXPECT_EQ(std::wstring(rooms.itemText(QzCellID(2, 2)).GetString()), L"a3");
+    rooms.setSortingDirection(2);
+    rooms.valueToGrid();
+    EXPECT_EQ(std::wstring(rooms.getVal()[0].number.GetString()), L"b2");
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Pictures of area rooms: the 128 x 128 Windows metafile of a room, the
+// drawing left as found, the reduced contours, and failures that leave no file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiRoomShape.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvbase/WinPath.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+class RoomShapeTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 10, 4);
+        run("ZEVA_AREA_ROOM\n5,2\n\n");
+        roomId = firstRoom();
+        ASSERT_FALSE(roomId.isNull());
+    }
+
+    KvDbObjectId firstRoom() {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            ZevaDbAreaRoom* room = nullptr;
+            if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            room->close();
+            return ids[i];
+        }
+        return KvDbObjectId();
+    }
+
+    int entityCount() {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        const int n = ms->entityIds().length();
+        ms->close();
+        return n;
+    }
+
+    static std::vector<unsigned char> readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    KvDbObjectId roomId;
+};
+
+uint16_t word(const std::vector<unsigned char>& b, size_t i) {
+    return static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+}
+
+TEST_F(RoomShapeTest, TheMetafileIsARealWindowsMetafileAndTheDrawingIsLeftAsFound) {
+    bool dissection = true, hatching = false;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getAreasDissection(dissection), Korv::eOk);
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getRoomHatching(hatching), Korv::eOk);
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> repsBefore = set->dispReps();
+    set->close();
+    const int before = entityCount();
+    const bool suppressed = ZevaDbApp::isNotificationSuppressed();
+
+    testkit::TempDir dir("areas-wmf");
+    const std::wstring path = dir.file("R1.01.wmf");
+    EXPECT_EQ(writeRoomShapeMetafile(roomId, path.c_str(), nullptr, false, 0.0), 0);
+    const std::vector<unsigned char> b = readFile(kv::WinPath::toNative(path));
+    ASSERT_GE(b.size(), 24u);
+    EXPECT_EQ(word(b, 0), 1);
+    EXPECT_EQ(word(b, 1), 9);
+    EXPECT_EQ(word(b, 2), 0x0300);
+    EXPECT_EQ((word(b, 3) | (static_cast<size_t>(word(b, 4)) << 16)) * 2, b.size());
+    const size_t n = b.size() / 2;
+    EXPECT_EQ(word(b, n - 3), 3);
+    EXPECT_EQ(word(b, n - 1), 0) << "ends with the end record";
+    // Window extent 128 x 128, then the white square outlined in black.
+    EXPECT_EQ(word(b, 9 + 4 + 5 + 3), 128);
+    EXPECT_EQ(word(b, 9 + 4 + 5 + 4), 128);
+
+    bool dissectionAfter = !dissection, hatchingAfter = !hatching;
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getAreasDissection(dissectionAfter), Korv::eOk);
+    ASSERT_EQ(JnDbAreaRoomManager::instance().getRoomHatching(hatchingAfter), Korv::eOk);
+    EXPECT_EQ(dissectionAfter, dissection);
+    EXPECT_EQ(hatchingAfter, hatching);
+    set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->dispReps().size(), repsBefore.size());
+    set->close();
+    EXPECT_EQ(entityCount(), before) << "no copy left";
+    EXPECT_EQ(ZevaDbApp::isNotificationSuppressed(), suppressed);
+
+    if (std::system("command -v wmf2svg >/dev/null 2>&1") == 0) {
+        const std::string svg = kv::WinPath::toNative(dir.file("R1.01.svg"));
+        EXPECT_EQ(std::system(("wmf2svg -o '" + svg + "' '" + kv::WinPath::toNative(path) + "' >/dev/null 2>&1").c_str()), 0);
+    }
+}
+
+TEST_F(RoomShapeTest, FailuresReportNonZeroAndLeaveNoFile) {
+    testkit::TempDir dir("areas-wmf-bad");
+    const std::wstring unwritable = dir.file("missing-folder/R1.01.wmf");
+    EXPECT_NE(writeRoomShapeMetafile(roomId, unwritable.c_str(), nullptr, false, 0.0), 0);
+    EXPECT_FALSE(std::ifstream(kv::WinPath::toNative(unwritable)).good());
+    const std::wstring path = dir.file("none.wmf");
+    EXPECT_NE(writeRoomShapeMetafile(KvDbObjectId(), path.c_str(), nullptr, false, 0.0), 0);
+    EXPECT_FALSE(std::ifstream(kv::WinPath::toNative(path)).good()) << "no room, no picture";
+    EXPECT_FALSE(writeWinMetafile(nullptr, path.c_str()));
+}
+
+TEST_F(RoomShapeTest, ReducedContoursUniformAndOff) {
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<ZevaDbAreaRoom> copy(ZevaDbAreaRoom::cast(room->clone()));
+    room->close();
+    ASSERT_TRUE(copy);
+    copy->setIsFixedReduction(false);
+    EXPECT_EQ(static_cast<int>(updateFixedReductionProfiles(copy.get())), 335);
+    EXPECT_NEAR(copy->profile().area(), 40.0, 1e-6) << "off: unchanged";
+    copy->setIsFixedReduction(true);
+    copy->setIsGlobalFixedReduction(true);
+    copy->setFixedReduction(0.5);
+    EXPECT_EQ(updateFixedReductionProfiles(copy.get()), Korv::eOk);
+    EXPECT_NEAR(std::abs(copy->profile().area()), 9.0 * 3.0, 1e-6);
+    copy->setFixedReduction(5.0);
+    EXPECT_EQ(updateFixedReductionProfiles(copy.get()), Korv::eOk);
+    EXPECT_NEAR(std::abs(copy->profile().area()), 27.0, 1e-6) << "nothing left: the contour stays";
+    // Per edge: 0.5 on the first edge only of a fresh copy.
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    copy.reset(ZevaDbAreaRoom::cast(room->clone()));
+    room->close();
+    QzArray<double> perEdge;
+    for (double d : {0.5, 0.0, 0.0, 0.0}) perEdge.Add(d);
+    copy->setIsFixedReduction(true);
+    copy->setIsGlobalFixedReduction(false);
+    copy->setFixedReductionByEdgesArray(perEdge);
+    EXPECT_EQ(updateFixedReductionProfiles(copy.get()), Korv::eOk);
+    const double a = std::abs(copy->profile().area());
+    EXPECT_TRUE(std::abs(a - 35.0) < 1e-6 || std::abs(a - 38.0) < 1e-6) << a;
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The totals of the floor-area grid of other drawings for 1 to 64 listed
+// drawings: every update reads each drawing from its file. Counters: "exponent"
+// the growth against the number of drawings from the previous size, "unitsOnlyMs"
+// reading the same drawings' unit settings alone, and "overUnitsOnly" the ratio
+// of an update to that.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSetup.h"
+#include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaAreasUi/JnUiExtFPGridComposite_2016.h"
+#include "korvex/Host.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "qelbase/QelGeTol.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+struct FloorTotalsSession {
+    testkit::TempDir dir{"floortotalsbench"};
+    std::unique_ptr<kvhost::Host> host;
+    std::unique_ptr<KvDbDatabase> current;
+    std::vector<std::wstring> files;
+    FloorTotalsSession() {
+        kvhost::Options options;
+        options.registryDir = dir.path + "/registry";
+        options.drives.emplace_back(L'C', dir.path);
+        options.echo = false;
+        host = std::make_unique<kvhost::Host>(options);
+        if (!host->start()) throw std::runtime_error("the host did not start");
+        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaAreasUi", false))
+            throw std::runtime_error("the plug-in did not load");
+        current = std::make_unique<KvDbDatabase>(true, true);
+        kvdbHostApplicationServices()->setWorkingDatabase(current.get());
+        for (int i = 0; i < 64; ++i) {
+            KvDbDatabase side(true, true);
+            need(side.setInsunits(i % 2 == 0 ? 5 : 6));
+            files.push_back(dir.file("side" + std::to_string(i) + ".dwg"));
+            need(side.saveAs(files.back().c_str()));
+        }
+    }
+    ~FloorTotalsSession() {
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        current.reset();
+        host->shutdown();
+    }
+};
+
+std::map<double, double>& secondsPerUpdate() {
+    static std::map<double, double> m;
+    return m;
+}
+
+void BM_ExtFloorAreaTotals(benchmark::State& state) {
+    static FloorTotalsSession session;
+    const int n = static_cast<int>(state.range(0));
+    JnUiExtFPGridComposite_2016 composite(1305, 1119, 1122, 1534, 1533);
+    auto* grid = dynamic_cast<JnUiExtFPGrid*>(composite.getProperty(1119));
+    for (int i = 0; i < n; ++i) {
+        JnDbFloorPlanAreaExtData e;
+        e.path = session.files[static_cast<size_t>(i)].c_str();
+        e.areaR = 100.0 + i;
+        e.areaS = 10.0;
+        grid->getVal().Add(e);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        composite.updateTotals();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double perUpdate = seconds / static_cast<double>(state.iterations());
+    // The same drawings' unit settings read alone.
+    const auto t0 = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        KvDbDatabase side(false, true);
+        if (side.readDwgFile(session.files[static_cast<size_t>(i)].c_str()) != Korv::eOk) continue;
+        sum += QelUnit::lengthFactor(&side, 2, 0, 0) + QelUnit::areaScalingMode(&side);
+    }
+    const double unitsOnly = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(sum);
+    state.counters["unitsOnlyMs"] = unitsOnly * 1000.0;
+    state.counters["overUnitsOnly"] = unitsOnly > 0 ? perUpdate / unitsOnly : 0.0;
+    countStepExponent(state, secondsPerUpdate(), n, perUpdate);
+}
+BENCHMARK(BM_ExtFloorAreaTotals)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {1, 4, 16, 64}, 4);
+    b->Unit(benchmark::kMillisecond)->Iterations(3);
+});
+
+} // namespace
+BENCHMARK_MAIN();
