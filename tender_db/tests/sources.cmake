@@ -14,4 +14,5 @@ list(APPEND GAEBDB_TEST_SOURCES
 list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormulaTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StyleTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/StyleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropertySetTests.cpp)
