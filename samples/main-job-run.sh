@@ -191,3 +191,9 @@ SKETCH_LINE=$(grep -m1 '^Sketch of ' "$OUT/sketch-transcript.txt")
 SKETCH_FILE=$(sed -E 's/.*C:\\out\\([^ ]+) .*/\1/' <<<"$SKETCH_LINE")
 cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"
 echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of $(stat -c %s "$OUT/door-sketch.bmp") bytes =="
+# The tender data: the work-positions defaults, the outside-materials catalogue with a
+# style of two positions, the positions on the house's walls read back by a second process.
+mkdir -p "$OUT/c/out/Catalog"
+run main-job-tender-data.kvs tender-data-transcript.txt
+run main-job-tender-data-reopen.kvs tender-data-reopen-transcript.txt
+echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt"); walls read back: $(grep -c '^wall .*: 2 position(s)' "$OUT/tender-data-reopen-transcript.txt" || true); catalogue styles: $(grep -c '^style "' "$OUT/tender-data-reopen-transcript.txt" || true) =="

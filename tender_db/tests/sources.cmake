@@ -10,3 +10,9 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ConnectorHBOTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CacheTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConnectorDBDTests.cpp)
+# Tender styles and property sets.
+list(APPEND GAEBDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormulaTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StyleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropertySetTests.cpp)
