@@ -1,0 +1,47 @@
+#pragma once
+/// \file One object kind of the style/object branch of a selection tree.
+#include "ZevaGaebExportDb/JnDbMatId.h"
+#include "ZevaGaebExportDb/JnDbSelectionDataStyle.h"
+
+class ZEVA_GAEBDB_API JnDbSelectionDataObjectType : public JnDbTreeItem {
+public:
+    JnDbSelectionDataObjectType();
+    JnDbSelectionDataObjectType(const JnDbSelectionDataObjectType&) = default;
+    JnDbSelectionDataObjectType& operator=(const JnDbSelectionDataObjectType&) = default;
+    ~JnDbSelectionDataObjectType() override = default;
+
+    bool operator==(const JnDbSelectionDataObjectType& o) const;
+    bool operator!=(const JnDbSelectionDataObjectType& o) const { return !(*this == o); }
+
+    void reset();
+    JnDbSelectionDataComponent* getParrent(const JnDbExtCatalogData* material);
+    void sort();
+
+    const CString& getName() const { return mName; }
+    void setName(const wchar_t* name);
+    int getType() const { return mType; }
+    void setType(int kind) { mType = kind; }
+    bool getHasStyle() const { return mHasStyle; }
+    void setHasStyle(bool hasStyle) { mHasStyle = hasStyle; }
+    int getSelectionDataType() const { return mSelectionDataType; }
+    void setSelectionDataType(int type) { mSelectionDataType = type; }
+
+    using JnDbTreeItem::setStatus;
+    void setStatus(Status status, bool on, bool recurse) override;
+    void switchStatus(Status from, Status to, bool recurse) override;
+    int calculateChildNumber(bool drop) override;
+    int calculateSelectedChildNumber(bool prune, bool setBit) override;
+
+    QzArray<JnDbSelectionDataStyle> styleArray;
+
+    /// The running material key while a tree is built; keeps its last value afterwards.
+    static JnDbMatId mContextMaterialId;
+    /// The kind handed to each entry while a collection by entry type runs; -1 otherwise.
+    static int mContextObjectType;
+
+private:
+    CString mName;
+    int mType = -1;
+    bool mHasStyle = false;
+    int mSelectionDataType = kSelectionObjects;
+};
