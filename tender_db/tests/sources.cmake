@@ -12,4 +12,5 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ConnectorDBDTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionTreeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionStyleTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomMaterialModelTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomMaterialModelTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionAssignTests.cpp)

@@ -33,6 +33,27 @@ public:
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
+    /// Assigns to each ticked component; the entry's status is cleared. The last
+    /// component's result, 0 when none was ticked.
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& source,
+                                           JnDbMatToEquivalentMatsPairs& pairs,
+                                           const QzArray<JnDbExtCatalogData*>& replacements, int kind);
+    /// Component by component, only for equal component counts.
+    void assignFrom(const JnDbSelectionDataObject& other, JnDbMatToEquivalentMatsPairs& pairs);
+    void removeFound(const JnDbSelectionDataObject& other);
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionDataObject& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

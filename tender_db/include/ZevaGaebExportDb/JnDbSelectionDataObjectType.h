@@ -26,6 +26,21 @@ public:
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& source,
+                                           JnDbMatToEquivalentMatsPairs& pairs);
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionDataObjectType& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

@@ -24,6 +24,23 @@ public:
     bool getIsValid() const { return mIsValid; }
     void setIsValid(bool valid) { mIsValid = valid; }
 
+    /// Assigns to the entries in order; after the style entry, the other entries take
+    /// its material of each code instead of the source material.
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& source,
+                                           JnDbMatToEquivalentMatsPairs& pairs, int kind);
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionDataStyle& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

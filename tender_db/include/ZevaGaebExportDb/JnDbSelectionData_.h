@@ -23,6 +23,23 @@ public:
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
+    /// Keys the source materials for building parts, then assigns to every kind.
+    [[nodiscard]] Korv::ErrorStatus assign(QzArray<JnDbExtCatalogData>& source, JnDbMatToEquivalentMatsPairs& pairs);
+    /// Links the materials of one object (or style) that share a code as aliases.
+    void setAliases();
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionData_& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;
