@@ -119,8 +119,12 @@ TEST(CatalogueFiling, OlderVersions) {
         p.setCatalogType(0);
         ASSERT_EQ(p.dwgInFields(&tape, 7), Korv::eOk);
         EXPECT_EQ(p.getDINCode(), 12);
+        // Unassigned, every keyword counts: "b" is the keyword B (automatic, first),
+        // "L" a custom parameter.
         ASSERT_EQ(p.getFormParams().getParams().GetSize(), 2);
-        EXPECT_EQ(p.getFormParams().getParams()[0].mName, L"L");
+        EXPECT_EQ(p.getFormParams().getParams()[0].mName, L"b");
+        EXPECT_TRUE(p.getFormParams().getParams()[0].mbUndefined);
+        EXPECT_EQ(p.getFormParams().getParams()[1].mName, L"L");
         EXPECT_TRUE(tape.tape.empty());
     }
     {  // version 8 groups have no description

@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportDb/ZevaDbAppGaebExport.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
@@ -26,6 +27,8 @@ struct GaebTest : testkit::HostFixture {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
     void TearDown() override {
+        // A catalogue a test left open goes without saving.
+        (void)JnDbExtMaterialStyleManager::instance().closeExternalMaterialsCatalog(false);
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         db.reset();
         HostFixture::TearDown();
@@ -35,6 +38,10 @@ struct GaebTest : testkit::HostFixture {
         std::wstring text;
         QelResMgr::loadString(L"ZevaGaebExportDb", id, text);
         return text;
+    }
+    /// Opens (making it) the outside-materials catalogue of the test: unique ids count in it.
+    void openCatalogue(const std::string& name = "Katalog.dwg") {
+        ASSERT_EQ(JnDbExtMaterialStyleManager::instance().openExternalMaterialsCatalog(file(name).c_str()), Korv::eOk);
     }
     std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     void saveAndReopen(const std::string& name = "reopen.dwg") {

@@ -2,6 +2,7 @@
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "GaebTestUtil.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ TEST(NodeCodes, SwitchCodesByStateAndCatalogue) {
 }
 
 TEST_F(NodeTest, ConvertCurrencyKeepsANodeWithoutRateUnchanged) {
+    // The rates of the work-positions file shipped with the product.
+    JnDbExtMaterialStyleManager::instance().readDefaults();
     JnDbExtCatalogData node;
     node.setCurrency(L"CHF");
     node.setPrice(100);

@@ -133,6 +133,7 @@ TEST_F(ReaderTest, SessionIdentifier) {
 }
 
 TEST_F(ReaderTest, HeinzeTransferWithNestedCategories) {
+    openCatalogue();  // own positions get their internal codes from the catalogue
     const std::string code =
         "<leistungscode><at>ab</at><ag>cd</ag><leistungscode>0001200034</leistungscode></leistungscode>";
     const std::string gaeb =

@@ -69,6 +69,7 @@ TEST_F(TreeTest, GroupLevelLimit) {
 }
 
 TEST_F(TreeTest, CopyOfOneTickedPositionAndTwoPastes) {
+    openCatalogue();  // the internal codes count in the catalogue
     JnDbExtCatalogDataGroup root = group(L"root", {group(L"a", {group(L"b", {position(L"p", L"1"), position(L"q", L"2")})})});
     tick(root.getChilds()[0].getChilds()[0].getChilds()[0]);
     ASSERT_EQ(root.doOperation(JnDbExtCatalogDataGroup::kCopy, nullptr), Korv::eOk);

@@ -14,3 +14,9 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SelectionStyleTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomMaterialModelTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionAssignTests.cpp)
+# Tender styles and property sets.
+list(APPEND GAEBDB_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormulaTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StyleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropertySetTests.cpp)

@@ -1,6 +1,7 @@
 // The drawing database: objects by handle, tables, header variables, summary
 // information and the host application services.
 #include <algorithm>
+#include <atomic>
 #include <cwctype>
 
 #include "KvDbImp.h"
@@ -100,11 +101,15 @@ static void addTable(KvDbDatabase* db, KvDbObjectId& id, const wchar_t* name, st
 KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new KvDbDatabaseImp) {
     kvdbi::initClasses();
     mImp->self = this;
+    static std::atomic<uint64_t> serials{0};
+    mImp->serial = ++serials;
     mImp->noDocument = noDocument;
     mImp->undoRecording = !noDocument;
     mImp->tm.reset(new KvDbTransactionManager(this));
     if (buildDefaultDrawing) kvdbi::buildDefaultDrawing(this);
 }
+
+uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
 
 // The tables, layouts and standard records of a new drawing.
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {

@@ -514,6 +514,7 @@ private:
 
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
+    uint64_t serial = 0;
     kvdbi::HandleIndex byHandle;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,

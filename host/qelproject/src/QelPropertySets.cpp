@@ -3,6 +3,7 @@
 
 #include "qelbase/QelQuery.h"
 
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 
@@ -380,6 +381,88 @@ Korv::ErrorStatus QelDbPropertySet::setValue(const wchar_t* name, const VARIANT&
     return Korv::eOk;
 }
 
+int QelDbPropertySet::numProperties() const {
+    assertReadEnabled();
+    return static_cast<int>(mItems.size());
+}
+
+const wchar_t* QelDbPropertySet::propertyNameAt(int id) const {
+    assertReadEnabled();
+    return id >= 0 && id < static_cast<int>(mItems.size()) ? mItems[static_cast<size_t>(id)].name.c_str() : nullptr;
+}
+
+Korv::ErrorStatus QelDbPropertySet::propertyIdByName(const wchar_t* name, int& id) const {
+    const Item* item = find(name);
+    if (!item) return Korv::eKeyAbsent;
+    id = static_cast<int>(item - mItems.data());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbPropertySet::getValueAt(int id, _variant_t& value) const {
+    const wchar_t* name = propertyNameAt(id);
+    if (!name) return Korv::eInvalidIndex;
+    const Item& item = mItems[static_cast<size_t>(id)];
+    if (item.hasValue) {
+        value = item.value;
+        return Korv::eOk;
+    }
+    QelDbPropertySetDef* def = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(def, mDef, KvDb::kForRead); es != Korv::eOk) return es;
+    const QelPropertyDef* pd = def->propertyDef(name);
+    value = pd ? pd->defaultValue : _variant_t();
+    def->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbPropertySet::getValueTextAt(int id, std::wstring& text) const {
+    _variant_t value;
+    if (Korv::ErrorStatus es = getValueAt(id, value); es != Korv::eOk) return es;
+    wchar_t buffer[64];
+    switch (value.vt) {
+    case VT_I4: std::swprintf(buffer, 64, L"%ld", static_cast<long>(value.lVal)); text = buffer; break;
+    case VT_R8: std::swprintf(buffer, 64, L"%.15g", value.dblVal); text = buffer; break;
+    case VT_BOOL: text = value.boolVal ? L"1" : L"0"; break;
+    case VT_BSTR: text = value.bstrVal ? value.bstrVal : L""; break;
+    default: text.clear(); break;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbPropertySet::setValueAt(int id, const VARIANT& value) {
+    const wchar_t* name = propertyNameAt(id);
+    if (!name) return Korv::eInvalidIndex;
+    return setValue(name, value);
+}
+
+Korv::ErrorStatus QelDbPropertySet::setValueFromText(int id, const wchar_t* text) {
+    const wchar_t* name = propertyNameAt(id);
+    if (!name) return Korv::eInvalidIndex;
+    QelPropertyDataType type = QelPropertyDataType::kText;
+    QelDbPropertySetDef* def = nullptr;
+    if (kvdbOpenObject(def, mDef, KvDb::kForRead) == Korv::eOk) {
+        if (const QelPropertyDef* pd = def->propertyDef(name)) type = pd->dataType;
+        def->close();
+    }
+    const std::wstring input = text ? text : L"";
+    wchar_t* end = nullptr;
+    switch (type) {
+    case QelPropertyDataType::kInteger: {
+        const long v = std::wcstol(input.c_str(), &end, 10);
+        if (input.empty() || *end != 0) return Korv::eBadInput;
+        return setValue(name, _variant_t(static_cast<long>(v)));
+    }
+    case QelPropertyDataType::kReal: {
+        const double v = std::wcstod(input.c_str(), &end);
+        if (input.empty() || *end != 0) return Korv::eBadInput;
+        return setValue(name, _variant_t(v));
+    }
+    case QelPropertyDataType::kTrueFalse:
+        if (input != L"0" && input != L"1") return Korv::eBadInput;
+        return setValue(name, _variant_t(input == L"1"));
+    default: return setValue(name, _variant_t(input.c_str()));
+    }
+}
+
 Korv::ErrorStatus QelDbPropertySet::clearValue(const wchar_t* name) {
     const Item* item = find(name);
     if (!item) return Korv::eKeyAbsent;
@@ -518,6 +601,15 @@ Korv::ErrorStatus attachPropertySet(KvDbObject* object, KvDbObjectId defId, KvDb
     }
     set->close();
     return Korv::eOk;
+}
+
+bool dataTypeOfValueKind(int kind, QelPropertyDataType& type) {
+    // The one place where the modules' value kinds meet the host's data types.
+    static const QelPropertyDataType kTypes[] = {QelPropertyDataType::kInteger, QelPropertyDataType::kReal,
+                                                 QelPropertyDataType::kText};
+    if (kind < 0 || kind > 2) return false;
+    type = kTypes[kind];
+    return true;
 }
 
 void initPropertySetClasses() {

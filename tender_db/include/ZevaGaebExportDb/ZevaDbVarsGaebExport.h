@@ -9,47 +9,86 @@
 #include "mfcx/CString.h"
 #include "qelbase/QelDbVars.h"
 
+class KvDbDxfFiler;
+class QelRmCString;
+
 class ZEVA_GAEBDB_API ZevaDbVarsGaebExport : public QelDbVars {
 public:
     ZG_DECLARE_MEMBERS(ZevaDbVarsGaebExport);
 
+    /// The data version this class files.
     static constexpr short kVersion = 101;
     static const wchar_t* key() { return L"ZEVA_VARS_GAEBEXPORT"; }
 
     ZevaDbVarsGaebExport();
     ~ZevaDbVarsGaebExport() override;
 
+    /// 16 null id, 46 another class (a proxy too; nothing stays open).
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id,
+                                                KvDb::OpenMode mode, bool openErased = false);
+    /// Through the drawing's top transaction; 3 without a transaction manager.
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id,
+                                                     KvDb::OpenMode mode, bool openErased = false);
+
     /// The drawing's object (null: the working drawing), created when missing, opened
     /// in `mode`; null when it cannot be had. The caller closes it.
     static ZevaDbVarsGaebExport* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr);
+    /// The object of exactly `database`, also of one without a file name (a side
+    /// drawing just made), created when missing; null when it cannot be had.
+    static ZevaDbVarsGaebExport* getInDatabase(KvDb::OpenMode mode, KvDbDatabase* database);
     /// Whether the working drawing holds the object only as a proxy (a newer release filed it).
     static bool getIsAProxy();
-    /// Copies tender settings from the older areas and quantities settings when the drawing needs it.
+    /// Takes the tender settings over from the older settings form when the drawing needs it.
     static void migrateFromOldVars(KvDbDatabase* database);
+    /// Hands the settings back to the older form (nothing without the migrator module).
+    static void migrateToOldVars(KvDbDatabase* database);
+    /// migrateFromOldVars once per drawing: a drawing is told apart from an earlier one
+    /// at the same address by its serial number; null forgets the drawing.
+    static void migrateVars(KvDbDatabase* database);
 
+    /// The tender output settings: phase, project, currency, client block, format,
+    /// automatic currency conversion.
+    const QzArray<CString>& getGAOgaebInfo() const;
+    void setGAOgaebInfo(const QzArray<CString>& texts);
+    /// The client's address: four name lines, street, postcode, town, country,
+    /// contact, telephone, fax, e-mail.
+    const QzArray<CString>& getGAOownerInfo() const;
+    void setGAOownerInfo(const QzArray<CString>& texts);
+    const KvDbObjectIdArray& getExtMatSelection() const;
+    void setExtMatSelection(const KvDbObjectIdArray& ids);
     bool getAutoRefreshSelection() const;
     void setAutoRefreshSelection(bool value);
-    void getExtMatSelection(KvDbObjectIdArray& ids) const;
-    void setExtMatSelection(const KvDbObjectIdArray& ids);
-    void getGAOgaebInfo(QzArray<CString>& texts) const;
-    void setGAOgaebInfo(const QzArray<CString>& texts);
-    void getGAOownerInfo(QzArray<CString>& texts) const;
-    void setGAOownerInfo(const QzArray<CString>& texts);
+
+    /// The data version the object was read with.
     int getVersion() const { return mVersion; }
     void getVersionHistory(QzArray<QzVarsVersionData>& out) const;
     void getBuildHistory(QzArray<CString>& out) const;
     void cleanBuildHistory();
-    /// Appends the running version to the history unless the last entry equals it.
+    /// Appends the running build to the history unless the last entry equals it.
     void setBuild();
+    /// The standard output settings and client texts, an empty selection, refresh on;
+    /// version, history and migration record stay.
+    void setToDefaults();
+
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    void displayName(QelRmCString& name) const;
+    short QelBirthVersion() const;
+    short QelCurrentVersion() const;
+    /// The framework class version read last.
+    short qelVersion() const { return mQelVersion; }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
 private:
-    int mVersion = kVersion;
-    bool mAutoRefreshSelection = false;
-    KvDbObjectIdArray mExtMatSelection;
+    QzArray<QzVarsVersionData> mHistory;
+    short mVersion = kVersion;
+    QzVarsMigrationData mMigration;
     QzArray<CString> mGaebInfo;
     QzArray<CString> mOwnerInfo;
-    QzArray<QzVarsVersionData> mHistory;
+    KvDbObjectIdArray mExtMatSelection;
+    bool mAutoRefreshSelection = true;
+    short mQelVersion = 0;
 };

@@ -15,6 +15,10 @@ public:
     ZevaDictExtMaterialStyle& operator=(const ZevaDictExtMaterialStyle&) = default;
     ~ZevaDictExtMaterialStyle() override;
     static const wchar_t* dictionaryName(int type);
+    /// The standard style of the type's dictionary in `db`, made when missing (its data
+    /// written through the material-style manager); null for a null drawing, a type
+    /// outside 0..2 or a dictionary that cannot be had.
+    static KvDbObjectId getStandardStyle(KvDbDatabase* db, int type);
 };
 
 class ZEVA_GAEBDB_API ZevaDictExtMatSelection : public QelDict {

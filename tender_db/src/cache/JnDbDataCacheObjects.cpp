@@ -48,10 +48,10 @@ void JnDbDataCacheObject::init() {
             const wchar_t* base = JnDbExtCatalogsManager::getWorkWithEntityName(kind);
             const StyleKey own = styleKeyOf(mId);
             int number = 1;
-            const KvDbObjectIdArray* list = nullptr;
+            JnDbObjectDatas* list = nullptr;
             if (QzDbObjectIdManager::instance().getObjectIds(kind, list) == Korv::eOk && list != nullptr) {
-                for (int i = 0; i < list->length(); ++i) {
-                    const KvDbObjectId& other = (*list)[i];
+                for (int i = 0; i < list->QelStrObjIdList::length(); ++i) {
+                    const KvDbObjectId& other = list->idAt(i);
                     if (other.isNull() || !other.isValid() || other.isErased()) continue;
                     if (other == mId) break;
                     const StyleKey key = styleKeyOf(other);

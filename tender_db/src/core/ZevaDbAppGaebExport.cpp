@@ -135,6 +135,8 @@ KvRx::AppRetCode ZevaDbAppGaebExport::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppGaebExport::exitDwg() {
     KvDbDatabase* db = zg::workingDrawing();
+    // The next drawing is migrated on its first style read, whatever address it gets.
+    ZevaDbVarsGaebExport::migrateVars(nullptr);
     if (mpDatabaseReactor != nullptr && !ZevaDbVarsGaebExport::getIsAProxy()) {
         mpDatabaseReactor->removePending(db);
         // The drawing goes: the reactor must not stay on it.

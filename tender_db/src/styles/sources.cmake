@@ -8,3 +8,9 @@ list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbGaeReactor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbPropertySetManager.cpp)
+# The filing frame the filed classes share.
+list(APPEND GAEBDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ZgPersistent.cpp)
+# The outside-materials catalogue and its material styles.
+list(APPEND GAEBDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerCatalog.cpp)

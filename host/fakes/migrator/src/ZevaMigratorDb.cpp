@@ -68,7 +68,43 @@ KvRxClass* gMessageManager = nullptr;
 KV_FAKE_MIGRATOR_WORD(AreasQuantities)
 KV_FAKE_MIGRATOR_WORD(Roof)
 KV_FAKE_MIGRATOR_WORD(Priorities)
-KV_FAKE_MIGRATOR_WORD(GaebExport)
+
+// The tender settings travel with their own arguments: output-settings texts, client
+// texts, the manual selection and the refresh switch. The script's "gaebExport"
+// object gives what getVarsDataGaebExport delivers ("gaebInfo", "ownerInfo",
+// "refresh"); setVarsDataGaebExport keeps the first output-settings text it was handed.
+extern "C" KV_EXPORT bool needVarsMigrationToGaebExport(KvDbDatabase*) {
+    return need("needVarsMigrationToGaebExport", "GaebExport");
+}
+extern "C" KV_EXPORT bool getVarsDataGaebExport(KvDbDatabase*, CStringArray* gaebInfo, CStringArray* ownerInfo,
+                                                void* /*selection*/, bool* refresh) {
+    if (!data("getVarsDataGaebExport", "GaebExport")) return false;
+    nlohmann::json j = script();
+    auto g = j.find("gaebExport");
+    if (g == j.end() || !g->is_object()) return true;
+    auto fill = [&](const char* name, CStringArray* out) {
+        auto list = g->find(name);
+        if (out == nullptr || list == g->end() || !list->is_array()) return;
+        for (const auto& v : *list) out->Add(kv::fromUtf8(v.is_string() ? v.get<std::string>() : v.dump()).c_str());
+    };
+    fill("gaebInfo", gaebInfo);
+    fill("ownerInfo", ownerInfo);
+    if (refresh != nullptr) *refresh = g->value("refresh", *refresh);
+    return true;
+}
+namespace {
+std::wstring& lastGaebPhase() {
+    static std::wstring text;
+    return text;
+}
+} // namespace
+extern "C" KV_EXPORT bool setVarsDataGaebExport(KvDbDatabase*, CStringArray* gaebInfo, CStringArray*,
+                                                void* /*selection*/, bool*) {
+    ++callCounts()["setVarsDataGaebExport"];
+    lastGaebPhase() = gaebInfo != nullptr && gaebInfo->GetSize() > 0 ? std::wstring((*gaebInfo)[0].GetString()) : L"";
+    return true;
+}
+extern "C" KV_EXPORT const wchar_t* kvFakeMigratorLastGaebPhase() { return lastGaebPhase().c_str(); }
 KV_FAKE_MIGRATOR_WORD(Window)
 KV_FAKE_MIGRATOR_WORD(Planes)
 KV_FAKE_MIGRATOR_WORD(Shadow)

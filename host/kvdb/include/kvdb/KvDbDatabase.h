@@ -276,6 +276,9 @@ public:
     const std::vector<KvDbDatabaseReactor*>& reactors() const;
     /// True for a database made without a document (side databases).
     bool noDocument() const;
+    /// A number no other database of the process has had or will have: tells a
+    /// new database apart from a deleted one that lived at the same address.
+    uint64_t serialNumber() const;
 
 private:
     std::unique_ptr<KvDbDatabaseImp> mImp;

@@ -25,6 +25,10 @@ public:
     bool isActive() const { return mActive; }
     void activate() { mActive = true; }
     void deactivate() { mActive = false; }
+    /// The bulk-change flag: on while the framework changes many objects of the drawing
+    /// at once (an import, a unit change); modules that follow single changes wait.
+    bool isBulkChange() const { return mBulkChange; }
+    void setBulkChange(bool on) { mBulkChange = on; }
 
     /// Marks an object of this drawing that is open for write as modified, with undo
     /// recording: 2 while inactive (nothing done), 3 for null, an object of another
@@ -46,6 +50,7 @@ public:
 
 private:
     KvDbDatabase* mDb;
+    bool mBulkChange = false;
     bool mActive = false;
     std::vector<KvDbObjectId> mMarked;
 };

@@ -197,6 +197,25 @@ public:
     /// Drops the set's own value: the property shows the default again.
     [[nodiscard]] Korv::ErrorStatus clearValue(const wchar_t* name);
 
+    // ---- properties by id: the id of a property is its position in the set
+    int numProperties() const;
+    /// The name of the property `id`; null outside the range.
+    const wchar_t* propertyNameAt(int id) const;
+    /// The id of the property of that name (exact): 22 when there is none.
+    [[nodiscard]] Korv::ErrorStatus propertyIdByName(const wchar_t* name, int& id) const;
+    /// The property's value: the set's own, else the definition's default. 8 outside
+    /// the range; the definition's open status when the default is needed.
+    [[nodiscard]] Korv::ErrorStatus getValueAt(int id, _variant_t& value) const;
+    /// The value as text: whole numbers in decimal, real numbers with up to 15
+    /// significant digits ("." as separator), true/false as 1/0, texts as they are,
+    /// no value as "".
+    [[nodiscard]] Korv::ErrorStatus getValueTextAt(int id, std::wstring& text) const;
+    /// 8 outside the range, 3 a variant of a kind that is not stored.
+    [[nodiscard]] Korv::ErrorStatus setValueAt(int id, const VARIANT& value);
+    /// Stores the text as a value of the property definition's data type: 3 when the
+    /// text is no number of that type (nothing changes), 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus setValueFromText(int id, const wchar_t* text);
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -222,6 +241,9 @@ namespace qelproject {
 KV_EXPORT KvDbObjectIdArray propertySetsOf(const KvDbObject* object);
 /// The drawing's standard property data format "Standard", made on demand. 124 null drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus standardDataFormat(KvDbDatabase* db, KvDbObjectId& id);
+/// The data type of a value kind of the modules' records (0 whole number, 1 real
+/// number, 2 text); false for another kind.
+KV_EXPORT bool dataTypeOfValueKind(int kind, QelPropertyDataType& type);
 /// Registers the classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initPropertySetClasses();
 } // namespace qelproject

@@ -28,6 +28,12 @@
 //       arguments, whose form each module fixes, are left untouched.
 //   bool setVarsData<Word>(KvDbDatabase* db, ...)
 //       records the call and answers true.
+//   The tender trio has its own arguments (CStringArray* output settings,
+//   CStringArray* client texts, KvDbObjectIdArray* selection, bool* refresh):
+//   getVarsDataGaebExport fills the first two and the switch from the script's
+//   "gaebExport" object {"gaebInfo": [...], "ownerInfo": [...], "refresh": false};
+//   setVarsDataGaebExport keeps the first output-settings text, answered by
+//   const wchar_t* kvFakeMigratorLastGaebPhase().
 //   int kvFakeMigratorCallCount(const char* exportName)
 //       how often an export was called in this process (for tests).
 //
