@@ -191,7 +191,11 @@ void tenderLegacy() {
     KvDbObjectId selectionDict;
     if (selections.dictionaryId(selectionDict, true) == Korv::eOk) {
         auto* selection = new Legacy<ZevaDbExtMatSelection>(kvrxFindKvRxClass(L"KEMU_JnDbExtMatSelection"));
-        selection->setStyleName(L"Beispiel");
+        JnDbExtMatSelectionData data;
+        JnDbSelectionDataString layer;
+        layer.setName(L"Beispiel");
+        data.getObjectSelection().getLayerArray().stringArray.Add(layer);
+        selection->setData(data);
         KvDbDictionary* raw = nullptr;
         KvDbObjectId added;
         if (kvdbOpenObject(raw, selectionDict, KvDb::kForWrite) == Korv::eOk && raw->setAt(L"Auswahl", selection, added) == Korv::eOk) {

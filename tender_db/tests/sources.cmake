@@ -9,7 +9,11 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ReaderTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConnectorHBOTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CacheTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ConnectorDBDTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ConnectorDBDTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionTreeTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionStyleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomMaterialModelTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionAssignTests.cpp)
 # Tender styles and property sets.
 list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp

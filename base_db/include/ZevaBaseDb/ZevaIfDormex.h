@@ -35,6 +35,9 @@ public:
     virtual QelDbWindow* getHostWindow(const KvDbObject* roofWindow);
     /// The roof window's (window) style into `styleId`; the default leaves the null id.
     virtual void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow);
+    /// Whether a roof window opens on its lower or upper side: `sides` set, 0; 15 (and
+    /// `sides` unchanged) for an object that is no roof window, which is all the default knows.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides);
     /// Whether the object is a wall of a dormer (its anchor ties it to one); the default answers false.
     virtual bool isDormerWall(const KvDbObject* object);
     /// Empties `walls`; for an outline with rings, lists the dormer walls the roof module finds for it

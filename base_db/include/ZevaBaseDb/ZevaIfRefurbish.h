@@ -68,6 +68,10 @@ public:
     virtual void getWallStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first, KvArray<short>& second);
     /// The same for an open slab or roof-slab style.
     virtual void getStyleRefurbishPlies(const KvDbObject* style, KvArray<short>& first, KvArray<short>& second);
+    /// The value a selection criterion on the refurbishment properties 30 (area) and 31
+    /// (volume) reads for a mass element. By default the break-through's area for 30 and
+    /// 0 otherwise (also when the element is no break-through).
+    virtual double getSelectionValue(const KvDbObject* element, int property);
     /// Whether an open object is marked as reused; false by default.
     virtual bool isReused(const KvDbObject* object);
     /// Whether the object of `id` is marked as reused (false when it does not open).

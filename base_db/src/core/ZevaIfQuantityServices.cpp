@@ -76,6 +76,11 @@ int ZevaIfRefurbish::getRefurbishClassification(const KvDbObjectId& id, int flag
     const int state = getRefurbishState(id, flag);
     return state == 1 ? 0 : state == 0 ? 1 : state == 2 ? 2 : 3;
 }
+double ZevaIfRefurbish::getSelectionValue(const KvDbObject* element, int property) {
+    double area = 0.0;
+    if (property != 30 || getBreakThroughData(element, nullptr, 0, nullptr, nullptr, &area) != Korv::eOk) return 0.0;
+    return area;
+}
 Korv::ErrorStatus ZevaIfRefurbish::getComponentStates(const KvDbObject* style, KvArray<int>& first,
                                                       KvArray<int>& second) {
     return getComponentLists(style, first, second);

@@ -154,6 +154,7 @@ KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase
 }
 QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
 void ZevaIfDormex::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject*) { styleId = KvDbObjectId(); }
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowOpeningSides(const KvRxObject*, bool&) { return Korv::eNothingThere; }
 // Without a roof module there are no dormers.
 bool ZevaIfDormex::isDormerWall(const KvDbObject*) { return false; }
 void ZevaIfDormex::getDormerWallsAtHeight(const QelGeProfile&, const double*, KvArray<KvDbObjectId>& walls,

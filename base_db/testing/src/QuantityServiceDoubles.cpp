@@ -217,6 +217,11 @@ int RefurbishDouble::getRefurbishState(const KvDbObjectId& id, int flag) {
     return ZevaIfRefurbish::getRefurbishState(id, flag);
 }
 
+double RefurbishDouble::getSelectionValue(const KvDbObject* element, int property) {
+    auto it = element ? selectionValues.find({element->objectId(), property}) : selectionValues.end();
+    return it != selectionValues.end() ? it->second : ZevaIfRefurbish::getSelectionValue(element, property);
+}
+
 bool RefurbishDouble::isReused(const KvDbObject* object) {
     return object != nullptr && reused.count(object->objectId()) != 0;
 }

@@ -73,6 +73,14 @@ void RoofDouble::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* r
     styleId = it == roofWindows.end() ? KvDbObjectId() : it->second.styleId;
 }
 
+Korv::ErrorStatus RoofDouble::getRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) {
+    const auto* object = KvDbObject::cast(roofWindow);
+    auto it = object ? openingSides.find(object->objectId()) : openingSides.end();
+    if (it == openingSides.end()) return Korv::eNothingThere;
+    sides = it->second;
+    return Korv::eOk;
+}
+
 void PrioritiesDouble::getVarsVersionHistory(QzArray<QzVarsVersionData>& out) {
     if (version >= 0) out = history;
 }

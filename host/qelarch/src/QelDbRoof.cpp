@@ -33,6 +33,13 @@ Korv::ErrorStatus QelDbRoof::set(const std::vector<KvGePoint2d>& outline, const 
     return Korv::eOk;
 }
 
+double QelDbRoof::edgeElevation(int index) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(mOutline.size())) return 0.0;
+    KvGePoint3d start(mOutline[index].x, mOutline[index].y, mPlate);
+    return start.transformBy(getEcs()).z;
+}
+
 std::vector<KvGePlane> QelDbRoof::facePlanes() const {
     std::vector<KvGePlane> planes;
     size_t n = mOutline.size();

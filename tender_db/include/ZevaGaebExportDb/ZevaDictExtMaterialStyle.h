@@ -29,4 +29,7 @@ public:
     ZevaDictExtMatSelection& operator=(const ZevaDictExtMatSelection&) = default;
     ~ZevaDictExtMatSelection() override;
     static const wchar_t* dictionaryName() { return L"JN_EXTERNALMATERIAL_SELECTION"; }
+    /// The standard selection style of `db`, made (set to its standard selection) when
+    /// missing; null when the dictionary cannot be made.
+    static KvDbObjectId getStandardStyle(KvDbDatabase* db);
 };

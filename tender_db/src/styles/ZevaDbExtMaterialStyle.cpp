@@ -1,7 +1,6 @@
-/// \file The material-style and material-selection records and their dictionaries.
+/// \file The material-style record and its dictionaries.
 #include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
 
-#include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
@@ -12,9 +11,7 @@
 #include "qelbase/QelRmCString.h"
 
 ZG_DEFINE_DB(ZevaDbExtMaterialStyle, L"QelDbDictRecord")
-ZG_DEFINE_DB(ZevaDbExtMatSelection, L"QelDbDictRecord")
 ZG_DEFINE_NOCTOR(ZevaDictExtMaterialStyle, L"QelDict")
-ZG_DEFINE_NOCTOR(ZevaDictExtMatSelection, L"QelDict")
 
 // ---- material style ----
 
@@ -211,39 +208,6 @@ Korv::ErrorStatus ZevaDbExtMaterialStyle::dxfOutFields(KvDbDxfFiler* filer) cons
     return QelDbDictRecord::dxfOutFields(filer);
 }
 
-// ---- material selection ----
-
-ZevaDbExtMatSelection::ZevaDbExtMatSelection() = default;
-ZevaDbExtMatSelection::~ZevaDbExtMatSelection() = default;
-
-const CString& ZevaDbExtMatSelection::getStyleName() const {
-    assertReadEnabled();
-    return mStyleName;
-}
-
-void ZevaDbExtMatSelection::setStyleName(const wchar_t* name) {
-    assertWriteEnabled();
-    mStyleName = name ? name : L"";
-}
-
-Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
-    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(kVersion);
-    f->writeString(mStyleName);
-    return f->filerStatus();
-}
-
-Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
-    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    if (Korv::ErrorStatus es = f->readInt16(&version); es != Korv::eOk) return es;
-    if (version > kVersion) return Korv::eNewerVersion;
-    std::wstring name;
-    if (Korv::ErrorStatus es = f->readString(name); es != Korv::eOk) return es;
-    mStyleName = name.c_str();
-    return f->filerStatus();
-}
-
 // ---- dictionaries ----
 
 const wchar_t* const ZevaDictExtMaterialStyle::mCatNames[3] = {
@@ -256,7 +220,3 @@ const wchar_t* ZevaDictExtMaterialStyle::dictionaryName(int type) {
 ZevaDictExtMaterialStyle::ZevaDictExtMaterialStyle(KvDbDatabase* db, int type)
     : QelDict(dictionaryName(type), ZevaDbExtMaterialStyle::desc(), ZevaDbExtMaterialStyle::desc(), true, db) {}
 ZevaDictExtMaterialStyle::~ZevaDictExtMaterialStyle() = default;
-
-ZevaDictExtMatSelection::ZevaDictExtMatSelection(KvDbDatabase* db)
-    : QelDict(dictionaryName(), ZevaDbExtMatSelection::desc(), db) {}
-ZevaDictExtMatSelection::~ZevaDictExtMatSelection() = default;

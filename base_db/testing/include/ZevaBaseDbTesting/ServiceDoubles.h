@@ -106,6 +106,10 @@ public:
     KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
     QelDbWindow* getHostWindow(const KvDbObject* roofWindow) override;
     void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) override;
+    /// The roof windows that open on a lower or upper side (true) or on neither (false);
+    /// other objects are no roof windows (15).
+    std::map<KvDbObjectId, bool> openingSides;
+    [[nodiscard]] Korv::ErrorStatus getRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) override;
 
     // What the quantity adapters ask: the dormers and roof windows of each roof with
     // their cut bodies (drawing coordinates), the cutting planes of dormer walls, and
@@ -262,6 +266,10 @@ public:
     } labels;
     int stateQueries = 0;
     int getRefurbishState(const KvDbObjectId& id, int flag) override;
+    /// The scripted values of the refurbishment properties (30, 31) per element; an
+    /// element without one answers as the service's default does.
+    std::map<std::pair<KvDbObjectId, int>, double> selectionValues;
+    double getSelectionValue(const KvDbObject* element, int property) override;
     bool isReused(const KvDbObject* object) override;
     bool isRingMarker(const KvDbObjectId& id) override { return ringMarkers.count(id) != 0; }
     [[nodiscard]] Korv::ErrorStatus getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target, int& ring,

@@ -53,6 +53,9 @@ public:
     const std::vector<KvGePoint2d>& outline() const { return mOutline; }
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
     double plateHeight() const { return mPlate; }
+    /// The world elevation of edge `index` (its start point at plate height through the
+    /// coordinate system); 0 outside the edges.
+    double edgeElevation(int index) const;
     /// The faces: the explicitly set ones, else one per sloped edge whose edges
     /// are the outline's edges starting at that edge, each with the face's slope.
     int numFaces() const;

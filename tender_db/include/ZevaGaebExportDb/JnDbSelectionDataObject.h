@@ -1,0 +1,70 @@
+#pragma once
+/// \file One entry of a style in a selection tree: a drawing object, or the style itself.
+#include "ZevaGaebExportDb/JnDbSelectionDataComponent.h"
+#include "kvdb/KvDbObjectId.h"
+
+class ZEVA_GAEBDB_API JnDbSelectionDataObject : public JnDbTreeItem {
+public:
+    enum Type { kNoEntry = -1, kStyleEntry = 0, kObjectEntry = 1 };
+
+    JnDbSelectionDataObject();
+    JnDbSelectionDataObject(const JnDbSelectionDataObject&) = default;
+    JnDbSelectionDataObject& operator=(const JnDbSelectionDataObject&) = default;
+    ~JnDbSelectionDataObject() override = default;
+
+    bool operator==(const JnDbSelectionDataObject& o) const;
+    bool operator!=(const JnDbSelectionDataObject& o) const { return !(*this == o); }
+
+    /// No components, empty name, null id; the type stays.
+    void reset();
+    /// The component holding exactly `material`, depth first; null when none.
+    JnDbSelectionDataComponent* getParrent(const JnDbExtCatalogData* material);
+    void sort();
+    /// The material state that marks a material as set at this entry's level:
+    /// 3 for a style entry, 4 for an object entry, -1 otherwise.
+    int overrideState() const;
+
+    const CString& getName() const { return mName; }
+    void setName(const wchar_t* name);
+    const KvDbObjectId& getId() const { return mId; }
+    void setId(const KvDbObjectId& id) { mId = id; }
+    int getType() const { return mType; }
+    void setType(int type) { mType = type; }
+    int getSelectionDataType() const { return mSelectionDataType; }
+    void setSelectionDataType(int type) { mSelectionDataType = type; }
+
+    /// Assigns to each ticked component; the entry's status is cleared. The last
+    /// component's result, 0 when none was ticked.
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& source,
+                                           JnDbMatToEquivalentMatsPairs& pairs,
+                                           const QzArray<JnDbExtCatalogData*>& replacements, int kind);
+    /// Component by component, only for equal component counts.
+    void assignFrom(const JnDbSelectionDataObject& other, JnDbMatToEquivalentMatsPairs& pairs);
+    void removeFound(const JnDbSelectionDataObject& other);
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionDataObject& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
+    using JnDbTreeItem::setStatus;
+    void setStatus(Status status, bool on, bool recurse) override;
+    void switchStatus(Status from, Status to, bool recurse) override;
+    int calculateChildNumber(bool drop) override;
+    int calculateSelectedChildNumber(bool prune, bool setBit) override;
+
+    QzArray<JnDbSelectionDataComponent> componentArray;
+
+private:
+    CString mName;
+    KvDbObjectId mId;
+    int mType = kNoEntry;
+    int mSelectionDataType = kSelectionObjects;
+};

@@ -1,0 +1,53 @@
+#pragma once
+/// \file The style/object branch of a selection tree: object kinds, their styles, the
+/// entries of each style, their components and the materials on them.
+#include "ZevaGaebExportDb/JnDbSelectionDataObjectType.h"
+
+class ZEVA_GAEBDB_API JnDbSelectionData_ : public JnDbTreeItem {
+public:
+    JnDbSelectionData_();
+    JnDbSelectionData_(const JnDbSelectionData_&) = default;
+    JnDbSelectionData_& operator=(const JnDbSelectionData_&) = default;
+    ~JnDbSelectionData_() override = default;
+
+    bool operator==(const JnDbSelectionData_& o) const;
+    bool operator!=(const JnDbSelectionData_& o) const { return !(*this == o); }
+
+    /// Empties the object kinds; the selection data type and status stay.
+    void reset();
+    JnDbSelectionDataComponent* getParrent(const JnDbExtCatalogData* material);
+    void sort();
+    /// Every ticked material becomes marked for removal, every container loses its bits; 0.
+    [[nodiscard]] Korv::ErrorStatus markForDelete();
+
+    int getSelectionDataType() const { return mSelectionDataType; }
+    void setSelectionDataType(int type) { mSelectionDataType = type; }
+
+    /// Keys the source materials for building parts, then assigns to every kind.
+    [[nodiscard]] Korv::ErrorStatus assign(QzArray<JnDbExtCatalogData>& source, JnDbMatToEquivalentMatsPairs& pairs);
+    /// Links the materials of one object (or style) that share a code as aliases.
+    void setAliases();
+    // ---- materials: assignment and walks over them ----
+    /// Recomputes the override bit from the materials' states (every child asked).
+    bool checkAndSetOverride();
+    void setOverride();
+    /// Marks (bit 16) the materials that differ from the reference at the same place;
+    /// lists of other lengths are left alone.
+    void checkIfEdited(const JnDbSelectionData_& reference);
+    void colectParams(JnDbDataParameters& params) const;
+    void setParamValues(const JnDbDataParameters& params);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    void setAliases(JnFastListMaterialAliases& aliases);
+
+    using JnDbTreeItem::setStatus;
+    void setStatus(Status status, bool on, bool recurse) override;
+    void switchStatus(Status from, Status to, bool recurse) override;
+    int calculateChildNumber(bool drop) override;
+    int calculateSelectedChildNumber(bool prune, bool setBit) override;
+
+    QzArray<JnDbSelectionDataObjectType> objectTypeArray;
+
+private:
+    int mSelectionDataType = kSelectionObjects;
+};

@@ -1,0 +1,5 @@
+# The selection tree of the building-part mode: its items and their status protocol.
+list(APPEND GAEBDB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataCriteria.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataStyles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataAssign.cpp)

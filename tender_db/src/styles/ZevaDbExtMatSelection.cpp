@@ -1,0 +1,358 @@
+/// \file The selection style record and its dictionary: what of a selection tree is
+/// filed, and how older data versions that did not know some kinds are read.
+#include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
+
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
+#include "kvdb/KvDbDwgFiler.h"
+
+#include <algorithm>
+
+ZG_DEFINE_DB(ZevaDbExtMatSelection, L"QelDbDictRecord")
+ZG_DEFINE_NOCTOR(ZevaDictExtMatSelection, L"QelDict")
+
+namespace {
+
+using St = JnDbExtCatalogDataStatus;
+constexpr INT_PTR kMaxFiledCount = 0xFFFF;
+
+bool selectedBit(const JnDbTreeItem& item) { return item.getStatus().isModified(St::kSelected); }
+
+/// The number of entries a list files: its 16-bit count covers at most 65535 and the
+/// entries written follow the count.
+Korv::UInt16 filedCount(INT_PTR n) { return static_cast<Korv::UInt16>(std::min(n, kMaxFiledCount)); }
+
+/// A count read from the stream, bounded by what the stream can still hold (each entry
+/// takes at least one byte), so a corrupt count never loops on past the data.
+bool readCount(KvDbDwgFiler* f, Korv::UInt16& n) {
+    if (f->readUInt16(&n) != Korv::eOk) return false;
+    return n <= f->bytesLeft();
+}
+
+bool ok(KvDbDwgFiler* f) { return f->filerStatus() == Korv::eOk; }
+
+void writeNames(KvDbDwgFiler* f, const JnDbSelectionDataStrings& list) {
+    const Korv::UInt16 n = filedCount(list.stringArray.GetSize());
+    f->writeUInt16(n);
+    for (Korv::UInt16 i = 0; i < n; ++i) f->writeString(list.stringArray[i].getName());
+}
+
+/// The kind's database code; objects kinds are filed by code, not by list position.
+Korv::UInt32 dbCode(int kind) {
+    return static_cast<Korv::UInt32>(QzDbDefinesManager::instance().objectDbCode(static_cast<QzDbDefinesManager::Object>(kind)));
+}
+
+int kindOf(Korv::UInt32 code) { return QzDbDefinesManager::instance().objectFromDbCode(static_cast<int>(code)); }
+
+/// Whether a kind of the style branch is known to the data version it was filed with.
+bool kindKnown(int kind, short dataVersion) {
+    switch (kind) {
+    case 37: return dataVersion >= 4;
+    case 44:
+    case 51: return dataVersion >= 3;
+    case 67: return dataVersion >= 5;
+    default: return true;
+    }
+}
+
+bool readNames(KvDbDwgFiler* f, JnDbSelectionDataStrings& list) {
+    bool selected = false;
+    f->readBool(&selected);
+    list.setStatus(St::kSelected, selected, false);
+    if (selected) return ok(f);
+    Korv::UInt16 n = 0;
+    if (!readCount(f, n)) return false;
+    list.stringArray.RemoveAll();
+    for (Korv::UInt16 i = 0; i < n && ok(f); ++i) {
+        std::wstring name;
+        f->readString(name);
+        JnDbSelectionDataString entry;
+        entry.setName(name.c_str());
+        list.stringArray.Add(entry);
+    }
+    return ok(f);
+}
+
+bool readCriteria(KvDbDwgFiler* f, JnDbSelectionDataObjects& criteria) {
+    bool selected = false;
+    f->readBool(&selected);
+    criteria.setStatus(St::kSelected, selected, false);
+    if (selected) return ok(f);
+    if (!readNames(f, criteria.getStoryArray()) || !readNames(f, criteria.getLayerArray())) return false;
+    JnDbSelectionDataStrings& classes = criteria.getRefurbishClassificationArray();
+    f->readBool(&selected);
+    classes.setStatus(St::kSelected, selected, false);
+    if (selected) return ok(f);
+    Korv::UInt16 n = 0;
+    if (!readCount(f, n)) return false;
+    classes.stringArray.RemoveAll();
+    for (Korv::UInt16 i = 0; i < n && ok(f); ++i) {
+        Korv::UInt8 value = 0;
+        f->readUInt8(&value);
+        JnDbSelectionDataString entry;
+        entry.setRefurbishClassification(value);
+        classes.stringArray.Add(entry);
+    }
+    return ok(f);
+}
+
+bool readBuildingParts(KvDbDwgFiler* f, JnDbSelectionDataBP& parts, short dataVersion) {
+    bool selected = false;
+    f->readBool(&selected);
+    parts.setStatus(St::kSelected, selected, false);
+    Korv::UInt16 kinds = 0;
+    if (!readCount(f, kinds)) return false;
+    parts.propsArray.RemoveAll();
+    for (Korv::UInt16 k = 0; k < kinds && ok(f); ++k) {
+        Korv::UInt32 code = 0;
+        f->readUInt32(&code);
+        JnDbSelectionDataBPProps props;
+        props.setType(kindOf(code));
+        Korv::UInt16 count = 0;
+        if (!readCount(f, count)) return false;
+        for (Korv::UInt16 i = 0; i < count && ok(f); ++i) {
+            Korv::UInt16 property = 0, op = 0, kind = 0;
+            f->readUInt16(&property);
+            f->readUInt16(&op);
+            f->readUInt16(&kind);
+            JnDbSelectionDataBPProp prop;
+            prop.property = property;
+            prop.propOperator = op;
+            prop.valueKind = kind;
+            switch (kind) {
+            case JnBPProp::kKindBool: {
+                bool b = false;
+                f->readBool(&b);
+                prop.setBoolValue(b);
+                break;
+            }
+            case JnBPProp::kKindInt16: {
+                Korv::Int16 v = 0;
+                f->readInt16(&v);
+                prop.setIntValue(v);
+                break;
+            }
+            case JnBPProp::kKindInt32: {
+                Korv::Int32 v = 0;
+                f->readInt32(&v);
+                prop.setIntValue(v);
+                break;
+            }
+            case JnBPProp::kKindDouble: {
+                double v = 0;
+                f->readDouble(&v);
+                prop.setDoubleValue(v);
+                break;
+            }
+            case JnBPProp::kKindText: {
+                std::wstring text;
+                f->readString(text);
+                prop.textValue = text.c_str();
+                break;
+            }
+            default: break;
+            }
+            props.propArray.Add(prop);
+        }
+        // Data version 1 did not know area rooms as building parts.
+        if (!(props.getType() == 67 && dataVersion == 1)) parts.propsArray.Add(props);
+    }
+    return ok(f);
+}
+
+bool readStyles(KvDbDwgFiler* f, JnDbSelectionData_& branch, short dataVersion) {
+    branch.reset();
+    bool selected = false;
+    f->readBool(&selected);
+    branch.setStatus(St::kSelected, selected, false);
+    if (selected) return ok(f);
+    Korv::UInt16 n = 0;
+    if (!readCount(f, n)) return false;
+    for (Korv::UInt16 t = 0; t < n && ok(f); ++t) {
+        Korv::UInt32 code = 0;
+        f->readUInt32(&code);
+        JnDbSelectionDataObjectType type;
+        type.setType(kindOf(code));
+        f->readBool(&selected);
+        type.setStatus(St::kSelected, selected, false);
+        if (!selected) {
+            Korv::UInt16 styles = 0;
+            if (!readCount(f, styles)) return false;
+            for (Korv::UInt16 s = 0; s < styles && ok(f); ++s) {
+                std::wstring name;
+                f->readString(name);
+                JnDbSelectionDataStyle style;
+                style.setName(name.c_str());
+                style.setIsValid(true);
+                type.styleArray.Add(style);
+            }
+        }
+        if (kindKnown(type.getType(), dataVersion)) branch.objectTypeArray.Add(type);
+    }
+    return ok(f);
+}
+
+} // namespace
+
+ZevaDbExtMatSelection::ZevaDbExtMatSelection() { mData.getStyleSelection().setSelectionDataType(kSelectionStyles); }
+ZevaDbExtMatSelection::~ZevaDbExtMatSelection() = default;
+
+Korv::ErrorStatus ZevaDbExtMatSelection::open(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
+                                              KvDb::OpenMode mode, bool openErased) {
+    out = nullptr;
+    if (id.isNull()) return Korv::eNullId;
+    KvDbObject* object = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(object, id, mode, openErased); es != Korv::eOk) return es;
+    out = cast(object);
+    if (out == nullptr) {
+        object->close();
+        return Korv::eWrongClass;
+    }
+    return Korv::eOk;
+}
+
+void ZevaDbExtMatSelection::setData(JnDbExtMatSelectionData data) {
+    assertWriteEnabled();
+    mData = std::move(data);
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::copyFrom(const KvRxObject* other) {
+    assertWriteEnabled();
+    const ZevaDbExtMatSelection* source = cast(other);
+    if (database() == nullptr || (source != nullptr && source->database() == database())) {
+        if (Korv::ErrorStatus es = QelDbDictRecord::copyFrom(other); es != Korv::eOk && source != nullptr) return es;
+    }
+    if (source == nullptr) return Korv::eBadInput;
+    mData = source->mData;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::setToStandard(KvDbDatabase*) {
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(double) {
+    assertWriteEnabled();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(const QelScaleInfo& scale) {
+    if (Korv::ErrorStatus es = QelDbDictRecord::scaleBy(scale); es != Korv::eOk) return es;
+    return scaleBy(1.0);
+}
+
+void ZevaDbExtMatSelection::displayName(CString& name) const { name = L"External Material Selection"; }
+
+Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
+    assertReadEnabled();
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kClassVersion);
+    if (Korv::ErrorStatus es = f->writeInt16(kDataVersion); es != Korv::eOk) return es;
+
+    const JnDbSelectionDataObjects& criteria = mData.getObjectSelection();
+    f->writeBool(selectedBit(criteria));
+    if (!selectedBit(criteria)) {
+        for (const JnDbSelectionDataStrings* list : {&criteria.getStoryArray(), &criteria.getLayerArray()}) {
+            f->writeBool(selectedBit(*list));
+            if (!selectedBit(*list)) writeNames(f, *list);
+        }
+        const JnDbSelectionDataStrings& classes = criteria.getRefurbishClassificationArray();
+        f->writeBool(selectedBit(classes));
+        if (!selectedBit(classes)) {
+            const Korv::UInt16 n = filedCount(classes.stringArray.GetSize());
+            f->writeUInt16(n);
+            for (Korv::UInt16 i = 0; i < n; ++i)
+                f->writeUInt8(static_cast<Korv::UInt8>(classes.stringArray[i].getRefurbishClassification()));
+        }
+    }
+
+    const JnDbSelectionDataBP& parts = criteria.getBuildPartsArray();
+    f->writeBool(selectedBit(parts));
+    const Korv::UInt16 kinds = filedCount(parts.propsArray.GetSize());
+    f->writeUInt16(kinds);
+    for (Korv::UInt16 k = 0; k < kinds; ++k) {
+        const JnDbSelectionDataBPProps& props = parts.propsArray[k];
+        f->writeUInt32(dbCode(props.getType()));
+        const Korv::UInt16 count = filedCount(props.propArray.GetSize());
+        f->writeUInt16(count);
+        for (Korv::UInt16 i = 0; i < count; ++i) {
+            const JnDbSelectionDataBPProp& prop = props.propArray[i];
+            f->writeUInt16(static_cast<Korv::UInt16>(prop.property));
+            f->writeUInt16(static_cast<Korv::UInt16>(prop.propOperator));
+            f->writeUInt16(static_cast<Korv::UInt16>(prop.valueKind));
+            switch (prop.valueKind) {
+            case JnBPProp::kKindBool: f->writeBool(prop.boolValue()); break;
+            case JnBPProp::kKindInt16: f->writeInt16(static_cast<Korv::Int16>(prop.intValue())); break;
+            case JnBPProp::kKindInt32: f->writeInt32(prop.intValue()); break;
+            case JnBPProp::kKindDouble: f->writeDouble(prop.doubleValue()); break;
+            case JnBPProp::kKindText: f->writeString(prop.textValue); break;
+            default: break;
+            }
+        }
+    }
+
+    const JnDbSelectionData_& styles = mData.getStyleSelection();
+    f->writeBool(selectedBit(styles));
+    if (!selectedBit(styles)) {
+        const Korv::UInt16 n = filedCount(styles.objectTypeArray.GetSize());
+        f->writeUInt16(n);
+        for (Korv::UInt16 t = 0; t < n; ++t) {
+            const JnDbSelectionDataObjectType& type = styles.objectTypeArray[t];
+            f->writeUInt32(dbCode(type.getType()));
+            f->writeBool(selectedBit(type));
+            if (selectedBit(type)) continue;
+            const Korv::UInt16 count = filedCount(type.styleArray.GetSize());
+            f->writeUInt16(count);
+            for (Korv::UInt16 s = 0; s < count; ++s) f->writeString(type.styleArray[s].getName());
+        }
+    }
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
+    assertWriteEnabled();
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
+    Korv::Int16 classVersion = 0;
+    if (Korv::ErrorStatus es = f->readInt16(&classVersion); es != Korv::eOk) return es;
+    setQelVersion(classVersion);
+    if (classVersion > kClassVersion) return Korv::eNewerVersion;
+    if (classVersion >= 20 && classVersion <= 29) {
+        bool dropped = false;
+        f->readBool(&dropped);
+    }
+    Korv::Int16 dataVersion = 0;
+    if (Korv::ErrorStatus es = f->readInt16(&dataVersion); es != Korv::eOk) return es;
+    if (dataVersion > kDataVersion) return Korv::eNewerVersion;
+
+    // Read into a new tree: a stream that breaks off leaves the record's tree as it was.
+    JnDbExtMatSelectionData read;
+    read.getStyleSelection().setSelectionDataType(kSelectionStyles);
+    const bool whole = readCriteria(f, read.getObjectSelection()) &&
+                       readBuildingParts(f, read.getObjectSelection().getBuildPartsArray(), dataVersion) &&
+                       readStyles(f, read.getStyleSelection(), dataVersion);
+    if (!whole) return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eInvalidFormat;
+    if (Korv::ErrorStatus es = f->filerStatus(); es != Korv::eOk) return es;
+    mData = std::move(read);
+    return Korv::eOk;
+}
+
+// ---- dictionary ----
+
+ZevaDictExtMatSelection::ZevaDictExtMatSelection(KvDbDatabase* db)
+    : QelDict(dictionaryName(), ZevaDbExtMatSelection::desc(), ZevaDbExtMatSelection::desc(), true, db) {}
+ZevaDictExtMatSelection::~ZevaDictExtMatSelection() = default;
+
+KvDbObjectId ZevaDictExtMatSelection::getStandardStyle(KvDbDatabase* db) {
+    ZevaDictExtMatSelection dict(db);
+    if (!dict.isUsable()) return KvDbObjectId();
+    KvDbObjectId id = dict.getAt(standardEntryName());
+    if (!id.isNull()) return id;
+    auto* record = new ZevaDbExtMatSelection();
+    if (record->setToStandard(dict.database()) != Korv::eOk ||
+        dict.addNewRecord(standardEntryName(), record, id) != Korv::eOk) {
+        delete record;
+        return KvDbObjectId();
+    }
+    return id;
+}
