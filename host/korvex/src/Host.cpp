@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -82,6 +83,22 @@ void createInstallationKeys() {
         if (RegCreateKeyExW(hive, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
             ERROR_SUCCESS)
             RegCloseKey(key);
+    }
+    // Where the host is installed: the product folder (above Bin), in Windows form
+    // without a trailing backslash, rewritten at every start because the product
+    // tree may have moved. Its Fonts and Support folders hold the shape fonts.
+    std::string product;
+    if (const char* p = std::getenv("KORVEX_PRODUCT_DIR"); p && *p) product = p;
+    else product = std::filesystem::path(kvwin::productBinFolder()).parent_path().string();
+    std::wstring location = product.empty() ? std::wstring() : kv::WinPath::toWindows(product);
+    while (location.size() > 3 && location.back() == L'\\') location.pop_back();
+    HKEY key = nullptr;
+    if (!location.empty() &&
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS) {
+        RegSetValueExW(key, L"KorvLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                       static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
     }
 }
 

@@ -139,6 +139,16 @@ void KvCmColor::setRGB(Korv::UInt8 red, Korv::UInt8 green, Korv::UInt8 blue) {
     mColor.mValue = pack(red, green, blue);
 }
 
+std::wstring KvCmColor::colorNameForDisplay() const {
+    if (isByLayer()) return L"VonLayer";
+    if (isByBlock()) return L"VonBlock";
+    if (isNone()) return L"Keine";
+    if (isByColor()) return std::to_wstring(red()) + L"," + std::to_wstring(green()) + L"," + std::to_wstring(blue());
+    static const wchar_t* const names[] = {L"", L"Rot", L"Gelb", L"Grün", L"Cyan", L"Blau", L"Magenta", L"Weiß"};
+    int i = colorIndex();
+    return i >= 1 && i <= 7 ? std::wstring(names[i]) : L"Farbe " + std::to_wstring(i);
+}
+
 bool KvCmColor::operator==(const KvCmColor& other) const {
     return mColor.mMethod == other.mColor.mMethod && mColor.mValue == other.mColor.mValue;
 }

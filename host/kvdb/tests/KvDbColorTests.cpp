@@ -91,6 +91,19 @@ TEST(KvCmColorTest, PaletteAndTrueColours) {
     EXPECT_EQ(KvCmColor().colorIndex(), 256);
 }
 
+TEST(KvCmColorTest, DisplayNamesOfEveryMethod) {
+    KvCmColor byBlock, none;
+    byBlock.setByBlock();
+    none.setNone();
+    const struct {
+        KvCmColor color;
+        const wchar_t* name;
+    } cases[] = {{KvCmColor(), L"VonLayer"}, {byBlock, L"VonBlock"},   {none, L"Keine"},
+                 {indexed(1), L"Rot"},       {indexed(7), L"Weiß"},     {indexed(8), L"Farbe 8"},
+                 {indexed(255), L"Farbe 255"}, {rgb(255, 128, 0), L"255,128,0"}, {rgb(0, 0, 0), L"0,0,0"}};
+    for (const auto& c : cases) EXPECT_EQ(c.color.colorNameForDisplay(), c.name);
+}
+
 class LayerAndLinetypeTest : public ::testing::Test {
 protected:
     TempDir dir{"kvdbcolor"};

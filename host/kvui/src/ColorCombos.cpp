@@ -5,16 +5,7 @@
 
 namespace kvui {
 
-std::wstring colorDisplayName(const KvCmColor& c) {
-    if (c.isByLayer()) return L"VonLayer";
-    if (c.isByBlock()) return L"VonBlock";
-    if (c.isNone()) return L"Keine";
-    if (c.isByColor())
-        return std::to_wstring(c.red()) + L"," + std::to_wstring(c.green()) + L"," + std::to_wstring(c.blue());
-    static const wchar_t* names[] = {L"", L"Rot", L"Gelb", L"Grün", L"Cyan", L"Blau", L"Magenta", L"Weiß"};
-    int i = c.colorIndex();
-    return i >= 1 && i <= 7 ? std::wstring(names[i]) : L"Farbe " + std::to_wstring(i);
-}
+std::wstring colorDisplayName(const KvCmColor& c) { return c.colorNameForDisplay(); }
 
 } // namespace kvui
 

@@ -239,3 +239,80 @@ TEST(KvwinGdi, TextJustificationSpreadsTheExtraOverTheSpaces) {
     SelectObject(m.dc, old);
     DeleteObject(f);
 }
+
+namespace {
+
+struct FontSeen {
+    std::vector<std::wstring> faces;
+    std::vector<DWORD> types;
+    int stopAfter = -1;
+};
+
+int collectFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM lParam) {
+    auto* seen = reinterpret_cast<FontSeen*>(lParam);
+    const auto* elf = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
+    EXPECT_EQ(std::wstring(elf->elfFullName).rfind(font->lfFaceName, 0), 0u) << "the full name begins with the face";
+    EXPECT_GT(metrics->tmHeight, 0);
+    seen->faces.push_back(font->lfFaceName);
+    seen->types.push_back(type);
+    return static_cast<int>(seen->faces.size()) == seen->stopAfter ? 0 : 1;
+}
+
+struct FontFamiliesRestored {
+    ~FontFamiliesRestored() { kvwin::resetFontFamilies(); }
+};
+
+TEST(KvwinGdi, FontFamiliesAreEnumeratedInTheirFixedOrder) {
+    FontFamiliesRestored restore;
+    MemDc mem(8, 8);
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    FontSeen seen;
+    EXPECT_EQ(EnumFontFamiliesExW(mem.dc, &all, collectFace, reinterpret_cast<LPARAM>(&seen), 0), 1);
+    const auto& families = kvwin::defaultFontFamilies();
+    ASSERT_EQ(seen.faces.size(), families.size());
+    std::vector<std::wstring> trueType;
+    for (size_t i = 0; i < families.size(); ++i) {
+        EXPECT_EQ(seen.faces[i], families[i].name);
+        EXPECT_EQ(seen.types[i], families[i].type);
+        if (seen.types[i] == TRUETYPE_FONTTYPE) trueType.push_back(seen.faces[i]);
+    }
+    EXPECT_EQ(trueType.front(), L"Arial");
+    EXPECT_GE(trueType.size(), 5u);
+    EXPECT_LT(trueType.size(), families.size()) << "some families are not TrueType";
+
+    // One family by name (any case), a character set, a stop, and bad arguments.
+    LOGFONTW one = all;
+    wcscpy(one.lfFaceName, L"courier new");
+    FontSeen named;
+    EnumFontFamiliesExW(mem.dc, &one, collectFace, reinterpret_cast<LPARAM>(&named), 0);
+    EXPECT_EQ(named.faces, std::vector<std::wstring>{L"Courier New"});
+    LOGFONTW symbols{};
+    symbols.lfCharSet = SYMBOL_CHARSET;
+    FontSeen sym;
+    EnumFontFamiliesExW(mem.dc, &symbols, collectFace, reinterpret_cast<LPARAM>(&sym), 0);
+    EXPECT_EQ(sym.faces, std::vector<std::wstring>{L"Symbol"});
+    FontSeen stopped;
+    stopped.stopAfter = 2;
+    EXPECT_EQ(EnumFontFamiliesExW(mem.dc, &all, collectFace, reinterpret_cast<LPARAM>(&stopped), 0), 0);
+    EXPECT_EQ(stopped.faces.size(), 2u);
+    EXPECT_EQ(EnumFontFamiliesExW(nullptr, &all, collectFace, 0, 0), 0);
+    EXPECT_EQ(EnumFontFamiliesExW(mem.dc, nullptr, collectFace, 0, 0), 0);
+
+    // A configured list replaces the host's; long names are cut to the face size.
+    std::vector<kvwin::FontFamily> many;
+    for (int i = 0; i < 600; ++i) many.push_back({L"Face " + std::to_wstring(i), TRUETYPE_FONTTYPE, ANSI_CHARSET});
+    many.push_back({std::wstring(40, L'x'), TRUETYPE_FONTTYPE, ANSI_CHARSET});
+    kvwin::setFontFamilies(many);
+    FontSeen big;
+    EnumFontFamiliesExW(mem.dc, &all, collectFace, reinterpret_cast<LPARAM>(&big), 0);
+    ASSERT_EQ(big.faces.size(), 601u);
+    EXPECT_EQ(big.faces[599], L"Face 599");
+    EXPECT_EQ(big.faces[600], std::wstring(LF_FACESIZE - 1, L'x'));
+    kvwin::setFontFamilies({});
+    FontSeen none;
+    EXPECT_EQ(EnumFontFamiliesExW(mem.dc, &all, collectFace, reinterpret_cast<LPARAM>(&none), 0), 1);
+    EXPECT_TRUE(none.faces.empty());
+}
+
+} // namespace

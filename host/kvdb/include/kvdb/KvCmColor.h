@@ -1,6 +1,8 @@
 #pragma once
 /// \file Colours of entities, layers and display components: by layer, by block,
 /// an index into the 256-entry palette, a true colour, or none; their byte form.
+#include <string>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
@@ -70,6 +72,10 @@ public:
     bool isByACI() const { return colorMethod() == KvCmEntityColor::kByACI; }
     bool isNone() const { return colorMethod() == KvCmEntityColor::kNone; }
     const KvCmEntityColor& entityColor() const { return mColor; }
+    /// The name the host shows for the colour: "VonLayer", "VonBlock", "Keine",
+    /// the seven standard colours by name ("Rot" … "Weiß"), other indexes as
+    /// "Farbe 42", true colours as "255,128,0".
+    std::wstring colorNameForDisplay() const;
     bool operator==(const KvCmColor& other) const;
     bool operator!=(const KvCmColor& other) const { return !(*this == other); }
 

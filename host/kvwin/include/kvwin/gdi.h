@@ -92,6 +92,46 @@ KV_EXPORT BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount);
 KV_EXPORT BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 KV_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* widths);
 
+// Font families. The host reports a fixed, ordered list of families
+// (kvwin::setFontFamilies in headless.h replaces it); every face draws with the
+// stroke font. An empty face name enumerates one face per family, a face name
+// that family alone (any case); DEFAULT_CHARSET matches every family, another
+// character set the families of that set. Enumeration stops when the callback
+// answers 0; the answer is the callback's last answer, 1 when nothing matched and
+// 0 for a null device context, font or callback.
+#define CALLBACK
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+#define SYMBOL_CHARSET 2
+#define OEM_CHARSET 255
+#define LF_FULLFACESIZE 64
+struct ENUMLOGFONTEXW {
+    LOGFONTW elfLogFont;
+    WCHAR elfFullName[LF_FULLFACESIZE];
+    WCHAR elfStyle[LF_FACESIZE];
+    WCHAR elfScript[LF_FACESIZE];
+};
+struct NEWTEXTMETRICW {
+    LONG tmHeight, tmAscent, tmDescent, tmInternalLeading, tmExternalLeading, tmAveCharWidth, tmMaxCharWidth,
+        tmWeight, tmOverhang, tmDigitizedAspectX, tmDigitizedAspectY;
+    WCHAR tmFirstChar, tmLastChar, tmDefaultChar, tmBreakChar;
+    BYTE tmItalic, tmUnderlined, tmStruckOut, tmPitchAndFamily, tmCharSet;
+    DWORD ntmFlags;
+    UINT ntmSizeEM, ntmCellHeight, ntmAvgWidth;
+};
+struct FONTSIGNATURE {
+    DWORD fsUsb[4];
+    DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXW {
+    NEWTEXTMETRICW ntmTm;
+    FONTSIGNATURE ntmFontSig;
+};
+// The first argument is an ENUMLOGFONTEXW, the second a NEWTEXTMETRICEXW.
+typedef int (*FONTENUMPROCW)(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM lParam);
+KV_EXPORT int EnumFontFamiliesExW(HDC dc, LPLOGFONTW font, FONTENUMPROCW proc, LPARAM lParam, DWORD flags);
+
 // Bitmaps.
 #define BI_RGB 0L
 #define BI_BITFIELDS 3L

@@ -227,4 +227,18 @@ KV_EXPORT Image snapshot(HWND window);
 // pixel are carried over a run of text; see GetTextExtentPoint32W).
 KV_EXPORT int textWidth(const std::wstring& text, int height);
 
+// The font families EnumFontFamiliesExW reports, in its order: a name (at most
+// LF_FACESIZE - 1 characters are reported), a font type (TRUETYPE_FONTTYPE,
+// RASTER_FONTTYPE, 0 for a vector font) and a character set.
+struct FontFamily {
+    std::wstring name;
+    DWORD type = TRUETYPE_FONTTYPE;
+    BYTE charSet = ANSI_CHARSET;
+};
+// The host's own list (restored by resetFontFamilies).
+KV_EXPORT const std::vector<FontFamily>& defaultFontFamilies();
+KV_EXPORT void setFontFamilies(std::vector<FontFamily> families);
+KV_EXPORT void resetFontFamilies();
+KV_EXPORT std::vector<FontFamily> fontFamilies();
+
 } // namespace kvwin
