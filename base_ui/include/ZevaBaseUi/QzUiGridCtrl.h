@@ -438,6 +438,18 @@ public:
     void OnContextMenu(CWnd* window, CPoint point);
 
 protected:
+    // The selected cells (keys (col << 32) | row) and the selection anchor, for
+    // grids that select by their own rules.
+    const std::map<uint64_t, QzCellID>& selectedCellMap() const { return mSelectedCells; }
+    void clearSelectedCells() { mSelectedCells.clear(); }
+    QzCellID selectionStartCell() const { return mSelectionStartCell; }
+    void setMouseMode(int mode) { mMouseMode = mode; }
+    // Builds the context menu of the grid's commands into contextMenu() (null
+    // when it offers none), without showing it.
+    CMenu* buildContextMenu();
+    bool trackContextMenu() const { return mTrack; }
+    // Takes a menu as contextMenu(), freeing the one it replaces.
+    void replaceContextMenu(CMenu* menu);
     bool destroyInPlaceEdit() { return true; }
     QzCellID clickDownCell() const { return mClickDownCell; }
     void setClickDownCell(const QzCellID& cell) { mClickDownCell = cell; }

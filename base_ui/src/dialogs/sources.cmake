@@ -22,3 +22,8 @@ list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiCatalogGroup.cpp)
 # Colour conversion between RGB, HSV and the index palette.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverter.cpp)
+# Hatch pattern previews and the hatch dialog.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPreviewHatch.cpp)
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiHatchDialog.cpp)

@@ -64,6 +64,20 @@ UINT QzUiGridCtrl::clipboardFormat() {
 // ---- context menu
 
 void QzUiGridCtrl::OnContextMenu(CWnd*, CPoint point) {
+    buildContextMenu();
+    if (mContextMenu && mTrack) mContextMenu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void QzUiGridCtrl::replaceContextMenu(CMenu* menu) {
+    if (menu == mContextMenu) return;
+    if (mContextMenu) {
+        mContextMenu->DestroyMenu();
+        delete mContextMenu;
+    }
+    mContextMenu = menu;
+}
+
+CMenu* QzUiGridCtrl::buildContextMenu() {
     updateScrollBars();
     if (mContextMenu) {
         mContextMenu->DestroyMenu();
@@ -114,7 +128,7 @@ void QzUiGridCtrl::OnContextMenu(CWnd*, CPoint point) {
         menu->CreatePopupMenu();
     }
     mContextMenu = menu;
-    if (mContextMenu && mTrack) mContextMenu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    return mContextMenu;
 }
 
 // ---- inserting and deleting

@@ -13,6 +13,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvwin/scrolling.h"
 #include "mfcx/CDialog.h"
+#include "mfcx/CFile.h"
 #include "mfcx/module.h"
 #include "qelbase/QelResMgr.h"
 
@@ -193,10 +194,35 @@ void QzUiGridCtrl::PreSubclassWindow() {
     resetScrollBars();
 }
 
+namespace {
+
+// Depth-first search below a window for a control id; the dialog's own
+// children come first because GetDlgItem already tried them.
+HWND findDescendantItem(HWND parent, int id) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(child) == id) return child;
+        if (HWND below = findDescendantItem(child, id)) return below;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void QzUiGridCtrl::DDX_GridControl(CDataExchange* dx, int id, QzUiGridCtrl& grid) {
     if (grid.GetSafeHwnd()) return;
-    HWND item = dx ? dx->PrepareCtrl(id) : nullptr;
-    if (!item || !grid.SubclassWindow(item)) throw CUserException();
+    if (!dx) AfxThrowNotSupportedException();
+    HWND dialog = dx->m_pDlgWnd ? dx->m_pDlgWnd->GetSafeHwnd() : nullptr;
+    HWND item = dialog ? ::GetDlgItem(dialog, id) : nullptr;
+    if (!item && dialog) item = findDescendantItem(dialog, id);
+    if (item) {
+        // A grid inside a group or tab window of the dialog: the exchange's
+        // focus-on-failure still has to reach it.
+        dx->m_hWndLastControl = item;
+        dx->m_bEditLastControl = FALSE;
+    } else {
+        item = dx->PrepareCtrl(id);  // the host's missing-control assertion
+    }
+    if (!grid.SubclassWindow(item)) AfxThrowNotSupportedException();
 }
 
 // ---- counts and structure

@@ -9,3 +9,6 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiGridTitleTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTTable.cpp)
 list(APPEND BASEUI_LINKS kvcom)
+# The tree grid.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTreeGridCtrl.cpp)

@@ -17,3 +17,6 @@ list(APPEND BASEUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiCatalogGroupTest.c
 # Colour conversion.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiColorConverterTest.cpp)
+# The hatch pattern dialog and its previews.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiHatchDialogTest.cpp)

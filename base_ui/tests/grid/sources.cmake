@@ -8,3 +8,7 @@ list(APPEND BASEUI_TEST_LINKS testkit testkitTemp kvwin mfcx kvcom kvui)
 # The extended tooltip window.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiExtTooltipTest.cpp)
+# The tree grid.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiTreeGridCtrlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGridAttachTest.cpp)

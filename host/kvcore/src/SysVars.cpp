@@ -1,4 +1,5 @@
 // System variables.
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -24,6 +25,13 @@ struct Var {
 struct NoCase {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
 };
+std::wstring roamableRoot() {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (!product || !*product) return std::wstring();
+    std::wstring root = kv::WinPath::toWindows(product);
+    if (!root.empty() && root.back() != L'\\') root += L'\\';
+    return root;
+}
 std::map<std::wstring, Var, NoCase>& table() {
     static std::map<std::wstring, Var, NoCase> t = [] {
         std::map<std::wstring, Var, NoCase> m;
@@ -38,7 +46,9 @@ std::map<std::wstring, Var, NoCase>& table() {
         s16(L"MENUECHO", 0);
         s16(L"HPORIGINMODE", 0);
         str(L"KORVPREFIX", L"");
-        str(L"ROAMABLEROOTPREFIX", L"");
+        // The root of the product's own files (Support, …), in Windows form
+        // with a trailing backslash; empty outside a product tree.
+        str(L"ROAMABLEROOTPREFIX", roamableRoot().c_str());
         str(L"MODEMACRO", L"");
         Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
         // Tests switch these states: a reference edited in place, the block editor.
@@ -165,6 +175,8 @@ static int setVar(const wchar_t* name, const resbuf* value) {
     case RTSTR:
         if (value->restype != RTSTR) return RTERROR;
         v.s = value->resval.rstring ? value->resval.rstring : L"";
+        // The database's file look-up follows the support search path.
+        if (_wcsicmp(name, L"KORVPREFIX") == 0) kvdbSetSupportPath(v.s);
         break;
     case RTREAL:
         if (value->restype == RTREAL) v.r = value->resval.rreal;

@@ -892,6 +892,17 @@ Korv::ErrorStatus KvDbHostApplicationServices::findFile(std::wstring& found, con
     std::wstring name = kv::WinPath::fileNameOf(fileName);
     if (!db) db = workingDatabase();
     if (db && !db->filename().empty()) candidates.push_back(kv::WinPath::folderOf(db->filename()) + name);
+    const std::wstring support = kvdbSupportPath();
+    for (size_t start = 0; start <= support.size();) {
+        size_t end = support.find(L';', start);
+        if (end == std::wstring::npos) end = support.size();
+        std::wstring folder = support.substr(start, end - start);
+        if (!folder.empty()) {
+            if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+            candidates.push_back(folder + name);
+        }
+        start = end + 1;
+    }
     if (const char* product = std::getenv("KORVEX_PRODUCT_DIR"))
         candidates.push_back(kv::WinPath::toWindows(std::string(product) + "/Support/") + name);
     for (const std::wstring& c : candidates) {

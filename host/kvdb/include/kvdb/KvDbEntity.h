@@ -3,6 +3,7 @@
 /// paper space, block definitions), and the basic entity classes.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvdb/KvCmColor.h"
@@ -397,6 +398,23 @@ public:
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
     KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    /// Where the pattern's families start (hatch coordinates); (0, 0) by default.
+    KvGePoint2d originPoint() const;
+    [[nodiscard]] Korv::ErrorStatus setOriginPoint(const KvGePoint2d& origin);
+    /// Computes the pattern's line pieces inside the loops (even-odd over all
+    /// loops; arcs and bulges follow their chords in 16 steps). Predefined and
+    /// custom names are looked up in the standard pattern file and then as
+    /// "<name>.pat" (kvdb::findHatchPattern); user-defined hatches use angle,
+    /// spacing and the doubled flag. eOk, also for a solid fill (no lines);
+    /// eNotFound for an unknown pattern name, eInvalidExtents without a loop,
+    /// eBadInput for a user-defined spacing or a pattern scale that is not
+    /// positive, eOutOfRange when the pattern would give more than
+    /// kMaxHatchLines pieces (the lines are then empty). On failure no lines.
+    [[nodiscard]] Korv::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
+    static constexpr int kMaxHatchLines = 1000000;
+    /// Pieces of the last evaluation (a dot has equal start and end points).
+    int numHatchLines() const;
+    [[nodiscard]] Korv::ErrorStatus getHatchLineDataAt(int index, KvGePoint2d& start, KvGePoint2d& end) const;
     /// The boundary: lines and arcs of the loops.
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -417,7 +435,35 @@ private:
     bool mPatternDouble = false, mAssociative = false;
     int mStyle = KvDbHatchDefs::kNormal;
     KvGeVector3d mNormal{0, 0, 1};
+    KvGePoint2d mOrigin{0, 0};
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> mHatchLines;  // computed, not filed
 };
+
+namespace kvdb {
+/// One line family of a hatch pattern: angle in degrees, base point, offset
+/// to the next line (along, across) and dashes (positive drawn, negative
+/// gaps, 0 a dot; none for a continuous line).
+struct HatchFamily {
+    double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+    std::vector<double> dashes;
+};
+struct HatchPatternDef {
+    std::wstring name, description;
+    std::vector<HatchFamily> families;
+};
+/// Reads the pattern definitions of a file ("*NAME, description" headers and
+/// "angle, x, y, dx, dy [, dashes]" lines; ";" comments). eFileNotFound or
+/// eInvalidFormat (a definition line before any header, or a line that is not
+/// numbers); the patterns read before a bad line are kept.
+KV_EXPORT Korv::ErrorStatus readHatchPatternFile(const std::wstring& windowsPath, std::vector<HatchPatternDef>& out);
+/// The standard pattern file name, "korviso.pat" for metric drawings (or no
+/// drawing) and "korv.pat" for imperial ones.
+KV_EXPORT const wchar_t* standardHatchPatternFile(const KvDbDatabase* db);
+/// A pattern by name, without regard to case: from the standard file in the
+/// product's Support folder, else from "<name>.pat" found by findFile whose
+/// header names it. eNotFound when neither has it.
+KV_EXPORT Korv::ErrorStatus findHatchPattern(const wchar_t* name, const KvDbDatabase* db, HatchPatternDef& out);
+} // namespace kvdb
 
 class KvDbAttribute;
 class KvDbObjectIterator;

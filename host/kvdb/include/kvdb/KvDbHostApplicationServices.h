@@ -15,7 +15,7 @@ public:
     virtual KvDbDatabase* workingDatabase() const;
     virtual void setWorkingDatabase(KvDbDatabase* db);
     /// Looks a file up by name: as given, then in the drawing's folder, then in
-    /// the product's Support folder. eOk with the found path; 37 when not found.
+    /// each folder of the support search path, then in the product's Support folder. eOk with the found path; 37 when not found.
     [[nodiscard]] virtual Korv::ErrorStatus findFile(std::wstring& found, const wchar_t* fileName,
                                        KvDbDatabase* db = nullptr) const;
     /// The product's machine registry key below HKEY_LOCAL_MACHINE.
@@ -28,6 +28,12 @@ public:
 private:
     KvDbDatabase* mWorking = nullptr;
 };
+
+/// The support search path: folders separated by ";" that findFile tries after
+/// the drawing's folder (the editor keeps it equal to its support-path
+/// variable). Empty by default.
+KV_EXPORT void kvdbSetSupportPath(const std::wstring& folders);
+KV_EXPORT std::wstring kvdbSupportPath();
 
 /// The host's services object (never null).
 KV_EXPORT KvDbHostApplicationServices* kvdbHostApplicationServices();

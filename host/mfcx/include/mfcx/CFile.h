@@ -22,6 +22,11 @@ public:
 class KV_EXPORT CResourceException : public CException {};
 [[noreturn]] inline void AfxThrowResourceException() { throw new CResourceException(); }
 
+// An operation the object cannot do (e.g. a window that cannot be subclassed);
+// thrown as a heap object.
+class KV_EXPORT CNotSupportedException : public CException {};
+[[noreturn]] inline void AfxThrowNotSupportedException() { throw new CNotSupportedException(); }
+
 class KV_EXPORT CFileException : public CException {
 public:
     enum {

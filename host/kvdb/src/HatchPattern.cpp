@@ -1,0 +1,331 @@
+// Hatch patterns: the pattern files, the look-up of a pattern by name and the
+// evaluation of a hatch's line pieces inside its loops.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "KvDbImp.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/codepage.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeLineSeg2d.h"
+
+namespace {
+
+std::wstring& supportPathValue() {
+    static std::wstring path;
+    return path;
+}
+
+std::wstring upper(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return s;
+}
+
+// Splits a definition line at commas into numbers; false when a field is not a number.
+bool parseNumbers(const std::wstring& line, std::vector<double>& out) {
+    out.clear();
+    std::wstringstream in(line);
+    std::wstring field;
+    while (std::getline(in, field, L',')) {
+        const std::wstring t = kv::trimmed(field);
+        if (t.empty()) return false;
+        wchar_t* end = nullptr;
+        const double v = std::wcstod(t.c_str(), &end);
+        if (!end || *end != 0 || !std::isfinite(v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+// The standard file parsed once per path and modification time.
+struct CachedFile {
+    time_t modified = 0;
+    Korv::ErrorStatus status = Korv::eOk;
+    std::vector<kvdb::HatchPatternDef> patterns;
+};
+
+bool findPatternIn(const std::vector<kvdb::HatchPatternDef>& patterns, const std::wstring& name,
+                   kvdb::HatchPatternDef& out) {
+    const std::wstring wanted = upper(name);
+    for (const auto& p : patterns) {
+        if (upper(p.name) == wanted) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void kvdbSetSupportPath(const std::wstring& folders) { supportPathValue() = folders; }
+std::wstring kvdbSupportPath() { return supportPathValue(); }
+
+namespace kvdb {
+
+Korv::ErrorStatus readHatchPatternFile(const std::wstring& windowsPath, std::vector<HatchPatternDef>& out) {
+    out.clear();
+    std::ifstream in(kv::WinPath::toNative(windowsPath), std::ios::binary);
+    if (!in) return Korv::eFileNotFound;
+    std::string raw;
+    Korv::ErrorStatus status = Korv::eOk;
+    std::vector<double> numbers;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::wstring line = kv::trimmed(kv::decodeCodePage(1252, raw));
+        if (line.empty() || line[0] == L';') continue;
+        if (line[0] == L'*') {
+            HatchPatternDef def;
+            const size_t comma = line.find(L',');
+            def.name = kv::trimmed(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
+            if (comma != std::wstring::npos) def.description = kv::trimmed(line.substr(comma + 1));
+            out.push_back(std::move(def));
+            continue;
+        }
+        if (out.empty() || !parseNumbers(line, numbers)) {
+            status = Korv::eInvalidFormat;
+            break;
+        }
+        HatchFamily family;
+        double* fields[] = {&family.angle, &family.baseX, &family.baseY, &family.offsetX, &family.offsetY};
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (i < 5) *fields[i] = numbers[i];
+            else family.dashes.push_back(numbers[i]);
+        }
+        out.back().families.push_back(std::move(family));
+    }
+    return status;
+}
+
+const wchar_t* standardHatchPatternFile(const KvDbDatabase* db) {
+    return db && db->measurement() == KvDb::kEnglish ? L"korv.pat" : L"korviso.pat";
+}
+
+Korv::ErrorStatus findHatchPattern(const wchar_t* name, const KvDbDatabase* db, HatchPatternDef& out) {
+    if (!name || !*name) return Korv::eNotFound;
+    if (const char* product = std::getenv("KORVEX_PRODUCT_DIR")) {
+        const std::string native = kv::WinPath::toNative(kv::WinPath::toWindows(std::string(product) + "/Support/") +
+                                                         standardHatchPatternFile(db));
+        struct stat sb {};
+        if (stat(native.c_str(), &sb) == 0) {
+            static std::mutex guard;
+            static std::map<std::string, CachedFile> cache;
+            std::lock_guard<std::mutex> lock(guard);
+            CachedFile& file = cache[native];
+            if (file.modified != sb.st_mtime || file.patterns.empty()) {
+                file.modified = sb.st_mtime;
+                file.status = readHatchPatternFile(kv::WinPath::toWindows(native), file.patterns);
+            }
+            if (findPatternIn(file.patterns, name, out)) return Korv::eOk;
+        }
+    }
+    std::wstring path;
+    if (kvdbHostApplicationServices()->findFile(path, (std::wstring(name) + L".pat").c_str(),
+                                                const_cast<KvDbDatabase*>(db)) == Korv::eOk) {
+        std::vector<HatchPatternDef> patterns;
+        (void)readHatchPatternFile(path, patterns);
+        if (findPatternIn(patterns, name, out)) return Korv::eOk;
+    }
+    return Korv::eNotFound;
+}
+
+} // namespace kvdb
+
+// ---- evaluation
+
+KvGePoint2d KvDbHatch::originPoint() const {
+    assertReadEnabled();
+    return mOrigin;
+}
+
+Korv::ErrorStatus KvDbHatch::setOriginPoint(const KvGePoint2d& origin) {
+    assertWriteEnabled();
+    mOrigin = origin;
+    return Korv::eOk;
+}
+
+int KvDbHatch::numHatchLines() const {
+    assertReadEnabled();
+    return static_cast<int>(mHatchLines.size());
+}
+
+Korv::ErrorStatus KvDbHatch::getHatchLineDataAt(int index, KvGePoint2d& start, KvGePoint2d& end) const {
+    assertReadEnabled();
+    if (index < 0 || index >= numHatchLines()) return Korv::eInvalidIndex;
+    start = mHatchLines[static_cast<size_t>(index)].first;
+    end = mHatchLines[static_cast<size_t>(index)].second;
+    return Korv::eOk;
+}
+
+namespace {
+
+using Edge = std::pair<KvGePoint2d, KvGePoint2d>;
+
+// Sixteen chords from the arc's start angle to its end angle; the crossing
+// count does not depend on their direction.
+void addArcChords(const KvGeCircArc2d& arc, std::vector<Edge>& edges) {
+    const double s = arc.startAng(), e = arc.endAng();
+    KvGePoint2d previous = arc.evalPoint(s);
+    for (int i = 1; i <= 16; ++i) {
+        const KvGePoint2d next = arc.evalPoint(s + (e - s) * i / 16.0);
+        edges.emplace_back(previous, next);
+        previous = next;
+    }
+}
+
+void addArcChords(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std::vector<Edge>& edges) {
+    if (bulge == 0.0) {
+        edges.emplace_back(a, b);
+        return;
+    }
+    addArcChords(KvGeCircArc2d(a, b, bulge, false), edges);
+}
+
+} // namespace
+
+Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
+    assertWriteEnabled();
+    mHatchLines.clear();
+    // The boundary as straight edges.
+    std::vector<Edge> edges;
+    for (const Loop& loop : mLoops) {
+        if (loop.type & KvDbHatchDefs::kPolyline) {
+            const size_t n = loop.vertices.size();
+            for (size_t i = 0; i < n; ++i) {
+                const KvGePoint2d& a = loop.vertices[i];
+                const KvGePoint2d& b = loop.vertices[(i + 1) % n];
+                if (i + 1 == n && a.x == b.x && a.y == b.y) continue;
+                addArcChords(a, b, loop.bulges[i], edges);
+            }
+        } else {
+            for (const auto& curve : loop.edges) {
+                if (const auto* line = dynamic_cast<const KvGeLineSeg2d*>(curve.get())) {
+                    edges.emplace_back(line->startPoint(), line->endPoint());
+                } else if (const auto* arc = dynamic_cast<const KvGeCircArc2d*>(curve.get())) {
+                    addArcChords(*arc, edges);
+                }
+            }
+        }
+    }
+    if (edges.empty()) return Korv::eInvalidExtents;
+
+    // The families in hatch coordinates.
+    std::vector<kvdb::HatchFamily> families;
+    double scale = 1.0;
+    if (mPatternType == KvDbHatchDefs::kUserDefined) {
+        if (!(mPatternSpace > 0.0)) return Korv::eBadInput;
+        kvdb::HatchFamily line;
+        line.offsetY = mPatternSpace;
+        families.push_back(line);
+        if (mPatternDouble) {
+            line.angle = 90.0;
+            families.push_back(line);
+        }
+    } else {
+        if (upper(mPatternName) == L"SOLID") return Korv::eOk;  // a fill: no lines
+        if (!(mPatternScale > 0.0)) return Korv::eBadInput;
+        kvdb::HatchPatternDef def;
+        if (kvdb::findHatchPattern(mPatternName.c_str(), database(), def) != Korv::eOk) return Korv::eNotFound;
+        families = def.families;
+        scale = mPatternScale;
+    }
+
+    double minX = edges[0].first.x, maxX = minX, minY = edges[0].first.y, maxY = minY;
+    for (const Edge& e : edges)
+        for (const KvGePoint2d& p : {e.first, e.second}) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    const double corners[4][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+    const double kPi = 3.14159265358979323846;
+
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> result;
+    std::vector<double> crossings;
+    for (const kvdb::HatchFamily& family : families) {
+        const double angle = (family.angle * kPi / 180.0) + mPatternAngle;
+        const double ux = std::cos(angle), uy = std::sin(angle);   // along the lines
+        const double nx = -uy, ny = ux;                             // across
+        // The pattern's base point and offset, turned by the hatch's angle.
+        const double ca = std::cos(mPatternAngle), sa = std::sin(mPatternAngle);
+        const double bx = mOrigin.x + scale * (family.baseX * ca - family.baseY * sa);
+        const double by = mOrigin.y + scale * (family.baseX * sa + family.baseY * ca);
+        const double dAlong = scale * family.offsetX, dAcross = scale * family.offsetY;
+        std::vector<double> dashes;
+        double period = 0.0;
+        for (double d : family.dashes) {
+            dashes.push_back(d * scale);
+            period += std::fabs(d * scale);
+        }
+        // Rows k whose line can meet the boundary: across-distance of the
+        // corners from the base line divided by the spacing.
+        long long first = 0, last = 0;
+        if (std::fabs(dAcross) > 1e-12) {
+            double lo = 1e300, hi = -1e300;
+            for (const auto& c : corners) {
+                const double d = ((c[0] - bx) * nx + (c[1] - by) * ny) / dAcross;
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            if (hi - lo > KvDbHatch::kMaxHatchLines) {
+                mHatchLines.clear();
+                return Korv::eOutOfRange;
+            }
+            first = static_cast<long long>(std::floor(lo));
+            last = static_cast<long long>(std::ceil(hi));
+        }
+        for (long long k = first; k <= last; ++k) {
+            const double px = bx + k * (dAlong * ux + dAcross * nx);
+            const double py = by + k * (dAlong * uy + dAcross * ny);
+            crossings.clear();
+            for (const Edge& e : edges) {
+                const double da = (e.first.x - px) * nx + (e.first.y - py) * ny;
+                const double db = (e.second.x - px) * nx + (e.second.y - py) * ny;
+                if ((da > 0) == (db > 0)) continue;  // half-open: a vertex counts once
+                const double t = da / (da - db);
+                const double x = e.first.x + (e.second.x - e.first.x) * t;
+                const double y = e.first.y + (e.second.y - e.first.y) * t;
+                crossings.push_back((x - px) * ux + (y - py) * uy);
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const double t0 = crossings[i], t1 = crossings[i + 1];
+                auto point = [&](double t) { return KvGePoint2d(px + t * ux, py + t * uy); };
+                if (dashes.empty() || period <= 0.0) {
+                    if (t1 > t0) result.emplace_back(point(t0), point(t1));
+                } else {
+                    // The dash sequence repeats from the line's base point.
+                    double t = std::floor(t0 / period) * period;
+                    for (size_t d = 0; t < t1; d = (d + 1) % dashes.size()) {
+                        const double len = std::fabs(dashes[d]);
+                        const double a = t, b = t + len;
+                        if (dashes[d] > 0 && b > t0 && a < t1)
+                            result.emplace_back(point(std::max(a, t0)), point(std::min(b, t1)));
+                        else if (dashes[d] == 0 && a >= t0 && a <= t1)
+                            result.emplace_back(point(a), point(a));
+                        t = b;
+                        if (result.size() > static_cast<size_t>(KvDbHatch::kMaxHatchLines)) break;
+                    }
+                }
+                if (result.size() > static_cast<size_t>(KvDbHatch::kMaxHatchLines)) {
+                    mHatchLines.clear();
+                    return Korv::eOutOfRange;
+                }
+            }
+        }
+    }
+    mHatchLines = std::move(result);
+    return Korv::eOk;
+}

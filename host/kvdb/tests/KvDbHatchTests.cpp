@@ -1,0 +1,133 @@
+// Hatch evaluation: user-defined and file patterns clipped to the loops, scale,
+// angle and origin, dashes and dots, the look-up of pattern files and the
+// bounded work for patterns too dense for their boundary.
+#include <cmath>
+#include <fstream>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+
+namespace {
+
+void square(KvDbHatch& hatch, double size) {
+    KvArray<KvGePoint2d> pts;
+    for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(size, 0), KvGePoint2d(size, size), KvGePoint2d(0, size),
+                   KvGePoint2d(0, 0)})
+        pts.append(p);
+    KvArray<double> bulges;
+    for (int i = 0; i < 5; ++i) bulges.append(0.0);
+    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal, pts, bulges), Korv::eOk);
+}
+
+// Every piece lies inside the square (with a small tolerance).
+void expectInside(const KvDbHatch& hatch, double size) {
+    for (int i = 0; i < hatch.numHatchLines(); ++i) {
+        KvGePoint2d a, b;
+        ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Korv::eOk);
+        for (const KvGePoint2d& p : {a, b}) {
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, size + 1e-9);
+            EXPECT_GE(p.y, -1e-9);
+            EXPECT_LE(p.y, size + 1e-9);
+        }
+    }
+}
+
+TEST(KvDbHatch, UserDefinedLinesAreClippedToTheLoop) {
+    KvDbHatch hatch;
+    square(hatch, 100);
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kUserDefined, L""), Korv::eOk);
+    ASSERT_EQ(hatch.setPatternSpace(10), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    EXPECT_EQ(hatch.numHatchLines(), 10) << "y = 0, 10, … 90; the top edge is not hatched twice";
+    KvGePoint2d a, b;
+    ASSERT_EQ(hatch.getHatchLineDataAt(3, a, b), Korv::eOk);
+    EXPECT_NEAR(a.y, 30, 1e-9);
+    EXPECT_NEAR(std::fabs(b.x - a.x), 100, 1e-9);
+    EXPECT_EQ(hatch.getHatchLineDataAt(10, a, b), Korv::eInvalidIndex);
+
+    ASSERT_EQ(hatch.setPatternAngle(std::atan(1.0)), Korv::eOk);
+    ASSERT_EQ(hatch.setPatternDouble(true), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    const int crossed = hatch.numHatchLines();
+    EXPECT_GT(crossed, 24);
+    EXPECT_LT(crossed, 32);
+    expectInside(hatch, 100);
+    ASSERT_EQ(hatch.getHatchLineDataAt(crossed / 4, a, b), Korv::eOk);
+    EXPECT_NEAR(std::fabs(b.x - a.x), std::fabs(b.y - a.y), 1e-9) << "45 degrees";
+
+    ASSERT_EQ(hatch.setPatternSpace(0), Korv::eOk);
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eBadInput);
+    EXPECT_EQ(hatch.numHatchLines(), 0);
+}
+
+TEST(KvDbHatch, FilePatternsScaleOriginAndFailures) {
+    KvDbHatch hatch;
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eInvalidExtents) << "no loop";
+    square(hatch, 100);
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kPreDefined, L"ansi31"), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk) << "the shipped standard file has ANSI31";
+    const int plain = hatch.numHatchLines();
+    EXPECT_NEAR(plain, 100 * std::sqrt(2.0) / 3.175, 2);
+    expectInside(hatch, 100);
+    ASSERT_EQ(hatch.setPatternScale(2), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    EXPECT_NEAR(hatch.numHatchLines(), plain / 2.0, 2);
+    ASSERT_EQ(hatch.setOriginPoint(KvGePoint2d(1.5, 0)), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    EXPECT_NEAR(hatch.numHatchLines(), plain / 2.0, 2);
+
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kPreDefined, L"SOLID"), Korv::eOk);
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    EXPECT_EQ(hatch.numHatchLines(), 0) << "a fill has no lines";
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kPreDefined, L"NO-SUCH-PATTERN"), Korv::eOk);
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eNotFound);
+    EXPECT_EQ(hatch.numHatchLines(), 0);
+
+    // Dots: pieces with equal ends.
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kPreDefined, L"DOTS"), Korv::eOk);
+    ASSERT_EQ(hatch.setPatternScale(10), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    ASSERT_GT(hatch.numHatchLines(), 0);
+    KvGePoint2d a, b;
+    ASSERT_EQ(hatch.getHatchLineDataAt(0, a, b), Korv::eOk);
+    EXPECT_TRUE(a.x == b.x && a.y == b.y);
+
+    // Too dense for the boundary: a stated failure and no lines, in bounded time.
+    ASSERT_EQ(hatch.setPatternScale(1e-6), Korv::eOk);
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eOutOfRange);
+    EXPECT_EQ(hatch.numHatchLines(), 0);
+}
+
+TEST(KvDbHatch, PatternFilesOnTheSupportPath) {
+    TempDir dir;
+    {
+        std::ofstream out(dir.native("Mine.pat"));
+        out << ";; one family\n*MINE, My lines\n0, 0,0, 0,10\n";
+        std::ofstream bad(dir.native("bad.pat"));
+        bad << "*GOOD,first\n0,0,0,0,1\n*BAD,second\n0,0,x,0,1\n";
+    }
+    std::vector<kvdb::HatchPatternDef> read;
+    EXPECT_EQ(kvdb::readHatchPatternFile(dir.file("bad.pat"), read), Korv::eInvalidFormat);
+    ASSERT_EQ(read.size(), 2u) << "what came before the bad line is kept";
+    EXPECT_EQ(read[0].families.size(), 1u);
+    EXPECT_EQ(kvdb::readHatchPatternFile(dir.file("none.pat"), read), Korv::eFileNotFound);
+
+    kvdb::HatchPatternDef def;
+    EXPECT_EQ(kvdb::findHatchPattern(L"mine", nullptr, def), Korv::eNotFound) << "not on any path yet";
+    std::wstring folder = dir.file("");
+    kvdbSetSupportPath(L"C:\\nowhere;" + folder);
+    ASSERT_EQ(kvdb::findHatchPattern(L"mine", nullptr, def), Korv::eOk);
+    EXPECT_EQ(def.name, L"MINE");
+    EXPECT_EQ(def.description, L"My lines");
+    KvDbHatch hatch;
+    square(hatch, 100);
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kCustomDefined, L"MINE"), Korv::eOk);
+    EXPECT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    EXPECT_EQ(hatch.numHatchLines(), 10);
+    kvdbSetSupportPath(L"");
+    EXPECT_STREQ(kvdb::standardHatchPatternFile(nullptr), L"korviso.pat");
+}
+
+} // namespace
