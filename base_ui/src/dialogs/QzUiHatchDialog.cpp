@@ -12,6 +12,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "mfcx/CFile.h"
+#include "mfcx/module.h"
 
 namespace {
 
