@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDbTesting/GaebExportDouble.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
@@ -120,7 +121,7 @@ TEST_F(BuildingPartSheetTest, TheSaveQuestionStoresReloadsOrStays) {
     runSheet(sheet, [&](kvui::DialogDriver& d) {
         JnUiBPQMainPage* page = sheet.mainPage();
         ASSERT_NE(page, nullptr);
-        QzUiStringEdit* description = page->catalogGroup()->description();
+        QzUiStringStatic* description = page->catalogGroup()->description();
         description->setVal(L"nachher");
         page->setModified(true);
         ui().expectMessageBox(IDCANCEL);

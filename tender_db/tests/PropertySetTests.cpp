@@ -11,6 +11,7 @@
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"

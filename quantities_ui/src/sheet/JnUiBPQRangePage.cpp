@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
@@ -205,7 +206,7 @@ CString JnUiBPQRangePage::storeRange() {
     JnDbRangeData data;
     fillRangeData(data);
     if (QzUiCatalogGroup* group = catalogGroup()) {
-        QzUiStringEdit* description = group->description();
+        QzUiStringStatic* description = group->description();
         data.setStrRange((mSwitchingRange ? group->getOldName() : group->getSelectedName()).GetString());
         data.setDescription((mSwitchingRange ? description->getOldVal() : description->getVal()).GetString());
         (void)JnDbRangeManager::instance().saveRange(data);
