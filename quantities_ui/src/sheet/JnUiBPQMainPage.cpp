@@ -76,7 +76,7 @@ JnUiBPQMainPage::~JnUiBPQMainPage() = default;
 QzUiCatalogGroup* JnUiBPQMainPage::catalogGroup() const { return child<QzUiCatalogGroup>(this, bpq::kChooser); }
 
 bool JnUiBPQMainPage::controlsExist() const {
-    return child<QzUiStringEdit>(this, bpq::kDescription) && child<QzUiButton>(this, bpq::kByCriteria) &&
+    return child<QzUiStringStatic>(this, bpq::kDescription) && child<QzUiButton>(this, bpq::kByCriteria) &&
            child<QzUiButton>(this, bpq::kByPicking) && child<QzUiStyleCombo>(this, bpq::kSelection) &&
            child<QzUiStyleCombo>(this, bpq::kRange) && child<QzUiStringComboBox>(this, bpq::kOutput) &&
            child<QzUiStringStatic>(this, bpq::kOutputText);
@@ -261,7 +261,7 @@ void JnUiBPQMainPage::loadCalculation() {
     readCalculation(record);
     auto* propSheet = dynamic_cast<JnUiQntPropSheet*>(getContainer());
     if (controlsExist()) {
-        child<QzUiStringEdit>(this, bpq::kDescription)->setVal(record.description());
+        child<QzUiStringStatic>(this, bpq::kDescription)->setVal(record.description());
         if (record.selectionId().isNull()) {
             setSelectionMode(false);
         } else {
@@ -294,7 +294,7 @@ CString JnUiBPQMainPage::storeCalculation() {
     JnDbQntBpCalculationData record;
     QzUiCatalogGroup* group = catalogGroup();
     if (group == nullptr || !controlsExist()) return record.name();
-    auto* description = child<QzUiStringEdit>(this, bpq::kDescription);
+    auto* description = child<QzUiStringStatic>(this, bpq::kDescription);
     if (mSwitchingCalculation) {
         record.setName(group->getOldName());
         record.setDescription(description->getOldVal());
