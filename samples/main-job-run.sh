@@ -157,6 +157,15 @@ if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript
   exit 1
 fi
 echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="
+# The XML files of the areas plug-in: the combined output of the saved areas drawing as
+# house.dwg and its area evaluation with the 2BV template, each file checked by xmllint.
+run_areas main-job-xml.kvs xml-transcript.txt
+for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the XML step wrote no out/$f" >&2; exit 1; }
+  if xmllint --noout "$OUT/c/out/$f" 2>"$OUT/xmllint-$f.txt"; then lint="well-formed"; else lint="NOT well-formed"; fi
+  echo "== XML output: C:\\out\\$f ($(stat -c %s "$OUT/c/out/$f") bytes), xmllint: $lint =="
+  [ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-$f.txt" >&2; exit 1; }
+done
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -490,10 +490,24 @@ TEST_F(AreaEvalXmlTest, FailuresWriteNothing) {
     CString path = CString(dir.file("skip.xml").c_str());
     AreaEvalData broken;
     broken.level = L"EG";
-    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken}), {}, {}, {});
+    // A drawing file that cannot be read, and a volume entry that is no volume room.
+    AreaEvalData unreadable = entry(id, L"EG");
+    unreadable.objectId = KvDbObjectId();
+    unreadable.xrefName = dir.file("nothing.dwg").c_str();
+    QzArray<VolumeEvalData> volumes;
+    VolumeEvalData notAVolume;
+    notAVolume.objectId = id;
+    notAVolume.story = L"EG";
+    volumes.Add(notAVolume);
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken, unreadable}), {}, volumes, {});
     EXPECT_EQ(out.rooms().GetSize(), 1);
     EXPECT_EQ(out.roomRefs().GetSize(), 1) << "no reference of handle 0";
+    ASSERT_EQ(out.grvData().GetSize(), 1);
+    EXPECT_EQ(out.grvData()[0].subVolumes.GetSize(), 0);
     EXPECT_EQ(out.write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(xml.count("/Drawing/Story/Room"), 1);
+    EXPECT_EQ(xml.value("/Drawing/GRV/Story/GrossVolume/TotalGRV/@Total"), "0");
 }
 
 TEST(AreaEvalXmlCom, ComIsEndedOnlyAfterItBegan) {
