@@ -416,12 +416,9 @@ void JnUiXMLOutput::readRoom(const XmlSubRoomGroup& r, QzArray<XmlRoomData>& out
         rec.propReduction = room->propReduction();
     }
     rec.freeAttributes = room->freeAttributes();
-    // Dissections are listed only under calculation type 0 (of the working drawing).
-    int calculationType = calculationType_;
-    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
-        calculationType = static_cast<int>(vars->calculationType());
-        vars->close();
-    }
+    // Dissections are listed only under calculation type 0 of the working drawing's
+    // settings (read once with the other settings).
+    const int calculationType = calculationType_;
     int n = 1;
     auto kText = [&](double k) {
         CString text;
