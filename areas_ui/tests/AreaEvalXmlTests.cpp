@@ -34,15 +34,7 @@ namespace {
 using SubArea = JnDbAreaRoomData::SubAreaData;
 using SubRoom = JnDbAreaRoomGroupData::SubRoom;
 
-QelGeProfile box(double x, double y, double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p :
-         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
-        pts.append(p);
-    QelGeProfile profile;
-    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
-    return profile;
-}
+using xmltest::box;
 
 SubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
     SubArea s;
@@ -57,36 +49,23 @@ SubArea sub(char sign, unsigned short percent, double w, double h, int height = 
 // A parsed file with XPath look-ups.
 class Xml {
 public:
-    explicit Xml(const std::string& path) : mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
+    explicit Xml(const std::string& path)
+        : mPath(path), mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
     ~Xml() {
         if (mDoc) xmlFreeDoc(mDoc);
     }
     bool ok() const { return mDoc != nullptr; }
-    int count(const std::string& xpath) const {
-        std::vector<std::string> v = values(xpath);
-        return static_cast<int>(v.size());
-    }
+    int count(const std::string& xpath) const { return static_cast<int>(values(xpath).size()); }
     std::string value(const std::string& xpath) const {
         std::vector<std::string> v = values(xpath);
         return v.empty() ? std::string("<none>") : v[0];
     }
     std::vector<std::string> values(const std::string& xpath) const {
-        std::vector<std::string> out;
-        if (!mDoc) return out;
-        xmlXPathContextPtr ctx = xmlXPathNewContext(mDoc);
-        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
-        if (r && r->nodesetval)
-            for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
-                xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
-                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-                xmlFree(t);
-            }
-        if (r) xmlXPathFreeObject(r);
-        xmlXPathFreeContext(ctx);
-        return out;
+        return mDoc != nullptr ? xmltest::xpathValues(mPath, xpath) : std::vector<std::string>();
     }
 
 private:
+    std::string mPath;
     xmlDocPtr mDoc = nullptr;
 };
 

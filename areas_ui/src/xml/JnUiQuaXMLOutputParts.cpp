@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "QuaXmlSupport.h"
 #include "XmlDomWriter.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -20,33 +21,15 @@ using zeva::xmlout::setAttrString;
 
 namespace {
 
+using zeva::quaxml::wordOf;
 template <class T>
 const T* rec(const QzQuantitiesData* q) {
-    return dynamic_cast<const T*>(q);
-}
-
-CString pick(int code, std::initializer_list<const wchar_t*> words) {
-    int i = 0;
-    for (const wchar_t* w : words) {
-        if (i++ == code) return w;
-    }
-    return CString();
+    return zeva::quaxml::as<T>(q);
 }
 
 CString roofShapeWord(int code) {
-    return pick(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
+    return wordOf(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
                        L"DoubleSlope"});
-}
-
-CString subAreaIds(const QzQuantitiesData* q) {
-    CString text;
-    if (q == nullptr) return text;
-    for (INT_PTR i = 0; i < q->mainIds.GetSize(); ++i) {
-        CString one;
-        one.Format(L"%u,", q->mainIds[i]);
-        text += one;
-    }
-    return text.IsEmpty() ? text : text.Left(text.GetLength() - 1);
 }
 
 // A value whose magnitude minus 1e-6 is not above 1e-6 counts as zero.
@@ -174,7 +157,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     case 19: {
         const auto* e2 = rec<QzQnt2dElementsData>(q);
         const int shape = e2 != nullptr ? static_cast<int>(e2->kind) : -1;
-        name = pick(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
+        name = wordOf(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
         break;
     }
     case 21: name = L"RoofSlab"; break;
@@ -302,17 +285,17 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         if (auto* d = rec<QzQntDoorData>(q); d != nullptr && kind == 10) {
             setAttrString(e, L"Stop", d->stop ? L"DIN Right" : L"DIN Left");
             setAttrString(e, L"FireRating", d->fireRating);
-            setAttrString(e, L"Hardware", pick(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
-            setAttrString(e, L"FrameType", pick(d->frameType, {L"Block", L"Complete", L"LType"}));
+            setAttrString(e, L"Hardware", wordOf(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
+            setAttrString(e, L"FrameType", wordOf(d->frameType, {L"Block", L"Complete", L"LType"}));
         }
         if (auto* o = rec<QzQntOpeningData>(q); o != nullptr && kind == 11) {
             // The opening's own depth takes the place of the filling's.
             len(L"Depth", o->wallDepth);
             setAttrString(e, L"RecessType",
-                          pick(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
+                          wordOf(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
                                                L"WallChase", L"WallRecess"}));
             setAttrString(e, L"Shape",
-                          pick(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
+                          wordOf(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
                                           L"Trapezoid", L"Gothic", L"IsocTriangle", L"RightTriangle",
                                           L"PeakPentagon", L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
         }
@@ -385,6 +368,21 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         last = zeva::xmlout::append(element.get(), ply);
         return SUCCEEDED(last);
     };
+    // The sub-areas of ply m of a slab or roof slab: those of every ply or of this one,
+    // without neighbouring slabs that have nothing on this ply.
+    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, int ownerKind) {
+        for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+            const QzQntSubAreaData& sub = subs[s];
+            if (sub.ply() != -1 && sub.ply() != m) continue;
+            if (sub.subEntity() == 8) {
+                const auto* own = rec<QzQntSlabData>(sub.quantities());
+                if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
+                    countsAsZero(own->plies[m].volume))
+                    continue;
+            }
+            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind);
+        }
+    };
     if (auto* w = rec<QzQntWallData>(q); w != nullptr && kind == 1) {
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -415,17 +413,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             setAttrDouble(ply.get(), L"SideArea", p.sideArea * f2);
             setAttrDouble(ply.get(), L"Volume", p.volume * f3);
             if (!plyNode(ply)) break;
-            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                const QzQntSubAreaData& sub = subs[s];
-                if (sub.ply() != -1 && sub.ply() != m) continue;
-                if (sub.subEntity() == 8) {
-                    const auto* own = rec<QzQntSlabData>(sub.quantities());
-                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
-                        countsAsZero(own->plies[m].volume))
-                        continue;
-                }
-                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 4);
-            }
+            plySubAreas(ply.get(), m, 4);
         }
     } else if (auto* rs = rec<QzQntRoofSlabData>(q); rs != nullptr && kind == 21) {
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
@@ -445,17 +433,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             setAttrDouble(y, L"SideArea", p.sideArea * f2);
             setAttrDouble(y, L"Volume", p.volume * f3);
             if (!plyNode(ply)) break;
-            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                const QzQntSubAreaData& sub = subs[s];
-                if (sub.ply() != -1 && sub.ply() != m) continue;
-                if (sub.subEntity() == 8) {
-                    const auto* own = rec<QzQntSlabData>(sub.quantities());
-                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
-                        countsAsZero(own->plies[m].volume))
-                        continue;
-                }
-                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 21);
-            }
+            plySubAreas(y, m, 21);
         }
     } else if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
         const int owner = kind == 7 ? 6 : kind;
@@ -475,7 +453,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
     auto head = [&](const CString& material) {
         setAttrString(e, L"Name", s.name());
-        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", q != nullptr ? static_cast<long>(q->mainIds.GetSize()) : 0L);
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Material", material);
@@ -667,7 +645,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         const auto* r = rec<QzQntRoofSlabData>(q);
         if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
         const QzQntRoofSlabPlyData& p = r->plies[a];
-        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", static_cast<long>(q->mainIds.GetSize()));
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Material", s.surface());
