@@ -23,7 +23,6 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "qelarch/QelDbMembers.h"
 #include "qelbase/QelGeTol.h"
 
 using zeva::xmlout::NodeRef;
