@@ -197,6 +197,17 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
     EXPECT_EQ(empty.count("/Drawing/*"), 0);
 }
 
+TEST_F(AreaEvalXmlTest, ALongDrawingPathIsWrittenWhole) {
+    const std::string folder(130, 'f');
+    std::filesystem::create_directories(driveC() + "/" + folder + "/" + folder);
+    const std::string dwg = "C:\\" + folder + "\\" + folder + "\\plan.dwg";
+    run("@saveas " + dwg + "\n");
+    Xml xml(write({}, {}));
+    ASSERT_TRUE(xml.ok());
+    EXPECT_EQ(xml.value("/Drawing/@Name"), dwg);
+    EXPECT_GT(dwg.size(), 255u);
+}
+
 TEST_F(AreaEvalXmlTest, OrderPlacementAndReferences) {
     const KvDbObjectId r2 = room(L"2", L"EG"), r10 = room(L"10", L"EG"), r1a = room(L"1a", L"EG");
     const KvDbObjectId member = room(L"3", L"EG");
