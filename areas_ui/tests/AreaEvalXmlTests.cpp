@@ -16,6 +16,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -730,6 +731,31 @@ TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
     EXPECT_NEAR(v.total.a, 146.1, 1e-6);
     EXPECT_NEAR(out->grvTotal().a, 146.1, 1e-6);
     EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
+}
+
+TEST_F(GrossVolumeXmlTest, APartMergedIntoTheMainVolumeGivesNoRow) {
+    const KvDbObjectId id = volumeRoom(10, 5, 3, 0, false);
+    {
+        // A 1 × 1 × 1 part beside the main volume, tagged as part of it.
+        auto* part = new QelDbMassElem;
+        ASSERT_EQ(part->setBox(1, 1, 1), Korv::eOk);
+        ASSERT_EQ(part->setEcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0))), Korv::eOk);
+        const KvDbObjectId partId = testkit::addEntity(db, part);
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, partId, KvDb::kForWrite), Korv::eOk);
+        resbuf* chain = kvutBuildList(70, 1, 0);
+        EXPECT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+        kvutRelRb(chain);
+        obj->close();
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(group->addMember(partId, QelDbMassGroup::kAdd), Korv::eOk);
+        group->close();
+    }
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1) << "the merged part has no row";
+    EXPECT_NEAR(out->grvData()[0].subVolumes[0].volume, 150.0 + 1.0, 1e-6) << "the volume of the union";
 }
 
 TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinite) {
