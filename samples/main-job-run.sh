@@ -163,6 +163,15 @@ run_areas main-job-room-dialogs.kvs room-dialogs-transcript.txt
 [ -s "$OUT/c/out/R1.01.wmf" ] || { echo "main job: the room-picture step wrote no out/R1.01.wmf" >&2; exit 1; }
 cp "$OUT/c/out/R1.01.wmf" "$OUT/R1.01.wmf"
 echo "== room picture: $(grep -m1 '^Room picture' "$OUT/room-dialogs-transcript.txt"); out/R1.01.wmf written =="
+# The XML files of the areas plug-in: the combined output of the saved areas drawing as
+# house.dwg and its area evaluation with the 2BV template, each file checked by xmllint.
+run_areas main-job-xml.kvs xml-transcript.txt
+for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the XML step wrote no out/$f" >&2; exit 1; }
+  if xmllint --noout "$OUT/c/out/$f" 2>"$OUT/xmllint-$f.txt"; then lint="well-formed"; else lint="NOT well-formed"; fi
+  echo "== XML output: C:\\out\\$f ($(stat -c %s "$OUT/c/out/$f") bytes), xmllint: $lint =="
+  [ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-$f.txt" >&2; exit 1; }
+done
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

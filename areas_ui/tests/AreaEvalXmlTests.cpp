@@ -16,6 +16,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -34,15 +35,7 @@ namespace {
 using SubArea = JnDbAreaRoomData::SubAreaData;
 using SubRoom = JnDbAreaRoomGroupData::SubRoom;
 
-QelGeProfile box(double x, double y, double w, double h) {
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p :
-         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
-        pts.append(p);
-    QelGeProfile profile;
-    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
-    return profile;
-}
+using xmltest::box;
 
 SubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
     SubArea s;
@@ -57,36 +50,23 @@ SubArea sub(char sign, unsigned short percent, double w, double h, int height = 
 // A parsed file with XPath look-ups.
 class Xml {
 public:
-    explicit Xml(const std::string& path) : mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
+    explicit Xml(const std::string& path)
+        : mPath(path), mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
     ~Xml() {
         if (mDoc) xmlFreeDoc(mDoc);
     }
     bool ok() const { return mDoc != nullptr; }
-    int count(const std::string& xpath) const {
-        std::vector<std::string> v = values(xpath);
-        return static_cast<int>(v.size());
-    }
+    int count(const std::string& xpath) const { return static_cast<int>(values(xpath).size()); }
     std::string value(const std::string& xpath) const {
         std::vector<std::string> v = values(xpath);
         return v.empty() ? std::string("<none>") : v[0];
     }
     std::vector<std::string> values(const std::string& xpath) const {
-        std::vector<std::string> out;
-        if (!mDoc) return out;
-        xmlXPathContextPtr ctx = xmlXPathNewContext(mDoc);
-        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
-        if (r && r->nodesetval)
-            for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
-                xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
-                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-                xmlFree(t);
-            }
-        if (r) xmlXPathFreeObject(r);
-        xmlXPathFreeContext(ctx);
-        return out;
+        return mDoc != nullptr ? xmltest::xpathValues(mPath, xpath) : std::vector<std::string>();
     }
 
 private:
+    std::string mPath;
     xmlDocPtr mDoc = nullptr;
 };
 
@@ -216,6 +196,17 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
     EXPECT_EQ(empty.value("/Drawing/@StoryList"), "");
     EXPECT_EQ(empty.count("/Drawing/@IsDissection"), 1);
     EXPECT_EQ(empty.count("/Drawing/*"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, ALongDrawingPathIsWrittenWhole) {
+    const std::string folder(130, 'f');
+    std::filesystem::create_directories(driveC() + "/" + folder + "/" + folder);
+    const std::string dwg = "C:\\" + folder + "\\" + folder + "\\plan.dwg";
+    run("@saveas " + dwg + "\n");
+    Xml xml(write({}, {}));
+    ASSERT_TRUE(xml.ok());
+    EXPECT_EQ(xml.value("/Drawing/@Name"), dwg);
+    EXPECT_GT(dwg.size(), 255u);
 }
 
 TEST_F(AreaEvalXmlTest, OrderPlacementAndReferences) {
@@ -490,10 +481,24 @@ TEST_F(AreaEvalXmlTest, FailuresWriteNothing) {
     CString path = CString(dir.file("skip.xml").c_str());
     AreaEvalData broken;
     broken.level = L"EG";
-    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken}), {}, {}, {});
+    // A drawing file that cannot be read, and a volume entry that is no volume room.
+    AreaEvalData unreadable = entry(id, L"EG");
+    unreadable.objectId = KvDbObjectId();
+    unreadable.xrefName = dir.file("nothing.dwg").c_str();
+    QzArray<VolumeEvalData> volumes;
+    VolumeEvalData notAVolume;
+    notAVolume.objectId = id;
+    notAVolume.story = L"EG";
+    volumes.Add(notAVolume);
+    JnUiXMLOutput out(&path, 0, list({entry(id, L"EG"), entry(gone, L"EG"), broken, unreadable}), {}, volumes, {});
     EXPECT_EQ(out.rooms().GetSize(), 1);
     EXPECT_EQ(out.roomRefs().GetSize(), 1) << "no reference of handle 0";
+    ASSERT_EQ(out.grvData().GetSize(), 1);
+    EXPECT_EQ(out.grvData()[0].subVolumes.GetSize(), 0);
     EXPECT_EQ(out.write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
+    EXPECT_EQ(xml.count("/Drawing/Story/Room"), 1);
+    EXPECT_EQ(xml.value("/Drawing/GRV/Story/GrossVolume/TotalGRV/@Total"), "0");
 }
 
 TEST(AreaEvalXmlCom, ComIsEndedOnlyAfterItBegan) {
@@ -726,6 +731,31 @@ TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
     EXPECT_NEAR(v.total.a, 146.1, 1e-6);
     EXPECT_NEAR(out->grvTotal().a, 146.1, 1e-6);
     EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
+}
+
+TEST_F(GrossVolumeXmlTest, APartMergedIntoTheMainVolumeGivesNoRow) {
+    const KvDbObjectId id = volumeRoom(10, 5, 3, 0, false);
+    {
+        // A 1 × 1 × 1 part beside the main volume, tagged as part of it.
+        auto* part = new QelDbMassElem;
+        ASSERT_EQ(part->setBox(1, 1, 1), Korv::eOk);
+        ASSERT_EQ(part->setEcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0))), Korv::eOk);
+        const KvDbObjectId partId = testkit::addEntity(db, part);
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, partId, KvDb::kForWrite), Korv::eOk);
+        resbuf* chain = kvutBuildList(70, 1, 0);
+        EXPECT_EQ(QzVoDRecordManager::instance().setXRecord(obj, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+        kvutRelRb(chain);
+        obj->close();
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(group->addMember(partId, QelDbMassGroup::kAdd), Korv::eOk);
+        group->close();
+    }
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1) << "the merged part has no row";
+    EXPECT_NEAR(out->grvData()[0].subVolumes[0].volume, 150.0 + 1.0, 1e-6) << "the volume of the union";
 }
 
 TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinite) {

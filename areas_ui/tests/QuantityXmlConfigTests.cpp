@@ -74,12 +74,7 @@ TEST_F(QuantityXmlConfigTest, MessagesAndStoryTextsOfTheQuantitiesPlugIn) {
 TEST_F(QuantityXmlConfigTest, RoomDescriptionWithItsStory) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     auto* r = new ZevaDbAreaRoom;
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 5), KvGePoint2d(0, 5)})
-        pts.append(p);
-    QelGeProfile profile;
-    ASSERT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
-    r->setProfile(profile);
+    r->setProfile(xmltest::box(0, 0, 4, 5));
     r->setRoomNumber(L"0.01");
     r->setDescription(L"Living|Dining");
     ASSERT_EQ(r->setLevel(L"EG"), Korv::eOk);

@@ -1,8 +1,5 @@
 // The quantity XML files: room materials and story naming of "_rmm.xml", the
 // building parts of "_btm.xml" with their plies and sub-areas, and the failures.
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -24,23 +21,8 @@
 
 namespace {
 
-// The values of the nodes an XPath selects in a file.
 std::vector<std::string> qxValues(const std::string& file, const std::string& xpath) {
-    std::vector<std::string> out;
-    xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
-    if (doc == nullptr) return {"<unreadable>"};
-    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
-    xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
-    if (r && r->nodesetval)
-        for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
-            xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
-            out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-            xmlFree(t);
-        }
-    if (r) xmlXPathFreeObject(r);
-    xmlXPathFreeContext(ctx);
-    xmlFreeDoc(doc);
-    return out;
+    return xmltest::xpathValues(file, xpath);
 }
 
 std::string qxValue(const std::string& file, const std::string& xpath) {
@@ -91,12 +73,7 @@ protected:
 
 TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     auto* r = new ZevaDbAreaRoom;
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 5), KvGePoint2d(0, 5)})
-        pts.append(p);
-    QelGeProfile profile;
-    ASSERT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
-    r->setProfile(profile);
+    r->setProfile(xmltest::box(0, 0, 4, 5));
     r->setRoomNumber(L"0.01");
     r->setDescription(L"Living|Dining");
     ASSERT_EQ(r->setLevel(L"EG"), Korv::eOk);

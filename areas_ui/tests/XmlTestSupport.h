@@ -1,15 +1,52 @@
 #pragma once
-// What the XML output tests share: a room whose style adds the story to its number
-// and description.
+// What the XML output tests share: rectangular profiles, XPath look-ups in a written
+// file, and a room whose style adds the story to its number and description.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <string>
+#include <vector>
 
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace xmltest {
+
+// The w × h rectangle with its first corner at (x, y).
+inline QelGeProfile box(double x, double y, double w, double h) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
+        pts.append(p);
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+
+// The text of every node an XPath selects in a file ("<unreadable>" for a file that
+// does not parse).
+inline std::vector<std::string> xpathValues(const std::string& file, const std::string& xpath) {
+    std::vector<std::string> out;
+    xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+    if (doc == nullptr) return {"<unreadable>"};
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
+    if (r && r->nodesetval)
+        for (int i = 0; i < r->nodesetval->nodeNr; ++i) {
+            xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
+            out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            xmlFree(t);
+        }
+    if (r) xmlXPathFreeObject(r);
+    xmlXPathFreeContext(ctx);
+    xmlFreeDoc(doc);
+    return out;
+}
 
 // Gives the room the standard style and switches story naming of the drawing's
 // room display on for number and name (or off).

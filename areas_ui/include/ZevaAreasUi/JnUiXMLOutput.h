@@ -238,6 +238,11 @@ private:
     // The database of an attached external reference with the object of `handle`
     // opened for read in `object`; null (nothing open) on failure.
     KvDbDatabase* openXrefObject(KvDbObjectId xrefId, KvDbHandle handle, KvDbObject*& object);
+    // Opens a room or group for read wherever it lives: through the attached reference
+    // (`xrefId`), in its drawing file (`path`; `id` becomes the resolved one) or by `id`;
+    // false when it cannot be reached. `pathText` is the path the files show for it.
+    bool openReferenced(const CString& path, bool missing, const KvDbObjectId& xrefId, const KvDbHandle& handle,
+                        KvDbObjectId& id, KvDbObject*& object, CString& pathText);
     // The attachment path of an external reference's drawing.
     static CString xrefPathOf(KvDbObjectId xrefId);
 

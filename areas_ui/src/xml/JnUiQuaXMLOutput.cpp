@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QuaXmlSupport.h"
 #include "XmlDomWriter.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
@@ -22,7 +23,6 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "qelarch/QelDbMembers.h"
 #include "qelbase/QelGeTol.h"
 
 using zeva::xmlout::NodeRef;
@@ -33,19 +33,7 @@ using zeva::xmlout::setAttrString;
 
 namespace {
 
-template <class T>
-const T* as(const QzQuantitiesData* q) {
-    return dynamic_cast<const T*>(q);
-}
-
-CString word(int code, std::initializer_list<const wchar_t*> words) {
-    int i = 0;
-    for (const wchar_t* w : words) {
-        if (i == code) return w;
-        ++i;
-    }
-    return CString();
-}
+using zeva::quaxml::as;
 
 // The numbers of a record the room quantities read by position, in their stored order.
 std::vector<double> numbersOf(const QzQuantitiesData* q) {
@@ -75,7 +63,7 @@ JnUiQuaXMLOutput::JnUiQuaXMLOutput() = default;
 JnUiQuaXMLOutput::~JnUiQuaXMLOutput() = default;
 
 CString JnUiQuaXMLOutput::valueTypeWord(int code) {
-    return word(code, {L"None", L"Automatic", L"ByObject", L"Numerical", L"UserDefined"});
+    return zeva::quaxml::wordOf(code, {L"None", L"Automatic", L"ByObject", L"Numerical", L"UserDefined"});
 }
 
 // ---- collection ----

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "QuaXmlSupport.h"
 #include "XmlDomWriter.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -20,33 +21,12 @@ using zeva::xmlout::setAttrString;
 
 namespace {
 
-template <class T>
-const T* rec(const QzQuantitiesData* q) {
-    return dynamic_cast<const T*>(q);
-}
-
-CString pick(int code, std::initializer_list<const wchar_t*> words) {
-    int i = 0;
-    for (const wchar_t* w : words) {
-        if (i++ == code) return w;
-    }
-    return CString();
-}
+using zeva::quaxml::wordOf;
+using zeva::quaxml::as;
 
 CString roofShapeWord(int code) {
-    return pick(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
+    return wordOf(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
                        L"DoubleSlope"});
-}
-
-CString subAreaIds(const QzQuantitiesData* q) {
-    CString text;
-    if (q == nullptr) return text;
-    for (INT_PTR i = 0; i < q->mainIds.GetSize(); ++i) {
-        CString one;
-        one.Format(L"%u,", q->mainIds[i]);
-        text += one;
-    }
-    return text.IsEmpty() ? text : text.Left(text.GetLength() - 1);
 }
 
 // A value whose magnitude minus 1e-6 is not above 1e-6 counts as zero.
@@ -110,7 +90,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 QzQntSlabPlyData& ply = slab->plies[m];
                 ply.surface = ply.sideArea = ply.circumference = 0.0;
                 for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                    const auto* other = rec<QzQntSlabData>(subs[s].quantities());
+                    const auto* other = as<QzQntSlabData>(subs[s].quantities());
                     if (other == nullptr || m >= other->plies.GetSize()) continue;
                     ply.surface += other->plies[m].surface;
                     ply.sideArea += other->plies[m].sideArea;
@@ -127,7 +107,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 ply.surface = ply.interiorSurface = ply.exteriorSurface = ply.sideArea = ply.circumference = 0.0;
                 for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
                     if (subs[s].subEntity() != 15) continue;
-                    const auto* other = rec<QzQntRoofSlabData>(subs[s].quantities());
+                    const auto* other = as<QzQntRoofSlabData>(subs[s].quantities());
                     if (other == nullptr || m >= other->plies.GetSize()) continue;
                     ply.surface += other->plies[m].surface;
                     ply.interiorSurface += other->plies[m].interiorSurface;
@@ -172,9 +152,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     case 17: name = L"CurtainWallUnit"; break;
     case 18: name = L"WindowAssembly"; break;
     case 19: {
-        const auto* e2 = rec<QzQnt2dElementsData>(q);
+        const auto* e2 = as<QzQnt2dElementsData>(q);
         const int shape = e2 != nullptr ? static_cast<int>(e2->kind) : -1;
-        name = pick(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
+        name = wordOf(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
         break;
     }
     case 21: name = L"RoofSlab"; break;
@@ -189,20 +169,20 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     // The material of the head.
     CString material;
     bool hasMaterial = true;
-    if (auto* w = rec<QzQntWallData>(q)) material = w->material;
-    if (auto* st = rec<QzQntStructureData>(q)) material = st->material;
-    if (auto* r = rec<QzQntRoofData>(q)) material = r->material;
-    if (auto* s = rec<QzQnt3dSolidData>(q)) material = s->material;
-    if (auto* w = rec<QzQntWindowData>(q)) material = w->material;
-    if (auto* a = rec<QzQntAssemblyData>(q)) material = a->material;
-    if (auto* r = rec<QzQntRailingData>(q)) material = r->material;
-    if (auto* s = rec<QzQntStairData>(q)) material = s->material;
-    if (auto* slab = rec<QzQntSlabData>(q)) {
+    if (auto* w = as<QzQntWallData>(q)) material = w->material;
+    if (auto* st = as<QzQntStructureData>(q)) material = st->material;
+    if (auto* r = as<QzQntRoofData>(q)) material = r->material;
+    if (auto* s = as<QzQnt3dSolidData>(q)) material = s->material;
+    if (auto* w = as<QzQntWindowData>(q)) material = w->material;
+    if (auto* a = as<QzQntAssemblyData>(q)) material = a->material;
+    if (auto* r = as<QzQntRailingData>(q)) material = r->material;
+    if (auto* s = as<QzQntStairData>(q)) material = s->material;
+    if (auto* slab = as<QzQntSlabData>(q)) {
         material.Empty();
         for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m)
             material += (m ? L"; " : L"") + slab->plies[m].material;
     }
-    if (auto* roof = rec<QzQntRoofSlabData>(q)) {
+    if (auto* roof = as<QzQntRoofSlabData>(q)) {
         material.Empty();
         for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m)
             material += (m ? L"; " : L"") + roof->plies[m].material;
@@ -224,7 +204,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
     switch (kind) {
     case 1:
-        if (auto* w = rec<QzQntWallData>(q)) {
+        if (auto* w = as<QzQntWallData>(q)) {
             double plies = 0.0;
             for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) plies += w->plies[m].area;
             len(L"Width", w->width);
@@ -237,7 +217,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 2:
-        if (auto* c = rec<QzQntColumnData>(q)) {
+        if (auto* c = as<QzQntColumnData>(q)) {
             len(L"Circumference", c->circumference);
             area(L"GirtheadArea", c->area);
             area(L"Footing", c->footingArea);
@@ -245,7 +225,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 3:
-        if (auto* b = rec<QzQntBeamData>(q)) {
+        if (auto* b = as<QzQntBeamData>(q)) {
             len(L"Circumference", b->circumference);
             area(L"FreeSurface", b->area);
             area(L"GirtheadArea", b->freeSurface);
@@ -254,7 +234,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 4:
-        if (auto* s = rec<QzQntSlabData>(q)) {
+        if (auto* s = as<QzQntSlabData>(q)) {
             len(L"Circumference", s->circumference);
             area(L"Surface", s->area);
             area(L"SideArea", s->sideArea);
@@ -263,7 +243,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         break;
     case 6:
     case 7:
-        if (auto* r = rec<QzQntRoofData>(q)) {
+        if (auto* r = as<QzQntRoofData>(q)) {
             setAttrString(e, L"RoofShape", roofShapeWord(r->shape));
             setAttrDouble(e, L"Angle", r->angle);
             len(L"Elevation", r->elevation);
@@ -282,7 +262,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 8:
-        if (auto* s = rec<QzQnt3dSolidData>(q)) {
+        if (auto* s = as<QzQnt3dSolidData>(q)) {
             area(L"Surface", s->surface);
             vol(L"Volume", s->volume);
         }
@@ -290,7 +270,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     case 9:
     case 10:
     case 11:
-        if (auto* fl = rec<QzQntFilingData>(q)) {
+        if (auto* fl = as<QzQntFilingData>(q)) {
             len(L"Width", fl->width);
             len(L"Height", fl->height);
             len(L"Rise", fl->rise);
@@ -299,27 +279,27 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"Area", fl->area);
             vol(L"Volume", fl->volume);
         }
-        if (auto* d = rec<QzQntDoorData>(q); d != nullptr && kind == 10) {
+        if (auto* d = as<QzQntDoorData>(q); d != nullptr && kind == 10) {
             setAttrString(e, L"Stop", d->stop ? L"DIN Right" : L"DIN Left");
             setAttrString(e, L"FireRating", d->fireRating);
-            setAttrString(e, L"Hardware", pick(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
-            setAttrString(e, L"FrameType", pick(d->frameType, {L"Block", L"Complete", L"LType"}));
+            setAttrString(e, L"Hardware", wordOf(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
+            setAttrString(e, L"FrameType", wordOf(d->frameType, {L"Block", L"Complete", L"LType"}));
         }
-        if (auto* o = rec<QzQntOpeningData>(q); o != nullptr && kind == 11) {
+        if (auto* o = as<QzQntOpeningData>(q); o != nullptr && kind == 11) {
             // The opening's own depth takes the place of the filling's.
             len(L"Depth", o->wallDepth);
             setAttrString(e, L"RecessType",
-                          pick(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
+                          wordOf(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
                                                L"WallChase", L"WallRecess"}));
             setAttrString(e, L"Shape",
-                          pick(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
+                          wordOf(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
                                           L"Trapezoid", L"Gothic", L"IsocTriangle", L"RightTriangle",
                                           L"PeakPentagon", L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
         }
         break;
     case 16:
     case 17:
-        if (auto* a = rec<QzQntAssemblyData>(q)) {
+        if (auto* a = as<QzQntAssemblyData>(q)) {
             len(L"Length", a->width);
             len(L"Height", a->height);
             len(L"Circumference", a->circumference);
@@ -327,7 +307,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 18:
-        if (auto* a = rec<QzQntWindowAssemblyData>(q)) {
+        if (auto* a = as<QzQntWindowAssemblyData>(q)) {
             len(L"Width", a->width);
             len(L"Height", a->height);
             len(L"Depth", a->depth);
@@ -337,13 +317,13 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 19:
-        if (auto* p = rec<QzQntPLineData>(q)) {
+        if (auto* p = as<QzQntPLineData>(q)) {
             len(L"Length", p->length);
             area(L"Area", p->area);
         }
         break;
     case 21:
-        if (auto* r = rec<QzQntRoofSlabData>(q)) {
+        if (auto* r = as<QzQntRoofSlabData>(q)) {
             setAttrDouble(e, L"Angle", r->angle);
             len(L"Elevation", r->elevation);
             len(L"RidgeHeight", r->ridgeHeight);
@@ -357,7 +337,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 22:
-        if (auto* r = rec<QzQntRailingData>(q)) {
+        if (auto* r = as<QzQntRailingData>(q)) {
             len(L"Width", r->width);
             len(L"Height", r->height);
             len(L"Length", r->length);
@@ -365,7 +345,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     case 23:
-        if (auto* s = rec<QzQntStairData>(q)) {
+        if (auto* s = as<QzQntStairData>(q)) {
             len(L"Width", s->width);
             len(L"Height", s->height);
             len(L"Length", s->length);
@@ -385,7 +365,22 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         last = zeva::xmlout::append(element.get(), ply);
         return SUCCEEDED(last);
     };
-    if (auto* w = rec<QzQntWallData>(q); w != nullptr && kind == 1) {
+    // The sub-areas of ply m of a slab or roof slab: those of every ply or of this one,
+    // without neighbouring slabs that have nothing on this ply.
+    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, int ownerKind) {
+        for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
+            const QzQntSubAreaData& sub = subs[s];
+            if (sub.ply() != -1 && sub.ply() != m) continue;
+            if (sub.subEntity() == 8) {
+                const auto* own = as<QzQntSlabData>(sub.quantities());
+                if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
+                    countsAsZero(own->plies[m].volume))
+                    continue;
+            }
+            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind);
+        }
+    };
+    if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == 1) {
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
             setAttrString(ply.get(), L"Material", w->plies[m].material);
@@ -396,7 +391,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             if (!plyNode(ply)) break;
             for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
                 if (subs[s].subEntity() == 8) {
-                    const auto* own = rec<QzQntSlabData>(subs[s].quantities());
+                    const auto* own = as<QzQntSlabData>(subs[s].quantities());
                     if (own == nullptr) continue;
                     writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index, 1);
                 } else {
@@ -404,7 +399,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 }
             }
         }
-    } else if (auto* sl = rec<QzQntSlabData>(q); sl != nullptr && kind == 4) {
+    } else if (auto* sl = as<QzQntSlabData>(q); sl != nullptr && kind == 4) {
         for (INT_PTR m = 0; m < sl->plies.GetSize(); ++m) {
             const QzQntSlabPlyData& p = sl->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -415,19 +410,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             setAttrDouble(ply.get(), L"SideArea", p.sideArea * f2);
             setAttrDouble(ply.get(), L"Volume", p.volume * f3);
             if (!plyNode(ply)) break;
-            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                const QzQntSubAreaData& sub = subs[s];
-                if (sub.ply() != -1 && sub.ply() != m) continue;
-                if (sub.subEntity() == 8) {
-                    const auto* own = rec<QzQntSlabData>(sub.quantities());
-                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
-                        countsAsZero(own->plies[m].volume))
-                        continue;
-                }
-                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 4);
-            }
+            plySubAreas(ply.get(), m, 4);
         }
-    } else if (auto* rs = rec<QzQntRoofSlabData>(q); rs != nullptr && kind == 21) {
+    } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == 21) {
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
             const QzQntRoofSlabPlyData& p = rs->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -445,17 +430,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             setAttrDouble(y, L"SideArea", p.sideArea * f2);
             setAttrDouble(y, L"Volume", p.volume * f3);
             if (!plyNode(ply)) break;
-            for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                const QzQntSubAreaData& sub = subs[s];
-                if (sub.ply() != -1 && sub.ply() != m) continue;
-                if (sub.subEntity() == 8) {
-                    const auto* own = rec<QzQntSlabData>(sub.quantities());
-                    if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
-                        countsAsZero(own->plies[m].volume))
-                        continue;
-                }
-                writeSubArea(sub, doc, ply.get(), static_cast<int>(m), -1, 21);
-            }
+            plySubAreas(y, m, 21);
         }
     } else if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
         const int owner = kind == 7 ? 6 : kind;
@@ -475,7 +450,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
     auto head = [&](const CString& material) {
         setAttrString(e, L"Name", s.name());
-        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", q != nullptr ? static_cast<long>(q->mainIds.GetSize()) : 0L);
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Material", material);
@@ -487,29 +462,29 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrBool(e, L"Substract", s.subtract());
         if (q == nullptr) break;
         if (owner == 1) {
-            if (auto* w = rec<QzQntWallData>(q)) {
+            if (auto* w = as<QzQntWallData>(q)) {
                 area(L"Area", w->area);
                 setAttrBool(e, L"VobArea", s.vobArea(0));
                 vol(L"Volume", w->volume);
                 setAttrBool(e, L"VobVolume", s.vobVolume(0));
             }
         } else if (owner == 2 || owner == 3) {
-            if (auto* st = rec<QzQntStructureData>(q)) area(L"GirthedArea", st->area);
+            if (auto* st = as<QzQntStructureData>(q)) area(L"GirthedArea", st->area);
         } else if (owner == 4) {
-            if (auto* st = rec<QzQntStructureData>(q)) {
+            if (auto* st = as<QzQntStructureData>(q)) {
                 area(L"Surface", st->area);
                 setAttrBool(e, L"VobArea", s.vobArea(0));
                 vol(L"Volume", st->volume);
                 setAttrBool(e, L"VobVolume", s.vobVolume(0));
             }
         } else if (owner == 6) {
-            if (auto* r = rec<QzQntRoofData>(q)) {
+            if (auto* r = as<QzQntRoofData>(q)) {
                 area(L"ExteriorSurface", r->exteriorSurface);
                 area(L"InteriorSurface", r->interiorSurface);
                 vol(L"Volume", r->volume);
             }
         } else if (owner == 21) {
-            if (auto* r = rec<QzQntRoofSlabData>(q)) {
+            if (auto* r = as<QzQntRoofSlabData>(q)) {
                 area(L"ExteriorSurface", r->exteriorSurface);
                 area(L"InteriorSurface", r->interiorSurface);
                 area(L"Surface", r->area);
@@ -520,7 +495,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     case 1:
     case 2:
     case 3:
-        if (auto* fl = rec<QzQntFilingData>(q)) {
+        if (auto* fl = as<QzQntFilingData>(q)) {
             head(s.surface());
             len(L"Length", fl->width);
             len(L"Height", fl->height);
@@ -542,7 +517,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrBool(e, L"VobVolume", s.vobVolume(0));
         break;
     case 5: {
-        const auto* w = rec<QzQntWallData>(q);
+        const auto* w = as<QzQntWallData>(q);
         if (w == nullptr || a < 0 || a >= w->plies.GetSize()) {
             if (q == nullptr) setAttrString(e, L"Name", s.name());
             break;
@@ -561,7 +536,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     }
     case 6:
     case 7:
-        if (auto* c = rec<QzQntColumnData>(q)) {
+        if (auto* c = as<QzQntColumnData>(q)) {
             head(s.surface());
             len(L"A", c->width);
             len(L"B", c->depth);
@@ -569,7 +544,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             len(L"Height", c->height);
             len(L"Circumference", c->circumference);
             if (s.subEntity() == 6) {
-                const auto* beam = rec<QzQntBeamData>(q);
+                const auto* beam = as<QzQntBeamData>(q);
                 area(L"FreeSurface", c->area);
                 area(L"UpperFace", beam != nullptr ? beam->upperFace : 0.0);
                 area(L"GirthedArea", beam != nullptr ? beam->freeSurface : 0.0);
@@ -585,7 +560,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         }
         break;
     case 8: {
-        const auto* sl = rec<QzQntSlabData>(q);
+        const auto* sl = as<QzQntSlabData>(q);
         if (sl == nullptr) {
             setAttrString(e, L"Name", s.name());
             break;
@@ -618,7 +593,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         break;
     }
     case 9:
-        if (auto* r = rec<QzQntRoofData>(q)) {
+        if (auto* r = as<QzQntRoofData>(q)) {
             head(s.surface());
             setAttrDouble(e, L"Angle", r->angle);
             len(L"Elevation", r->elevation);
@@ -648,7 +623,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         break;
     case 11:
         if (owner != 1) break;
-        if (auto* sd = rec<QzQnt3dSolidData>(q)) {
+        if (auto* sd = as<QzQnt3dSolidData>(q)) {
             head(s.surface());
             if (a >= 0 && a < sd->plyLengths.GetSize()) len(L"Length", sd->plyLengths[a]);
             if (a >= 0 && a < sd->plyHeights.GetSize()) len(L"Height", sd->plyHeights[a]);
@@ -664,10 +639,10 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         break;
     case 15: {
         setAttrString(e, L"Name", s.name());
-        const auto* r = rec<QzQntRoofSlabData>(q);
+        const auto* r = as<QzQntRoofSlabData>(q);
         if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
         const QzQntRoofSlabPlyData& p = r->plies[a];
-        setAttrString(e, L"ID", subAreaIds(q));
+        setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", static_cast<long>(q->mainIds.GetSize()));
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Material", s.surface());

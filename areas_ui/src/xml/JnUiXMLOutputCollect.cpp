@@ -165,6 +165,28 @@ CString JnUiXMLOutput::xrefPathOf(KvDbObjectId xrefId) {
     return result;
 }
 
+bool JnUiXMLOutput::openReferenced(const CString& path, bool missing, const KvDbObjectId& xrefId,
+                                   const KvDbHandle& handle, KvDbObjectId& id, KvDbObject*& object,
+                                   CString& pathText) {
+    object = nullptr;
+    pathText.Empty();
+    if (!path.IsEmpty() && missing) return false;
+    if (!xrefId.isNull()) {
+        if (openXrefObject(xrefId, handle, object) == nullptr) return false;
+        pathText = xrefPathOf(xrefId);
+        return true;
+    }
+    if (!path.IsEmpty()) {
+        KvDbObjectId resolved;
+        KvDbDatabase* db = getExternalDatabase(path, handle, resolved);
+        if (db == nullptr) return false;
+        id = resolved;
+        pathText = fileNameOf(db);
+    }
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) object = nullptr;
+    return object != nullptr;
+}
+
 void JnUiXMLOutput::collectSubRoomGroups(QzArray<XmlSubRoomGroup>& refs) {
     RefList known(refs);
     for (INT_PTR i = 0; i < groupsForAreaEval_.GetSize(); ++i) {
@@ -307,19 +329,7 @@ void JnUiXMLOutput::collectGroupRooms(ZevaDbRoomGroup* group, int index, QzArray
         if (!g.path.IsEmpty() && g.xrefId.isNull() && m.xrefName.IsEmpty()) m.xrefName = g.path;
         KvDbObject* object = nullptr;
         CString pathText;
-        if (!m.xrefName.IsEmpty() && m.xrefMissing) continue;
-        if (!m.xrefId.isNull()) {
-            if (openXrefObject(m.xrefId, m.handle, object) == nullptr) continue;
-            pathText = xrefPathOf(m.xrefId);
-        } else if (m.xrefName.IsEmpty()) {
-            if (kvdbOpenObject(object, m.roomId, KvDb::kForRead) != Korv::eOk) continue;
-        } else {
-            KvDbObjectId id;
-            KvDbDatabase* db = getExternalDatabase(m.xrefName, m.handle, id);
-            if (db == nullptr || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
-            m.roomId = id;
-            pathText = fileNameOf(db);
-        }
+        if (!openReferenced(m.xrefName, m.xrefMissing, m.xrefId, m.handle, m.roomId, object, pathText)) continue;
         if (object->isA() == ZevaDbAreaRoom::desc() &&
             static_cast<int>(static_cast<ZevaDbAreaRoom*>(object)->collectionType()) == collectionType) {
             QzArray<KvDbHandle> nesting = refPath_;
@@ -355,21 +365,9 @@ void JnUiXMLOutput::collectRooms(QzArray<AreaEvalData> rooms, QzArray<AreaEvalDa
         AreaEvalData& e = rooms[i];
         KvDbObject* object = nullptr;
         CString pathText;
-        if (!e.xrefName.IsEmpty() && e.xrefMissing) continue;
-        if (!e.xrefId.isNull()) {
-            if (openXrefObject(e.xrefId, e.handle, object) == nullptr) continue;
-            pathText = xrefPathOf(e.xrefId);
-        } else if (!e.xrefName.IsEmpty()) {
-            KvDbObjectId id;
-            KvDbDatabase* db = getExternalDatabase(e.xrefName, e.handle, id);
-            if (db == nullptr) continue;
-            e.objectId = id;
-            pathText = fileNameOf(db);
-        }
-        if (object == nullptr && kvdbOpenObject(object, e.objectId, KvDb::kForRead) != Korv::eOk) object = nullptr;
         // An entry whose object cannot be opened gives no reference (it would be
         // listed as a room of handle 0).
-        if (object == nullptr) continue;
+        if (!openReferenced(e.xrefName, e.xrefMissing, e.xrefId, e.handle, e.objectId, object, pathText)) continue;
         const XmlSubRoomGroup q =
             makeRef(object->objectId().handle(), pathText, e.objectId, e.xrefId, e.refPath, e.xrefHandle);
         object->close();
@@ -416,12 +414,9 @@ void JnUiXMLOutput::readRoom(const XmlSubRoomGroup& r, QzArray<XmlRoomData>& out
         rec.propReduction = room->propReduction();
     }
     rec.freeAttributes = room->freeAttributes();
-    // Dissections are listed only under calculation type 0 (of the working drawing).
-    int calculationType = calculationType_;
-    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
-        calculationType = static_cast<int>(vars->calculationType());
-        vars->close();
-    }
+    // Dissections are listed only under calculation type 0 of the working drawing's
+    // settings (read once with the other settings).
+    const int calculationType = calculationType_;
     int n = 1;
     auto kText = [&](double k) {
         CString text;
@@ -521,19 +516,8 @@ void JnUiXMLOutput::collectGroups(QzArray<XmlSubRoomGroup> refs, QzArray<XmlGrou
             if (!g.path.IsEmpty() && m.xrefName.IsEmpty()) m.xrefName = g.path;
             KvDbObject* object = nullptr;
             CString pathText;
-            if (!m.xrefName.IsEmpty() && m.xrefMissing) continue;
-            if (!m.xrefId.isNull()) {
-                if (openXrefObject(m.xrefId, m.handle, object) == nullptr) continue;
-                pathText = xrefPathOf(m.xrefId);
-            } else if (m.xrefName.IsEmpty()) {
-                if (kvdbOpenObject(object, m.roomId, KvDb::kForRead) != Korv::eOk) continue;
-            } else {
-                KvDbObjectId mid;
-                KvDbDatabase* db = getExternalDatabase(m.xrefName, m.handle, mid);
-                if (db == nullptr || kvdbOpenObject(object, mid, KvDb::kForRead) != Korv::eOk) continue;
-                m.roomId = mid;
-                pathText = fileNameOf(db);
-            }
+            if (!openReferenced(m.xrefName, m.xrefMissing, m.xrefId, m.handle, m.roomId, object, pathText))
+                continue;
             const XmlSubRoomGroup q = makeRef(m.handle, pathText, m.roomId, m.xrefId, m.refPath, m.xrefHandle);
             if (object->isA() == ZevaDbAreaRoom::desc()) rec.rooms.Add(q);
             else if (object->isA() == ZevaDbRoomGroup::desc()) rec.subGroups.Add(q);
