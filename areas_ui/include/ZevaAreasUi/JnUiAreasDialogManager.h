@@ -46,6 +46,9 @@ public:
                                 bool& allInternal, bool& allExternal, bool& internal, bool& external);
     bool saveEvaluationSettings(short activePage, bool roomsAll, bool groupsAll, bool rooms, bool groups,
                                 bool allInternal, bool allExternal, bool internal, bool external);
+    /// The area evaluation sheet on the drawing's evaluation lists; on OK the
+    /// choices are stored in the drawing. True when left with OK.
+    bool editAreaEvaluation();
     /// The nine template folders of the evaluations (section "Area_Eval", then the
     /// defaults file's "AREA_EVAL", then the built-in folder); true.
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,

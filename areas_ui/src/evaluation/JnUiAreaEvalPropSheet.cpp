@@ -71,6 +71,8 @@ int boxState(const QzUiCompositeProperty& sheet, unsigned id, bool* exists = nul
 
 JnUiAreaEvalPropSheet::JnUiAreaEvalPropSheet(CWnd* parent)
     : QzUiPropertySheet(parent, 0, 0, 3, CString(), 12051) {
+    // No styles are chosen here: the standard OK, Cancel and Help row.
+    enableMruAndPreview(false);
     auto* main = new JnUiAreaEvalMainPage(L"ZevaAreasUi", kSheetMainPage, 1520, 0);
     if (addProperty(main)) AddPage(main);
     addTemplatePage();

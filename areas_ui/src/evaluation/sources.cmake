@@ -6,4 +6,5 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalOutputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalTableColPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalMainPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalPropSheet.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalPropSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaEvalCommand.cpp)
