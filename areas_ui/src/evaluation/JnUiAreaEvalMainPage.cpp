@@ -1,6 +1,8 @@
 /// \file The main page of the area evaluation.
 #include "ZevaAreasUi/JnUiAreaEvalMainPage.h"
 
+#include <utility>
+
 #include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalRoomsGrid.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -21,6 +23,12 @@ enum : unsigned {
     kAllExternal = 1352, kExternal = 1211, kVolumesHere = 1349, kVolumesOther = 1353, kLabelHere = 1128,
     kLabelOther = 1201, kVolumesGrid = 1350, kOtherVolumesGrid = 1351
 };
+
+// Where each grid keeps its column widths and sort order.
+constexpr std::pair<unsigned, const wchar_t*> kGridSections[] = {{kRoomsGrid, L"Areas_Room\\Dialog"},
+                                                                {kGroupsGrid, L"Areas_RoomGroup\\Dialog"},
+                                                                {kVolumesGrid, L"Areas_FloorAreas\\Dialog"},
+                                                                {kOtherVolumesGrid, L"Areas_FloorAreas\\Dialog"}};
 
 constexpr unsigned kRoomModeIds[] = {kPickRooms, kRooms, kGroups, kRoomsAll, kGroupsAll, kRoomsHere, kRoomsOther,
                                      kGroupsHere, kGroupsOther, kRoomsGrid, 1360, 1194, 1361, 1199, kGroupsGrid};
@@ -393,11 +401,7 @@ void JnUiAreaEvalMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
 }
 
 bool JnUiAreaEvalMainPage::restoreDialogSettings() {
-    const std::pair<unsigned, const wchar_t*> grids[] = {{kRoomsGrid, L"Areas_Room\\Dialog"},
-                                                         {kGroupsGrid, L"Areas_RoomGroup\\Dialog"},
-                                                         {kVolumesGrid, L"Areas_FloorAreas\\Dialog"},
-                                                         {kOtherVolumesGrid, L"Areas_FloorAreas\\Dialog"}};
-    for (const auto& [id, section] : grids) {
+    for (const auto& [id, section] : kGridSections) {
         auto* grid = dynamic_cast<QzUiGridCtrl*>(getProperty(id));
         if (grid == nullptr) continue;
         grid->restoreColumnSizesFromReg(id, section);
@@ -407,11 +411,7 @@ bool JnUiAreaEvalMainPage::restoreDialogSettings() {
 }
 
 bool JnUiAreaEvalMainPage::saveDialogSettings() {
-    const std::pair<unsigned, const wchar_t*> grids[] = {{kRoomsGrid, L"Areas_Room\\Dialog"},
-                                                         {kGroupsGrid, L"Areas_RoomGroup\\Dialog"},
-                                                         {kVolumesGrid, L"Areas_FloorAreas\\Dialog"},
-                                                         {kOtherVolumesGrid, L"Areas_FloorAreas\\Dialog"}};
-    for (const auto& [id, section] : grids) {
+    for (const auto& [id, section] : kGridSections) {
         auto* grid = dynamic_cast<QzUiGridCtrl*>(getProperty(id));
         if (grid == nullptr) continue;
         grid->saveColumnSizesToReg(id, section);

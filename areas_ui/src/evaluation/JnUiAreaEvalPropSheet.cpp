@@ -1,9 +1,7 @@
 /// \file The area evaluation sheet and the dispatch of its outputs.
 #include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
 
-#include <functional>
-#include <utility>
-
+#include "../core/JnUiScopeExit.h"
 #include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalMainPage.h"
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
@@ -36,18 +34,7 @@ enum : unsigned { kSheetRoomsGrid = 1154, kSheetGroupsGrid = 1164, kSheetVolumes
 // The folders in member order, with their registry names.
 enum Folder { kIIBV, kDinNfa, kDinNra, kDinGfa, kTableCol, kGrv, kDin2016Gfa, kDin2016TableCol, kDin2016Grv };
 
-class EvalGuard {
-public:
-    explicit EvalGuard(std::function<void()> action) : mAction(std::move(action)) {}
-    ~EvalGuard() {
-        if (mAction) mAction();
-    }
-    EvalGuard(const EvalGuard&) = delete;
-    EvalGuard& operator=(const EvalGuard&) = delete;
-
-private:
-    std::function<void()> mAction;
-};
+using EvalGuard = zeva::areas::ScopeExit;
 
 int collectionType() {
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
