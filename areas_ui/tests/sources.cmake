@@ -13,5 +13,6 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalGridTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalSheetTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomDialogTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomStyleManagerTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomStyleManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FreeAttributesGridTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
