@@ -158,10 +158,14 @@ if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript
 fi
 echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="
 
-# The room picture: R1.01 of the sample house drawn into a 128 x 128 Windows metafile.
+# The room dialogs: the area evaluation of the sample house's rooms with the living-area
+# template of the product's projects folder, and R1.01 drawn into a 128 x 128 Windows metafile.
+mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F II BV"
+[ -e "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Area.xlt" ] || : > "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Area.xlt"
 run_areas main-job-room-dialogs.kvs room-dialogs-transcript.txt
 [ -s "$OUT/c/out/R1.01.wmf" ] || { echo "main job: the room-picture step wrote no out/R1.01.wmf" >&2; exit 1; }
 cp "$OUT/c/out/R1.01.wmf" "$OUT/R1.01.wmf"
+echo "== area evaluation: $(grep -m1 '^Evaluation output' "$OUT/room-dialogs-transcript.txt") =="
 echo "== room picture: $(grep -m1 '^Room picture' "$OUT/room-dialogs-transcript.txt"); out/R1.01.wmf written =="
 # The XML files of the areas plug-in: the combined output of the saved areas drawing as
 # house.dwg and its area evaluation with the 2BV template, each file checked by xmllint.

@@ -6,6 +6,7 @@
 // stores it as the user's "XMLPath".
 #include <cstdio>
 
+#include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
 #include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -108,6 +109,46 @@ void areasRoomPicture() {
     kvutPrintf(L"Room picture %s: status %d, %ld bytes\n", number, status, size);
 }
 
+// Prints what the area evaluation hands to its outputs instead of writing workbooks.
+struct PrintingEvalOutputs : JnUiAreaEvalOutputs {
+    static void print(const wchar_t* name, const CString& templatePath, const CString& outputPath, INT_PTR rooms,
+                      INT_PTR groups) {
+        kvutPrintf(L"Evaluation output %s: template %s, output %s, %d room(s), %d group(s)\n", name,
+                   templatePath.GetString(), outputPath.GetString(), static_cast<int>(rooms),
+                   static_cast<int>(groups));
+    }
+    bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                  const QzArray<AreaEvalData>& g) override {
+        print(L"living-area form", t, o, r.GetSize(), g.GetSize());
+        return true;
+    }
+    bool nfaDin277(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                   const QzArray<AreaEvalData>& g, CWnd*) override {
+        print(L"DIN 277 net floor area", t, o, r.GetSize(), g.GetSize());
+        return true;
+    }
+    bool gfaDin277(const CString& t, const CString& o) override {
+        print(L"DIN 277 gross floor area", t, o, 0, 0);
+        return true;
+    }
+    bool tableColumns(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                      const QzArray<AreaEvalData>& g) override {
+        print(L"table columns", t, o, r.GetSize(), g.GetSize());
+        return true;
+    }
+    bool grossVolume(const CString& t, const CString& o, const QzArray<VolumeEvalData>& own,
+                     const QzArray<VolumeEvalData>& others) override {
+        print(L"gross volume", t, o, own.GetSize(), others.GetSize());
+        return true;
+    }
+};
+
+void areasEvalOutputs() {
+    static PrintingEvalOutputs outputs;
+    JnUiAreaEvalOutputs::setInstance(&outputs);
+    kvutPrintf(L"The area evaluation prints its outputs.\n");
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -129,8 +170,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMPICTURE", L"AREASROOMPICTURE", KvEd::kModal,
                                      &areasRoomPicture);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASEVALOUTPUTS", L"AREASEVALOUTPUTS", KvEd::kModal,
+                                     &areasEvalOutputs);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
+        JnUiAreaEvalOutputs::setInstance(nullptr);
         (void)commands.removeGroup(L"KVDEMOAREAS");
     }
     return KvRx::kRetOK;

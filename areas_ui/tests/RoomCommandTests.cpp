@@ -335,7 +335,7 @@ TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
     wallBox(5, 0, 9, 3);
     run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [](kvui::DialogDriver& d) {
-        d.combo(1519).type(L"Obergeschoss");
+        d.combo(1354).type(L"Obergeschoss");
         d.ok();
     });
     run("ZEVA_AREA_STORY_ROOM\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n");
@@ -374,8 +374,8 @@ TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {
     };
     for (const Case& c : cases) {
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1547}, [&](kvui::DialogDriver& d) {
-            d.edit(1549).type(c.start);
-            d.edit(1551).type(c.increment);
+            d.edit(1470).type(c.start);
+            d.edit(1472).type(c.increment);
             d.ok();
         });
         run("ZEVA_AREA_ROOM_RENUMBER\n@select class:ZevaDbAreaRoom\n");

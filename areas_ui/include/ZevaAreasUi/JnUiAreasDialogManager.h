@@ -39,6 +39,20 @@ public:
     bool saveVirtualBoundarySettings(const JnDbVBData& data);
     /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
     CString loadXmlPath();
+    /// The evaluation choices of section "Area_Eval": "ActivePage" (0) and the
+    /// switches RoomsAll, GroupsAll (off), Rooms, Groups (on), AllInternalGRV,
+    /// AllExternalGRV (off), InternalGRV, ExternalGRV (on); true.
+    bool loadEvaluationSettings(short& activePage, bool& roomsAll, bool& groupsAll, bool& rooms, bool& groups,
+                                bool& allInternal, bool& allExternal, bool& internal, bool& external);
+    bool saveEvaluationSettings(short activePage, bool roomsAll, bool groupsAll, bool rooms, bool groups,
+                                bool allInternal, bool allExternal, bool internal, bool external);
+    /// The area evaluation sheet on the drawing's evaluation lists; on OK the
+    /// choices are stored in the drawing. True when left with OK.
+    bool editAreaEvaluation();
+    /// The nine template folders of the evaluations (section "Area_Eval", then the
+    /// defaults file's "AREA_EVAL", then the built-in folder); true.
+    bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
+                         CString& grv, CString& din2016Gfa, CString& din2016TableCol, CString& din2016Grv);
 
     // ---- boundary objects ----
     /// Highlights every object of the current space that can bound rooms, waits

@@ -20,10 +20,6 @@ void areaNetGross() {
     prefixes();
 }
 
-void areaEval() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-
 void areaOptions() {
     if (!JnUiCmdAreas::editGuard()) return;
     (void)ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();

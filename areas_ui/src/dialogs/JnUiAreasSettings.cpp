@@ -1,6 +1,9 @@
 /// \file The last-used settings of rooms and room groups: registry sections
 /// "Areas_Room" and "Areas_RoomGroup", the numbers in the drawing's settings.
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
+
+#include <tuple>
+#include <utility>
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -212,6 +215,60 @@ CString JnUiAreasDialogManager::loadXmlPath() {
     CString folder;
     reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
     return folder;
+}
+
+bool JnUiAreasDialogManager::loadEvaluationSettings(short& activePage, bool& roomsAll, bool& groupsAll, bool& rooms,
+                                                    bool& groups, bool& allInternal, bool& allExternal,
+                                                    bool& internal, bool& external) {
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
+    activePage = 0;
+    (void)reg.getShort(L"ActivePage", activePage, CString(L"0"));
+    const std::pair<const wchar_t*, bool*> offs[] = {{L"RoomsAll", &roomsAll}, {L"GroupsAll", &groupsAll},
+                                                     {L"AllInternalGRV", &allInternal},
+                                                     {L"AllExternalGRV", &allExternal}};
+    const std::pair<const wchar_t*, bool*> ons[] = {{L"Rooms", &rooms}, {L"Groups", &groups},
+                                                    {L"InternalGRV", &internal}, {L"ExternalGRV", &external}};
+    for (const auto& [name, value] : offs) {
+        *value = false;
+        (void)reg.getBool(name, *value, CString(L"FALSE"));
+    }
+    for (const auto& [name, value] : ons) {
+        *value = true;
+        (void)reg.getBool(name, *value, CString(L"TRUE"));
+    }
+    return true;
+}
+
+bool JnUiAreasDialogManager::saveEvaluationSettings(short activePage, bool roomsAll, bool groupsAll, bool rooms,
+                                                    bool groups, bool allInternal, bool allExternal, bool internal,
+                                                    bool external) {
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+    (void)reg.setShort(L"ActivePage", activePage);
+    const std::pair<const wchar_t*, bool> values[] = {
+        {L"RoomsAll", roomsAll},           {L"GroupsAll", groupsAll},           {L"Rooms", rooms},
+        {L"Groups", groups},               {L"AllInternalGRV", allInternal},    {L"AllExternalGRV", allExternal},
+        {L"InternalGRV", internal},        {L"ExternalGRV", external}};
+    for (const auto& [name, value] : values) (void)reg.setBool(name, value);
+    return true;
+}
+
+bool JnUiAreasDialogManager::loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa,
+                                             CString& tableCol, CString& grv, CString& din2016Gfa,
+                                             CString& din2016TableCol, CString& din2016Grv) {
+    QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
+    const std::tuple<const wchar_t*, CString*, const wchar_t*> folders[] = {
+        {L"IIBVPath", &iiBV, L"\\Projects\\V+U Veredevozuri\\F II BV\\"},
+        {L"DinNfaPath", &dinNfa, L"\\Projects\\V+U Veredevozuri\\F DIN277 NGF\\"},
+        {L"DinNraPath", &dinNra, L"\\Projects\\V+U Veredevozuri\\F DIN277 NRF\\"},
+        {L"DinGfaPath", &dinGfa, L"\\Projects\\V+U Veredevozuri\\F DIN277 BGF\\"},
+        {L"TableColPath", &tableCol, L"\\Projects\\V+U Veredevozuri\\F Tabellenspalten\\"},
+        {L"GRVPath", &grv, L"\\Projects\\V+U Veredevozuri\\F BRI\\"},
+        {L"Din2016GfaPath", &din2016Gfa, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BGF\\"},
+        {L"Din2016TableColPath", &din2016TableCol,
+         L"\\Projects\\V+U Veredevozuri\\F DIN277_2016_Tabellenspalten\\"},
+        {L"Din2016GRVPath", &din2016Grv, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\"}};
+    for (const auto& [name, value, fallback] : folders) (void)reg.getString(name, *value, CString(fallback));
+    return true;
 }
 
 bool JnUiAreasDialogManager::loadVirtualBoundarySettings(JnDbVBData& data) {

@@ -5,8 +5,8 @@
 /// is put back by a scope guard, so an exception on the way restores it too.
 #include "ZevaAreasUi/JnUiRoomShape.h"
 
+#include "../core/JnUiScopeExit.h"
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,19 +35,7 @@
 
 namespace {
 
-// Runs its action when it goes out of scope, unless dismissed.
-class RoomShapeGuard {
-public:
-    explicit RoomShapeGuard(std::function<void()> action) : mAction(std::move(action)) {}
-    ~RoomShapeGuard() {
-        if (mAction) mAction();
-    }
-    RoomShapeGuard(const RoomShapeGuard&) = delete;
-    RoomShapeGuard& operator=(const RoomShapeGuard&) = delete;
-
-private:
-    std::function<void()> mAction;
-};
+using RoomShapeGuard = zeva::areas::ScopeExit;
 
 constexpr Korv::ErrorStatus kRoomShapeFailed = static_cast<Korv::ErrorStatus>(3);
 constexpr Korv::ErrorStatus kNoFixedReduction = static_cast<Korv::ErrorStatus>(335);

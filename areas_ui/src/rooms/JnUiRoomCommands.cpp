@@ -37,7 +37,7 @@ void areaRoomRenumber() {
     if (dialog.DoModal() != IDOK) return;
     const KvArray<KvDbObjectId> rooms = zeva::areas::selectObjects(1058, L"ZevaDbAreaRoom");
     if (rooms.isEmpty()) return;
-    CString number = dialog.startNumber();
+    CString number = dialog.startNumber;
     CString counter = number;
     for (int i = 0; i < rooms.length(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
@@ -49,7 +49,7 @@ void areaRoomRenumber() {
             room->close();
         }
         // Rooms that do not open still take their number.
-        for (int step = 0; step < dialog.increment(); ++step) number = stepRoomNumber(counter, false);
+        for (int step = 0; step < dialog.step; ++step) number = stepRoomNumber(counter, false);
     }
 }
 
@@ -63,7 +63,7 @@ void areaStoryRoom() {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, objects[i], KvDb::kForWrite) != Korv::eOk) continue;
         JnDbAreaRoomData data;
-        (void)data.connectToDummyStory(object, dialog.storyName());
+        (void)data.connectToDummyStory(object, dialog.storyName);
         object->close();
     }
 }

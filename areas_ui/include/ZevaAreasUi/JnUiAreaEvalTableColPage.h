@@ -1,0 +1,32 @@
+#pragma once
+/// \file The template page of the area evaluation: the template files of the
+/// evaluation's folder (combo box 1168) and the output button (1167), whose
+/// click reaches the sheet.
+#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "kvbase/export.h"
+
+class KV_EXPORT JnUiAreaEvalTableColPage : public QzUiPropertyPage {
+public:
+    JnUiAreaEvalTableColPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
+    ~JnUiAreaEvalTableColPage() override;
+
+    unsigned getHelpId() override { return getId() + 10000; }
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+
+    /// The folder below the output root whose template files the page lists.
+    void setTemplateFolder(const CString& folder);
+    const CString& templateFolder() const { return mFolder; }
+    /// The folder followed by the chosen file name (the folder alone without the combo box).
+    CString templatePath() const;
+
+private:
+    void listTemplates();
+    CString mFolder;
+};
+
+namespace zeva::areas {
+/// The folder above the plug-in's base folder, without a trailing backslash
+/// (template folders and the XML folder begin with one).
+KV_EXPORT CString evaluationOutputRoot();
+} // namespace zeva::areas

@@ -1,0 +1,52 @@
+/// \file The outputs of the area evaluation.
+#include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
+
+#include "ZevaAreasUi/JnUiXMLOutput.h"
+
+namespace {
+JnUiAreaEvalOutputs*& replacedOutputs() {
+    static JnUiAreaEvalOutputs* outputs = nullptr;
+    return outputs;
+}
+} // namespace
+
+JnUiAreaEvalOutputs::~JnUiAreaEvalOutputs() = default;
+
+JnUiAreaEvalOutputs& JnUiAreaEvalOutputs::instance() {
+    static JnUiAreaEvalOutputs own;
+    return replacedOutputs() != nullptr ? *replacedOutputs() : own;
+}
+
+void JnUiAreaEvalOutputs::setInstance(JnUiAreaEvalOutputs* outputs) { replacedOutputs() = outputs; }
+
+bool JnUiAreaEvalOutputs::formWofl(const CString&, const CString&, const QzArray<AreaEvalData>&,
+                                   const QzArray<AreaEvalData>&) {
+    return false;
+}
+bool JnUiAreaEvalOutputs::formLiving(const CString&, const CString&, const QzArray<AreaEvalData>&,
+                                     const QzArray<AreaEvalData>&) {
+    return false;
+}
+bool JnUiAreaEvalOutputs::template2BV(const CString&, const CString&, const QzArray<AreaEvalData>&,
+                                      const QzArray<AreaEvalData>&, CWnd*) {
+    return false;
+}
+bool JnUiAreaEvalOutputs::nfaDin277(const CString&, const CString&, const QzArray<AreaEvalData>&,
+                                    const QzArray<AreaEvalData>&, CWnd*) {
+    return false;
+}
+bool JnUiAreaEvalOutputs::gfaDin277(const CString&, const CString&) { return false; }
+bool JnUiAreaEvalOutputs::tableColumns(const CString&, const CString&, const QzArray<AreaEvalData>&,
+                                       const QzArray<AreaEvalData>&) {
+    return false;
+}
+bool JnUiAreaEvalOutputs::grossVolume(const CString&, const CString&, const QzArray<VolumeEvalData>&,
+                                      const QzArray<VolumeEvalData>&) {
+    return false;
+}
+
+int JnUiAreaEvalOutputs::xml(const CString& path, const QzArray<AreaEvalData>& rooms,
+                             const QzArray<AreaEvalData>& groups) {
+    JnUiXMLOutput output(path, 0, rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>());
+    return output.write();
+}

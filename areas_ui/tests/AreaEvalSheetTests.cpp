@@ -1,0 +1,229 @@
+// The area evaluation sheet: the type and folder from the stored settings, the
+// template and output paths, the lists handed to the outputs, the output
+// button rule, the proposed XML file and the display set after an output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
+#include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
+#include "ZevaAreasUi/JnUiAreaEvalTableColPage.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "kvbase/WinPath.h"
+#include "kvui/UiDriver.h"
+#include "kvwin/files.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+
+namespace {
+
+// Records what the sheet hands to the outputs.
+struct RecordingOutputs : JnUiAreaEvalOutputs {
+    std::vector<std::wstring> calls;
+    CString templatePath, outputPath;
+    int rooms = -1, groups = -1;
+    std::vector<KvDbObjectId> setDuringOutput;
+    void record(const wchar_t* name, const CString& t, const CString& o, int r, int g) {
+        calls.emplace_back(name);
+        templatePath = t;
+        outputPath = o;
+        rooms = r;
+        groups = g;
+        if (QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead)) {
+            setDuringOutput = set->dispReps();
+            set->close();
+        }
+    }
+    bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                  const QzArray<AreaEvalData>& g) override {
+        record(L"wofl", t, o, static_cast<int>(r.GetSize()), static_cast<int>(g.GetSize()));
+        return false;
+    }
+    bool formLiving(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                    const QzArray<AreaEvalData>& g) override {
+        record(L"living", t, o, static_cast<int>(r.GetSize()), static_cast<int>(g.GetSize()));
+        return false;
+    }
+    bool template2BV(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                     const QzArray<AreaEvalData>& g, CWnd*) override {
+        record(L"2bv", t, o, static_cast<int>(r.GetSize()), static_cast<int>(g.GetSize()));
+        return true;
+    }
+    bool grossVolume(const CString& t, const CString& o, const QzArray<VolumeEvalData>&,
+                     const QzArray<VolumeEvalData>&) override {
+        record(L"grv", t, o, 0, 0);
+        return true;
+    }
+};
+
+class AreaEvalSheetTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        JnUiAreaEvalOutputs::setInstance(&outputs);
+        root = std::wstring(zeva::areas::evaluationOutputRoot().GetString());
+    }
+    void TearDown() override {
+        JnUiAreaEvalOutputs::setInstance(nullptr);
+        // What the test put below the product folder goes again, deepest first.
+        for (auto it = madeFiles.rbegin(); it != madeFiles.rend(); ++it) DeleteFileW(it->c_str());
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) RemoveDirectoryW(it->c_str());
+        AreasHostTest::TearDown();
+    }
+    // A template file in a folder below the output root.
+    void makeTemplate(const std::wstring& folder, const std::wstring& name) {
+        const std::wstring dir = root + folder;
+        for (const std::wstring& f : {root + L"\\Projects", root + L"\\Projects\\V+U Veredevozuri", dir})
+            if (CreateDirectoryW(f.c_str(), nullptr)) madeFolders.push_back(f);
+        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        CloseHandle(f);
+        madeFiles.push_back(dir + name);
+    }
+    std::vector<std::wstring> madeFiles, madeFolders;
+    static AreaEvalData entry(const wchar_t* number, bool selected) {
+        AreaEvalData e;
+        e.number = number;
+        e.selected = selected;
+        return e;
+    }
+    static void storePage(short index) {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setShort(L"ActivePage", index));
+    }
+    RecordingOutputs outputs;
+    std::wstring root;
+};
+
+TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDisplaySetRestored) {
+    makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> before = set->dispReps();
+    set->close();
+
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    QzArray<AreaEvalData> rooms, groups;
+    rooms.Add(entry(L"R1.02", true));
+    rooms.Add(entry(L"R1.01", true));
+    rooms.Add(entry(L"R1.03", false));
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    bool buttonEnabled = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.text(1344), std::wstring(zeva::areas::text(5032).GetString()));
+        EXPECT_TRUE(d.page(1));
+        buttonEnabled = IsWindowEnabled(d.control(1167)) != FALSE;
+        d.click(1167);
+        d.ok();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(sheet.evaluationType(), 5032);
+    EXPECT_EQ(std::wstring(sheet.currentTemplateFolder().GetString()), L"\\Projects\\V+U Veredevozuri\\F II BV\\");
+    EXPECT_TRUE(buttonEnabled) << "two selected rooms";
+    ASSERT_EQ(outputs.calls, (std::vector<std::wstring>{L"wofl", L"living", L"2bv"}));
+    EXPECT_EQ(std::wstring(outputs.templatePath.GetString()), root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xlt");
+    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()), root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
+    EXPECT_EQ(outputs.rooms, 2) << "only the selected rooms";
+    set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->dispReps(), before) << "the display set as before the output";
+    set->close();
+
+    QzArray<VolumeEvalData> own, other;
+    ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, other));
+    ASSERT_EQ(rooms.GetSize(), 3);
+    EXPECT_EQ(std::wstring(rooms[0].number.GetString()), L"R1.01") << "sorted by number";
+}
+
+TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
+    storePage(4);
+    makeTemplate(L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\", L"Vorlage.xltx");
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    QzArray<VolumeEvalData> own;
+    VolumeEvalData v;
+    v.selected = true;
+    own.Add(v);
+    ASSERT_TRUE(sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), own,
+                                         QzArray<VolumeEvalData>()));
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(d.page(1));
+        EXPECT_TRUE(IsWindowEnabled(d.control(1167))) << "a selected volume of the current drawing";
+        d.click(1167);
+        d.cancel();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(sheet.evaluationType(), 8042);
+    ASSERT_EQ(outputs.calls, (std::vector<std::wstring>{L"grv"}));
+    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()),
+              root + L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\Vorlage.xlts");
+
+    // The living-area evaluation with the rooms check box cleared hands over no rooms.
+    storePage(0);
+    makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
+    outputs.calls.clear();
+    JnUiAreaEvalPropSheet living(nullptr);
+    QzArray<AreaEvalData> rooms;
+    rooms.Add(entry(L"1", true));
+    QzArray<AreaEvalData> groups;
+    groups.Add(entry(L"G1", true));
+    ASSERT_TRUE(living.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.check(1079, false);
+        EXPECT_TRUE(d.page(1));
+        d.click(1167);
+        d.cancel();
+    });
+    living.DoModal();
+    ASSERT_FALSE(outputs.calls.empty());
+    EXPECT_EQ(outputs.rooms, 0);
+    EXPECT_EQ(outputs.groups, 1);
+}
+
+TEST_F(AreaEvalSheetTest, AnIndexOutsideTheTypesStartsNothingAndGrossFloorAreaEnablesTheButton) {
+    storePage(5);
+    JnUiAreaEvalPropSheet none(nullptr);
+    (void)none.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                  QzArray<VolumeEvalData>());
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(d.page(1));
+        d.click(1167);
+        d.cancel();
+    });
+    none.DoModal();
+    EXPECT_EQ(none.evaluationType(), 0);
+    EXPECT_TRUE(outputs.calls.empty());
+
+    storePage(2);
+    JnUiAreaEvalPropSheet gfa(nullptr);
+    (void)gfa.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                 QzArray<VolumeEvalData>());
+    bool enabled = false, gridEnabled = true;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        gridEnabled = IsWindowEnabled(d.control(1154)) != FALSE;
+        EXPECT_TRUE(d.page(1));
+        enabled = IsWindowEnabled(d.control(1167)) != FALSE;
+        d.cancel();
+    });
+    gfa.DoModal();
+    EXPECT_EQ(gfa.evaluationType(), 5034);
+    EXPECT_TRUE(enabled) << "nothing selected";
+    EXPECT_FALSE(gridEnabled) << "the room controls are off for the gross floor area";
+}
+
+TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {
+    const struct {
+        const wchar_t* drawing;
+        const wchar_t* expected;
+    } cases[] = {{L"Haus.dwg", L"C:\\root\\Projects\\Xml\\Haus_Fla.xml"},
+                 {L"a.b", L"C:\\root\\Projects\\Xml\\_Fla.xml"},
+                 {L"", L"C:\\root\\Projects\\Xml\\_Fla.xml"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(JnUiAreaEvalPropSheet::proposedXmlPath(L"C:\\root", L"\\Projects\\Xml\\", c.drawing)
+                                   .GetString()),
+                  c.expected);
+}
+
+} // namespace
