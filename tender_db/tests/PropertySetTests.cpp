@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "GaebTestUtil.h"
+#include "kvbase/format.h"
+#include "kvdb/resbuf.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
@@ -280,6 +282,79 @@ TEST_F(PropertySetTest, RepairOfOldSources) {
     EXPECT_EQ(source(), L"A\\\\B\\\\C");
     ASSERT_EQ(m.updateMaterialWPSource(), Korv::eOk);
     EXPECT_EQ(source(), L"A\\\\B\\\\C") << "a repaired value stays";
+}
+
+TEST_F(PropertySetTest, OlderSetLayoutsReadBack) {
+    const KvDbObjectId w = wall();
+    KvDbObjectId set;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, material(), set), Korv::eOk);
+    QzVoDRecordManager& r = QzVoDRecordManager::instance();
+    // The present layout: three parameters, the second automatic, give 17 items up to
+    // and including the quantity.
+    {
+        JnDbExtCatalogData three = material();
+        JnDbDataParameters params;
+        for (int i = 0; i < 3; ++i) {
+            JnDbDataParameters::JnDbParamData p;
+            p.mName = kv::format(L"P%d", i).c_str();
+            p.mbUndefined = i == 1;
+            p.mValue = i;
+            params.add(p);
+        }
+        three.setFormParams(params);
+        KvDbObjectId again;
+        ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, three, again), Korv::eOk);
+        resbuf* chain = nullptr;
+        ASSERT_EQ(r.getXRecord(set, 0, chain, L"QZ_WORK_POSITION"), Korv::eOk);
+        int items = 0;
+        for (resbuf* b = chain; b != nullptr; b = b->rbnext) ++items;
+        kvutRelRb(chain);
+        // 17 up to the quantity, the ply count (no plies), a key block of four, the code.
+        EXPECT_EQ(items, 17 + 1 + 4 + 1);
+        JnDbExtCatalogData back;
+        ASSERT_EQ(m.getPropertySetDataFromObject(set, back), Korv::eOk);
+        ASSERT_EQ(back.getFormParams().getParams().GetSize(), 3);
+        EXPECT_EQ(back.getFormParams().getParams()[1].mValue, 0);
+        EXPECT_EQ(back.getFormParams().getParams()[2].mValue, 2);
+    }
+    // Without a version item: 8-bit automatic flags, no plies, the key from the owner.
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    auto step = [&](Korv::ErrorStatus es) {
+        ASSERT_EQ(es, Korv::eOk);
+        if (head == nullptr) head = tail;
+    };
+    step(r.appendInt8(tail, 2));       // catalogue type
+    step(r.appendInt8(tail, 1));       // state
+    step(r.appendString(tail, L"i"));  // internal code
+    step(r.appendInt32(tail, 1));
+    step(r.appendString(tail, L"Laenge"));
+    step(r.appendString(tail, L"L"));
+    step(r.appendInt8(tail, 7));       // automatic (not 0)
+    step(r.appendDouble(tail, 3.5));   // quantity
+    ASSERT_EQ(r.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION"), Korv::eOk);
+    kvutRelRb(head);
+    JnDbExtCatalogData old;
+    ASSERT_EQ(m.getPropertySetDataFromObject(set, old), Korv::eOk);
+    EXPECT_EQ(old.getCatalogType(), 2);
+    EXPECT_EQ(old.getInternalCode(), L"i");
+    ASSERT_EQ(old.getFormParams().getParams().GetSize(), 1);
+    EXPECT_TRUE(old.getFormParams().getParams()[0].mbUndefined);
+    EXPECT_EQ(old.getQuantity(), 3.5);
+    EXPECT_EQ(old.getMatId().getApplySrc(), JnDbMatId::kObjectSelection);
+    EXPECT_EQ(old.getMatId().getObjectType(), 41) << "the key of the wall that carries the set";
+
+    // A damaged chain: a count beyond its items.
+    head = tail = nullptr;
+    step(r.appendInt16(tail, 6));
+    step(r.appendInt8(tail, 0));
+    step(r.appendInt8(tail, 0));
+    step(r.appendString(tail, L""));
+    step(r.appendInt32(tail, 1000000));
+    ASSERT_EQ(r.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION"), Korv::eOk);
+    kvutRelRb(head);
+    JnDbExtCatalogData damaged;
+    EXPECT_EQ(m.getPropertySetDataFromObject(set, damaged), Korv::eBadInput);
 }
 
 TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
