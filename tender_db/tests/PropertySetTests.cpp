@@ -403,7 +403,8 @@ TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {
     JnDbObjectData far;
     far.styleKind = 1;
     far.styleValue = 1000000;
-    EXPECT_EQ(ids.getStyleNameFromId(101, name, far), Korv::eOk) << "a value outside the list is no position";
+    EXPECT_EQ(ids.getStyleNameFromId(103, name, far), Korv::eOk) << "a value outside the list is no position";
+    EXPECT_EQ(name, L"bleibt");
 }
 
 } // namespace
