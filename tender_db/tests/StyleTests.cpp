@@ -219,6 +219,7 @@ TEST_F(StyleTest, ANewCatalogueFileAndItsStyles) {
     {
         KvDbDatabase reader(false, true);
         EXPECT_EQ(reader.readDwgFile(path.c_str(), _SH_DENYNO), Korv::eOk);
+        EXPECT_NE(reader.saveAs(path.c_str()), Korv::eOk) << "the open catalogue is not written by others";
     }
     ASSERT_EQ(m.closeExternalMaterialsCatalog(true), Korv::eOk);
     openCatalogue("Neu.dwg");
