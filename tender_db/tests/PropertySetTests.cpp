@@ -12,6 +12,7 @@
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
@@ -355,6 +356,36 @@ TEST_F(PropertySetTest, OlderSetLayoutsReadBack) {
     kvutRelRb(head);
     JnDbExtCatalogData damaged;
     EXPECT_EQ(m.getPropertySetDataFromObject(set, damaged), Korv::eBadInput);
+}
+
+TEST_F(PropertySetTest, AnEraseRefusedOutsideTheLockIsRetriedUnderItAndTheLockReleased) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm->newDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(doc->database());
+    struct Restore {
+        KvApDocManager* dm;
+        KvDbDatabase* db;
+        ~Restore() {
+            dm->setLockChecking(false);
+            kvdbHostApplicationServices()->setWorkingDatabase(db);
+            dm->closeAll();
+        }
+    } restore{dm, db.get()};
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId wallId;
+    ASSERT_EQ(ms->appendKvDbEntity(wallId, w), Korv::eOk);
+    w->close();
+    ms->close();
+    KvDbObjectId set;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(wallId, material(), set), Korv::eOk);
+    dm->setLockChecking(true);
+    EXPECT_EQ(m.erasePropertySet(set), Korv::eOk);
+    EXPECT_TRUE(set.isErased());
+    EXPECT_EQ(doc->lockCount(), 0) << "the lock of the retry is released";
 }
 
 TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
