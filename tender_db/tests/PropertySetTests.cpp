@@ -4,12 +4,15 @@
 #include <algorithm>
 
 #include "GaebTestUtil.h"
+#include "kvbase/format.h"
+#include "kvdb/resbuf.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -283,6 +286,109 @@ TEST_F(PropertySetTest, RepairOfOldSources) {
     EXPECT_EQ(source(), L"A\\\\B\\\\C") << "a repaired value stays";
 }
 
+TEST_F(PropertySetTest, OlderSetLayoutsReadBack) {
+    const KvDbObjectId w = wall();
+    KvDbObjectId set;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, material(), set), Korv::eOk);
+    QzVoDRecordManager& r = QzVoDRecordManager::instance();
+    // The present layout: three parameters, the second automatic, give 17 items up to
+    // and including the quantity.
+    {
+        JnDbExtCatalogData three = material();
+        JnDbDataParameters params;
+        for (int i = 0; i < 3; ++i) {
+            JnDbDataParameters::JnDbParamData p;
+            p.mName = kv::format(L"P%d", i).c_str();
+            p.mbUndefined = i == 1;
+            p.mValue = i;
+            params.add(p);
+        }
+        three.setFormParams(params);
+        KvDbObjectId again;
+        ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, three, again), Korv::eOk);
+        resbuf* chain = nullptr;
+        ASSERT_EQ(r.getXRecord(set, 0, chain, L"QZ_WORK_POSITION"), Korv::eOk);
+        int items = 0;
+        for (resbuf* b = chain; b != nullptr; b = b->rbnext) ++items;
+        kvutRelRb(chain);
+        // 17 up to the quantity, the ply count (no plies), a key block of four, the code.
+        EXPECT_EQ(items, 17 + 1 + 4 + 1);
+        JnDbExtCatalogData back;
+        ASSERT_EQ(m.getPropertySetDataFromObject(set, back), Korv::eOk);
+        ASSERT_EQ(back.getFormParams().getParams().GetSize(), 3);
+        EXPECT_EQ(back.getFormParams().getParams()[1].mValue, 0);
+        EXPECT_EQ(back.getFormParams().getParams()[2].mValue, 2);
+    }
+    // Without a version item: 8-bit automatic flags, no plies, the key from the owner.
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    auto step = [&](Korv::ErrorStatus es) {
+        ASSERT_EQ(es, Korv::eOk);
+        if (head == nullptr) head = tail;
+    };
+    step(r.appendInt8(tail, 2));       // catalogue type
+    step(r.appendInt8(tail, 1));       // state
+    step(r.appendString(tail, L"i"));  // internal code
+    step(r.appendInt32(tail, 1));
+    step(r.appendString(tail, L"Laenge"));
+    step(r.appendString(tail, L"L"));
+    step(r.appendInt8(tail, 7));       // automatic (not 0)
+    step(r.appendDouble(tail, 3.5));   // quantity
+    ASSERT_EQ(r.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION"), Korv::eOk);
+    kvutRelRb(head);
+    JnDbExtCatalogData old;
+    ASSERT_EQ(m.getPropertySetDataFromObject(set, old), Korv::eOk);
+    EXPECT_EQ(old.getCatalogType(), 2);
+    EXPECT_EQ(old.getInternalCode(), L"i");
+    ASSERT_EQ(old.getFormParams().getParams().GetSize(), 1);
+    EXPECT_TRUE(old.getFormParams().getParams()[0].mbUndefined);
+    EXPECT_EQ(old.getQuantity(), 3.5);
+    EXPECT_EQ(old.getMatId().getApplySrc(), JnDbMatId::kObjectSelection);
+    EXPECT_EQ(old.getMatId().getObjectType(), 41) << "the key of the wall that carries the set";
+
+    // A damaged chain: a count beyond its items.
+    head = tail = nullptr;
+    step(r.appendInt16(tail, 6));
+    step(r.appendInt8(tail, 0));
+    step(r.appendInt8(tail, 0));
+    step(r.appendString(tail, L""));
+    step(r.appendInt32(tail, 1000000));
+    ASSERT_EQ(r.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION"), Korv::eOk);
+    kvutRelRb(head);
+    JnDbExtCatalogData damaged;
+    EXPECT_EQ(m.getPropertySetDataFromObject(set, damaged), Korv::eBadInput);
+}
+
+TEST_F(PropertySetTest, AnEraseRefusedOutsideTheLockIsRetriedUnderItAndTheLockReleased) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm->newDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(doc->database());
+    struct Restore {
+        KvApDocManager* dm;
+        KvDbDatabase* db;
+        ~Restore() {
+            dm->setLockChecking(false);
+            kvdbHostApplicationServices()->setWorkingDatabase(db);
+            dm->closeAll();
+        }
+    } restore{dm, db.get()};
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId wallId;
+    ASSERT_EQ(ms->appendKvDbEntity(wallId, w), Korv::eOk);
+    w->close();
+    ms->close();
+    KvDbObjectId set;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(wallId, material(), set), Korv::eOk);
+    dm->setLockChecking(true);
+    EXPECT_EQ(m.erasePropertySet(set), Korv::eOk);
+    EXPECT_TRUE(set.isErased());
+    EXPECT_EQ(doc->lockCount(), 0) << "the lock of the retry is released";
+}
+
 TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
     KvDbObjectId used, unused;
     ASSERT_EQ(m.setPropertySetDefinitionOnObject(wall(), material(L"A"), used), Korv::eOk);
@@ -329,7 +435,8 @@ TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {
     JnDbObjectData far;
     far.styleKind = 1;
     far.styleValue = 1000000;
-    EXPECT_EQ(ids.getStyleNameFromId(101, name, far), Korv::eOk) << "a value outside the list is no position";
+    EXPECT_EQ(ids.getStyleNameFromId(103, name, far), Korv::eOk) << "a value outside the list is no position";
+    EXPECT_EQ(name, L"bleibt");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "qelbase/QelStrObjIdList.h"
+#include "testkit/FixedClock.h"
 
 namespace {
 
@@ -134,10 +135,7 @@ TEST_F(StyleTest, RecordRoundTripAndOldStreams) {
 }
 
 TEST_F(StyleTest, UniqueIdsCountInTheCatalogue) {
-    ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00.123", 1);
-    struct Unfix {
-        ~Unfix() { ::unsetenv("KORVEX_FIXED_TIME"); }
-    } unfix;
+    testkit::FixedClock clock("2024-05-01T10:00:00.123");
     EXPECT_EQ(m.generateUniqueId(0), L"") << "no catalogue open";
     openCatalogue();
     EXPECT_EQ(m.generateUniqueId(0), L"000001.240501100000123");
@@ -221,6 +219,7 @@ TEST_F(StyleTest, ANewCatalogueFileAndItsStyles) {
     {
         KvDbDatabase reader(false, true);
         EXPECT_EQ(reader.readDwgFile(path.c_str(), _SH_DENYNO), Korv::eOk);
+        EXPECT_NE(reader.saveAs(path.c_str()), Korv::eOk) << "the open catalogue is not written by others";
     }
     ASSERT_EQ(m.closeExternalMaterialsCatalog(true), Korv::eOk);
     openCatalogue("Neu.dwg");

@@ -97,7 +97,6 @@ public:
 private:
     JnDbPropertySetManager();
     ~JnDbPropertySetManager();
-    friend struct JnDbPropertySetManagerAccess;
 
     bool findMaterialDefinition(const JnDbExtCatalogData& material, bool forStyles, int64_t& definitionId, bool add);
     [[nodiscard]] Korv::ErrorStatus createPropertySetDefinition(const CString& name, const QzArray<CString>& classes,

@@ -85,8 +85,6 @@ public:
 
 private:
     QzDbObjectIdManager();
-    [[nodiscard]] Korv::ErrorStatus getDictionaryData(int kind, const wchar_t*& dictionary, KvRxClass*& objectClass,
-                                                      KvRxClass*& styleClass) const;
     StyleGetter mStyleGetters[kKinds] = {};
     Collector mCollectors[kKinds] = {};
 };

@@ -6,6 +6,7 @@
 #include "ZevaGaebExportDbModule.h"
 #include "ZevaBaseDb/ZevaModuleEntry.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/files.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ AFX_EXTENSION_MODULE* extensionModule() { return &gExtensionModule; }
 
 KvDbDatabase* workingDrawing() {
     return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+
+bool fileExists(const wchar_t* path) {
+    if (path == nullptr) return false;
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 const wchar_t* legacyName(int row) { return row == 0 || row == 1 ? kLegacy[row].name : nullptr; }

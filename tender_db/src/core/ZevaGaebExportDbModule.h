@@ -12,6 +12,8 @@ HINSTANCE moduleInstance();
 AFX_EXTENSION_MODULE* extensionModule();
 /// The host's working drawing; null without one.
 KvDbDatabase* workingDrawing();
+/// Whether a file (not a folder) exists at the Windows-form path.
+bool fileExists(const wchar_t* path);
 
 /// "KEMU_JnDbExtMaterialStyle" (0) and "KEMU_JnDbExtMatSelection" (1).
 const wchar_t* legacyName(int row);

@@ -15,8 +15,8 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
-#include "kvwin/files.h"
 #include "mfcx/CFile.h"
+#include "core/ZevaGaebExportDbModule.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ const wchar_t* const kWorkPositionsName = L"Trelvo_Leistungspositionen.txt";
 CString applicationFolder() {
     ZevaDbAppGaebExport* app = ZevaDbAppGaebExport::getApp();
     return app != nullptr ? CString(app->appFolder().c_str()) : CString();
-}
-
-bool fileExists(const CString& path) {
-    const DWORD attributes = GetFileAttributesW(path.GetString());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void message(int id, const wchar_t* first, const wchar_t* second = L"") {
@@ -87,7 +82,7 @@ bool JnDbExtMaterialStyleManager::getWorkPositionsFile(CString& path) const {
             (void)registry.setString(kWorkPositionsKey, path.GetString());
         }
     }
-    if (path.IsEmpty() || !fileExists(path)) {
+    if (path.IsEmpty() || !zg::fileExists(path)) {
         message(4007, kWorkPositionsName);
         return false;
     }

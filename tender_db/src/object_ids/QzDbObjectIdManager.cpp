@@ -499,16 +499,6 @@ Korv::ErrorStatus QzDbObjectIdManager::getStyleNameFromId(int kind, QelRmCString
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbObjectIdManager::getDictionaryData(int kind, const wchar_t*& dictionary, KvRxClass*& objectClass,
-                                                         KvRxClass*& styleClass) const {
-    dictionary = defines().objectStyleDictName(kind);
-    if (dictionary == nullptr) return Korv::eNothingThere;
-    objectClass = defines().objectClass(kind);
-    if (objectClass == nullptr) return Korv::eNothingThere;
-    styleClass = defines().objectStylePtr(kind);
-    return styleClass == nullptr ? Korv::eNothingThere : Korv::eOk;
-}
-
 namespace {
 int kindOf(const KvDbObjectId& id, bool refine) {
     if (refine) return defines().objectFromKvDbObject(id, true);

@@ -8,15 +8,10 @@
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
-#include "kvwin/files.h"
 #include "qelbase/QelStrObjIdList.h"
+#include "core/ZevaGaebExportDbModule.h"
 
 namespace {
-
-bool catalogFileExists(const CString& path) {
-    const DWORD attributes = GetFileAttributesW(path.GetString());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 bool validType(int type) { return type >= 0 && type <= 2; }
 
@@ -40,7 +35,7 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::openExternalMaterialsCatalog(cons
     delete mCatalog;
     mCatalog = nullptr;
     CString path = requested.IsEmpty() ? getDefaultMaterialsCatalogName() : requested;
-    if (!catalogFileExists(path)) {
+    if (!zg::fileExists(path)) {
         std::unique_ptr<KvDbDatabase> created(new KvDbDatabase(true, true));
         // A new catalogue carries its own tender settings.
         if (ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::getInDatabase(KvDb::kForRead, created.get()))
