@@ -178,3 +178,9 @@ rm -f "$OUT/hbo-calls.log"
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender.kvs tender-transcript.txt
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender-reopen.kvs tender-reopen-transcript.txt
 echo "== tender: $(grep -c '^  class .*: missing' "$OUT/tender-transcript.txt" || true) class(es) missing; tree after reopening: $(sed -n '/== the catalogue tree after reopening/,/== positions/p' "$OUT/tender-reopen-transcript.txt" | grep -c 'position "') position(s); fetched and merged: $(grep -c '^    .*position "' "$OUT/tender-reopen-transcript.txt") nested position line(s); legacy records: $(grep -c ': ZevaDbExt' "$OUT/tender-reopen-transcript.txt") read as current classes =="
+# The tender data: the work-positions defaults, the outside-materials catalogue with a
+# style of two positions, the positions on the house's walls read back by a second process.
+mkdir -p "$OUT/c/out/Catalog"
+run main-job-tender-data.kvs tender-data-transcript.txt
+run main-job-tender-data-reopen.kvs tender-data-reopen-transcript.txt
+echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt"); walls read back: $(grep -c '^wall .*: 2 position(s)' "$OUT/tender-data-reopen-transcript.txt" || true); catalogue styles: $(grep -c '^style "' "$OUT/tender-data-reopen-transcript.txt" || true) =="

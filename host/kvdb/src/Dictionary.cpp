@@ -79,6 +79,8 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
         obj->state()->owner = objectId();
         newId = obj->objectId();
     }
+    // Reactors hear of the open for write before the entries change.
+    assertWriteEnabled();
     auto it = mImp->entries.find(k);
     if (it != mImp->entries.end()) {
         KvDbObjectId old = it->second;
@@ -86,7 +88,6 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
         if (old != newId) (void)kvdbi::eraseOwned(old, true);  // an owned object already erased needs nothing more
     }
     mImp->entries[k] = newId;
-    assertWriteEnabled();
     return Korv::eOk;
 }
 
@@ -102,10 +103,10 @@ Korv::ErrorStatus KvDbDictionary::remove(const wchar_t* key, KvDbObjectId& remov
     auto it = mImp->entries.find(key);
     if (it == mImp->entries.end()) return Korv::eKeyAbsent;
     removedId = it->second;
+    assertWriteEnabled();
     mImp->entries.erase(it);
     if (KvDbStub* s = removedId.stub())
         if (s->object) s->object->state()->owner.setNull();
-    assertWriteEnabled();
     return Korv::eOk;
 }
 
@@ -123,9 +124,9 @@ Korv::ErrorStatus KvDbDictionary::setName(const wchar_t* oldName, const wchar_t*
     auto other = mImp->entries.find(newName);
     if (other != mImp->entries.end() && other != it) return Korv::eDuplicateKey;
     KvDbObjectId id = it->second;
+    assertWriteEnabled();
     mImp->entries.erase(it);
     mImp->entries[newName] = id;
-    assertWriteEnabled();
     return Korv::eOk;
 }
 
@@ -201,8 +202,9 @@ Korv::ErrorStatus KvDbXrecord::setFromRbChain(const resbuf* chain, KvDbDatabase*
     std::vector<KvDbItem> items;
     Korv::ErrorStatus es = kvdbi::itemsFromChain(chain, items);
     if (es != Korv::eOk) return es;
-    mItems->items.swap(items);
+    // The open-for-write notice goes out before the items change.
     assertWriteEnabled();
+    mItems->items.swap(items);
     return Korv::eOk;
 }
 

@@ -11,6 +11,8 @@
 #include "mfcx/CString.h"
 
 class CListBox;
+class KvDbDictionary;
+class QelRmCStringArray;
 
 namespace JnDbUtils {
 
@@ -30,6 +32,18 @@ ZEVA_GAEBDB_API void addUniqueIdToArray(const KvDbObjectId& id, KvDbObjectIdArra
 ZEVA_GAEBDB_API void addUniqueIdArrayToArray(const KvDbObjectIdArray& source, KvDbObjectIdArray& target);
 /// Appends `text`, after "." (`dot`) or "," when `target` is not empty; null does nothing.
 ZEVA_GAEBDB_API void addStrToStr(const wchar_t* text, CString& target, bool dot);
+/// Appends the text unless the list holds it already (exact); null does nothing.
+ZEVA_GAEBDB_API void addUniqueStrToArray(const wchar_t* text, QelRmCStringArray& list);
+/// The object's extension dictionary (made first with `create`): 15 when the object
+/// cannot be opened, else the status of the open (or of making the dictionary).
+[[nodiscard]] ZEVA_GAEBDB_API Korv::ErrorStatus getExtDictId(const KvDbObjectId& object, KvDbObjectId& dictionary,
+                                                             bool create);
+/// The entry "QEL_PROPERTY_SETS" of the dictionary, opened in `mode` (made empty first
+/// with `create`): 15 when the parent cannot be opened, else the last step's status;
+/// `sets` null when nothing was opened.
+[[nodiscard]] ZEVA_GAEBDB_API Korv::ErrorStatus getQelPropertySetsDictId(const KvDbObjectId& parent,
+                                                                         KvDbDictionary*& sets, KvDb::OpenMode mode,
+                                                                         bool create);
 /// Removes null, invalid and erased identifiers.
 ZEVA_GAEBDB_API void cleanIdArray(KvDbObjectIdArray& ids);
 

@@ -3,7 +3,9 @@
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "kvbase/format.h"
 #include "kvdb/KvDbObject.h"
@@ -67,8 +69,12 @@ void JnDbDataCacheObject::init() {
     }
     mHasPlies = kind >= 0 && JnDbExtCatalogsManager::getWorkWithEntityHasPlyes(kind);
     if (mHasPlies) (void)mPlies.initPlies(mId);
-    // The materials come from the object's work-position property sets, which the
-    // property-set manager reads once the tender property sets exist in the drawing.
+    // The materials are the object's work positions, read from its property sets.
+    JnDbExtCatalogDataGroup positions;
+    KvDbObjectIdArray sets;
+    (void)JnDbPropertySetManager::instance().getPropertySetDataFromObject(mId, positions, sets);
+    for (INT_PTR i = 0; i < positions.getChilds().GetSize() && i < sets.length(); ++i)
+        (void)addMaterial(positions.getChilds()[i], sets[static_cast<int>(i)]);
 }
 
 JnDbDataCacheMaterial* JnDbDataCacheObject::getMaterial(const JnDbMatId& materialId, JnDbDataCacheMaterial** out) {

@@ -1,6 +1,9 @@
 /// \file Helpers of the tender database.
 #include "ZevaGaebExportDb/JnDbUtils.h"
 
+#include "kvdb/KvDbDictionary.h"
+#include "qelbase/QelRmCString.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -169,6 +172,49 @@ void updateListScrollBar(CListBox* list) {
     list->SetHorizontalExtent(widest);
     dc->SelectObject(old);
     list->ReleaseDC(dc);
+}
+
+void addUniqueStrToArray(const wchar_t* text, QelRmCStringArray& list) {
+    if (text == nullptr) return;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i] == text) return;
+    list.append(text);
+}
+
+Korv::ErrorStatus getExtDictId(const KvDbObjectId& object, KvDbObjectId& dictionary, bool create) {
+    KvDbObject* owner = nullptr;
+    if (kvdbOpenObject(owner, object, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    Korv::ErrorStatus es = Korv::eOk;
+    dictionary = owner->extensionDictionary();
+    if (dictionary.isNull() && create) {
+        es = owner->upgradeOpen();
+        if (es == Korv::eOk) es = owner->createExtensionDictionary();
+        dictionary = owner->extensionDictionary();
+    }
+    owner->close();
+    return es;
+}
+
+Korv::ErrorStatus getQelPropertySetsDictId(const KvDbObjectId& parent, KvDbDictionary*& sets, KvDb::OpenMode mode,
+                                           bool create) {
+    sets = nullptr;
+    KvDbDictionary* dict = nullptr;
+    if (kvdbOpenObject(dict, parent, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    const wchar_t* const key = L"QEL_PROPERTY_SETS";
+    KvDbObjectId id;
+    Korv::ErrorStatus es = dict->getAt(key, id);
+    if (es == Korv::eKeyAbsent && create) {
+        es = dict->upgradeOpen();
+        if (es == Korv::eOk) {
+            auto* made = new KvDbDictionary();
+            es = dict->setAt(key, made, id);
+            if (es == Korv::eOk) made->close();
+            else delete made;
+        }
+    }
+    dict->close();
+    if (es != Korv::eOk) return es;
+    return kvdbOpenObject(sets, id, mode);
 }
 
 CString loadText(int id) {
