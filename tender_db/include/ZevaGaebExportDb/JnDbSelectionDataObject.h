@@ -54,6 +54,11 @@ public:
     bool hasDifferentCurrency(const CString& currency) const;
     void setAliases(JnFastListMaterialAliases& aliases);
 
+    /// The whole-object component and one per ply, with the materials assigned to them.
+    void init(int kind);
+    /// Adds the entry with the collection's running kind when it is of that type.
+    void getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

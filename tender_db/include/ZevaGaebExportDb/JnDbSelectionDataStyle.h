@@ -41,6 +41,10 @@ public:
     bool hasDifferentCurrency(const CString& currency) const;
     void setAliases(JnFastListMaterialAliases& aliases);
 
+    /// One entry per id: the first a style entry when the style is valid.
+    void init(const KvDbObjectIdArray& ids, int kind);
+    void getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;
