@@ -53,6 +53,11 @@ public:
     /// Adds one object picked by hand to the first style, in ascending id order, once.
     void addEntity(const KvDbObjectId& id);
 
+    /// Writes every child; the first failure (0 when none).
+    [[nodiscard]] Korv::ErrorStatus apply();
+    void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

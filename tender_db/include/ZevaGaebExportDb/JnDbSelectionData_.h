@@ -23,6 +23,13 @@ public:
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
+    /// Writes every entry's materials to the drawing; the first failure (0 when none).
+    [[nodiscard]] Korv::ErrorStatus apply();
+    /// The objects (style entries included) that carry the material, each once; 0.
+    [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    /// The object entries without materials (`withoutMaterials`) or with them, counting
+    /// what their style supplies; 0.
+    [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
     /// Keys the source materials for building parts, then assigns to every kind.
     [[nodiscard]] Korv::ErrorStatus assign(QzArray<JnDbExtCatalogData>& source, JnDbMatToEquivalentMatsPairs& pairs);
     /// Links the materials of one object (or style) that share a code as aliases.

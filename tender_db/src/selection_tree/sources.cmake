@@ -5,4 +5,5 @@ list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataCollect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataBuild.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataBuildStyles.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataBuildStyles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbSelectionDataApply.cpp)
