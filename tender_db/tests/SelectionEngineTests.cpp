@@ -278,3 +278,32 @@ TEST_F(SelectionEngineTest, StylesAndTheStandardSelection) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectionEngineTest, HandPickedObjectsGoToTheTypeOfTheirKind) {
+    const KvDbObjectId a = wall(0.24, L"A-Wall"), b = wall(0.3, L"A-Wall");
+    // A branch without some kinds (their module not loaded): the walls' type is not at
+    // the position walls have in the list of kinds.
+    JnDbSelectionData_ branch;
+    branch.setSelectionDataType(kSelectionManual);
+    for (int kind : {49, 41}) {
+        JnDbSelectionDataObjectType type;
+        type.setType(kind);
+        branch.objectTypeArray.Add(type);
+    }
+    KvDbObjectIdArray ids;
+    ids.append(b);
+    ids.append(a);
+    ids.append(b);
+    ASSERT_EQ(branch.addManualEntities(ids), Korv::eOk);
+    EXPECT_EQ(branch.objectTypeArray[0].styleArray.GetSize(), 0);
+    ASSERT_EQ(branch.objectTypeArray[1].styleArray.GetSize(), 1);
+    const auto& entries = branch.objectTypeArray[1].styleArray[0].objectArray;
+    ASSERT_EQ(entries.GetSize(), 2) << "each object once";
+    EXPECT_TRUE(entries[0].getId() < entries[1].getId()) << "in ascending id order";
+    ASSERT_EQ(branch.deleteManualEntities(), Korv::eOk);
+    EXPECT_EQ(branch.objectTypeArray[1].styleArray[0].objectArray.GetSize(), 0);
+}
+
+} // namespace
