@@ -210,3 +210,7 @@ mkdir -p "$OUT/c/out/Catalog"
 run main-job-tender-data.kvs tender-data-transcript.txt
 run main-job-tender-data-reopen.kvs tender-data-reopen-transcript.txt
 echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt"); walls read back: $(grep -c '^wall .*: 2 position(s)' "$OUT/tender-data-reopen-transcript.txt" || true); catalogue styles: $(grep -c '^style "' "$OUT/tender-data-reopen-transcript.txt" || true) =="
+# The tender selection: a selection style stored in the house (walls of width 0.30 on any
+# of its layers) and the walls it selects.
+run main-job-tender-selection.kvs tender-selection-transcript.txt
+echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender-selection-transcript.txt"): $(grep -E '^  wall ' "$OUT/tender-selection-transcript.txt" | sed 's/^  wall \([^:]*\): width \([^,]*\),.*/\1 (\2)/' | paste -sd' ') =="

@@ -178,9 +178,9 @@ TEST_F(ModuleTest, PerDrawingStartUpAndProxySettings) {
     EXPECT_TRUE(ZevaDbVarsGaebExport::getIsAProxy());
     ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
     EXPECT_FALSE(ZevaDbAppGaebExport::mpDatabaseReactor->isAttachedTo(db.get())) << "no reactor on a proxy";
-    ZevaDbAppGaebExport::mpDatabaseReactor->addPending(KvDbObjectId(), KvDbObjectId(), JnDbDataPlies());
+    ZevaDbAppGaebExport::mpDatabaseReactor->addEntry(KvDbObjectId(), KvDbObjectId(), JnDbDataPlies());
     ASSERT_EQ(app->exitDwg(), KvRx::kRetOK);
-    EXPECT_EQ(ZevaDbAppGaebExport::mpDatabaseReactor->pendingCount(), 1) << "exitDwg leaves the reactor alone";
+    EXPECT_EQ(ZevaDbAppGaebExport::mpDatabaseReactor->entryCount(), 1) << "exitDwg leaves the reactor alone";
 }
 
 TEST_F(ModuleTest, ServiceDefaultsWithoutUiAndItsOwnership) {

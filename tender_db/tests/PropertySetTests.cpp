@@ -5,7 +5,9 @@
 
 #include "GaebTestUtil.h"
 #include "kvbase/format.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
@@ -403,6 +405,9 @@ TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
 
 TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {
     QzDbObjectIdManager& ids = QzDbObjectIdManager::instance();
+    // The fixed text lists (the opening shapes below) are read with the drawing's lists,
+    // as a catalogue session does; the test does not depend on one having run before.
+    QzDbDefinesManager::instance().resetStringList(nullptr);
     const KvDbObjectId w = wall();
     JnDbObjectDatas* list = nullptr;
     EXPECT_EQ(ids.getObjectIds(106, list), Korv::eBadInput);

@@ -134,7 +134,7 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
         ASSERT_EQ(kvdbOpenObject(ds, doorStyle, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(ds->setFrameDepth(0.09), Korv::eOk);
         ASSERT_EQ(ds->setDoorType(QelArch::kDoorSliding), Korv::eOk);
-        EXPECT_EQ(ds->setDoorType(QelArch::kDoorOther + 1), Korv::eBadInput);
+        EXPECT_EQ(ds->setDoorType(QelArch::kDoorTypeLast + 1), Korv::eBadInput);
         ds->setProfileId(styleId);
         ds->close();
         doorStyleH = doorStyle.handle();

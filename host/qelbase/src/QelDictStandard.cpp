@@ -29,6 +29,8 @@ Korv::ErrorStatus QelDict::openDictionary(bool noCreate, bool noStandardEntries)
     return es;
 }
 
+Korv::ErrorStatus QelDict::initStandardEntry(QelDbDictRecord*) { return Korv::eOk; }
+
 Korv::ErrorStatus QelDict::ensureStandardEntries(KvDbDictionary* dict) {
     if (dict == nullptr) return Korv::eNullPointer;
     if (!mWithStandard) return Korv::eOk;
@@ -41,6 +43,10 @@ Korv::ErrorStatus QelDict::ensureStandardEntries(KvDbDictionary* dict) {
     if (record == nullptr) {
         delete made;
         return Korv::eWrongClass;
+    }
+    if (Korv::ErrorStatus es = initStandardEntry(record); es != Korv::eOk) {
+        delete record;
+        return es;
     }
     const bool wasWrite = dict->isWriteEnabled();
     Korv::ErrorStatus es = wasWrite ? Korv::eOk : dict->upgradeOpen();

@@ -32,6 +32,9 @@ public:
     /// entry made for the look-up is handed over (the caller inserts or frees it).
     JnDbDataCacheMaterial* getMaterial(const JnDbMatId& materialId, JnDbDataCacheMaterial** out = nullptr);
 
+    /// Takes the material of that key out of the entry and frees it; false when there is none.
+    bool removeMaterial(const JnDbMatId& materialId);
+
     const CString& getName() const { return mName; }
     void setName(const wchar_t* name) {
         if (name) mName = name;

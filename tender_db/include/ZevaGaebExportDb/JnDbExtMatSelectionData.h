@@ -27,6 +27,12 @@ public:
     JnDbSelectionData_& getStyleSelection() { return mStyleSelection; }
     void setStyleSelection(const JnDbSelectionData_& branch) { mStyleSelection = branch; }
 
+    /// Builds the whole tree from the working drawing: every kind and style (no
+    /// entries), the criteria; the root and both branches unticked.
+    void init();
+    /// Takes the ticks of a stored tree (style branch first); the criteria branch's status.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbExtMatSelectionData& stored);
+
     using JnDbTreeItem::setStatus;
     /// Bits 1, 2, 4 and 8, set on the root and directly on the two branch items only.
     void setStatus(Status status, bool on, bool recurse) override;

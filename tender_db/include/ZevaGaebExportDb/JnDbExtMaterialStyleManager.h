@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaGaebExportDb/JnDbMatToEquivalentMatsPair.h"
 #include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 #include "kvbase/ErrorStatus.h"
@@ -18,6 +19,12 @@ class JnDbDataParameters;
 class JnDbExtCatalogData;
 class KvDbDatabase;
 class QelStrObjIdList;
+class JnDbDataPlies;
+class JnDbDataRMM;
+class JnDbDataRMMSubArea;
+class JnDbSelectionDataComponent;
+class JnDbSelectionDataObjectType;
+class JnDbExtCatalogDataGroup;
 
 namespace zg {
 /// What the default formulas and the keyword tables compare with: ordinal texts.
@@ -100,7 +107,36 @@ public:
 
     // ---- material plies
     [[nodiscard]] Korv::ErrorStatus addForUpdateEntityMaterialPlies(const KvDbObjectId& id, bool second);
+    /// Drains one ply-update list: each object that is not erased follows its style's
+    /// plies; the list is emptied whatever happens. The last status (0 when none ran).
     [[nodiscard]] Korv::ErrorStatus updateEntitiesMaterialPlies(bool second);
+    /// The object's building-part materials follow the plies of the style; a material left
+    /// without plies loses its property set. 15 without cache entry of style or object.
+    [[nodiscard]] Korv::ErrorStatus updateEntityMaterialPlies(const KvDbObjectId& objectId, const KvDbObjectId& styleId);
+    /// The materials of the style and of every model-space object of it follow the new
+    /// plies; 15 without cache entry of the style. `changes` is not read.
+    [[nodiscard]] Korv::ErrorStatus updateEntitiesMaterialPlies(const KvDbObjectId& styleId, const JnDbDataPlies& plies,
+                                                              const QzArray<int>& changes);
+
+    // ---- positions that can replace assigned materials
+    /// The equivalents of the materials below the node `path` names (its last index the
+    /// room description); a path that does not fit the model selects nothing.
+    void updateExternalMaterials(const QzArray<int>& path, JnDbDataRMM& model, JnDbMatToEquivalentMatsPairs& pairs);
+    /// The same below a node of a selection tree's object kind (the last index a style).
+    void updateExternalMaterials(const QzArray<int>& path, JnDbSelectionDataObjectType& kind,
+                                 JnDbMatToEquivalentMatsPairs& pairs);
+    /// One material: its style entry's material of the same key, else the catalogue's.
+    void updateExternalMaterials(JnDbExtCatalogData& material, int entryType, const QzArray<JnDbDataRMMSubArea>& styleEntry,
+                                 bool useStyleEntry, JnDbMatToEquivalentMatsPairs& none,
+                                 JnDbMatToEquivalentMatsPairs& one, JnDbMatToEquivalentMatsPairs& several);
+    void updateExternalMaterials(JnDbExtCatalogData& material, int entryType,
+                                 const QzArray<JnDbSelectionDataComponent>& styleEntry, bool useStyleEntry,
+                                 JnDbMatToEquivalentMatsPairs& none, JnDbMatToEquivalentMatsPairs& one,
+                                 JnDbMatToEquivalentMatsPairs& several);
+    /// The positions of the cached catalogue style named in the material's source.
+    void updateExternalMaterialFromCatalog(const JnDbExtCatalogData& material, QzArray<JnDbExtCatalogData*>& found) const;
+    void updateExternalMaterialFromGroup(const JnDbExtCatalogData& material, const JnDbExtCatalogDataGroup& group,
+                                         QzArray<JnDbExtCatalogData*>& found) const;
     const KvDbObjectIdArray& updateList(bool second) const { return second ? mSecond : mFirst; }
 
 private:

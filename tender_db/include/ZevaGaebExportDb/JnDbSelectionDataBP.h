@@ -12,6 +12,11 @@ public:
     bool operator==(const JnDbSelectionDataBP& o) const;
     bool operator!=(const JnDbSelectionDataBP& o) const { return !(*this == o); }
 
+    /// One entry per building-part kind with the properties it offers; 15 without the list of kinds.
+    [[nodiscard]] Korv::ErrorStatus init();
+    /// Ticks the kinds the stored criteria hold and takes over their criteria's values.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbSelectionDataBP& stored);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

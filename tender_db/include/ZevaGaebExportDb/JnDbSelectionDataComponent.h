@@ -6,6 +6,8 @@
 #include "ZevaGaebExportDb/JnDbMatToEquivalentMatsPair.h"
 #include "ZevaGaebExportDb/JnDbSelectionDataType.h"
 
+class JnDbDataCacheObject;
+
 class ZEVA_GAEBDB_API JnDbSelectionDataComponent : public JnDbTreeItem {
 public:
     JnDbSelectionDataComponent();
@@ -30,6 +32,10 @@ public:
     void setIndex(int index) { mIndex = index; }
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
+
+    /// Names the component (ply index -1: the whole object) and loads the cached
+    /// object's materials that belong to it, in work-position order.
+    void init(JnDbDataCacheObject* cache, int plyIndex, int kind);
 
     // ---- materials: assignment and walks over them ----
     /// Adds the source materials to `target`: a code already there is not added again but

@@ -54,6 +54,22 @@ public:
     bool hasDifferentCurrency(const CString& currency) const;
     void setAliases(JnFastListMaterialAliases& aliases);
 
+    /// The whole-object component and one per ply, with the materials assigned to them.
+    void init(int kind);
+    /// Adds the entry with the collection's running kind when it is of that type.
+    void getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
+
+    /// Writes the entry's materials to its object (or style) as work-position property
+    /// sets, keeps the object-material cache in step and tidies the tree: 0 for an object
+    /// of another drawing, 15 without cache entry, else the first failure. A material whose
+    /// write failed keeps its status bits and its cache entry stays as it was.
+    [[nodiscard]] Korv::ErrorStatus apply();
+    void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
+    /// Whether the style of the entry's object carries `material` (or, with `anyMaterial`,
+    /// any material assigned to it in building-part mode for the object's kind).
+    bool styleHasMaterial(const JnDbExtCatalogData* material, bool anyMaterial) const;
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

@@ -41,6 +41,23 @@ public:
     bool hasDifferentCurrency(const CString& currency) const;
     void setAliases(JnFastListMaterialAliases& aliases);
 
+    void getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
+
+    /// Builds the styles of the kind from its objects and the style ids of its style kind.
+    void init(const KvDbObjectIdArray& objectIds, const KvDbObjectIdArray& styleIds);
+    void initFromStyle();
+    /// Whether the framework keeps the block definition of this name out of block lists.
+    static bool filterOutBlockTableRecord(const wchar_t* name);
+    /// Ticks the styles the stored kind names; 0.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbSelectionDataObjectType& stored);
+    /// Adds one object picked by hand to the first style, in ascending id order, once.
+    void addEntity(const KvDbObjectId& id);
+
+    /// Writes every child; the first failure (0 when none).
+    [[nodiscard]] Korv::ErrorStatus apply();
+    void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

@@ -28,6 +28,12 @@ public:
     JnDbSelectionDataBP& getBuildPartsArray() { return mBuildPartsArray; }
     void setBuildPartsArray(const JnDbSelectionDataBP& list) { mBuildPartsArray = list; }
 
+    /// Fills the stories, layers and refurbishment classes of the working drawing and
+    /// the property criteria of every building-part kind.
+    void init();
+    /// Takes the ticks of a stored criteria branch; the status of the property criteria's copy.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbSelectionDataObjects& stored);
+
     using JnDbTreeItem::setStatus;
     /// Bits 1, 2, 4 and 8 only, passed to the four lists.
     void setStatus(Status status, bool on, bool recurse) override;

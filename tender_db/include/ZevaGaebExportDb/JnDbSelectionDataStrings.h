@@ -19,6 +19,10 @@ public:
     /// The first entry of that class; -1 when none (-1 finds the first story or layer).
     int containsRefurbishClasification(int classification) const;
 
+    /// Ticks the entries the stored list holds (by name, or by class for a list of
+    /// classes); 3 for an empty list.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbSelectionDataStrings& stored);
+
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;
     void switchStatus(Status from, Status to, bool recurse) override;

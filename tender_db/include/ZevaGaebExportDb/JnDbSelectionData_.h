@@ -23,6 +23,13 @@ public:
     int getSelectionDataType() const { return mSelectionDataType; }
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
+    /// Writes every entry's materials to the drawing; the first failure (0 when none).
+    [[nodiscard]] Korv::ErrorStatus apply();
+    /// The objects (style entries included) that carry the material, each once; 0.
+    [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    /// The object entries without materials (`withoutMaterials`) or with them, counting
+    /// what their style supplies; 0.
+    [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
     /// Keys the source materials for building parts, then assigns to every kind.
     [[nodiscard]] Korv::ErrorStatus assign(QzArray<JnDbExtCatalogData>& source, JnDbMatToEquivalentMatsPairs& pairs);
     /// Links the materials of one object (or style) that share a code as aliases.
@@ -39,6 +46,23 @@ public:
     void convertCurrencyTo(const CString& currency);
     bool hasDifferentCurrency(const CString& currency) const;
     void setAliases(JnFastListMaterialAliases& aliases);
+
+    /// The entries of that type with their kinds (object kinds for object entries, style
+    /// kinds for style entries); 3 unless the branch is of type 1 or 2.
+    [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
+
+    /// Builds the branch from the ids (every object of the drawing when null) for its
+    /// selection data type; `kinds`, when given, holds each id's kind.
+    void init(const KvDbObjectIdArray* ids, const QzArray<int>* kinds);
+    /// Rebuilds every valid style from its style object, found by name.
+    void initFromStyle();
+    /// Ticks the kinds (and their styles) the stored branch holds.
+    [[nodiscard]] Korv::ErrorStatus markForSelection(const JnDbSelectionData_& stored);
+    /// Adds objects picked by hand to the kind they belong to (the branch holds every
+    /// building-part kind in list order); 15 without the list of kinds.
+    [[nodiscard]] Korv::ErrorStatus addManualEntities(const KvDbObjectIdArray& ids);
+    /// Removes every object entry; style entries stay. 0.
+    [[nodiscard]] Korv::ErrorStatus deleteManualEntities();
 
     using JnDbTreeItem::setStatus;
     void setStatus(Status status, bool on, bool recurse) override;

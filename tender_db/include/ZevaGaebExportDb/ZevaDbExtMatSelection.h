@@ -6,12 +6,13 @@
 #include "ZevaGaebExportDb/ZevaGaebExportRx.h"
 #include "qelbase/QelDbGeo.h"
 
+class KvDbDxfFiler;
+class QelRmCString;
+
 class ZEVA_GAEBDB_API ZevaDbExtMatSelection : public QelDbDictRecord {
 public:
     ZG_DECLARE_MEMBERS(ZevaDbExtMatSelection);
-    /// The class version of the framework's class versioning, and the data version.
-    static constexpr short kClassVersion = 80;
-    static constexpr short kBirthVersion = 20;
+    /// The data version this record files.
     static constexpr short kDataVersion = 5;
 
     ZevaDbExtMatSelection();
@@ -20,6 +21,9 @@ public:
     /// 16 for a null id, 46 for another class (closed again).
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
                                                 KvDb::OpenMode mode, bool openErased = false);
+    /// Through the drawing's top transaction; 3 without a transaction manager.
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
+                                                     KvDb::OpenMode mode, bool openErased = false);
 
     const JnDbExtMatSelectionData& getData() const { return mData; }
     JnDbExtMatSelectionData& getData() { return mData; }
@@ -32,13 +36,18 @@ public:
     /// Nothing of a selection depends on lengths.
     [[nodiscard]] Korv::ErrorStatus scaleBy(double factor);
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
-    void displayName(CString& name) const;
-    short QelBirthVersion() const override { return kBirthVersion; }
-    short QelCurrentVersion() const override { return kClassVersion; }
+    /// "External Material Selection".
+    void displayName(QelRmCString& name) const;
+    short QelBirthVersion() const override;
+    short QelCurrentVersion() const override;
 
     /// 301 for a newer class or data version (the tree unchanged); else the filer's status.
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    /// The selection never travels through DXF: 52 for input that would make an object,
+    /// 1 for output to a DXF file.
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
 private:
     JnDbExtMatSelectionData mData;

@@ -32,4 +32,6 @@ public:
     /// The standard selection style of `db`, made (set to its standard selection) when
     /// missing; null when the dictionary cannot be made.
     static KvDbObjectId getStandardStyle(KvDbDatabase* db);
+    /// A standard selection style selects everything (its standard selection).
+    [[nodiscard]] Korv::ErrorStatus initStandardEntry(QelDbDictRecord* record) override;
 };

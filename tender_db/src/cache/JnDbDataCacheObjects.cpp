@@ -100,6 +100,13 @@ bool JnDbDataCacheObject::addMaterial(const JnDbExtCatalogData& data, const KvDb
     return true;
 }
 
+bool JnDbDataCacheObject::removeMaterial(const JnDbMatId& materialId) {
+    JnDbDataCacheMaterial* found = getMaterial(materialId);
+    if (found == nullptr || !mMaterials.remove(found)) return false;
+    delete found;
+    return true;
+}
+
 JnDbDataCacheObject* JnDbDataCacheObjects::getObject(const KvDbObjectId& id) {
     if (id.isNull()) return nullptr;
     auto* fresh = new JnDbDataCacheObject(id);

@@ -138,7 +138,7 @@ KvRx::AppRetCode ZevaDbAppGaebExport::exitDwg() {
     // The next drawing is migrated on its first style read, whatever address it gets.
     ZevaDbVarsGaebExport::migrateVars(nullptr);
     if (mpDatabaseReactor != nullptr && !ZevaDbVarsGaebExport::getIsAProxy()) {
-        mpDatabaseReactor->removePending(db);
+        mpDatabaseReactor->removeEntriesOfDatabase(db);
         // The drawing goes: the reactor must not stay on it.
         mpDatabaseReactor->detachFrom(db);
     }

@@ -3,4 +3,5 @@
 list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerFormulas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerParams.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerDefaults.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerDefaults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerUpdates.cpp)

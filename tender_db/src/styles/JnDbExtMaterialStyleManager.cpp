@@ -20,10 +20,3 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::addForUpdateEntityMaterialPlies(c
     }
     return Korv::eOk;
 }
-
-Korv::ErrorStatus JnDbExtMaterialStyleManager::updateEntitiesMaterialPlies(bool second) {
-    // The plies of the queued objects are recomputed by the material selections; until
-    // they exist the queue is only emptied.
-    (second ? mSecond : mFirst).removeAll();
-    return Korv::eOk;
-}

@@ -3,8 +3,14 @@
 #include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
+#include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
+#include "ZevaGaebExportDb/ZgPersistent.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbDxfFiler.h"
+#include "qelbase/QelFilingScope.h"
+#include "qelbase/QelRmCString.h"
 
 #include <algorithm>
 
@@ -199,17 +205,16 @@ ZevaDbExtMatSelection::~ZevaDbExtMatSelection() = default;
 
 Korv::ErrorStatus ZevaDbExtMatSelection::open(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
                                               KvDb::OpenMode mode, bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbObject* object = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(object, id, mode, openErased); es != Korv::eOk) return es;
-    out = cast(object);
-    if (out == nullptr) {
-        object->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
+    return zg::openTyped(out, id, mode, openErased);
 }
+
+Korv::ErrorStatus ZevaDbExtMatSelection::openTrans(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
+                                                   KvDb::OpenMode mode, bool openErased) {
+    return zg::openTypedTrans(out, id, mode, openErased);
+}
+
+short ZevaDbExtMatSelection::QelBirthVersion() const { return zg::kBirthVersion; }
+short ZevaDbExtMatSelection::QelCurrentVersion() const { return zg::kClassVersion; }
 
 void ZevaDbExtMatSelection::setData(JnDbExtMatSelectionData data) {
     assertWriteEnabled();
@@ -229,7 +234,8 @@ Korv::ErrorStatus ZevaDbExtMatSelection::copyFrom(const KvRxObject* other) {
 
 Korv::ErrorStatus ZevaDbExtMatSelection::setToStandard(KvDbDatabase*) {
     assertWriteEnabled();
-    return Korv::eOk;
+    // A new style selects everything: every criterion and every kind and style ticked.
+    return JnDbExtMatSelectionManager::instance().setToStandard(mData);
 }
 
 Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(double) {
@@ -242,13 +248,12 @@ Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(const QelScaleInfo& scale) {
     return scaleBy(1.0);
 }
 
-void ZevaDbExtMatSelection::displayName(CString& name) const { name = L"External Material Selection"; }
+void ZevaDbExtMatSelection::displayName(QelRmCString& name) const { name = L"External Material Selection"; }
 
 Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
     assertReadEnabled();
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(kClassVersion);
-    if (Korv::ErrorStatus es = f->writeInt16(kDataVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zg::writeFrame(f, kDataVersion); es != Korv::eOk) return es;
 
     const JnDbSelectionDataObjects& criteria = mData.getObjectSelection();
     f->writeBool(selectedBit(criteria));
@@ -312,18 +317,14 @@ Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
     assertWriteEnabled();
-    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    Korv::Int16 classVersion = 0;
-    if (Korv::ErrorStatus es = f->readInt16(&classVersion); es != Korv::eOk) return es;
-    setQelVersion(classVersion);
-    if (classVersion > kClassVersion) return Korv::eNewerVersion;
-    if (classVersion >= 20 && classVersion <= 29) {
-        bool dropped = false;
-        f->readBool(&dropped);
-    }
-    Korv::Int16 dataVersion = 0;
-    if (Korv::ErrorStatus es = f->readInt16(&dataVersion); es != Korv::eOk) return es;
-    if (dataVersion > kDataVersion) return Korv::eNewerVersion;
+    Korv::ErrorStatus result = Korv::eOk;
+    QelFilingScope scope(f, this, desc(), result);
+    if ((result = QelDbDictRecord::dwgInFields(f)) != Korv::eOk) return result;
+    short classVersion = 0, dataVersion = 0;
+    result = zg::readFrame(f, classVersion, dataVersion, kDataVersion);
+    if (classVersion != 0) setQelVersion(classVersion);
+    if (result != Korv::eOk) return result;
+    ZevaDbVarsGaebExport::migrateVars(database());
 
     // Read into a new tree: a stream that breaks off leaves the record's tree as it was.
     JnDbExtMatSelectionData read;
@@ -331,10 +332,23 @@ Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
     const bool whole = readCriteria(f, read.getObjectSelection()) &&
                        readBuildingParts(f, read.getObjectSelection().getBuildPartsArray(), dataVersion) &&
                        readStyles(f, read.getStyleSelection(), dataVersion);
-    if (!whole) return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eInvalidFormat;
-    if (Korv::ErrorStatus es = f->filerStatus(); es != Korv::eOk) return es;
+    if (!whole) return result = f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eInvalidFormat;
+    if ((result = f->filerStatus()) != Korv::eOk) return result;
     mData = std::move(read);
-    return Korv::eOk;
+    return result;
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::dxfInFields(KvDbDxfFiler* filer) {
+    assertWriteEnabled();
+    if (filer != nullptr && filer->isModifyingExistingObject()) return QelDbDictRecord::dxfInFields(filer);
+    (void)qelbase::dxfInAllowed(filer);
+    return Korv::eWrongDatabase;
+}
+
+Korv::ErrorStatus ZevaDbExtMatSelection::dxfOutFields(KvDbDxfFiler* filer) const {
+    assertReadEnabled();
+    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
+    return QelDbDictRecord::dxfOutFields(filer);
 }
 
 // ---- dictionary ----
@@ -345,14 +359,11 @@ ZevaDictExtMatSelection::~ZevaDictExtMatSelection() = default;
 
 KvDbObjectId ZevaDictExtMatSelection::getStandardStyle(KvDbDatabase* db) {
     ZevaDictExtMatSelection dict(db);
-    if (!dict.isUsable()) return KvDbObjectId();
-    KvDbObjectId id = dict.getAt(standardEntryName());
-    if (!id.isNull()) return id;
-    auto* record = new ZevaDbExtMatSelection();
-    if (record->setToStandard(dict.database()) != Korv::eOk ||
-        dict.addNewRecord(standardEntryName(), record, id) != Korv::eOk) {
-        delete record;
-        return KvDbObjectId();
-    }
-    return id;
+    if (dict.openDictionary() != Korv::eOk) return KvDbObjectId();
+    return dict.standardEntryId();
+}
+
+Korv::ErrorStatus ZevaDictExtMatSelection::initStandardEntry(QelDbDictRecord* record) {
+    ZevaDbExtMatSelection* selection = ZevaDbExtMatSelection::cast(record);
+    return selection != nullptr ? selection->setToStandard(database()) : Korv::eOk;
 }

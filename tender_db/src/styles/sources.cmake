@@ -5,7 +5,6 @@ list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsGaebExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbExtMaterialStyle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbExtMatSelection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaDbGaeReactor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManager.cpp)
 # The filing frame the filed classes share.
 list(APPEND GAEBDB_SOURCES

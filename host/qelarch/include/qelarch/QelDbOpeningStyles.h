@@ -18,11 +18,13 @@
 
 namespace QelArch {
 /// The kind of window a window style makes.
+/// The framework knows further window types up to kWindowTypeLast by number only.
 enum WindowType { kWindowCasement = 0, kWindowDoubleHung = 1, kWindowSliding = 2, kWindowFixed = 3,
-                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7 };
+                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7, kWindowTypeLast = 13 };
 /// The kind of door a door style makes.
+/// The framework knows further door types up to kDoorTypeLast by number only.
 enum DoorType { kDoorSingle = 0, kDoorDouble = 1, kDoorSliding = 2, kDoorFolding = 3, kDoorRevolving = 4,
-                kDoorOverhead = 5, kDoorOther = 6 };
+                kDoorOverhead = 5, kDoorOther = 6, kDoorTypeLast = 20 };
 } // namespace QelArch
 
 /// The frame and sash of a window or door style (filed by both).
@@ -80,7 +82,7 @@ public:
     QelDbWindowStyle();
     ~QelDbWindowStyle() override;
     QelArch::WindowType windowType() const { return static_cast<QelArch::WindowType>(kindType()); }
-    [[nodiscard]] Korv::ErrorStatus setWindowType(int type) { return setKindType(type, QelArch::kWindowOther); }
+    [[nodiscard]] Korv::ErrorStatus setWindowType(int type) { return setKindType(type, QelArch::kWindowTypeLast); }
 };
 
 class KV_EXPORT QelDbDoorStyle : public QelDbFramedOpeningStyle {
@@ -89,7 +91,7 @@ public:
     QelDbDoorStyle();
     ~QelDbDoorStyle() override;
     QelArch::DoorType doorType() const { return static_cast<QelArch::DoorType>(kindType()); }
-    [[nodiscard]] Korv::ErrorStatus setDoorType(int type) { return setKindType(type, QelArch::kDoorOther); }
+    [[nodiscard]] Korv::ErrorStatus setDoorType(int type) { return setKindType(type, QelArch::kDoorTypeLast); }
 };
 
 /// A frame definition of an assembly style.

@@ -40,6 +40,9 @@ public:
     /// standardEntryName()) when the dictionary has none; nothing for a
     /// dictionary without standard entry. `dict` is open for read or write.
     [[nodiscard]] virtual Korv::ErrorStatus ensureStandardEntries(KvDbDictionary* dict);
+    /// Gives a standard entry made by ensureStandardEntries its standard values before it is
+    /// filed; a failure leaves the entry unmade (the status is passed on). Nothing by default.
+    [[nodiscard]] virtual Korv::ErrorStatus initStandardEntry(QelDbDictRecord* record);
     /// The standard entry's id: the record filed under standardEntryName(),
     /// else the first record; null when the dictionary is missing or empty.
     virtual KvDbObjectId standardEntryId() const;
