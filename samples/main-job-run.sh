@@ -178,3 +178,10 @@ rm -f "$OUT/hbo-calls.log"
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender.kvs tender-transcript.txt
 KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run tender-reopen.kvs tender-reopen-transcript.txt
 echo "== tender: $(grep -c '^  class .*: missing' "$OUT/tender-transcript.txt" || true) class(es) missing; tree after reopening: $(sed -n '/== the catalogue tree after reopening/,/== positions/p' "$OUT/tender-reopen-transcript.txt" | grep -c 'position "') position(s); fetched and merged: $(grep -c '^    .*position "' "$OUT/tender-reopen-transcript.txt") nested position line(s); legacy records: $(grep -c ': ZevaDbExt' "$OUT/tender-reopen-transcript.txt") read as current classes =="
+# The quantities plug-in: the quantity identifiers switched twice, then the building-part
+# sheet answered through the UI driver (standard calculation, wall rows of the result grid,
+# a range with the walls' property-set column and its flag words, the exchange file
+# out/House_btm.xsa, UTF-16 with ten tab-separated fields per line).
+run main-job-quantities-ui.kvs quantities-ui-transcript.txt
+cp "$OUT/c/out/House_btm.xsa" "$OUT/House_btm.xsa"
+echo "== quantities plug-in: identifiers $(grep '^Quantity identifiers: ' "$OUT/quantities-ui-transcript.txt" | sed 's/Quantity identifiers: //' | paste -sd' '); $(grep -m1 '^Standard calculation: ' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Wall rows' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Range ' "$OUT/quantities-ui-transcript.txt"); file out/House_btm.xsa, first line: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(t.split("\r\n")[0].replace("\t", " | "))' "$OUT/House_btm.xsa") =="
