@@ -295,6 +295,8 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
         if (l.elementType != mType) continue;
         QzArray<QzQntEntityData>& list = listOf(l.list);
         list.RemoveAll();
+        // Grown once: growing by a few entries would copy every record over and over.
+        list.SetSize(0, all.GetSize() > 0 ? all.GetSize() : 1);
         for (INT_PTR i = 0; i < all.GetSize(); ++i)
             for (int code : l.codes)
                 if (all[i].type() == code) list.Add(all[i]);
