@@ -7,43 +7,27 @@
 #include <map>
 #include <memory>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesUi/JnUiBPQQuantitiesGrid.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
-#include "korvex/Host.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvrx/KvRxDynamicLinker.h"
-#include "testkit/TempDir.h"
 
 namespace {
 
 // The host with the plug-in loaded and a metre drawing, once per process.
 struct QuantitiesSession {
-    testkit::TempDir dir{"quantitiesuibench"};
-    std::unique_ptr<kvhost::Host> host;
-    std::unique_ptr<KvDbDatabase> db{};
+    BenchHostSession session{"quantitiesuibench", L"ZevaQuantitiesUi"};
+    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     QuantitiesSession() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaQuantitiesUi", false))
-            throw std::runtime_error("the plug-in did not load");
-        db.reset(new KvDbDatabase(true, true));
         need(db->setInsunits(6));
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
-    ~QuantitiesSession() {
-        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
-        host->shutdown();
-    }
+    ~QuantitiesSession() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
 QuantitiesSession& session() {
