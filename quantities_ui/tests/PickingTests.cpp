@@ -9,6 +9,7 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvEdInput.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -129,6 +130,36 @@ TEST_F(PickingTest, AWallContourPickEndedByEscapeLeavesNothing) {
     EXPECT_EQ(ids.length(), 0);
     EXPECT_EQ(handles.GetSize(), 0);
     EXPECT_EQ(paths.GetSize(), 0);
+}
+
+TEST_F(PickingTest, AnOpenPolylineIsLeftOutOfTheFloorWhileTheSlabStays) {
+    const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
+    auto* open = new KvDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(open->addVertexAt(i, KvGePoint2d(i, i * i)), Korv::eOk);
+    const KvDbObjectId polyline = testkit::addEntity(db, open);
+    kvcore::InputQueue::instance().select({slab, polyline});
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickRoomSubEntities(5067, ids, handles, paths);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], slab);
+    EXPECT_EQ(handles.GetSize(), 1);
+    EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4007)), std::wstring::npos);
+}
+
+TEST_F(PickingTest, TheSlabHoleKeywordRunsTheHolePickAndAsksForSubAreasAgain) {
+    kvcore::InputQueue::instance().type(qntuitest::moduleText(L"ZevaQuantitiesUi", 1010));
+    kvcore::InputQueue::instance().enter();  // no hole picked
+    kvcore::InputQueue::instance().enter();  // the sub-area prompt again: nothing
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickSubAreaObjects(1, KvArray<KvDbObjectId>(), ids, handles, paths);
+    EXPECT_EQ(ids.length(), 0);
+    const std::wstring said = transcript();
+    EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 1012)), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4009)), std::wstring::npos);
 }
 
 } // namespace

@@ -55,6 +55,13 @@ public:
     /// Every object of the exterior contour of picked wall chains; Escape empties the lists.
     void pickWallContour(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
                          QzArray<QzArray<KvDbHandle>>& paths);
+    /// The objects of one sub-entity kind (5066 to 5070) of a room; they replace the lists.
+    void pickRoomSubEntities(int kind, KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
+                             QzArray<QzArray<KvDbHandle>>& paths);
+    /// Objects that form sub-areas (mode 1 also offers the slab holes), appended
+    /// unless excluded; open polylines are dropped.
+    void pickSubAreaObjects(int mode, const KvArray<KvDbObjectId>& exclusions, KvArray<KvDbObjectId>& ids,
+                            QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths);
     /// Area rooms and room groups, appended.
     void pickRooms(QzArray<QzDbObjectId>& rooms, QzArray<QzDbObjectId>& groups);
     /// Holes of slabs and roof slabs, as sub-area records of the room sub-areas grid.

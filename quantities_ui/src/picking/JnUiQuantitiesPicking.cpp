@@ -18,6 +18,7 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -65,6 +66,27 @@ void redrawById(const KvDbObjectId& id, int mode) {
     if (kvdbGetAdsName(name, id) == Korv::eOk) (void)kvedRedraw(name, mode);
 }
 
+// Drops open lightweight polylines (message 4007); false when an object does not open.
+bool dropOpenPolylines(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
+                       QzArray<QzArray<KvDbHandle>>& paths) {
+    for (int i = 0; i < ids.length();) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) return false;
+        const KvDbPolyline* polyline = object->isA() == KvDbPolyline::desc() ? KvDbPolyline::cast(object) : nullptr;
+        const bool open = polyline != nullptr && !polyline->isClosed();
+        object->close();
+        if (!open) {
+            ++i;
+            continue;
+        }
+        ids.removeAt(i);
+        if (i < handles.GetSize()) handles.RemoveAt(i);
+        if (i < paths.GetSize()) paths.RemoveAt(i);
+        zeva::quantities::printMessage(4007);
+    }
+    return true;
+}
+
 void append(const QzDbObjectId& id, KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
             QzArray<QzArray<KvDbHandle>>& paths) {
     ids.append(id.getId());
@@ -81,17 +103,27 @@ bool listed(const QzDbObjectId& id, const KvArray<KvDbObjectId>& ids, const QzAr
     return false;
 }
 
-// A selection of the working drawing restricted to the classes; false when cancelled.
-bool selectObjects(const wchar_t* prompt, const wchar_t* classes, std::vector<KvDbObjectId>& out, bool& empty) {
+// A selection of the working drawing restricted to the classes (none: any);
+// false when cancelled. A keyword of `keywords` answers with `keyword` set.
+bool selectObjects(const wchar_t* prompt, const wchar_t* classes, std::vector<KvDbObjectId>& out, bool& empty,
+                   const wchar_t* keywords = nullptr, CString* keyword = nullptr) {
     out.clear();
     empty = false;
+    if (keyword != nullptr) keyword->Empty();
     kvutPrintf(L"\n%s", prompt);
     resbuf filter = {};
     filter.restype = 0;
-    filter.resval.rstring = const_cast<wchar_t*>(classes);
+    filter.resval.rstring = const_cast<wchar_t*>(classes != nullptr ? classes : L"*");
+    if (keywords != nullptr) (void)kvedInitGet(0, keywords);
     ads_name set = {0, 0};
     const int result = kvedSSGet(nullptr, nullptr, nullptr, &filter, set);
     if (result == RTCAN) return false;
+    if (result == RTKWORD) {
+        wchar_t typed[512] = {0};
+        if (keyword != nullptr && kvedGetInput(typed) == RTNORM) *keyword = typed;
+        empty = true;
+        return true;
+    }
     if (result != RTNORM) {
         empty = true;
         return true;
@@ -272,6 +304,92 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
         QzDbObjectId entry;
         entry.setId(id);
         (room ? rooms : groups).Add(entry);
+    }
+}
+
+void JnUiQuantitiesDialogManager::pickRoomSubEntities(int kind, KvArray<KvDbObjectId>& ids,
+                                                      QzArray<KvDbHandle>& handles,
+                                                      QzArray<QzArray<KvDbHandle>>& paths) {
+    struct Kind {
+        int kind;
+        unsigned prompt;
+        const wchar_t* classes;
+    };
+    static const Kind kKinds[] = {
+        {5066, 1001, L"QelDbWall,QelDbCurtainWallLayout,QelDbWindowAssembly"},
+        {5067, 1006, L"QelDbSlab,KvDbPolyline"},
+        {5068, 1007, L"QelDbSlab,KvDbPolyline,QelDbRoofSlab"},
+        {5069, 1008, L"KvDbPolyline"},
+        {5070, 1009, nullptr},
+    };
+    const Kind* chosen = nullptr;
+    for (const Kind& k : kKinds)
+        if (k.kind == kind) chosen = &k;
+    const CString prompt = chosen != nullptr ? zeva::quantities::text(chosen->prompt) : CString();
+    for (;;) {
+        std::vector<KvDbObjectId> picked;
+        bool empty = false;
+        if (!selectObjects(prompt.GetString(), chosen != nullptr ? chosen->classes : nullptr, picked, empty) ||
+            empty)
+            return;
+        KvArray<KvDbObjectId> taken;
+        QzArray<KvDbHandle> takenHandles;
+        QzArray<QzArray<KvDbHandle>> takenPaths;
+        for (const KvDbObjectId& id : picked) {
+            if (kind == 5070) {
+                // Only multi-view block references, each once.
+                KvDbObject* object = nullptr;
+                if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+                const bool mvBlock = object->isA() != nullptr && object->isA()->name() != nullptr &&
+                                     std::wcscmp(object->isA()->name(), L"QelDbMvBlockRef") == 0;
+                object->close();
+                if (!mvBlock || taken.contains(id)) continue;
+            }
+            QzDbObjectId entry;
+            entry.setId(id);
+            append(entry, taken, takenHandles, takenPaths);
+        }
+        if (taken.length() > 0) {
+            ids = taken;
+            handles.Copy(takenHandles);
+            paths.Copy(takenPaths);
+            if ((kind == 5067 || kind == 5068) && !dropOpenPolylines(ids, handles, paths)) return;
+        }
+        if (ids.length() > 0) return;
+    }
+}
+
+void JnUiQuantitiesDialogManager::pickSubAreaObjects(int mode, const KvArray<KvDbObjectId>& exclusions,
+                                                     KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
+                                                     QzArray<QzArray<KvDbHandle>>& paths) {
+    // Mode 1 offers the slab holes as a keyword: "<local text> _ <global name>".
+    const CString local = zeva::quantities::text(1010);
+    const CString keywords = local + L" _ ZEVA_ROOM_SLAB_HOLES_KW";
+    CString prompt = zeva::quantities::text(1001);
+    if (mode == 1) prompt += L" [" + local + L"]";
+    const wchar_t* classes = mode == 1 ? L"QelDbOpening,QelsDbMember,KvDbPolyline"
+                                       : L"QelDbOpening,QelDbWindow,QelDbDoor,QelDbWindowAssembly,KvDbPolyline";
+    for (;;) {
+        std::vector<KvDbObjectId> picked;
+        bool empty = false;
+        CString keyword;
+        if (!selectObjects(prompt.GetString(), classes, picked, empty, mode == 1 ? keywords.GetString() : nullptr,
+                           &keyword))
+            return;
+        if (!keyword.IsEmpty()) {
+            pickSlabHoles();
+        } else if (empty) {
+            return;
+        }
+        for (const KvDbObjectId& id : picked) {
+            if (exclusions.length() > 0 && exclusions.contains(id)) continue;
+            QzDbObjectId entry;
+            entry.setId(id);
+            append(entry, ids, handles, paths);
+        }
+        if (!dropOpenPolylines(ids, handles, paths)) return;
+        if (ids.length() > 0) return;
+        zeva::quantities::printMessage(4009);
     }
 }
 
