@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
 #include "kvbase/strings.h"
@@ -160,6 +163,32 @@ TEST_F(PickingTest, TheSlabHoleKeywordRunsTheHolePickAndAsksForSubAreasAgain) {
     const std::wstring said = transcript();
     EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 1012)), std::wstring::npos) << kv::toUtf8(said);
     EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4009)), std::wstring::npos);
+}
+
+TEST_F(PickingTest, TheRoomTakeOffsRefurbishmentSwitchesLeaveObjectsOut) {
+    KvDbObjectId walls[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(0, i * 5.0, 0), KvGePoint3d(4, i * 5.0, 0), 0.2, 2.5), Korv::eOk);
+        walls[i] = testkit::addEntity(db, wall);
+    }
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[walls[0]] = 0;  // demolished
+    refurbish.states[walls[1]] = 1;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setConsiderRFBToRMM(true);
+    vars->setIgnoreDemolishedToRMM(true);
+    vars->close();
+    kvcore::InputQueue::instance().select({walls[0], walls[1]});
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickRoomSubEntities(5066, ids, handles, paths);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], walls[1]);
+    EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4011)), std::wstring::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
@@ -65,6 +66,43 @@ void redrawById(const KvDbObjectId& id, int mode) {
     ads_name name = {0, 0};
     if (kvdbGetAdsName(name, id) == Korv::eOk) (void)kvedRedraw(name, mode);
 }
+
+// The room take-off's refurbishment switches, read once per pick operation; both
+// count as off without the refurbishment module or the drawing's settings.
+struct RefurbishFilter {
+    ZevaIfRefurbish* service = queryIfRefurbish();
+    bool consider = false, ignoreDemolished = false;
+    RefurbishFilter() {
+        if (service == nullptr) return;
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+            consider = vars->considerRFBToRMM();
+            ignoreDemolished = vars->ignoreDemolishedToRMM();
+            vars->close();
+        }
+    }
+    // Demolished objects while they are ignored (4011), classification 2 otherwise (4012).
+    bool drops(const KvDbObjectId& id) const {
+        if (!consider || service == nullptr) return false;
+        const int state = service->getRefurbishState(id, 0);
+        if (ignoreDemolished && state == 0) {
+            zeva::quantities::printMessage(4011);
+            return true;
+        }
+        if (!ignoreDemolished && state == 2) {
+            zeva::quantities::printMessage(4012);
+            return true;
+        }
+        return false;
+    }
+    void apply(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths) const {
+        for (int i = ids.length() - 1; i >= 0; --i) {
+            if (!drops(ids[i])) continue;
+            ids.removeAt(i);
+            if (i < handles.GetSize()) handles.RemoveAt(i);
+            if (i < paths.GetSize()) paths.RemoveAt(i);
+        }
+    }
+};
 
 // Drops open lightweight polylines (message 4007); false when an object does not open.
 bool dropOpenPolylines(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
@@ -287,6 +325,8 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
 }
 
 void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArray<QzDbObjectId>& groups) {
+    const RefurbishFilter refurbish;
+    auto* roomCalculation = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
     const CString prompt = zeva::quantities::text(1004);
     std::vector<KvDbObjectId> picked;
     for (;;) {
@@ -298,12 +338,19 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
     for (const KvDbObjectId& id : picked) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return;
-        const bool room = object->isA() != nullptr && object->isA()->name() != nullptr &&
-                          std::wcscmp(object->isA()->name(), L"ZevaDbAreaRoom") == 0;
+        auto* areaRoom = ZevaDbAreaRoom::cast(object);
+        // A room of the classification the take-off leaves out is not taken; a room
+        // group is no area room and is not tested as one.
+        const bool leftOut = areaRoom != nullptr && refurbish.consider && roomCalculation != nullptr &&
+                             roomCalculation->matchesRefurbishClassification(areaRoom, refurbish.ignoreDemolished);
         object->close();
         QzDbObjectId entry;
         entry.setId(id);
-        (room ? rooms : groups).Add(entry);
+        if (areaRoom != nullptr) {
+            if (!leftOut) rooms.Add(entry);
+        } else {
+            groups.Add(entry);
+        }
     }
 }
 
@@ -353,6 +400,7 @@ void JnUiQuantitiesDialogManager::pickRoomSubEntities(int kind, KvArray<KvDbObje
             ids = taken;
             handles.Copy(takenHandles);
             paths.Copy(takenPaths);
+            RefurbishFilter().apply(ids, handles, paths);
             if ((kind == 5067 || kind == 5068) && !dropOpenPolylines(ids, handles, paths)) return;
         }
         if (ids.length() > 0) return;
@@ -369,6 +417,7 @@ void JnUiQuantitiesDialogManager::pickSubAreaObjects(int mode, const KvArray<KvD
     if (mode == 1) prompt += L" [" + local + L"]";
     const wchar_t* classes = mode == 1 ? L"QelDbOpening,QelsDbMember,KvDbPolyline"
                                        : L"QelDbOpening,QelDbWindow,QelDbDoor,QelDbWindowAssembly,KvDbPolyline";
+    const RefurbishFilter refurbish;
     for (;;) {
         std::vector<KvDbObjectId> picked;
         bool empty = false;
@@ -387,6 +436,7 @@ void JnUiQuantitiesDialogManager::pickSubAreaObjects(int mode, const KvArray<KvD
             entry.setId(id);
             append(entry, ids, handles, paths);
         }
+        refurbish.apply(ids, handles, paths);
         if (!dropOpenPolylines(ids, handles, paths)) return;
         if (ids.length() > 0) return;
         zeva::quantities::printMessage(4009);
@@ -447,6 +497,7 @@ void JnUiQuantitiesDialogManager::countSubAreaNumbers(QzArray<int>& counters) co
 
 void JnUiQuantitiesDialogManager::pickSlabHoles() {
     const CString prompt = zeva::quantities::text(1012);
+    const RefurbishFilter refurbish;
     KvDbObjectId lastPicked;
     for (;;) {
         kvcore::NestedPick pick;
@@ -460,7 +511,7 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
         if (kvdbOpenObject(picked, pick.id, KvDb::kForRead) != Korv::eOk) continue;
         const bool isSlab = QelDbSlabBase::cast(picked) != nullptr;
         picked->close();
-        if (!isSlab) continue;
+        if (!isSlab || refurbish.drops(pick.id)) continue;
         JnDbTempCopyMap copies;
         KvDbObjectId slab = pick.id;
         if (pick.nesting >= 2 && !pick.containers.empty()) {
