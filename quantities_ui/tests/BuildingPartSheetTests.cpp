@@ -15,7 +15,9 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "kvbase/Clock.h"
 #include "kvwin/user.h"
@@ -151,6 +153,28 @@ TEST_F(BuildingPartSheetTest, ACalculateClickRightAfterEnablingIsDropped) {
     EXPECT_FALSE(page.enableCalculate(false)) << "0.1 s after enabling";
     kv::Clock::advance(150);
     EXPECT_TRUE(page.enableCalculate(false));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildingPartSheetTest, TheQuantitiesPageOpensOnWallsWithTheShowButtonOff) {
+    storeCalculation(L"Standard", L"");
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(4));
+        JnUiBPQuantitiesPage* page = sheet.quantitiesPage();
+        ASSERT_NE(page, nullptr);
+        auto* types = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1037));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->GetCount(), 17) << "no refurbishment module";
+        EXPECT_EQ(types->getVal(), CString(qntuitest::moduleText(L"ZevaQuantitiesUi", 5007).c_str()));
+        HWND button = ::GetDlgItem(page->GetSafeHwnd(), 1044);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(button));
+        d.cancel();
+    });
 }
 
 } // namespace
