@@ -214,3 +214,14 @@ echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt
 # of its layers) and the walls it selects.
 run main-job-tender-selection.kvs tender-selection-transcript.txt
 echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender-selection-transcript.txt"): $(grep -E '^  wall ' "$OUT/tender-selection-transcript.txt" | sed 's/^  wall \([^:]*\): width \([^,]*\),.*/\1 (\2)/' | paste -sd' ') =="
+# The quantities plug-in: the quantity identifiers switched twice, then the building-part
+# sheet answered through the UI driver (standard calculation, wall rows of the result grid,
+# a range with the walls' property-set column and its flag words, the exchange file
+# out/House_btm.xsa, UTF-16 with ten tab-separated fields per line). The plug-in registers
+# itself to load at every start of the host: its own registry folder keeps that from the
+# other steps.
+mkdir -p "$OUT/registry-quantities-ui"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-quantities-ui" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-quantities-ui.kvs" --transcript "$OUT/quantities-ui-transcript.txt"
+cp "$OUT/c/out/House_btm.xsa" "$OUT/House_btm.xsa"
+echo "== quantities plug-in: identifiers $(grep '^Quantity identifiers: ' "$OUT/quantities-ui-transcript.txt" | sed 's/Quantity identifiers: //' | paste -sd' '); $(grep -m1 '^Standard calculation: ' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Wall rows' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Range ' "$OUT/quantities-ui-transcript.txt"); file out/House_btm.xsa, first line: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(t.split("\r\n")[0].replace("\t", " | "))' "$OUT/House_btm.xsa") =="

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
@@ -32,26 +33,14 @@ constexpr double kRoomW = 4.0, kRoomH = 3.0, kGap = 0.5;
 
 // The host with the plug-in loaded and one story for the room search, once per process.
 struct AreasSession {
-    testkit::TempDir dir{"arearoombench"};
-    std::unique_ptr<kvhost::Host> host;
+    BenchHostSession session{"arearoombench", L"ZevaAreasUi"};
     testkit::PlanesDouble planes;
     std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attached;
     AreasSession() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaAreasUi", false))
-            throw std::runtime_error("the plug-in did not load");
         planes.top = 2.75;
         attached = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
     }
-    ~AreasSession() {
-        attached.reset();
-        host->shutdown();
-    }
+    ~AreasSession() { attached.reset(); }
 };
 
 struct WalledPlan {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
@@ -42,19 +43,7 @@ QelGeRing* rect(double x0, double y0, double x1, double y1) {
 
 // The host with the module loaded, once per process.
 struct Session {
-    testkit::TempDir dir{"roomplanbench"};
-    std::unique_ptr<kvhost::Host> host;
-    Session() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaQuantitiesDb", false))
-            throw std::runtime_error("the module did not load");
-    }
-    ~Session() { host->shutdown(); }
+    BenchHostSession host{"roomplanbench", L"ZevaQuantitiesDb"};
 };
 
 struct Storey {

@@ -16,7 +16,11 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaBaseUi/QzUiCheckListBox.h"
+#include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiBPQRangePage.h"
+#include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "kvbase/Clock.h"
 #include "kvwin/user.h"
@@ -152,6 +156,53 @@ TEST_F(BuildingPartSheetTest, ACalculateClickRightAfterEnablingIsDropped) {
     EXPECT_FALSE(page.enableCalculate(false)) << "0.1 s after enabling";
     kv::Clock::advance(150);
     EXPECT_TRUE(page.enableCalculate(false));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildingPartSheetTest, TheQuantitiesPageOpensOnWallsWithTheShowButtonOff) {
+    storeCalculation(L"Standard", L"");
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(4));
+        JnUiBPQuantitiesPage* page = sheet.quantitiesPage();
+        ASSERT_NE(page, nullptr);
+        auto* types = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1037));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->GetCount(), 17) << "no refurbishment module";
+        EXPECT_EQ(types->getVal(), CString(qntuitest::moduleText(L"ZevaQuantitiesUi", 5007).c_str()));
+        HWND button = ::GetDlgItem(page->GetSafeHwnd(), 1044);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(button));
+        d.cancel();
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildingPartSheetTest, CheckingThePropertySetColumnAsksForSetsAndCancelLeavesItOff) {
+    storeCalculation(L"Standard", L"");
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(3));
+        JnUiBPQRangePage* page = sheet.rangePage();
+        ASSERT_NE(page, nullptr);
+        auto* columns = dynamic_cast<JnUiCheckListBoxEx*>(page->getProperty(1030));
+        ASSERT_NE(columns, nullptr);
+        ASSERT_EQ(columns->getVal().GetSize(), 15) << "the walls' columns";
+        QzArray<bool> checked(columns->getVal());
+        checked[14] = true;
+        columns->setVal(checked);
+        ui().expectDialog({L"ZevaQuantitiesUi", 1405}, [](kvui::DialogDriver& sets) { sets.cancel(); });
+        page->childWasChanged(columns, 2);
+        EXPECT_FALSE(columns->getVal()[14]) << "no property sets chosen: the column stays off";
+        EXPECT_FALSE(page->columnChecks(0)[14]);
+        d.cancel();
+    });
 }
 
 } // namespace

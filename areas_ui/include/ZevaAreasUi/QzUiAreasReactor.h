@@ -26,7 +26,5 @@ public:
     void documentBecameCurrent(KvApDocument* doc) override;
 
 private:
-    void stopCommand();
-
     JnDbReferenceKeeper mKeeper;
 };

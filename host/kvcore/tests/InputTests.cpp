@@ -14,6 +14,7 @@
 #include "kvcore/KvEdXref.h"
 #include "kvcore/KvEdUcs.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSubentHighlight.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/kvdb.h"
@@ -615,6 +616,43 @@ TEST_F(InputTest, DisplayStateIsRecorded) {
     EXPECT_FALSE(kvedActiveViewportId().isNull());
     EXPECT_TRUE(kvedGetCurViewportObjectId().isNull());
     rec = kvcore::DisplayRecord();
+}
+
+TEST_F(InputTest, OneOccurrenceThroughBlockReferencesIsHighlighted) {
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(doc->database()->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* block = new KvDbBlockTableRecord();
+    ASSERT_EQ(block->setName(L"TEIL"), Korv::eOk);
+    KvDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Korv::eOk);
+    auto* inner = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    KvDbObjectId innerId;
+    ASSERT_EQ(block->appendKvDbEntity(innerId, inner), Korv::eOk);
+    inner->close();
+    block->close();
+    table->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId refId;
+    auto* ref = new KvDbBlockReference(KvGePoint3d(5, 0, 0), blockId);
+    ASSERT_EQ(ms->appendKvDbEntity(refId, ref), Korv::eOk);
+    ref->close();
+    ms->close();
+    const KvDbObjectId line = addLine(0);
+
+    KvDbFullSubentPath path;
+    EXPECT_EQ(kvedHighlightSubentPath(refId, path, true), RTERROR) << "an empty path";
+    path.objectIds = {line, innerId};
+    EXPECT_EQ(kvedHighlightSubentPath(refId, path, true), RTERROR) << "a path that starts elsewhere";
+    EXPECT_EQ(kvedHighlightSubentPath(line, path, true), RTERROR) << "no block reference";
+    path.objectIds = {refId, innerId};
+    EXPECT_EQ(kvedHighlightSubentPath(refId, path, true), RTNORM);
+    ASSERT_EQ(kvcore::highlightedPaths().size(), 1u);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the block's other inserts stay as they are";
+    EXPECT_NE(transcript().find(L"Highlighted: "), std::wstring::npos);
+    EXPECT_EQ(kvedHighlightSubentPath(refId, path, false), RTNORM);
+    EXPECT_TRUE(kvcore::highlightedPaths().empty());
+    EXPECT_NE(transcript().find(L"Unhighlighted: "), std::wstring::npos);
 }
 
 namespace {

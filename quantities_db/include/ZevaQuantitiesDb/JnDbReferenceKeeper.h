@@ -30,9 +30,20 @@ public:
     /// too); only the unloaded ones with `unloadedOnly`.
     static KvArray<KvDbObjectId> collectReferences(bool unloadedOnly);
 
-    /// At a command's start: the reference lists before "External References"
+    /// At a command's start: the deferred entity update for "OPEN", the command
+    /// on the application's stack (recalculation before the next regeneration),
+    /// then what the purge needs: the reference lists before "External References"
     /// or "-XREF", the top-level reference map before "ERASE".
     void commandWillStart(const wchar_t* name);
+    /// At a command's end: the reference maps refreshed and gone references
+    /// purged after the reference, undo, erase, copy and save commands, the
+    /// references' quantity ids saved after the quantity outputs, the queued
+    /// rooms recalculated, the command taken off the stack.
+    void commandEnded(const wchar_t* name);
+    /// A cancelled or failed command: off the stack, nothing recalculated.
+    static void commandStopped();
+    /// A detached external reference (its block definition): purged, then the maps refreshed.
+    static void referenceDetached(const KvDbObjectId& block);
     /// After "External References" or "-XREF", before the maps are refreshed:
     /// purges every reference that was unloaded or removed by the command.
     void purgeUnloadedOrRemoved();

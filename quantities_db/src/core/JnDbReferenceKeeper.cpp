@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -164,13 +166,59 @@ KvArray<KvDbObjectId> JnDbReferenceKeeper::collectReferences(bool unloadedOnly) 
     return out;
 }
 
+namespace {
+bool keeperNameIs(const wchar_t* name, std::initializer_list<const wchar_t*> names) {
+    for (const wchar_t* n : names)
+        if (std::wcscmp(name, n) == 0) return true;
+    return false;
+}
+} // namespace
+
 void JnDbReferenceKeeper::commandWillStart(const wchar_t* name) {
     if (name == nullptr) return;
+    if (std::wcscmp(name, L"OPEN") == 0) JnDbEntityUpdateManager::setActive();
+    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
+        app->setCommand(true);
+        app->pushCommand(CString(name));
+        app->setNeedUpdateBeforeDraw(true);
+    }
     if (std::wcscmp(name, L"External References") == 0 || std::wcscmp(name, L"-XREF") == 0) {
         mUnloaded = collectReferences(true);
         mAll = collectReferences(false);
     }
     if (std::wcscmp(name, L"ERASE") == 0) mBeforeErase = topLevelMap();
+}
+
+void JnDbReferenceKeeper::commandEnded(const wchar_t* name) {
+    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    if (app == nullptr || name == nullptr) return;
+    if (keeperNameIs(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE", L"UNDO", L"_UNDO", L"U", L"_U",
+                            L"ERASE", L"COPY", L"MIRROR", L"QSAVE", L"SAVEAS", L"SAVE"})) {
+        if (keeperNameIs(name, {L"External References", L"-XREF"})) purgeUnloadedOrRemoved();
+        if (std::wcscmp(name, L"XATTACH") != 0) ZevaDbApp::updateXRefsData();
+        if (std::wcscmp(name, L"ERASE") == 0) purgeErased();
+        if (keeperNameIs(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE"})) app->updateXRefIds();
+    }
+    if (keeperNameIs(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"}))
+        app->saveXRefQntIds();
+    (void)app->updateAreas();
+    app->popCommand();
+    app->setNeedUpdateBeforeDraw(true);
+}
+
+void JnDbReferenceKeeper::commandStopped() {
+    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
+        app->setCommand(false);
+        app->popCommand();
+        app->setNeedUpdateBeforeDraw(true);
+    }
+}
+
+void JnDbReferenceKeeper::referenceDetached(const KvDbObjectId& block) {
+    KvArray<KvDbObjectId> detached;
+    detached.append(block);
+    purgeBlocks(detached);
+    ZevaDbApp::updateXRefsData();
 }
 
 void JnDbReferenceKeeper::purgeUnloadedOrRemoved() {

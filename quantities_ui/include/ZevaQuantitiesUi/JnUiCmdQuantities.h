@@ -30,4 +30,7 @@ KV_EXPORT CString text(unsigned id);
 KV_EXPORT CString baseUiText(unsigned id);
 /// Prints a new line and string `id` of "ZevaQuantitiesUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
+/// Metres per length unit of the working drawing (1 without a known unit): lengths
+/// are shown and written times it, areas times its square, volumes times its cube.
+KV_EXPORT double drawingUnitFactor();
 } // namespace zeva::quantities

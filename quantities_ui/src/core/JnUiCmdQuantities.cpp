@@ -18,6 +18,7 @@
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelGeTol.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -57,6 +58,13 @@ void ensureQuantityIdTextStyle() {
 CString zeva::quantities::text(unsigned id) { return quantitiesModuleText(L"ZevaQuantitiesUi", id); }
 CString zeva::quantities::baseUiText(unsigned id) { return quantitiesModuleText(L"ZevaBaseUi", id); }
 void zeva::quantities::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+
+double zeva::quantities::drawingUnitFactor() {
+    int mode = 0;
+    double factor = 1.0;
+    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, factor);
+    return factor;
+}
 
 JnUiCmdQuantities::~JnUiCmdQuantities() = default;
 

@@ -7,7 +7,6 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
-#include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 
 namespace {
@@ -35,50 +34,28 @@ QzUiQuantitiesReactor::~QzUiQuantitiesReactor() = default;
 void QzUiQuantitiesReactor::commandWillStart(const wchar_t* name) {
     if (areasPluginLoaded() || name == nullptr) return;
     if (gQuantitiesPriorities == nullptr) gQuantitiesPriorities = queryIfPriorities();
-    if (std::wcscmp(name, L"OPEN") == 0) JnDbEntityUpdateManager::setActive();
-    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
-        app->setCommand(true);
-        app->pushCommand(CString(name));
-        app->setNeedUpdateBeforeDraw(true);
-        const INT_PTR size = ZevaDbApp::getXRefsMap().GetSize();
-        gQuantitiesXRefsChanged = gQuantitiesXRefsChanged || size != gQuantitiesLastMapSize;
-        if (gQuantitiesPriorities != nullptr && quantitiesNameIs(name, {L"QELOBJRELUPDATE", L"REGENALL", L"REGEN"}) &&
-            ((size > 0 && !ZevaDbApp::getObjFromXRefsMap()->empty()) || gQuantitiesXRefsChanged)) {
-            ZevaDbApp::updateXRefsData();
-            gQuantitiesPriorities->updateRelations();
-            gQuantitiesXRefsChanged = false;
-        }
-        gQuantitiesLastMapSize = ZevaDbApp::getXRefsMap().GetSize();
-    }
     mKeeper.commandWillStart(name);
+    if (ZevaDbAppQuantities::getApp() == nullptr) return;
+    // The priorities service rebuilds its relations before a regeneration when
+    // external references are seen or changed since.
+    const INT_PTR size = ZevaDbApp::getXRefsMap().GetSize();
+    gQuantitiesXRefsChanged = gQuantitiesXRefsChanged || size != gQuantitiesLastMapSize;
+    if (gQuantitiesPriorities != nullptr && quantitiesNameIs(name, {L"QELOBJRELUPDATE", L"REGENALL", L"REGEN"}) &&
+        ((size > 0 && !ZevaDbApp::getObjFromXRefsMap()->empty()) || gQuantitiesXRefsChanged)) {
+        ZevaDbApp::updateXRefsData();
+        gQuantitiesPriorities->updateRelations();
+        gQuantitiesXRefsChanged = false;
+    }
+    gQuantitiesLastMapSize = ZevaDbApp::getXRefsMap().GetSize();
 }
 
 void QzUiQuantitiesReactor::commandEnded(const wchar_t* name) {
-    if (areasPluginLoaded() || name == nullptr) return;
-    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    if (app == nullptr) return;
-    if (quantitiesNameIs(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE", L"UNDO", L"_UNDO", L"U",
-                                L"_U", L"ERASE", L"COPY", L"MIRROR", L"QSAVE", L"SAVEAS", L"SAVE"})) {
-        if (quantitiesNameIs(name, {L"External References", L"-XREF"})) mKeeper.purgeUnloadedOrRemoved();
-        if (std::wcscmp(name, L"XATTACH") != 0) ZevaDbApp::updateXRefsData();
-        if (std::wcscmp(name, L"ERASE") == 0) mKeeper.purgeErased();
-        if (quantitiesNameIs(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE"})) app->updateXRefIds();
-    }
-    if (quantitiesNameIs(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"}))
-        app->saveXRefQntIds();
-    (void)app->updateAreas();
-    app->popCommand();
-    app->setNeedUpdateBeforeDraw(true);
+    if (!areasPluginLoaded()) mKeeper.commandEnded(name);
 }
 
 // A cancelled or failed command recalculates nothing.
 void QzUiQuantitiesReactor::stopCommand() {
-    if (areasPluginLoaded()) return;
-    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
-        app->setCommand(false);
-        app->popCommand();
-        app->setNeedUpdateBeforeDraw(true);
-    }
+    if (!areasPluginLoaded()) JnDbReferenceKeeper::commandStopped();
 }
 
 void QzUiQuantitiesReactor::commandCancelled(const wchar_t*) { stopCommand(); }
@@ -101,10 +78,7 @@ void QzUiQuantitiesReactor::xrefSubcommandOverlayItem(KvDbDatabase*, int activit
 
 void QzUiQuantitiesReactor::xrefSubcommandDetachItem(KvDbDatabase*, int activity, KvDbObjectId blockId) {
     if (areasPluginLoaded() || activity != 3) return;
-    KvArray<KvDbObjectId> detached;
-    detached.append(blockId);
-    JnDbReferenceKeeper::purgeBlocks(detached);
-    ZevaDbApp::updateXRefsData();
+    JnDbReferenceKeeper::referenceDetached(blockId);
 }
 
 void QzUiQuantitiesReactor::documentBecameCurrent(KvApDocument*) {

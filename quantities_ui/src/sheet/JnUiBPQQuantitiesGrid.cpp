@@ -14,8 +14,6 @@
 #include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
-#include "kvdb/KvDbHostApplicationServices.h"
-#include "qelbase/QelGeTol.h"
 
 namespace {
 
@@ -226,13 +224,6 @@ CString headerText(int header, int column) {
     return text;
 }
 
-double unitFactor() {
-    int mode = 0;
-    double factor = 1.0;
-    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, factor);
-    return factor;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiBPQQuantitiesGrid, QzUiGridCtrl)
@@ -289,12 +280,14 @@ const QzQntEntityData* JnUiBPQQuantitiesGrid::recordOfRow(int row) const {
 }
 
 void JnUiBPQQuantitiesGrid::fillGrid() {
-    const double L = unitFactor();
+    const double L = zeva::quantities::drawingUnitFactor();
     const QzArray<QzQntEntityData>& all = getVal();
     for (const ListCodes& l : kListCodes) {
         if (l.elementType != mType) continue;
         QzArray<QzQntEntityData>& list = listOf(l.list);
         list.RemoveAll();
+        // Grown once: growing by a few entries would copy every record over and over.
+        list.SetSize(0, all.GetSize() > 0 ? all.GetSize() : 1);
         for (INT_PTR i = 0; i < all.GetSize(); ++i)
             for (int code : l.codes)
                 if (all[i].type() == code) list.Add(all[i]);

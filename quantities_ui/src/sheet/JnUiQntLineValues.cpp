@@ -9,8 +9,6 @@
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
-#include "kvdb/KvDbHostApplicationServices.h"
-#include "qelbase/QelGeTol.h"
 
 namespace {
 
@@ -79,9 +77,7 @@ bool JnUiQntPropSheet::lineValues(JnUiQntPropSheet* /*sheet*/, const KvDbObjectI
                                   unsigned& number, int position, bool byArea, int elementType, int subAreaKind) {
     // Break-throughs are never written on their own.
     if (elementType == 24 || elementType == 25 || record == nullptr) return false;
-    int mode = 0;
-    double L = 1.0;
-    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, L);
+    const double L = zeva::quantities::drawingUnitFactor();
     LineKind line;
     if (!chooseLine(record, L, byArea, line)) return false;
     if (subAreaKind != 8 && subAreaKind != 15) index = 0;

@@ -191,11 +191,39 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
                 if (JnUiBPQMainPage* main = mainPage()) main->loadCalculation();
         }
         break;
-    case bpq::kRange:
-    case bpq::kRangeChooser:
-        mResultsValid = false;
-        if (JnUiBPQRangePage* range = rangePage()) range->loadRange();
+    case bpq::kRange: {
+        // The main page's range shows on the range page too.
+        if (code != 1) mResultsValid = false;
+        JnUiBPQRangePage* range = rangePage();
+        auto* chosen = dynamic_cast<QzUiStyleCombo*>(child);
+        if (range != nullptr && chosen != nullptr && range->catalogGroup() != nullptr) {
+            (void)range->catalogGroup()->selectStyle(chosen->getVal(), false);
+            range->loadRange();
+        }
         break;
+    }
+    case bpq::kRangeChooser: {
+        mResultsValid = false;
+        JnUiBPQRangePage* range = rangePage();
+        JnUiBPQMainPage* main = mainPage();
+        auto* mainRange = main != nullptr ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(bpq::kRange)) : nullptr;
+        QzUiCatalogGroup* group = range != nullptr ? range->catalogGroup() : nullptr;
+        if (code == 2 || code == 4) {
+            // A new or imported range is offered in both lists.
+            if (group != nullptr && group->combo() != nullptr) (void)group->combo()->initialize();
+            if (mainRange != nullptr) (void)mainRange->initialize();
+        } else if (code == 3 && group != nullptr) {
+            const CString gone = group->getOldName();
+            if (mainRange != nullptr && mainRange->GetSafeHwnd()) {
+                (void)mainRange->remove(gone);
+                CString first;
+                if (mainRange->GetCount() > 0) mainRange->GetLBText(0, first);
+                mainRange->setVal(first);
+            }
+            range->loadRange();
+        }
+        break;
+    }
     case bpq::kShowElement:
         if (JnUiBPQuantitiesPage* page = quantitiesPage()) {
             displayDialog(false);

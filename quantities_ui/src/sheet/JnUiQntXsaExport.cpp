@@ -14,7 +14,6 @@
 #include "kvwin/user.h"
 #include "mfcx/CFile.h"
 #include "mfcx/controls.h"
-#include "qelbase/QelGeTol.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -222,13 +221,6 @@ private:
     bool mMarked = false;
 };
 
-double drawingUnitFactor() {
-    int mode = 0;
-    double factor = 1.0;
-    (void)QelUnit::conversionToMeters(kvdbHostApplicationServices()->workingDatabase(), mode, factor);
-    return factor;
-}
-
 } // namespace
 
 JnUiQntXsaExport::JnUiQntXsaExport(JnUiQntPropSheet& sheet) : mSheet(sheet) {}
@@ -248,7 +240,7 @@ CString JnUiQntXsaExport::proposedPath() {
 }
 
 CString JnUiQntXsaExport::text(const QzArray<QzQntEntityData>& records) {
-    return XsaWriter(mSheet, drawingUnitFactor()).run(records);
+    return XsaWriter(mSheet, zeva::quantities::drawingUnitFactor()).run(records);
 }
 
 void JnUiQntXsaExport::write(KvCFile& file, const QzArray<QzQntEntityData>& records) {

@@ -1,0 +1,29 @@
+#pragma once
+/// \file The in-process host of a benchmark: a temporary folder with a registry
+/// and a C: drive, the host started quietly in it and one module loaded through
+/// the dynamic linker; shut down when the session goes.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "korvex/Host.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "testkit/TempDir.h"
+
+struct BenchHostSession {
+    testkit::TempDir dir;
+    std::unique_ptr<kvhost::Host> host;
+    BenchHostSession(const char* folder, const wchar_t* module) : dir(folder) {
+        kvhost::Options options;
+        options.registryDir = dir.path + "/registry";
+        options.drives.emplace_back(L'C', dir.path);
+        options.echo = false;
+        host = std::make_unique<kvhost::Host>(options);
+        if (!host->start()) throw std::runtime_error("the host did not start");
+        if (!KvRxDynamicLinker::instance()->loadModule(module, false))
+            throw std::runtime_error("the module did not load");
+    }
+    ~BenchHostSession() { host->shutdown(); }
+    BenchHostSession(const BenchHostSession&) = delete;
+    BenchHostSession& operator=(const BenchHostSession&) = delete;
+};

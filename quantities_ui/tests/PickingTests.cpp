@@ -1,0 +1,194 @@
+// Picking of the dialog manager: building-part type counts, the numbering
+// counters of sub-areas, slab holes (also of a slab away from the origin and
+// turned) with their tolerance, and a wall contour pick ended by Escape.
+#include <cmath>
+
+#include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+// A 10 x 6 slab with a 2 x 2 hole at (4..6, 2..4) in its own coordinates.
+KvDbObjectId addSlabWithHole(KvDbDatabase* db, const KvGeMatrix3d& placement) {
+    QelGeProfile outline;
+    KvArray<KvGePoint2d> outer, hole;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 6.0}, {0.0, 6.0}}) outer.append(KvGePoint2d(x, y));
+    for (auto [x, y] : {std::pair{4.0, 2.0}, {4.0, 4.0}, {6.0, 4.0}, {6.0, 2.0}}) hole.append(KvGePoint2d(x, y));
+    EXPECT_EQ(outline.appendRing(QelGeRing(outer)), Korv::eOk);
+    EXPECT_EQ(outline.appendRing(QelGeRing(hole)), Korv::eOk);
+    auto* slab = new QelDbSlab;
+    EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+    EXPECT_EQ(slab->setEcs(placement), Korv::eOk);
+    return testkit::addEntity(db, slab);
+}
+
+class PickingTest : public qntuitest::QuantitiesHostTest {
+protected:
+    JnUiQuantitiesDialogManager& dialogs() { return JnUiQuantitiesDialogManager::instance(); }
+    static std::wstring qdbText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesDb", id); }
+};
+
+TEST_F(PickingTest, BuildingPartTypesAreCountedByClassAndMemberType) {
+    KvArray<KvDbObjectId> ids;
+    for (int type : {1, 0}) {
+        auto* member = new QelsDbMember;
+        ASSERT_EQ(member->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 3), type), Korv::eOk);
+        ids.append(testkit::addEntity(db, member));
+    }
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    ids.append(testkit::addEntity(db, wall));
+    ids.append(KvDbObjectId());  // what does not open is skipped
+    QzArray<int> counts;
+    dialogs().countBuildingPartTypes(ids, counts);
+    ASSERT_EQ(counts.GetSize(), 23);
+    EXPECT_EQ(counts[7], 1);
+    EXPECT_EQ(counts[8], 1);
+    EXPECT_EQ(counts[0], 1);
+    int total = 0;
+    for (INT_PTR i = 0; i < counts.GetSize(); ++i) total += counts[i];
+    EXPECT_EQ(total, 3);
+}
+
+TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {
+    JnUiRoomQntSubAreasGrid grid(1138);
+    const std::wstring opening = qdbText(8056);
+    ASSERT_FALSE(opening.empty());
+    for (int i = 0; i < 3; ++i) {
+        QzQntSubAreaData record;
+        record.setName((opening + L" " + std::to_wstring(i)).c_str());
+        grid.records().Add(record);
+    }
+    dialogs().setSubAreasGrid(&grid);
+    QzArray<int> counters;
+    dialogs().countSubAreaNumbers(counters);
+    ASSERT_EQ(counters.GetSize(), 9);
+    EXPECT_EQ(counters[0], 4);
+    EXPECT_EQ(counters[1], 1);
+    dialogs().setSubAreasGrid(nullptr);
+}
+
+TEST_F(PickingTest, AHoleRingIsFoundWithinItsToleranceAlsoOnAMovedAndTurnedSlab) {
+    const KvGeMatrix3d moved = KvGeMatrix3d::translation(KvGeVector3d(100, 50, 3)) *
+                               KvGeMatrix3d::rotation(30.0 * std::acos(-1.0) / 180.0, KvGeVector3d(0, 0, 1));
+    for (const KvGeMatrix3d& placement : {KvGeMatrix3d(), moved}) {
+        const KvDbObjectId slab = addSlabWithHole(db, placement);
+        auto world = [&](double x, double y) {
+            KvGePoint3d p(x, y, 0);
+            p.transformBy(placement);
+            return p;
+        };
+        EXPECT_EQ(dialogs().findSlabHoleRing(slab, world(5, 3)), 1) << "inside the hole";
+        EXPECT_EQ(dialogs().findSlabHoleRing(slab, world(3.96, 3)), 1) << "0.04 outside the hole";
+        EXPECT_EQ(dialogs().findSlabHoleRing(slab, world(3.94, 3)), -1) << "0.06 outside the hole";
+        EXPECT_EQ(dialogs().findSlabHoleRing(slab, world(1, 1)), -1) << "the slab itself";
+    }
+}
+
+TEST_F(PickingTest, APickedSlabHoleBecomesASubAreaOfTheGrid) {
+    const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
+    JnUiRoomQntSubAreasGrid grid(1138);
+    dialogs().setSubAreasGrid(&grid);
+    kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.96, 3, 0));
+    kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.94, 3, 0));
+    kvcore::InputQueue::instance().enter();
+    dialogs().pickSlabHoles();
+    dialogs().setSubAreasGrid(nullptr);
+    ASSERT_EQ(grid.records().GetSize(), 1) << kv::toUtf8(transcript());
+    const QzQntSubAreaData& record = grid.records()[0];
+    EXPECT_EQ(std::wstring(record.name().GetString()).find(qntuitest::moduleText(L"ZevaQuantitiesUi", 5203)), 0u);
+    EXPECT_EQ(record.type(), 2);
+    EXPECT_EQ(record.subEntity(), 4);
+    EXPECT_EQ(record.ply(), 1);
+    EXPECT_EQ(record.entityId().getId(), slab);
+    EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4034)), std::wstring::npos);
+}
+
+TEST_F(PickingTest, AWallContourPickEndedByEscapeLeavesNothing) {
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wall);
+    KvArray<KvDbObjectId> ids;
+    ids.append(id);  // what an earlier pick of the call left
+    QzArray<KvDbHandle> handles;
+    handles.Add(KvDbHandle());
+    QzArray<QzArray<KvDbHandle>> paths;
+    paths.Add(QzArray<KvDbHandle>());
+    allowUnexpectedPrompts = true;
+    kvcore::InputQueue::instance().pick(id, KvGePoint3d(2, 0, 0));
+    kvcore::InputQueue::instance().escape();
+    dialogs().pickWallContour(ids, handles, paths);
+    EXPECT_EQ(ids.length(), 0);
+    EXPECT_EQ(handles.GetSize(), 0);
+    EXPECT_EQ(paths.GetSize(), 0);
+}
+
+TEST_F(PickingTest, AnOpenPolylineIsLeftOutOfTheFloorWhileTheSlabStays) {
+    const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
+    auto* open = new KvDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(open->addVertexAt(i, KvGePoint2d(i, i * i)), Korv::eOk);
+    const KvDbObjectId polyline = testkit::addEntity(db, open);
+    kvcore::InputQueue::instance().select({slab, polyline});
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickRoomSubEntities(5067, ids, handles, paths);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], slab);
+    EXPECT_EQ(handles.GetSize(), 1);
+    EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4007)), std::wstring::npos);
+}
+
+TEST_F(PickingTest, TheSlabHoleKeywordRunsTheHolePickAndAsksForSubAreasAgain) {
+    kvcore::InputQueue::instance().type(qntuitest::moduleText(L"ZevaQuantitiesUi", 1010));
+    kvcore::InputQueue::instance().enter();  // no hole picked
+    kvcore::InputQueue::instance().enter();  // the sub-area prompt again: nothing
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickSubAreaObjects(1, KvArray<KvDbObjectId>(), ids, handles, paths);
+    EXPECT_EQ(ids.length(), 0);
+    const std::wstring said = transcript();
+    EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 1012)), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4009)), std::wstring::npos);
+}
+
+TEST_F(PickingTest, TheRoomTakeOffsRefurbishmentSwitchesLeaveObjectsOut) {
+    KvDbObjectId walls[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(0, i * 5.0, 0), KvGePoint3d(4, i * 5.0, 0), 0.2, 2.5), Korv::eOk);
+        walls[i] = testkit::addEntity(db, wall);
+    }
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[walls[0]] = 0;  // demolished
+    refurbish.states[walls[1]] = 1;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setConsiderRFBToRMM(true);
+    vars->setIgnoreDemolishedToRMM(true);
+    vars->close();
+    kvcore::InputQueue::instance().select({walls[0], walls[1]});
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    dialogs().pickRoomSubEntities(5066, ids, handles, paths);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], walls[1]);
+    EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4011)), std::wstring::npos);
+}
+
+} // namespace
