@@ -185,3 +185,8 @@ SKETCH_LINE=$(grep -m1 '^Sketch of ' "$OUT/sketch-transcript.txt")
 SKETCH_FILE=$(sed -E 's/.*C:\\out\\([^ ]+) .*/\1/' <<<"$SKETCH_LINE")
 cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"
 echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of $(stat -c %s "$OUT/door-sketch.bmp") bytes =="
+# The framework's style work: the save dialog answered "Neuer Stil", a window style
+# exported into a copy of the style catalogue, changed there, imported back with
+# replace (same id, the catalogue's data) and a second import undone.
+run main-job-styles.kvs styles-transcript.txt
+echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt") =="
