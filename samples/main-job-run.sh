@@ -180,7 +180,11 @@ KORVEX_LOOPBACK_PORTMAP="50001=$HBO_PORT" KORVEX_FAKE_HBO="$OUT/hbo.json" run te
 echo "== tender: $(grep -c '^  class .*: missing' "$OUT/tender-transcript.txt" || true) class(es) missing; tree after reopening: $(sed -n '/== the catalogue tree after reopening/,/== positions/p' "$OUT/tender-reopen-transcript.txt" | grep -c 'position "') position(s); fetched and merged: $(grep -c '^    .*position "' "$OUT/tender-reopen-transcript.txt") nested position line(s); legacy records: $(grep -c ': ZevaDbExt' "$OUT/tender-reopen-transcript.txt") read as current classes =="
 # The quantities plug-in's element sketch: the sample house's door drawn off screen
 # through OpenGL into a 128 x 128 bitmap and written as C:\out\<id in base 20>.bmp.
-run main-job-sketch.kvs sketch-transcript.txt
+# It has a registry of its own: the plug-in registers itself to load at start-up,
+# which must not reach the processes of the other steps (nor a second main job).
+mkdir -p "$OUT/registry-sketch"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-sketch" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-sketch.kvs" --transcript "$OUT/sketch-transcript.txt"
 SKETCH_LINE=$(grep -m1 '^Sketch of ' "$OUT/sketch-transcript.txt")
 SKETCH_FILE=$(sed -E 's/.*C:\\out\\([^ ]+) .*/\1/' <<<"$SKETCH_LINE")
 cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"

@@ -18,6 +18,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/files.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDiagnostic.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -376,6 +377,77 @@ TEST_F(SketchStreamTest, StreamClassIsRegisteredWhileThePlugInIsLoaded) {
     std::unique_ptr<QelStreamKorv> made(QelStreamKorv::createStream(L"ZevaUiOpenGLStream"));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(static_cast<ZevaUiOpenGLStream*>(made.get())->extents().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A corner window at a right angle in a 3D view: drawn mirrored when exactly
+// one of its wall anchor's flips is set.
+class CornerSketchTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void SetUp() override {
+        QuantitiesHostTest::SetUp();
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, -1, 1));
+        auto wall = [&](double x0, double y0, double x1, double y1) {
+            auto* w = new QelDbWall();
+            EXPECT_EQ(w->set(KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y1, 0), 0.3, 2.5), Korv::eOk);
+            return testkit::addEntity(db, w);
+        };
+        const KvDbObjectId a = wall(0, 0, 5, 0), b = wall(5, 0, 5, 4);
+        KvDbObjectId style;
+        ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Eckfenster", style), Korv::eOk);
+        QelDbWindowStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setFrameWidth(0.1), Korv::eOk);
+        ASSERT_EQ(s->setFrameDepth(0.2), Korv::eOk);
+        s->close();
+        auto* w = new QelDbWindow();
+        ASSERT_EQ(w->setSize(1.2, 1.5), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(style), Korv::eOk);
+        QelCornerWindowRecord r;
+        r.currentWallId = a;
+        r.connectedWallId = b;
+        r.currentLegLength = 1.2;
+        r.connectedLegLength = 0.9;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(windowId, w), Korv::eOk);
+        ms->close();
+        auto* anchor = new QelDbAnchorOpeningToWall();
+        anchor->setWallId(a);
+        ASSERT_EQ(w->setAnchor(anchor), Korv::eOk);
+        anchorId = anchor->objectId();
+        anchor->close();
+        w->close();
+    }
+    void TearDown() override {
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
+        QuantitiesHostTest::TearDown();
+    }
+    std::vector<uint32_t> sketch(bool flipX, bool flipY) {
+        QelDbAnchorOpeningToWall* anchor = nullptr;
+        EXPECT_EQ(kvdbOpenObject(anchor, anchorId, KvDb::kForWrite), Korv::eOk);
+        anchor->setFlips(flipX, flipY);
+        anchor->close();
+        testkit::TempDir dir;
+        SketchOutput out;
+        EXPECT_EQ(out.renderSketch(windowId, CString(dir.file("corner.bmp").c_str()), nullptr), Korv::eOk);
+        return readBmp(dir.native("corner.bmp")).pixels;
+    }
+    KvDbObjectId windowId, anchorId;
+};
+
+TEST_F(CornerSketchTest, ExactlyOneFlipMirrorsTheSketch) {
+    const std::vector<uint32_t> neither = sketch(false, false);
+    ASSERT_EQ(neither.size(), 128u * 128u);
+    EXPECT_NE(std::count(neither.begin(), neither.end(), neither.front()), static_cast<long>(neither.size()))
+        << "something is drawn";
+    EXPECT_EQ(sketch(true, true), neither);
+    EXPECT_NE(sketch(true, false), neither);
+    EXPECT_EQ(sketch(false, true), sketch(true, false));
 }
 
 } // namespace

@@ -7,10 +7,6 @@
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsDoorPlan50, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorPlan50, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
-
-QelDbDispRepDoorModel::QelDbDispRepDoorModel() = default;
-QelDbDispRepDoorModel::~QelDbDispRepDoorModel() = default;
 
 namespace {
 constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
@@ -93,13 +89,11 @@ void initDoorDisplayClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className(), QelDbDispRepDoorModel::className()});
+        qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className()});
     }
     QelDbDispPropsDoorPlan50::rxInit();
     QelDbDispRepDoorPlan50::rxInit();
-    QelDbDispRepDoorModel::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepDoorPlan50::desc(), QelDbDoor::desc(), qeldisplay::kPlanView);
-    qeldisplay::registerDispRepClass(QelDbDispRepDoorModel::desc(), QelDbDoor::desc(), qeldisplay::kModelView);
 }
 } // namespace qelarch

@@ -11,6 +11,7 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -168,6 +169,33 @@ TEST(QelGeoAttached, ObjectsAnchoredToAnElementAndOwnAxes) {
     EXPECT_NEAR(x.y, 1.0, 1e-12);  // unit length although the matrix scales
     EXPECT_NEAR(y.x, -1.0, 1e-12);
     EXPECT_NEAR(z.z, 1.0, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QelStreamShells, APictureOfOneObjectShowsAnObjectWithoutRepresentationByItsSolid) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    auto* door = new QelDbDoor();
+    ASSERT_EQ(door->setSize(0.9, 2.1), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, door);
+    // A 3D view: the set has no representation of doors.
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, -1, 1));
+    QelDbDoor* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+    QelStreamCollectBodies plain, picture;
+    plain.stream(open);
+    picture.pushDrawingMode(1);
+    picture.stream(open);
+    picture.popDrawingMode();
+    open->close();
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
+    EXPECT_TRUE(plain.bodies().empty());
+    ASSERT_EQ(picture.bodies().size(), 1u);
+    EXPECT_NEAR(picture.bodies()[0].interval().upper().z, 2.1, 1e-9);
+    EXPECT_EQ(picture.stackDepth(), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The base graphics stream, the extents stream and the body-collecting stream.
 #include "qelbase/QelStreamKorv.h"
 
+#include "qelbase/QelDbGeo.h"
+
 #include <cmath>
 
 #include "kvdb/KvDbEntity.h"
@@ -282,6 +284,20 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
     if (gHook != nullptr && gHook(entity, this)) {
         popObject();
         return;
+    }
+    // A picture of one object shows a framework object that has no representation
+    // in the set by its solid.
+    if (currentDrawingMode() == 1) {
+        if (const QelDbGeo* geo = QelDbGeo::cast(entity)) {
+            Volumod::Body body;
+            if (geo->bodyLocal(body) == Korv::eOk && !body.isNull()) {
+                pushTransform(geo->getEcs());
+                stream(body, nullptr);
+                popTransform();
+            }
+            popObject();
+            return;
+        }
     }
     if (const KvDbLine* l = KvDbLine::cast(entity)) {
         stream(l->startPoint(), l->endPoint());

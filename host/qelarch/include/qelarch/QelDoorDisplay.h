@@ -4,7 +4,6 @@
 /// the opening percentage with its override flag.
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
-#include "qelarch/QelArchDispReps.h"
 
 class KV_EXPORT QelDbDispPropsDoorPlan50 : public QelDbDispProps {
 public:
@@ -44,16 +43,7 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 
-/// The model representation of doors: the door's body in its coordinate system,
-/// as the general model representation draws bodies.
-class KV_EXPORT QelDbDispRepDoorModel : public QelDbDispRepGeoModel {
-public:
-    KV_DECLARE_MEMBERS(QelDbDispRepDoorModel);
-    QelDbDispRepDoorModel();
-    ~QelDbDispRepDoorModel() override;
-};
-
 namespace qelarch {
-/// Registers the two classes and the representations for doors (idempotent).
+/// Registers the two classes and the representation for doors (idempotent).
 void initDoorDisplayClasses();
 } // namespace qelarch
