@@ -193,4 +193,4 @@ echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of 
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.
 run main-job-styles.kvs styles-transcript.txt
-echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt") =="
+echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt"); check combo title '$(grep -m1 -o 'UIDEMOCHECKCOMBO: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOCHECKCOMBO: //')' =="

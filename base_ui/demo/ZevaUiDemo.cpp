@@ -194,7 +194,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOSAVE", L"UIDEMOSAVE", KvEd::kModal,
                                                     &zevaUiDemoSave) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOSTYLES", L"UIDEMOSTYLES", KvEd::kModal,
-                                                    &zevaUiDemoStyles) != Korv::eOk)
+                                                    &zevaUiDemoStyles) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOCHECKCOMBO", L"UIDEMOCHECKCOMBO",
+                                                    KvEd::kModal, &zevaUiDemoCheckCombo) != Korv::eOk)
             return KvRx::kRetError;
         gPriority = new PriorityProperty();
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseUi/QzUiGroupCheckComboBox.h"
 #include "ZevaBaseUi/QzUiSaveDlg.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/transcript.h"
@@ -110,4 +111,30 @@ void zevaUiDemoStyles() {
     kvutPrintf(L"UIDEMOSTYLES: second import data \"%s\"\n", descriptionOf(after).c_str());
     (void)styles.endCopyStylesIE(true);
     kvutPrintf(L"UIDEMOSTYLES: after undo data \"%s\"\n", descriptionOf(after).c_str());
+}
+
+void zevaUiDemoCheckCombo() {
+    // A window of its own holds the combo box, as a dialog's would.
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    {
+        QzUiGroupCheckComboBox combo(1001, nullptr);
+        const RECT rect{10, 10, 210, 160};
+        if (!combo.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, rect,
+                          CWnd::FromHandle(owner), 1001)) {
+            kvutPrintf(L"UIDEMOCHECKCOMBO: no combo box\n");
+            DestroyWindow(owner);
+            return;
+        }
+        for (const auto& item : {std::pair<const wchar_t*, int>{L"Holz", 1}, {L"Eiche", 1}, {L"Kiefer", 1},
+                                 {L"Metall", 2}, {L"Stahl", 2}})
+            (void)combo.AddString(item.first, item.second);
+        for (int checked : {1, 2, 4}) (void)combo.SetCheck(checked, true, true, true);
+        combo.updateTitleText();
+        kvutPrintf(L"UIDEMOCHECKCOMBO: %s\n", combo.GetTitleText().GetString());
+        combo.IncludeGroupsInTitle(true);
+        combo.updateTitleText();
+        kvutPrintf(L"UIDEMOCHECKCOMBO with groups: %s\n", combo.GetTitleText().GetString());
+        combo.DestroyWindow();
+    }
+    DestroyWindow(owner);
 }
