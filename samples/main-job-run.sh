@@ -229,3 +229,8 @@ mkdir -p "$OUT/registry-quantities-ui"
   --script "$HERE/main-job-quantities-ui.kvs" --transcript "$OUT/quantities-ui-transcript.txt"
 cp "$OUT/c/out/House_btm.xsa" "$OUT/House_btm.xsa"
 echo "== quantities plug-in: identifiers $(grep '^Quantity identifiers: ' "$OUT/quantities-ui-transcript.txt" | sed 's/Quantity identifiers: //' | paste -sd' '); $(grep -m1 '^Standard calculation: ' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Wall rows' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Range ' "$OUT/quantities-ui-transcript.txt"); file out/House_btm.xsa, first line: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(t.split("\r\n")[0].replace("\t", " | "))' "$OUT/House_btm.xsa") =="
+# The framework's style work: the save dialog answered "Neuer Stil", a window style
+# exported into a copy of the style catalogue, changed there, imported back with
+# replace (same id, the catalogue's data) and a second import undone.
+run main-job-styles.kvs styles-transcript.txt
+echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt"); check combo title '$(grep -m1 -o 'UIDEMOCHECKCOMBO: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOCHECKCOMBO: //')' =="

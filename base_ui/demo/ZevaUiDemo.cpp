@@ -8,6 +8,7 @@
 // UIDEMOTOOLTIP measures and paints the rich tooltip of the current drawing's
 // house (its walls and slabs) and writes it as C:\out\house-tooltip.bmp.
 #include "ZevaUiDemoGrid.h"
+#include "ZevaUiDemoStyles.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -189,6 +190,13 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOTOOLTIP", L"UIDEMOTOOLTIP", KvEd::kModal,
                                                     &demoTooltip) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOSAVE", L"UIDEMOSAVE", KvEd::kModal,
+                                                    &zevaUiDemoSave) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOSTYLES", L"UIDEMOSTYLES", KvEd::kModal,
+                                                    &zevaUiDemoStyles) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOCHECKCOMBO", L"UIDEMOCHECKCOMBO",
+                                                    KvEd::kModal, &zevaUiDemoCheckCombo) != Korv::eOk)
             return KvRx::kRetError;
         gPriority = new PriorityProperty();
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;

@@ -37,8 +37,16 @@ void reportChange(CWnd& control, Leaf& leaf, bool compare) {
     if (leaf.getContainer()) leaf.getContainer()->childWasChanged(&leaf, 0);
 }
 
-// Loading a text value: the first item beginning with it, ignoring case.
-void selectBeginning(CComboBox& combo, const CString& value) { combo.SetCurSel(combo.FindString(-1, value.GetString())); }
+// A text value: saved from the window text, loaded by selecting the first item
+// beginning with it (ignoring case).
+void exchangeText(CComboBox& combo, QzUiLeafProperty<CString>& leaf, CDataExchange* pDX) {
+    if (pDX->m_bSaveAndValidate) {
+        leaf.save();
+        combo.GetWindowText(leaf.getVal());
+        return;
+    }
+    combo.SetCurSel(combo.FindString(-1, leaf.getVal().GetString()));
+}
 
 // The family table one enumeration fills and the combo box reads right after.
 wchar_t gFontTable[QzUiFontsCombo::kMaxFonts][QzUiFontsCombo::kFaceLength];
@@ -235,14 +243,7 @@ void QzUiFontsCombo::exchangeData(CDataExchange* pDX) {
     syncronizeData(pDX);
 }
 
-void QzUiFontsCombo::syncronizeData(CDataExchange* pDX) {
-    if (pDX->m_bSaveAndValidate) {
-        save();
-        GetWindowText(getVal());
-        return;
-    }
-    selectBeginning(*this, getVal());
-}
+void QzUiFontsCombo::syncronizeData(CDataExchange* pDX) { exchangeText(*this, *this, pDX); }
 
 void QzUiFontsCombo::OnSelChange() { reportChange(*this, *this, true); }
 
@@ -271,14 +272,7 @@ void QzUiSizesCombo::exchangeData(CDataExchange* pDX) {
     syncronizeData(pDX);
 }
 
-void QzUiSizesCombo::syncronizeData(CDataExchange* pDX) {
-    if (pDX->m_bSaveAndValidate) {
-        save();
-        GetWindowText(getVal());
-        return;
-    }
-    selectBeginning(*this, getVal());
-}
+void QzUiSizesCombo::syncronizeData(CDataExchange* pDX) { exchangeText(*this, *this, pDX); }
 
 void QzUiSizesCombo::OnSelChange() { reportChange(*this, *this, true); }
 

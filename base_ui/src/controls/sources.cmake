@@ -23,3 +23,6 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_LINKS qelarch)
 # Colour, true-colour, font, size and path combo boxes.
 list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiValueCombos.cpp)
+# The 3D preview control over the host's graphics system.
+list(APPEND BASEUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QzUiPreviewCtrl.cpp)
+list(APPEND BASEUI_LINKS kvgs)

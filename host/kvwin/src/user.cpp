@@ -1188,11 +1188,32 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
+namespace {
+HCURSOR& currentCursor() {
     static HCURSOR current = nullptr;
-    HCURSOR old = current;
-    current = cursor;
+    return current;
+}
+} // namespace
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR old = currentCursor();
+    currentCursor() = cursor;
     return old;
+}
+HCURSOR GetCursor() { return currentCursor(); }
+// Loaded cursors are shared by everyone who loads them and stay.
+BOOL DestroyCursor(HCURSOR cursor) { return cursor != nullptr ? TRUE : FALSE; }
+
+ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
+    kvwin::detail::Window* w = kvwin::detail::win(hwnd);
+    if (!w || !w->cls || index != GCLP_HCURSOR) return 0;
+    return reinterpret_cast<ULONG_PTR>(w->cls->cursor);
+}
+ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    kvwin::detail::Window* w = kvwin::detail::win(hwnd);
+    if (!w || !w->cls || index != GCLP_HCURSOR) return 0;
+    const ULONG_PTR previous = reinterpret_cast<ULONG_PTR>(w->cls->cursor);
+    w->cls->cursor = reinterpret_cast<HCURSOR>(value);
+    return previous;
 }
 
 namespace {

@@ -145,6 +145,9 @@ struct PAINTSTRUCT {
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
 #define WM_DELETEITEM 0x002D
@@ -491,6 +494,13 @@ KV_EXPORT SHORT GetKeyState(int key);
 KV_EXPORT BOOL GetCursorPos(LPPOINT point);
 KV_EXPORT BOOL SetCursorPos(int x, int y);
 KV_EXPORT HCURSOR SetCursor(HCURSOR cursor);
+KV_EXPORT HCURSOR GetCursor();
+KV_EXPORT BOOL DestroyCursor(HCURSOR cursor);
+// The class cursor (GCLP_HCURSOR) only; it belongs to the class, so every window
+// of the class shares it. 0 for another index or an unknown window.
+#define GCLP_HCURSOR (-12)
+KV_EXPORT ULONG_PTR GetClassLongPtrW(HWND hwnd, int index);
+KV_EXPORT ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value);
 KV_EXPORT HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 KV_EXPORT HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 KV_EXPORT BOOL DestroyIcon(HICON icon);
