@@ -100,6 +100,11 @@ public:
     /// layer query (the flag is passed on); the status of that query.
     [[nodiscard]] virtual Korv::ErrorStatus queryCurrentLayer(bool* off, bool* frozen, bool* locked, bool flag) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLayerColor(short& colorIndex, CString& colorName) = 0;
+    /// The colour index and display name of the working drawing's current layer
+    /// (as getCurrentLayerColor).
+    [[nodiscard]] virtual Korv::ErrorStatus getLayerColorIndex(short& colorIndex, CString& colorName);
+    /// The layer of that name in the working drawing; 16 (id null) when there is none.
+    [[nodiscard]] virtual Korv::ErrorStatus getLayerKeyStyleId(KvDbObjectId& id, const wchar_t* name);
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeId(KvDbObjectId& id) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeName(CString& name) = 0;
     virtual bool isCurrentLayer(const wchar_t* name) = 0;

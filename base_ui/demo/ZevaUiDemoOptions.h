@@ -1,0 +1,12 @@
+#pragma once
+// The demos of the framework's shared dialogs in the test-driver module
+// ZevaUiDemo: the hatch pattern dialog (UIDEMOHATCH), a tree grid of the
+// drawing's building parts (UIDEMOTREE) and the colour converter (UIDEMOCOLOR).
+
+// Opens the hatch pattern dialog on the solid entry and prints the chosen name.
+void zevaUiDemoHatch();
+// A tree grid whose top level is the classes of the model space's entities and
+// whose children are the entities (by handle); prints the rows after expand all.
+void zevaUiDemoTree();
+// Prints the palette index of the grey (0.5, 0.5, 0.5) and the RGB of index 251.
+void zevaUiDemoColor();
