@@ -7,6 +7,9 @@
 
 #include "ZevaBaseUi/QzUiColorConverter.h"
 #include "ZevaBaseUi/QzUiHatchDialog.h"
+#include "ZevaBaseUi/QzUiOptionsPropSheet.h"
+#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "ZevaBaseUi/QzUiTreeGridCtrl.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -105,4 +108,20 @@ void zevaUiDemoColor() {
     unsigned char r = 0, g = 0, b = 0;
     QzUiColorConverter(static_cast<short>(index)).GetRGB(r, g, b);
     kvutPrintf(L"UIDEMOCOLOR: (0.5, 0.5, 0.5) is index %d, shown as (%d, %d, %d)\n", index, r, g, b);
+}
+
+void zevaUiDemoOptions() {
+    const QzUiOptionsPropSheet sheet(nullptr, 0, 10008);
+    kvutPrintf(L"UIDEMOOPTIONS: %d page(s)", sheet.GetPageCount());
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<QzUiPropertyPage*>(sheet.GetPage(i)))
+            kvutPrintf(L"%s template %u", i ? L"," : L":", page->getId());
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    QelDbVarsDwgSetup* setup = nullptr;
+    int unit = 0;
+    if (db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+        unit = setup->linearUnit();
+        setup->close();
+    }
+    kvutPrintf(L"; drawing unit %d\n", unit);
 }

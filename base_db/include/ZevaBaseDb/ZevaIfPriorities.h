@@ -32,6 +32,10 @@ public:
     virtual void getStyleCatalogName(std::wstring& name);
     /// Operation 69: whether the style catalogue comes from them; false without them.
     virtual bool isStyleCatalogFromDrawing();
+    /// The options page writes these; without the module they do nothing.
+    virtual void setStyleCatalogName(const std::wstring& name);
+    virtual void setCatalogFromDrawing(bool fromDrawing);
+    virtual void setHideQELReps(bool hide);
     /// Renames the dictionary entries of a drawing of the earlier product.
     [[nodiscard]] virtual Korv::ErrorStatus renameDictEntries(KvDbDatabase* db);
 

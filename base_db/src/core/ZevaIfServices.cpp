@@ -140,6 +140,9 @@ int ZevaIfPriorities::getVarsVersion() { return -1; }
 void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
 void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
 bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
+void ZevaIfPriorities::setStyleCatalogName(const std::wstring&) {}
+void ZevaIfPriorities::setCatalogFromDrawing(bool) {}
+void ZevaIfPriorities::setHideQELReps(bool) {}
 Korv::ErrorStatus ZevaIfPriorities::renameDictEntries(KvDbDatabase*) { return Korv::eNotImplemented; }
 
 // Without the areas module: no field data, nothing written, no description.

@@ -28,6 +28,8 @@ std::unique_ptr<QzDbLayerManager_> QzDbLayerManager_::mInstance;
 
 QzDbLayerManager_::~QzDbLayerManager_() = default;
 
+std::wstring QzDbLayerManager_::registeredCatalogName() { return QzDbLayerStandard::registeredCatalogName(); }
+
 Korv::ErrorStatus QzDbLayerManager_::getLayerColorIndex(short& colorIndex, CString& colorName) {
     return getCurrentLayerColor(colorIndex, colorName);
 }

@@ -1,8 +1,6 @@
-/// \file The units dialogs of the options page: area and volume details, and
-/// the question whether a unit change scales the drawing.
+/// \file The area and volume units of the drawing, with precisions and suffixes.
 #include "ZevaBaseUi/QzUiUnitsDetailDlg.h"
 
-#include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiStringEdit.h"
 
@@ -108,32 +106,5 @@ void QzUiUnitsDetailDlg::OnOK() {
     volumeUnit = mVolumeUnit->getVal();
     volumePrecision = mVolumePrecision->getVal();
     volumeSuffix = mVolumeSuffix->getVal();
-    QzUiDialog::OnOK();
-}
-
-// ---- the scale question
-
-QzUiUnitsScaleDlg::QzUiUnitsScaleDlg(CWnd* parent) : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent) {
-    addProperty(new QzUiButton(kScaleCheck, false));
-}
-
-QzUiUnitsScaleDlg::~QzUiUnitsScaleDlg() = default;
-
-BOOL QzUiUnitsScaleDlg::OnInitDialog() {
-    QzUiDialog::OnInitDialog();
-    EnableSaveRestore(L"Utilities\\Dialog", L"UnitsScaleDlg Position");
-    if (auto* box = dynamic_cast<QzUiButton*>(getProperty(kScaleCheck))) box->setVal(scaleObjects);
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void QzUiUnitsScaleDlg::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
-    UpdateData(FALSE);
-    if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, 0);
-}
-
-void QzUiUnitsScaleDlg::OnOK() {
-    if (!UpdateData(TRUE)) return;
-    if (auto* box = dynamic_cast<QzUiButton*>(getProperty(kScaleCheck))) scaleObjects = box->getVal();
     QzUiDialog::OnOK();
 }

@@ -4,6 +4,7 @@
 #include "FrameworkDialogFixture.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiUnitsDetailDlg.h"
+#include "ZevaBaseUi/QzUiUnitsScaleDlg.h"
 
 namespace {
 

@@ -207,6 +207,9 @@ public:
     void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
     void getStyleCatalogName(std::wstring& name) override;
     bool isStyleCatalogFromDrawing() override { return catalogFromDrawing; }
+    void setStyleCatalogName(const std::wstring& name) override { catalogName = name; }
+    void setCatalogFromDrawing(bool fromDrawing) override { catalogFromDrawing = fromDrawing; }
+    void setHideQELReps(bool hide) override { hideQELReps = hide; }
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
 };
 
