@@ -1,7 +1,9 @@
 /// \file The options sheet and its pages.
 #include "ZevaBaseUi/QzUiOptionsPropSheet.h"
 
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiOptionsPage.h"
+#include "ZevaBaseUi/QzUiPerformancePage.h"
 #include "ZevaBaseUi/QzUiResources.h"
 
 QzUiOptionsPropSheet::QzUiOptionsPropSheet(CWnd* parent, UINT selectPage, UINT sheetId)
@@ -14,6 +16,12 @@ QzUiOptionsPropSheet::QzUiOptionsPropSheet(CWnd* parent, UINT selectPage, UINT s
     } else {
         delete options;
     }
+    if (!ZevaDbApp::isLoadedPrioritiesUi()) return;
+    auto* performance = new QzUiPerformancePage(zeva::ui::kResourceModule, QzUiPerformancePage::kTemplate, 0);
+    if (addProperty(performance))
+        AddPage(performance);
+    else
+        delete performance;
 }
 
 QzUiOptionsPropSheet::~QzUiOptionsPropSheet() = default;

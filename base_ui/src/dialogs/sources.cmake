@@ -37,3 +37,5 @@ list(APPEND BASEUI_SOURCES
 # The options page.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp)
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)
