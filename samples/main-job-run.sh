@@ -92,6 +92,11 @@ echo "== members, stairs, railings, blocks and 2D elements: $(grep -E '^record [
 run markpoints.kvs markpoints-transcript.txt
 run ui-demo.kvs ui-demo-transcript.txt
 run ui-grid.kvs ui-grid-transcript.txt
+# The shared dialogs on the sample house: the hatch dialog's choice, the building
+# parts as a tree grid and the colour converter's index of the middle grey.
+run main-job-options.kvs options-transcript.txt
+echo "== options sheet: $(grep -m1 '^UIDEMOOPTIONS' "$OUT/options-transcript.txt" | sed 's/^UIDEMOOPTIONS: //'); after cancel: $(grep '^UIDEMOOPTIONS' "$OUT/options-transcript.txt" | sed -n 2p | sed 's/.*; //') =="
+echo "== shared dialogs: hatch $(grep -m1 '^UIDEMOHATCH' "$OUT/options-transcript.txt" | sed 's/^UIDEMOHATCH: //'); tree $(grep -m1 '^UIDEMOTREE' "$OUT/options-transcript.txt" | sed 's/^UIDEMOTREE: //'); $(grep -m1 '^UIDEMOCOLOR' "$OUT/options-transcript.txt" | sed 's/^UIDEMOCOLOR: //') =="
 cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"
 
 # The floor-area step: the table of the sample house's floor area, printed

@@ -7,7 +7,9 @@
 // walls get the palette property "Priorität", kept in the system's extended data.
 // UIDEMOTOOLTIP measures and paints the rich tooltip of the current drawing's
 // house (its walls and slabs) and writes it as C:\out\house-tooltip.bmp.
+// UIDEMOHATCH, UIDEMOTREE, UIDEMOCOLOR and UIDEMOOPTIONS show the shared dialogs (ZevaUiDemoOptions.h).
 #include "ZevaUiDemoGrid.h"
+#include "ZevaUiDemoOptions.h"
 #include "ZevaUiDemoStyles.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
@@ -197,6 +199,18 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                     &zevaUiDemoStyles) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOCHECKCOMBO", L"UIDEMOCHECKCOMBO",
                                                     KvEd::kModal, &zevaUiDemoCheckCombo) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOHATCH", L"UIDEMOHATCH", KvEd::kModal,
+                                                    &zevaUiDemoHatch) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOTREE", L"UIDEMOTREE", KvEd::kModal,
+                                                    &zevaUiDemoTree) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOCOLOR", L"UIDEMOCOLOR", KvEd::kModal,
+                                                    &zevaUiDemoColor) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOOPTIONS", L"UIDEMOOPTIONS", KvEd::kModal,
+                                                    &zevaUiDemoOptions) != Korv::eOk)
             return KvRx::kRetError;
         gPriority = new PriorityProperty();
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;

@@ -100,6 +100,15 @@ public:
     /// layer query (the flag is passed on); the status of that query.
     [[nodiscard]] virtual Korv::ErrorStatus queryCurrentLayer(bool* off, bool* frozen, bool* locked, bool flag) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLayerColor(short& colorIndex, CString& colorName) = 0;
+    /// The colour index and display name of the working drawing's current layer
+    /// (as getCurrentLayerColor).
+    [[nodiscard]] virtual Korv::ErrorStatus getLayerColorIndex(short& colorIndex, CString& colorName);
+    /// The layer of that name in the working drawing; 16 (id null) when there is none.
+    [[nodiscard]] virtual Korv::ErrorStatus getLayerKeyStyleId(KvDbObjectId& id, const wchar_t* name);
+    /// The registered style catalogue's path (registry "General", "Catalog
+    /// name"); a missing value gets the default written first (framework
+    /// folder, "catalog\\", the defaults file's catalogue name).
+    static std::wstring registeredCatalogName();
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeId(KvDbObjectId& id) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getCurrentLinetypeName(CString& name) = 0;
     virtual bool isCurrentLayer(const wchar_t* name) = 0;

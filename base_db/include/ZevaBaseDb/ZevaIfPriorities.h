@@ -32,6 +32,19 @@ public:
     virtual void getStyleCatalogName(std::wstring& name);
     /// Operation 69: whether the style catalogue comes from them; false without them.
     virtual bool isStyleCatalogFromDrawing();
+    /// The options page writes these; without the module they do nothing.
+    virtual void setStyleCatalogName(const std::wstring& name);
+    virtual void setCatalogFromDrawing(bool fromDrawing);
+    virtual void setHideQELReps(bool hide);
+    /// The relation settings: the ignore-all switch and the masks of wall,
+    /// structural member, slab, roof, roof slab and mass element (bit k of mask
+    /// i: the relation between kinds i and k is off). False, the arguments
+    /// untouched, when they cannot be read (always without the module).
+    virtual bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]);
+    /// Writes them; nothing without the module.
+    virtual void setRelationSettings(bool ignoreAll, const unsigned int masks[6]);
+    /// Registers the relations between the object classes again from the settings.
+    virtual void updateRelations();
     /// Renames the dictionary entries of a drawing of the earlier product.
     [[nodiscard]] virtual Korv::ErrorStatus renameDictEntries(KvDbDatabase* db);
 

@@ -61,6 +61,11 @@ std::wstring QzDbLayerStandard::styleCatalogPath() {
             return fileExists(name) ? name : std::wstring();
         }
     }
+    std::wstring path = registeredCatalogName();
+    return fileExists(path) ? path : std::wstring();
+}
+
+std::wstring QzDbLayerStandard::registeredCatalogName() {
     QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);
     CString name;
     if (!reg.getString(L"Catalog name", name) || name.IsEmpty()) {
@@ -73,8 +78,7 @@ std::wstring QzDbLayerStandard::styleCatalogPath() {
         name = (folder + L"\\catalog\\" + file.GetString()).c_str();
         reg.setString(L"Catalog name", name.GetString());
     }
-    std::wstring path = name.GetString();
-    return fileExists(path) ? path : std::wstring();
+    return name.GetString();
 }
 
 Korv::ErrorStatus QzDbLayerStandard::importLayerKeyStyles(bool all) {

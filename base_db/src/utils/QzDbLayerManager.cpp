@@ -28,6 +28,21 @@ std::unique_ptr<QzDbLayerManager_> QzDbLayerManager_::mInstance;
 
 QzDbLayerManager_::~QzDbLayerManager_() = default;
 
+std::wstring QzDbLayerManager_::registeredCatalogName() { return QzDbLayerStandard::registeredCatalogName(); }
+
+Korv::ErrorStatus QzDbLayerManager_::getLayerColorIndex(short& colorIndex, CString& colorName) {
+    return getCurrentLayerColor(colorIndex, colorName);
+}
+
+Korv::ErrorStatus QzDbLayerManager_::getLayerKeyStyleId(KvDbObjectId& id, const wchar_t* name) {
+    id = KvDbObjectId();
+    if (!name || getLayerId(id, name) != Korv::eOk || id.isNull()) {
+        id = KvDbObjectId();
+        return Korv::eNullId;
+    }
+    return Korv::eOk;
+}
+
 namespace {
 
 using zevadb::workingDb;

@@ -61,7 +61,10 @@ public:
             return;
         }
         if (!useDataChangedFlag() || QzUiGridCtrl::isModified()) {
-            pDX->PrepareCtrl(static_cast<int>(this->getId()));
+            // The grid may lie inside a group window of the dialog: a failed
+            // validation puts the focus on the grid itself.
+            pDX->m_hWndLastControl = GetSafeHwnd();
+            pDX->m_bEditLastControl = FALSE;
             updateValueFromGrid(pDX);
             setIsModified(false);
         }

@@ -27,3 +27,17 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPreviewHatch.cpp)
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiHatchDialog.cpp)
+# The units dialogs and the enumeration combo box.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUnitsDetailDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUnitsScaleDlg.cpp)
+# Value-binding groups: layer, story connection, cut plane.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiCutPlaneGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMainStoryGroup.cpp)
+# The options page.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp)
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)

@@ -12,3 +12,6 @@ list(APPEND BASEUI_LINKS kvcom)
 # The tree grid.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiTreeGridCtrl.cpp)
+# The display-properties grid.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropGrid.cpp)

@@ -20,3 +20,12 @@ list(APPEND BASEUI_TEST_SOURCES
 # The hatch pattern dialog and its previews.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiHatchDialogTest.cpp)
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiUnitsDialogsTest.cpp)
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiGroupsTest.cpp)
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPageTest.cpp)
+list(APPEND BASEUI_TEST_LINKS ZevaBaseDbTesting)
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePageTest.cpp)

@@ -285,6 +285,20 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
             }
             first = static_cast<long long>(std::floor(lo));
             last = static_cast<long long>(std::ceil(hi));
+            // Dashed rows: refuse before generating when the pieces alone would
+            // pass the limit (each row is at most the boundary's diagonal long).
+            if (period > 0.0) {
+                const double diagonal = std::hypot(maxX - minX, maxY - minY);
+                const double perRow = (diagonal / period + 2.0) * static_cast<double>(dashes.size());
+                const double estimate = static_cast<double>(last - first + 1) * perRow;
+                if (estimate > KvDbHatch::kMaxHatchLines) {
+                    mHatchLines.clear();
+                    return Korv::eOutOfRange;
+                }
+                result.reserve(result.size() + static_cast<size_t>(estimate));
+            } else {
+                result.reserve(result.size() + static_cast<size_t>(last - first + 1));
+            }
         }
         for (long long k = first; k <= last; ++k) {
             const double px = bx + k * (dAlong * ux + dAcross * nx);

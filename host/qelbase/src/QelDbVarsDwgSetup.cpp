@@ -9,7 +9,8 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSetupVersion = 3;  // 2: the wall clean-up option; 3: area unit and precisions
+// 2: the wall clean-up option; 3: area unit and precisions; 4: suffixes and the volume unit and precision
+constexpr Korv::Int16 kSetupVersion = 4;
 constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
 
 // Insertion-unit codes of the length units the framework knows.
@@ -29,6 +30,14 @@ int insunitsOf(int unit) {
 bool isAreaUnit(int code) {
     switch (code) {
     case 0: case 55: case 56: case 67: case 69: case 74: case 93: case 178: return true;
+    default: return false;
+    }
+}
+
+// 0 (the cube of the linear unit) or one of the framework's volume codes.
+bool isVolumeUnit(int code) {
+    switch (code) {
+    case 0: case 96: case 103: case 130: case 135: case 143: case 153: case 177: return true;
     default: return false;
     }
 }
@@ -91,6 +100,40 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setAreaPrecision(int decimals) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbVarsDwgSetup::setAreaSuffix(const wchar_t* suffix) {
+    assertWriteEnabled();
+    mAreaSuffix = suffix ? suffix : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setVolumeUnit(int code) {
+    if (!isVolumeUnit(code)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mVolumeUnit = code;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setVolumePrecision(int decimals) {
+    if (decimals < 0 || decimals > 8) return Korv::eBadInput;
+    assertWriteEnabled();
+    mVolumePrecision = decimals;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setVolumeSuffix(const wchar_t* suffix) {
+    assertWriteEnabled();
+    mVolumeSuffix = suffix ? suffix : L"";
+    return Korv::eOk;
+}
+
+int QelDbVarsDwgSetup::unitFormat() const { return database() ? database()->lunits() : 2; }
+
+Korv::ErrorStatus QelDbVarsDwgSetup::setUnitFormat(int format) {
+    if (!database()) return Korv::eNoDrawing;
+    assertWriteEnabled();
+    return database()->setLunits(format);
+}
+
 Korv::ErrorStatus QelDbVarsDwgSetup::setToStandard(KvDbDatabase* db) {
     if (Korv::ErrorStatus es = QelDbVars::setToStandard(db); es != Korv::eOk) return es;
     assertWriteEnabled();
@@ -120,6 +163,10 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(static_cast<Korv::Int16>(mAreaUnit));
     f->writeInt16(static_cast<Korv::Int16>(mLengthPrecision));
     f->writeInt16(static_cast<Korv::Int16>(mAreaPrecision));
+    f->writeString(mAreaSuffix);
+    f->writeInt16(static_cast<Korv::Int16>(mVolumeUnit));
+    f->writeInt16(static_cast<Korv::Int16>(mVolumePrecision));
+    f->writeString(mVolumeSuffix);
     return f->filerStatus();
 }
 
@@ -138,7 +185,18 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&lengthPrecision);
         f->readInt16(&areaPrecision);
     }
+    Korv::Int16 volumeUnit = 0, volumePrecision = 2;
+    mAreaSuffix = L"m2";
+    mVolumeSuffix = L"m3";
+    if (version >= 4) {
+        f->readString(mAreaSuffix);
+        f->readInt16(&volumeUnit);
+        f->readInt16(&volumePrecision);
+        f->readString(mVolumeSuffix);
+    }
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mVolumeUnit = isVolumeUnit(volumeUnit) ? volumeUnit : 0;
+    mVolumePrecision = volumePrecision >= 0 && volumePrecision <= 8 ? volumePrecision : 2;
     // Values a setter would refuse read as the defaults.
     mAreaUnit = isAreaUnit(areaUnit) ? areaUnit : 0;
     mLengthPrecision = lengthPrecision >= 0 && lengthPrecision <= 8 ? lengthPrecision : 2;

@@ -211,6 +211,26 @@ public:
     void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
     void getStyleCatalogName(std::wstring& name) override;
     bool isStyleCatalogFromDrawing() override { return catalogFromDrawing; }
+    void setStyleCatalogName(const std::wstring& name) override { catalogName = name; }
+    void setCatalogFromDrawing(bool fromDrawing) override { catalogFromDrawing = fromDrawing; }
+    void setHideQELReps(bool hide) override { hideQELReps = hide; }
+    /// The relation settings the performance page reads and writes; `relationsReadable`
+    /// false answers as a settings object that cannot be opened.
+    bool relationsReadable = true;
+    bool ignoreAllRelations = false;
+    unsigned int relationMasks[6] = {0, 0, 0, 0, 0, 0};
+    int relationUpdates = 0;
+    bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]) override {
+        if (!relationsReadable) return false;
+        ignoreAll = ignoreAllRelations;
+        for (int i = 0; i < 6; ++i) masks[i] = relationMasks[i];
+        return true;
+    }
+    void setRelationSettings(bool ignoreAll, const unsigned int masks[6]) override {
+        ignoreAllRelations = ignoreAll;
+        for (int i = 0; i < 6; ++i) relationMasks[i] = masks[i];
+    }
+    void updateRelations() override { ++relationUpdates; }
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
 };
 

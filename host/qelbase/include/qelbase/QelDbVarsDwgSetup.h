@@ -43,6 +43,23 @@ public:
     [[nodiscard]] Korv::ErrorStatus setLengthPrecision(int decimals);
     int areaPrecision() const { assertReadEnabled(); return mAreaPrecision; }
     [[nodiscard]] Korv::ErrorStatus setAreaPrecision(int decimals);
+    /// The text shown after areas ("m2" by default).
+    const std::wstring& areaSuffix() const { assertReadEnabled(); return mAreaSuffix; }
+    [[nodiscard]] Korv::ErrorStatus setAreaSuffix(const wchar_t* suffix);
+    /// The unit volumes are shown in: 0 the cube of the linear unit (the
+    /// default), else one of 96, 103, 130, 135, 143, 153, 177; 3 for another code.
+    int volumeUnit() const { assertReadEnabled(); return mVolumeUnit; }
+    [[nodiscard]] Korv::ErrorStatus setVolumeUnit(int code);
+    /// Decimals of volumes (0 to 8, 2 by default; 3 outside).
+    int volumePrecision() const { assertReadEnabled(); return mVolumePrecision; }
+    [[nodiscard]] Korv::ErrorStatus setVolumePrecision(int decimals);
+    /// The text shown after volumes ("m3" by default).
+    const std::wstring& volumeSuffix() const { assertReadEnabled(); return mVolumeSuffix; }
+    [[nodiscard]] Korv::ErrorStatus setVolumeSuffix(const wchar_t* suffix);
+    /// The format lengths are shown in: the drawing's linear-unit format (2
+    /// decimal, 4 architectural, …; 2 outside a drawing).
+    int unitFormat() const;
+    [[nodiscard]] Korv::ErrorStatus setUnitFormat(int format);
 
     /// Name of the layer key style new objects take their layers from ("AIA(256)"
     /// by default).
@@ -67,6 +84,8 @@ private:
     std::wstring mLayerStandards = L"KorvLayerStandards.dwg";
     bool mNeverCleanupWalls = false;
     int mAreaUnit = 0, mLengthPrecision = 2, mAreaPrecision = 2;
+    std::wstring mAreaSuffix = L"m2", mVolumeSuffix = L"m3";
+    int mVolumeUnit = 0, mVolumePrecision = 2;
 };
 
 namespace qelbase {

@@ -14,6 +14,22 @@ enum BuiltinUnits {
     kMillimeter = 25,
     kFoot = 30,
     kInch = 31,
+    // Area units.
+    kSquareMeter = 55,
+    kSquareFoot = 56,
+    kSquareCentimeter = 67,
+    kSquareDecimeter = 69,
+    kSquareInch = 74,
+    kSquareYard = 93,
+    kSquareMillimeter = 178,
+    // Volume units.
+    kCubicMeter = 96,
+    kCubicCentimeter = 103,
+    kCubicFoot = 130,
+    kCubicInch = 135,
+    kCubicMillimeter = 143,
+    kCubicYard = 153,
+    kCubicDecimeter = 177,
 };
 
 /// The drawing's linear unit as a built-in unit code, taken from its insertion

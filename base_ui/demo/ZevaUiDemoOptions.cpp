@@ -1,0 +1,127 @@
+// The shared-dialog demos of ZevaUiDemo; see ZevaUiDemoOptions.h.
+#include "ZevaUiDemoOptions.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseUi/QzUiColorConverter.h"
+#include "ZevaBaseUi/QzUiHatchDialog.h"
+#include "ZevaBaseUi/QzUiOptionsPropSheet.h"
+#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "ZevaBaseUi/QzUiTreeGridCtrl.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+
+namespace {
+
+// Classes of the model space with the handles of their entities, by class name.
+using PartsByClass = std::map<std::wstring, std::vector<std::wstring>>;
+
+PartsByClass buildingParts(KvDbDatabase* db) {
+    PartsByClass parts;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (!db || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return parts;
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        parts[e->isA()->name()].push_back(e->handle().ascii());
+        e->close();
+    }
+    return parts;
+}
+
+// The outline: classes, then their entities.
+class PartsTree : public QzUiTreeGridCtrl {
+public:
+    explicit PartsTree(PartsByClass parts)
+        : QzUiTreeGridCtrl(CString(), 1, 1, 1, 0, CString(), true), mParts(std::move(parts)) {
+        for (const auto& entry : mParts) mClasses.push_back(entry.first);
+    }
+    bool afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) override {
+        if (!restoring) refill();
+        return true;
+    }
+    void refill() {
+        setRowCount(nodeCount() + fixedRows(), false);
+        for (int i = 0; i < nodeCount(); ++i) {
+            const QzTreeGridNode* n = node(i);
+            const QzCellID cell(fixedRows() + i, 0);
+            setItemEditType(cell, editTreeItem);
+            const std::wstring& cls = mClasses[static_cast<size_t>(n->level == 0 ? n->indexInParent
+                                                                                 : n->parent->indexInParent)];
+            CString text;
+            if (n->level == 0)
+                text.Format(L"%s (%d)", cls.c_str(), static_cast<int>(mParts[cls].size()));
+            else
+                text = mParts[cls][static_cast<size_t>(n->indexInParent)].c_str();
+            setItemText(cell, text);
+        }
+    }
+
+protected:
+    unsigned getTreeNodeChildCount(QzTreeGridNode* n) override {
+        if (n->level < 0) return static_cast<unsigned>(mClasses.size());
+        if (n->level == 0) return static_cast<unsigned>(mParts[mClasses[static_cast<size_t>(n->indexInParent)]].size());
+        return 0;
+    }
+
+private:
+    PartsByClass mParts;
+    std::vector<std::wstring> mClasses;
+};
+
+} // namespace
+
+void zevaUiDemoHatch() {
+    CString name;
+    QzUiHatchDialog dialog(name, nullptr);
+    if (dialog.DoModal() != IDOK) {
+        kvutPrintf(L"UIDEMOHATCH: cancelled\n");
+        return;
+    }
+    kvutPrintf(L"UIDEMOHATCH: chosen \"%s\"\n", dialog.patternName.GetString());
+}
+
+void zevaUiDemoTree() {
+    PartsTree tree(buildingParts(kvdbHostApplicationServices()->workingDatabase()));
+    tree.expandTreeNode(-1, false);
+    tree.refill();
+    tree.expandAll();
+    kvutPrintf(L"UIDEMOTREE: %d row(s) after expand all\n", tree.nodeCount());
+    for (int i = 0; i < tree.nodeCount(); ++i)
+        kvutPrintf(L"  %s%s\n", tree.node(i)->level ? L"  " : L"",
+                   tree.itemText(QzCellID(tree.fixedRows() + i, 0)).GetString());
+    tree.collapseAll();
+    kvutPrintf(L"UIDEMOTREE: %d row(s) after collapse all\n", tree.nodeCount());
+}
+
+void zevaUiDemoColor() {
+    float grey = 0.5f;
+    const QzUiColorConverter converter(grey, grey, grey);
+    int index = 0;
+    converter.GetKorvColorIndex(index);
+    unsigned char r = 0, g = 0, b = 0;
+    QzUiColorConverter(static_cast<short>(index)).GetRGB(r, g, b);
+    kvutPrintf(L"UIDEMOCOLOR: (0.5, 0.5, 0.5) is index %d, shown as (%d, %d, %d)\n", index, r, g, b);
+}
+
+void zevaUiDemoOptions() {
+    const QzUiOptionsPropSheet sheet(nullptr, 0, 10008);
+    kvutPrintf(L"UIDEMOOPTIONS: %d page(s)", sheet.GetPageCount());
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<QzUiPropertyPage*>(sheet.GetPage(i)))
+            kvutPrintf(L"%s template %u", i ? L"," : L":", page->getId());
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    QelDbVarsDwgSetup* setup = nullptr;
+    int unit = 0;
+    if (db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+        unit = setup->linearUnit();
+        setup->close();
+    }
+    kvutPrintf(L"; drawing unit %d\n", unit);
+}

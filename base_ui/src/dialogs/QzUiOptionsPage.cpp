@@ -1,0 +1,340 @@
+/// \file The general options page: catalogue and custom-style settings in the
+/// registry, the drawing unit (written at once when picked) with its details
+/// and switches in the drawing setup, and the scaling after a unit change.
+#include "ZevaBaseUi/QzUiOptionsPage.h"
+
+#include <memory>
+
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiResources.h"
+#include "ZevaBaseUi/QzUiStringEdit.h"
+#include "ZevaBaseUi/QzUiTaskDialog.h"
+#include "ZevaBaseUi/QzUiUnitsDetailDlg.h"
+#include "ZevaBaseUi/QzUiUnitsScaleDlg.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/files.h"
+#include "mfcx/controls.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelScaleInfo.h"
+
+namespace {
+
+using UnitCombo = QzUiEnumCombo<QelUnit::BuiltinUnits>;
+
+const struct {
+    unsigned text;
+    QelUnit::BuiltinUnits unit;
+} kDrawingUnits[] = {{10628, QelUnit::kInch},       {10629, QelUnit::kFoot},      {10630, QelUnit::kMillimeter},
+                     {10631, QelUnit::kCentimeter}, {10632, QelUnit::kDecimeter}, {10633, QelUnit::kMeter}};
+
+bool optionsFileExists(const CString& path) {
+    if (path.IsEmpty()) return false;
+    const DWORD attributes = ::GetFileAttributesW(path.GetString());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+KvDbDatabase* optionsDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+// The drawing setup of the working drawing, closed with the holder.
+struct SetupHolder {
+    explicit SetupHolder(KvDb::OpenMode mode) {
+        if (KvDbDatabase* db = optionsDrawing())
+            if (QelDbVarsDwgSetup::open(db, setup, mode) != Korv::eOk) setup = nullptr;
+    }
+    ~SetupHolder() {
+        if (setup) setup->close();
+    }
+    SetupHolder(const SetupHolder&) = delete;
+    SetupHolder& operator=(const SetupHolder&) = delete;
+    QelDbVarsDwgSetup* setup = nullptr;
+};
+
+// The drawing unit, with the format that goes with its unit system (2
+// decimal for metric units, 4 architectural for imperial ones).
+void writeDrawingUnit(QelDbVarsDwgSetup& setup, int unit) {
+    (void)setup.setLinearUnit(unit);  // a code of the list is always a length unit
+    (void)setup.setUnitFormat(setup.unitSystem() ? 2 : 4);
+}
+
+template <class C>
+C* optionsChild(const QzUiCompositeProperty& page, UINT id) {
+    return dynamic_cast<C*>(page.getProperty(id));
+}
+
+} // namespace
+
+QzUiOptionsPage::QzUiOptionsPage(const CString& moduleName, UINT templateId, UINT captionId)
+    : QzUiPropertyPage(moduleName, templateId, captionId, 12053) {
+    useDrawingCatalog = isDrawingCatalogInUse();
+    CString registered, drawing;
+    getRegisteredCatalog(registered);
+    getDrawingCatalog(drawing);
+    if (!useDrawingCatalog && drawing.IsEmpty()) drawing = registered;
+
+    auto* registeredEdit = new QzUiStringEdit(kRegisteredCatalogEdit);
+    registeredEdit->setVal(registered);
+    addProperty(registeredEdit);
+    auto* drawingEdit = new QzUiStringEdit(kDrawingCatalogEdit);
+    drawingEdit->setVal(drawing);
+    addProperty(drawingEdit);
+    addProperty(new QzUiButton(kRegisteredBrowse, false));
+    addProperty(new QzUiButton(kDrawingBrowse, false));
+    addProperty(new QzUiButton(kRegisteredRadio, false));
+    addProperty(new QzUiButton(kDrawingRadio, false));
+    setRadios();
+    auto* custom = new QzUiButton(kCustomStylesCheck, false);
+    {
+        QzRegistry_ general(L"General", KvDb::kForRead, CString(), false);
+        bool importCustom = true;
+        (void)general.getBool(L"Style ImportCustomStyles", importCustom, CString(L"1"));
+        custom->setVal(importCustom ? 1 : 0);
+    }
+    addProperty(custom);
+    addProperty(new QzUiButton(kUnitDetailsButton, false));
+    addProperty(new QzUiButton(kForgetAnswersButton, false));
+
+    SetupHolder holder(KvDb::kForRead);
+    auto* setupSwitch = new QzUiButton(kSetupSwitchCheck, false);
+    setupSwitch->setVal(holder.setup && holder.setup->neverCleanupWalls() ? 1 : 0);
+    addProperty(setupSwitch);
+    // The host keeps no architecture settings object: the switch reads 0 and is never written.
+    addProperty(new QzUiButton(kArchSwitchCheck, false));
+    auto* hideReps = new QzUiButton(kHideRepsCheck, false);
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    hideReps->setVal(priorities && priorities->getHideQELReps() ? 1 : 0);
+    addProperty(hideReps);
+    auto* units = new UnitCombo(kUnitCombo);
+    for (const auto& entry : kDrawingUnits) units->registerString(zeva::ui::text(entry.text), entry.unit);
+    if (holder.setup) {
+        initialUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->linearUnit());
+        initialUnitSystem = holder.setup->unitSystem();
+        areaUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->areaUnit());
+        areaPrecision = holder.setup->areaPrecision();
+        areaSuffix = holder.setup->areaSuffix().c_str();
+        volumeUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->volumeUnit());
+        volumePrecision = holder.setup->volumePrecision();
+        volumeSuffix = holder.setup->volumeSuffix().c_str();
+    }
+    units->setVal(initialUnit);
+    addProperty(units);
+    unitDetailsChanged = false;
+}
+
+QzUiOptionsPage::~QzUiOptionsPage() = default;
+
+bool QzUiOptionsPage::isDrawingCatalogInUse() {
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    return priorities && priorities->isStyleCatalogFromDrawing();
+}
+
+bool QzUiOptionsPage::getRegisteredCatalog(CString& path) {
+    path = QzDbLayerManager_::registeredCatalogName().c_str();
+    return optionsFileExists(path);
+}
+
+bool QzUiOptionsPage::getDrawingCatalog(CString& path) {
+    std::wstring name;
+    if (ZevaIfPriorities* priorities = queryIfPriorities()) priorities->getStyleCatalogName(name);
+    path = name.c_str();
+    return optionsFileExists(path);
+}
+
+void QzUiOptionsPage::warnMissingCatalog(const CString& path) {
+    if (path.IsEmpty() || optionsFileExists(path)) return;
+    CString text;
+    // The text also serves the hatch dialog, whose second argument is a number.
+    text.Format(zeva::ui::text(10425).GetString(), path.GetString(), 0);
+    ::MessageBoxW(GetSafeHwnd(), text.GetString(), zeva::ui::text(10901).GetString(), MB_OK | MB_ICONWARNING);
+}
+
+void QzUiOptionsPage::setRadios() {
+    if (auto* r = optionsChild<QzUiButton>(*this, kRegisteredRadio)) r->setVal(useDrawingCatalog ? 0 : 1);
+    if (auto* d = optionsChild<QzUiButton>(*this, kDrawingRadio)) d->setVal(useDrawingCatalog ? 1 : 0);
+}
+
+void QzUiOptionsPage::enableItem(UINT id, bool enable) {
+    if (CWnd* item = GetSafeHwnd() ? GetDlgItem(static_cast<int>(id)) : nullptr) item->EnableWindow(enable);
+}
+
+BOOL QzUiOptionsPage::OnInitDialog() {
+    QzUiPropertyPage::OnInitDialog();
+    if (!ZevaDbApp::isLoadedPrioritiesUi()) {
+        for (UINT id : {kUnitDetailsButton, kSetupSwitchCheck, kArchSwitchCheck, kHideRepsCheck, kUnitCombo, 12235u,
+                        12237u})
+            if (CWnd* item = GetDlgItem(static_cast<int>(id))) item->ShowWindow(SW_HIDE);
+    }
+    UpdateData(FALSE);
+    if (useDrawingCatalog) {
+        if (auto* drawing = optionsChild<QzUiStringEdit>(*this, kDrawingCatalogEdit)) warnMissingCatalog(drawing->getVal());
+        enableItem(kRegisteredCatalogEdit, false);
+        enableItem(kRegisteredBrowse, false);
+    } else {
+        enableItem(kDrawingCatalogEdit, false);
+        enableItem(kDrawingBrowse, false);
+    }
+    return TRUE;
+}
+
+void QzUiOptionsPage::browse(UINT editId) {
+    auto* edit = optionsChild<QzUiStringEdit>(*this, editId);
+    CString start;
+    if (edit) {
+        start = edit->getVal();
+    } else if (editId == kRegisteredCatalogEdit) {
+        getRegisteredCatalog(start);
+    } else {
+        getDrawingCatalog(start);
+    }
+    CFileDialog dialog(TRUE, L"dwg", start.GetString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                       zeva::ui::text(10606).GetString(), this);
+    if (dialog.DoModal() == IDOK && edit) edit->setVal(dialog.GetPathName());
+}
+
+void QzUiOptionsPage::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
+    const unsigned int id = child ? child->getId() : 0;
+    switch (id) {
+    case kRegisteredRadio:
+    case kDrawingRadio:
+        useDrawingCatalog = id == kDrawingRadio;
+        setRadios();
+        enableItem(kRegisteredCatalogEdit, !useDrawingCatalog);
+        enableItem(kRegisteredBrowse, !useDrawingCatalog);
+        enableItem(kDrawingCatalogEdit, useDrawingCatalog);
+        enableItem(kDrawingBrowse, useDrawingCatalog);
+        break;
+    case kRegisteredBrowse: browse(kRegisteredCatalogEdit); break;
+    case kDrawingBrowse: browse(kDrawingCatalogEdit); break;
+    case kUnitDetailsButton: {
+        QzUiUnitsDetailDlg details(this);
+        details.areaUnit = areaUnit;
+        details.areaPrecision = static_cast<QzUiUnitsDetailDlg::AreaPrecision>(areaPrecision);
+        details.areaSuffix = areaSuffix;
+        details.volumeUnit = volumeUnit;
+        details.volumePrecision = static_cast<QzUiUnitsDetailDlg::AreaPrecision>(volumePrecision);
+        details.volumeSuffix = volumeSuffix;
+        if (details.DoModal() == IDOK) {
+            areaUnit = details.areaUnit;
+            areaPrecision = details.areaPrecision;
+            areaSuffix = details.areaSuffix;
+            volumeUnit = details.volumeUnit;
+            volumePrecision = details.volumePrecision;
+            volumeSuffix = details.volumeSuffix;
+            unitDetailsChanged = true;
+        }
+        break;
+    }
+    case kForgetAnswersButton: {
+        {
+            QzRegistry_ answers(L"General\\TaskDialogs", KvDb::kForWrite, CString(), false);
+            (void)answers.removeSubkeys();
+        }
+        (void)QzUiTaskDialog::ShowDialog(this, zeva::ui::text(10688), zeva::ui::text(10689), zeva::ui::text(10690),
+                                         L"TaskWarning", CString(), getHelpId(), 64, false);
+        break;
+    }
+    case kUnitCombo:
+        // The drawing takes the unit at once; the command restores it after Cancel.
+        if (auto* units = optionsChild<UnitCombo>(*this, kUnitCombo)) {
+            SetupHolder holder(KvDb::kForWrite);
+            if (holder.setup) writeDrawingUnit(*holder.setup, units->getVal());
+        }
+        break;
+    default: break;
+    }
+    UpdateData(FALSE);
+    if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, 0);
+}
+
+void QzUiOptionsPage::OnOK() {
+    auto* registered = optionsChild<QzUiStringEdit>(*this, kRegisteredCatalogEdit);
+    auto* drawing = optionsChild<QzUiStringEdit>(*this, kDrawingCatalogEdit);
+    {
+        QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
+        if (registered && optionsFileExists(registered->getVal()))
+            (void)general.setString(L"Catalog name", registered->getVal());
+        if (ZevaIfPriorities* priorities = queryIfPriorities(); priorities && drawing) {
+            priorities->setCatalogFromDrawing(useDrawingCatalog);
+            std::wstring current;
+            priorities->getStyleCatalogName(current);
+            if (optionsFileExists(drawing->getVal()))
+                priorities->setStyleCatalogName(drawing->getVal().GetString());
+            else if (current.empty() && registered)
+                priorities->setStyleCatalogName(registered->getVal().GetString());
+        }
+        if (auto* custom = optionsChild<QzUiButton>(*this, kCustomStylesCheck))
+            (void)general.setBool(L"Style ImportCustomStyles", custom->getVal() == 1);
+    }
+    if (!ZevaDbApp::isLoadedPrioritiesUi()) {
+        QzUiPropertyPage::OnOK();
+        return;
+    }
+    auto* units = optionsChild<UnitCombo>(*this, kUnitCombo);
+    const int newUnit = units ? units->getVal() : initialUnit;
+    if (newUnit != initialUnit) {
+        QzUiUnitsScaleDlg question(this);
+        if (question.DoModal() == IDOK && question.scaleObjects == 1) {
+            std::unique_ptr<QelScaleInfo> scale;
+            {
+                SetupHolder holder(KvDb::kForWrite);
+                if (holder.setup) {
+                    scale = std::make_unique<QelScaleInfo>(optionsDrawing(), initialUnit, newUnit);
+                    // The objects are scaled from the unit they were drawn in.
+                    writeDrawingUnit(*holder.setup, initialUnit);
+                    (void)holder.setup->setUnitFormat(initialUnitSystem ? 2 : 4);
+                }
+            }
+            if (scale) scaleDrawing(QelScaleInfo(*scale));
+        }
+    }
+    {
+        SetupHolder holder(KvDb::kForWrite);
+        if (holder.setup) {
+            if (auto* setupSwitch = optionsChild<QzUiButton>(*this, kSetupSwitchCheck))
+                (void)holder.setup->setNeverCleanupWalls(setupSwitch->getVal() == 1);
+            if (ZevaIfPriorities* priorities = queryIfPriorities())
+                if (auto* hide = optionsChild<QzUiButton>(*this, kHideRepsCheck))
+                    priorities->setHideQELReps(hide->getVal() == 1);
+            writeDrawingUnit(*holder.setup, newUnit);
+            if (unitDetailsChanged) {
+                (void)holder.setup->setAreaUnit(areaUnit);
+                (void)holder.setup->setAreaPrecision(areaPrecision);
+                (void)holder.setup->setAreaSuffix(areaSuffix.GetString());
+                (void)holder.setup->setVolumeUnit(volumeUnit);
+                (void)holder.setup->setVolumePrecision(volumePrecision);
+                (void)holder.setup->setVolumeSuffix(volumeSuffix.GetString());
+            }
+        }
+    }
+    QzUiPropertyPage::OnOK();
+}
+
+void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
+    KvDbDatabase* db = optionsDrawing();
+    KvDbBlockTable* blocks = nullptr;
+    if (!db || db->getBlockTable(blocks, KvDb::kForRead) != Korv::eOk) return;
+    KvDbSymbolTableIterator* it = nullptr;
+    const bool iterating = blocks->newIterator(it) == Korv::eOk;
+    blocks->close();
+    if (!iterating) return;
+    std::unique_ptr<KvDbSymbolTableIterator> owned(it);
+    for (; !it->done(); it->step()) {
+        KvDbObjectId recordId;
+        if (it->getRecordId(recordId) != Korv::eOk) continue;
+        KvDbBlockTableRecord* record = nullptr;
+        if (kvdbOpenObject(record, recordId, KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectIdArray ids = record->entityIds();
+        record->close();
+        // Each step sees its own copy of the scale description.
+        (void)qelbase::scaleObjects(ids, QelScaleInfo(scale), db, 0, true);
+    }
+    if (ZevaIfAreas* areas = queryIfAreas()) areas->scaleVars(QelScaleInfo(scale));
+}
