@@ -73,6 +73,29 @@ struct KV_EXPORT QzUiExtToolTipTable {
     std::vector<int> columnFixed;
 };
 
+/// Draws the tooltip's pictures. A picture is read as a 32-bit top-down copy
+/// of the drawn size; when any of its pixels has a non-zero alpha it is blended
+/// onto the destination pixel by pixel (picture × a + destination × (1 − a),
+/// a = alpha / 255), otherwise it goes through its mask, so that transparent
+/// pixels keep the background.
+class KV_EXPORT QzUiExtToolTipDrawManager {
+public:
+    virtual ~QzUiExtToolTipDrawManager() = default;
+
+    /// Set while a picture is prepared when any of its pixels has a non-zero
+    /// alpha; reset at the start of each bitmap or icon drawing.
+    bool hasAlpha = false;
+
+    /// The `part` of a bitmap (all of it, or one image of a strip) at (x, y),
+    /// stretched to width × height by nearest pixel. Masked pixels of exactly
+    /// `maskColor` stay transparent. Effects: 1 grey, 4 lighter.
+    void DrawBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, const RECT& part, bool masked,
+                    COLORREF maskColor, int effects);
+    /// An icon (whose `info` GetIconInfo gave) at (x, y), stretched to width ×
+    /// height. Black is the icon's mask colour: it takes no effects.
+    void DrawIcon(HDC dc, int x, int y, int width, int height, HICON icon, const ICONINFO& info, int effects);
+};
+
 class KV_EXPORT QzUiExtToolTipHTMLDrawer {
 public:
     QzUiExtToolTipHTMLDrawer();
@@ -112,6 +135,8 @@ public:
     /// The image shadow: offset 4 right and 4 down, grey 0x808080 (darkness 50 %).
     SIZE shadowOffset() const { return SIZE{4, 4}; }
     COLORREF shadowColor() const { return RGB(128, 128, 128); }
+    /// The drawer of the pictures (its `hasAlpha` tells about the last one drawn).
+    const QzUiExtToolTipDrawManager& drawManager() const { return mDrawManager; }
 
 protected:
     /// Draws one piece of text with the current font and colours (a test hook).
@@ -143,7 +168,6 @@ private:
     void placeIcon(HICON icon, int effects, int hotEffects);
     /// The top of an image box of that height in the current line (painting).
     int imageTop(int boxHeight) const;
-    void drawIcon(HICON icon, const ICONINFO& info, int x, int y, int width, int height, int effects);
     SIZE tableBlock(const std::wstring& text, const RECT& area);
     void rowLayout(const std::wstring& rowTag, const std::wstring& text, const RECT& content, QzUiExtToolTipTable& table,
                    int row, const std::vector<int>& widths, const std::vector<int>& heights);
@@ -155,13 +179,12 @@ private:
     void openStyle(const wchar_t* name);
     void closeStyle(const wchar_t* name);
     void drawFrame(const RECT& r, COLORREF topLeft, COLORREF bottomRight, int style, int width);
-    void drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height, bool masked,
-                   COLORREF maskColor, int effects);
     void updateFont();
     void loadStyleSheet(const std::wstring& sheet);
     int textWidth(const std::wstring& text) const;
     void resetJustification();
 
+    QzUiExtToolTipDrawManager mDrawManager;
     int mMaxWidth = 0;
     int mTabSize = 32;
     std::map<std::wstring, Tag> mTags;

@@ -959,7 +959,7 @@ void QzUiExtToolTipHTMLDrawer::placeImage(int code, const std::wstring& attribut
         mLine.lineHeight = std::max<int>(mLine.lineHeight, box.cy);
     } else if (width > 0 && height > 0) {
         // The shadow darkens nothing (its darkening leaves pixels as they are) but keeps its room.
-        drawImage(bitmap, part, mX, imageTop(box.cy), width, height, masked, maskColor, effects);
+        mDrawManager.DrawBitmap(mDC, mX, imageTop(box.cy), width, height, bitmap, part, masked, maskColor, effects);
     }
     mX += box.cx;
 }
@@ -982,7 +982,7 @@ void QzUiExtToolTipHTMLDrawer::placeIcon(HICON icon, int effects, int hotEffects
             mLine.hAlign = mStyle.hAlign;
             mLine.lineHeight = std::max<int>(mLine.lineHeight, box.cy);
         } else {
-            drawIcon(icon, info, mX, imageTop(box.cy), width, height, effects);
+            mDrawManager.DrawIcon(mDC, mX, imageTop(box.cy), width, height, icon, info, effects);
         }
         mX += box.cx;
     }
@@ -999,50 +999,96 @@ int QzUiExtToolTipHTMLDrawer::imageTop(int boxHeight) const {
     }
 }
 
-void QzUiExtToolTipHTMLDrawer::drawIcon(HICON icon, const ICONINFO& info, int x, int y, int width, int height,
-                                        int effects) {
+namespace {
+
+bool tooltipAnyAlpha(const std::vector<uint32_t>& pixels) {
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
+}
+
+// picture × a + destination × (1 − a) per component, a = alpha / 255 (the picture not
+// premultiplied); a destination outside the context's pixels is left alone.
+void tooltipBlendPixel(HDC dc, int x, int y, COLORREF picture, unsigned alpha) {
+    const COLORREF under = GetPixel(dc, x, y);
+    if (under == CLR_INVALID) return;
+    auto mix = [alpha](unsigned p, unsigned d) { return static_cast<BYTE>((p * alpha + d * (255 - alpha) + 127) / 255); };
+    SetPixel(dc, x, y,
+             RGB(mix(GetRValue(picture), GetRValue(under)), mix(GetGValue(picture), GetGValue(under)),
+                 mix(GetBValue(picture), GetBValue(under))));
+}
+
+} // namespace
+
+void QzUiExtToolTipDrawManager::DrawIcon(HDC dc, int x, int y, int width, int height, HICON icon,
+                                         const ICONINFO& info, int effects) {
+    hasAlpha = false;
     if (info.hbmColor == nullptr) {
         // An icon without pixels of its own (a loaded one): the system draws it.
-        (void)DrawIconEx(mDC, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
+        (void)DrawIconEx(dc, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
         return;
     }
+    if (width <= 0 || height <= 0) return;
     int cw = 0, ch = 0, mw = 0, mh = 0;
     std::vector<uint32_t> colour, mask;
-    if (!tooltipBitmapPixels(mDC, info.hbmColor, cw, ch, colour)) return;
-    const bool hasMask = tooltipBitmapPixels(mDC, info.hbmMask, mw, mh, mask);
+    if (!tooltipBitmapPixels(dc, info.hbmColor, cw, ch, colour)) return;
+    const bool hasMask = tooltipBitmapPixels(dc, info.hbmMask, mw, mh, mask);
+    // The picture at the drawn size; its alpha decides how it is laid on.
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            picture[static_cast<size_t>(j) * width + i] = colour[static_cast<size_t>(j * ch / height) * cw + i * cw / width];
+    hasAlpha = tooltipAnyAlpha(picture);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
-            const int sx = i * cw / width, sy = j * ch / height;
-            const uint32_t p = colour[static_cast<size_t>(sy) * cw + sx] & 0xFFFFFFu;
+            const uint32_t raw = picture[static_cast<size_t>(j) * width + i];
+            const uint32_t p = raw & 0xFFFFFFu;
             // Black is the icon's own mask colour and stays black; the others take the effects.
             COLORREF out =
                 p == 0 ? RGB(0, 0, 0) : tooltipImageEffects((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, effects);
+            if (hasAlpha) {
+                tooltipBlendPixel(dc, x + i, y + j, out, raw >> 24);
+                continue;
+            }
             const int mx = hasMask ? i * mw / width : 0, my = hasMask ? j * mh / height : 0;
             if (hasMask && (mask[static_cast<size_t>(my) * mw + mx] & 0xFFFFFFu) != 0) {
                 // The mask keeps the background there; the picture is laid over it (AND, then OR).
                 if (p == 0) continue;
-                out |= GetPixel(mDC, x + i, y + j);
+                out |= GetPixel(dc, x + i, y + j);
             }
-            SetPixel(mDC, x + i, y + j, out);
+            SetPixel(dc, x + i, y + j, out);
         }
     }
 }
 
-void QzUiExtToolTipHTMLDrawer::drawImage(HBITMAP source, const RECT& part, int x, int y, int width, int height,
-                                         bool masked, COLORREF maskColor, int effects) {
+void QzUiExtToolTipDrawManager::DrawBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
+                                           const RECT& part, bool masked, COLORREF maskColor, int effects) {
+    hasAlpha = false;
     int sw = 0, sh = 0;
     std::vector<uint32_t> pixels;
-    if (!tooltipBitmapPixels(mDC, source, sw, sh, pixels)) return;
+    if (width <= 0 || height <= 0 || !tooltipBitmapPixels(dc, bitmap, sw, sh, pixels)) return;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
-    for (int j = 0; j < height; ++j) {
+    // The picture at the drawn size, stretched by nearest pixel when the drawn size differs
+    // from the source part; pixels outside the source are not drawn.
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height, 0);
+    std::vector<bool> inside(picture.size(), false);
+    for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            // Stretched by nearest pixel when the drawn size differs from the source part.
             const int sx = part.left + i * pw / width, sy = part.top + j * ph / height;
             if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
-            const uint32_t p = pixels[static_cast<size_t>(sy) * sw + sx];
+            picture[static_cast<size_t>(j) * width + i] = pixels[static_cast<size_t>(sy) * sw + sx];
+            inside[static_cast<size_t>(j) * width + i] = true;
+        }
+    hasAlpha = tooltipAnyAlpha(picture);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            if (!inside[static_cast<size_t>(j) * width + i]) continue;
+            const uint32_t p = picture[static_cast<size_t>(j) * width + i];
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (masked && RGB(r, g, b) == maskColor) continue;  // transparent: the background stays
-            SetPixel(mDC, x + i, y + j, tooltipImageEffects(r, g, b, effects));
+            // Transparent: the background stays, with alpha as well (a pixel of the mask
+            // colour is never drawn, whatever its alpha).
+            if (masked && RGB(r, g, b) == maskColor) continue;
+            const COLORREF out = tooltipImageEffects(r, g, b, effects);
+            if (hasAlpha) tooltipBlendPixel(dc, x + i, y + j, out, p >> 24);
+            else SetPixel(dc, x + i, y + j, out);
         }
     }
 }

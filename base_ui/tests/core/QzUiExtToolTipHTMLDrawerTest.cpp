@@ -244,6 +244,7 @@ TEST_F(HtmlDrawerTest, ImagesTakeTheirRoomAndDrawOnlyLiveBitmaps) {
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dc, &all, white);
     render((L"<bmp handle=" + h + L" mask=#ff00ff>").c_str());
+    EXPECT_FALSE(drawer.drawManager().hasAlpha) << "a picture drawn by GDI has no alpha";
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 30, 5), RGB(0, 0, 255));
     FillRect(dc, &all, white);
@@ -320,6 +321,79 @@ TEST_F(HtmlDrawerTest, IconsTakeTheirNaturalSizeAndDrawThroughTheirMask) {
     DeleteObject(white);
     DeleteObject(colour);
     DeleteObject(mask);
+}
+
+// One colour component of a picture pixel blended over the background at that alpha.
+int blended(int picture, int background, int alpha) {
+    return (picture * alpha + background * (255 - alpha) + 127) / 255;
+}
+
+TEST_F(HtmlDrawerTest, PicturesWithAlphaBlendOntoTheBackground) {
+    RECT all{0, 0, 400, 300};
+    HBRUSH teal = CreateSolidBrush(RGB(0, 120, 200));
+    const COLORREF background = RGB(0, 120, 200);
+    // A 4 x 2 bitmap whose program set alpha: the top row orange at alpha 0x80 (half),
+    // the bottom row orange at 0xC0 but for a fully transparent pixel and a magenta one.
+    std::vector<uint32_t> bits(8, 0x80FF6400u);
+    for (int i = 4; i < 8; ++i) bits[i] = 0xC0FF6400u;
+    bits[4] = 0x00FF6400u;
+    bits[5] = 0xFFFF00FFu;
+    HBITMAP picture = CreateBitmap(4, 2, 1, 32, bits.data());
+    const std::wstring h = std::to_wstring(reinterpret_cast<uintptr_t>(picture));
+    auto expectBlend = [&](int x, int y, int alpha, const char* what) {
+        EXPECT_EQ(GetPixel(dc, x, y), RGB(blended(255, 0, alpha), blended(100, 120, alpha), blended(0, 200, alpha)))
+            << what;
+    };
+    FillRect(dc, &all, teal);
+    render((L"<bmp handle=" + h + L">").c_str());
+    EXPECT_TRUE(drawer.drawManager().hasAlpha);
+    expectBlend(1, 0, 0x80, "half alpha");
+    expectBlend(3, 1, 0xC0, "three quarters");
+    EXPECT_EQ(GetPixel(dc, 0, 1), background) << "alpha 0 keeps the background";
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 255)) << "opaque magenta without a mask";
+    EXPECT_EQ(GetPixel(dc, 4, 0), background) << "nothing beyond the picture";
+    // Stretched, the alpha comes along; a masked pixel stays transparent whatever its alpha.
+    FillRect(dc, &all, teal);
+    render((L"<bmp handle=" + h + L" width=200% height=200% mask=#ff00ff>").c_str());
+    expectBlend(7, 0, 0x80, "stretched");
+    EXPECT_EQ(GetPixel(dc, 2, 2), background) << "masked";
+    EXPECT_EQ(GetPixel(dc, 3, 3), background) << "masked";
+
+    // An icon with alpha is blended and its mask is not used: the mask here would hide
+    // every pixel. Black takes no effect but is blended like any colour.
+    std::vector<uint32_t> iconBits(4 * 4, 0x4000C800u);
+    iconBits[0] = 0x80000000u;
+    HBITMAP colour = CreateBitmap(4, 4, 1, 32, iconBits.data());
+    HBITMAP mask = CreateCompatibleBitmap(dc, 4, 4);
+    HDC m = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(m, mask);
+    RECT maskAll{0, 0, 4, 4};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(m, &maskAll, white);
+    SelectObject(m, previous);
+    DeleteDC(m);
+    ICONINFO made{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&made);
+    ASSERT_NE(icon, nullptr);
+    FillRect(dc, &all, teal);
+    render((L"<icon handle=" + std::to_wstring(reinterpret_cast<uintptr_t>(icon)) + L" style=l>").c_str());
+    EXPECT_TRUE(drawer.drawManager().hasAlpha);
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, blended(250, 120, 0x40), blended(0, 200, 0x40))) << "lighter, then blended";
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, blended(0, 120, 0x80), blended(0, 200, 0x80))) << "black at half alpha";
+
+    // The flag is per picture: a picture without alpha after one with it.
+    HBITMAP plain = CreateCompatibleBitmap(dc, 2, 2);
+    render((L"<bmp handle=" + std::to_wstring(reinterpret_cast<uintptr_t>(plain)) + L">").c_str());
+    EXPECT_FALSE(drawer.drawManager().hasAlpha);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 0)) << "drawn opaque";
+
+    ASSERT_TRUE(DestroyIcon(icon));
+    DeleteObject(plain);
+    DeleteObject(white);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    DeleteObject(teal);
+    DeleteObject(picture);
 }
 
 } // namespace

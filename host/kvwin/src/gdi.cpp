@@ -146,7 +146,7 @@ GdiObject* stockBitmap() {
         b = makeStock(Kind::Bitmap, 0, 0);
         b->surface = std::make_shared<Surface>();
         b->surface->width = b->surface->height = 1;
-        b->surface->pixels.assign(1, 0xFF000000u);
+        b->surface->pixels.assign(1, 0u);
     }
     return b;
 }
@@ -176,10 +176,16 @@ POINT toDevice(Dc* dc, int x, int y) {
     return POINT{x + dc->s.viewport.x + dc->origin.x, y + dc->s.viewport.y + dc->origin.y};
 }
 
+// Pixels GDI writes carry colour only: their alpha byte is 0, as on a real device, so
+// only pictures whose maker set alpha (32-bit DIBs, PNGs, alpha blends) have any.
+constexpr uint32_t kColourBits = 0x00FFFFFFu;
+constexpr uint32_t kWhitePixel = 0x00FFFFFFu;
+constexpr uint32_t kBlackPixel = 0u;
+
 // Monochrome surfaces hold black and white only: a colour is white when it is nearer white.
 uint32_t monoPixel(uint32_t p) {
     const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-    return sum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
+    return sum >= 384 ? kWhitePixel : kBlackPixel;
 }
 
 // 1-bpp rows as CreateBitmap takes them: most significant bit first, rows padded to 16 bits, 1 is white.
@@ -188,7 +194,7 @@ void unpackMonoRows(Surface& sf, const unsigned char* bits) {
     for (int y = 0; y < sf.height; ++y)
         for (int x = 0; x < sf.width; ++x) {
             const bool white = (bits[static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
-            sf.row(y)[x] = white ? 0xFFFFFFFFu : 0xFF000000u;
+            sf.row(y)[x] = white ? kWhitePixel : kBlackPixel;
         }
 }
 
@@ -211,8 +217,8 @@ struct Painter {
         if (!sf || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom || !inParts(x, y)) return;
         uint32_t& d = sf->row(y)[x];
         if (sf->mono) p = monoPixel(p);
-        if (rop2 == R2_NOT) d = (~d & 0x00FFFFFFu) | 0xFF000000u;
-        else if (rop2 == R2_XORPEN) d = ((d ^ p) & 0x00FFFFFFu) | 0xFF000000u;
+        if (rop2 == R2_NOT) d = ~d & kColourBits;
+        else if (rop2 == R2_XORPEN) d = (d ^ p) & kColourBits;
         else d = p;
     }
     void span(int y, int x0, int x1, uint32_t p) {  // x0 inclusive, x1 exclusive
@@ -454,7 +460,7 @@ HBITMAP newBitmap(int width, int height, bool bottomUp) {
     o->surface->width = std::max(0, width);
     o->surface->height = std::max(0, height);
     o->surface->bottomUp = bottomUp;
-    o->surface->pixels.assign(static_cast<size_t>(o->surface->width) * o->surface->height, 0xFF000000u);
+    o->surface->pixels.assign(static_cast<size_t>(o->surface->width) * o->surface->height, kBlackPixel);
     return add(o);
 }
 } // namespace
@@ -1325,11 +1331,13 @@ int DrawTextW(HDC h, LPCWSTR text, int count, LPRECT rect, UINT format) {
 namespace {
 uint32_t rop(uint32_t src, uint32_t dst, DWORD op) {
     switch (op) {
-    case SRCPAINT: return (src | dst) | 0xFF000000u;
-    case SRCAND: return (src & dst) | 0xFF000000u;
-    case SRCINVERT: return ((src ^ dst) & 0x00FFFFFFu) | 0xFF000000u;
-    case NOTSRCCOPY: return (~src & 0x00FFFFFFu) | 0xFF000000u;
-    case 0x00220326: return (dst & ~src) | 0xFF000000u;  // destination AND NOT source
+    // Raster operations combine colours and write no alpha; a plain copy moves the
+    // source pixel whole, so a picture with alpha keeps it.
+    case SRCPAINT: return (src | dst) & kColourBits;
+    case SRCAND: return (src & dst) & kColourBits;
+    case SRCINVERT: return (src ^ dst) & kColourBits;
+    case NOTSRCCOPY: return ~src & kColourBits;
+    case 0x00220326: return (dst & ~src) & kColourBits;  // destination AND NOT source
     default: return src;
     }
 }
@@ -1341,7 +1349,7 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
     if (op == PATCOPY || op == BLACKNESS || op == WHITENESS || op == DSTINVERT) {
         RECT r = toDeviceRect(d, RECT{x, y, x + w, y + h});
         if (op == DSTINVERT) return InvertRect(dst, &r) ? TRUE : FALSE;
-        uint32_t c = op == BLACKNESS ? 0xFF000000u : op == WHITENESS ? 0xFFFFFFFFu
+        uint32_t c = op == BLACKNESS ? kBlackPixel : op == WHITENESS ? kWhitePixel
                      : brushVisible(d) ? brushPixel(d, d->s.brush) : 0;
         if (op == PATCOPY && !brushVisible(d)) return TRUE;
         fillRectDevice(d, r, c);
@@ -1360,16 +1368,16 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
             int sx = so.x + (ws == w ? i : static_cast<int>(static_cast<int64_t>(i) * ws / std::max(1, w)));
             int sy = so.y + (hs == h ? j : static_cast<int>(static_cast<int64_t>(j) * hs / std::max(1, h)));
             if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue;  // clipped source
-            uint32_t sp = ss->row(sy)[sx] | 0xFF000000u;
+            uint32_t sp = ss->row(sy)[sx];
             // Monochrome to colour: black takes the text colour, white the background colour;
             // colour to monochrome: the source's background colour becomes white, all else black.
-            if (ss->mono && !p.sf->mono) sp = pixelOf((sp & 0x00FFFFFFu) ? d->s.bk : d->s.text);
-            else if (!ss->mono && p.sf->mono) sp = (sp & 0x00FFFFFFu) == (pixelOf(s->s.bk) & 0x00FFFFFFu) ? 0xFFFFFFFFu : 0xFF000000u;
+            if (ss->mono && !p.sf->mono) sp = pixelOf((sp & kColourBits) ? d->s.bk : d->s.text);
+            else if (!ss->mono && p.sf->mono) sp = (sp & kColourBits) == (pixelOf(s->s.bk) & kColourBits) ? kWhitePixel : kBlackPixel;
             int dx = o.x + i, dy = o.y + j;
             if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
             if (!p.inParts(dx, dy)) continue;
             uint32_t& dp = p.sf->row(dy)[dx];
-            if (transparent && (sp & 0x00FFFFFFu) == (*transparent & 0x00FFFFFFu)) continue;
+            if (transparent && (sp & kColourBits) == (*transparent & kColourBits)) continue;
             if (blend) {
                 uint32_t raw = ss->row(sy)[sx];
                 int ca = blend->SourceConstantAlpha;
@@ -1382,7 +1390,9 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
                                                                 : (sc * a + dc * (255 - a)) / 255;
                     return static_cast<uint32_t>(std::min(255, v)) << shift;
                 };
-                dp = 0xFF000000u | mix(16) | mix(8) | mix(0);
+                // The alpha byte blends like the colours: a source without alpha over a
+                // destination without it leaves none.
+                dp = mix(24) | mix(16) | mix(8) | mix(0);
                 continue;
             }
             dp = rop(sp, dp, op);
@@ -1460,7 +1470,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc,
             int sx = xSrc + static_cast<int>(i);
             if (sx < 0 || sx >= bw) continue;
             POINT o = toDevice(d, x + static_cast<int>(i), y + static_cast<int>(j));
-            p.put(o.x, o.y, in[static_cast<size_t>(row) * bw + sx] | 0xFF000000u);
+            p.put(o.x, o.y, in[static_cast<size_t>(row) * bw + sx]);  // the program's alpha byte stays
         }
     }
     return static_cast<int>(lines ? lines : height);
@@ -1982,7 +1992,7 @@ HDC GetDC(HWND hwnd) {
             screen = std::make_shared<Surface>();
             screen->width = 1;
             screen->height = 1;
-            screen->pixels.assign(1, 0xFFFFFFFFu);
+            screen->pixels.assign(1, kWhitePixel);
         }
         return createSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, 1, 1});
     }
@@ -2125,7 +2135,7 @@ Image snapshot(HWND window) {
     if (!sf) return img;
     img.width = c.right - c.left;
     img.height = c.bottom - c.top;
-    img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0xFF000000u);
+    img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0u);
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             int sx = c.left + x, sy = c.top + y;

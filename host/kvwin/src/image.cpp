@@ -139,7 +139,10 @@ ImageStatus loadPng(const std::string& path, Image& out) {
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || static_cast<uint64_t>(w) * h > (1u << 28)) png_error(png, "size");
-    // Everything becomes 8-bit RGBA.
+    // Everything becomes 8-bit RGBA; a file without alpha (no alpha channel, no
+    // transparency chunk) keeps alpha 0, as a picture without alpha does.
+    const bool fileHasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                              png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -153,7 +156,7 @@ ImageStatus loadPng(const std::string& path, Image& out) {
         png_read_row(png, row.data(), nullptr);
         for (png_uint_32 x = 0; x < w; ++x) {
             const unsigned char* p = &row[static_cast<size_t>(x) * 4];
-            img.pixels[static_cast<size_t>(y) * w + x] = (static_cast<uint32_t>(p[3]) << 24) |
+            img.pixels[static_cast<size_t>(y) * w + x] = (fileHasAlpha ? static_cast<uint32_t>(p[3]) << 24 : 0u) |
                                                          (static_cast<uint32_t>(p[0]) << 16) |
                                                          (static_cast<uint32_t>(p[1]) << 8) | p[2];
         }
@@ -188,7 +191,7 @@ ImageStatus saveBmp(const Image& image, const std::string& path) {
     put32(b, 0);
     put32(b, 0);
     for (int y = image.height - 1; y >= 0; --y)
-        for (int x = 0; x < image.width; ++x) put32(b, image.at(x, y) | 0xFF000000u);
+        for (int x = 0; x < image.width; ++x) put32(b, image.at(x, y) | 0xFF000000u);  // the files stay as they were: opaque
     return writeAtomically(path, [&](FILE* f) { return std::fwrite(b.data(), 1, b.size(), f) == b.size(); });
 }
 
@@ -220,8 +223,10 @@ ImageStatus loadBmp(const std::string& path, Image& out) {
         const unsigned char* p = &b[offset + static_cast<size_t>(row) * stride];
         for (int x = 0; x < w; ++x) {
             const unsigned char* q = p + static_cast<size_t>(x) * (bits / 8);
+            // A 24-bit file has no alpha (0); a 32-bit one keeps the alpha byte it stores.
+            const uint32_t alpha = bits == 32 ? static_cast<uint32_t>(q[3]) << 24 : 0u;
             img.pixels[static_cast<size_t>(y) * w + x] =
-                0xFF000000u | (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[0];
+                alpha | (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[0];
         }
     }
     out = std::move(img);

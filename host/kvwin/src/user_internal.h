@@ -98,8 +98,9 @@ struct Surface {
 std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface);
 // A DC over part of a surface (window DCs).
 HDC createSurfaceDC(const std::shared_ptr<Surface>& surface, POINT origin, const RECT& clip);
+// The pixel GDI writes for a colour: colour only, alpha 0 (as drawing on a real device).
 inline uint32_t pixelOf(COLORREF c) {
-    return 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
            GetBValue(c);
 }
 inline COLORREF colorOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }

@@ -196,3 +196,122 @@ TEST(KvwinDib, TheDeleteHookRefusesLikeAFileHeldByAnotherProgram) {
     kvwin::setDeleteRefusal(nullptr);
     EXPECT_TRUE(DeleteFileW(dir.file("held.tmp").c_str()));
 }
+
+namespace {
+
+// The 32-bit values of a bitmap, top-down, alpha byte included.
+std::vector<uint32_t> rawPixels(HBITMAP bitmap, int w, int h) {
+    BITMAPINFO bi = header32(w, -h);
+    std::vector<uint32_t> bits(static_cast<size_t>(w) * h, 0xABABABABu);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(h), bits.data(), &bi, DIB_RGB_COLORS), h);
+    DeleteDC(dc);
+    return bits;
+}
+
+} // namespace
+
+TEST(KvwinDib, DrawingWritesColourWithoutAlphaAndOnlyPicturesWithAlphaKeepIt) {
+    // What GDI draws carries no alpha: fills, pixels, lines, text, raster operations.
+    Canvas c(8, 4);
+    HBRUSH red = CreateSolidBrush(RGB(200, 10, 20));
+    RECT all{0, 0, 8, 4};
+    FillRect(c.dc, &all, red);
+    DeleteObject(red);
+    SetPixel(c.dc, 1, 1, RGB(1, 2, 3));
+    MoveToEx(c.dc, 0, 3, nullptr);
+    LineTo(c.dc, 8, 3);
+    // A picture whose program set alpha: half-transparent green.
+    std::vector<uint32_t> picture(8, 0x8000FF00u);
+    HBITMAP withAlpha = CreateBitmap(4, 2, 1, 32, picture.data());
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, withAlpha);
+    BitBlt(c.dc, 4, 0, 2, 1, src, 0, 0, SRCCOPY);   // a plain copy moves alpha along
+    BitBlt(c.dc, 6, 0, 2, 1, src, 0, 0, SRCPAINT);  // a raster operation writes none
+    BitBlt(c.dc, 4, 1, 2, 1, src, 0, 0, SRCAND);
+    BitBlt(c.dc, 6, 1, 2, 1, src, 0, 0, NOTSRCCOPY);
+    BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(c.dc, 0, 2, 2, 1, src, 0, 0, 2, 1, perPixel);
+    BLENDFUNCTION constant{AC_SRC_OVER, 0, 128, 0};
+    SelectObject(c.dc, c.old);
+    HBITMAP plain = CreateCompatibleBitmap(c.dc, 2, 1);  // colour only
+    SelectObject(src, plain);
+    c.old = SelectObject(c.dc, c.bmp);
+    AlphaBlend(c.dc, 2, 2, 2, 1, src, 0, 0, 2, 1, constant);
+    SelectObject(src, oldSrc);
+    DeleteDC(src);
+    SelectObject(c.dc, c.old);
+
+    const std::vector<uint32_t> px = rawPixels(c.bmp, 8, 4);
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 8 + x]; };
+    EXPECT_EQ(at(0, 1), 0x00C80A14u) << "a fill";
+    EXPECT_EQ(at(1, 1), 0x00010203u) << "a pixel";
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(at(x, 3) >> 24, 0u) << "line at " << x;
+    EXPECT_EQ(at(4, 0), 0x8000FF00u) << "copy";
+    EXPECT_EQ(at(6, 0), 0x0000FF00u | (0x00C80A14u & 0x00FFFFFFu)) << "SRCPAINT";
+    EXPECT_EQ(at(4, 1), 0x00000A00u) << "SRCAND";
+    EXPECT_EQ(at(6, 1), 0x00FF00FFu) << "NOTSRCCOPY";
+    // Premultiplied green at alpha 0x80 over the red fill: the alpha byte blends as well.
+    EXPECT_EQ(at(0, 2) >> 24, 0x80u);
+    EXPECT_EQ(at(0, 2) & 0x00FFFFFFu, (static_cast<uint32_t>(200 * 127 / 255) << 16) | 0xFF00u |
+                                          static_cast<uint32_t>(20 * 127 / 255));
+    EXPECT_EQ(at(2, 2) >> 24, 0u) << "constant alpha of a picture without alpha";
+    c.old = SelectObject(c.dc, c.bmp);
+
+    Canvas text(8, 13);
+    TextOutW(text.dc, 0, 0, L"x", 1);  // its background and its strokes
+    SelectObject(text.dc, text.old);
+    for (uint32_t p : rawPixels(text.bmp, 8, 13)) EXPECT_EQ(p >> 24, 0u);
+    text.old = SelectObject(text.dc, text.bmp);
+
+    // Fresh bitmaps: compatible ones are black without alpha, DIB sections all zero.
+    for (uint32_t p : rawPixels(plain, 2, 1)) EXPECT_EQ(p, 0u);
+    EXPECT_EQ(rawPixels(withAlpha, 4, 2)[0], 0x8000FF00u) << "the program's alpha stays";
+    DeleteObject(plain);
+    DeleteObject(withAlpha);
+}
+
+TEST(KvwinDib, LoadedPicturesHaveAlphaOnlyWhenTheirFileStoresIt) {
+    testkit::TempDir dir("kvwin-alpha");
+    // A 2 x 1 BMP of the given depth; pixel bytes B G R (A).
+    auto bmp = [&](const char* name, int bits, const std::vector<unsigned char>& row) {
+        std::vector<unsigned char> b(54, 0);
+        const uint32_t stride = static_cast<uint32_t>((row.size() + 3) & ~size_t{3});
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(2, 54 + stride);
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, 2);
+        put32(22, 1);
+        b[26] = 1;
+        b[28] = static_cast<unsigned char>(bits);
+        put32(34, stride);
+        b.insert(b.end(), row.begin(), row.end());
+        b.resize(54 + stride, 0);
+        std::ofstream(dir.native(name), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                               static_cast<std::streamsize>(b.size()));
+        return dir.native(name);
+    };
+    kvwin::Image img;
+    ASSERT_EQ(kvwin::loadBmp(bmp("rgb.bmp", 24, {3, 2, 1, 6, 5, 4}), img), kvwin::ImageStatus::Ok);
+    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0x00010203u, 0x00040506u}));
+    ASSERT_EQ(kvwin::loadBmp(bmp("argb.bmp", 32, {3, 2, 1, 0x80, 6, 5, 4, 0}), img), kvwin::ImageStatus::Ok);
+    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0x80010203u, 0x00040506u}));
+
+    // The writers still write opaque files; a PNG without alpha reads back without it.
+    img.pixels = {0x00010203u, 0x00040506u};
+    ASSERT_EQ(kvwin::saveBmp(img, dir.native("out.bmp")), kvwin::ImageStatus::Ok);
+    std::ifstream in(dir.native("out.bmp"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 62u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[57]), 0xFFu);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[61]), 0xFFu);
+    ASSERT_EQ(kvwin::savePng(img, dir.native("out.png")), kvwin::ImageStatus::Ok);
+    kvwin::Image back;
+    ASSERT_EQ(kvwin::loadPng(dir.native("out.png"), back), kvwin::ImageStatus::Ok);
+    EXPECT_EQ(back.pixels, img.pixels);
+}
