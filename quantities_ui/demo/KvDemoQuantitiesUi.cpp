@@ -6,6 +6,7 @@
 // column and prints its flag words, and writes the exchange file C:\out\House_btm.xsa.
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"

@@ -47,6 +47,7 @@ bool JnUiAreaEvalOutputs::grossVolume(const CString&, const CString&, const QzAr
 
 int JnUiAreaEvalOutputs::xml(const CString& path, const QzArray<AreaEvalData>& rooms,
                              const QzArray<AreaEvalData>& groups) {
-    JnUiXMLOutput output(path, 0, rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>());
+    CString outputPath = path;  // the writer may add its template's suffix
+    JnUiXMLOutput output(&outputPath, 0, rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>());
     return output.write();
 }

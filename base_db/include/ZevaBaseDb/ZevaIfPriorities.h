@@ -43,7 +43,9 @@ public:
     virtual bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]);
     /// Writes them; nothing without the module.
     virtual void setRelationSettings(bool ignoreAll, const unsigned int masks[6]);
-    /// Registers the relations between the object classes again from the settings.
+    /// Drops and registers again the class relations of the relation and
+    /// elevation engines from the priorities settings, then refreshes the
+    /// caches; nothing by default.
     virtual void updateRelations();
     /// Renames the dictionary entries of a drawing of the earlier product.
     [[nodiscard]] virtual Korv::ErrorStatus renameDictEntries(KvDbDatabase* db);
@@ -65,9 +67,4 @@ public:
     /// The settings switch that hides the host framework's own representations;
     /// false by default and when the settings object cannot be opened.
     virtual bool getHideQELReps();
-
-    /// Drops and registers again the class relations of the relation and
-    /// elevation engines from the priorities settings, then refreshes the
-    /// caches; nothing by default.
-    virtual void updateRelations();
 };

@@ -10,7 +10,6 @@ unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
-void ZevaIfPriorities::updateRelations() {}
 bool ZevaIfPriorities::getHideQELReps() { return false; }
 
 bool ZevaIfDormex::getDormerWallCuttingPlanes(KvDbObject*, QzArray<KvGePlane>& planes) {
