@@ -68,22 +68,21 @@ protected:
     }
     void TearDown() override {
         JnUiAreaEvalOutputs::setInstance(nullptr);
-        // What the test put below the product folder goes again, deepest first.
-        for (auto it = madeFiles.rbegin(); it != madeFiles.rend(); ++it) DeleteFileW(it->c_str());
-        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) RemoveDirectoryW(it->c_str());
         AreasHostTest::TearDown();
     }
-    // A template file in a folder below the output root.
+    // A template file in a folder below the output root. The product folder is
+    // shared by tests running at the same time, so the empty templates stay
+    // (the main job puts the same ones there); removing them would pull them
+    // away from a test in another process that is about to read them.
     void makeTemplate(const std::wstring& folder, const std::wstring& name) {
         const std::wstring dir = root + folder;
         for (const std::wstring& f : {root + L"\\Projects", root + L"\\Projects\\V+U Veredevozuri", dir})
-            if (CreateDirectoryW(f.c_str(), nullptr)) madeFolders.push_back(f);
-        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            (void)CreateDirectoryW(f.c_str(), nullptr);  // an existing folder serves as well
+        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         CloseHandle(f);
-        madeFiles.push_back(dir + name);
     }
-    std::vector<std::wstring> madeFiles, madeFolders;
     static AreaEvalData entry(const wchar_t* number, bool selected) {
         AreaEvalData e;
         e.number = number;
