@@ -393,6 +393,14 @@ void installDocumentCommands(Host& host) {
         }
         if (previous != nullptr) (void)dm->setCurDocument(previous);
     });
+    // A drawing's start (initDwg) writes to the drawing outside any command:
+    // it runs with the current document locked for writing.
+    qel::setCurrentDocumentLock([]() -> std::function<void()> {
+        KvApDocManager* dm = kvDocManager();
+        KvApDocument* doc = dm->curDocument();
+        if (doc == nullptr || dm->lockDocument(doc, KvAp::kWrite, nullptr, nullptr, false) != Korv::eOk) return {};
+        return [dm, doc] { (void)dm->unlockDocument(doc); };
+    });
 
     registerScriptCommand(L"new", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = nullptr;
@@ -450,6 +458,7 @@ void closeAllDocuments() {
         (void)dm->closeDocument(doc);
     }
     qel::setForEachDocument(nullptr);
+    qel::setCurrentDocumentLock(nullptr);
     setCommandExecutor(nullptr);
     setInputTyper(nullptr);
     kvcore::InputQueue::instance().setFeeder(nullptr);

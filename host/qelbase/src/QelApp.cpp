@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -303,6 +304,19 @@ KvRx::AppRetCode QelAppMox::stopApp() {
     return rc;
 }
 
+namespace {
+// A drawing's start runs with its document locked, also when it throws.
+KvRx::AppRetCode initDwgLocked(QelAppMox* app) {
+    struct Unlock {
+        std::function<void()> release;
+        ~Unlock() {
+            if (release) release();
+        }
+    } unlock{qel::lockCurrentDocument()};
+    return app->initDwg();
+}
+} // namespace
+
 KvRx::AppRetCode QelAppMox::entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg, void* pkt) {
     if (app == nullptr) return KvRx::kRetError;
     switch (msg) {
@@ -310,7 +324,7 @@ KvRx::AppRetCode QelAppMox::entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg
         if (app->mStarted) return KvRx::kRetOK;
         if (app->startApp(pkt) != KvRx::kRetOK) return KvRx::kRetError;
         app->mStarted = true;
-        qel::forEachDocument([app](void*) { (void)app->initDwg(); });  // one drawing's refusal does not stop the start
+        qel::forEachDocument([app](void*) { (void)initDwgLocked(app); });  // one drawing's refusal does not stop the start
         return KvRx::kRetOK;
     }
     case KvRx::kUnloadAppMsg: {
@@ -319,7 +333,7 @@ KvRx::AppRetCode QelAppMox::entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg
         app->mStarted = false;
         return app->stopApp();
     }
-    case KvRx::kLoadDwgMsg: return app->mStarted ? app->initDwg() : KvRx::kRetOK;
+    case KvRx::kLoadDwgMsg: return app->mStarted ? initDwgLocked(app) : KvRx::kRetOK;
     case KvRx::kSaveMsg: return app->mStarted ? app->saveDwg() : KvRx::kRetOK;
     case KvRx::kUnloadDwgMsg: return app->mStarted ? app->exitDwg() : KvRx::kRetOK;
     default: return KvRx::kRetOK;

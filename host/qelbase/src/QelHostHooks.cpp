@@ -9,6 +9,10 @@ ForEachDocumentFn& forEachHook() {
     static auto* hook = new ForEachDocumentFn();
     return *hook;
 }
+DocumentLockFn& lockHook() {
+    static auto* hook = new DocumentLockFn();
+    return *hook;
+}
 FutureDrawingTest gFutureTest = nullptr;
 } // namespace
 
@@ -17,6 +21,10 @@ void setForEachDocument(ForEachDocumentFn fn) { forEachHook() = std::move(fn); }
 void forEachDocument(const std::function<void(void* document)>& fn) {
     if (forEachHook()) forEachHook()(fn);
 }
+
+void setCurrentDocumentLock(DocumentLockFn fn) { lockHook() = std::move(fn); }
+
+std::function<void()> lockCurrentDocument() { return lockHook() ? lockHook()() : std::function<void()>(); }
 
 void setFutureDrawingTest(FutureDrawingTest test) { gFutureTest = test; }
 

@@ -80,6 +80,7 @@ protected:
     }
     void TearDown() override {
         qel::setForEachDocument(nullptr);
+        qel::setCurrentDocumentLock(nullptr);
         kvwin::registrySetFolder(std::string());
     }
     testkit::TempDir reg{"qelapp-reg"};
@@ -120,6 +121,28 @@ TEST_F(QelAppTest, DispatcherRunsTheStartAndStopOrder) {
     EXPECT_EQ(QelAppMox::findApp(L"QelTestApp"), nullptr);
     EXPECT_TRUE(app.cmdObjects().empty());
     EXPECT_EQ(QelAppMox::entryDispatcher(nullptr, KvRx::kInitAppMsg, nullptr), KvRx::kRetError);
+}
+
+TEST_F(QelAppTest, ADrawingStartsWithItsDocumentLocked) {
+    qel::setForEachDocument([](const std::function<void(void*)>& fn) { fn(nullptr); });
+    qel::setCurrentDocumentLock([] {
+        gLog.push_back("lock");
+        return std::function<void()>([] { gLog.push_back("unlock"); });
+    });
+    TestApp app;
+    ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kInitAppMsg, &gInstanceTag), KvRx::kRetOK);
+    const std::vector<std::string> tail(gLog.end() - 3, gLog.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"lock", "initDwg", "unlock"}));
+    gLog.clear();
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kLoadDwgMsg, nullptr), KvRx::kRetOK);
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kSaveMsg, nullptr), KvRx::kRetOK);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"lock", "initDwg", "unlock", "saveDwg"})) << "saving takes no lock";
+    // A lock that could not be taken has nothing to release.
+    qel::setCurrentDocumentLock([] { return std::function<void()>(); });
+    gLog.clear();
+    EXPECT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kLoadDwgMsg, nullptr), KvRx::kRetOK);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"initDwg"}));
+    ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kUnloadAppMsg, nullptr), KvRx::kRetOK);
 }
 
 TEST_F(QelAppTest, FailedInitAppIsUndone) {

@@ -21,6 +21,15 @@ using ForEachDocumentFn = std::function<void(const std::function<void(void* docu
 KV_EXPORT void setForEachDocument(ForEachDocumentFn fn);
 KV_EXPORT void forEachDocument(const std::function<void(void* document)>& fn);
 
+// Locks the current document for writing while an application starts a drawing
+// (initDwg runs outside any command, and a strict document manager refuses
+// writes without the lock). The hook answers the call that releases the lock,
+// or an empty function when nothing was locked; until the document manager
+// installs it nothing is locked.
+using DocumentLockFn = std::function<std::function<void()>()>;
+KV_EXPORT void setCurrentDocumentLock(DocumentLockFn fn);
+KV_EXPORT std::function<void()> lockCurrentDocument();
+
 // Whether a drawing was written by a newer release than this host. Until the
 // drawing database installs its test the answer is false.
 using FutureDrawingTest = bool (*)(KvDbDatabase* database);
