@@ -1,0 +1,240 @@
+// Room mode: the rooms cache of the selection engine (per drawing, by description) and
+// the room-material model built from a room's quantity record, given materials and
+// written onto the wall and slab that bound the room.
+#include "ZevaBaseDb/QzRoomQntData.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbDataRMM.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
+#include "ZevaGaebExportDb/QzDbObjectIdManager.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "GaebTestUtil.h"
+
+namespace {
+
+using RoomSt = JnDbExtCatalogDataStatus;
+
+/// The areas service of these tests: descriptions by room, and the records a room
+/// calculation hands out (all of them for an empty list, else those asked for).
+class RoomAreasDouble : public ZevaIfAreas {
+public:
+    std::map<KvDbObjectId, std::wstring> descriptions;
+    QzArray<QzRoomQntData> records;
+    int runs = 0;
+    using ZevaIfAreas::getDescription;
+    using ZevaIfAreas::getNumber;
+    Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool) override {
+        text.Empty();
+        auto found = descriptions.find(id);
+        if (found == descriptions.end()) return Korv::eBadInput;
+        text = found->second.c_str();
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus calculateRooms(const KvDbObjectIdArray& rooms, QzArray<QzRoomQntData>& out,
+                                     const CString&) override {
+        ++runs;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i)
+            if (rooms.length() == 0 || rooms.contains(records[i].room)) out.Add(records[i]);
+        return Korv::eOk;
+    }
+};
+
+struct RoomModeTest : gaebtest::GaebTest {
+    RoomAreasDouble areas;
+    std::unique_ptr<testkit::AttachedService<ZevaIfAreas>> attached;
+    void SetUp() override {
+        GaebTest::SetUp();
+        attached = std::make_unique<testkit::AttachedService<ZevaIfAreas>>(L"ZevaDbVarsAreasQuantities", &areas);
+        fresh();
+    }
+    void TearDown() override {
+        fresh();
+        attached.reset();
+        GaebTest::TearDown();
+    }
+    static void fresh() {
+        JnDbExtMatSelectionManager::instance().clearRoomsCache();
+        JnDbExtCatalogsManager::instance().objects().clear();
+        JnDbPropertySetManager::instance().cleanMaterialDefinitionCache();
+        QzDbObjectIdManager::instance().resetIds();
+    }
+    KvDbObjectId append(KvDbEntity* e) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        e->close();
+        ms->close();
+        return id;
+    }
+    /// A stand-in room object (any entity of the drawing will do for the cache).
+    KvDbObjectId room(const wchar_t* description, const wchar_t* number) {
+        auto* marker = new QelDbSlab;
+        const KvDbObjectId id = append(marker);
+        areas.descriptions[id] = description;
+        QzRoomQntData record;
+        record.room = id;
+        record.roomNumber = number;
+        record.roomDescription = description;
+        areas.records.Add(record);
+        return id;
+    }
+    static QzRoomQntTypeData kindWith(int kind, const KvDbObjectId& object, const wchar_t* face, int number) {
+        QzRoomQntSubAreaData place;
+        place.object = object;
+        place.text = face;
+        place.number = number;
+        QzRoomQntEntityData entity;
+        entity.object = object;
+        entity.name = L"Bauteil";
+        entity.surfaces.Add(place);
+        QzRoomQntTypeData type;
+        type.kind = kind;
+        type.objects.Add(entity);
+        return type;
+    }
+    static JnDbExtCatalogData position(const wchar_t* code) {
+        JnDbExtCatalogData m;
+        m.setCatalogType(0);
+        m.setName(code);
+        m.setCode(code);
+        m.setInternalCode(code);
+        m.setQuantityUnit(L"m2");
+        m.setFormula(L"AREA");
+        m.setWPSource(L"Putz\\Innen (Raum)");
+        return m;
+    }
+    /// The room keys of what the object carries now, read afresh from the drawing.
+    static std::vector<std::pair<CString, int>> stored(const KvDbObjectId& id) {
+        JnDbDataCacheObjects cache;
+        std::vector<std::pair<CString, int>> out;
+        JnDbDataCacheObject* entry = cache.getObject(id);
+        for (const JnDbDataCacheMaterial* m = entry ? entry->materials().first() : nullptr; m != nullptr; m = m->next())
+            out.emplace_back(m->mData.getCode(), m->mData.getMatId().getApplySrc() == JnDbMatId::kRoom
+                                                     ? m->mData.getMatId().getRoomQntType()
+                                                     : -1);
+        return out;
+    }
+};
+
+TEST_F(RoomModeTest, RoomsCacheGroupsByDescriptionAndBelongsToOneDrawing) {
+    const KvDbObjectId a = room(L"EG-Buero", L"1.01");
+    const KvDbObjectId b = room(L"EG-Buero", L"1.02");
+    const KvDbObjectId c = room(L"EG-Flur", L"1.03");
+    JnDbExtMatSelectionManager& engine = JnDbExtMatSelectionManager::instance();
+    engine.initRoomsCache(true);
+    EXPECT_EQ(areas.runs, 1);
+
+    // Two rooms of one description share one list.
+    QzArray<QzRoomQntData> list;
+    ASSERT_EQ(engine.getRoomDescData(L"EG-Buero", list), Korv::eOk);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list[0].room, a);
+    EXPECT_EQ(list[1].room, b);
+    EXPECT_EQ(static_cast<int>(engine.getRoomDescData(L"OG-Bad", list)), 261);
+    EXPECT_EQ(list.GetSize(), 0);
+
+    QzRoomQntData record;
+    ASSERT_EQ(engine.getRoomData(c, record), Korv::eOk);
+    EXPECT_EQ(record.roomNumber, L"1.03");
+    EXPECT_EQ(static_cast<int>(engine.getRoomData(KvDbObjectId(), record)), 3);
+
+    // A cached room is not calculated again; a missing one is added alone.
+    engine.initRoomsCache(a);
+    EXPECT_EQ(areas.runs, 1);
+    const KvDbObjectId d = room(L"EG-Flur", L"1.04");
+    engine.initRoomsCache(d);
+    EXPECT_EQ(areas.runs, 2);
+    ASSERT_EQ(engine.getRoomDescData(L"EG-Flur", list), Korv::eOk);
+    EXPECT_EQ(list.GetSize(), 2);
+
+    // A description changed after caching: not found under its new text.
+    areas.descriptions[a] = L"EG-Archiv";
+    EXPECT_EQ(static_cast<int>(engine.getRoomData(a, record)), 261);
+
+    // Another working drawing never sees this drawing's rooms.
+    KvDbDatabase other;
+    kvdbHostApplicationServices()->setWorkingDatabase(&other);
+    EXPECT_EQ(static_cast<int>(engine.getRoomDescData(L"EG-Flur", list)), 261);
+    EXPECT_EQ(static_cast<int>(engine.getRoomData(c, record)), 261);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    EXPECT_EQ(static_cast<int>(engine.getRoomDescData(L"EG-Flur", list)), 261) << "forgotten, not mixed";
+
+    // Without the areas service nothing is filled and the cache stays.
+    engine.initRoomsCache(true);
+    attached.reset();
+    engine.initRoomsCache(true);
+    EXPECT_EQ(engine.getRoomDescData(L"EG-Flur", list), Korv::eOk);
+    EXPECT_EQ(static_cast<int>(engine.getRoomData(c, record)), 15);
+}
+
+TEST_F(RoomModeTest, ApplyWritesRoomSetsOntoTheBoundingWallAndSlab) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wall = append(w);
+    const KvDbObjectId slab = append(new QelDbSlab);
+    const KvDbObjectId roomId = room(L"EG-Buero", L"1.01");
+
+    QzRoomQntData record;
+    record.room = roomId;
+    record.roomNumber = L"1.01";
+    record.kinds.Add(kindWith(1, wall, L"Innenseite", 7));
+    record.kinds.Add(kindWith(4, slab, L"Oberseite", 9));
+    JnDbDataRMMRoom model;
+    model.setContext(0);
+    model.init(record);
+    ASSERT_EQ(model.getId(), roomId);
+    ASSERT_EQ(model.children.GetSize(), 2) << "one branch per room quantity type";
+
+    // Every sub-area below the room is ticked and given one position.
+    int subAreas = 0;
+    for (INT_PTR t = 0; t < model.children.GetSize(); ++t)
+        for (auto& type : model.children[t].children)
+            for (auto& style : type.children)
+                for (auto& object : style.children)
+                    for (auto& place : object.children) {
+                        if (object.getType() != JnDbSelectionDataObject::kObjectEntry) continue;
+                        place.setStatus(RoomSt::kSelected, true, false);
+                        ++subAreas;
+                    }
+    ASSERT_EQ(subAreas, 2) << "the wall's face and the slab's";
+
+    JnDbDataRMM root;
+    root.setContext(0);
+    JnDbDataRMMRoomDescription description;
+    description.children.Add(model);
+    root.children.Add(description);
+    QzArray<JnDbExtCatalogData> positions;
+    positions.Add(position(L"023.100"));
+    JnDbMatToEquivalentMatsPairs pairs;
+    ASSERT_EQ(root.assign(positions, pairs), Korv::eOk);
+    EXPECT_TRUE(pairs.empty());
+    ASSERT_EQ(root.apply(), Korv::eOk);
+
+    const auto onWall = stored(wall);
+    const auto onSlab = stored(slab);
+    ASSERT_EQ(onWall.size(), 1u);
+    ASSERT_EQ(onSlab.size(), 1u);
+    EXPECT_EQ(onWall[0], std::make_pair(CString(L"023.100"), 1)) << "keyed for the room's walls";
+    EXPECT_EQ(onSlab[0], std::make_pair(CString(L"023.100"), 4)) << "keyed for the room's floor";
+
+    // Built again, the sub-areas show what the drawing now carries for this room.
+    fresh();
+    JnDbDataRMMRoom::mContextMaterialId.setApplySrc(JnDbMatId::kRoom);  // as the root sets it
+    JnDbDataRMMRoom again;
+    again.setContext(0);
+    again.init(record);
+    int shown = 0;
+    for (auto& type : again.children)
+        for (auto& kind : type.children)
+            for (auto& style : kind.children)
+                for (auto& object : style.children)
+                    for (auto& place : object.children) shown += static_cast<int>(place.materialArray.GetSize());
+    EXPECT_EQ(shown, 2);
+}
+
+} // namespace
