@@ -12,6 +12,7 @@
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
 #include "GaebTestUtil.h"
 
 namespace {
@@ -62,15 +63,7 @@ struct RoomModeTest : gaebtest::GaebTest {
         JnDbPropertySetManager::instance().cleanMaterialDefinitionCache();
         QzDbObjectIdManager::instance().resetIds();
     }
-    KvDbObjectId append(KvDbEntity* e) {
-        KvDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-        e->close();
-        ms->close();
-        return id;
-    }
+    KvDbObjectId append(KvDbEntity* e) { return testkit::addEntity(db.get(), e); }
     /// A stand-in room object (any entity of the drawing will do for the cache).
     KvDbObjectId room(const wchar_t* description, const wchar_t* number) {
         auto* marker = new QelDbSlab;
@@ -235,6 +228,99 @@ TEST_F(RoomModeTest, ApplyWritesRoomSetsOntoTheBoundingWallAndSlab) {
                 for (auto& object : style.children)
                     for (auto& place : object.children) shown += static_cast<int>(place.materialArray.GetSize());
     EXPECT_EQ(shown, 2);
+
+    // Taken off the wall again: the set goes and so does the tree's entry.
+    JnDbDataRMMSubArea* wallFace = nullptr;
+    for (auto& kind : again.children[0].children)
+        for (auto& style : kind.children)
+            for (auto& object : style.children)
+                if (object.getId() == wall) wallFace = &object.children[0];
+    ASSERT_NE(wallFace, nullptr);
+    ASSERT_EQ(wallFace->materialArray.GetSize(), 1);
+    wallFace->materialArray[0].setStatus(RoomSt::kRemove, true, false);
+    ASSERT_EQ(again.apply(), Korv::eOk);
+    EXPECT_TRUE(stored(wall).empty());
+    EXPECT_EQ(stored(slab).size(), 1u);
+    EXPECT_EQ(wallFace->materialArray.GetSize(), 0);
+}
+
+TEST_F(RoomModeTest, EditingSubAreas) {
+    JnDbDataRMMSubArea mine, style;
+    mine.materialArray.Add(position(L"A"));
+    mine.materialArray.Add(position(L"A"));
+    mine.materialArray.Add(position(L"B"));
+    style.materialArray.Add(position(L"A"));
+    style.materialArray.Add(position(L"C"));
+
+    // Marking what the style also carries: both entries of code A.
+    JnDbDataRMMSubArea marked = mine;
+    marked.removeFound(style);
+    EXPECT_TRUE(marked.materialArray[0].getStatus().isModified(RoomSt::kRemove));
+    EXPECT_TRUE(marked.materialArray[1].getStatus().isModified(RoomSt::kRemove));
+    EXPECT_FALSE(marked.materialArray[2].getStatus().isModified(RoomSt::kRemove));
+
+    // Taking the style's over: A collides (a pair in front, changed), C is appended as added;
+    // the pair still points at the material after the list grew.
+    JnDbMatToEquivalentMatsPairs pairs;
+    mine.assignFrom(style, pairs);
+    ASSERT_EQ(mine.materialArray.GetSize(), 4);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs.front().material, &mine.materialArray[0]);
+    EXPECT_TRUE(mine.materialArray[0].getStatus().isModified(RoomSt::kBit16));
+    EXPECT_EQ(mine.materialArray[3].getCode(), L"C");
+    EXPECT_TRUE(mine.materialArray[3].getStatus().isModified(RoomSt::kApplied));
+
+    // Edits against the copy taken before: only the changed material is marked.
+    JnDbDataRMMSubArea before = style;
+    style.materialArray[1].setPrice(12.5);
+    style.checkIfEdited(before);
+    EXPECT_FALSE(style.materialArray[0].getStatus().isModified(RoomSt::kBit16));
+    EXPECT_TRUE(style.materialArray[1].getStatus().isModified(RoomSt::kBit16));
+
+    EXPECT_FALSE(JnDbDataRMMSubArea().hasDifferentCurrency(L"EUR"));
+    style.materialArray[0].setCurrency(L"CHF Franken");
+    EXPECT_TRUE(style.hasDifferentCurrency(L"EUR Euro"));
+}
+
+TEST_F(RoomModeTest, DetectObjectsCompletesASelectedRoomOrLeavesIt) {
+    const KvDbObjectId slab = append(new QelDbSlab);
+    const KvDbObjectId known = room(L"EG-Buero", L"1.01");
+    areas.records[0].kinds.Add(kindWith(4, slab, L"Oberseite", 3));
+    const KvDbObjectId unknown = append(new QelDbSlab);
+    areas.descriptions[unknown] = L"EG-Lager";  // the calculation gives no record for it
+
+    JnDbDataRMMRoomDescription description;
+    description.setContext(0);
+    for (const KvDbObjectId& id : {known, unknown}) {
+        JnDbDataRMMRoom r;
+        r.setContext(0);
+        r.setId(id);
+        r.setName(L"Raum");
+        r.setStatus(RoomSt::kSelected, true, false);
+        description.children.Add(r);
+    }
+    JnDbDataRMM root;
+    root.setContext(0);
+    root.children.Add(description);
+    root.detectObjects();
+    EXPECT_EQ(areas.runs, 2) << "one calculation per missing room";
+
+    const JnDbDataRMMRoom& completed = root.children[0].children[0];
+    EXPECT_EQ(completed.getId(), known);
+    EXPECT_EQ(completed.children.GetSize(), 1);
+    EXPECT_EQ(completed.children[0].getRoomQuantityType(), 4);
+    EXPECT_TRUE(completed.getName().Find(L"1.01") >= 0) << completed.getName().GetString();
+
+    // Without a record the room keeps its id and name instead of becoming an empty room.
+    const JnDbDataRMMRoom& left = root.children[0].children[1];
+    EXPECT_EQ(left.getId(), unknown);
+    EXPECT_EQ(left.getName(), L"Raum");
+    EXPECT_EQ(left.children.GetSize(), 0);
+
+    // A room that is not selected is not completed.
+    root.children[0].children[1].setStatus(RoomSt::kSelected, false, false);
+    root.detectObjects();
+    EXPECT_EQ(areas.runs, 2);
 }
 
 } // namespace
