@@ -244,6 +244,42 @@ TEST_F(RoomModeTest, ApplyWritesRoomSetsOntoTheBoundingWallAndSlab) {
     EXPECT_EQ(wallFace->materialArray.GetSize(), 0);
 }
 
+TEST_F(RoomModeTest, AFailedRoomWriteKeepsItsMarkAndIsPassedUp) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wall = append(w);
+    const KvDbObjectId slab = append(new QelDbSlab);
+    QzRoomQntData record;
+    record.room = room(L"EG-Buero", L"1.01");
+    record.roomNumber = L"1.01";
+    record.kinds.Add(kindWith(1, wall, L"Innenseite", 7));
+    record.kinds.Add(kindWith(4, slab, L"Oberseite", 9));
+    JnDbDataRMMRoom model;
+    model.setContext(0);
+    model.init(record);
+    QzArray<JnDbDataRMMSubArea*> faces;
+    for (auto& type : model.children)
+        for (auto& kind : type.children)
+            for (auto& style : kind.children)
+                for (auto& object : style.children)
+                    if (object.getType() == JnDbSelectionDataObject::kObjectEntry) faces.Add(&object.children[0]);
+    ASSERT_EQ(faces.GetSize(), 2);
+    JnDbExtCatalogData unnamed = position(L"900.1");
+    unnamed.setCatalogType(7);  // a catalogue without name: no definition can be named
+    JnDbMatToEquivalentMatsPairs pairs;
+    for (JnDbDataRMMSubArea* face : faces) {
+        face->setStatus(RoomSt::kSelected, true, false);
+        QzArray<JnDbExtCatalogData> one;
+        one.Add(face == faces[0] ? unnamed : position(L"900.1"));
+        ASSERT_EQ(face->assign(one, pairs, QzArray<JnDbExtCatalogData*>()), Korv::eOk);
+    }
+    EXPECT_EQ(model.apply(), Korv::eBadInput) << "the wall's failure, not the slab's success";
+    EXPECT_TRUE(faces[0]->materialArray[0].getStatus().isModified(RoomSt::kApplied)) << "still to be written";
+    EXPECT_TRUE(stored(wall).empty());
+    EXPECT_EQ(faces[1]->materialArray[0].getStatus().modified(), 0);
+    EXPECT_EQ(stored(slab).size(), 1u);
+}
+
 TEST_F(RoomModeTest, EditingSubAreas) {
     JnDbDataRMMSubArea mine, style;
     mine.materialArray.Add(position(L"A"));
