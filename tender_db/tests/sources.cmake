@@ -15,7 +15,8 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomMaterialModelTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionAssignTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionEngineTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SelectionApplyTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionApplyTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomModeTests.cpp)
 # Tender styles and property sets.
 list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp

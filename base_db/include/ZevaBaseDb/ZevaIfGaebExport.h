@@ -110,4 +110,6 @@ public:
         (void)second;
         return Korv::eOk;
     }
+    /// The room calculation chosen in the tender user interface; empty without plug-in.
+    virtual CString getRoomCalculationName() { return CString(); }
 };

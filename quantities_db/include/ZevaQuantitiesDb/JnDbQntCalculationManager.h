@@ -9,6 +9,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/QzRoomQntKinds.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -20,15 +21,6 @@ class JnDbQntRoomCalculationData;
 class QzAttrNode;
 class QzProgressMeter;
 class QzQntEntityData;
-
-/// The quantities of one room as the areas service hands them out: the room,
-/// its number and its description (each with the story in front when the
-/// room's style asks for it), and its room object kinds.
-struct ZEVA_QNTDB_API QzRoomQntData {
-    KvDbObjectId room;
-    CString roomNumber, roomDescription;
-    QzArray<QzRoomQntTypeData> kinds;
-};
 
 class ZEVA_QNTDB_API JnDbQntCalculationManager {
 public:

@@ -1,6 +1,12 @@
 #pragma once
 /// \file One room quantity type (1..5) of a room in the room-material model.
+#include "ZevaBaseDb/QzRoomQntData.h"
+#include "kvbase/ErrorStatus.h"
+#include "ZevaGaebExportDb/JnDbMatToEquivalentMatsPair.h"
 #include "ZevaBaseDb/QzArray.h"
+#include "mfcx/CString.h"
+#include "kvdb/KvDbObjectId.h"
+#include "ZevaGaebExportDb/JnDbDataParameters.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
 
 class ZEVA_GAEBDB_API JnDbDataRMMQuantityType : public JnDbDataRMMItem {
@@ -19,6 +25,27 @@ public:
     /// The sub-area whose material list holds exactly `material`; null when none.
     JnDbDataRMMSubArea* getParent(const JnDbExtCatalogData* material);
 
+    /// Rebuilds the object kinds of the record's objects.
+    void init(const QzRoomQntTypeData& record);
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
+                                           JnDbMatToEquivalentMatsPairs& pairs);
+    [[nodiscard]] Korv::ErrorStatus apply();
+    /// Marks as changed each material that differs from the same place of `before`
+    /// (branches whose numbers of children differ are skipped).
+    void checkIfEdited(const JnDbDataRMMQuantityType& before);
+    /// Hands the override state of each object's place down to its materials.
+    void setOverride();
+    /// Whether a material below is overridden for its place; every level's bit follows.
+    bool checkAndSetOverride();
+    void colectParams(JnDbDataParameters& into) const;
+    void setParamValues(const JnDbDataParameters& values);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    /// Adds (once) the objects that carry `material`, or whose style does when they carry none.
+    void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    /// Adds (once) the drawing objects without materials (with `withoutMaterials`), else
+    /// those with materials, their style's counting for them.
+    void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
     using JnDbTreeItem::setStatus;
     using JnDbDataRMMItem::calculateSelectedChildNumber;
     void setStatus(Status status, bool on, bool recurse) override;

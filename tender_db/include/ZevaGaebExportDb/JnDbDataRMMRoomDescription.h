@@ -1,6 +1,12 @@
 #pragma once
 /// \file The rooms of one description in the room-material model.
+#include "ZevaBaseDb/QzRoomQntData.h"
+#include "kvbase/ErrorStatus.h"
+#include "ZevaGaebExportDb/JnDbMatToEquivalentMatsPair.h"
 #include "ZevaBaseDb/QzArray.h"
+#include "mfcx/CString.h"
+#include "kvdb/KvDbObjectId.h"
+#include "ZevaGaebExportDb/JnDbDataParameters.h"
 #include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
 
 class ZEVA_GAEBDB_API JnDbDataRMMRoomDescription : public JnDbDataRMMItem {
@@ -17,6 +23,28 @@ public:
     /// The sub-area whose material list holds exactly `material`; null when none.
     JnDbDataRMMSubArea* getParent(const JnDbExtCatalogData* material);
 
+    /// Builds or rebuilds the rooms of the records (only their ids are read here).
+    void init(const QzArray<QzRoomQntData>& records);
+    void detectObjects();
+    [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
+                                           JnDbMatToEquivalentMatsPairs& pairs);
+    [[nodiscard]] Korv::ErrorStatus apply();
+    /// Marks as changed each material that differs from the same place of `before`
+    /// (branches whose numbers of children differ are skipped).
+    void checkIfEdited(const JnDbDataRMMRoomDescription& before);
+    /// Hands the override state of each object's place down to its materials.
+    void setOverride();
+    /// Whether a material below is overridden for its place; every level's bit follows.
+    bool checkAndSetOverride();
+    void colectParams(JnDbDataParameters& into) const;
+    void setParamValues(const JnDbDataParameters& values);
+    void convertCurrencyTo(const CString& currency);
+    bool hasDifferentCurrency(const CString& currency) const;
+    /// Adds (once) the objects that carry `material`, or whose style does when they carry none.
+    void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
+    /// Adds (once) the drawing objects without materials (with `withoutMaterials`), else
+    /// those with materials, their style's counting for them.
+    void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
     using JnDbTreeItem::setStatus;
     using JnDbDataRMMItem::calculateSelectedChildNumber;
     void setStatus(Status status, bool on, bool recurse) override;

@@ -2,10 +2,13 @@
 /// \file The selection engine of the tender export: the selection styles of the working
 /// drawing, the objects picked by hand, the lists a selection tree offers (story,
 /// layers, refurbishment classes) and the evaluation of a style against the drawing.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaGaebExportDb/JnDbExtMatSelectionData.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
@@ -63,7 +66,29 @@ public:
     /// its building sections, or text 5039 outside a project; empty without a drawing.
     static CString storyText();
 
+    // ---- rooms cache: the room quantity records of the working drawing by description ----
+    /// Fills the cache anew from every area room (the tender calculation's name unless
+    /// `allRooms`); nothing without the areas service.
+    void initRoomsCache(bool allRooms);
+    /// Adds the room when the cache lacks it; nothing for a null id or without areas service.
+    void initRoomsCache(const KvDbObjectId& room);
+    /// The cached record of the room: 3 null id, 15 no areas service, the description's
+    /// status, 261 not cached (also a room of another drawing than the cached one).
+    [[nodiscard]] Korv::ErrorStatus getRoomData(const KvDbObjectId& room, QzRoomQntData& record);
+    /// The cached records of one description; 261 when there are none.
+    [[nodiscard]] Korv::ErrorStatus getRoomDescData(const CString& description, QzArray<QzRoomQntData>& records);
+    void clearRoomsCache();
+
 private:
+    /// Forgets the cache when it was filled from another drawing than the working one,
+    /// and ties it to the working drawing; false without a working drawing.
+    bool bindRoomsCache();
+
+    /// Record lists keyed by the description text (with story) of their rooms.
+    std::map<std::wstring, QzArray<QzRoomQntData>> roomsCache;
+    /// Serial number of the drawing the cache belongs to; 0 none.
+    uint64_t mRoomsCacheDrawing = 0;
+
     bool applyLayerStorySelCriteria(KvDbObjectIdArray& ids, const JnDbExtMatSelectionData& data);
     bool applyRefurbishClassificationSelCriteria(KvDbObjectIdArray& ids, const JnDbExtMatSelectionData& data);
     bool applyPropertiesSelCriteria(KvDbObjectIdArray& ids, const JnDbSelectionDataBPProps& criteria);

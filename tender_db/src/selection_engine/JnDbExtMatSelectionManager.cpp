@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
@@ -237,3 +238,85 @@ void JnDbExtMatSelectionManager::getAllRefurbishClassifications(JnDbSelectionDat
 bool JnDbExtMatSelectionManager::considerAreasData() const { return queryIfAreas() != nullptr; }
 bool JnDbExtMatSelectionManager::considerRefrbData() const { return queryIfRefurbish() != nullptr; }
 bool JnDbExtMatSelectionManager::considerDormexData() const { return queryIfDormex() != nullptr; }
+
+// ---- rooms cache ----
+
+namespace {
+
+constexpr Korv::ErrorStatus kRoomNotCached = static_cast<Korv::ErrorStatus>(261);
+
+ZevaIfGaebExport* queryIfGaebExport() { return zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"); }
+
+} // namespace
+
+bool JnDbExtMatSelectionManager::bindRoomsCache() {
+    KvDbDatabase* db = workingDrawing();
+    const uint64_t serial = db != nullptr ? db->serialNumber() : 0;
+    if (serial != mRoomsCacheDrawing) {
+        // Records of another drawing name rooms that are not this drawing's.
+        roomsCache.clear();
+        mRoomsCacheDrawing = serial;
+    }
+    return db != nullptr;
+}
+
+void JnDbExtMatSelectionManager::initRoomsCache(bool allRooms) {
+    ZevaIfAreas* areas = queryIfAreas();
+    if (areas == nullptr) return;
+    ZevaIfGaebExport* tender = allRooms ? nullptr : queryIfGaebExport();
+    const CString name = tender != nullptr ? tender->getRoomCalculationName() : CString();
+    roomsCache.clear();
+    if (!bindRoomsCache()) return;
+    QzArray<QzRoomQntData> records;
+    (void)areas->calculateRooms(KvDbObjectIdArray(), records, name);  // the list is the result
+    for (INT_PTR i = 0; i < records.GetSize(); ++i)
+        roomsCache[records[i].roomDescription.GetString()].Add(records[i]);
+}
+
+void JnDbExtMatSelectionManager::initRoomsCache(const KvDbObjectId& room) {
+    ZevaIfAreas* areas = queryIfAreas();
+    if (room.isNull() || areas == nullptr || !bindRoomsCache()) return;
+    if (room.database() != workingDrawing()) return;
+    CString description;
+    if (areas->getDescription(room, description, true) == Korv::eOk) {
+        auto found = roomsCache.find(description.GetString());
+        if (found != roomsCache.end())
+            for (INT_PTR i = 0; i < found->second.GetSize(); ++i)
+                if (found->second[i].room == room) return;
+    }
+    KvDbObjectIdArray one;
+    one.append(room);
+    QzArray<QzRoomQntData> records;
+    (void)areas->calculateRooms(one, records, CString());
+    if (records.GetSize() == 1) roomsCache[records[0].roomDescription.GetString()].Add(records[0]);
+}
+
+Korv::ErrorStatus JnDbExtMatSelectionManager::getRoomData(const KvDbObjectId& room, QzRoomQntData& record) {
+    record.kinds.RemoveAll();
+    if (room.isNull()) return Korv::eBadInput;
+    ZevaIfAreas* areas = queryIfAreas();
+    if (areas == nullptr) return Korv::eNothingThere;
+    if (!bindRoomsCache() || room.database() != workingDrawing() || room.isErased()) return kRoomNotCached;
+    CString description;
+    if (Korv::ErrorStatus es = areas->getDescription(room, description, true); es != Korv::eOk) return es;
+    auto found = roomsCache.find(description.GetString());
+    if (found == roomsCache.end()) return kRoomNotCached;
+    for (INT_PTR i = 0; i < found->second.GetSize(); ++i)
+        if (found->second[i].room == room) {
+            record = found->second[i];
+            return Korv::eOk;
+        }
+    return kRoomNotCached;
+}
+
+Korv::ErrorStatus JnDbExtMatSelectionManager::getRoomDescData(const CString& description,
+                                                              QzArray<QzRoomQntData>& records) {
+    records.RemoveAll();
+    if (!bindRoomsCache()) return kRoomNotCached;
+    auto found = roomsCache.find(description.GetString());
+    if (found == roomsCache.end()) return kRoomNotCached;
+    records = found->second;
+    return Korv::eOk;
+}
+
+void JnDbExtMatSelectionManager::clearRoomsCache() { roomsCache.clear(); }

@@ -7,38 +7,18 @@
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "TreeApplyRules.h"
 
 #include <set>
 
 namespace {
 
+using zg::tree::applyAll;
+using zg::tree::eraseSet;
+using zg::tree::keepFirst;
 using St = JnDbExtCatalogDataStatus;
 
 bool hasBit(const JnDbExtCatalogData& m, int bit) { return m.getStatus().isModified(bit); }
-
-/// Erases a property set by its id: through the property-set manager, else directly.
-Korv::ErrorStatus eraseSet(const KvDbObjectId& setId) {
-    Korv::ErrorStatus es = JnDbPropertySetManager::instance().erasePropertySet(setId);
-    if (es == Korv::eOk) return es;
-    KvDbObject* set = nullptr;
-    es = kvdbOpenObject(set, setId, KvDb::kForWrite);
-    if (es != Korv::eOk) return es;
-    es = set->erase();
-    set->close();
-    return es;
-}
-
-/// Keeps the first failure of a walk.
-void keepFirst(Korv::ErrorStatus& result, Korv::ErrorStatus es) {
-    if (result == Korv::eOk) result = es;
-}
-
-template <class List>
-Korv::ErrorStatus applyAll(List& children) {
-    Korv::ErrorStatus result = Korv::eOk;
-    for (INT_PTR i = 0; i < children.GetSize(); ++i) keepFirst(result, children[i].apply());
-    return result;
-}
 
 /// A key's identity for the set of materials whose write failed.
 std::wstring keyText(const JnDbMatId& key) {
