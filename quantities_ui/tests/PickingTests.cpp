@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -13,6 +14,8 @@
 #include "kvcore/KvEdInput.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -60,6 +63,36 @@ TEST_F(PickingTest, BuildingPartTypesAreCountedByClassAndMemberType) {
     int total = 0;
     for (INT_PTR i = 0; i < counts.GetSize(); ++i) total += counts[i];
     EXPECT_EQ(total, 3);
+}
+
+// A mass element is a composite roof by the third item of its props record (19),
+// and counts as one only while the roof module's service is there.
+TEST_F(PickingTest, ACompositeRoofMassElementCountsUnderRoofsWithTheRoofService) {
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(2, 2, 1), Korv::eOk);
+    const KvDbObjectId roof = testkit::addEntity(db, mass);
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(roof, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    KvArray<KvDbObjectId> ids;
+    ids.append(roof);
+    QzArray<int> counts;
+    dialogs().countBuildingPartTypes(ids, counts);
+    ASSERT_EQ(counts.GetSize(), 23);
+    EXPECT_EQ(counts[15], 1) << "without the roof module a mass element is a plain mass element";
+    EXPECT_EQ(counts[12], 0);
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofService);
+    dialogs().countBuildingPartTypes(ids, counts);
+    EXPECT_EQ(counts[12], 1);
+    EXPECT_EQ(counts[15], 0);
 }
 
 TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {
