@@ -234,6 +234,12 @@ mkdir -p "$OUT/registry-quantities-ui"
   --script "$HERE/main-job-quantities-ui.kvs" --transcript "$OUT/quantities-ui-transcript.txt"
 cp "$OUT/c/out/House_btm.xsa" "$OUT/House_btm.xsa"
 echo "== quantities plug-in: identifiers $(grep '^Quantity identifiers: ' "$OUT/quantities-ui-transcript.txt" | sed 's/Quantity identifiers: //' | paste -sd' '); $(grep -m1 '^Standard calculation: ' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Wall rows' "$OUT/quantities-ui-transcript.txt"); $(grep -m1 '^Range ' "$OUT/quantities-ui-transcript.txt"); file out/House_btm.xsa, first line: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(t.split("\r\n")[0].replace("\t", " | "))' "$OUT/House_btm.xsa") =="
+# The same sheet's XML output of the building-part quantities (out/House-sheet_btm.xml), checked
+# by an XML reader.
+cp "$OUT/c/out/House-sheet_btm.xml" "$OUT/House-sheet_btm.xml"
+if xmllint --noout "$OUT/House-sheet_btm.xml" 2>"$OUT/xmllint-House-sheet_btm.xml.txt"; then lint="well-formed"; else lint="NOT well-formed"; fi
+echo "== quantities plug-in XML output: out/House-sheet_btm.xml ($(stat -c %s "$OUT/House-sheet_btm.xml") bytes), xmllint: $lint =="
+[ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-House-sheet_btm.xml.txt" >&2; exit 1; }
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.

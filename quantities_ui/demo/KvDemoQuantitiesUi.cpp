@@ -3,7 +3,8 @@
 // makes sure the standard building-part calculation exists and answers the
 // next building-part sheet through the UI driver: it calculates, prints the
 // wall rows of the result grid, stores a range with the walls' property-set
-// column and prints its flag words, and writes the exchange file C:\out\House_btm.xsa.
+// column and prints its flag words, and writes the exchange file C:\out\House_btm.xsa
+// and the XML file C:\out\House-sheet_btm.xml.
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiStatic.h"
@@ -148,6 +149,11 @@ void driveSheet() {
         storeWallPropertySetRange(*sheet);
         kvui::UiDriver::instance().expectFile(L"C:\\out\\House_btm.xsa");
         if (JnUiQntXsaExport(*sheet).run()) kvutPrintf(L"Exchange file written: C:\\out\\House_btm.xsa\n");
+        // The XML output of the same records, beside (not over) the combined XML output's
+        // house_btm.xml; the writer reports its own failures.
+        kvui::UiDriver::instance().expectFile(L"C:\\out\\House-sheet_btm.xml");
+        sheet->writeXmlOutput();
+        kvutPrintf(L"XML output asked for: C:\\out\\House-sheet_btm.xml\n");
         d.ok();
     });
 }

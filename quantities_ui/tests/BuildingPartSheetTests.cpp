@@ -2,6 +2,9 @@
 // tender export, the remembered placement, the body caches, the calculation the
 // page opens with, the save question and the calculate button's double-click guard.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -23,6 +26,8 @@
 #include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "kvbase/Clock.h"
+#include "kvbase/WinPath.h"
+#include "testkit/CompoundFile.h"
 #include "kvwin/user.h"
 
 namespace {
@@ -203,6 +208,45 @@ TEST_F(BuildingPartSheetTest, CheckingThePropertySetColumnAsksForSetsAndCancelLe
         EXPECT_FALSE(page->columnChecks(0)[14]);
         d.cancel();
     });
+}
+
+} // namespace
+
+namespace {
+
+// The output's description: the Comments of a compound-file template's summary
+// information; a template of the newer zip format has none and reads as text 4005.
+TEST_F(BuildingPartSheetTest, TheOutputDescriptionReadsTheTemplatesComments) {
+    const CString folder(L"\\QntTemplates-descriptions\\");
+    const std::string native = kv::WinPath::toNative((zeva::quantities::applicationParentFolder() + folder).GetString());
+    std::filesystem::create_directories(native);
+    ASSERT_TRUE(testkit::writeCompoundFile(native + "/Massen.xlt", "\005SummaryInformation",
+                                           testkit::summaryInformation({{2, testkit::textProperty("Titel")},
+                                                                        {6, testkit::textProperty("Massen je Bauteil")}})));
+    std::ofstream(native + "/Massen.xltx", std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
+    {
+        QzRegistry_ reg(L"BP_QUANTITIES", KvDb::kForWrite, L"BP_QUANTITIES", false);
+        ASSERT_TRUE(reg.setString(L"Bp_Qnt", folder));
+    }
+    struct Case {
+        const wchar_t* output;
+        std::wstring description;
+    } cases[] = {
+        {L"Massen.xlt", L"Massen je Bauteil"},
+        {L"Massen.xltx", qntuitest::moduleText(L"ZevaQuantitiesUi", 4005)},
+        {L"Fehlt.xlt", qntuitest::moduleText(L"ZevaQuantitiesUi", 4005)},
+    };
+    for (const Case& c : cases) {
+        storeCalculation(L"Standard", c.output);
+        JnUiQntPropSheet sheet(nullptr, 0, 0);
+        runSheet(sheet, [&](kvui::DialogDriver& d) {
+            JnUiBPQMainPage* page = sheet.mainPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(std::wstring(page->outputDescription().GetString()), c.description) << c.output;
+            d.cancel();
+        });
+    }
+    std::filesystem::remove_all(native);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // counters of sub-areas, slab holes (also of a slab away from the origin and
 // turned) with their tolerance, and a wall contour pick ended by Escape.
 #include <cmath>
+#include <initializer_list>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -13,6 +15,8 @@
 #include "kvcore/KvEdInput.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -60,6 +64,56 @@ TEST_F(PickingTest, BuildingPartTypesAreCountedByClassAndMemberType) {
     int total = 0;
     for (INT_PTR i = 0; i < counts.GetSize(); ++i) total += counts[i];
     EXPECT_EQ(total, 3);
+}
+
+// A mass element with the given items (group code 70) in its props record.
+KvDbObjectId massElementWithProps(KvDbDatabase* db, std::initializer_list<int> items) {
+    auto* mass = new QelDbMassElem;
+    EXPECT_EQ(mass->setBox(2, 2, 1), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, mass);
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (int v : items) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+    return id;
+}
+
+// A mass element is a composite roof by the third item of its props record (19),
+// and counts as one only while the roof module's service is there; a volume room
+// of the areas module is not taken by the pick at all.
+TEST_F(PickingTest, ACompositeRoofMassElementCountsUnderRoofsWithTheRoofService) {
+    const KvDbObjectId roof = massElementWithProps(db, {0, 0, 19});
+    KvArray<KvDbObjectId> ids;
+    ids.append(roof);
+    QzArray<int> counts;
+    dialogs().countBuildingPartTypes(ids, counts);
+    ASSERT_EQ(counts.GetSize(), 23);
+    EXPECT_EQ(counts[15], 1) << "without the roof module a mass element is a plain mass element";
+    EXPECT_EQ(counts[12], 0);
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> attachedRoof(L"ZevaDbVarsRoof", &roofService);
+    dialogs().countBuildingPartTypes(ids, counts);
+    EXPECT_EQ(counts[12], 1);
+    EXPECT_EQ(counts[15], 0);
+
+    const KvDbObjectId volumeRoom = massElementWithProps(db, {7});
+    testkit::AreasDouble areas;
+    testkit::AttachedService<ZevaIfAreas> attachedAreas(L"ZevaDbVarsAreasQuantities", &areas);
+    KvArray<KvDbObjectId> picked;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    kvcore::InputQueue::instance().select({volumeRoom, roof});
+    dialogs().pickBuildingParts(picked, counts, handles, paths);
+    ASSERT_EQ(picked.length(), 1) << "the volume room is left out";
+    EXPECT_EQ(picked[0], roof);
+    EXPECT_EQ(counts[12], 1);
+    EXPECT_EQ(counts[15], 0);
 }
 
 TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {

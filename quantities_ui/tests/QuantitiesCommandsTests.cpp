@@ -1,6 +1,8 @@
 // The quantity-identifier switch run twice, a reload of the plug-in, the
 // precisions of the dialog manager and showing an object seen through an
 // external reference attached inside another one.
+#include <set>
+
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -8,12 +10,14 @@
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
@@ -81,6 +85,29 @@ TEST_F(QuantitiesCommandsTest, TheIdentifierSwitchTwiceGivesTheFirstStateBack) {
     EXPECT_EQ(switchShown(), shownBefore);
     EXPECT_EQ(layerOff(L"A-QID_BPART"), !shownBefore);
     EXPECT_EQ(layerOff(L"A-QID_ROOM"), !shownBefore);
+}
+
+// Records which objects of the drawing were modified.
+class ModifiedRecorder : public KvDbDatabaseReactor {
+public:
+    void objectModified(const KvDbDatabase*, const KvDbObject* obj) override { modified.insert(obj->objectId()); }
+    std::set<KvDbObjectId> modified;
+};
+
+TEST_F(QuantitiesCommandsTest, TheShowingRunMarksEveryModelSpaceIdentifierModified) {
+    const KvDbObjectId labels[] = {testkit::addEntity(db, new ZevaDbQuantityId),
+                                   testkit::addEntity(db, new ZevaDbQuantityId),
+                                   testkit::addEntity(db, new ZevaDbSurfaceId)};
+    ModifiedRecorder recorder;
+    db->addReactor(&recorder);
+    for (int run = 0; run < 2; ++run) {
+        recorder.modified.clear();
+        const bool showing = !switchShown();
+        this->run("ZEVA_QUANTITYID\n");
+        for (const KvDbObjectId& label : labels)
+            EXPECT_EQ(recorder.modified.count(label), showing ? 1u : 0u) << "run " << run;
+    }
+    db->removeReactor(&recorder);
 }
 
 TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailComponentManager) {

@@ -15,3 +15,10 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiSketchTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiOutputTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS glx kvcom)
+# The quantities XML writer in this plug-in's configuration and the sheet's XML output.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuantitiesXmlOutputTests.cpp)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUANTITIESUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+list(APPEND QUANTITIESUI_TEST_LINKS msxml qeldisplay testkitCompound PkgConfig::QUANTITIESUI_TEST_LIBXML2)
+list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS}
+  ${CMAKE_CURRENT_LIST_DIR}/../../areas_ui/tests)

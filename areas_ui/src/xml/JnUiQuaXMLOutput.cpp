@@ -24,6 +24,7 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
+#include "qelbase/QelRmCString.h"
 
 using zeva::xmlout::NodeRef;
 using zeva::xmlout::setAttrBool;
@@ -76,8 +77,12 @@ int collectWithBar(const KvRxClass* dictionaryClass, Collect collect) {
     QzProgressBar bar;
     const bool installed = manager.progressMeter() == nullptr;
     if (installed) manager.setProgressMeter(&bar);
+    // The stored calculation is the one the areas plug-in names, whichever plug-in
+    // writes: text 8501 of the quantities plug-in is a column header.
+    QelRmCString name;
+    (void)name.loadString(L"ZevaAreasUi", 8501);
     KvDbObjectId calculation;
-    const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, JnUiQuaXMLOutput::config().text(8501),
+    const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, CString(name.GetString()),
                                                                calculation,
                                                                kvdbHostApplicationServices()->workingDatabase());
     const int result = collect(found, calculation);

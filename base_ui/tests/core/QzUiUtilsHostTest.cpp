@@ -1,10 +1,6 @@
 // The utilities' host queries, line weights, file lists, summary information
 // of compound files, drop-down sizes and text shortening.
 #include <gtest/gtest.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,53 +21,12 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelCore.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/CompoundFile.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
 namespace {
-
-// A property-set stream: one section whose properties are given as (id, bytes of the value).
-std::string propertySet(const std::vector<std::pair<uint32_t, std::string>>& props) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string head = std::string("\xFE\xFF\x00\x00", 4) + u32(0x00020006) + std::string(16, '\0') + u32(1);
-    head += std::string("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16) + u32(48);
-    std::string values;
-    std::string pairs;
-    const uint32_t valuesStart = 8 + 8 * static_cast<uint32_t>(props.size());
-    for (const auto& p : props) {
-        pairs += u32(p.first) + u32(valuesStart + static_cast<uint32_t>(values.size()));
-        values += p.second;
-        while (values.size() % 4) values += '\0';
-    }
-    const std::string section = u32(static_cast<uint32_t>(8 + pairs.size() + values.size())) +
-                                u32(static_cast<uint32_t>(props.size())) + pairs + values;
-    return head + section;
-}
-
-std::string textValue(const std::string& text, uint32_t count = 0) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    return u32(30) + u32(count ? count : static_cast<uint32_t>(text.size() + 1)) + text + std::string(1, '\0');
-}
-
-std::string intValue(int32_t v) {
-    auto u32 = [](uint32_t x) { return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)}; };
-    return u32(3) + u32(static_cast<uint32_t>(v));
-}
-
-void writeCompound(const std::string& path, const std::string& bytes) {
-    gsf_init();
-    GsfOutput* out = gsf_output_stdio_new(path.c_str(), nullptr);
-    ASSERT_NE(out, nullptr);
-    GsfOutfile* ole = gsf_outfile_msole_new(out);
-    g_object_unref(out);
-    GsfOutput* stream = gsf_outfile_new_child(ole, "\005SummaryInformation", FALSE);
-    ASSERT_TRUE(gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
-    gsf_output_close(stream);
-    g_object_unref(stream);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-}
 
 class QzUiUtilsHostTest : public testkit::UiFixture {};
 
@@ -106,8 +61,13 @@ TEST_F(QzUiUtilsHostTest, FilesEndingWithAnEndingInAnyCase) {
 
 TEST_F(QzUiUtilsHostTest, SummaryInformationOfACompoundFile) {
     const std::string path = tempDir() + "/plan.doc";
-    writeCompound(path, propertySet({{2, textValue("Plan EG")}, {4, textValue("Anna Muster")}, {15, intValue(1234)},
-                                     {16, intValue(-5)}, {99, intValue(1)}}));
+    ASSERT_TRUE(
+        testkit::writeCompoundFile(path, "\005SummaryInformation",
+                                   testkit::summaryInformation({{2, testkit::textProperty("Plan EG")},
+                                                                {4, testkit::textProperty("Anna Muster")},
+                                                                {15, testkit::intProperty(1234)},
+                                                                {16, testkit::intProperty(-5)},
+                                                                {99, testkit::intProperty(1)}})));
     SUMMARYINFO info;
     std::memset(&info, 0x55, sizeof info);
     ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(path).c_str(), &info), 1);
@@ -129,14 +89,17 @@ TEST_F(QzUiUtilsHostTest, SummaryInformationOfACompoundFile) {
     // Byte counts and offsets from the file that point past the stream, and a
     // text longer than a field: bounded, nothing overrun.
     const std::string bad = tempDir() + "/bad.doc";
-    writeCompound(bad, propertySet({{2, textValue("x", 0xFFFFFFF0u)}, {3, textValue(std::string(900, 'L'))},
-                                    {4, textValue("Ende")}}));
+    ASSERT_TRUE(testkit::writeCompoundFile(
+        bad, "\005SummaryInformation",
+        testkit::summaryInformation({{2, testkit::textProperty("x", 0xFFFFFFF0u)},
+                                     {3, testkit::textProperty(std::string(900, 'L'))},
+                                     {4, testkit::textProperty("Ende")}})));
     ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
     EXPECT_EQ(std::wcslen(info.subject), 511u);
     EXPECT_EQ(std::wstring(info.author), L"Ende");
-    std::string cut = propertySet({{2, textValue("Plan")}});
+    std::string cut = testkit::summaryInformation({{2, testkit::textProperty("Plan")}});
     cut[44] = '\x70';  // the section offset points past the stream
-    writeCompound(bad, cut);
+    ASSERT_TRUE(testkit::writeCompoundFile(bad, "\005SummaryInformation", cut));
     EXPECT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
     EXPECT_EQ(info.title[0], 0);
 }

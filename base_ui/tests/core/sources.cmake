@@ -24,12 +24,10 @@ list(APPEND BASEUI_TEST_LINKS qelarch)
 # Property-palette properties.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnOPMPropertyTest.cpp)
-# The utilities' host queries, files and summary information (compound files written with libgsf).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(BASEUI_LIBGSF REQUIRED IMPORTED_TARGET libgsf-1)
+# The utilities' host queries, files and summary information (compound-file fixtures).
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiUtilsHostTest.cpp)
-list(APPEND BASEUI_TEST_LINKS PkgConfig::BASEUI_LIBGSF kvcom)
+list(APPEND BASEUI_TEST_LINKS testkitCompound kvcom)
 # The rich-tooltip drawer.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawerTest.cpp)

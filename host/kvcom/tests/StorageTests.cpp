@@ -1,10 +1,6 @@
 // Compound files: a file written by libgsf's MS-OLE writer is recognised and its
 // streams read; other files are refused.
 #include <gtest/gtest.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 
 #include <fstream>
 #include <string>
@@ -12,29 +8,15 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvcom/storage.h"
+#include "testkit/CompoundFile.h"
 #include "testkit/TempDir.h"
 
 namespace {
 
-void writeCompound(const std::string& path, const char* streamName, const std::string& bytes) {
-    gsf_init();
-    GError* error = nullptr;
-    GsfOutput* out = gsf_output_stdio_new(path.c_str(), &error);
-    ASSERT_NE(out, nullptr);
-    GsfOutfile* ole = gsf_outfile_msole_new(out);
-    g_object_unref(out);
-    GsfOutput* stream = gsf_outfile_new_child(ole, streamName, FALSE);
-    ASSERT_TRUE(gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())));
-    gsf_output_close(stream);
-    g_object_unref(stream);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-}
-
 TEST(CompoundFile, StreamsOfAFileWrittenByAnOleWriterAreRead) {
     testkit::TempDir tmp("kvcom-storage");
     const std::string path = tmp.path + "/doc.ole";
-    writeCompound(path, "\005SummaryInformation", "abcdefghij");
+    ASSERT_TRUE(testkit::writeCompoundFile(path, "\005SummaryInformation", "abcdefghij"));
     const std::wstring wpath = kv::WinPath::toWindows(path);
     EXPECT_EQ(StgIsStorageFile(wpath.c_str()), S_OK);
     IStorage* storage = nullptr;

@@ -55,4 +55,8 @@ private:
 namespace zeva::quantities {
 /// The parent of the plug-in's application folder, without a trailing backslash.
 KV_EXPORT CString applicationParentFolder();
+/// An output file proposed for the current drawing: `folder` below the parent of
+/// the application folder, then the drawing's file name (without its folders)
+/// cut before its last "." and followed by `ending`.
+KV_EXPORT CString drawingOutputPath(const CString& folder, const wchar_t* ending);
 } // namespace zeva::quantities

@@ -41,6 +41,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus calculate();
     /// The output of the main page's choice; false when nothing was written.
     bool runOutput();
+    /// The XML output of the quantities grid's records: asks for the file,
+    /// proposing `proposedXmlPath`, and hands the records to the quantities XML
+    /// writer, which reports its own failures. Cancel writes nothing.
+    void writeXmlOutput();
+    /// The drawing's name with "_btm.xml" in the "XMLPath" folder of the area
+    /// evaluation's settings, below the parent of the application folder.
+    static CString proposedXmlPath();
     /// The results-valid flag and what depends on it.
     bool resultsValid() const { return mResultsValid; }
     void applyResultsValid();

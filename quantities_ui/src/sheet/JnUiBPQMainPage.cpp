@@ -22,6 +22,7 @@
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvbase/Clock.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvwin/user.h"
 #include "qelbase/QelDict.h"
 
@@ -56,6 +57,17 @@ CString zeva::quantities::applicationParentFolder() {
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == L'\\') folder = folder.Left(folder.GetLength() - 1);
     const int cut = folder.ReverseFind(L'\\');
     return cut < 0 ? CString() : folder.Left(cut);
+}
+
+CString zeva::quantities::drawingOutputPath(const CString& folder, const wchar_t* ending) {
+    CString document;
+    if (KvApDocManager* docs = kvDocManagerPtr())
+        if (KvApDocument* doc = docs->curDocument()) document = doc->fileName();
+    const int dot = document.ReverseFind(L'.');
+    CString name = (dot >= 0 ? document.Left(dot) : document) + ending;
+    const int slash = name.ReverseFind(L'\\');
+    if (slash >= 0) name = name.Mid(slash + 1);
+    return applicationParentFolder() + folder + name;
 }
 
 JnUiBPQMainPage::JnUiBPQMainPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1015, 0, 1409) {

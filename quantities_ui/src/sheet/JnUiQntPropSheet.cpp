@@ -3,6 +3,8 @@
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 
 #include "JnUiBPQControlIds.h"
+#include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -19,7 +21,9 @@
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
+#include "kvcom/objbase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "mfcx/controls.h"
 
 
 namespace bpq = zeva::quantities::bpq;
@@ -148,7 +152,37 @@ bool JnUiQntPropSheet::runOutput() {
     JnUiBPQMainPage* main = mainPage();
     if (main == nullptr) return false;
     if (main->outputPath() == zeva::quantities::text(5204)) return JnUiQntXsaExport(*this).run();
+    if (main->outputPath() == zeva::quantities::text(5206)) {
+        writeXmlOutput();
+        return true;
+    }
     return false;
+}
+
+CString JnUiQntPropSheet::proposedXmlPath() {
+    CString folder;
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
+        (void)reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
+    }
+    return zeva::quantities::drawingOutputPath(folder, L"_btm.xml");
+}
+
+void JnUiQntPropSheet::writeXmlOutput() {
+    CFileDialog dialog(FALSE, L"*.xml", proposedXmlPath().GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||", nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    const CString path = dialog.GetPathName();
+    QzArray<QzQntEntityData> records;
+    if (JnUiBPQuantitiesPage* page = quantitiesPage())
+        if (JnUiBPQQuantitiesGrid* grid = page->grid()) records = grid->getVal();
+    // The writer needs COM on the thread; the host's command thread has none of its own.
+    const HRESULT com = CoInitialize(nullptr);
+    {
+        JnUiQuaXMLOutput writer;
+        writer.writeBuildPartsFile(records, path);
+    }
+    if (com == S_OK || com == S_FALSE) CoUninitialize();
 }
 
 void JnUiQntPropSheet::applyResultsValid() {

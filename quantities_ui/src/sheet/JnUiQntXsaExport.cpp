@@ -9,7 +9,6 @@
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
-#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
 #include "mfcx/CFile.h"
@@ -226,17 +225,10 @@ private:
 JnUiQntXsaExport::JnUiQntXsaExport(JnUiQntPropSheet& sheet) : mSheet(sheet) {}
 
 CString JnUiQntXsaExport::proposedPath() {
-    CString document;
-    if (KvApDocManager* docs = kvDocManagerPtr())
-        if (KvApDocument* doc = docs->curDocument()) document = doc->fileName();
-    const int dot = document.ReverseFind(L'.');
-    CString name = (dot >= 0 ? document.Left(dot) : document) + L"_btm.xsa";
-    const int slash = name.ReverseFind(L'\\');
-    if (slash >= 0) name = name.Mid(slash + 1);
     CString folder;
     QzRegistry_ reg(L"Bp_Quantities", KvDb::kForRead, L"BP_QUANTITIES", false);
     (void)reg.getString(L"ASCIIPath", folder, CString(kDefaultAsciiPath));
-    return zeva::quantities::applicationParentFolder() + folder + name;
+    return zeva::quantities::drawingOutputPath(folder, L"_btm.xsa");
 }
 
 CString JnUiQntXsaExport::text(const QzArray<QzQntEntityData>& records) {
