@@ -43,4 +43,5 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)
 # The material selection dialogs.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialSelectionDialog.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialSelectionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiSelectRenderingMaterialDlg.cpp)
