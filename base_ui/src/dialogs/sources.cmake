@@ -45,3 +45,6 @@ list(APPEND BASEUI_SOURCES
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialSelectionDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiSelectRenderingMaterialDlg.cpp)
+# The display-properties page.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPage.cpp)
