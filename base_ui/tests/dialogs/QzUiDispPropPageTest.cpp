@@ -4,6 +4,7 @@
 
 #include "FrameworkDialogFixture.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseUi/QzUiDispPropGrid.h"
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 #include "ZevaBaseUi/QzUiDispRepsCombo1.h"
@@ -30,6 +31,7 @@ public:
         return true;
     }
     bool hasOthers(const CString&) override { return true; }
+    using QzUiDispPropPage::OnKillActive;
     QzUiDispPropGrid* grid() { return dynamic_cast<QzUiDispPropGrid*>(getProperty(kGrid)); }
     CString representation() {
         auto* reps = dynamic_cast<QzUiDispRepsCombo1*>(getProperty(kRepCombo));
@@ -106,6 +108,43 @@ TEST_F(DispPropPageTest, SourceChangesMarkThePageAndTheGridFollowsTheRepresentat
         d.click(QzUiDispPropPage::kOthersButton);
         EXPECT_EQ(page.othersShown, 1);
         EXPECT_TRUE(page.isModified());
+        d.cancel();
+    });
+}
+
+TEST_F(DispPropPageTest, LeavingThePageCommitsTheOpenCellEditOrStays) {
+    DispSheet sheet;
+    WallDispPage& page = *sheet.page;
+    int refusals = 0;
+    run(sheet, [&](kvui::DialogDriver& d) {
+        QzUiDispPropGrid* grid = page.grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->rows(), 1);
+        const QzCellID scale(1, grid->columnOf(QzUiDispPropGrid::colLinetypeScale));
+        auto type = [&](const wchar_t* text) {
+            grid->setCurrentCell(scale);
+            grid->beginInPlaceEdit(scale, 1);
+            HWND editor = ::GetDlgItem(grid->GetSafeHwnd(), QzUiGridCtrl::kEditorId);
+            ASSERT_NE(editor, nullptr);
+            ::SetWindowTextW(editor, text);
+        };
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest&) {
+            ++refusals;
+            return IDOK;
+        });
+        type(L"-1");
+        EXPECT_FALSE(page.OnKillActive()) << "a refused value keeps the page";
+        EXPECT_EQ(refusals, 1);
+        ASSERT_TRUE(grid->isEditControlCreated()) << "the editor stays open";
+        ::SetWindowTextW(::GetDlgItem(grid->GetSafeHwnd(), QzUiGridCtrl::kEditorId), L"4");
+        EXPECT_TRUE(page.OnKillActive());
+        EXPECT_FALSE(grid->isEditControlCreated());
+        QzDispCompData* copy = nullptr;
+        ASSERT_TRUE(grid->getVal()->getDataAt(0, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        auto* ent = dynamic_cast<QzDispCompEntData*>(copy);
+        ASSERT_NE(ent, nullptr);
+        EXPECT_NEAR(ent->linetypeScale, 4.0, 1e-12) << "the edit was committed";
         d.cancel();
     });
 }
