@@ -2,8 +2,7 @@
 /// unchecks the one checked before.
 #include "ZevaBaseUi/QzUiMaterialSelectionDialog.h"
 
-#include <algorithm>
-
+#include "dialogs/DialogCommon.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "kvwin/windows.h"
@@ -27,22 +26,9 @@ BOOL QzUiMaterialSelectionDialog::OnInitDialog() {
 bool QzUiMaterialSelectionDialog::initialize() {
     auto* list = dynamic_cast<QzUiCheckListBox*>(getProperty(kNameList));
     if (!list || !list->GetSafeHwnd()) return true;
-    int widest = 0;
-    HDC dc = ::GetDC(list->GetSafeHwnd());
-    HGDIOBJ old = nullptr;
-    if (CFont* font = list->GetFont(); dc && font) old = ::SelectObject(dc, static_cast<HFONT>(*font));
-    TEXTMETRICW metrics{};
-    if (dc) ::GetTextMetricsW(dc, &metrics);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        (void)list->AddString(names[i].GetString(), true);
-        SIZE size{};
-        if (dc) ::GetTextExtentPoint32W(dc, names[i].GetString(), names[i].GetLength(), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    if (old) ::SelectObject(dc, old);
-    if (dc) ::ReleaseDC(list->GetSafeHwnd(), dc);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) (void)list->AddString(names[i].GetString(), true);
     list->setVal(selection);
-    list->SetHorizontalExtent(widest + 4 * static_cast<int>(metrics.tmAveCharWidth));
+    list->SetHorizontalExtent(zeva::ui::detail::textExtentWithMargin(*list, names, 4));
     return true;
 }
 

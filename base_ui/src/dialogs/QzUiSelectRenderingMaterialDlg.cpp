@@ -2,8 +2,7 @@
 /// entry k the drawing's material k - 1; the first preview follows the list.
 #include "ZevaBaseUi/QzUiSelectRenderingMaterialDlg.h"
 
-#include <algorithm>
-
+#include "dialogs/DialogCommon.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseUi/QzUiListBox.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -103,21 +102,8 @@ bool QzUiSelectRenderingMaterialDlg::initialize() {
     list->ResetContent();
     const CString none = zeva::ui::text(kTextNoRenderMaterial);
     (void)list->AddString(none.GetString(), true);
-    int widest = 0;
-    HDC dc = ::GetDC(list->GetSafeHwnd());
-    HGDIOBJ old = nullptr;
-    if (CFont* font = list->GetFont(); dc && font) old = ::SelectObject(dc, static_cast<HFONT>(*font));
-    TEXTMETRICW metrics{};
-    if (dc) ::GetTextMetricsW(dc, &metrics);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        (void)list->AddString(names[i].GetString(), true);
-        SIZE size{};
-        if (dc) ::GetTextExtentPoint32W(dc, names[i].GetString(), names[i].GetLength(), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    if (old) ::SelectObject(dc, old);
-    if (dc) ::ReleaseDC(list->GetSafeHwnd(), dc);
-    list->SetHorizontalExtent(widest + static_cast<int>(metrics.tmAveCharWidth));
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) (void)list->AddString(names[i].GetString(), true);
+    list->SetHorizontalExtent(zeva::ui::detail::textExtentWithMargin(*list, names, 1));
 
     INT_PTR at = -1;
     if (!selectedId.isNull() && selectedId.isValid())
