@@ -48,3 +48,6 @@ list(APPEND BASEUI_SOURCES
 # The display-properties page.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPage.cpp)
+# The framework module's dialog manager.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManager.cpp)
