@@ -177,7 +177,8 @@ void QzUiMaterialAssignGrid::updateValueFromGrid(CDataExchange*) {
         }
         // A change that reaches the style makes the owning page modified; the
         // source is judged as it was before this edit.
-        if (c.bit == colMaterial && comp.source == QzDbMaterialCompData::kStyle && isCellModified(cell)) {
+        if (c.bit == colMaterial && (columnMask & colMaterial) && comp.source == QzDbMaterialCompData::kStyle &&
+            isCellModified(cell)) {
             if (QzUiCompositeProperty* container = getContainer()) container->setModified(true);
         }
     }
