@@ -1,6 +1,7 @@
 // The placement text, help and showing of the framework's dialogs and sheets.
 #include "dialogs/DialogCommon.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -69,6 +70,28 @@ void displayInsteadOfHost(CWnd& dialog, bool show) {
 void removeWindowIcons(CWnd& dialog) {
     dialog.SendMessage(WM_SETICON, ICON_BIG, 0);
     dialog.SendMessage(WM_SETICON, ICON_SMALL, 0);
+}
+
+} // namespace zeva::ui::detail
+
+namespace zeva::ui::detail {
+
+int textExtentWithMargin(CWnd& window, const QzArray<CString>& texts, int averageChars) {
+    HDC dc = ::GetDC(window.GetSafeHwnd());
+    if (!dc) return 0;
+    HGDIOBJ old = nullptr;
+    if (CFont* font = window.GetFont()) old = ::SelectObject(dc, static_cast<HFONT>(*font));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    int widest = 0;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, texts[i].GetString(), texts[i].GetLength(), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    if (old) ::SelectObject(dc, old);
+    ::ReleaseDC(window.GetSafeHwnd(), dc);
+    return widest + averageChars * static_cast<int>(metrics.tmAveCharWidth);
 }
 
 } // namespace zeva::ui::detail

@@ -2,6 +2,7 @@
 // What the dialog base and the property sheet share: the placement text of the
 // settings, context help, showing a dialog in place of the host window, and
 // the removed window icons.
+#include "ZevaBaseDb/QzArray.h"
 #include "mfcx/CString.h"
 #include "mfcx/CWnd.h"
 
@@ -28,6 +29,10 @@ bool openHelp(HWND owner, const CString& fileName, unsigned long contextId);
 void displayInsteadOfHost(CWnd& dialog, bool show);
 // The framework's dialogs carry no window icon.
 void removeWindowIcons(CWnd& dialog);
+
+// The widest of the texts in the window's font plus `averageChars` average
+// character widths: the horizontal extent a list needs to show them whole.
+int textExtentWithMargin(CWnd& window, const QzArray<CString>& texts, int averageChars);
 
 // After the children's first exchange: the dialog's own settings, then its
 // initialize(); only when that succeeds is the tree marked and exchanged once

@@ -41,3 +41,13 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp)
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)
+# The material selection dialogs.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialSelectionDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiSelectRenderingMaterialDlg.cpp)
+# The display-properties page.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPage.cpp)
+# The framework module's dialog manager.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManager.cpp)

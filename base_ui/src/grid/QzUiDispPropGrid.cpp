@@ -5,9 +5,10 @@
 
 #include <memory>
 
+#include "GridWidthsByTitle.h"
+
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
-#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiHatchDialog.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -353,49 +354,11 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
     (void)data->setDataAt(index, comp.get());
 }
 
-void QzUiDispPropGrid::saveColumnSizesToReg(UINT id, const CString& key) {
-    CString name;
-    name.Format(L"%d", static_cast<int>(id));
-    QzArray<CString> stored;
-    {
-        QzRegistry_ reading(key, KvDb::kForRead, CString(), false);
-        (void)reading.getStringArray(name.GetString(), stored);
-    }
-    for (int col = 0; col < columns(); ++col) {
-        CString width;
-        width.Format(L"%d", columnWidth(col));
-        const CString title = columnHeaderText(col);
-        const INT_PTR at = stored.find(title);
-        if (at >= 0 && at + 1 < stored.GetSize()) {
-            stored[at + 1] = width;
-        } else if (at >= 0) {
-            // A list cut after a title: the width is appended after it.
-            stored.Add(width);
-        } else {
-            stored.Add(title);
-            stored.Add(width);
-        }
-    }
-    QzRegistry_ writing(key, KvDb::kForWrite, CString(), false);
-    (void)writing.setStringArray(name.GetString(), stored);
-}
+void QzUiDispPropGrid::saveColumnSizesToReg(UINT id, const CString& key) { zeva::ui::saveWidthsByTitle(*this, id, key); }
 
 void QzUiDispPropGrid::restoreColumnSizesFromReg(UINT id, const CString& key) {
     if (key.IsEmpty()) return;
     columnSizesKey = key;
     autoSize();
-    CString name;
-    name.Format(L"%d", static_cast<int>(id));
-    QzArray<CString> stored;
-    bool found = false;
-    {
-        QzRegistry_ reading(key, KvDb::kForRead, CString(), false);
-        found = reading.getStringArray(name.GetString(), stored);
-    }
-    if (!found && rowsChanged) saveColumnSizesToReg(id, key);
-    for (int col = 0; col < columns(); ++col) {
-        const INT_PTR at = stored.find(columnHeaderText(col));
-        if (at >= 0 && at + 1 < stored.GetSize()) setColumnWidth(col, _wtoi(stored[at + 1].GetString()));
-    }
-    updateScrollBars();
+    zeva::ui::restoreWidthsByTitle(*this, id, key, rowsChanged);
 }

@@ -15,3 +15,7 @@ list(APPEND BASEUI_SOURCES
 # The display-properties grid.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropGrid.cpp)
+# Column widths by title; the material assignment grid.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GridWidthsByTitle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialAssignGrid.cpp)
