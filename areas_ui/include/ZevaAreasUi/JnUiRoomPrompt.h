@@ -73,3 +73,7 @@ private:
     bool mFirstPick = true;
     int mCollectionType = 2;
 };
+
+/// Asks the user to pick an area room with `prompt` and fills `data` from it;
+/// false (and `data` untouched) when nothing or no area room was picked.
+KV_EXPORT bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt);

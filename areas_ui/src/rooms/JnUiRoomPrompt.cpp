@@ -387,3 +387,18 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     (void)eraseObject(outlineId);
     return kAgain;
 }
+
+bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt) {
+    ads_name picked = {0, 0};
+    ads_point point = {0, 0, 0};
+    KvDbObjectId roomId;
+    if (kvedEntSel(prompt.GetString(), picked, point) != RTNORM || kvdbGetObjectId(roomId, picked) != Korv::eOk)
+        return false;
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) return false;
+    JnDbAreaRoomData read;
+    const bool ok = JnDbAreaRoomManager::instance().readRoomData(room, read) == Korv::eOk;
+    room->close();
+    if (ok) data = read;
+    return ok;
+}

@@ -1,0 +1,189 @@
+// The room sheet: the record moved into the pages' controls and back, the
+// multiple-selection marks, the main-area row of the sub-areas grid, the fixed
+// reduction's units and rounding, and the main page's room-parameter table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaRoomMainPage.h"
+#include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiSubAreasPage.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "kvui/UiDriver.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+class RoomSheetTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        std::ofstream table(dir.native("rooms.txt"));
+        table << "Bad,Sanitaer,100,NUF,7-Sonstige,(S),Fliesen\n"
+                 "Flur,Verkehr,100,VF,9-Verkehr,(R),Estrich\n";
+        table.close();
+        QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Room parameters file", dir.file("rooms.txt").c_str()));
+    }
+    void setCollectionType(ZevaDbVarsAreasQuantities::CollectionType type) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(type);
+        vars->close();
+    }
+    static JnDbAreaRoomData room() {
+        JnDbAreaRoomData data;
+        data.setRoomNo(L"R1.01");
+        data.setDescription(L"K\u00fcche");
+        data.setMainAreaName(L"Haupt");
+        data.setArea(20.0);
+        data.setLivingArea(19.4);
+        JnDbAreaRoomData::SubAreaData sub;
+        sub.name = L"T1";
+        data.subAreas().Add(sub);
+        data.resetModifiedFlag();
+        return data;
+    }
+    testkit::TempDir dir{"roomsheet"};
+};
+
+TEST_F(RoomSheetTest, PagesFollowTheDrawingsEdition) {
+    struct Case {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        unsigned mainPage;
+        bool thirdSector, nfa;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kDin277_2016, 11070, false, false},
+                 {ZevaDbVarsAreasQuantities::kDin277_2005, 1013, true, true},
+                 {ZevaDbVarsAreasQuantities::kDin277_1987, 1013, true, true}};
+    for (const Case& c : cases) {
+        setCollectionType(c.type);
+        JnUiAreaRoomPropSheet sheet(nullptr);
+        EXPECT_NE(sheet.mainPage(), nullptr) << c.type;
+        EXPECT_EQ(sheet.mainPageId(), c.mainPage);
+        EXPECT_EQ(sheet.getProperty(1031) != nullptr, c.thirdSector);
+        EXPECT_EQ(sheet.getProperty(1108) != nullptr, c.nfa);
+        for (unsigned page : {1191u, 1023u, 1025u}) EXPECT_NE(sheet.getProperty(page), nullptr) << page;
+    }
+}
+
+TEST_F(RoomSheetTest, MainAreaIsGridRowZeroAndLeavesItOnRead) {
+    JnDbAreaRoomData data = room();
+    data.setAccountability(80);
+    data.setFixedReduction(12.34567);
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    sheet.setRoomData(data);
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(sheet.getProperty(1114));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getVal().subAreas().GetSize(), 2);
+    const JnDbAreaRoomData::SubAreaData& main = grid->getVal().subAreas()[0];
+    EXPECT_STREQ(main.name.GetString(), L"Haupt");
+    EXPECT_EQ(main.sign, '+');
+    EXPECT_EQ(main.accountability, 80);
+    EXPECT_DOUBLE_EQ(main.areaValue, 20.0);
+    EXPECT_DOUBLE_EQ(main.livingAreaValue, 19.4);
+
+    JnDbAreaRoomData out = room();
+    EXPECT_TRUE(sheet.getRoomData(out));
+    ASSERT_EQ(out.subAreas().GetSize(), 1);
+    EXPECT_STREQ(out.subAreas()[0].name.GetString(), L"T1");
+    EXPECT_STREQ(out.mainAreaName().GetString(), L"Haupt");
+    EXPECT_EQ(out.accountability(), 80);
+    EXPECT_DOUBLE_EQ(out.fixedReduction(), 12.346) << "back to the record with three decimals";
+    EXPECT_NE(out.state() & JnDbAreaRoomData::kSubAreas, 0u);
+    EXPECT_EQ(grid->getVal().subAreas().GetSize(), 1) << "row 0 is taken out of the grid's record";
+
+    grid->getVal().subAreas().RemoveAll();
+    JnDbAreaRoomData empty = room();
+    EXPECT_FALSE(sheet.getRoomData(empty)) << "no row, no main area";
+    EXPECT_STREQ(empty.subAreas()[0].name.GetString(), L"T1");
+}
+
+TEST_F(RoomSheetTest, FixedReductionIsShownInTheDisplayUnitAndStoredBack) {
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing shows metres";
+    JnDbAreaRoomData data = room();
+    data.setFixedReduction(12.5);
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    sheet.setRoomData(data);
+    EXPECT_NEAR(sheet.fixedReductionData.value, 0.0125, 1e-12);
+    JnDbAreaRoomData out = room();
+    sheet.getRoomData(out);
+    EXPECT_DOUBLE_EQ(out.fixedReduction(), 12.5);
+}
+
+TEST_F(RoomSheetTest, PerEdgeReductionsOnlyForOneExistingRoom) {
+    for (int mode : {0, 1, 2}) {
+        JnUiAreasDialogManager::instance().editMode = mode;
+        JnDbAreaRoomData data = room();
+        JnUiAreaRoomPropSheet sheet(nullptr);
+        sheet.setRoomData(data);
+        EXPECT_EQ(sheet.editMode, mode);
+        sheet.fixedReductionData.perEdgeValues.Add(20.0);
+        sheet.getRoomData(data);
+        EXPECT_EQ(data.fixedReductionByEdgesArray().GetSize(), mode == 1 ? 1 : 0) << mode;
+    }
+    JnUiAreasDialogManager::instance().editMode = 0;
+}
+
+TEST_F(RoomSheetTest, SeveralRoomsKeepDifferingDescriptionsUntilOneIsChosen) {
+    const CString varies = zeva::areas::baseUiText(10571);
+    ASSERT_FALSE(varies.IsEmpty());
+    for (bool choose : {false, true}) {
+        JnDbAreaRoomData data = room();
+        data.setMultipleSelState(JnDbAreaRoomData::kDescription | JnDbAreaRoomData::kCollectionType |
+                                 JnDbAreaRoomData::kSector);
+        std::wstring shown;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+            shown = d.text(1036);
+            if (choose) d.select(1036, std::wstring(L"Bad"));
+            d.ok();
+        });
+        ASSERT_TRUE(JnUiAreasDialogManager::instance().editAreaRoom(data, 2));
+        EXPECT_EQ(shown, std::wstring(varies.GetString()));
+        EXPECT_EQ((data.multipleSelState() & JnDbAreaRoomData::kCollectionType), 0u) << "every room takes the edition";
+        if (!choose) {
+            EXPECT_NE(data.multipleSelState() & JnDbAreaRoomData::kDescription, 0u) << "each room keeps its own";
+            EXPECT_NE(data.multipleSelState() & JnDbAreaRoomData::kSector, 0u) << "no sector chosen";
+        } else {
+            EXPECT_EQ(data.multipleSelState() & JnDbAreaRoomData::kDescription, 0u);
+            EXPECT_STREQ(data.description().GetString(), L"Bad");
+            EXPECT_STREQ(data.roomType().GetString(), L"Sanitaer") << "the description's table row";
+            EXPECT_EQ(data.sector(), L'S');
+            EXPECT_EQ(data.multipleSelState() & JnDbAreaRoomData::kSector, 0u);
+        }
+    }
+}
+
+TEST_F(RoomSheetTest, RoomNumberWithoutDigitGetsOne) {
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {{L"A", L"A1"}, {L"", L"1"}, {L"B12", L"B12"}, {L"1.0x", L"1.0x"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(JnUiAreaRoomMainPage::normaliseRoomNumber(c.in).GetString(), c.out);
+
+    JnDbAreaRoomData data = room();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+        d.edit(1024).type(L"A");
+        d.ok();
+    });
+    ASSERT_TRUE(JnUiAreasDialogManager::instance().editAreaRoom(data, 1));
+    EXPECT_STREQ(data.roomNo().GetString(), L"A1");
+}
+
+TEST_F(RoomSheetTest, CancelLeavesTheRecord) {
+    JnDbAreaRoomData data = room();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+        d.edit(1024).type(L"X9");
+        d.cancel();
+    });
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().editAreaRoom(data, 1));
+    EXPECT_STREQ(data.roomNo().GetString(), L"R1.01");
+    EXPECT_EQ(data.state(), 0u);
+}
+
+} // namespace
