@@ -14,6 +14,7 @@
 #include "ZevaAreasUi/JnUiSubAreasPage.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiEdit.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -113,6 +114,17 @@ TEST_F(RoomSheetTest, FixedReductionIsShownInTheDisplayUnitAndStoredBack) {
     JnDbAreaRoomData out = room();
     sheet.getRoomData(out);
     EXPECT_DOUBLE_EQ(out.fixedReduction(), 12.5);
+
+    // A typed value reaches the grid's record in the drawing's unit, not the shown one.
+    sheet.setRoomData(data);
+    auto* fixed = dynamic_cast<QzUiButton*>(sheet.getProperty(1048));
+    auto* field = dynamic_cast<QzUiDistEdit*>(sheet.getProperty(1118));
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(sheet.getProperty(1114));
+    ASSERT_TRUE(fixed && field && grid);
+    fixed->setVal(1);
+    field->setVal(0.02);
+    sheet.childWasChanged(field, 0);
+    EXPECT_NEAR(grid->getVal().fixedReduction(), 20.0, 1e-9);
 }
 
 TEST_F(RoomSheetTest, PerEdgeReductionsOnlyForOneExistingRoom) {

@@ -50,6 +50,8 @@ public:
     /// stored); back to the record always rounded to three decimals.
     static double fixedReductionToShown(double stored);
     static double fixedReductionToStored(double shown);
+    /// A shown length in the drawing's unit, unrounded.
+    static double shownToStoredLength(double shown);
 
     JnUiFixedReductionData fixedReductionData;
     int editMode = 0;

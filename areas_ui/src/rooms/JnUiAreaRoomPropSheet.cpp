@@ -106,9 +106,13 @@ double JnUiAreaRoomPropSheet::fixedReductionToShown(double stored) {
     return QelUnit::unitMode(db) == 1 ? stored * QelUnit::lengthFactor(db, 2, 0, 0) : stored;
 }
 
-double JnUiAreaRoomPropSheet::fixedReductionToStored(double shown) {
+double JnUiAreaRoomPropSheet::shownToStoredLength(double shown) {
     const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    double value = QelUnit::unitMode(db) == 1 ? shown * QelUnit::lengthFactor(db, 2, 0, 1) : shown;
+    return QelUnit::unitMode(db) == 1 ? shown * QelUnit::lengthFactor(db, 2, 0, 1) : shown;
+}
+
+double JnUiAreaRoomPropSheet::fixedReductionToStored(double shown) {
+    double value = shownToStoredLength(shown);
     double rounded = value;
     if (QzDbUtils::round(3.0, value, rounded) == Korv::eOk) value = rounded;
     return value;
@@ -418,7 +422,7 @@ void JnUiAreaRoomPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigne
             if (fixed->getVal() == 1) {
                 if (auto* value = roomControl<QzUiDistEdit>(*this, 1118))
                     // The grid computes in the drawing's unit, the field shows the display unit.
-                    grid->getVal().setFixedReduction(fixedReductionToStored(value->getVal()));
+                    grid->getVal().setFixedReduction(shownToStoredLength(value->getVal()));
             } else if (auto* value = roomControl<QzUiDistEdit>(*this, 1097)) {
                 grid->getVal().setPropReduction(value->getVal());
             }
