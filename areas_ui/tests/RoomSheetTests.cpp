@@ -11,6 +11,8 @@
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiRoomModeless.h"
+#include "ZevaAreasUi/JnUiRoomPrompt.h"
 #include "ZevaAreasUi/JnUiSubAreasPage.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -198,4 +200,52 @@ TEST_F(RoomSheetTest, CancelLeavesTheRecord) {
     EXPECT_EQ(data.state(), 0u);
 }
 
+// The palette beside the room prompt writes each change into the prompt's record.
+TEST_F(RoomSheetTest, PaletteWritesEachChangeIntoThePromptsRecord) {
+    JnUiRoomPrompt prompt;
+    JnUiRoomModeless* palette = prompt.palette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(palette->GetSafeHwnd(), nullptr);
+    JnDbAreaRoomData& data = prompt.roomData();
+    kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
+    EXPECT_NE(d.control(1508), nullptr);
+    EXPECT_EQ(palette->getProperty(1322), nullptr) << "DIN 277 (2016) has the cases R and S only";
+
+    const std::pair<const wchar_t*, const wchar_t*> numbers[] = {{L"Office", L"Office1"}, {L"B12", L"B12"}};
+    for (const auto& n : numbers) {
+        d.edit(1169).type(n.first);
+        d.click(2147);  // the focus leaves the number
+        EXPECT_STREQ(data.roomNo().GetString(), n.second);
+    }
+    d.select(1179, std::wstring(L"Flur"));
+    EXPECT_STREQ(data.roomType().GetString(), L"Verkehr");
+    EXPECT_EQ(data.sector(), L'R');
+    d.select(1179, std::wstring(L"Bad"));
+    EXPECT_STREQ(data.description().GetString(), L"Bad");
+    EXPECT_STREQ(data.roomType().GetString(), L"Sanitaer");
+    EXPECT_EQ(data.accountability(), 100);
+    EXPECT_EQ(data.sector(), L'S');
+    EXPECT_EQ(d.checked(1509), 1);
+    EXPECT_EQ(palette->currentParameterRow, 0);
+
+    // "100" twice in the table, then the fixed entries once each.
+    const int percentages = static_cast<int>(SendMessageW(d.control(1180), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(percentages, 3);
+
+    // A typed name is a row of its own past the table; the other values stay.
+    d.setText(1179, L"Lounge");
+    d.sendCommand(1179, CBN_KILLFOCUS);
+    EXPECT_STREQ(data.description().GetString(), L"Lounge");
+    EXPECT_STREQ(data.roomType().GetString(), L"Sanitaer");
+    EXPECT_EQ(palette->currentParameterRow, 2);
+
+    data.setSector(L'a');
+    palette->updateControls();
+    EXPECT_EQ(d.checked(1508) + d.checked(1509), 0) << "no case button for a letter of another edition";
+
+    prompt.setEscape(true);
+    d.edit(1169).type(L"Z7");
+    d.click(2147);  // the focus leaves the number
+    EXPECT_STREQ(data.roomNo().GetString(), L"B12") << "an ended prompt takes no more changes";
+}
 } // namespace

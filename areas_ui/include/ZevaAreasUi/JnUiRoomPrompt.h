@@ -14,6 +14,7 @@
 #include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class JnUiRoomModeless;
 class ZevaDbAreaRoom;
 
 class KV_EXPORT JnUiRoomPrompt : public QzUiSelectPrompt {
@@ -52,6 +53,13 @@ public:
     /// Takes the rooms of the last creation step back; the next room gets the
     /// number of the last one removed.
     int onUndo(QzUiPromptItem* item);
+    /// The room sheet on the next room's record (a new room).
+    int onSettings(QzUiPromptItem* item);
+
+    /// The palette beside the prompt (null when it could not be made).
+    JnUiRoomModeless* palette() const;
+    /// The record into the palette's controls.
+    void refreshPalette();
 
     JnDbAreaRoomData& roomData() { return mRoomData; }
     const KvDbObjectId& lastRoomId() const { return mLastRoomId; }
