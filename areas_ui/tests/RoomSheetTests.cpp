@@ -18,6 +18,8 @@
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "kvui/UiDriver.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -198,6 +200,84 @@ TEST_F(RoomSheetTest, CancelLeavesTheRecord) {
     EXPECT_FALSE(JnUiAreasDialogManager::instance().editAreaRoom(data, 1));
     EXPECT_STREQ(data.roomNo().GetString(), L"R1.01");
     EXPECT_EQ(data.state(), 0u);
+}
+
+QelGeProfile rectangle(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> points;
+    points.append(KvGePoint2d(x0, y0));
+    points.append(KvGePoint2d(x1, y0));
+    points.append(KvGePoint2d(x1, y1));
+    points.append(KvGePoint2d(x0, y1));
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(points)), Korv::eOk);
+    return profile;
+}
+
+// Room 5 x 4 at 100 % with 3 % proportional reduction and a deducted 2 x 4
+// sub-area counting 50 %.
+TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
+    JnDbAreaRoomData data = room();
+    data.setMainAreaProfile(rectangle(0, 0, 5, 4));
+    data.setAccountability(100);
+    data.setPropReduction(3.0);
+    data.subAreas().RemoveAll();
+    JnDbAreaRoomData::SubAreaData sub;
+    sub.name = L"T1";
+    sub.sign = '-';
+    sub.accountability = 50;
+    sub.profile = rectangle(0, 0, 2, 4);
+    sub.isStored = true;
+    data.subAreas().Add(sub);
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    sheet.setRoomData(data);
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(sheet.getProperty(1114));
+    ASSERT_NE(grid, nullptr);
+    auto cell = [&](int row, int col) { return std::wstring(grid->itemText(QzCellID(row, col)).GetString()); };
+
+    grid->valueToGrid();
+    ASSERT_EQ(grid->rows(), 3);
+    EXPECT_EQ(cell(1, 6), L"20.00");
+    EXPECT_EQ(cell(1, 5), L"19.40");
+    EXPECT_EQ(cell(2, 6), L"8.00");
+    EXPECT_EQ(cell(2, 5), L"3.88");
+    EXPECT_EQ(cell(2, 2), L"-");
+    EXPECT_EQ(cell(2, 4), L"<1.5 m");
+
+    grid->getVal().setIsFixedReduction(true);
+    grid->getVal().setIsGlobalFixedReduction(true);
+    grid->getVal().setFixedReduction(0.015);
+    grid->valueToGrid();
+    EXPECT_EQ(cell(1, 6), L"20.00");
+    EXPECT_EQ(cell(1, 5), L"19.73");
+
+    const struct {
+        const wchar_t* text;
+        bool stored;
+        int percent;
+    } percentages[] = {{L"300", false, 50}, {L"0", true, 0}, {L"100", true, 100}, {L"-1", false, 100}};
+    for (const auto& p : percentages) {
+        grid->setItemText(QzCellID(2, 3), p.text);
+        grid->setCurrentCell(QzCellID(2, 3));
+        EXPECT_EQ(grid->gridToValue(nullptr), p.stored) << p.text;
+        EXPECT_EQ(grid->getVal().subAreas()[1].accountability, p.percent) << p.text;
+    }
+    grid->setItemText(QzCellID(1, 3), L"80");
+    grid->setCurrentCell(QzCellID(1, 3));
+    EXPECT_TRUE(grid->gridToValue(nullptr));
+    EXPECT_EQ(grid->getVal().accountability(), 80) << "the main area's percentage is the room's";
+    grid->setItemText(QzCellID(2, 2), L"x");
+    grid->setCurrentCell(QzCellID(2, 2));
+    EXPECT_TRUE(grid->gridToValue(nullptr));
+    EXPECT_EQ(grid->getVal().subAreas()[1].sign, '+') << "an unknown sign adds";
+
+    // Deleting the main area's row changes nothing; a placeholder row neither.
+    for (int row : {1, 7}) {
+        EXPECT_TRUE(grid->afterDeleteRowCol(QzCellID(row, -1)));
+        EXPECT_EQ(grid->getVal().subAreas().GetSize(), 2) << row;
+    }
+    EXPECT_EQ(grid->rows(), 3);
+    EXPECT_TRUE(grid->afterDeleteRowCol(QzCellID(2, -1)));
+    EXPECT_EQ(grid->getVal().subAreas().GetSize(), 1);
 }
 
 // The palette beside the room prompt writes each change into the prompt's record.
