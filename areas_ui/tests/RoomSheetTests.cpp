@@ -11,6 +11,8 @@
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaAreasUi/JnUiRoomModeless.h"
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
 #include "ZevaAreasUi/JnUiSubAreasPage.h"
@@ -189,6 +191,42 @@ TEST_F(RoomSheetTest, RoomNumberWithoutDigitGetsOne) {
     });
     ASSERT_TRUE(JnUiAreasDialogManager::instance().editAreaRoom(data, 1));
     EXPECT_STREQ(data.roomNo().GetString(), L"A1");
+}
+
+// An attribute added in the sheet keeps its index only when the sheet is confirmed.
+TEST_F(RoomSheetTest, AttributeIndexesFollowOkAndCancel) {
+    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    ASSERT_NE(app, nullptr);
+    auto recorded = [&](int index) {
+        const QzArray<int>& list = app->freeAttrIndexes(true);
+        return list.find(index) >= 0;
+    };
+    for (bool ok : {false, true}) {
+        JnDbAreaRoomData data = room();
+        int added = -1;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+            // The driver names the window of the page; the sheet is one of its owners.
+            JnUiAreaRoomPropSheet* sheet = nullptr;
+            for (HWND w = d.window(); w != nullptr && sheet == nullptr; w = ::GetParent(w))
+                sheet = dynamic_cast<JnUiAreaRoomPropSheet*>(CWnd::FromHandlePermanent(w));
+            ASSERT_NE(sheet, nullptr);
+            auto* grid = sheet ? dynamic_cast<JnUiFreeAttributesGrid*>(sheet->getProperty(1152)) : nullptr;
+            ASSERT_NE(grid, nullptr);
+            // The detail page has no window yet: the row is added, nobody is told.
+            (void)grid->afterInsertRowCol(QzCellID(1, -1));
+            if (grid->getVal().GetSize() == 1) added = grid->getVal()[0].index;
+            if (ok)
+                d.ok();
+            else
+                d.cancel();
+        });
+        (void)JnUiAreasDialogManager::instance().editAreaRoom(data, 1);
+        ASSERT_GE(added, 0);
+        EXPECT_EQ(recorded(added), ok) << ok;
+        if (ok) {
+            EXPECT_EQ(data.freeAttributes().GetSize(), 1);
+        }
+    }
 }
 
 TEST_F(RoomSheetTest, CancelLeavesTheRecord) {

@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
+#include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -55,9 +56,15 @@ bool JnUiAreasDialogManager::editAreaRoom(JnDbAreaRoomData& data, int mode, bool
     if (mode == 2) sheet.enableMultiSelectMode(true);
     sheet.setRoomData(data);
     sheet.enableMruAndPreview(false);
-    if (sheet.DoModal() != IDOK) return false;
+    auto* attributes = dynamic_cast<JnUiFreeAttributesGrid*>(sheet.getProperty(1152));
+    if (sheet.DoModal() != IDOK) {
+        // Indexes handed out for attributes added in the cancelled sheet go back.
+        if (attributes != nullptr) attributes->rollbackIndexes();
+        return false;
+    }
     if (displayChanged != nullptr) *displayChanged = sheet.isDisplayChanged();
     (void)sheet.getRoomData(data);
+    if (attributes != nullptr) attributes->commitIndexes();
     return true;
 }
 
