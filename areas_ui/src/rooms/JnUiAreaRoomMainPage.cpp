@@ -2,6 +2,8 @@
 /// and the room-parameter table behind the description.
 #include "ZevaAreasUi/JnUiAreaRoomMainPage.h"
 
+#include "JnUiBoundControl.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <utility>
@@ -24,11 +26,6 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
 namespace {
-
-template <class C>
-C* mainControl(const QzUiCompositeProperty& tree, unsigned id) {
-    return dynamic_cast<C*>(tree.getProperty(id));
-}
 
 int mainLeadingInteger(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
@@ -88,7 +85,7 @@ bool JnUiAreaRoomMainPage::initialize() {
                               {1105, &table.detailedUsages}, {1108, &table.nfaDivisions}};
     for (const Column& column : columns) {
         if (column.id == 1108 && mCollectionType == 2) continue;
-        auto* combo = mainControl<QzUiStringComboBox>(*this, column.id);
+        auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, column.id);
         if (combo == nullptr) return false;
         QzArray<CString> list;
         if (column.id == 1026) {
@@ -109,10 +106,10 @@ bool JnUiAreaRoomMainPage::initialize() {
     // The description's row: all values equal, else the first row of the description.
     const CString description = owner->description();
     auto value = [&](unsigned id) {
-        auto* c = mainControl<QzUiStringComboBox>(*this, id);
+        auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, id);
         return c ? c->getVal() : CString();
     };
-    const bool hasNfa = mainControl<QzUiStringComboBox>(*this, 1108) != nullptr;
+    const bool hasNfa = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1108) != nullptr;
     int row = -1, firstOfDescription = -1;
     for (int i = 0; i < table.rowCount() && row < 0; ++i) {
         if (table.descriptions[i] != description) continue;
@@ -125,7 +122,7 @@ bool JnUiAreaRoomMainPage::initialize() {
     }
     if (row < 0) row = firstOfDescription >= 0 ? firstOfDescription : table.rowCount();
 
-    if (auto* combo = mainControl<QzUiComboBox>(*this, 1036)) {
+    if (auto* combo = zeva::areas::boundControl<QzUiComboBox>(*this, 1036)) {
         if (combo->GetSafeHwnd()) {
             combo->ResetContent();
             for (int i = 0; i < table.rowCount(); ++i) combo->AddString(table.descriptions[i].GetString());
@@ -144,7 +141,7 @@ bool JnUiAreaRoomMainPage::initialize() {
 
 void JnUiAreaRoomMainPage::setSectorButtons(wchar_t code) {
     for (unsigned id : {1027u, 1029u, 1031u})
-        if (auto* b = mainControl<QzUiButton>(*this, id)) b->setVal(0);
+        if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, id)) b->setVal(0);
     unsigned on = 0;
     if (mCollectionType == 2) {
         code = static_cast<wchar_t>(std::towupper(code));
@@ -154,13 +151,13 @@ void JnUiAreaRoomMainPage::setSectorButtons(wchar_t code) {
         on = code == L'a' ? 1027 : code == L'b' ? 1029 : code == L'c' ? 1031 : 0;
     }
     if (on != 0)
-        if (auto* b = mainControl<QzUiButton>(*this, on)) b->setVal(1);
+        if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, on)) b->setVal(1);
 }
 
 void JnUiAreaRoomMainPage::applyRoomParameters(ApplyMode mode) {
-    auto* description = mainControl<QzUiComboBox>(*this, 1036);
+    auto* description = zeva::areas::boundControl<QzUiComboBox>(*this, 1036);
     for (unsigned id : {1021u, 1053u, 1026u, 1034u, 1105u})
-        if (mainControl<QzUiStringComboBox>(*this, id) == nullptr) return;
+        if (zeva::areas::boundControl<QzUiStringComboBox>(*this, id) == nullptr) return;
     if (description == nullptr || description->isMultiSelect()) return;
     JnUiAreaRoomPropSheet* owner = sheet();
 
@@ -186,7 +183,7 @@ void JnUiAreaRoomMainPage::applyRoomParameters(ApplyMode mode) {
     if (mode == kUserChange) {
         if (selected >= sectorCodes.GetSize()) {
             setSectorButtons(L'\0');
-            if (auto* b = mainControl<QzUiButton>(*this, 1027)) b->setVal(1);
+            if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, 1027)) b->setVal(1);
         } else {
             const CString& code = sectorCodes[selected];
             setSectorButtons(code.GetLength() == 1 ? code[0] : L'\0');
@@ -199,7 +196,7 @@ void JnUiAreaRoomMainPage::applyRoomParameters(ApplyMode mode) {
                                                        {1105, row.detailedUsage},  {1108, row.nfaDivision}};
         for (const auto& v : values) {
             if (v.first == 1108 && mCollectionType == 2) continue;
-            if (auto* c = mainControl<QzUiStringComboBox>(*this, v.first)) {
+            if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, v.first)) {
                 if (c->GetSafeHwnd() && c->FindStringExact(-1, v.second.GetString()) < 0)
                     c->AddString(v.second.GetString());
                 c->setVal(v.second);
@@ -210,7 +207,7 @@ void JnUiAreaRoomMainPage::applyRoomParameters(ApplyMode mode) {
 }
 
 void JnUiAreaRoomMainPage::fillStoryList() {
-    auto* story = mainControl<QzUiComboBox>(*this, storyControlId);
+    auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
     if (story == nullptr) return;
     std::vector<std::wstring> names;
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
@@ -236,9 +233,9 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     if (child == nullptr) return;
     const unsigned id = child->getId();
     if (id == 1024) {
-        if (auto* number = mainControl<QzUiStringEdit>(*this, 1024)) number->setVal(normaliseRoomNumber(number->getVal()));
+        if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, 1024)) number->setVal(normaliseRoomNumber(number->getVal()));
     } else if (id == 1026) {
-        auto* percent = mainControl<QzUiStringComboBox>(*this, 1026);
+        auto* percent = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1026);
         if (percent && !percent->getVal().IsEmpty()) {
             CString text;
             text.Format(L"%d", mainLeadingInteger(percent->getVal()));
@@ -247,7 +244,7 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
             percent->setVal(text);
         }
     } else if (id == 1021 || id == 1034 || id == 1053 || id == 1105 || id == 1108) {
-        if (auto* combo = mainControl<QzUiStringComboBox>(*this, id); combo && combo->GetSafeHwnd()) {
+        if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, id); combo && combo->GetSafeHwnd()) {
             CString text;
             combo->GetWindowText(text);
             if (!text.IsEmpty() && combo->FindStringExact(-1, text.GetString()) < 0) combo->AddString(text.GetString());
@@ -257,7 +254,7 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     } else if (id == 1055) {
         QzGeContourEng::setDirty(true);
     } else if (id == storyControlId) {
-        if (auto* story = mainControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
+        if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
             UpdateData(TRUE);
             CString text;
             const int selected = story->GetCurSel();
@@ -286,7 +283,7 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
 }
 
 BOOL JnUiAreaRoomMainPage::OnKillActive() {
-    if (auto* percent = mainControl<QzUiStringComboBox>(*this, 1026)) {
+    if (auto* percent = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1026)) {
         if (GetSafeHwnd()) UpdateData(TRUE);
         if (percent->getVal() != percent->getOldVal()) childWasChanged(percent, 0);
     }

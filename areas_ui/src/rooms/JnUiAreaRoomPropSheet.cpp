@@ -2,6 +2,8 @@
 /// their controls and back.
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 
+#include "JnUiBoundControl.h"
+
 #include <cwchar>
 
 #include "ZevaAreasUi/JnUiAreaRoomDetailPage.h"
@@ -26,11 +28,6 @@
 #include "qelbase/QelGeTol.h"
 
 namespace {
-
-template <class C>
-C* roomControl(const QzUiCompositeProperty& tree, unsigned id) {
-    return dynamic_cast<C*>(tree.getProperty(id));
-}
 
 // Multiple-selection marking of one control; true when it shows multiple values.
 bool markVaries(QzUiAbstractProperty& control, const JnDbAreaRoomData& data, std::uint64_t bit, bool multi) {
@@ -98,7 +95,7 @@ void JnUiAreaRoomPropSheet::addPage(QzUiPropertyPage* page) {
 unsigned JnUiAreaRoomPropSheet::mainPageId() const { return collectionType == 2 ? 11070u : 1013u; }
 
 JnUiAreaRoomMainPage* JnUiAreaRoomPropSheet::mainPage() const {
-    return roomControl<JnUiAreaRoomMainPage>(*this, mainPageId());
+    return zeva::areas::boundControl<JnUiAreaRoomMainPage>(*this, mainPageId());
 }
 
 double JnUiAreaRoomPropSheet::fixedReductionToShown(double stored) {
@@ -123,7 +120,7 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
     editMode = JnUiAreasDialogManager::instance().editMode;
 
     // Style (its layer comes with the display page's layer group).
-    if (auto* style = roomControl<QzUiStringComboBox>(*this, 1182)) {
+    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1182)) {
         const bool varies = markVaries(*style, data, JnDbAreaRoomData::kStyleId, multi);
         if (!varies && data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
@@ -132,12 +129,12 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
                 style->setVal(name);
         }
     }
-    if (auto* number = roomControl<QzUiStringEdit>(*this, 1024)) {
+    if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, 1024)) {
         markVaries(*number, data, JnDbAreaRoomData::kRoomNo, multi);
         number->setVal(data.roomNo());
     }
     mDescription = data.description();
-    if (auto* description = roomControl<QzUiComboBox>(*this, 1036)) {
+    if (auto* description = zeva::areas::boundControl<QzUiComboBox>(*this, 1036)) {
         markVaries(*description, data, JnDbAreaRoomData::kDescription, multi);
         JnUiRoomParameters table;
         int position = table.rowCount();
@@ -149,26 +146,26 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
         if (position == table.rowCount()) addToLiveList(*description, mDescription);
         description->setVal(position);
     }
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1021))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1021))
         setTextCombo(*c, data, JnDbAreaRoomData::kRoomType, multi, data.roomType());
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1053))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1053))
         setTextCombo(*c, data, JnDbAreaRoomData::kSurfMaterialStyle, multi, data.surfMaterialStyle());
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1026)) {
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1026)) {
         CString percent;
         percent.Format(L"%d", static_cast<int>(data.accountability()));
         setTextCombo(*c, data, JnDbAreaRoomData::kAccountability, multi, percent);
     }
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1054))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1054))
         setTextCombo(*c, data, JnDbAreaRoomData::kIsAutomatic, multi, data.isAutomatic() ? yesText() : noText());
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1055))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1055))
         setTextCombo(*c, data, JnDbAreaRoomData::kConsiderBoundSpaces, multi,
                      data.considerBoundSpaces() ? yesText() : noText());
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1034))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1034))
         setTextCombo(*c, data, JnDbAreaRoomData::kUsageType, multi, data.usageType());
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1105))
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1105))
         setTextCombo(*c, data, JnDbAreaRoomData::kDetailedUsage, multi, data.detailedUsage());
     if (collectionType != 2)
-        if (auto* c = roomControl<QzUiStringComboBox>(*this, 1108))
+        if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1108))
             setTextCombo(*c, data, JnDbAreaRoomData::kNFADivision, multi, data.NFADivision());
 
     // Sector buttons: all off, then the record's unless it varies.
@@ -176,7 +173,7 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
     const int sectorCount = collectionType == 2 ? 2 : 3;
     QzUiButton* sectors[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < sectorCount; ++i)
-        if ((sectors[i] = roomControl<QzUiButton>(*this, sectorIds[i])) != nullptr) sectors[i]->setVal(0);
+        if ((sectors[i] = zeva::areas::boundControl<QzUiButton>(*this, sectorIds[i])) != nullptr) sectors[i]->setVal(0);
     if (!(multi && (data.multipleSelState() & JnDbAreaRoomData::kSector) != 0)) {
         int on = 0;
         if (collectionType == 2)
@@ -187,20 +184,20 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
     }
 
     // Reduction kind.
-    auto* proportional = roomControl<QzUiButton>(*this, 1043);
-    auto* fixed = roomControl<QzUiButton>(*this, 1048);
+    auto* proportional = zeva::areas::boundControl<QzUiButton>(*this, 1043);
+    auto* fixed = zeva::areas::boundControl<QzUiButton>(*this, 1048);
     if (proportional) proportional->setVal(0);
     if (fixed) fixed->setVal(0);
     if (!(multi && (data.multipleSelState() & JnDbAreaRoomData::kIsFixedReduction) != 0)) {
         if (data.isFixedReduction() && fixed) fixed->setVal(1);
         if (!data.isFixedReduction() && proportional) proportional->setVal(1);
     }
-    if (auto* c = roomControl<QzUiDistEdit>(*this, 1097)) {
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, 1097)) {
         markVaries(*c, data, JnDbAreaRoomData::kPropReduction, multi);
         c->setVal(data.propReduction());
     }
     fixedReductionData.value = fixedReductionToShown(data.fixedReduction());
-    if (auto* c = roomControl<QzUiDistEdit>(*this, 1118)) {
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, 1118)) {
         markVaries(*c, data, JnDbAreaRoomData::kFixedReduction, multi);
         c->setVal(fixedReductionData.value);
     }
@@ -208,25 +205,25 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
     fixedReductionData.perEdgeValues = data.fixedReductionByEdgesArray();
     fixedReductionData.mainAreaProfile = data.mainAreaProfile();
 
-    if (auto* c = roomControl<QzUiStringEdit>(*this, 1134)) {
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, 1134)) {
         markVaries(*c, data, JnDbAreaRoomData::kTLFF, multi);
         c->setVal(data.tlff());
     }
-    if (auto* c = roomControl<QzUiStringEdit>(*this, 1130)) {
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, 1130)) {
         markVaries(*c, data, JnDbAreaRoomData::kTLUF, multi);
         c->setVal(data.tluf());
     }
-    if (auto* c = roomControl<QzUiStringComboBox>(*this, 1103)) {
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1103)) {
         markVaries(*c, data, JnDbAreaRoomData::kFloorFinish, multi);
         CString finish = data.floorFinish();
         finish.Trim();
         addToLiveList(*c, finish);
         c->setVal(finish);
     }
-    if (auto* c = roomControl<JnUiFreeAttributesGrid>(*this, 1152)) c->setVal(data.freeAttributes());
+    if (auto* c = zeva::areas::boundControl<JnUiFreeAttributesGrid>(*this, 1152)) c->setVal(data.freeAttributes());
 
     // The grid's record holds the main area as sub-area 0.
-    if (auto* grid = roomControl<JnUiSubAreasGrid>(*this, 1114)) {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubAreasGrid>(*this, 1114)) {
         JnDbAreaRoomData copy = data;
         JnDbAreaRoomData::SubAreaData main;
         main.name = data.mainAreaName();
@@ -238,14 +235,14 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
         copy.subAreas().InsertAt(0, main);
         grid->setVal(copy);
     }
-    if (auto* c = roomControl<QzUiButton>(*this, 1313)) c->setVal(data.skipColumns() ? 1 : 0);
+    if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, 1313)) c->setVal(data.skipColumns() ? 1 : 0);
     setLevel(data, multi);
 }
 
 void JnUiAreaRoomPropSheet::setLevel(const JnDbAreaRoomData& data, bool multi) {
     JnUiAreaRoomMainPage* page = mainPage();
     const unsigned storyId = page != nullptr ? page->storyControlId : 1355u;
-    if (auto* story = roomControl<QzUiComboBox>(*this, storyId)) {
+    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyId)) {
         const bool varies = markVaries(*story, data, JnDbAreaRoomData::kLevel, multi);
         CString level = data.level();
         level.Trim();
@@ -265,7 +262,7 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     const bool multi = isMultiSelectModeEnabled();
     bool complete = true;
 
-    if (auto* style = roomControl<QzUiStringComboBox>(*this, 1182)) {
+    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1182)) {
         KvDbObjectId id;
         if (!style->isMultiSelect() &&
             QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomStyle::desc(), style->getVal(), id, nullptr) &&
@@ -276,18 +273,22 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     } else {
         complete = false;
     }
-    if (auto* number = roomControl<QzUiStringEdit>(*this, 1024)) {
-        clearVaries(*number, data, JnDbAreaRoomData::kRoomNo);
-        data.setRoomNo(number->getVal());
-    } else {
-        complete = false;
-    }
-    if (auto* description = roomControl<QzUiComboBox>(*this, 1036))
+    auto stringEdit = [&](unsigned id, std::uint64_t bit) -> QzUiStringEdit* {
+        auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, id);
+        if (c == nullptr) {
+            complete = false;
+            return nullptr;
+        }
+        clearVaries(*c, data, bit);
+        return c;
+    };
+    if (auto* number = stringEdit(1024, JnDbAreaRoomData::kRoomNo)) data.setRoomNo(number->getVal());
+    if (auto* description = zeva::areas::boundControl<QzUiComboBox>(*this, 1036))
         clearVaries(*description, data, JnDbAreaRoomData::kDescription);
     data.setDescription(mDescription);
 
     auto textCombo = [&](unsigned id, std::uint64_t bit) -> QzUiStringComboBox* {
-        auto* c = roomControl<QzUiStringComboBox>(*this, id);
+        auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, id);
         if (c == nullptr) {
             complete = false;
             return nullptr;
@@ -319,7 +320,7 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     bool missing = false;
     wchar_t sector = 0;
     for (int i = sectorCount - 1; i >= 0; --i) {
-        auto* b = roomControl<QzUiButton>(*this, sectorIds[i]);
+        auto* b = zeva::areas::boundControl<QzUiButton>(*this, sectorIds[i]);
         if (b == nullptr) {
             missing = true;
             break;
@@ -334,21 +335,21 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
         if (multi) data.modifyMultipleSelState(JnDbAreaRoomData::kSector, false);
     }
 
-    auto* proportional = roomControl<QzUiButton>(*this, 1043);
-    auto* fixed = roomControl<QzUiButton>(*this, 1048);
+    auto* proportional = zeva::areas::boundControl<QzUiButton>(*this, 1043);
+    auto* fixed = zeva::areas::boundControl<QzUiButton>(*this, 1048);
     if (proportional == nullptr || fixed == nullptr) {
         complete = false;
     } else if (proportional->getVal() == 1 || fixed->getVal() == 1) {
         data.setIsFixedReduction(fixed->getVal() == 1);
         if (multi) data.modifyMultipleSelState(JnDbAreaRoomData::kIsFixedReduction, false);
     }
-    if (auto* c = roomControl<QzUiDistEdit>(*this, 1097)) {
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, 1097)) {
         clearVaries(*c, data, JnDbAreaRoomData::kPropReduction);
         data.setPropReduction(c->getVal());
     } else {
         complete = false;
     }
-    if (auto* c = roomControl<QzUiDistEdit>(*this, 1118)) {
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, 1118)) {
         clearVaries(*c, data, JnDbAreaRoomData::kFixedReduction);
         data.setFixedReduction(fixedReductionToStored(fixedReductionData.value));
     } else {
@@ -358,25 +359,15 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     // Per-edge values belong to one existing room's contour.
     if (editMode == 1) data.setFixedReductionByEdgesArray(fixedReductionData.perEdgeValues);
 
-    if (auto* c = roomControl<QzUiStringEdit>(*this, 1134)) {
-        clearVaries(*c, data, JnDbAreaRoomData::kTLFF);
-        data.setTLFF(c->getVal());
-    } else {
-        complete = false;
-    }
-    if (auto* c = roomControl<QzUiStringEdit>(*this, 1130)) {
-        clearVaries(*c, data, JnDbAreaRoomData::kTLUF);
-        data.setTLUF(c->getVal());
-    } else {
-        complete = false;
-    }
+    if (auto* c = stringEdit(1134, JnDbAreaRoomData::kTLFF)) data.setTLFF(c->getVal());
+    if (auto* c = stringEdit(1130, JnDbAreaRoomData::kTLUF)) data.setTLUF(c->getVal());
     if (auto* c = textCombo(1103, JnDbAreaRoomData::kFloorFinish)) data.setFloorFinish(c->getVal());
-    if (auto* c = roomControl<JnUiFreeAttributesGrid>(*this, 1152))
+    if (auto* c = zeva::areas::boundControl<JnUiFreeAttributesGrid>(*this, 1152))
         data.setFreeAttributes(c->getVal());
     else
         complete = false;
 
-    if (auto* grid = roomControl<JnUiSubAreasGrid>(*this, 1114)) {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubAreasGrid>(*this, 1114)) {
         JnDbAreaRoomData& rows = grid->getVal();
         if (rows.subAreas().GetSize() > 0) {
             const JnDbAreaRoomData::SubAreaData main = rows.subAreas().GetAt(0);
@@ -392,7 +383,7 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     } else {
         complete = false;
     }
-    if (auto* c = roomControl<QzUiButton>(*this, 1313)) data.setSkipColumns(c->getVal() == 1);
+    if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, 1313)) data.setSkipColumns(c->getVal() == 1);
     data.setLevel(JnUiAreasDialogManager::instance().currentLevel());
     return complete;
 }
@@ -404,9 +395,9 @@ bool JnUiAreaRoomPropSheet::initialize() {
 
 void JnUiAreaRoomPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     if (child == nullptr) return;
-    auto* grid = roomControl<JnUiSubAreasGrid>(*this, 1114);
-    auto* percent = roomControl<QzUiStringComboBox>(*this, 1026);
-    auto* fixed = roomControl<QzUiButton>(*this, 1048);
+    auto* grid = zeva::areas::boundControl<JnUiSubAreasGrid>(*this, 1114);
+    auto* percent = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1026);
+    auto* fixed = zeva::areas::boundControl<QzUiButton>(*this, 1048);
     switch (child->getId()) {
     case 1114:
         if (grid && percent && grid->getVal().subAreas().GetSize() > 0) {
@@ -420,10 +411,10 @@ void JnUiAreaRoomPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigne
     case 1118:
         if (grid && fixed) {
             if (fixed->getVal() == 1) {
-                if (auto* value = roomControl<QzUiDistEdit>(*this, 1118))
+                if (auto* value = zeva::areas::boundControl<QzUiDistEdit>(*this, 1118))
                     // The grid computes in the drawing's unit, the field shows the display unit.
                     grid->getVal().setFixedReduction(shownToStoredLength(value->getVal()));
-            } else if (auto* value = roomControl<QzUiDistEdit>(*this, 1097)) {
+            } else if (auto* value = zeva::areas::boundControl<QzUiDistEdit>(*this, 1097)) {
                 grid->getVal().setPropReduction(value->getVal());
             }
         }

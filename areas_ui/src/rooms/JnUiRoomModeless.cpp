@@ -2,6 +2,8 @@
 /// record as they change, and the prompt's keywords as buttons.
 #include "ZevaAreasUi/JnUiRoomModeless.h"
 
+#include "JnUiBoundControl.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -29,11 +31,6 @@
 namespace {
 
 using BoundaryCombo = QzUiEnumCombo<JnDbAreaRoomData::BoundarySet>;
-
-template <class C>
-C* paletteControl(const QzUiCompositeProperty& tree, unsigned id) {
-    return dynamic_cast<C*>(tree.getProperty(id));
-}
 
 int paletteInteger(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
@@ -95,17 +92,17 @@ BOOL JnUiRoomModeless::OnInitDialog() {
     QzUiModeless::OnInitDialog();
     EnableSaveRestore(L"Areas\\Dialog", L"AreaRoomPCP Position");
     (void)JnUiAreasDialogManager::instance().loadRoomSettings(*mData);
-    if (auto* rotation = paletteControl<QzUiAngleEdit>(*this, 2147)) rotation->setRangeLimits(0.0, 360.0);
+    if (auto* rotation = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147)) rotation->setRangeLimits(0.0, 360.0);
 
     JnUiRoomParameters table;
-    if (auto* name = paletteControl<QzUiComboBox>(*this, 1179)) {
+    if (auto* name = zeva::areas::boundControl<QzUiComboBox>(*this, 1179)) {
         name->ResetContent();
         for (int i = 0; i < table.rowCount(); ++i) name->AddString(table.descriptions[i].GetString());
         if (table.descriptions.find(mData->description()) < 0) name->AddString(mData->description().GetString());
         QzUiUtils::setComboBoxDropDownSize(*name, 14);
     }
     const CString percent = decimal(mData->accountability());
-    if (auto* combo = paletteControl<QzUiStringComboBox>(*this, 1180)) {
+    if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1180)) {
         QzArray<CString> list;
         for (int i = 0; i < table.percentages.GetSize(); ++i)
             if (list.find(table.percentages[i]) < 0) list.Add(table.percentages[i]);
@@ -135,8 +132,8 @@ BOOL JnUiRoomModeless::OnInitDialog() {
         }
     }
     if (firstOfName >= 0) currentParameterRow = firstOfName;
-    if (auto* combo = paletteControl<BoundaryCombo>(*this, 1373)) combo->setVal(mData->boundarySet());
-    if (auto* combo = paletteControl<QzUiStringComboBox>(*this, 1181)) {
+    if (auto* combo = zeva::areas::boundControl<BoundaryCombo>(*this, 1373)) combo->setVal(mData->boundarySet());
+    if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1181)) {
         QzArray<CString> list;
         list.Add(zeva::areas::baseUiText(10614));
         list.Add(zeva::areas::baseUiText(10613));
@@ -149,7 +146,7 @@ BOOL JnUiRoomModeless::OnInitDialog() {
 }
 
 void JnUiRoomModeless::fillStoryCombo() {
-    auto* story = paletteControl<QzUiComboBox>(*this, storyControlId);
+    auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
     if (story == nullptr) return;
     JnDbAreaStoryManager& stories = JnDbAreaStoryManager::instance();
     std::vector<std::wstring> names;
@@ -181,10 +178,10 @@ void JnUiRoomModeless::fillStoryCombo() {
 }
 
 void JnUiRoomModeless::updateControls() {
-    if (auto* c = paletteControl<QzUiStringEdit>(*this, 1169)) c->setVal(mData->roomNo());
-    if (auto* c = paletteControl<QzUiComboBox>(*this, 1179)) c->setVal(static_cast<int>(currentParameterRow));
-    if (auto* c = paletteControl<QzUiStringComboBox>(*this, 1180)) c->setVal(decimal(mData->accountability()));
-    if (auto* story = paletteControl<QzUiComboBox>(*this, storyControlId)) {
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, 1169)) c->setVal(mData->roomNo());
+    if (auto* c = zeva::areas::boundControl<QzUiComboBox>(*this, 1179)) c->setVal(static_cast<int>(currentParameterRow));
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1180)) c->setVal(decimal(mData->accountability()));
+    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId)) {
         int found = story->GetSafeHwnd() ? story->FindStringExact(-1, mData->level().GetString()) : -1;
         CString level = mData->level();
         level.Trim();
@@ -194,9 +191,9 @@ void JnUiRoomModeless::updateControls() {
         }
         story->setVal(found);
     }
-    if (auto* c = paletteControl<QzUiAngleEdit>(*this, 2147)) c->setVal(mData->rotation());
-    if (auto* c = paletteControl<BoundaryCombo>(*this, 1373)) c->setVal(mData->boundarySet());
-    if (auto* c = paletteControl<QzUiStringComboBox>(*this, 1181))
+    if (auto* c = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147)) c->setVal(mData->rotation());
+    if (auto* c = zeva::areas::boundControl<BoundaryCombo>(*this, 1373)) c->setVal(mData->boundarySet());
+    if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1181))
         c->setVal(zeva::areas::baseUiText(mData->considerBoundSpaces() ? 10614 : 10613));
     updateCaseButtons();
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -209,7 +206,7 @@ bool JnUiRoomModeless::caseButtonsExist() const {
 
 void JnUiRoomModeless::caseButtonsOff() {
     for (unsigned id : {1508u, 1509u, 1322u, 1323u, 1324u})
-        if (auto* b = paletteControl<QzUiButton>(*this, id)) b->setVal(0);
+        if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, id)) b->setVal(0);
 }
 
 namespace {
@@ -224,7 +221,7 @@ void JnUiRoomModeless::updateCaseButtons() {
     if (!caseButtonsExist()) return;
     caseButtonsOff();
     if (const unsigned id = caseButton(mCollectionType, mData->sector()))
-        paletteControl<QzUiButton>(*this, id)->setVal(1);
+        zeva::areas::boundControl<QzUiButton>(*this, id)->setVal(1);
 }
 
 void JnUiRoomModeless::applyCaseFromParameters() {
@@ -234,11 +231,11 @@ void JnUiRoomModeless::applyCaseFromParameters() {
     const INT_PTR found = table.descriptions.find(mData->description());
     if (found < 0) {
         if (const unsigned id = caseButton(mCollectionType, mData->sector()))
-            paletteControl<QzUiButton>(*this, id)->setVal(1);
+            zeva::areas::boundControl<QzUiButton>(*this, id)->setVal(1);
         return;
     }
     currentParameterRow = found;
-    auto* name = paletteControl<QzUiComboBox>(*this, 1179);
+    auto* name = zeva::areas::boundControl<QzUiComboBox>(*this, 1179);
     const int selected = name ? name->getVal() : -1;
     if (selected < 0 || selected >= table.rowCount()) return;
     const CString& code = table.sectors[selected];
@@ -246,7 +243,7 @@ void JnUiRoomModeless::applyCaseFromParameters() {
     const wchar_t letter = mCollectionType == 2 ? static_cast<wchar_t>(std::towupper(code[0]))
                                                 : static_cast<wchar_t>(std::towlower(code[0]));
     if (const unsigned id = caseButton(mCollectionType, letter)) {
-        paletteControl<QzUiButton>(*this, id)->setVal(1);
+        zeva::areas::boundControl<QzUiButton>(*this, id)->setVal(1);
         mData->setSector(letter);
     }
 }
@@ -263,14 +260,14 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
     const bool accepted = !GetSafeHwnd() || UpdateData(TRUE);
     if (accepted) {
         if (id == 1169) {
-            if (auto* c = paletteControl<QzUiStringEdit>(*this, 1169)) {
+            if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, 1169)) {
                 CString number = c->getVal();
                 if (!containsDigit(number)) number += L"1";
                 mData->setRoomNo(number);
             }
             updateControls();
         } else if (id == 1179) {
-            auto* name = paletteControl<QzUiComboBox>(*this, 1179);
+            auto* name = zeva::areas::boundControl<QzUiComboBox>(*this, 1179);
             int selected = name ? name->GetCurSel() : -1;
             CString typed, item;
             if (name != nullptr) {
@@ -301,7 +298,7 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
                 applyCaseFromParameters();
             }
         } else if (id == 1180) {
-            auto* percent = paletteControl<QzUiStringComboBox>(*this, 1180);
+            auto* percent = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1180);
             if (percent && !percent->getVal().IsEmpty()) {
                 mData->setAccountability(static_cast<unsigned short>(paletteInteger(percent->getVal())));
                 const CString text = decimal(mData->accountability());
@@ -310,7 +307,7 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
             }
             updateControls();
         } else if (id == storyControlId) {
-            if (auto* story = paletteControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
+            if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
                 CString text;
                 const int selected = story->GetCurSel();
                 if (selected >= 0)
@@ -329,19 +326,19 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
                 QzGeContourEng::setDirty(true);
             }
         } else if (id == 1322 || id == 1323 || id == 1324) {
-            auto* a = paletteControl<QzUiButton>(*this, 1322);
-            auto* b = paletteControl<QzUiButton>(*this, 1323);
+            auto* a = zeva::areas::boundControl<QzUiButton>(*this, 1322);
+            auto* b = zeva::areas::boundControl<QzUiButton>(*this, 1323);
             if (a && b && getProperty(1324)) mData->setSector(a->getVal() == 1 ? L'a' : b->getVal() == 1 ? L'b' : L'c');
         } else if (id == 1508 || id == 1509) {
-            auto* r = paletteControl<QzUiButton>(*this, 1508);
+            auto* r = zeva::areas::boundControl<QzUiButton>(*this, 1508);
             if (r && getProperty(1509)) mData->setSector(r->getVal() == 1 ? L'R' : L'S');
         } else if (id == 2147) {
-            if (auto* c = paletteControl<QzUiAngleEdit>(*this, 2147)) mData->setRotation(c->getVal());
+            if (auto* c = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147)) mData->setRotation(c->getVal());
         } else if (id == 1373) {
-            if (auto* c = paletteControl<BoundaryCombo>(*this, 1373)) mData->setBoundarySet(c->getVal());
+            if (auto* c = zeva::areas::boundControl<BoundaryCombo>(*this, 1373)) mData->setBoundarySet(c->getVal());
             QzGeContourEng::setDirty(true);
         } else if (id == 1181) {
-            if (auto* c = paletteControl<QzUiStringComboBox>(*this, 1181))
+            if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1181))
                 mData->setConsiderBoundSpaces(c->getVal() == zeva::areas::baseUiText(10614));
             QzGeContourEng::setDirty(true);
         } else if (id == 1175) {
