@@ -20,6 +20,12 @@ class ZevaDbAreaRoom;
 class ZevaDbFloorArea;
 class ZevaDbRoomGroup;
 
+/// One row of the room-parameter table, in its column order.
+struct JnUiRoomParameterRow {
+    CString description, roomType, accountability, usageType, detailedUsage, nfaDivision, sectorCode,
+        materialStyle;
+};
+
 class KV_EXPORT JnUiAreasDialogManager : public QzUiDialogManager {
 public:
     /// The manager, made on the first call and kept until the plug-in unloads.
@@ -53,6 +59,18 @@ public:
     /// defaults file's "AREA_EVAL", then the built-in folder); true.
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
                          CString& grv, CString& din2016Gfa, CString& din2016TableCol, CString& din2016Grv);
+
+    // ---- the room sheet ----
+    /// The room sheet on `data` in mode 0 (a new room), 1 (one room) or 2
+    /// (several rooms at once); on OK the record gets the sheet's values and
+    /// `displayChanged` tells whether the display page was used. True on OK.
+    bool editAreaRoom(JnDbAreaRoomData& data, int mode, bool* displayChanged = nullptr);
+    /// Row `index` of the current drawing's room-parameter table, all columns
+    /// but the description and the sector code; false past the last row.
+    bool getRoomParameterRow(int index, JnUiRoomParameterRow& row);
+    int editMode = 0;
+    const CString& currentLevel() const { return mCurrentLevel; }
+    void setCurrentLevel(const CString& level) { mCurrentLevel = level; }
 
     // ---- boundary objects ----
     /// Highlights every object of the current space that can bound rooms, waits
@@ -104,6 +122,7 @@ private:
     ZevaDbFloorArea* mEditedFloorArea = nullptr;
     KvDbObjectId mObjectId;
     CString mStoryName;
+    CString mCurrentLevel;
     KvDbEntity* mCurrentVolumeRoom = nullptr;
     KvDbEntity* mEditedVirtualBoundary = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;

@@ -14,6 +14,7 @@
 #include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class JnUiRoomModeless;
 class ZevaDbAreaRoom;
 
 class KV_EXPORT JnUiRoomPrompt : public QzUiSelectPrompt {
@@ -52,6 +53,13 @@ public:
     /// Takes the rooms of the last creation step back; the next room gets the
     /// number of the last one removed.
     int onUndo(QzUiPromptItem* item);
+    /// The room sheet on the next room's record (a new room).
+    int onSettings(QzUiPromptItem* item);
+
+    /// The palette beside the prompt (null when it could not be made).
+    JnUiRoomModeless* palette() const;
+    /// The record into the palette's controls.
+    void refreshPalette();
 
     JnDbAreaRoomData& roomData() { return mRoomData; }
     const KvDbObjectId& lastRoomId() const { return mLastRoomId; }
@@ -73,3 +81,7 @@ private:
     bool mFirstPick = true;
     int mCollectionType = 2;
 };
+
+/// Asks the user to pick an area room with `prompt` and fills `data` from it;
+/// false (and `data` untouched) when nothing or no area room was picked.
+KV_EXPORT bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt);

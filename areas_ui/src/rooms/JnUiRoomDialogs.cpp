@@ -6,6 +6,7 @@
 
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
+#include "ZevaAreasUi/JnUiRoomPrompt.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiComboBox.h"
@@ -114,20 +115,11 @@ void JnUiRoomRenumberDlg::childWasChanged(QzUiAbstractProperty* child, unsigned 
         return;
     }
     displayDialog(false);
-    ads_name picked = {0, 0};
-    ads_point point = {0, 0, 0};
-    KvDbObjectId roomId;
-    if (kvedEntSel(zeva::areas::text(1059).GetString(), picked, point) == RTNORM &&
-        kvdbGetObjectId(roomId, picked) == Korv::eOk) {
-        ZevaDbAreaRoom* room = nullptr;
-        // Only area rooms are taken; another object leaves the start number.
-        if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) == Korv::eOk) {
-            JnDbAreaRoomData data;
-            (void)JnDbAreaRoomManager::instance().readRoomData(room, data);
-            room->close();
-            const CString text = steppedNumber(data.roomNo(), typedStep(), false);
-            if (CWnd* item = GetDlgItem(kStartNumber)) item->SetWindowText(text);
-        }
+    JnDbAreaRoomData data;
+    // Only area rooms are taken; another object leaves the start number.
+    if (pickAreaRoomData(data, zeva::areas::text(1059))) {
+        const CString text = steppedNumber(data.roomNo(), typedStep(), false);
+        if (CWnd* item = GetDlgItem(kStartNumber)) item->SetWindowText(text);
     }
     displayDialog(true);
 }

@@ -6,6 +6,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
+#include "ZevaAreasUi/JnUiRoomModeless.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -15,6 +16,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdUcs.h"
@@ -75,6 +77,51 @@ JnUiRoomPrompt::JnUiRoomPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(1007)
     (void)manager.loadRoomSettings(mRoomData);
     mRoomData.setLayer(QelRmCString(getLayerName(L"ROOM").GetString()));
     addKeywords();
+    // The palette beside the prompt shows and edits the next room's record.
+    const bool din2016 = mCollectionType == 2;
+    const UINT templateId = din2016 ? 11069 : 1005;
+    auto* palette = new JnUiRoomModeless(templateId, din2016 ? 1561 : 1541, this, &mRoomData);
+    if (palette->Create(templateId, kvedGetKorvFrame())) {
+        setSelectDialog(palette);
+        focusCommandLine();
+    } else {
+        delete palette;
+    }
+}
+
+JnUiRoomModeless* JnUiRoomPrompt::palette() const { return dynamic_cast<JnUiRoomModeless*>(selectDialog()); }
+
+void JnUiRoomPrompt::refreshPalette() {
+    if (JnUiRoomModeless* p = palette()) p->updateControls();
+}
+
+int JnUiRoomPrompt::onSettings(QzUiPromptItem*) {
+    JnUiRoomModeless* p = palette();
+    if (p != nullptr && p->GetSafeHwnd()) p->ShowWindow(SW_HIDE);
+    (void)JnUiAreasDialogManager::instance().editAreaRoom(mRoomData, 0);
+    if (p != nullptr) {
+        // The sheet may have brought a name or percentage the lists lack.
+        JnUiRoomParameters table;
+        p->currentParameterRow = table.rowCount();
+        for (int i = 0; i < table.rowCount(); ++i)
+            if (table.descriptions[i] == mRoomData.description()) {
+                p->currentParameterRow = i;
+                break;
+            }
+        if (CComboBox* names = dynamic_cast<CComboBox*>(p->getProperty(1179)); names && names->GetSafeHwnd()) {
+            int found = names->FindStringExact(-1, mRoomData.description().GetString());
+            if (found < 0) found = names->AddString(mRoomData.description().GetString());
+            p->currentParameterRow = found;
+        }
+        CString percent;
+        percent.Format(L"%d", static_cast<int>(mRoomData.accountability()));
+        if (CComboBox* list = dynamic_cast<CComboBox*>(p->getProperty(1180));
+            list && list->GetSafeHwnd() && list->FindStringExact(-1, percent.GetString()) < 0)
+            list->AddString(percent.GetString());
+        p->updateControls();
+        if (p->GetSafeHwnd()) p->ShowWindow(SW_SHOW);
+    }
+    return kAgain;
 }
 
 void JnUiRoomPrompt::addKeywords() {
@@ -90,6 +137,7 @@ void JnUiRoomPrompt::addKeywords() {
         {2016, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundarySet)},
         {2024, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundaryObjects)},
         {10206, true, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onUndo)},
+        {10205, true, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onSettings)},
     };
     for (const auto& item : items) {
         const CString text = item.baseUi ? zeva::areas::baseUiText(item.id) : zeva::areas::text(item.id);
@@ -176,6 +224,7 @@ bool JnUiRoomPrompt::finishRoom(KvArray<KvDbObjectId>& group) {
     group.append(mLastRoomId);
     CString number = mRoomData.roomNo();
     mRoomData.setRoomNo(stepRoomNumber(number, false));
+    refreshPalette();
     return true;
 }
 
@@ -233,6 +282,7 @@ int JnUiRoomPrompt::onBoundarySet(QzUiPromptItem*) {
     for (int i = 0; i < 2; ++i)
         if (chosen == words[static_cast<size_t>(i)].global) set = i;
     mRoomData.setBoundarySet(static_cast<JnDbAreaRoomData::BoundarySet>(set));
+    refreshPalette();
     return kAgain;
 }
 
@@ -254,6 +304,7 @@ int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {
         room->close();
     }
     mUndoGroups.pop_back();
+    refreshPalette();
     return kAgain;
 }
 
@@ -386,4 +437,19 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     if (added) mUndoGroups.push_back(group);
     (void)eraseObject(outlineId);
     return kAgain;
+}
+
+bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt) {
+    ads_name picked = {0, 0};
+    ads_point point = {0, 0, 0};
+    KvDbObjectId roomId;
+    if (kvedEntSel(prompt.GetString(), picked, point) != RTNORM || kvdbGetObjectId(roomId, picked) != Korv::eOk)
+        return false;
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) return false;
+    JnDbAreaRoomData read;
+    const bool ok = JnDbAreaRoomManager::instance().readRoomData(room, read) == Korv::eOk;
+    room->close();
+    if (ok) data = read;
+    return ok;
 }

@@ -3,6 +3,11 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPropSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomMainPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomModeless.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreasPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp)

@@ -1,0 +1,236 @@
+/// \file The sub-areas page of the room sheet and its grid: the main area and
+/// the sub-areas with their recomputed areas, edits of name, sign, percentage
+/// and height class, and the main area kept when its row is deleted.
+#include "ZevaAreasUi/JnUiSubAreasPage.h"
+
+#include <cwchar>
+
+#include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelGeTol.h"
+
+namespace {
+
+const wchar_t* const kBelow150 = L"<1.5 m";
+const wchar_t* const kAbove150 = L">=1.5 m";
+const unsigned kSubAreasGridId = 1114;
+
+void setSubAreaCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
+    QzCellData cell;
+    cell.cell = QzCellID(row, col);
+    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
+    cell.item.text = text;
+    cell.item.format = 0;
+    cell.item.editType = editType;
+    (void)grid.setItemData(&cell);
+}
+
+// The area unit shown after the two area headers.
+CString areaUnitText() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (QelUnit::unitMode(db) == 1) return zeva::areas::qntDbText(8222);
+    CString suffix;
+    QelDbVarsDwgSetup* setup = nullptr;
+    if (db != nullptr && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk && setup != nullptr) {
+        suffix = setup->areaSuffix().c_str();
+        setup->close();
+    }
+    return suffix;
+}
+
+} // namespace
+
+JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
+    : QzUiGridProperty(L"ZevaAreasUi", id, 1, 7, 1, 1, CString(), true) {
+    double length = 2, area = 2, volume = 2;
+    JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &mRoundingType);
+    mPrecision = area;
+    const CString unit = areaUnitText();
+    const CString headers[7] = {zeva::areas::text(1850),        zeva::areas::text(1852), CString(L"+/-"),
+                                zeva::areas::text(1854),        zeva::areas::text(1855),
+                                zeva::areas::text(1874) + unit, zeva::areas::text(1887) + unit};
+    for (int c = 0; c < 7; ++c) setSubAreaCell(*this, 0, c, headers[c], editNone);
+    setEditable(true);
+    setAllowAddRows(true);
+    setAllowAddColumns(false);
+}
+
+JnUiSubAreasGrid::~JnUiSubAreasGrid() = default;
+
+CString JnUiSubAreasGrid::areaText(double value) const {
+    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (QelUnit::unitMode(db) == 1) {
+        const double f = QelUnit::lengthFactor(db, 2, 0, 0);
+        value *= f * f;
+    }
+    CString text;
+    if (mRoundingType > 0 &&
+        JnDbAreaRoomManager::instance().formatRoundedValue(mRoundingType, mPrecision, value, text) == Korv::eOk)
+        return text;
+    // The precision is a number of decimals.
+    text.Format(L"%.*f", static_cast<int>(mPrecision), value);
+    return text;
+}
+
+void JnUiSubAreasGrid::valueToGrid() {
+    JnDbAreaRoomData copy = getVal();
+    setRowCount(static_cast<int>(copy.subAreas().GetSize()) + 1, false);
+    JnDbAreaRoomManager::instance().calculateRoomData(copy);
+    const QzArray<JnDbAreaRoomData::SubAreaData>& list = copy.subAreas();
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const JnDbAreaRoomData::SubAreaData& e = list[i];
+        const int row = i + 1;
+        CString number, sign, percent;
+        number.Format(L"%d", row);
+        sign.Format(L"%c", static_cast<wchar_t>(e.sign));
+        percent.Format(L"%d", static_cast<int>(e.accountability));
+        const CString height = e.heightLimit == JnDbAreaRoomData::SubAreaData::kBelow150   ? CString(kBelow150)
+                               : e.heightLimit == JnDbAreaRoomData::SubAreaData::kAbove150 ? CString(kAbove150)
+                                                                                          : CString();
+        setSubAreaCell(*this, row, 0, number, editNone);
+        setSubAreaCell(*this, row, 1, e.name, editText);
+        // The main area always adds.
+        setSubAreaCell(*this, row, 2, sign, row == 1 ? editNone : editComboBox);
+        setSubAreaCell(*this, row, 3, percent, editText);
+        setSubAreaCell(*this, row, 4, height, editComboBox);
+        setSubAreaCell(*this, row, 5, areaText(e.livingAreaValue), editNone);
+        setSubAreaCell(*this, row, 6, areaText(e.areaValue), editNone);
+    }
+}
+
+void JnUiSubAreasGrid::updateValueFromGrid(CDataExchange* pDX) {
+    if (!gridToValue(pDX) && pDX != nullptr) pDX->Fail();
+}
+
+bool JnUiSubAreasGrid::gridToValue(CDataExchange* pDX) {
+    QzArray<JnDbAreaRoomData::SubAreaData>& list = getVal().subAreas();
+    const QzCellID cell = currentCell();
+    const int index = cell.row - 1;
+    // Header, number column and rows that stand for no entry (the placeholder row) store nothing.
+    if (rows() <= 1 || cell.row < 1 || cell.col < 1 || index >= static_cast<int>(list.GetSize())) return true;
+    CString text = itemText(cell);
+    JnDbAreaRoomData::SubAreaData& e = list[index];
+    switch (cell.col) {
+    case 1:
+        e.name = text;
+        break;
+    case 2:
+        text.Trim();
+        if (text == L"+" || text == L"-") {
+            e.sign = static_cast<char>(text[0]);
+        } else {
+            invalidFormatMessage(pDX);
+            e.sign = '+';
+        }
+        break;
+    case 3: {
+        const long value = std::wcstol(text.GetString(), nullptr, 10);
+        if (value < 0 || value > 100) {
+            rangeMessage(pDX, CString(L"0"), CString(L"100"));
+            return false;
+        }
+        e.accountability = static_cast<unsigned short>(value);
+        if (index == 0) getVal().setAccountability(e.accountability);
+        break;
+    }
+    case 4:
+        e.heightLimit = text == kAbove150 ? JnDbAreaRoomData::SubAreaData::kAbove150
+                                          : JnDbAreaRoomData::SubAreaData::kBelow150;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool JnUiSubAreasGrid::afterDeleteRowCol(const QzCellID& cell) {
+    QzArray<JnDbAreaRoomData::SubAreaData>& list = getVal().subAreas();
+    const int index = cell.row - 1;
+    // The main area is never removed; it comes back at the next refill.
+    if (index >= 1 && index < static_cast<int>(list.GetSize())) {
+        list.RemoveAt(index);
+        if (list.GetSize() == 1) {
+            auto* page = dynamic_cast<JnUiSubAreasPage*>(getContainer());
+            if (page == nullptr) return false;
+            page->enableProperty(1112, false);
+            page->selectedRow = index;
+        }
+    }
+    (void)QzUiGridProperty::afterDeleteRowCol(cell);
+    valueToGrid();
+    return true;
+}
+
+void JnUiSubAreasGrid::getComboBoxItems(CStringArray& items) const {
+    const int col = currentCell().col;
+    if (col == 2) {
+        items.Add(L"-");
+        items.Add(L"+");
+    } else if (col == 4) {
+        items.Add(kBelow150);
+        items.Add(kAbove150);
+    }
+}
+
+JnUiSubAreasPage::JnUiSubAreasPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
+                                   UINT hostResourceId)
+    : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
+    addProperty(new QzUiBitmapButton(1301, moduleName), kSingleObjectOnly);
+    addProperty(new QzUiBitmapButton(1112, moduleName), kSingleObjectOnly);
+    addProperty(new JnUiSubAreasGrid(kSubAreasGridId), kSingleObjectOnly);
+    addProperty(new QzUiButton(1313, false), kSingleObjectOnly);
+}
+
+JnUiSubAreasPage::~JnUiSubAreasPage() = default;
+
+bool JnUiSubAreasPage::initialize() {
+    for (unsigned id : {1301u, 1112u, 1313u, kSubAreasGridId}) enableProperty(id, true);
+    enableProperty(1112, false);
+    selectedRow = -1;
+    return true;
+}
+
+BOOL JnUiSubAreasPage::OnSetActive() {
+    // A new room has no contour yet: only its skip-columns switch can be set.
+    const int mode = JnUiAreasDialogManager::instance().editMode;
+    if (mode == 0) enablePage(false);
+    enableProperty(1313, mode == 0);
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    return QzUiPropertyPage::OnSetActive();
+}
+
+BOOL JnUiSubAreasPage::OnKillActive() {
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId));
+    if (grid != nullptr && grid->isEditControlCreated() && !grid->endInPlaceEdit(grid->currentCell(), 13))
+        return FALSE;
+    return QzUiPropertyPage::OnKillActive();
+}
+
+void JnUiSubAreasPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    if (auto* sheet = dynamic_cast<JnUiAreaRoomPropSheet*>(getContainer())) sheet->childWasChanged(child, code);
+}
+
+bool JnUiSubAreasPage::saveDialogSettings() {
+    // The room-group section, where the column widths have always been kept.
+    const CString section(L"Areas_RoomGroup\\Dialog");
+    if (auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId))) {
+        grid->saveColumnSizesToReg(kSubAreasGridId, section);
+        if (grid->allowSorting()) grid->saveSortOrderToReg(kSubAreasGridId, section);
+    }
+    return true;
+}
+
+bool JnUiSubAreasPage::restoreDialogSettings() {
+    const CString section(L"Areas_RoomGroup\\Dialog");
+    if (auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId))) {
+        grid->restoreColumnSizesFromReg(kSubAreasGridId, section);
+        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kSubAreasGridId, section);
+    }
+    return true;
+}
