@@ -11,45 +11,33 @@
 #include <string>
 #include <vector>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite_2016.h"
-#include "korvex/Host.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelGeTol.h"
-#include "testkit/TempDir.h"
 
 namespace {
 
 struct FloorTotalsSession {
-    testkit::TempDir dir{"floortotalsbench"};
-    std::unique_ptr<kvhost::Host> host;
+    BenchHostSession base{"floortotalsbench", L"ZevaAreasUi"};
     std::unique_ptr<KvDbDatabase> current;
     std::vector<std::wstring> files;
     FloorTotalsSession() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaAreasUi", false))
-            throw std::runtime_error("the plug-in did not load");
         current = std::make_unique<KvDbDatabase>(true, true);
         kvdbHostApplicationServices()->setWorkingDatabase(current.get());
         for (int i = 0; i < 64; ++i) {
             KvDbDatabase side(true, true);
             need(side.setInsunits(i % 2 == 0 ? 5 : 6));
-            files.push_back(dir.file("side" + std::to_string(i) + ".dwg"));
+            files.push_back(base.dir.file("side" + std::to_string(i) + ".dwg"));
             need(side.saveAs(files.back().c_str()));
         }
     }
     ~FloorTotalsSession() {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         current.reset();
-        host->shutdown();
     }
 };
 

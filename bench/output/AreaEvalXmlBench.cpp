@@ -9,39 +9,21 @@
 #include <map>
 #include <memory>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
-#include "korvex/Host.h"
 #include "kvbase/WinPath.h"
 #include "kvcom/objbase.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/TempDir.h"
 
 namespace {
-
-struct XmlSession {
-    testkit::TempDir dir{"areaxmlbench"};
-    std::unique_ptr<kvhost::Host> host;
-    XmlSession() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaAreasUi", false))
-            throw std::runtime_error("the plug-in did not load");
-    }
-    ~XmlSession() { host->shutdown(); }
-};
 
 QelGeProfile roomBox(double x, double y) {
     KvArray<KvGePoint2d> pts;
@@ -107,7 +89,7 @@ std::map<double, double>& secondsPerOutput() {
 }
 
 void BM_AreaEvaluationXml(benchmark::State& state) {
-    static XmlSession session;
+    static BenchHostSession session("areaxmlbench", L"ZevaAreasUi");
     const int n = static_cast<int>(state.range(0));
     Evaluation evaluation(n);
     CoInitialize(nullptr);

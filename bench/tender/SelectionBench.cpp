@@ -8,41 +8,23 @@
 #include <map>
 #include <memory>
 
+#include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
-#include "korvex/Host.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
-#include "testkit/TempDir.h"
 
 namespace {
 
 // The host with the tender module loaded, once per process.
-struct TenderSession {
-    testkit::TempDir dir{"tenderselectionbench"};
-    std::unique_ptr<kvhost::Host> host;
-    TenderSession() {
-        kvhost::Options options;
-        options.registryDir = dir.path + "/registry";
-        options.drives.emplace_back(L'C', dir.path);
-        options.echo = false;
-        host = std::make_unique<kvhost::Host>(options);
-        if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaGaebExportDb", false))
-            throw std::runtime_error("the tender module did not load");
-    }
-    ~TenderSession() { host->shutdown(); }
-};
-
-TenderSession& session() {
-    static TenderSession s;
+BenchHostSession& session() {
+    static BenchHostSession s("tenderselectionbench", L"ZevaGaebExportDb");
     return s;
 }
 
