@@ -257,21 +257,7 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
         if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
             UpdateData(TRUE);
             CString text;
-            const int selected = story->GetCurSel();
-            if (selected >= 0)
-                story->GetLBText(selected, text);
-            else
-                story->GetWindowText(text);
-            text.Trim();
-            if (text.IsEmpty()) {
-                if (story->GetCount() > 0) story->GetLBText(0, text);
-                story->SetCurSel(0);
-                story->setVal(0);
-            } else if (story->FindStringExact(-1, text.GetString()) < 0) {
-                const int added = story->AddString(text.GetString());
-                story->SetCurSel(added);
-                story->setVal(added);
-            }
+            if (const int chosen = zeva::areas::takeStoryText(*story, text); chosen >= 0) story->setVal(chosen);
             JnUiAreasDialogManager::instance().setCurrentLevel(text);
             QzGeContourEng::setDirty(true);
         }

@@ -309,18 +309,7 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
         } else if (id == storyControlId) {
             if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
                 CString text;
-                const int selected = story->GetCurSel();
-                if (selected >= 0)
-                    story->GetLBText(selected, text);
-                else
-                    story->GetWindowText(text);
-                text.Trim();
-                if (text.IsEmpty()) {
-                    if (story->GetCount() > 0) story->GetLBText(0, text);
-                    story->SetCurSel(0);
-                } else if (story->FindStringExact(-1, text.GetString()) < 0) {
-                    story->SetCurSel(story->AddString(text.GetString()));
-                }
+                (void)zeva::areas::takeStoryText(*story, text);
                 story->setVal(story->GetCurSel());
                 mData->setLevel(text);
                 QzGeContourEng::setDirty(true);
