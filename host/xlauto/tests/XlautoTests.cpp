@@ -560,4 +560,45 @@ print(width, height, pixel(10, 30), pixel(120, 120))
     EXPECT_EQ(got, "['xl/media/image1.png', 'xl/media/image2.png']\n128 128 (0, 0, 0) (255, 255, 255)\n");
 }
 
+TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    struct Case {
+        std::string file;
+        const wchar_t* sheet;
+        const wchar_t* area;
+        const wchar_t* marker;
+        long row;
+    };
+    const std::string folder = std::string(product) + "/Projects/V+U Veredevozuri/";
+    const std::string english = std::string(product) + "/Templates/en-US/Projects/V+U Veredevozuri/";
+    const Case cases[] = {
+        {folder + "F II BV/Wohnflaeche_WoFlV.xlt", L"Wohnfläche WoFlV", L"B1:B100", L"Raumbezeichnung", 5},
+        {english + "F II BV/Wohnflaeche_WoFlV.xlt", L"Living area WoFlV", L"B1:B100", L"Room", 5},
+        {folder + "F II BV/Wohnflaeche_Berechnung.xlt", L"Wohnflächenberechnung", L"B1:B100", L"Raumbezeichnung", 5},
+        {folder + "F II BV/Wohnflaeche_II_BV.xlt", L"Wohnfläche II. BV gekürzt", L"A1:A100", L"Raum-Nr.", 8},
+        {folder + "F DIN277 NGF/DIN277_NGF.xlt", L"Netto-Raumfläche 2016", L"A1:A100", L"Zeichnung:", 3},
+        {folder + "F DIN277 BGF/DIN277_BGF.xlt", L"BGF Anteile", L"A1:A100", L"Zeichnung:", 4},
+        {folder + "F BRI/BRI.xlt", L"Brutto-Rauminhalt", L"A1:A100", L"Zeichnung:", 3},
+        {folder + "F Tabellenspalten/Tabellenspalten.xlt", L"Raumgruppen", L"A1:A100", L"Raum-Nr.", 5},
+    };
+    Obj books = app.at(L"Workbooks");
+    for (const Case& c : cases) {
+        Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(c.file).c_str())}));
+        Obj sheet = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)});
+        Obj found(range(sheet, c.area)(L"Find", kCall, {_variant_t(c.marker), vtMissing, vtMissing, vtMissing, vtMissing,
+                                                         _variant_t(1L)}));
+        ASSERT_TRUE(found) << c.file;
+        EXPECT_EQ(static_cast<long>(found(L"Row")), c.row) << c.file;
+    }
+    // The living-area form: 16 framed rows below the marker, the J column's edge medium.
+    Obj form(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(cases[0].file).c_str())}));
+    Obj s = form.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_EQ(static_cast<long>(range(s, L"J5").at(L"Borders").at(L"Item", {_variant_t(7L)})(L"Weight")), -4138);
+    EXPECT_EQ(static_cast<long>(range(s, L"A21")(L"Value")), 16);
+    Obj empty(range(s, L"B6:B100")(L"Find", kCall, {_variant_t(L""), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
+    EXPECT_EQ(static_cast<long>(empty(L"Row")), 22);
+    EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
+}
+
 } // namespace
