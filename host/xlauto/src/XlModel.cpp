@@ -108,16 +108,34 @@ void shiftSizes(Map& sizes, int at, int count) {
 } // namespace
 
 void Sheet::shiftRows(int at, int count, const std::pair<int, int>* band) {
-    std::map<std::pair<int, int>, Cell> moved;
-    for (auto& [key, cell] : cells) {
-        const bool inBand = band == nullptr || (key.second >= band->first && key.second <= band->second);
-        const int r = inBand ? movedLine(key.first, at, count) : key.first;
-        if (r > 0 && r <= kMaxRows) moved[{r, key.second}] = std::move(cell);
+    // Only the cells from the row `at` on move; they are taken out and put back
+    // under their new keys (rows before `at` keep their place in the map).
+    std::vector<decltype(cells)::node_type> moving;
+    for (auto it = cells.lower_bound({at, 0}); it != cells.end();) {
+        const bool inBand = band == nullptr || (it->first.second >= band->first && it->first.second <= band->second);
+        auto next = std::next(it);
+        if (inBand) moving.push_back(cells.extract(it));
+        it = next;
     }
-    cells.swap(moved);
+    for (auto& node : moving) {
+        const int r = movedLine(node.key().first, at, count);
+        if (r <= 0 || r > kMaxRows) continue;
+        node.key().first = r;
+        cells.insert(std::move(node));
+    }
     for (auto& [key, cell] : cells)
         if (!cell.formula.empty()) cell.formula = shiftFormula(cell.formula, true, at, count, band);
-    if (band == nullptr) shiftSizes(rowHeights, at, count);
+    if (band == nullptr) {
+        // Pictures below move with their rows; one in removed rows goes to their place.
+        const double top = topOf(at);
+        const double removed = count < 0 ? topOf(at - count) - top : 0.0;
+        for (Picture& p : pictures) {
+            if (p.top < top) continue;
+            if (count > 0) p.top += count * kDefaultRowHeight;
+            else p.top = p.top < top + removed ? top : p.top - removed;
+        }
+        shiftSizes(rowHeights, at, count);
+    }
     std::vector<Rect> kept;
     for (Rect m : merges) {
         if (band != nullptr && (m.c1 < band->first || m.c2 > band->second)) {
@@ -143,7 +161,17 @@ void Sheet::shiftColumns(int at, int count, const std::pair<int, int>* band) {
     cells.swap(moved);
     for (auto& [key, cell] : cells)
         if (!cell.formula.empty()) cell.formula = shiftFormula(cell.formula, false, at, count, band);
-    if (band == nullptr) shiftSizes(columnWidths, at, count);
+    if (band == nullptr) {
+        const double left = leftOf(at);
+        const double removed = count < 0 ? leftOf(at - count) - left : 0.0;
+        const double added = count > 0 ? count * std::floor(kDefaultColumnWidth * 7.0 + 5.0 + 0.5) * 0.75 : 0.0;
+        for (Picture& p : pictures) {
+            if (p.left < left) continue;
+            if (count > 0) p.left += added;
+            else p.left = p.left < left + removed ? left : p.left - removed;
+        }
+        shiftSizes(columnWidths, at, count);
+    }
     std::vector<Rect> kept;
     for (Rect m : merges) {
         if (band != nullptr && (m.r1 < band->first || m.r2 > band->second)) {
