@@ -5,15 +5,63 @@
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 
-/// The selection-criteria page (1002). Its criteria editing comes with the
-/// selection dialogs; here it forwards what changes to the sheet.
+/// The selection-criteria page (1002): edits a named take-off selection in
+/// four check lists (stories, layers, building-part types, refurbishment
+/// classes) with a chooser of the drawing's selections; the criteria of one
+/// building-part type are edited in the selection-criteria dialog.
 class KV_EXPORT JnUiBPQSelCritPage : public QzUiPropertyPage {
 public:
+    /// The building-part rows: row r is code r up to 18, code r + 1 from row 19 on.
+    static constexpr int kBuildPartRows = 21;
+    static int codeOfRow(int row) { return row <= 18 ? row : row + 1; }
+    static int rowOfCode(int code) { return code <= 18 ? code : code == 19 ? -1 : code - 1; }
+
     JnUiBPQSelCritPage();
     ~JnUiBPQSelCritPage() override;
     unsigned getHelpId() override { return 1002 + 20000; }
+    bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    /// Stays when the save prompt is cancelled.
+    BOOL OnKillActive() override;
+
+    /// The save prompt; false means stay (the edits are kept).
+    bool querySaveChanges();
+    void selectSelection(const CString& name);
+    void reloadSelection();
+    /// Stores the edited selection under the chooser's name; returns that name.
+    CString storeSelection();
+    void getEditedSelection(JnDbSelectionData& record);
+    const JnDbSelectionData& editedSelection() const { return mSelection; }
+    void fillLists();
+    static void getBuildPartNames(QzArray<CString>& names);
+    static void getRefurbishClassNames(QzArray<CString>& names);
+    QzArray<int> tickedBuildParts() const;
+    void updateStoriesFromChecks();
+    void updateLayersFromChecks();
+    void updateBuildPartsFromChecks();
+    void updateRefurbishClassesFromChecks();
+    void applyCheckAll(unsigned listId, unsigned buttonId);
+    void rescanSelections();
+
+    /// Reads the stored selection of that name and shows it; nothing when none is found.
+    void loadSelection(const CString& name);
+    void showStories();
+    void showLayers();
+    void showBuildParts();
+    void showRefurbishClasses();
+    void updateAllButton(unsigned listId);
+
+private:
+    void storeUnder(const CString& name, const CString& description);
+    void editCriteria();
+
+    JnDbSelectionData mSelection;
+    QzArray<CString> mStories, mLayers;
+    bool mListsFilled = false;
+    // Set while a chooser switch asks to save, so that Yes stores under the old name.
+    bool mSwitching = false;
 };
 
 /// The graphic selection page (1016): building parts picked in the drawing,

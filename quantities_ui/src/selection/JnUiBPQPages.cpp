@@ -1,18 +1,10 @@
-/// \file The selection pages of the building-part sheet.
+/// \file The graphic selection page of the building-part sheet.
 #include "ZevaQuantitiesUi/JnUiBPQPages.h"
 
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
-
-JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1002) {}
-JnUiBPQSelCritPage::~JnUiBPQSelCritPage() = default;
-
-void JnUiBPQSelCritPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    setModified(true);
-    if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);
-}
 
 namespace {
 
