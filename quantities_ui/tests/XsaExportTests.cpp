@@ -88,6 +88,22 @@ TEST_F(XsaExportTest, LineBreaksInATextBecomeCrLfAndBreakThroughsGiveNoLine) {
     EXPECT_EQ(text.find(L"\r\nx\t"), std::wstring::npos) << "a break-through has no main line";
 }
 
+TEST_F(XsaExportTest, ATabInsideAFieldBecomesABlank) {
+    QzArray<QzQntEntityData> records;
+    QzQntEntityData e = wall(L"Ziegel\tvermauert", 3, 0, 1);
+    QzQntWallData record(*dynamic_cast<const QzQntWallData*>(e.quantities()));
+    record.styleName = L"Au\u00dfen\twand";
+    e.setQuantities(&record);
+    records.Add(e);
+    const std::wstring text = exported(records);
+    const std::wstring line = text.substr(text.find(L"\r\n") + 2);
+    EXPECT_EQ(line.find(L"Ziegel vermauert\t"), 0u) << "the fields keep their columns";
+    EXPECT_NE(line.find(L"\tAu\u00dfen wand\t"), std::wstring::npos);
+    size_t tabs = 0;
+    for (wchar_t c : line) tabs += c == L'\t' ? 1 : 0;
+    EXPECT_EQ(tabs, 9u) << "ten fields";
+}
+
 TEST_F(XsaExportTest, TheFileIsUtf16WithItsMark) {
     QzArray<QzQntEntityData> records;
     records.Add(wall(L"Beton", 4, 0, 3));
