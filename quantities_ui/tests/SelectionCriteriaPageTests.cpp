@@ -246,6 +246,16 @@ TEST_F(SelectionCriteriaDialogTest, ListAndNumberValuesAreStoredByCode) {
     EXPECT_EQ(criterion(out).value.intValue, 16);
     EXPECT_EQ(criterion(out).valueType, 2);
 
+    // Mass groups: the number of elements (24), third row, takes digits only; the description does not.
+    run(oneCriterion(16, 24, 2), 16, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {
+        d.select(1033, 2);
+        CWnd* edit = dialog.GetDlgItem(1035);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(edit->GetStyle() & ES_NUMBER, 0u);
+        d.select(1033, 1);
+        EXPECT_EQ(edit->GetStyle() & ES_NUMBER, 0u);
+    });
+
     // Stairs: the number of steps (26) is the eighth row.
     for (auto [typed, stored] : {std::pair{L"12ab", 12}, {L"x12", 0}}) {
         out = run(oneCriterion(10, 26, 2), 10, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {
