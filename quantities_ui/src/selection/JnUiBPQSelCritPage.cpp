@@ -1,6 +1,6 @@
 /// \file The selection-criteria page: a named take-off selection shown in and
 /// edited through four check lists, stored through the selection service.
-#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "JnUiBPQBuildPartRows.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
@@ -23,19 +23,9 @@ enum : unsigned {
     kClasses = 1149, kClassesAll = 1033, kCriteria = 1148
 };
 
-const unsigned kBuildPartTexts[JnUiBPQSelCritPage::kBuildPartRows] = {
-    5007, 5189, 5177, 5008, 5009, 5010, 5176, 5011, 5012, 5013, 8579,
-    8578, 5014, 5192, 5015, 5016, 5191, 5017, 5018, 5223, 5224};
-
 template <class T>
 T* bound(const QzUiCompositeProperty* page, unsigned id) {
     return dynamic_cast<T*>(page->getProperty(id));
-}
-
-bool rowEnabled(int row, bool roofModule, bool refurbishment) {
-    if (row == 14) return roofModule;
-    if (row == 19 || row == 20) return refurbishment;
-    return true;
 }
 
 // The sorted-free check of a name among the record's names (case counts).
@@ -60,10 +50,7 @@ JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi",
 
 JnUiBPQSelCritPage::~JnUiBPQSelCritPage() = default;
 
-void JnUiBPQSelCritPage::getBuildPartNames(QzArray<CString>& names) {
-    names.RemoveAll();
-    for (unsigned id : kBuildPartTexts) names.Add(zeva::quantities::text(id));
-}
+void JnUiBPQSelCritPage::getBuildPartNames(QzArray<CString>& names) { zeva::quantities::bprows::names(names); }
 
 void JnUiBPQSelCritPage::getRefurbishClassNames(QzArray<CString>& names) {
     names.RemoveAll();
@@ -71,7 +58,6 @@ void JnUiBPQSelCritPage::getRefurbishClassNames(QzArray<CString>& names) {
 }
 
 void JnUiBPQSelCritPage::fillLists() {
-    const bool roofModule = queryIfDormex() != nullptr, refurbishment = queryIfRefurbish() != nullptr;
     const auto fill = [&](unsigned id, const QzArray<CString>& rows, bool greyed) {
         auto* list = bound<QzUiCheckListBox>(this, id);
         if (list == nullptr) return;
@@ -80,7 +66,7 @@ void JnUiBPQSelCritPage::fillLists() {
         for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
             if (list->GetSafeHwnd())
                 (void)list->AddString(rows[r].GetString(),
-                                      !greyed || rowEnabled(static_cast<int>(r), roofModule, refurbishment));
+                                      !greyed || zeva::quantities::bprows::enabled(static_cast<int>(r)));
             states.Add(false);
         }
         list->setVal(states);
@@ -157,16 +143,8 @@ void JnUiBPQSelCritPage::showLayers() {
 }
 
 void JnUiBPQSelCritPage::showBuildParts() {
-    if (auto* list = bound<QzUiCheckListBox>(this, kParts)) {
-        QzArray<bool> states;
-        const QzArray<JnBPSelection>& parts = mSelection.buildPartsArray();
-        for (int row = 0; row < kBuildPartRows; ++row) {
-            bool ticked = false;
-            for (INT_PTR i = 0; i < parts.GetSize() && !ticked; ++i) ticked = parts[i].bpType == codeOfRow(row);
-            states.Add(ticked);
-        }
-        list->setVal(states);
-    }
+    if (auto* list = bound<QzUiCheckListBox>(this, kParts))
+        list->setVal(zeva::quantities::bprows::ticksOf(mSelection.buildPartsArray()));
     updateAllButton(kParts);
 }
 
@@ -185,11 +163,10 @@ void JnUiBPQSelCritPage::showRefurbishClasses() {
 void JnUiBPQSelCritPage::updateAllButton(unsigned listId) {
     auto* list = bound<QzUiCheckListBox>(this, listId);
     if (list == nullptr) return;
-    const bool roofModule = queryIfDormex() != nullptr, refurbishment = queryIfRefurbish() != nullptr;
     bool allTicked = true;
     const QzArray<bool>& states = list->getVal();
     for (INT_PTR r = 0; r < states.GetSize() && allTicked; ++r) {
-        if (listId == kParts && !rowEnabled(static_cast<int>(r), roofModule, refurbishment)) continue;
+        if (listId == kParts && !zeva::quantities::bprows::enabled(static_cast<int>(r))) continue;
         allTicked = states[r];
     }
     const unsigned buttonId = listId == kStories  ? kStoriesAll
@@ -202,13 +179,8 @@ void JnUiBPQSelCritPage::updateAllButton(unsigned listId) {
 // ---- from the lists into the edited selection ----------------------------------------------
 
 QzArray<int> JnUiBPQSelCritPage::tickedBuildParts() const {
-    QzArray<int> codes;
-    if (auto* list = bound<QzUiCheckListBox>(this, kParts)) {
-        const QzArray<bool>& states = list->getVal();
-        for (INT_PTR r = 0; r < states.GetSize() && r < kBuildPartRows; ++r)
-            if (states[r]) codes.Add(codeOfRow(static_cast<int>(r)));
-    }
-    return codes;
+    auto* list = bound<QzUiCheckListBox>(this, kParts);
+    return list != nullptr ? zeva::quantities::bprows::tickedCodes(list->getVal()) : QzArray<int>();
 }
 
 void JnUiBPQSelCritPage::updateStoriesFromChecks() {
@@ -245,28 +217,9 @@ void JnUiBPQSelCritPage::updateRefurbishClassesFromChecks() {
 }
 
 void JnUiBPQSelCritPage::updateBuildPartsFromChecks() {
-    auto* list = bound<QzUiCheckListBox>(this, kParts);
-    if (list != nullptr) {
+    if (auto* list = bound<QzUiCheckListBox>(this, kParts)) {
         QzArray<JnBPSelection> parts(mSelection.buildPartsArray());
-        const QzArray<bool>& states = list->getVal();
-        for (INT_PTR r = 0; r < states.GetSize() && r < kBuildPartRows; ++r) {
-            if (states[r]) continue;
-            const int code = codeOfRow(static_cast<int>(r));
-            for (INT_PTR i = 0; i < parts.GetSize(); ++i)
-                if (parts[i].bpType == code) {
-                    parts.RemoveAt(i);  // its criteria go with it
-                    break;
-                }
-        }
-        const QzArray<int> ticked = tickedBuildParts();
-        for (INT_PTR t = 0; t < ticked.GetSize(); ++t) {
-            bool present = false;
-            for (INT_PTR i = 0; i < parts.GetSize() && !present; ++i) present = parts[i].bpType == ticked[t];
-            if (present) continue;
-            JnBPSelection entry;
-            entry.bpType = ticked[t];
-            parts.Add(entry);
-        }
+        zeva::quantities::bprows::applyTicks(list->getVal(), parts);
         mSelection.setBuildPartsArray(parts);
     }
     updateAllButton(kParts);
@@ -281,10 +234,9 @@ void JnUiBPQSelCritPage::applyCheckAll(unsigned listId, unsigned buttonId) {
         return;
     }
     // Without a window the greyed rows are those the missing services leave out.
-    const bool roofModule = queryIfDormex() != nullptr, refurbishment = queryIfRefurbish() != nullptr;
     QzArray<bool> states(list->getVal());
     for (INT_PTR r = 0; r < states.GetSize(); ++r)
-        if (listId != kParts || rowEnabled(static_cast<int>(r), roofModule, refurbishment))
+        if (listId != kParts || zeva::quantities::bprows::enabled(static_cast<int>(r)))
             states[r] = button->getVal() == 1;
     list->setVal(states);
 }

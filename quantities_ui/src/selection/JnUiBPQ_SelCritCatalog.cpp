@@ -8,8 +8,7 @@
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "ZevaBaseDb/ZevaIfDormex.h"
-#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "JnUiBPQBuildPartRows.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStringEdit.h"
@@ -167,12 +166,7 @@ using IntCombo = QzUiEnumCombo<int>;
 
 } // namespace
 
-void JnUiBPQ_SelCritDialog::getBuildPartNames(QzArray<CString>& names) {
-    static const unsigned texts[kBuildPartRows] = {5007, 5189, 5177, 5008, 5009, 5010, 5176, 5011, 5012, 5013, 8579,
-                                                   8578, 5014, 5192, 5015, 5016, 5191, 5017, 5018, 5223, 5224};
-    names.RemoveAll();
-    for (unsigned id : texts) names.Add(zeva::quantities::text(id));
-}
+void JnUiBPQ_SelCritDialog::getBuildPartNames(QzArray<CString>& names) { zeva::quantities::bprows::names(names); }
 
 void JnUiBPQ_SelCritDialog::getPropertyCodes(int buildPartCode, QzArray<int>& codes) {
     const std::vector<int>& list =
@@ -195,11 +189,10 @@ void JnUiBPQ_SelCritDialog::fillBuildPartList() {
     if (list == nullptr) return;
     QzArray<CString> names;
     getBuildPartNames(names);
-    const bool roofModule = queryIfDormex() != nullptr, refurbishment = queryIfRefurbish() != nullptr;
     QzArray<bool> states;
     for (INT_PTR r = 0; r < names.GetSize(); ++r) {
-        const bool enabled = r == 14 ? roofModule : (r == 19 || r == 20) ? refurbishment : true;
-        if (list->GetSafeHwnd()) (void)list->AddString(names[r].GetString(), enabled);
+        if (list->GetSafeHwnd())
+            (void)list->AddString(names[r].GetString(), zeva::quantities::bprows::enabled(static_cast<int>(r)));
         states.Add(false);
     }
     list->setVal(states);

@@ -2,8 +2,7 @@
 /// list of the current type, and keeping both in step with the edited copy.
 #include "ZevaQuantitiesUi/JnUiBPQ_SelCritDialog.h"
 
-#include "ZevaBaseDb/ZevaIfDormex.h"
-#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "JnUiBPQBuildPartRows.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
@@ -12,16 +11,6 @@
 #include "kvwin/user.h"
 
 namespace {
-
-const unsigned kSelCritPartTexts[JnUiBPQ_SelCritDialog::kBuildPartRows] = {
-    5007, 5189, 5177, 5008, 5009, 5010, 5176, 5011, 5012, 5013, 8579,
-    8578, 5014, 5192, 5015, 5016, 5191, 5017, 5018, 5223, 5224};
-
-bool selCritRowEnabled(int row) {
-    if (row == 14) return queryIfDormex() != nullptr;
-    if (row == 19 || row == 20) return queryIfRefurbish() != nullptr;
-    return true;
-}
 
 template <class T>
 T* boundChild(const QzUiCompositeProperty* dialog, unsigned id) {
@@ -143,13 +132,8 @@ void JnUiBPQ_SelCritDialog::childWasChanged(QzUiAbstractProperty* child, unsigne
 // ---- ticks ----------------------------------------------------------------------------------
 
 QzArray<int> JnUiBPQ_SelCritDialog::tickedBuildParts() const {
-    QzArray<int> codes;
-    if (auto* list = boundChild<QzUiCheckListBox>(this, kParts)) {
-        const QzArray<bool>& states = list->getVal();
-        for (INT_PTR r = 0; r < states.GetSize() && r < kBuildPartRows; ++r)
-            if (states[r]) codes.Add(codeOfRow(static_cast<int>(r)));
-    }
-    return codes;
+    auto* list = boundChild<QzUiCheckListBox>(this, kParts);
+    return list != nullptr ? zeva::quantities::bprows::tickedCodes(list->getVal()) : QzArray<int>();
 }
 
 QzArray<int> JnUiBPQ_SelCritDialog::tickedPropertyCodes() const {
@@ -165,24 +149,7 @@ QzArray<int> JnUiBPQ_SelCritDialog::tickedPropertyCodes() const {
 void JnUiBPQ_SelCritDialog::updateBuildPartsFromChecks() {
     if (auto* list = boundChild<QzUiCheckListBox>(this, kParts)) {
         QzArray<JnBPSelection> parts(mSelection.buildPartsArray());
-        const QzArray<bool>& states = list->getVal();
-        for (INT_PTR r = 0; r < states.GetSize() && r < kBuildPartRows; ++r) {
-            if (states[r]) continue;
-            for (INT_PTR i = 0; i < parts.GetSize(); ++i)
-                if (parts[i].bpType == codeOfRow(static_cast<int>(r))) {
-                    parts.RemoveAt(i);
-                    break;
-                }
-        }
-        const QzArray<int> ticked = tickedBuildParts();
-        for (INT_PTR t = 0; t < ticked.GetSize(); ++t) {
-            bool present = false;
-            for (INT_PTR i = 0; i < parts.GetSize() && !present; ++i) present = parts[i].bpType == ticked[t];
-            if (present) continue;
-            JnBPSelection entry;
-            entry.bpType = ticked[t];
-            parts.Add(entry);
-        }
+        zeva::quantities::bprows::applyTicks(list->getVal(), parts);
         mSelection.setBuildPartsArray(parts);
     }
     updateCheckAllButton(kParts);
@@ -222,16 +189,8 @@ void JnUiBPQ_SelCritDialog::updateCriteriaFromChecks() {
 }
 
 void JnUiBPQ_SelCritDialog::showBuildPartChecks() {
-    if (auto* list = boundChild<QzUiCheckListBox>(this, kParts)) {
-        QzArray<bool> states;
-        const QzArray<JnBPSelection>& parts = mSelection.buildPartsArray();
-        for (int row = 0; row < kBuildPartRows; ++row) {
-            bool ticked = false;
-            for (INT_PTR i = 0; i < parts.GetSize() && !ticked; ++i) ticked = parts[i].bpType == codeOfRow(row);
-            states.Add(ticked);
-        }
-        list->setVal(states);
-    }
+    if (auto* list = boundChild<QzUiCheckListBox>(this, kParts))
+        list->setVal(zeva::quantities::bprows::ticksOf(mSelection.buildPartsArray()));
     updateCheckAllButton(kParts);
 }
 
@@ -272,7 +231,7 @@ void JnUiBPQ_SelCritDialog::updateCheckAllButton(unsigned listId) {
     bool all = true;
     const QzArray<bool>& states = list->getVal();
     for (INT_PTR r = 0; r < states.GetSize() && all; ++r)
-        if (selCritRowEnabled(static_cast<int>(r))) all = states[r];
+        if (zeva::quantities::bprows::enabled(static_cast<int>(r))) all = states[r];
     if (auto* button = boundChild<QzUiButton>(this, kPartsAll)) button->setVal(all ? 1 : 0);
 }
 
@@ -282,7 +241,7 @@ void JnUiBPQ_SelCritDialog::applyCheckAll(unsigned listId, unsigned buttonId) {
     if (list == nullptr || button == nullptr) return;
     QzArray<bool> states(list->getVal());
     for (INT_PTR r = 0; r < states.GetSize(); ++r)
-        if (listId != kParts || selCritRowEnabled(static_cast<int>(r))) states[r] = button->getVal() == 1;
+        if (listId != kParts || zeva::quantities::bprows::enabled(static_cast<int>(r))) states[r] = button->getVal() == 1;
     list->setVal(states);
 }
 
