@@ -6,6 +6,7 @@
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesUi/JnUiBPQQuantitiesGrid.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
@@ -102,6 +103,19 @@ TEST_F(XsaExportTest, ATabInsideAFieldBecomesABlank) {
     size_t tabs = 0;
     for (wchar_t c : line) tabs += c == L'\t' ? 1 : 0;
     EXPECT_EQ(tabs, 9u) << "ten fields";
+}
+
+TEST_F(XsaExportTest, AFileThatCannotBeCreatedIsToldAndAskedForAgain) {
+    QzArray<QzQntEntityData> records;
+    records.Add(wall(L"Beton", 4, 0, 3));
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    sheet.quantitiesGrid()->setVal(records);
+    ui().expectFile(L"C:\\missing\\House_btm.xsa");
+    ui().expectMessageBox(IDOK);
+    ui().expectFileCancel();
+    EXPECT_FALSE(JnUiQntXsaExport(sheet).run()) << "cancelled the second time";
+    EXPECT_NE(transcript().find(xsaText(4036)), std::wstring::npos);
+    EXPECT_FALSE(std::ifstream(driveC() + "/missing/House_btm.xsa").good());
 }
 
 TEST_F(XsaExportTest, TheFileIsUtf16WithItsMark) {
