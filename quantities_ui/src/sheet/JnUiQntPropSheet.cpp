@@ -171,7 +171,7 @@ bool JnUiQntPropSheet::initialize() {
     JnUiBPQRangePage* range = rangePage();
     auto* mainRange = childOf<QzUiStyleCombo>(main, bpq::kRange);
     if (range != nullptr && range->catalogGroup() != nullptr && mainRange != nullptr)
-        (void)range->catalogGroup()->selectStyle(mainRange->getVal(), true);
+        (void)range->catalogGroup()->selectStyle(mainRange->getVal(), false);
     if (GetSafeHwnd()) SetWindowText(zeva::quantities::text(5065).GetString());
     return true;
 }
@@ -214,7 +214,7 @@ void JnUiQntPropSheet::rebuildPages() {
     (void)addQuantitiesPage();
     (void)addTenderPage();
     if (JnUiBPQRangePage* fresh = rangePage())
-        if (fresh->catalogGroup() != nullptr) (void)fresh->catalogGroup()->selectStyle(mRememberedRange, true);
+        if (fresh->catalogGroup() != nullptr) (void)fresh->catalogGroup()->selectStyle(mRememberedRange, false);
 }
 
 // ---- results-valid state and catalogue lists -------------------------------------------
@@ -344,7 +344,7 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
         QzUiCatalogGroup* group = range != nullptr ? range->catalogGroup() : nullptr;
         auto* chosen = childOf<QzUiStyleCombo>(mainPage(), bpq::kRange);
         if (group != nullptr && group->combo() != nullptr && chosen != nullptr) {
-            group->combo()->setVal(chosen->getVal());
+            (void)group->selectStyle(chosen->getVal(), false);
             range->loadRange();
         }
         break;
