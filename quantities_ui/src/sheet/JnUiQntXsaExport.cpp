@@ -14,7 +14,6 @@
 #include "kvwin/user.h"
 #include "mfcx/CFile.h"
 #include "mfcx/controls.h"
-#include "qelbase/QelRmCString.h"
 
 namespace {
 
@@ -157,7 +156,7 @@ private:
     void subArea(const QzQntEntityData& e, const QzQntSubAreaData& s) {
         const int kind = s.type();
         const QzQuantitiesData* record = s.quantities();
-        const CString noLine = qntDbText(2003);
+        const CString noLine = zeva::quantities::qntDbText(2003);
         const int passes = mFlags.GetSize() > 0 ? static_cast<int>(mFlags.GetSize()) : 1;
         const int numbers = record != nullptr ? static_cast<int>(record->mainIds.GetSize()) : 0;
         for (int p = 0; p < passes; ++p) {
@@ -221,12 +220,6 @@ private:
                         std::wcscmp(object->isA()->name(), L"ZevaDbRoofWindow") == 0;
         object->close();
         return is;
-    }
-
-    static CString qntDbText(unsigned id) {
-        QelRmCString s;
-        s.loadString(L"ZevaQuantitiesDb", id);
-        return CString(s.GetString());
     }
 
     JnUiQntPropSheet& mSheet;
