@@ -268,6 +268,36 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     EXPECT_TRUE(l.material.IsEmpty());
 }
 
+TEST_F(TakeOffSheetTest, RoofWindowsAndDormersAreKnownByTheirClassNames) {
+    testkit::RoofModuleClasses roofModule;
+    const KvDbObjectId window = testkit::addEntity(db, new testkit::ZevaDbRoofWindow);
+    const KvDbObjectId dormer = testkit::addEntity(db, new testkit::ZevaDbDormer);
+    QzQntWindowData glazing;
+    glazing.material = L"Glas";
+    glazing.mainIds.Add(5);
+    QzQntRoofSlabData slab;
+    slab.material = L"Ziegel";
+    slab.mainIds.Add(6);
+    Line l = fields(window, &glazing, true, 0, true, 9, 0);
+    EXPECT_EQ(l.kind, CString(qtext(8515).c_str())) << "a roof window is a window";
+    EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8549, 5));
+    EXPECT_EQ(l.material, CString(L"Glas")) << "the filling record's material";
+    l = fields(window, &slab, false, 0, true, 0, 15);
+    EXPECT_EQ(l.material, CString(L"Ziegel")) << "on a roof-slab part: the record's own material";
+    l = fields(dormer, &slab, false, 0, true, 0, 15, 2);
+    EXPECT_EQ(l.kind, CString(qtext(8595).c_str()));
+    EXPECT_EQ(l.unit, CString(qtext(8545).c_str()));
+    EXPECT_DOUBLE_EQ(l.value, 1);
+    EXPECT_EQ(l.ply, -1);
+    EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8596, 6));
+    for (const KvDbObjectId& id : {window, dormer}) {
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->erase(), Korv::eOk);
+        o->close();
+    }
+}
+
 // Records what the workbook writers were handed.
 class WriterLog : public JnUiBPQOutput::Observer {
 public:
