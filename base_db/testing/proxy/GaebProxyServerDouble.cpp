@@ -8,7 +8,7 @@
 //   GAEBOut.xml      the reply to "GAEBOut" (third result)
 //   clear.fail       present: "Clear" answers 1
 //   reset.fail       present: ResetActiveConnections answers -1
-// The library path handed to LoadLibrary must name an existing file.
+// The library path handed to LoadApiLibrary must name an existing file.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,6 +25,9 @@ std::string folder() {
     const char* f = std::getenv("KORVEX_FAKE_DBD");
     return f ? f : "";
 }
+
+// The status with all 32 bits set.
+const HRESULT kFailed = KV_HR(0xFFFFFFFF);
 
 bool exists(const char* name) { return std::ifstream(folder() + "/" + name).good(); }
 
@@ -63,14 +66,12 @@ public:
     HRESULT GetIDsOfNames(REFIID, LPWSTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
-    HRESULT ProcessXML(VARIANT*, VARIANT* request, VARIANT*, VARIANT* result2, VARIANT* result3,
-                       long* result) override {
-        if (result) *result = 0;
+    HRESULT ProcessXML(VARIANT*, VARIANT* request, VARIANT*, VARIANT* result2, VARIANT* result3) override {
         if (!mLoaded) return S_OK;
         const std::wstring text = request && request->vt == VT_BSTR && request->bstrVal ? request->bstrVal : L"";
         std::ofstream(folder() + "/requests.log", std::ios::app) << kv::toUtf8(text) << "\n";
         if (text.find(L"<Clear/>") != std::wstring::npos) {
-            if (result) *result = exists("clear.fail") ? 1 : 0;
+            return exists("clear.fail") ? S_FALSE : S_OK;
         } else if (text.find(L"<Edit/>") != std::wstring::npos) {
             setText(result2, file("Edit.xml", L"<Edit/>"));
         } else if (text.find(L"<BTOut/>") != std::wstring::npos) {
@@ -80,26 +81,20 @@ public:
         }
         return S_OK;
     }
-    HRESULT ResetActiveConnections(long* result) override {
-        if (result) *result = !mLoaded ? 0 : (exists("reset.fail") ? -1 : 0);
-        return S_OK;
-    }
-    HRESULT GetBTProductList(VARIANT* list, long* result) override {
+    HRESULT ResetActiveConnections() override { return mLoaded && exists("reset.fail") ? kFailed : S_OK; }
+    HRESULT GetBTProductList(VARIANT* list) override {
         setText(list, file("ProductList.xml"));
-        if (result) *result = 0;
         return S_OK;
     }
-    HRESULT LoadLibrary(BSTR path, long* result) override {
+    HRESULT LoadApiLibrary(BSTR path) override {
         mLoaded = path != nullptr && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-        if (result) *result = mLoaded ? 0 : -1;
-        return S_OK;
+        return mLoaded ? S_OK : kFailed;
     }
-    HRESULT FreeLibrary(long* result) override {
-        long reset = 0;
-        ResetActiveConnections(&reset);
-        if (result) *result = mLoaded ? 0 : -1;
+    HRESULT FreeApiLibrary() override {
+        (void)ResetActiveConnections();
+        const HRESULT hr = mLoaded ? S_OK : kFailed;
         mLoaded = false;
-        return S_OK;
+        return hr;
     }
 
 private:
