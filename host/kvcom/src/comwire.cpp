@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 
+static_assert(sizeof(wchar_t) == 4, "texts cross as 32-bit characters");
+
 namespace kvcom::wire {
 
 namespace {
@@ -49,7 +51,8 @@ void Writer::putText(const wchar_t* text, bool isNull) {
     }
     const uint32_t n = SysStringLen(const_cast<BSTR>(text));
     put(n);
-    for (uint32_t i = 0; i < n; ++i) put(static_cast<uint32_t>(text[i]));
+    // The characters as they lie in memory: 32 bits each on both ends.
+    buf.append(reinterpret_cast<const char*>(text), static_cast<size_t>(n) * sizeof(wchar_t));
 }
 
 bool Writer::putVariant(const VARIANT& v) {
@@ -74,14 +77,11 @@ bool Reader::getText(BSTR& out) {
     uint32_t n = 0;
     if (!get(n)) return false;
     if (n == kNullText) return true;
-    if (static_cast<size_t>(end - p) / 4 < n) return ok = false;
-    std::wstring text(n, L'\0');
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t c = 0;
-        get(c);
-        text[i] = static_cast<wchar_t>(c);
-    }
-    out = SysAllocStringLen(text.data(), n);
+    if (static_cast<size_t>(end - p) / sizeof(wchar_t) < n) return ok = false;
+    out = SysAllocStringLen(nullptr, n);
+    if (out == nullptr) return ok = false;
+    std::memcpy(out, p, static_cast<size_t>(n) * sizeof(wchar_t));
+    p += static_cast<size_t>(n) * sizeof(wchar_t);
     return true;
 }
 
@@ -141,16 +141,12 @@ bool readAll(int fd, char* data, size_t size, int timeoutMs) {
 
 } // namespace
 
-bool sendFrame(int fd, const std::string& payload) {
-    std::string frame;
-    const uint32_t n = static_cast<uint32_t>(payload.size());
-    frame.append(reinterpret_cast<const char*>(&n), sizeof n);
-    frame += payload;
-    const char* data = frame.data();
-    size_t left = frame.size();
+namespace {
+
+bool sendAll(int fd, const char* data, size_t left, int more) {
     while (left > 0) {
         // A peer that went away must not end this process with SIGPIPE.
-        const ssize_t w = ::send(fd, data, left, MSG_NOSIGNAL);
+        const ssize_t w = ::send(fd, data, left, MSG_NOSIGNAL | more);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -159,6 +155,14 @@ bool sendFrame(int fd, const std::string& payload) {
         left -= static_cast<size_t>(w);
     }
     return true;
+}
+
+} // namespace
+
+bool sendFrame(int fd, const std::string& payload) {
+    const uint32_t n = static_cast<uint32_t>(payload.size());
+    return sendAll(fd, reinterpret_cast<const char*>(&n), sizeof n, MSG_MORE) &&
+           sendAll(fd, payload.data(), payload.size(), 0);
 }
 
 bool receiveFrame(int fd, std::string& payload, int timeoutMs) {

@@ -19,6 +19,9 @@ enum Kind : uint8_t {
 
 class Writer {
 public:
+    Writer() = default;
+    /// Writes into `reuse` (emptied first), so that a large buffer is kept between calls.
+    explicit Writer(std::string&& reuse) : buf(std::move(reuse)) { buf.clear(); }
     template <class T>
     void put(const T& value) {
         buf.append(reinterpret_cast<const char*>(&value), sizeof(T));

@@ -180,7 +180,9 @@ HRESULT RemoteDispatch::Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPAR
     const UINT named = params ? params->cNamedArgs : 0;
     if ((count > 0 && params->rgvarg == nullptr) || (named > 0 && params->rgdispidNamedArgs == nullptr))
         return E_INVALIDARG;
-    wire::Writer w;
+    // Buffers kept per thread: large texts would otherwise cost fresh memory at every call.
+    thread_local std::string requestBuffer, reply;
+    wire::Writer w(std::move(requestBuffer));
     w.put(wire::kInvoke);
     w.put(mId);
     w.put(id);
@@ -197,8 +199,9 @@ HRESULT RemoteDispatch::Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPAR
             return DISP_E_BADVARTYPE;
         }
     }
-    std::string reply;
-    if (!mConnection->call(w.buf, reply)) return RPC_E_DISCONNECTED;
+    const bool answered = mConnection->call(w.buf, reply);
+    requestBuffer = std::move(w.buf);
+    if (!answered) return RPC_E_DISCONNECTED;
     wire::Reader r(reply.data(), reply.size());
     HRESULT hr = S_OK;
     VARIANT value;
@@ -487,7 +490,8 @@ void serveInvoke(wire::Reader& r) {
                       static_cast<UINT>(args.size()), static_cast<UINT>(names.size())};
         hr = it->second.dispatch->Invoke(member, IID_NULL, lcid, flags, &dp, &result, &e, &argErr);
     }
-    wire::Writer w;
+    static std::string replyBuffer, valueBuffer;
+    wire::Writer w(std::move(replyBuffer));
     w.put(hr);
     if (!w.putVariant(result)) {
         VARIANT empty;
@@ -503,7 +507,7 @@ void serveInvoke(wire::Reader& r) {
     w.put(static_cast<uint32_t>(e.dwHelpContext));
     // Every by-reference argument goes back, whatever became of it.
     uint32_t back = 0;
-    wire::Writer values;
+    wire::Writer values(std::move(valueBuffer));
     for (uint32_t i = 0; i < args.size(); ++i) {
         if (!byRef[i]) continue;
         values.put(i);
@@ -517,6 +521,8 @@ void serveInvoke(wire::Reader& r) {
     w.put(back);
     w.buf += values.buf;
     reply(w);
+    replyBuffer = std::move(w.buf);
+    valueBuffer = std::move(values.buf);
     // The server's copies go once they are sent.
     freeExcepInfo(e);
     VariantClear(&result);
@@ -543,8 +549,15 @@ void serveRelease(wire::Reader& r) {
     reply(w);
 }
 
+// Frame buffers of the server, given back after each call: one is enough, as calls
+// are answered one after the other.
+std::vector<std::string*>& spareFrames() {
+    static std::vector<std::string*> spare;
+    return spare;
+}
+
 void deliverCall(WPARAM frame) {
-    std::unique_ptr<std::string> payload(reinterpret_cast<std::string*>(frame));
+    auto* payload = reinterpret_cast<std::string*>(frame);
     wire::Reader r(payload->data(), payload->size());
     uint8_t kind = 0;
     r.get(kind);
@@ -554,6 +567,7 @@ void deliverCall(WPARAM frame) {
     case wire::kRelease: serveRelease(r); break;
     default: break;
     }
+    spareFrames().push_back(payload);
 }
 
 // The client went away: its references are given back, as a rundown does.
@@ -566,7 +580,13 @@ void runDown(WPARAM) {
 bool waitForTraffic() {
     ServerState& s = server();
     if (s.fd < 0 || s.closed) return false;
-    auto* frame = new std::string;
+    std::string* frame = nullptr;
+    if (spareFrames().empty()) {
+        frame = new std::string;
+    } else {
+        frame = spareFrames().back();
+        spareFrames().pop_back();
+    }
     if (!wire::receiveFrame(s.fd, *frame, -1)) {
         delete frame;
         s.closed = true;
