@@ -15,36 +15,15 @@
 #include <string>
 
 #include "ZevaGaebProxyServer/IGaebProxyServer.h"
+#include "fakes/DbdScript.h"
 #include "kvbase/export.h"
 #include "kvbase/strings.h"
 #include "kvwin/files.h"
 
 namespace {
 
-std::string folder() {
-    const char* f = std::getenv("KORVEX_FAKE_DBD");
-    return f ? f : "";
-}
-
 // The status with all 32 bits set.
 const HRESULT kFailed = KV_HR(0xFFFFFFFF);
-
-bool exists(const char* name) { return std::ifstream(folder() + "/" + name).good(); }
-
-std::wstring file(const char* name, const wchar_t* fallback = L"") {
-    std::ifstream in(folder() + "/" + name);
-    if (!in) return fallback;
-    std::stringstream s;
-    s << in.rdbuf();
-    return kv::fromUtf8(s.str());
-}
-
-void setText(VARIANT* v, const std::wstring& text) {
-    if (v == nullptr) return;
-    VariantClear(v);
-    v->vt = VT_BSTR;
-    v->bstrVal = SysAllocString(text.c_str());
-}
 
 class ProxyDouble : public IGaebProxyServer, private kvcom::RefCount {
 public:
@@ -69,21 +48,21 @@ public:
     HRESULT ProcessXML(VARIANT*, VARIANT* request, VARIANT*, VARIANT* result2, VARIANT* result3) override {
         if (!mLoaded) return S_OK;
         const std::wstring text = request && request->vt == VT_BSTR && request->bstrVal ? request->bstrVal : L"";
-        std::ofstream(folder() + "/requests.log", std::ios::app) << kv::toUtf8(text) << "\n";
+        std::ofstream(fakedbd::scriptFolder() + "/requests.log", std::ios::app) << kv::toUtf8(text) << "\n";
         if (text.find(L"<Clear/>") != std::wstring::npos) {
-            return exists("clear.fail") ? S_FALSE : S_OK;
+            return fakedbd::scripted("clear.fail") ? S_FALSE : S_OK;
         } else if (text.find(L"<Edit/>") != std::wstring::npos) {
-            setText(result2, file("Edit.xml", L"<Edit/>"));
+            fakedbd::setText(result2, fakedbd::scriptText("Edit.xml", L"<Edit/>"));
         } else if (text.find(L"<BTOut/>") != std::wstring::npos) {
-            setText(result2, file("BTOut.xml"));
+            fakedbd::setText(result2, fakedbd::scriptText("BTOut.xml"));
         } else if (text.find(L"<GAEBOut/>") != std::wstring::npos) {
-            setText(result3, file("GAEBOut.xml"));
+            fakedbd::setText(result3, fakedbd::scriptText("GAEBOut.xml"));
         }
         return S_OK;
     }
-    HRESULT ResetActiveConnections() override { return mLoaded && exists("reset.fail") ? kFailed : S_OK; }
+    HRESULT ResetActiveConnections() override { return mLoaded && fakedbd::scripted("reset.fail") ? kFailed : S_OK; }
     HRESULT GetBTProductList(VARIANT* list) override {
-        setText(list, file("ProductList.xml"));
+        fakedbd::setText(list, fakedbd::scriptText("ProductList.xml"));
         return S_OK;
     }
     HRESULT LoadApiLibrary(BSTR path) override {

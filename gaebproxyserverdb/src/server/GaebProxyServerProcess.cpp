@@ -23,10 +23,12 @@ std::atomic<LONG>& lockCount() {
     return count;
 }
 
-CGaebFactory& classFactory() {
-    static CGaebFactory factory;
-    return factory;
-}
+namespace {
+// Constructed before the program's entry runs, alive until the process ends.
+CGaebFactory gFactory;
+} // namespace
+
+CGaebFactory& classFactory() { return gFactory; }
 
 void exitRule() {
     if (objectCount().load() == 0 && lockCount().load() == 0)

@@ -34,17 +34,15 @@ struct MethodInfo {
     std::vector<ParamInfo> params;
 };
 
-class TypeInfoImpl : public ITypeInfo {
+// The reference count and IUnknown of the library objects.
+template <class Interface>
+class Counted : public Interface {
 public:
-    IID iid{};
-    std::wstring name;
-    std::vector<MethodInfo> methods;
-
     HRESULT QueryInterface(REFIID riid, void** object) override {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (riid != IID_IUnknown) return E_NOINTERFACE;
-        *object = static_cast<ITypeInfo*>(this);
+        *object = static_cast<Interface*>(this);
         AddRef();
         return S_OK;
     }
@@ -54,6 +52,20 @@ public:
         if (r == 0) delete this;
         return r;
     }
+
+protected:
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<ULONG> mRefs{1};
+};
+
+class TypeInfoImpl : public Counted<ITypeInfo> {
+public:
+    IID iid{};
+    std::wstring name;
+    std::vector<MethodInfo> methods;
+
     HRESULT GetIDsOfNames(LPWSTR* names, UINT count, MEMBERID* ids) override;
     HRESULT Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* excepInfo, UINT* argErr) override;
@@ -69,11 +81,10 @@ public:
     }
 
 private:
-    virtual ~TypeInfoImpl() = default;
-    std::atomic<ULONG> mRefs{1};
+    ~TypeInfoImpl() override = default;
 };
 
-class TypeLibImpl : public ITypeLib {
+class TypeLibImpl : public Counted<ITypeLib> {
 public:
     TLIBATTR attr{};
     std::wstring name, description;
@@ -81,20 +92,6 @@ public:
     CLSID coclass{};
     std::wstring coclassName;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown) return E_NOINTERFACE;
-        *object = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override {
-        const ULONG r = --mRefs;
-        if (r == 0) delete this;
-        return r;
-    }
     UINT GetTypeInfoCount() override { return static_cast<UINT>(infos.size()); }
     HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) override {
         if (info == nullptr) return E_POINTER;
@@ -124,10 +121,9 @@ public:
     }
 
 private:
-    virtual ~TypeLibImpl() {
+    ~TypeLibImpl() override {
         for (TypeInfoImpl* t : infos) t->Release();
     }
-    std::atomic<ULONG> mRefs{1};
 };
 
 HRESULT TypeInfoImpl::GetIDsOfNames(LPWSTR* names, UINT count, MEMBERID* ids) {

@@ -16,13 +16,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "fakes/DbdScript.h"
 #include "kvbase/compat.h"
 #include "kvbase/export.h"
-#include "kvbase/strings.h"
-#include "kvcom/oleauto.h"
 
 namespace {
 
@@ -33,34 +31,16 @@ struct Session {
 };
 Session gSession;
 
-std::string folder() {
-    const char* f = std::getenv("KORVEX_FAKE_DBD");
-    return f ? f : "";
-}
-
-void log(const std::string& line) {
+// One line per call: the entry point and, for a request, a blank and the request.
+void log(const char* entry, const std::wstring* request = nullptr) {
     const char* explicitLog = std::getenv("KORVEX_FAKE_DBD_LOG");
-    std::string path = explicitLog && *explicitLog ? explicitLog : folder().empty() ? "" : folder() + "/calls.log";
+    const std::string folder = fakedbd::scriptFolder();
+    const std::string path = explicitLog && *explicitLog ? explicitLog : folder.empty() ? "" : folder + "/calls.log";
     if (path.empty()) return;
-    std::ofstream(path, std::ios::app) << line << "\n";
-}
-
-bool exists(const char* name) { return !folder().empty() && std::ifstream(folder() + "/" + name).good(); }
-
-std::wstring answer(const char* name, const wchar_t* builtIn) {
-    if (folder().empty()) return builtIn;
-    std::ifstream in(folder() + "/" + name);
-    if (!in) return builtIn;
-    std::stringstream s;
-    s << in.rdbuf();
-    return kv::fromUtf8(s.str());
-}
-
-void setText(VARIANT* v, const std::wstring& text) {
-    if (v == nullptr) return;
-    VariantClear(v);
-    v->vt = VT_BSTR;
-    v->bstrVal = SysAllocString(text.c_str());
+    std::ofstream out(path, std::ios::app);
+    out << entry;
+    if (request != nullptr) out << " " << kv::toUtf8(*request);
+    out << "\n";
 }
 
 #ifndef DBD_NO_PROCESSXML
@@ -94,15 +74,15 @@ KV_EXPORT int16_t ProcessXML(VARIANT* catalogId, VARIANT* request, VARIANT* resu
     (void)result1;
     const std::wstring text =
         request && request->vt == VT_BSTR && request->bstrVal ? std::wstring(request->bstrVal) : std::wstring();
-    log("ProcessXML " + kv::toUtf8(text));
+    log("ProcessXML", &text);
     if (asks(text, L"Clear")) {
         gSession.selected = false;
-        return exists("clear.fail") ? 1 : 0;
+        return fakedbd::scripted("clear.fail") ? 1 : 0;
     }
     if (asks(text, L"Edit")) {
-        const std::wstring reply = answer("Edit.xml", kEdit);
+        const std::wstring reply = fakedbd::scriptText("Edit.xml", kEdit);
         gSession.selected = reply.find(L"UserAbort=\"Yes\"") == std::wstring::npos;
-        setText(result2, reply);
+        fakedbd::setText(result2, reply);
         return 0;
     }
     if (asks(text, L"BTIn")) {
@@ -116,8 +96,8 @@ KV_EXPORT int16_t ProcessXML(VARIANT* catalogId, VARIANT* request, VARIANT* resu
     if (asks(text, L"BTOut") || asks(text, L"GAEBOut")) {
         // Nothing selected in this session: nothing to give out.
         if (!gSession.selected) return 1;
-        if (asks(text, L"BTOut")) setText(result2, answer("BTOut.xml", kBTOut));
-        else setText(result3, answer("GAEBOut.xml", kGAEBOut));
+        if (asks(text, L"BTOut")) fakedbd::setText(result2, fakedbd::scriptText("BTOut.xml", kBTOut));
+        else fakedbd::setText(result3, fakedbd::scriptText("GAEBOut.xml", kGAEBOut));
         return 0;
     }
     return -1;
@@ -128,7 +108,7 @@ KV_EXPORT int16_t ProcessXML(VARIANT* catalogId, VARIANT* request, VARIANT* resu
 KV_EXPORT int16_t ResetActiveConnections() {
     log("ResetActiveConnections");
     gSession = Session{};
-    return exists("reset.fail") ? -1 : 0;
+    return fakedbd::scripted("reset.fail") ? -1 : 0;
 }
 #endif
 
@@ -141,7 +121,7 @@ KV_EXPORT VARIANT GetBTProductList() {
     list.vt = VT_I4;
     list.lVal = 4711;
 #else
-    setText(&list, answer("ProductList.xml", kProductList));
+    fakedbd::setText(&list, fakedbd::scriptText("ProductList.xml", kProductList));
 #endif
     return list;
 }
