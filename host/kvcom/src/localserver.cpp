@@ -237,8 +237,8 @@ HRESULT RemoteDispatch::Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPAR
         freeExcepInfo(e);
         return RPC_E_DISCONNECTED;
     }
+    // The result is an out argument: whatever the caller left in it is not looked at.
     if (result) {
-        VariantClear(result);
         *result = value;
     } else {
         VariantClear(&value);
@@ -353,7 +353,7 @@ std::shared_ptr<Connection> startServer(REFCLSID clsid, const std::wstring& line
     }
     if (!heard || !r.ok || kind != wire::kReady || announced != clsid) {
         // A program that never registers the class is not left running.
-        if (!heard) ::kill(pid, SIGKILL);
+        if (!heard && !kvcom::waitLocalServerEnd(pid, 0)) ::kill(pid, SIGKILL);
         connection->broken = true;
         hr = CO_E_SERVER_EXEC_FAILURE;
         return nullptr;
