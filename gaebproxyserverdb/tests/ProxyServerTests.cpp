@@ -175,11 +175,18 @@ TEST_F(ProxyServer, TheLastReleaseResetsAndFreesTheLibraryAndEndsTheServer) {
     ASSERT_EQ(load(library), S_OK);
     _variant_t results[3];
     EXPECT_EQ(process(L"<Request><Edit/></Request>", results), S_OK);
-    releaseAndExpectTheServerToEnd();
+    const int pid = kvcom::lastLocalServerProcess();
+    mProxy->Release();
+    mProxy = nullptr;
+    // The server had reset and freed the library before Release returned.
     const std::string log = calls();
     ASSERT_NE(log.find("ResetActiveConnections"), std::string::npos);
+    ASSERT_NE(log.find("unloaded"), std::string::npos);
     EXPECT_LT(log.find("ProcessXML"), log.find("ResetActiveConnections"));
     EXPECT_LT(log.find("ResetActiveConnections"), log.find("unloaded"));
+    int code = -1;
+    EXPECT_TRUE(kvcom::waitLocalServerEnd(pid, 10000, &code));
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ProxyServer, ASecondLibraryReplacesTheFirst) {
