@@ -1,0 +1,1 @@
+# Demonstration drivers of the tender plug-in (none yet).
