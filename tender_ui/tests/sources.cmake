@@ -1,4 +1,6 @@
 # The tests of ZevaGaebExportUiTests.
 list(APPEND GAEBUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/TenderPluginTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TenderPluginTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
