@@ -2,5 +2,6 @@
 list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TenderPluginTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogManagerTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)

@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
+#include "kvwin/user.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"

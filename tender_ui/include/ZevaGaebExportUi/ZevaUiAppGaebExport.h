@@ -44,7 +44,8 @@ private:
 /// The module instance handle of ZevaGaebExportUi (null before attach and after detach).
 KV_EXPORT HINSTANCE zevaGaebExportUiInstance();
 
-/// The tender database's service, looked up through the class dictionary; null while
+/// The tender database's service, looked up through the class dictionary on every call
+/// (a kept pointer would outlive the service when its module stops); null while
 /// ZevaGaebExportDb is not loaded.
 KV_EXPORT ZevaIfGaebExport* queryIfGaebExport();
 /// The areas service; null while ZevaQuantitiesDb is not loaded.

@@ -4,11 +4,11 @@
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
-#include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "output/GaebSelectionRules.h"
 #include "kvwin/files.h"
 #include "kvwin/user.h"
 
@@ -42,7 +42,7 @@ public:
         (void)JnDbExtCatalogsManager::instance().endExtCatalogSesion(true);
         JnDbExtMaterialStyleManager& styles = JnDbExtMaterialStyleManager::instance();
         if (styles.closeExternalMaterialsCatalog(true) != Korv::eOk) (void)styles.closeExternalMaterialsCatalog(false);
-        JnDbExtMatSelectionManager::instance().clearRoomsCache();
+        zeva::gaebui::clearRoomsCache();
     }
 };
 

@@ -19,14 +19,6 @@ KV_DEFINE_MEMBERS(ZevaUiAppGaebExport, QelAppPvx)
 
 namespace {
 const wchar_t* const kGaebUiModuleName = L"ZevaGaebExportUi";
-
-// Each call site keeps its own cached service; a null result is looked up again next time.
-ZevaIfGaebExport* cachedGaebExport(ZevaIfGaebExport*& cache) {
-    if (cache == nullptr) cache = queryIfGaebExport();
-    return cache;
-}
-ZevaIfGaebExport* gInitGaebExport = nullptr;
-ZevaIfGaebExport* gExitGaebExport = nullptr;
 } // namespace
 
 ZevaIfGaebExport* queryIfGaebExport() { return zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"); }
@@ -51,7 +43,7 @@ KvRx::AppRetCode ZevaUiAppGaebExport::initApp() {
     helpFile += QzUiUtils::getHelpFileNameAreasQuantitiesGaeb().GetString();
     setHelpFile(helpFile.GetString(), helpFile.GetString());
 
-    if (ZevaIfGaebExport* service = cachedGaebExport(gInitGaebExport))
+    if (ZevaIfGaebExport* service = queryIfGaebExport())
         service->setUiInterface(new ZevaIfUiGaeDbUiInterface());
 
     JnUiOPMExternalMaterials::registerEntry();
@@ -72,10 +64,7 @@ KvRx::AppRetCode ZevaUiAppGaebExport::exitApp() {
         mpReactor = nullptr;
     }
     JnUiOPMExternalMaterials::removeEntry();
-    if (ZevaIfGaebExport* service = cachedGaebExport(gExitGaebExport)) service->setUiInterface(nullptr);
-    // The service belongs to the tender database, which may be unloaded before the next start.
-    gInitGaebExport = nullptr;
-    gExitGaebExport = nullptr;
+    if (ZevaIfGaebExport* service = queryIfGaebExport()) service->setUiInterface(nullptr);
     ZevaUiApp::removeUiApplicationInstance(this);
     return QelAppPvx::exitApp();
 }

@@ -216,8 +216,7 @@ CString JnUiGaebOutputManager::getRoofSubTypeText(int value) {
 }
 
 CString JnUiGaebOutputManager::getRefurbishClassText(const KvDbObjectId& id) {
-    static ZevaIfRefurbish* refurbish = nullptr;
-    if (refurbish == nullptr) refurbish = zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation");
+    ZevaIfRefurbish* refurbish = zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation");
     if (refurbish == nullptr) return zeva::gaebui::dbText(5078);
     switch (refurbish->getRefurbishState(id, 0)) {
     case 2: return zeva::gaebui::dbText(5075);
