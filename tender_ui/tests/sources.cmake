@@ -3,5 +3,6 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TenderPluginTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
