@@ -4,5 +4,6 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DialogManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
