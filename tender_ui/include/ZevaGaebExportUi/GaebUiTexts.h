@@ -1,6 +1,7 @@
 #pragma once
 /// \file Texts of the tender plug-in's resource modules and its command-line messages.
 #include "kvbase/export.h"
+#include "kvwin/user.h"
 #include "mfcx/CString.h"
 
 namespace zeva::gaebui {

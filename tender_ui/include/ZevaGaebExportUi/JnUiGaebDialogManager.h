@@ -6,6 +6,7 @@
 #include "ZevaBaseUi/QzUiDialogManager.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvwin/user.h"
 #include "mfcx/CString.h"
 
 class JnDbQntRoomCalculationData;

@@ -126,5 +126,9 @@ void JnUiGaebOutputWriter::finish(Handed& handed, int items) {
         }
     }
     handed.success = success;
+    // Until the GAEB formats are written, the command line shows what the writer was handed.
+    kvutPrintf(L"\n%s writer, mode %d: %s, %d record(s)%s", mFormat.GetString(), mode, handed.path.GetString(), items,
+               success ? L"" : L", nothing written");
+    for (INT_PTR i = 0; i < handed.records.GetSize(); ++i) kvutPrintf(L"\n  %s", handed.records[i].GetString());
     writerLog().Add(handed);
 }
