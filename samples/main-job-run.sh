@@ -230,7 +230,7 @@ echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender
 mkdir -p "$OUT/registry-tender-ui"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
-echo "== tender output: files $(grep -o 'C:\\out\\Gaeb\\[^ ]*' "$OUT/tender-ui-transcript.txt" | grep -v 'record' | sort -u | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
+echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file

@@ -130,5 +130,6 @@ void JnUiGaebOutputWriter::finish(Handed& handed, int items) {
     kvutPrintf(L"\n%s writer, mode %d: %s, %d record(s)%s", mFormat.GetString(), mode, handed.path.GetString(), items,
                success ? L"" : L", nothing written");
     for (INT_PTR i = 0; i < handed.records.GetSize(); ++i) kvutPrintf(L"\n  %s", handed.records[i].GetString());
+    kvutPrintf(L"\n");
     writerLog().Add(handed);
 }
