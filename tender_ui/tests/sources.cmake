@@ -5,5 +5,6 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TenderSheetTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)

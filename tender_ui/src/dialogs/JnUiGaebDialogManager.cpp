@@ -113,8 +113,10 @@ bool JnUiGaebDialogManager::loadSettings(JnUiGaebSheetSettings& settings) {
 
     (void)general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), settings.catalogPath,
                             zeva::gaebui::dbText(1022));
-    // A bare file name lies in the catalogue folder beside the plug-in.
-    if (settings.catalogPath.Find(L'\\') < 0) settings.catalogPath = gaebUiModuleFolder() + L"Catalog\\" + settings.catalogPath;
+    // A bare file name lies in the catalogue folder beside the plug-in; an empty value names
+    // no file and stays empty, so that the sheet asks for one.
+    if (!settings.catalogPath.IsEmpty() && settings.catalogPath.Find(L'\\') < 0)
+        settings.catalogPath = gaebUiModuleFolder() + L"Catalog\\" + settings.catalogPath;
 
     const CString dbd = catalogDisplayName(0);
     (void)general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kExtCatalogName), settings.catalogName, dbd);
