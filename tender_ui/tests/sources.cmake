@@ -6,5 +6,6 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TenderSheetTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TenderSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteAndObjectsTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
