@@ -7,7 +7,10 @@
 #include "ZevaGaebExportUi/JnUiOPMExternalMaterials.h"
 #include "ZevaGaebExportUi/QzUiGaebExportReactor.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSubentHighlight.h"
+#include "kvcore/KvEdXref.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvOpm.h"
 #include "kvdb/KvDbEntities.h"
@@ -147,6 +150,35 @@ TEST_F(TenderObjectsTest, HighlightingShowingAndPicking) {
     EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaGaebExportUi", 4053)), 1) << "nothing selected: asked again";
     ASSERT_EQ(picked.length(), 1);
     EXPECT_EQ(picked[0], w2);
+}
+
+TEST_F(TenderObjectsTest, AnObjectInAnAttachedReferenceIsLitThroughItsFullPath) {
+    {
+        KvDbDatabase b(true, true);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+        (void)testkit::addEntity(&b, w);
+        ASSERT_EQ(b.saveAs(L"C:\\b.dwg"), Korv::eOk);
+    }
+    KvDbObjectId blockB, refB;
+    const KvGePoint3d at(0, 0, 0);
+    ASSERT_EQ(kvedXrefAttach(L"C:\\b.dwg", L"B", &blockB, &refB, &at), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+    KvDbBlockTableRecord* b = nullptr;
+    ASSERT_EQ(kvdbOpenObject(b, blockB, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray inB = b->entityIds();
+    b->close();
+    ASSERT_EQ(inB.length(), 1);
+    KvDbObjectIdArray ids;
+    ids.append(inB[0]);
+    JnUiGaebDialogManager::instance()->highlightObjects(ids, true);
+    ASSERT_EQ(kvcore::highlightedPaths().size(), 1u);
+    const std::vector<KvDbObjectId>& path = kvcore::highlightedPaths()[0].objectIds;
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0], refB) << "the carrying reference, then the object";
+    EXPECT_EQ(path[1], inB[0]);
+    JnUiGaebDialogManager::instance()->highlightObjects(ids, false);
+    EXPECT_TRUE(kvcore::highlightedPaths().empty());
 }
 
 TEST_F(TenderObjectsTest, IsolatingShowsOnlyTheListUntilEnter) {
