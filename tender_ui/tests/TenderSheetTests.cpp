@@ -7,6 +7,7 @@
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
 #include "ZevaGaebExportUi/JnUiGaebPages.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 #include "mfcx/CWnd.h"
@@ -144,6 +145,29 @@ TEST_F(TenderSheetTest, TheSelectionSheetHasOnePageAndCancelWritesNothing) {
     EXPECT_FALSE(JnUiGaebDialogManager::instance()->runTenderSheetForSelection());
     EXPECT_EQ(storedStyle(), CString(L"<none>"));
     EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TenderSheetTest, ImportChoiceByButtonAndNoneWhenClosed) {
+    struct Case {
+        int button;  // 0: the close box
+        int choice;
+        INT_PTR result;
+    } cases[] = {{10017, 0, IDOK}, {10019, 1, IDOK}, {0, -1, IDCANCEL}};
+    for (const Case& c : cases) {
+        ui().expectDialog({L"ZevaGaebExportUi", 10018}, [&c](kvui::DialogDriver& d) {
+            if (c.button != 0)
+                d.click(c.button);
+            else
+                d.closeBox();
+        });
+        JnUiGaebHBOImportDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
+        EXPECT_EQ(dialog.getChoice(), c.choice) << c.button;
+    }
 }
 
 } // namespace

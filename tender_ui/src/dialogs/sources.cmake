@@ -8,4 +8,5 @@ list(APPEND GAEBUI_SOURCES
 list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDlgGaebSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebOptionsGrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEditLimited.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStringEditLimited.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebHBOImportDialog.cpp)
