@@ -7,5 +7,6 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TenderSheetTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PaletteAndObjectsTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteAndObjectsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServicesTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)

@@ -11,12 +11,25 @@ public:
     ~ZevaIfUiGaeDbUiInterface() override;
 
     void runOutput() override;
-    void setAppliedMaterialsPage(void* page) override;
+    void setQuantityData(void* data) override;
+    /// Sets the mode; a page for mode 2 (building parts) or 3 (rooms), null otherwise. The
+    /// caller owns the page.
     void* createAppliedMaterialsPage(unsigned short mode) override;
+    [[nodiscard]] Korv::ErrorStatus getMaterialQuantities(QzQuantitiesData* record, short kind, int index,
+                                                          QzArray<double>& quantities,
+                                                          QzArray<double>& costs) override;
+    [[nodiscard]] Korv::ErrorStatus getRoomMaterialPropertySets(const QzQntRoomData* room,
+                                                                const QzQntSubEntityData* subEntity,
+                                                                const QzQntSubAreaData* subArea,
+                                                                QzArray<QzPropSetData>& records) override;
+    CString getRoomCalculationName() override;
+
+    // The same services under the names the quantities side still calls them by.
+    void setAppliedMaterialsPage(void* page) override { setQuantityData(page); }
     [[nodiscard]] Korv::ErrorStatus getObjectPropertyData(const KvDbObjectId& id, unsigned short value, int number,
                                                           QzArray<CString>& names,
                                                           QzArray<CString>& values) override;
     [[nodiscard]] Korv::ErrorStatus getRoomPropertySetData(void* roomId, void* first, void* second,
                                                            void* propertySets) override;
-    CString getRoomPageText() override;
+    CString getRoomPageText() override { return getRoomCalculationName(); }
 };
