@@ -80,6 +80,30 @@ TEST_F(TenderServicesTest, MaterialQuantitiesByKind) {
     EXPECT_EQ(services.getMaterialQuantities(nullptr, 1, 0, quantities, costs), Korv::eBadInput);
 }
 
+TEST(TenderPlies, QuantitiesLandAtTheMaterialsPlies) {
+    struct Case {
+        std::vector<int> plies;
+        int count;
+        std::vector<double> expected;
+    } cases[] = {
+        {{2, 3}, 4, {0, 0, 11, 12}},  // ply p takes the quantity of ply index p - 1
+        {{0}, 4, {-1, 0, 0, 0}},      // the whole part at index 0
+        {{1, 5}, 3, {10, 0, 0}},      // a number at or above the count is left out
+    };
+    for (const Case& c : cases) {
+        QzArray<int> plies;
+        for (int p : c.plies) plies.Add(p);
+        QzArray<double> q, costs;
+        ZevaIfUiGaeDbUiInterface::spreadOverPlies(plies, c.count, 2.0, [](int ply) { return 10.0 + ply; }, q, costs);
+        ASSERT_EQ(q.GetSize(), c.count);
+        for (int i = 0; i < c.count; ++i) {
+            const double want = c.expected[static_cast<size_t>(i)] == -1 ? 9.0 : c.expected[static_cast<size_t>(i)];
+            EXPECT_DOUBLE_EQ(q[i], want) << i;
+            EXPECT_DOUBLE_EQ(costs[i], 2.0 * want) << i;
+        }
+    }
+}
+
 TEST_F(TenderServicesTest, PagesByModeAndTheCalculationName) {
     for (unsigned short mode : {0, 1, 4}) {
         EXPECT_EQ(services.createAppliedMaterialsPage(mode), nullptr) << mode;

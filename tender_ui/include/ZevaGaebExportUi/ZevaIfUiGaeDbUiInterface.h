@@ -2,6 +2,8 @@
 /// \file The tender plug-in's user-interface services, handed to the tender database's
 /// service at start-up: the output run, the quantities of the embedding sheets, the
 /// applied-materials pages, material quantities and room-surface property sets.
+#include <functional>
+
 #include "ZevaBaseDb/ZevaIfDbGaeDbUiInterface.h"
 #include "kvbase/export.h"
 
@@ -23,6 +25,13 @@ public:
                                                                 const QzQntSubAreaData* subArea,
                                                                 QzArray<QzPropSetData>& records) override;
     CString getRoomCalculationName() override;
+
+    /// The lists of a layered material: `plyCount` entries, zero but at the material's plies
+    /// (numbers from 1; a first number 0 stands for the whole part at index 0), each
+    /// `quantity(ply index)` and its cost at `price`. Numbers at or above the count are left out.
+    static void spreadOverPlies(const QzArray<int>& plies, int plyCount, double price,
+                                const std::function<double(int)>& quantity, QzArray<double>& quantities,
+                                QzArray<double>& costs);
 
     // The same services under the names the quantities side still calls them by.
     void setAppliedMaterialsPage(void* page) override { setQuantityData(page); }

@@ -145,23 +145,7 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesDa
         if (plies.GetSize() == 0) return Korv::eBadInput;
         int plyCount = plies[plies.GetSize() - 1] + 1;
         if (const int components = styleComponents(style); components > 0) plyCount = components + 1;
-        for (int i = 0; i < plyCount; ++i) {
-            quantities.Add(0.0);
-            costs.Add(0.0);
-        }
-        if (plies[0] != 0) {
-            for (INT_PTR i = 0; i < plies.GetSize(); ++i) {
-                const int p = plies[i];
-                if (p < 0 || p >= plyCount) continue;
-                const double q = quantityFor(p - 1);
-                quantities[p] = q;
-                costs[p] = data.getPrice() * q;
-            }
-        } else {
-            const double q = quantityFor(-1);
-            quantities[0] = q;
-            costs[0] = data.getPrice() * q;
-        }
+        spreadOverPlies(plies, plyCount, data.getPrice(), quantityFor, quantities, costs);
         return Korv::eOk;
     }
     const double q = quantityFor(-1);
@@ -276,6 +260,28 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
         records.Add(record);
     }
     return records.GetSize() > 0 ? Korv::eOk : Korv::eBadInput;
+}
+
+void ZevaIfUiGaeDbUiInterface::spreadOverPlies(const QzArray<int>& plies, int plyCount, double price,
+                                               const std::function<double(int)>& quantity,
+                                               QzArray<double>& quantities, QzArray<double>& costs) {
+    for (int i = 0; i < plyCount; ++i) {
+        quantities.Add(0.0);
+        costs.Add(0.0);
+    }
+    if (plies.GetSize() == 0) return;
+    if (plies[0] == 0) {
+        if (plyCount <= 0) return;
+        quantities[0] = quantity(-1);
+        costs[0] = price * quantities[0];
+        return;
+    }
+    for (INT_PTR i = 0; i < plies.GetSize(); ++i) {
+        const int p = plies[i];
+        if (p < 0 || p >= plyCount) continue;
+        quantities[p] = quantity(p - 1);
+        costs[p] = price * quantities[p];
+    }
 }
 
 CString ZevaIfUiGaeDbUiInterface::getRoomCalculationName() {
