@@ -88,7 +88,7 @@ TEST(TenderPlies, QuantitiesLandAtTheMaterialsPlies) {
     } cases[] = {
         {{2, 3}, 4, {0, 0, 11, 12}},  // ply p takes the quantity of ply index p - 1
         {{0}, 4, {-1, 0, 0, 0}},      // the whole part at index 0
-        {{1, 5}, 3, {10, 0, 0}},      // a number at or above the count is left out
+        {{1, 5}, 3, {0, 10, 0}},      // a number at or above the count is left out
     };
     for (const Case& c : cases) {
         QzArray<int> plies;
