@@ -223,6 +223,14 @@ echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt
 # of its layers) and the walls it selects.
 run main-job-tender-selection.kvs tender-selection-transcript.txt
 echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender-selection-transcript.txt"): $(grep -E '^  wall ' "$OUT/tender-selection-transcript.txt" | sed 's/^  wall \([^:]*\): width \([^,]*\),.*/\1 (\2)/' | paste -sd' ') =="
+# The tender output: the house of the tender data with two rooms; the tender plug-in's
+# settings dialog (D81, "Haus", GAEB 2000) writes the room and building-part files into
+# C:\out\Gaeb\ and the message lists them. The plug-in registers itself to load at every
+# start of the host: its own registry folder keeps that from the other steps.
+mkdir -p "$OUT/registry-tender-ui"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
+echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file

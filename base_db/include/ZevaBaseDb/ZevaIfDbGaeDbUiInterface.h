@@ -9,6 +9,12 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class QzQuantitiesData;
+struct QzPropSetData;
+struct QzQntRoomData;
+class QzQntSubAreaData;
+class QzQntSubEntityData;
+
 class ZEVA_BASEDB_API ZevaIfDbGaeDbUiInterface {
 public:
     ZevaIfDbGaeDbUiInterface() = default;
@@ -31,4 +37,29 @@ public:
                                                                    void* propertySets) = 0;
     /// A text of the room-mode applied-materials page; empty when there is none.
     virtual CString getRoomPageText() = 0;
+
+    // The tender plug-in's services by their own names; an interface that does not offer
+    // them answers as if it had no data.
+    /// Hands the calling sheet's quantities over (not owned): building parts in mode 2, the
+    /// room calculation in mode 3; null forgets both.
+    virtual void setQuantityData(void* data) { (void)data; }
+    /// Quantity and cost of the material in property set `index` of the record, per ply
+    /// (index 0 the whole part or the first ply, as the plies say); 3 without data.
+    [[nodiscard]] virtual Korv::ErrorStatus getMaterialQuantities(QzQuantitiesData* record, short kind, int index,
+                                                                  QzArray<double>& quantities,
+                                                                  QzArray<double>& costs) {
+        (void)record, (void)kind, (void)index, (void)quantities, (void)costs;
+        return Korv::eBadInput;
+    }
+    /// The materials of one room surface (or one of its sub-areas) as property-set records; 3
+    /// without data.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomMaterialPropertySets(const QzQntRoomData* room,
+                                                                        const QzQntSubEntityData* subEntity,
+                                                                        const QzQntSubAreaData* subArea,
+                                                                        QzArray<QzPropSetData>& records) {
+        (void)room, (void)subEntity, (void)subArea, (void)records;
+        return Korv::eBadInput;
+    }
+    /// The name of the room calculation the tender user interface holds; empty without one.
+    virtual CString getRoomCalculationName() { return CString(); }
 };

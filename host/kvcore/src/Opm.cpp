@@ -13,6 +13,7 @@ const IID IID_IKvBaseObject2 = {0xADAAAEC4, 0xC7FE, 0x11D5, {0x8D, 0x60, 0x00, 0
 // Identifiers of our own palette interfaces.
 const IID IID_IDynamicProperty2 = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x01}};
 const IID IID_IDynamicEnumProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x02}};
+const IID IID_IKvPaletteSelection = {0x3E7D41A2, 0x6B0C, 0x4D5E, {0x8F, 0x21, 0x5A, 0x90, 0x14, 0x7C, 0xD2, 0x36}};
 const IID IID_IDynamicDialogProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x03}};
 const IID IID_IKvPiCategorizeProperties = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
 const IID IID_IKvDynamicPropertyDisplay = {0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
@@ -193,16 +194,28 @@ std::wstring PaletteValue::text() const {
     return s;
 }
 
-// The palette's change sink: counts the changes properties report.
-class ChangeSink final : public IDynamicPropertyNotify2 {
+// The palette's change sink: counts the changes properties report and answers the
+// palette's selection.
+class ChangeSink final : public IDynamicPropertyNotify2, public IKvPaletteSelection {
 public:
     HRESULT QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
+        if (riid == IID_IKvPaletteSelection) {
+            *out = static_cast<IKvPaletteSelection*>(this);
+            return S_OK;
+        }
         if (riid != IID_IUnknown) return E_NOINTERFACE;
-        *out = static_cast<IUnknown*>(this);
+        *out = static_cast<IDynamicPropertyNotify2*>(this);
         return S_OK;
     }
+    HRESULT GetCount(LONG* count) override {
+        if (!count) return E_POINTER;
+        *count = objects ? static_cast<LONG>(objects->size()) : 0;
+        return S_OK;
+    }
+    HRESULT GetItem(LONG index, IUnknown** object) override;
+    const std::vector<PaletteObject*>* objects = nullptr;
     ULONG AddRef() override { return 1; }  // lives as long as the palette
     ULONG Release() override { return 1; }
     HRESULT OnChanged(IUnknown*) override {
@@ -280,7 +293,16 @@ struct Palette::Impl {
     }
 };
 
-Palette::Palette() : mImpl(std::make_unique<Impl>()) {}
+HRESULT ChangeSink::GetItem(LONG index, IUnknown** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!objects || index < 0 || static_cast<size_t>(index) >= objects->size()) return E_INVALIDARG;
+    *object = (*objects)[static_cast<size_t>(index)]->unknown();
+    (*object)->AddRef();
+    return S_OK;
+}
+
+Palette::Palette() : mImpl(std::make_unique<Impl>()) { mImpl->sink.objects = &mImpl->objects; }
 Palette::~Palette() { mImpl->clear(); }
 
 void Palette::select(const std::vector<KvDbObjectId>& ids) {

@@ -14,13 +14,14 @@ CQelDynamicProperty::CQelDynamicProperty() = default;
 // A copy is a new COM object: one reference, not connected.
 CQelDynamicProperty::CQelDynamicProperty(const CQelDynamicProperty& other)
     : IDynamicProperty2(), IKvDynamicPropertyDisplay(), IKvDynamicPropertyUnspecified(),
-      mGuid(other.mGuid), mName(other.mName), mDescription(other.mDescription) {}
+      mGuid(other.mGuid), mName(other.mName), mDescription(other.mDescription), mDispId(other.mDispId) {}
 
 CQelDynamicProperty& CQelDynamicProperty::operator=(const CQelDynamicProperty& other) {
     if (this != &other) {
         mGuid = other.mGuid;
         mName = other.mName;
         mDescription = other.mDescription;
+        mDispId = other.mDispId;
     }
     return *this;
 }

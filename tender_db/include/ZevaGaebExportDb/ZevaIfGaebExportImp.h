@@ -22,6 +22,17 @@ public:
     [[nodiscard]] Korv::ErrorStatus getRoomPropertySetData(void* roomId, void* first, void* second,
                                                            void* propertySets) override;
     CString getRoomPageText() override;
+    /// The user-interface services' material quantities; 3 without them.
+    [[nodiscard]] Korv::ErrorStatus calculateWorkPosition(QzQuantitiesData* record, short type, int index,
+                                                          QzArray<double>& quantities,
+                                                          QzArray<double>& amounts) override;
+    /// The user-interface services' room-surface property sets; 3 without them.
+    [[nodiscard]] Korv::ErrorStatus getRoomSurfacePropSets(const QzQntRoomData* room,
+                                                           const QzQntSubEntityData& subEntity,
+                                                           const QzQntSubAreaData* subArea,
+                                                           QzArray<QzPropSetData>& sets) override;
+    /// The room calculation of the user-interface services; empty without them.
+    CString getRoomCalculationName() override;
     bool isRoomModelPropertySetDef(QelDbPropertySetDef* definition) override;
     bool isWorkPositionDefinition(QelDbPropertySetDef* definition) override;
     [[nodiscard]] Korv::ErrorStatus addForUpdateEntityMaterialPlies(const KvDbObjectId& id) override;

@@ -96,6 +96,20 @@ Korv::ErrorStatus ZevaIfGaebExportImp::getRoomPropertySetData(void* roomId, void
 
 CString ZevaIfGaebExportImp::getRoomPageText() { return mUi ? mUi->getRoomPageText() : CString(); }
 
+Korv::ErrorStatus ZevaIfGaebExportImp::calculateWorkPosition(QzQuantitiesData* record, short type, int index,
+                                                             QzArray<double>& quantities, QzArray<double>& amounts) {
+    return mUi ? mUi->getMaterialQuantities(record, type, index, quantities, amounts) : Korv::eBadInput;
+}
+
+Korv::ErrorStatus ZevaIfGaebExportImp::getRoomSurfacePropSets(const QzQntRoomData* room,
+                                                              const QzQntSubEntityData& subEntity,
+                                                              const QzQntSubAreaData* subArea,
+                                                              QzArray<QzPropSetData>& sets) {
+    return mUi ? mUi->getRoomMaterialPropertySets(room, &subEntity, subArea, sets) : Korv::eBadInput;
+}
+
+CString ZevaIfGaebExportImp::getRoomCalculationName() { return mUi ? mUi->getRoomCalculationName() : CString(); }
+
 bool ZevaIfGaebExportImp::isRoomModelPropertySetDef(QelDbPropertySetDef* definition) {
     if (definition == nullptr) return false;
     JnDbExtCatalogData entry;

@@ -66,6 +66,19 @@ protected:
     ~IDynamicDialogProperty() = default;
 };
 
+// The palette's selection, asked of its change sink (IDynamicPropertyNotify2): the objects
+// the palette shows properties for, in selection order; each as the palette hands it to
+// IsPropertyEnabled.
+class IKvPaletteSelection : public IUnknown {
+public:
+    virtual HRESULT GetCount(LONG* count) = 0;
+    // The object at `index` (0-based), with a reference for the caller; E_INVALIDARG outside.
+    virtual HRESULT GetItem(LONG index, IUnknown** object) = 0;
+
+protected:
+    ~IKvPaletteSelection() = default;
+};
+
 // Categories of the palette.
 class IKvPiCategorizeProperties : public IUnknown {
 public:
@@ -126,6 +139,7 @@ KV_EXPORT extern const IID IID_IDynamicDialogProperty;
 KV_EXPORT extern const IID IID_IKvPiCategorizeProperties;
 KV_EXPORT extern const IID IID_IKvDynamicPropertyDisplay;
 KV_EXPORT extern const IID IID_IKvDynamicPropertyUnspecified;
+KV_EXPORT extern const IID IID_IKvPaletteSelection;
 
 namespace kvopm {
 

@@ -45,6 +45,9 @@ public:
     void setGUID(const GUID& guid) { mGuid = guid; }
     void setDisplayName(const wchar_t* name) { mName = name ? name : L""; }
     void setDescription(const wchar_t* text) { mDescription = text ? text : L""; }
+    // The dispatch identifier the framework's property registry knows the property by (-1 none).
+    void setDispId(DISPID id) { mDispId = id; }
+    DISPID dispId() const { return mDispId; }
     // The palette's change sink while connected (not owned); null otherwise.
     IDynamicPropertyNotify2* notifySink() const { return mSink; }
 
@@ -57,4 +60,5 @@ private:
     std::wstring mName;
     std::wstring mDescription;
     IDynamicPropertyNotify2* mSink = nullptr;
+    DISPID mDispId = -1;
 };

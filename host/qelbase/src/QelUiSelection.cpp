@@ -1,0 +1,85 @@
+// The framework's entity-selection prompt and object isolation.
+#include "qelbase/QelUiSelection.h"
+
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/resbuf.h"
+#include "kvrx/KvRxObject.h"
+
+namespace {
+
+std::vector<KvDbObjectId>& isolation() {
+    static std::vector<KvDbObjectId> ids;
+    return ids;
+}
+bool gIsolating = false;
+
+bool ofClasses(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes) {
+    if (classes.empty()) return true;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    bool kind = false;
+    for (KvRxClass* c : classes) kind = kind || (c != nullptr && object->isKindOf(c));
+    object->close();
+    return kind;
+}
+
+// The objects of a selection set.
+std::vector<KvDbObjectId> setObjects(const ads_name set) {
+    std::vector<KvDbObjectId> ids;
+    int32_t length = 0;
+    if (kvedSSLength(set, &length) != RTNORM) return ids;
+    for (int32_t i = 0; i < length; ++i) {
+        ads_name entity;
+        KvDbObjectId id;
+        if (kvedSSName(set, i, entity) == RTNORM && kvdbGetObjectId(id, entity) == Korv::eOk) ids.push_back(id);
+    }
+    return ids;
+}
+
+void isolateObjects() {
+    ads_name set;
+    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    isolation() = setObjects(set);
+    kvedSSFree(set);
+    gIsolating = true;
+    kvutPrintf(L"%d object(s) isolated\n", static_cast<int>(isolation().size()));
+}
+
+void unIsolateObjects() {
+    isolation().clear();
+    gIsolating = false;
+    kvutPrintf(L"All objects shown\n");
+}
+
+const bool gIsolationRegistered = [] {
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    (void)cs.addCommand(L"QEL_FRAMEWORK", L"QelIsolateObjects", L"QelIsolateObjects", KvEd::kModal, &isolateObjects);
+    (void)cs.addCommand(L"QEL_FRAMEWORK", L"QelUnIsolateObjects", L"QelUnIsolateObjects", KvEd::kModal,
+                        &unIsolateObjects);
+    return true;
+}();
+
+} // namespace
+
+int qel::selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& ids) {
+    if (prompt != nullptr) kvutPrintf(L"\n%s", prompt);
+    ads_name set;
+    const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+    if (rc == RTCAN) return kSelectCancelled;
+    if (rc != RTNORM) return kSelectNothing;
+    std::vector<KvDbObjectId> chosen;
+    for (const KvDbObjectId& id : setObjects(set))
+        if (ofClasses(id, classes)) chosen.push_back(id);
+    kvedSSFree(set);
+    if (chosen.empty()) return kSelectNothing;
+    ids.setLogicalLength(0);
+    for (const KvDbObjectId& id : chosen) ids.append(id);
+    return kSelectDone;
+}
+
+const std::vector<KvDbObjectId>& qel::isolatedObjects() { return isolation(); }
+
+bool qel::isIsolating() { return gIsolating; }

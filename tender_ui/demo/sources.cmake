@@ -1,0 +1,5 @@
+# The main job's test-driver module of the tender plug-in (TENDERUISETTING); not a product module.
+if(TARGET kvcore)
+  kv_add_module(NAME KvDemoTenderUi KIND ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoTenderUi.cpp
+    LINKS ZevaBaseDb kvcore kvrx kvbase)
+endif()

@@ -1,0 +1,23 @@
+#pragma once
+/// \file The command group of the tender-export plug-in: the tender output and the
+/// outside-catalogues command.
+#include "kvbase/export.h"
+#include "qelbase/QelApp.h"
+
+class KV_EXPORT JnUiCmdGaebExport : public QelUiCmd {
+public:
+    ~JnUiCmdGaebExport() override;
+    /// Registers "ZEVA_GAEB_OUTPUT" (1005) and "ZEVA_GAEB_EXTERNAL_CATALOGS" (1004), in
+    /// this order, under their local names, also for demand loading.
+    void registerCommands() override;
+    void unRegisterCommands() override;
+
+    /// Registers one command with the framework (empty extra argument) and records its
+    /// global and local names for demand loading; a failed registration does not stop the latter.
+    void addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags);
+
+    /// "ZEVA_GAEB_OUTPUT": the output manager's run.
+    static void gaebOutput();
+    /// "ZEVA_GAEB_EXTERNAL_CATALOGS": the tender sheet around an outside-catalogue session.
+    static void externalCatalogs();
+};

@@ -1,0 +1,66 @@
+#pragma once
+/// \file What the output run hands a tender writer, and the least writer behind the two
+/// writer classes until the GAEB formats themselves are built: it merges and prepares the
+/// quantities as a writer must, computes every position's quantity, writes a plain
+/// listing of what it was handed (no GAEB content) and reports success like a writer.
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
+#include "kvbase/export.h"
+#include "mfcx/CString.h"
+
+class JnDbQntRoomCalculationData;
+class QzQntEntityData;
+
+class KV_EXPORT JnUiGaebOutputWriter {
+public:
+    /// What one write was handed: mode, range flags, settings, path, success and one line per record.
+    struct Handed {
+        CString format;
+        int mode = 0;
+        unsigned short roomRangeFlags = 0;
+        QzArray<unsigned int> bpRangeFlags1, bpRangeFlags2;
+        JnUiGaebOutputSettingsData settings;
+        CString path;
+        bool success = false;
+        QzArray<CString> records;
+    };
+
+    virtual ~JnUiGaebOutputWriter();
+    JnUiGaebOutputWriter(const JnUiGaebOutputWriter&) = delete;
+    JnUiGaebOutputWriter& operator=(const JnUiGaebOutputWriter&) = delete;
+
+    /// 2 building parts, 3 rooms.
+    int mode = 0;
+    JnUiGaebOutputSettingsData settings;
+    unsigned short roomRangeFlags = 0;
+    QzArray<unsigned int> bpRangeFlags1, bpRangeFlags2;
+    /// Set after a write that wrote items.
+    bool success = false;
+
+    void writeBuildingParts(QzArray<QzQntEntityData> records, CString path);
+    void writeRooms(JnDbQntRoomCalculationData rooms, CString path);
+
+    /// Every write of the process, oldest first (the log of the stand-in).
+    static const QzArray<Handed>& handedLog();
+    static void clearHandedLog();
+
+protected:
+    /// Reads the unit factors and the kind table of the working drawing.
+    explicit JnUiGaebOutputWriter(const wchar_t* formatName);
+
+private:
+    void finish(Handed& handed, int items);
+    CString mFormat;
+};
+
+/// The GAEB 2000 writer (".p81"/".p82").
+class KV_EXPORT JnUiGaeb2000Output : public JnUiGaebOutputWriter {
+public:
+    JnUiGaeb2000Output();
+};
+
+/// The GAEB DA XML writer (".x81"/".x82").
+class KV_EXPORT JnUiGaebXMLOutput : public JnUiGaebOutputWriter {
+public:
+    JnUiGaebXMLOutput();
+};

@@ -1,0 +1,256 @@
+/// \file The output manager: unit factors, the kind table, the record factory, option
+/// rows, outline numbers, rounding, description texts and the progress meter.
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseUi/QzProgressBar.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelGeTol.h"
+
+namespace {
+
+std::unique_ptr<JnUiGaebOutputManager>& outputManagerHolder() {
+    static std::unique_ptr<JnUiGaebOutputManager> holder;
+    return holder;
+}
+
+struct GaebKindRow {
+    int code;
+    unsigned nameText;
+};
+
+// The building-part kinds of the tender output, in the order of the writers' tables.
+const GaebKindRow kGaebKindRows[] = {
+    {1, 5007},  {4, 5013},  {21, 5192}, {2, 5011},  {3, 5012},  {6, 5014},  {9, 5008},
+    {10, 5009}, {11, 5010}, {18, 5176}, {16, 5189}, {17, 5240}, {23, 5322}, {22, 5321},
+    {8, 5237},  {15, 5191}, {12, 5238}, {13, 5239}, {19, 5265}, {24, 5025}, {25, 5066},
+};
+
+const char kOutlineAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kOutlineBase = 62;
+
+CString decimalText(int n, int digits) {
+    wchar_t buffer[32];
+    std::swprintf(buffer, 32, L"%.*d", digits, n);
+    return CString(buffer);
+}
+
+template <class Entity>
+bool isEntityKind(const KvDbObject* object) {
+    return object != nullptr && object->isKindOf(Entity::desc());
+}
+
+} // namespace
+
+JnUiGaebOutputManager::JnUiGaebOutputManager() = default;
+JnUiGaebOutputManager::~JnUiGaebOutputManager() = default;
+
+JnUiGaebOutputManager* JnUiGaebOutputManager::instance() {
+    std::unique_ptr<JnUiGaebOutputManager>& holder = outputManagerHolder();
+    if (!holder) holder = std::make_unique<JnUiGaebOutputManager>();
+    return holder.get();
+}
+
+void JnUiGaebOutputManager::initOutputData() {
+    KvDbHostApplicationServices* services = kvdbHostApplicationServices();
+    const KvDbDatabase* db = services != nullptr ? services->workingDatabase() : nullptr;
+    // Unit kind 2 (metre), variant 0, stored to shown: metres per drawing unit.
+    mLengthFactor = QelUnit::lengthFactor(db, 2, 0, 0);
+    mAreaFactor = mLengthFactor * mLengthFactor;
+    mVolumeFactor = mAreaFactor * mLengthFactor;
+    mKindCodes.RemoveAll();
+    mKindNames.RemoveAll();
+    for (const GaebKindRow& row : kGaebKindRows) {
+        mKindCodes.Add(row.code);
+        mKindNames.Add(zeva::gaebui::text(row.nameText));
+    }
+}
+
+CString JnUiGaebOutputManager::getObjectKindName(int kind) const {
+    for (INT_PTR i = 0; i < mKindCodes.GetSize() && i < mKindNames.GetSize(); ++i)
+        if (mKindCodes[i] == kind) return mKindNames[i];
+    return CString();
+}
+
+QzQuantitiesData* JnUiGaebOutputManager::createQuantityData(int kind) {
+    switch (kind) {
+    case 1: return new QzQntWallData;
+    case 2: return new QzQntColumnData;
+    case 3: return new QzQntBeamData;
+    case 4: return new QzQntSlabData;
+    case 6: case 7: return new QzQntRoofData;
+    case 8: return new QzQnt3dSolidData;
+    case 9: return new QzQntWindowData;
+    case 10: return new QzQntDoorData;
+    case 11: return new QzQntOpeningData;
+    case 12: return new QzQntMVBlockData;
+    case 13: return new QzQntBlockData;
+    case 16: return new QzQntCurtainWallData;
+    case 17: return new QzQntCurtainWallUnitData;
+    case 18: return new QzQntWindowAssemblyData;
+    case 19: return new QzQnt2dElementsData;
+    case 21: return new QzQntRoofSlabData;
+    case 22: return new QzQntRailingData;
+    case 23: return new QzQntStairData;
+    case 24: case 25: return new QzQntBreakThroughData;
+    default: return nullptr;
+    }
+}
+
+int JnUiGaebOutputManager::getOptionIndex(int kind) {
+    switch (kind) {
+    case 1: return 0;
+    case 16: return 1;
+    case 17: return 2;
+    case 9: return 3;
+    case 10: return 4;
+    case 11: return 5;
+    case 18: return 6;
+    case 2: return 7;
+    case 3: return 8;
+    case 4: case 5: return 9;
+    case 23: return 10;
+    case 22: return 11;
+    case 6: return 12;
+    case 21: return 13;
+    case 7: return 14;
+    case 8: return 15;
+    case 12: return 17;
+    case 13: return 18;
+    case 19: return 19;
+    case 24: return 20;
+    case 25: return 21;
+    default: return 22;
+    }
+}
+
+CString JnUiGaebOutputManager::formatOutlineNumber(int number, int width) {
+    // Numbers the alphabet cannot carry (negative ones, or beyond two characters) fall
+    // back to their decimal text instead of reading past the alphabet.
+    if (number < 0) return decimalText(number, 1);
+    if (width == 1) {
+        const int index = roundToInt(std::fmod(static_cast<double>(number), kOutlineBase));
+        return CString(static_cast<wchar_t>(kOutlineAlphabet[index]));
+    }
+    if (width == 4) return decimalText(number, 4);
+    if (number < 100) return decimalText(number, 2);
+    if (number >= kOutlineBase * kOutlineBase) return decimalText(number, 2);
+    double n = number;
+    // From 100 on every two-character number carries a letter: 100..151 are 0A..0z,
+    // 152..203 1A..1z and so on up to 567 = 8z.
+    if (number < 568) n += roundToInt(std::floor((n - 100.0) / 52.0)) * 10 - 90;
+    const int high = roundToInt(std::floor(n / kOutlineBase));
+    const int low = roundToInt(std::fmod(n, kOutlineBase));
+    CString text;
+    text += static_cast<wchar_t>(kOutlineAlphabet[high]);
+    text += static_cast<wchar_t>(kOutlineAlphabet[low]);
+    return text;
+}
+
+int JnUiGaebOutputManager::roundToInt(double value) {
+    if (std::isnan(value)) return 0;
+    // Rounded in 64-bit range and clamped, so that values times 1000 beyond the 32-bit
+    // range give the nearest representable number instead of an overflow.
+    const double rounded = value >= 0.0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(static_cast<std::int64_t>(rounded));
+}
+
+CString JnUiGaebOutputManager::getDoorTypeText(int value) {
+    switch (value) {
+    case 1: return zeva::gaebui::dbText(5137);
+    case 2: return zeva::gaebui::dbText(5138);
+    case 3: return zeva::gaebui::dbText(5139);
+    default: return zeva::gaebui::dbText(5136);
+    }
+}
+
+CString JnUiGaebOutputManager::getDoorSubTypeText(int value) {
+    switch (value) {
+    case 0: return zeva::gaebui::dbText(5140);
+    case 1: return zeva::gaebui::dbText(5141);
+    case 2: return zeva::gaebui::dbText(5173);
+    default: return CString();
+    }
+}
+
+CString JnUiGaebOutputManager::getOpeningShapeText(int shape) {
+    static const unsigned kShapeTexts[] = {5101, 5108, 5097, 5098, 5099, 5100, 5109,
+                                           5102, 5103, 5104, 5105, 5106, 5107};
+    if (shape < 0 || shape >= static_cast<int>(sizeof kShapeTexts / sizeof kShapeTexts[0])) return CString();
+    return zeva::gaebui::dbText(kShapeTexts[shape]);
+}
+
+CString JnUiGaebOutputManager::getOpeningSubTypeText(int value) {
+    switch (value) {
+    case 1: return zeva::gaebui::dbText(5206);
+    case 4: return zeva::gaebui::dbText(5207);
+    case 5: return zeva::gaebui::dbText(5216);
+    default: return zeva::gaebui::dbText(5217);
+    }
+}
+
+CString JnUiGaebOutputManager::getRoofSubTypeText(int value) {
+    switch (value) {
+    case 1: return zeva::gaebui::text(5072);
+    case 2: return zeva::gaebui::text(5073);
+    case 3: return zeva::gaebui::text(5074);
+    case 4: return zeva::gaebui::text(5075);
+    case 5: return zeva::gaebui::text(5076);
+    case 6: return zeva::gaebui::text(5077);
+    case 8: return zeva::gaebui::text(5078);
+    case 9: return zeva::gaebui::text(5079);
+    case 10: return zeva::gaebui::text(5088);
+    default: return zeva::gaebui::text(5089);
+    }
+}
+
+CString JnUiGaebOutputManager::getRefurbishClassText(const KvDbObjectId& id) {
+    ZevaIfRefurbish* refurbish = zevaQueryService<ZevaIfRefurbish>(L"ZevaDbVarsRenovation");
+    if (refurbish == nullptr) return zeva::gaebui::dbText(5078);
+    switch (refurbish->getRefurbishState(id, 0)) {
+    case 2: return zeva::gaebui::dbText(5075);
+    case 0: return zeva::gaebui::dbText(5076);
+    case 1: return zeva::gaebui::dbText(5077);
+    default: return zeva::gaebui::dbText(5078);
+    }
+}
+
+CString JnUiGaebOutputManager::getEntityClassText(const KvDbObjectId& id) {
+    unsigned text = 8150;
+    KvDbObject* object = nullptr;
+    if (!id.isNull() && kvdbOpenObject(object, id, KvDb::kForRead) == Korv::eOk) {
+        if (isEntityKind<KvDbLine>(object)) text = 8145;
+        if (isEntityKind<KvDbPolyline>(object)) text = 8144;
+        if (isEntityKind<KvDbSpline>(object)) text = 8147;
+        if (isEntityKind<KvDbArc>(object)) text = 8146;
+        if (isEntityKind<KvDbCircle>(object)) text = 8148;
+        if (isEntityKind<KvDbEllipse>(object)) text = 8149;
+        object->close();
+    }
+    return zeva::gaebui::dbText(text);
+}
+
+void JnUiGaebOutputManager::beginProgress(int count) {
+    if (mProgress) mProgress->start(zeva::gaebui::text(5318), 0, count);
+}
+
+void JnUiGaebOutputManager::stepProgress() {
+    if (mProgress) mProgress->step(1);
+}
+
+void JnUiGaebOutputManager::endProgress() {
+    if (!mProgress) return;
+    mProgress->stop();
+    mProgress.reset();
+}

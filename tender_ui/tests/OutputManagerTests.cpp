@@ -1,0 +1,106 @@
+// The output manager's tables and small services: outline numbers, rounding, option
+// rows, the record factory, kind names and the unit factors of the working drawing.
+#include <limits>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
+
+namespace {
+
+using Manager = JnUiGaebOutputManager;
+
+TEST(TenderOutlineNumbers, EveryWidthAndTheNumbersTheAlphabetCannotCarry) {
+    struct Case {
+        int number, width;
+        const wchar_t* text;
+    } cases[] = {
+        {7, 2, L"07"},     {99, 2, L"99"},     {100, 2, L"0A"},   {151, 2, L"0z"},   {152, 2, L"1A"},
+        {200, 2, L"1w"},   {567, 2, L"8z"},    {568, 2, L"9A"},   {620, 2, L"A0"},   {1000, 2, L"G8"},
+        {3843, 2, L"zz"},  {0, 1, L"0"},       {10, 1, L"A"},     {61, 1, L"z"},     {62, 1, L"0"},
+        {63, 1, L"1"},     {12, 4, L"0012"},   {12345, 4, L"12345"}, {151, 3, L"0z"}, {7, 0, L"07"},
+        // Beyond two characters and below zero: the decimal text, never a read past the alphabet.
+        {3844, 2, L"3844"}, {100000, 2, L"100000"}, {-1, 2, L"-1"}, {-5, 1, L"-5"}, {-12, 4, L"-12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Manager::formatOutlineNumber(c.number, c.width), CString(c.text)) << c.number << "/" << c.width;
+}
+
+TEST(TenderRounding, HalfAwayFromZeroAndClampedTo32Bits) {
+    struct Case {
+        double value;
+        int expected;
+    } cases[] = {
+        {2.5, 3},
+        {-2.5, -3},
+        {2.4999, 2},
+        {-0.5, -1},
+        {0.0, 0},
+        {2147483.647 * 1000.0, 2147483647},
+        {2147483.648 * 1000.0, std::numeric_limits<int>::max()},
+        {5e12, std::numeric_limits<int>::max()},
+        {-5e12, std::numeric_limits<int>::min()},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Manager::roundToInt(c.value), c.expected) << c.value;
+}
+
+TEST(TenderOptionRows, KindsToRowsAndKindsWithoutRow) {
+    const int rows[][2] = {{1, 0},  {16, 1},  {17, 2},  {9, 3},   {10, 4},  {11, 5},  {18, 6},  {2, 7},
+                           {3, 8},  {4, 9},   {5, 9},   {23, 10}, {22, 11}, {6, 12},  {21, 13}, {7, 14},
+                           {8, 15}, {12, 17}, {13, 18}, {19, 19}, {24, 20}, {25, 21}, {14, 22}, {15, 22},
+                           {20, 22}, {0, 22}, {26, 22}, {-3, 22}};
+    for (const auto& r : rows) EXPECT_EQ(Manager::getOptionIndex(r[0]), r[1]) << r[0];
+    for (int kind = -5; kind < 40; ++kind) EXPECT_NE(Manager::getOptionIndex(kind), 16) << "row 16 stays unused";
+}
+
+TEST(TenderRecordFactory, RecordsByKind) {
+    for (int kind = -1; kind <= 30; ++kind) {
+        std::unique_ptr<QzQuantitiesData> record(Manager::createQuantityData(kind));
+        const bool none = kind <= 0 || kind == 5 || kind == 14 || kind == 15 || kind == 20 || kind > 25;
+        EXPECT_EQ(record == nullptr, none) << kind;
+    }
+    std::unique_ptr<QzQuantitiesData> roof(Manager::createQuantityData(7));
+    EXPECT_NE(dynamic_cast<QzQntRoofData*>(roof.get()), nullptr) << "kind 7 has no row but a roof record";
+    std::unique_ptr<QzQuantitiesData> wall(Manager::createQuantityData(1));
+    EXPECT_NE(dynamic_cast<QzQntWallData*>(wall.get()), nullptr);
+}
+
+class TenderOutputManagerTest : public gaebuitest::TenderHostTest {};
+
+TEST_F(TenderOutputManagerTest, FactorsOfAMillimetreDrawingAndTheKindTable) {
+    Manager fresh;
+    EXPECT_EQ(fresh.getObjectKindName(1), CString()) << "no names before initOutputData";
+    EXPECT_EQ(fresh.lengthFactor(), 0.0);
+
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    fresh.initOutputData();
+    EXPECT_DOUBLE_EQ(fresh.lengthFactor(), 0.001);
+    EXPECT_DOUBLE_EQ(fresh.areaFactor(), 1e-6);
+    EXPECT_DOUBLE_EQ(fresh.volumeFactor(), 1e-9);
+    ASSERT_EQ(fresh.kindCodes().GetSize(), 21);
+    EXPECT_EQ(fresh.kindCodes()[2], 21);
+    EXPECT_EQ(fresh.kindCodes()[15], 15);
+    EXPECT_EQ(fresh.getObjectKindName(1), CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5007).c_str()));
+    EXPECT_EQ(fresh.getObjectKindName(7), CString());
+
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    fresh.initOutputData();  // the factors follow the drawing; the table is rebuilt, not doubled
+    EXPECT_DOUBLE_EQ(fresh.lengthFactor(), 1.0);
+    EXPECT_EQ(fresh.kindCodes().GetSize(), 21);
+}
+
+TEST_F(TenderOutputManagerTest, ProgressOnlyWithAMeterAndDescriptionTexts) {
+    Manager fresh;
+    fresh.beginProgress(3);  // without a meter nothing happens
+    fresh.stepProgress();
+    fresh.endProgress();
+    EXPECT_EQ(fresh.progress(), nullptr);
+    EXPECT_EQ(Manager::getRoofSubTypeText(7), Manager::getRoofSubTypeText(0));
+    EXPECT_NE(Manager::getRoofSubTypeText(1), Manager::getRoofSubTypeText(0));
+    EXPECT_EQ(Manager::getOpeningShapeText(13), CString());
+    EXPECT_EQ(Manager::getDoorSubTypeText(3), CString());
+    EXPECT_EQ(Manager::getEntityClassText(KvDbObjectId()), Manager::getEntityClassText(KvDbObjectId()));
+}
+
+} // namespace

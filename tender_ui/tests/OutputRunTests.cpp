@@ -1,0 +1,385 @@
+// The output run: stored settings, file names and folders, the writers driven in order,
+// the final message, the refusals, and the settings dialog with its owner-address grid.
+#include <functional>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
+#include "ZevaGaebExportUi/JnUiDlgGaebSettings.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportUi/JnUiGaebOptionsGrid.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputWriter.h"
+#include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvwin/files.h"
+#include "mfcx/CWnd.h"
+#include "qelbase/QelCore.h"
+
+namespace {
+
+using Manager = JnUiGaebOutputManager;
+
+// An areas service that hands out one room and one wall and knows no ranges.
+class FakeTenderAreas : public ZevaIfAreas {
+public:
+    Korv::ErrorStatus collectBpQuantities(QzArray<QzQntEntityData>& records, const CString&,
+                                          QzProgressMeter*) override {
+        QzQntEntityData wall;
+        wall.setType(1);
+        QzQntWallData q;
+        q.area = 10;
+        q.mainIds.Add(1);
+        wall.setQuantities(&q);
+        records.Add(wall);
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus collectRoomQuantities(JnDbQntRoomCalculationData& rooms, const CString&,
+                                            QzProgressMeter*) override {
+        QzQntRoomData room;
+        room.faces.Add(QzQntSubEntityData());
+        rooms.setRoomAt(0, room);
+        return Korv::eOk;
+    }
+};
+
+// Puts the fake in place of the areas service for the life of the object.
+class AreasServiceSwap {
+public:
+    explicit AreasServiceSwap(KvRxObject* replacement) {
+        KvRxDictionary* classes = kvrxClassDictionary();
+        mSettings = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
+        if (mSettings == nullptr) return;
+        mOriginal = mSettings->delX(ZevaIfAreas::desc());
+        if (replacement != nullptr) (void)mSettings->addX(ZevaIfAreas::desc(), replacement);
+    }
+    ~AreasServiceSwap() {
+        if (mSettings == nullptr) return;
+        (void)mSettings->delX(ZevaIfAreas::desc());
+        if (mOriginal != nullptr) (void)mSettings->addX(ZevaIfAreas::desc(), mOriginal);
+    }
+    AreasServiceSwap(const AreasServiceSwap&) = delete;
+    AreasServiceSwap& operator=(const AreasServiceSwap&) = delete;
+
+private:
+    KvRxClass* mSettings = nullptr;
+    KvRxObject* mOriginal = nullptr;
+};
+
+class TenderOutputRunTest : public gaebuitest::TenderHostTest {
+protected:
+    void SetUp() override {
+        TenderHostTest::SetUp();
+        JnUiGaebOutputWriter::clearHandedLog();
+        JnUiGaebDialogManager::instance()->setMode(-1);
+    }
+    void TearDown() override {
+        setSysVar(L"REFEDITNAME", L"");
+        setComparison(false);
+        JnUiGaebDialogManager::instance()->setMode(-1);
+        TenderHostTest::TearDown();
+    }
+    static void setSysVar(const wchar_t* name, const wchar_t* text) {
+        resbuf rb = {};
+        rb.restype = RTSTR;
+        rb.resval.rstring = const_cast<wchar_t*>(text);
+        ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+    }
+    static void setComparison(bool on) {
+        if (QelDwgCompareState* state = QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
+            state->setActive(on);
+    }
+    static void setTenderFolder(const wchar_t* folder) {
+        QzRegistry_ registry(L"Area_Eval", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(registry.setString(L"GAEBPath", folder));
+    }
+    static JnUiGaebOutputSettingsData settings(const wchar_t* phase, int format) {
+        JnUiGaebOutputSettingsData s;
+        s.phase = phase;
+        s.projectName = L"Haus";
+        s.currency = L"EUR Euro";
+        s.format = format;
+        return s;
+    }
+    // The next message box's text, answered with OK.
+    std::wstring* expectBox() {
+        auto text = std::make_shared<std::wstring>();
+        mBoxes.push_back(text);
+        ui().expectMessageBox([text](const kvui::MessageBoxRequest& r) {
+            *text = r.text;
+            return IDOK;
+        });
+        return text.get();
+    }
+    static std::wstring listing(std::initializer_list<const wchar_t*> files) {
+        std::wstring text = gaebuitest::moduleText(L"ZevaGaebExportUi", 5319);
+        for (const wchar_t* f : files) text += std::wstring(L"\n") + f;
+        return text;
+    }
+    static bool exists(const CString& path) { return ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
+    Manager& output() { return *Manager::instance(); }
+
+    std::vector<std::shared_ptr<std::wstring>> mBoxes;
+};
+
+TEST_F(TenderOutputRunTest, FileNamesByFolderFormatAndPhase) {
+    const CString base = Manager::baseFolder();
+    const std::wstring app = ZevaUiAppGaebExport::getApp()->appFolder();
+    ASSERT_FALSE(base.IsEmpty());
+    EXPECT_EQ(std::wstring(base.GetString()) + L"\\", app.substr(0, app.rfind(L'\\', app.size() - 2) + 1))
+        << "the application folder cut twice at its last backslash";
+    struct Case {
+        const wchar_t* folder;
+        CString stem;
+    } folders[] = {
+        {L"E:\\Out\\", L"E:\\Out\\House"},
+        {L"\\Projects\\Gaeb\\", base + L"\\Projects\\Gaeb\\House"},
+        {L"\\\\srv\\share\\", L"\\\\srv\\share\\House"},
+    };
+    for (const Case& c : folders) EXPECT_EQ(Manager::pathStem(c.folder, base, L"House"), c.stem) << c.folder;
+    struct Ext {
+        const wchar_t* phase;
+        int format;
+        const wchar_t* extension;
+    } extensions[] = {{L"D81", 1, L".x81"}, {L"d81", 1, L".x82"}, {L"", 1, L".x82"}, {L"D82", 1, L".x82"},
+                      {L"D81", 2, L".p81"}, {L"D82", 2, L".p82"}, {L"D81", 3, L".x81"}};
+    for (const Ext& e : extensions)
+        EXPECT_EQ(Manager::outputExtension(settings(e.phase, e.format)), CString(e.extension)) << e.phase << e.format;
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    EXPECT_EQ(Manager::drawingFileTitle(), CString(L"House"));
+    db->setFilename(L"C:\\Plans\\Haus.v2.dwg");
+    EXPECT_EQ(Manager::drawingFileTitle(), CString(L"Haus.v2"));
+}
+
+TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    const std::wstring* box = expectBox();
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
+    EXPECT_EQ(*box, listing({L"C:\\Out\\House_rmm.x81", L"C:\\Out\\House_btm.x81"}));
+    EXPECT_TRUE(exists(L"C:\\Out\\House_rmm.x81"));
+    EXPECT_TRUE(exists(L"C:\\Out\\House_btm.x81"));
+    const auto& log = JnUiGaebOutputWriter::handedLog();
+    ASSERT_EQ(log.GetSize(), 2);
+    EXPECT_EQ(log[0].format, CString(L"GAEB DA XML"));
+    EXPECT_EQ(log[0].mode, 3);
+    EXPECT_EQ(log[0].roomRangeFlags, 0x1F);
+    EXPECT_EQ(log[1].mode, 2);
+    ASSERT_EQ(log[1].bpRangeFlags1.GetSize(), 22);
+    EXPECT_EQ(log[1].bpRangeFlags1[0], 0xFFFFFBFFu);
+    EXPECT_EQ(log[1].settings.projectName, CString(L"Haus"));
+    EXPECT_EQ(output().progress(), nullptr);
+    EXPECT_EQ(output().getParentWindow(), nullptr);
+
+    const std::wstring* p = expectBox();
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
+    EXPECT_EQ(*p, listing({L"C:\\Out\\House_rmm.p82", L"C:\\Out\\House_btm.p82"}));
+    EXPECT_EQ(JnUiGaebOutputWriter::handedLog()[2].format, CString(L"GAEB 2000"));
+}
+
+TEST_F(TenderOutputRunTest, DefaultFolderBelowTheProductIsCreated) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    const CString stem = Manager::pathStem(Manager::tenderFolder(), Manager::baseFolder(), L"House");
+    EXPECT_EQ(stem, Manager::baseFolder() + L"\\Projects\\Gaeb\\House");
+    const std::wstring* box = expectBox();
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
+    EXPECT_TRUE(exists(stem + L"_btm.x81")) << *box;
+}
+
+TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    {
+        FakeTenderAreas areas;
+        AreasServiceSwap swap(&areas);
+        setTenderFolder(L"C:\\Missing\\Deeper\\");  // two levels: the folder cannot be made
+        const std::wstring* box = expectBox();
+        EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+        EXPECT_FALSE(exists(L"C:\\Missing\\Deeper\\House_rmm.x81"));
+        EXPECT_FALSE(JnUiGaebOutputWriter::handedLog()[0].success);
+    }
+    {
+        AreasServiceSwap none(nullptr);  // no quantities module: the writers write nothing
+        setTenderFolder(L"C:\\Out2\\");
+        const std::wstring* box = expectBox();
+        EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+    }
+    const std::wstring* box = expectBox();
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 7)));  // a format without writer
+    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+}
+
+TEST_F(TenderOutputRunTest, ADrawingWithoutFileNameIsRefused) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"");
+    EXPECT_FALSE(output().writeOutputFiles(settings(L"D81", 1)));
+    EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaGaebExportUi", 37400)), 1);
+    EXPECT_EQ(JnUiGaebOutputWriter::handedLog().GetSize(), 0);
+}
+
+TEST_F(TenderOutputRunTest, ModesDecideWhichRunActs) {
+    JnUiGaebDialogManager* dialogs = JnUiGaebDialogManager::instance();
+    dialogs->setMode(2);
+    EXPECT_FALSE(output().writeOutputFiles(settings(L"D81", 1)));
+    ui().expectFileCancel();
+    EXPECT_FALSE(output().writeOutputFileAs(settings(L"D81", 1))) << "cancelled: nothing written, no message";
+    dialogs->setMode(-1);
+    EXPECT_FALSE(output().writeOutputFileAs(settings(L"D81", 1)));
+
+    dialogs->setMode(2);
+    ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) { d.cancel(); });
+    EXPECT_FALSE(output().runOutput()) << "mode 2 without a project name opens the settings dialog";
+    ASSERT_TRUE(output().saveOutputSettings(settings(L"D81", 1)));
+    ui().expectFileCancel();
+    EXPECT_FALSE(output().runOutput()) << "with a project name the save dialog follows at once";
+}
+
+TEST_F(TenderOutputRunTest, RefusedWhileAReferenceIsEditedOrDrawingsCompared) {
+    setSysVar(L"REFEDITNAME", L"Haus");
+    EXPECT_FALSE(output().runOutput());
+    EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaBaseUi", 10620)), 1);
+    setSysVar(L"REFEDITNAME", L"");
+    setComparison(true);
+    run("ZEVA_GAEB_OUTPUT\n");
+    EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaBaseUi", 10665)), 1);
+}
+
+TEST_F(TenderOutputRunTest, StoredSettingsRoundTrip) {
+    JnUiGaebOutputSettingsData written = settings(L"D82", 2);
+    written.ownerAddress = true;
+    written.postCode = L"10115";
+    written.email = L"bau@example.org";
+    ASSERT_TRUE(output().saveOutputSettings(written));
+    ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    const QzArray<CString> info = vars->getGAOgaebInfo();
+    vars->close();
+    ASSERT_GE(info.GetSize(), 5);
+    EXPECT_EQ(info[3], CString(L"1"));
+    EXPECT_EQ(info[4], CString(L"2000"));
+    JnUiGaebOutputSettingsData read;
+    ASSERT_TRUE(output().loadOutputSettings(read));
+    EXPECT_EQ(read.phase, CString(L"D82"));
+    EXPECT_EQ(read.format, 2);
+    EXPECT_TRUE(read.ownerAddress);
+    EXPECT_EQ(read.postCode, written.postCode);
+    EXPECT_EQ(read.email, written.email);
+    written.format = 1;
+    ASSERT_TRUE(output().saveOutputSettings(written));
+    ASSERT_TRUE(output().loadOutputSettings(read));
+    EXPECT_EQ(read.format, 1);
+}
+
+// ---- the settings dialog
+
+JnUiDlgGaebSettings* settingsDialog(kvui::DialogDriver& d) {
+    return dynamic_cast<JnUiDlgGaebSettings*>(CWnd::FromHandlePermanent(d.window()));
+}
+
+TEST_F(TenderOutputRunTest, SettingsDialogShowsTheStoredValuesAndStoresOnOk) {
+    JnUiGaebOutputSettingsData stored = settings(L"D82", 2);
+    stored.projectName = L"Neubau-Haus";  // 11 characters
+    stored.currency = L"XYZ Testgeld";
+    ASSERT_TRUE(output().saveOutputSettings(stored));
+    ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.text(1031), L"Neubau-H");
+        EXPECT_EQ(d.text(1023), gaebuitest::moduleText(L"ZevaGaebExportUi", 5277));
+        EXPECT_EQ(d.text(1040), L"XYZ Testgeld");
+        EXPECT_EQ(d.checked(1073), 1);
+        EXPECT_EQ(d.checked(1072), 0);
+        JnUiDlgGaebSettings* dialog = settingsDialog(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getHelpId(), 31026u);
+        d.select(1023, 0).check(1072).ok();
+    });
+    EXPECT_TRUE(output().runOutput());
+    JnUiGaebOutputSettingsData read;
+    ASSERT_TRUE(output().loadOutputSettings(read));
+    EXPECT_EQ(read.phase, CString(L"D81"));
+    EXPECT_EQ(read.format, 1);
+    EXPECT_EQ(read.projectName, CString(L"Neubau-H"));
+}
+
+TEST_F(TenderOutputRunTest, SettingsDialogRefusesWhatItCannotStore) {
+    ASSERT_TRUE(output().saveOutputSettings(settings(L"D81", 1)));
+    std::wstring* blank = expectBox();
+    std::wstring* address = expectBox();
+    ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
+        d.type(1031, L"   ").ok();
+        EXPECT_FALSE(d.ended());
+        d.type(1031, L" Bau").check(1032).ok();  // the address needs name 1 and the postal code
+        EXPECT_FALSE(d.ended());
+        d.cancel();
+    });
+    EXPECT_FALSE(output().runOutput());
+    EXPECT_EQ(*blank, gaebuitest::moduleText(L"ZevaGaebExportUi", 4045));
+    EXPECT_EQ(*address, gaebuitest::moduleText(L"ZevaGaebExportUi", 4047));
+    JnUiGaebOutputSettingsData read;
+    ASSERT_TRUE(output().loadOutputSettings(read));
+    EXPECT_EQ(read.projectName, CString(L"Haus")) << "cancelled: nothing stored";
+}
+
+TEST_F(TenderOutputRunTest, WriteButtonWritesAndStoresNothing) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    ASSERT_TRUE(output().saveOutputSettings(settings(L"D81", 1)));
+    const std::wstring* box = expectBox();
+    ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
+        d.type(1031, L"Anbau").check(1073).click(1074);
+        EXPECT_FALSE(d.ended()) << "the dialog stays open";
+        d.cancel();
+    });
+    EXPECT_FALSE(output().runOutput());
+    EXPECT_EQ(*box, listing({L"C:\\Out\\House_rmm.p81", L"C:\\Out\\House_btm.p81"}));
+    JnUiGaebOutputSettingsData read;
+    ASSERT_TRUE(output().loadOutputSettings(read));
+    EXPECT_EQ(read.projectName, CString(L"Haus"));
+    EXPECT_EQ(read.format, 1);
+}
+
+TEST_F(TenderOutputRunTest, AddressGridKeepsEachFieldToItsLength) {
+    ASSERT_TRUE(output().saveOutputSettings(settings(L"D81", 1)));
+    ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
+        JnUiDlgGaebSettings* dialog = settingsDialog(d);
+        ASSERT_NE(dialog, nullptr);
+        auto* grid = dynamic_cast<JnUiGaebOptionsGrid*>(dialog->getProperty(1071));
+        ASSERT_NE(grid, nullptr);
+        struct Case {
+            int row, col, length;
+            int kept;
+        } cases[] = {{6, 1, 25, 20}, {12, 1, 300, 256}, {1, 1, 10, 10}, {1, 0, 5, -1}, {0, 1, 5, -1}};
+        for (const Case& c : cases) {
+            const CString typed(std::wstring(static_cast<size_t>(c.length), L'7').c_str());
+            (void)grid->setItemText(QzCellID(c.row, c.col), typed);
+            (void)grid->setCurrentCell(QzCellID(c.row, c.col));
+            const JnUiGaebOutputSettingsData before = grid->getVal();
+            grid->readGrid();
+            if (c.kept < 0) {
+                for (int f = 0; f < 12; ++f) EXPECT_EQ(grid->getVal().ownerField(f), before.ownerField(f)) << c.row;
+                continue;
+            }
+            EXPECT_EQ(grid->getVal().ownerField(c.row - 1).GetLength(), c.kept) << c.row;
+            EXPECT_EQ(grid->itemText(QzCellID(c.row, 1)).GetLength(), c.kept) << "shown as stored";
+        }
+        EXPECT_EQ(grid->itemEditType(QzCellID(3, 0)), 0u);
+        EXPECT_EQ(grid->itemEditType(QzCellID(3, 1)), 1u);
+        EXPECT_FALSE(grid->allowAddRows());
+        d.cancel();
+    });
+    EXPECT_FALSE(output().runOutput());
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Quantity collection and grouping: merging of equal building parts by their materials,
+// the records the tender drops, the range fall-backs without the areas service and the
+// room walls cut at the room's height value.
+#include "TenderUiTestSupport.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvdb/KvDbEntity.h"
+#include "testkit/ModelSpace.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "kvrx/KvRxDictionary.h"
+
+namespace {
+
+class TenderCollectionTest : public gaebuitest::TenderHostTest {
+protected:
+    void TearDown() override {
+        JnDbExtCatalogsManager::instance().objects().clear();
+        TenderHostTest::TearDown();
+    }
+    KvDbObjectId newObject() { return testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))); }
+
+    // A wall record of the object with one entry; `materials` are cached on the object under their codes.
+    QzQntEntityData wall(const KvDbObjectId& id, const wchar_t* description, double area,
+                         std::initializer_list<const wchar_t*> materials) {
+        QzQntEntityData e;
+        e.setType(1);
+        QzDbObjectId objectId;
+        objectId.getId() = id;
+        e.setEntityId(objectId);
+        e.setDescription(description);
+        QzQntWallData q;
+        q.area = area;
+        q.height = 2.5;
+        q.mainIds.Add(static_cast<unsigned>(id.handle().low()));
+        e.setQuantities(&q);
+        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+        EXPECT_NE(cached, nullptr);
+        for (const wchar_t* code : materials) {
+            JnDbExtCatalogData data;
+            JnDbMatId key;
+            key.setApplySrc(1);
+            key.setObjectType(1);
+            key.setCode(code);
+            data.setMatId(key);
+            (void)cached->addMaterial(data, KvDbObjectId());
+        }
+        return e;
+    }
+    static QzQntEntityData ofKind(int kind) {
+        QzQntEntityData e;
+        e.setType(kind);
+        return e;
+    }
+    JnUiGaebOutputManager& output() { return *JnUiGaebOutputManager::instance(); }
+};
+
+TEST_F(TenderCollectionTest, EqualWallsWithEqualMaterialsMergeIntoTheEarlierOne) {
+    QzArray<QzQntEntityData> records;
+    records.Add(wall(newObject(), L"Wand A", 10.0, {L"M1"}));
+    records.Add(wall(newObject(), L"Wand B", 10.0, {L"M1"}));
+    records.Add(wall(newObject(), L"Wand C", 12.0, {L"M1"}));
+    output().collectEntityMaterials(records);
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_EQ(records[0].description(), CString(L"Wand A, Wand B"));
+    EXPECT_EQ(records[0].quantities()->mainIds.GetSize(), 2);
+    EXPECT_EQ(records[1].description(), CString(L"Wand C"));
+}
+
+TEST_F(TenderCollectionTest, OnlyTheLaterWallsMaterialsAreChecked) {
+    const KvDbObjectId full = newObject(), subset = newObject();
+    QzArray<QzQntEntityData> fullFirst;
+    fullFirst.Add(wall(full, L"voll", 10.0, {L"M1", L"M2"}));
+    fullFirst.Add(wall(subset, L"teil", 10.0, {L"M1"}));
+    output().collectEntityMaterials(fullFirst);
+    ASSERT_EQ(fullFirst.GetSize(), 1) << "a subset merges into the earlier wall";
+    EXPECT_EQ(fullFirst[0].description(), CString(L"voll, teil"));
+
+    QzArray<QzQntEntityData> subsetFirst;
+    subsetFirst.Add(wall(subset, L"teil", 10.0, {}));
+    subsetFirst.Add(wall(full, L"voll", 10.0, {}));
+    output().collectEntityMaterials(subsetFirst);
+    EXPECT_EQ(subsetFirst.GetSize(), 2) << "the reverse order does not merge";
+}
+
+TEST_F(TenderCollectionTest, RecordsWithoutQuantitiesAndKindsTheTenderDrops) {
+    QzArray<QzQntEntityData> records;
+    records.Add(ofKind(9));
+    records.Add(ofKind(15));
+    records.Add(ofKind(9));  // both without quantities: equal, nothing to append
+    records.Add(ofKind(20));
+    QzQntEntityData withQuantities = ofKind(9);
+    QzQntWindowData window;
+    window.mainIds.Add(7);
+    withQuantities.setQuantities(&window);
+    records.Add(withQuantities);  // one record missing: different
+    records.Add(ofKind(15));
+    output().collectEntityMaterials(records);
+    ASSERT_EQ(records.GetSize(), 2);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        EXPECT_NE(records[i].type(), 15);
+        EXPECT_NE(records[i].type(), 20);
+    }
+    EXPECT_EQ(records[0].quantities(), nullptr);
+    ASSERT_NE(records[1].quantities(), nullptr);
+    EXPECT_EQ(records[1].quantities()->mainIds.GetSize(), 1);
+}
+
+// The areas service taken off its settings class, as when ZevaQuantitiesDb is not loaded.
+class WithoutAreasService {
+public:
+    WithoutAreasService() {
+        KvRxDictionary* classes = kvrxClassDictionary();
+        mSettings = classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
+        if (mSettings != nullptr) mService = mSettings->delX(ZevaIfAreas::desc());
+    }
+    ~WithoutAreasService() {
+        if (mSettings != nullptr && mService != nullptr) (void)mSettings->addX(ZevaIfAreas::desc(), mService);
+    }
+    WithoutAreasService(const WithoutAreasService&) = delete;
+    WithoutAreasService& operator=(const WithoutAreasService&) = delete;
+
+private:
+    KvRxClass* mSettings = nullptr;
+    KvRxObject* mService = nullptr;
+};
+
+TEST_F(TenderCollectionTest, RangesFallBackToEverythingWithoutTheAreasService) {
+    WithoutAreasService without;
+    ASSERT_EQ(queryIfAreas(), nullptr);
+    unsigned short roomFlags = 7;
+    output().getRoomRangeFlags(KvDbObjectId(), roomFlags);
+    EXPECT_EQ(roomFlags, 0x1F);
+    QzArray<unsigned int> first, second;
+    first.Add(1);
+    output().getBuildPartsRangeFlags(output().getBuildPartsRangeId(true), first, second);
+    ASSERT_EQ(first.GetSize(), 22);
+    ASSERT_EQ(second.GetSize(), 22);
+    EXPECT_EQ(first[0], 0xFFFFFBFFu);
+    EXPECT_EQ(second[0], 0xFFFFFBFFu);
+    for (int row = 1; row < 22; ++row) {
+        EXPECT_EQ(first[row], 0xFFFFFFFFu) << row;
+        EXPECT_EQ(second[row], 0xFFFFFFFFu) << row;
+    }
+    QzArray<QzQntEntityData> records;
+    JnDbQntRoomCalculationData rooms;
+    EXPECT_EQ(output().collectBuildingPartQuantities(records), 2);
+    EXPECT_EQ(output().collectRoomQuantities(rooms), 2);
+    EXPECT_EQ(records.GetSize(), 0);
+}
+
+// A room with one wall surface (wall record height 2.5, area 10) whose first sub-area is a window.
+JnDbQntRoomCalculationData roomWithWall(double heightValue, double windowHeight) {
+    QzQntSubEntityData face;
+    face.setType(1);
+    face.setRoomObjType(1);
+    QzQntWallData wallRecord;
+    wallRecord.height = 2.5;
+    wallRecord.length = 4.0;
+    wallRecord.area = 10.0;
+    face.setQuantities(&wallRecord);
+    QzQntSubAreaData opening;
+    QzQntWindowData window;
+    window.width = 1.0;
+    window.height = windowHeight;
+    window.area = windowHeight;
+    opening.setQuantities(&window);
+    face.addSubArea(opening);
+    QzQntSubEntityData other;
+    other.setType(20);
+    QzQntRoomData room;
+    room.reduction = heightValue;
+    room.faces.Add(face);
+    room.faces.Add(other);
+    JnDbQntRoomCalculationData rooms;
+    rooms.setRoomAt(0, room);
+    return rooms;
+}
+
+TEST_F(TenderCollectionTest, RoomSurfacesOfKind20GoEvenWithoutTheService) {
+    WithoutAreasService without;
+    JnDbQntRoomCalculationData rooms = roomWithWall(0.1, 1.0);
+    output().collectRoomMaterials(rooms);
+    ASSERT_EQ(rooms.rooms()[0].faces.GetSize(), 1);
+    const auto* wallRecord = dynamic_cast<const QzQntWallData*>(rooms.rooms()[0].faces[0].quantities());
+    ASSERT_NE(wallRecord, nullptr);
+    EXPECT_DOUBLE_EQ(wallRecord->height, 2.5) << "without the areas service the wall stays";
+}
+
+TEST_F(TenderCollectionTest, RoomWallsAreCutAtTheHeightValueAndNeverBelowZero) {
+    JnDbQntRoomCalculationData kept = roomWithWall(0.0, 1.0);
+    output().collectRoomMaterials(kept);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const QzQntWallData*>(kept.rooms()[0].faces[0].quantities())->height, 2.5);
+
+    JnDbQntRoomCalculationData cut = roomWithWall(0.1, 1.0);
+    output().collectRoomMaterials(cut);
+    const QzQntSubEntityData& face = cut.rooms()[0].faces[0];
+    const auto* wallRecord = dynamic_cast<const QzQntWallData*>(face.quantities());
+    ASSERT_NE(wallRecord, nullptr);
+    EXPECT_NEAR(wallRecord->height, 2.4, 1e-12);
+    EXPECT_LT(wallRecord->area, 10.0);
+    EXPECT_GE(wallRecord->area, 0.0);
+    const auto* window = dynamic_cast<const QzQntFilingData*>(face.subAreaArray()[0].quantities());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NEAR(window->height, 0.9, 1e-12);
+    EXPECT_NEAR(window->area, 0.9, 1e-12);
+
+    JnDbQntRoomCalculationData deep = roomWithWall(3.0, 1.0);
+    output().collectRoomMaterials(deep);
+    const QzQntSubEntityData& deepFace = deep.rooms()[0].faces[0];
+    EXPECT_EQ(dynamic_cast<const QzQntWallData*>(deepFace.quantities())->height, 0.0);
+    EXPECT_GE(dynamic_cast<const QzQntWallData*>(deepFace.quantities())->area, 0.0);
+    EXPECT_EQ(dynamic_cast<const QzQntFilingData*>(deepFace.subAreaArray()[0].quantities())->height, 0.0);
+    EXPECT_EQ(dynamic_cast<const QzQntFilingData*>(deepFace.subAreaArray()[0].quantities())->area, 0.0);
+}
+
+} // namespace

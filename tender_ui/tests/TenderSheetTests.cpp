@@ -1,0 +1,173 @@
+// The outside-catalogues command around the tender sheet, the sheet's pages and settings,
+// and the main page's catalogue file.
+#include <fstream>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
+#include "ZevaGaebExportUi/JnUiGaebPages.h"
+#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+#include "mfcx/CWnd.h"
+
+namespace {
+
+class TenderSheetTest : public gaebuitest::TenderHostTest {
+protected:
+    void TearDown() override {
+        (void)JnDbExtMaterialStyleManager::instance().closeExternalMaterialsCatalog(false);
+        TenderHostTest::TearDown();
+    }
+    static void writeGeneral(const wchar_t* name, const wchar_t* value) {
+        QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(general.setString(name, value));
+    }
+    static CString storedStyle() {
+        CString value;
+        const QzRegistry_ gaeb(L"Gaeb_Export", KvDb::kForRead, CString(), false);
+        (void)gaeb.getString(L"MaterialSelStyle", value, L"<none>");
+        return value;
+    }
+    // A drawing file that opens as a catalogue, at C:\<name>.
+    std::wstring catalogueFile(const wchar_t* name) {
+        KvDbDatabase catalogue(true, true);
+        const std::wstring path = std::wstring(L"C:\\") + name;
+        EXPECT_EQ(catalogue.saveAs(path.c_str()), Korv::eOk);
+        return path;
+    }
+    std::wstring* expectBox() {
+        auto text = std::make_shared<std::wstring>();
+        mBoxes.push_back(text);
+        ui().expectMessageBox([text](const kvui::MessageBoxRequest& r) {
+            *text = r.text;
+            return IDOK;
+        });
+        return text.get();
+    }
+    static JnUiGaebPropSheet* tenderSheet(kvui::DialogDriver& d) {
+        return dynamic_cast<JnUiGaebPropSheet*>(CWnd::FromHandlePermanent(d.window()));
+    }
+    std::vector<std::shared_ptr<std::wstring>> mBoxes;
+};
+
+TEST_F(TenderSheetTest, EmptyCatalogueFileWarnsShowsTheSheetAndCancelStoresNothing) {
+    writeGeneral(L"GAEBExtCatalogPath", L"");
+    const std::wstring* warning = expectBox();
+    int pages = 0;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&pages](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        pages = sheet->GetPageCount();
+        EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), 0);
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(*warning, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(storedStyle(), CString(L"<none>")) << "cancelled: the settings are not stored";
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1);
+    EXPECT_EQ(JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), nullptr);
+}
+
+TEST_F(TenderSheetTest, MissingCatalogueFileIsNamedThenWarned) {
+    writeGeneral(L"GAEBExtCatalogPath", L"C:\\Kataloge\\fehlt.dwg");
+    const std::wstring* missing = expectBox();
+    const std::wstring* warning = expectBox();
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [](kvui::DialogDriver& d) { d.cancel(); });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(*missing, gaebuitest::moduleText(L"ZevaGaebExportUi", 10013) + L"\nC:\\Kataloge\\fehlt.dwg");
+    EXPECT_EQ(*warning, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
+}
+
+TEST_F(TenderSheetTest, AnOpeningCatalogueShowsNoMessageAndOkStoresTheSettings) {
+    const std::wstring path = catalogueFile(L"Katalog.dwg");
+    writeGeneral(L"GAEBExtCatalogPath", path.c_str());
+    bool open = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&open](kvui::DialogDriver& d) {
+        open = JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog() != nullptr;
+        EXPECT_EQ(d.text(1000), L"C:\\Katalog.dwg");
+        d.ok();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(storedStyle(), CString(L"Standard")) << "the sheet's settings were stored";
+    EXPECT_EQ(JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), nullptr)
+        << "the command closes the catalogue after the sheet";
+}
+
+TEST_F(TenderSheetTest, ATypedFileThatDoesNotOpenKeepsThePreviousCatalogue) {
+    const std::wstring good = catalogueFile(L"Katalog.dwg");
+    { std::ofstream(driveC() + "/kaputt.dwg") << "kein Katalog"; }
+    writeGeneral(L"GAEBExtCatalogPath", good.c_str());
+    const std::wstring* refusedBroken = expectBox();
+    const std::wstring* refusedMissing = expectBox();
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        auto* main = dynamic_cast<JnUiGaebMainPage*>(sheet->getProperty(1013));
+        auto* file = dynamic_cast<QzUiLeafProperty<CString>*>(sheet->getProperty(1000));
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(file, nullptr);
+        file->setVal(L"C:\\kaputt.dwg");
+        main->catalogFileChanged();
+        EXPECT_EQ(file->getVal(), CString(L"C:\\Katalog.dwg"));
+        EXPECT_EQ(main->acceptedCatalogPath(), CString(L"C:\\Katalog.dwg"));
+        EXPECT_NE(JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), nullptr)
+            << "the previous catalogue is open again";
+        file->setVal(L"C:\\nirgends.dwg");
+        main->catalogFileChanged();
+        EXPECT_EQ(file->getVal(), CString(L"C:\\Katalog.dwg"));
+        file->setVal(L"C:\\Katalog.dwg");
+        main->catalogFileChanged();  // the accepted file again: nothing happens
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(*refusedBroken, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
+    EXPECT_EQ(*refusedMissing, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
+}
+
+TEST_F(TenderSheetTest, TheSelectionSheetHasOnePageAndCancelWritesNothing) {
+    ui().expectDialog({L"ZevaGaebExportUi", 1027}, [](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetPageCount(), 1);
+        JnUiGaebSheetSettings settings;
+        settings.appliedObjectFilter = L"Wände";
+        EXPECT_FALSE(sheet->initFromSettings(settings));
+        JnUiGaebSheetSettings read;
+        EXPECT_FALSE(sheet->storeSettings(read));
+        EXPECT_EQ(read.appliedObjectFilter, CString(L"Wände")) << "the filter goes through all the same";
+        EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), 1);
+        d.cancel();
+    });
+    EXPECT_FALSE(JnUiGaebDialogManager::instance()->runTenderSheetForSelection());
+    EXPECT_EQ(storedStyle(), CString(L"<none>"));
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TenderSheetTest, ImportChoiceByButtonAndNoneWhenClosed) {
+    struct Case {
+        int button;  // 0: the close box
+        int choice;
+        INT_PTR result;
+    } cases[] = {{10017, 0, IDOK}, {10019, 1, IDOK}, {0, -1, IDCANCEL}};
+    for (const Case& c : cases) {
+        ui().expectDialog({L"ZevaGaebExportUi", 10018}, [&c](kvui::DialogDriver& d) {
+            if (c.button != 0)
+                d.click(c.button);
+            else
+                d.closeBox();
+        });
+        JnUiGaebHBOImportDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
+        EXPECT_EQ(dialog.getChoice(), c.choice) << c.button;
+    }
+}
+
+} // namespace

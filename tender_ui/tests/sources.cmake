@@ -1,0 +1,12 @@
+# The tests of ZevaGaebExportUiTests.
+list(APPEND GAEBUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TenderPluginTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityCollectionTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuantityFormulaTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputRunTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TenderSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteAndObjectsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServicesTests.cpp)
+list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
