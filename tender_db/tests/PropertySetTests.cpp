@@ -22,6 +22,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelPropertySets.h"
+#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
 
 namespace {
 
@@ -212,6 +213,46 @@ TEST_F(PropertySetTest, ReadBackAfterReopening) {
 
     EXPECT_EQ(m.getPropertySetDataFromObject(slab(), named, sets), Korv::eNothingThere)
         << "an object without extension dictionary";
+}
+
+TEST_F(PropertySetTest, RequestedPropertyValuesAsTexts) {
+    const KvDbObjectId w = wall();
+    KvDbObjectId setId;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, material(), setId), Korv::eOk);
+    QelDbPropertySet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, setId, KvDb::kForRead), Korv::eOk);
+    ASSERT_GE(set->numProperties(), 2);
+    const std::wstring first = set->propertyNameAt(0), second = set->propertyNameAt(1);
+    std::wstring firstText, secondText;
+    ASSERT_EQ(set->getValueTextAt(0, firstText), Korv::eOk);
+    ASSERT_EQ(set->getValueTextAt(1, secondText), Korv::eOk);
+    const KvDbObjectId definition = set->propertySetDef();
+    set->close();
+
+    QzPropSetData request;
+    request.workPosition = true;
+    request.name = nameOf(definition).c_str();
+    // An unknown property keeps its text; a name without a value position fills nothing.
+    for (const wchar_t* name : {first.c_str(), L"Unbekannt", second.c_str()}) request.propNames.Add(name);
+    request.propValues.Add(L"alt");
+    request.propValues.Add(L"bleibt");
+    ASSERT_EQ(m.getPropertySetDataNamedFromObject(w, request), Korv::eOk);
+    ASSERT_EQ(request.propValues.GetSize(), 2) << "the value list never grows";
+    EXPECT_EQ(request.propValues[0], firstText.c_str());
+    EXPECT_EQ(request.propValues[1], L"bleibt");
+    EXPECT_TRUE(request.workPosition) << "the flag is the caller's";
+
+    QzPropSetData other = request;
+    other.name.MakeUpper();
+    other.propValues[0] = L"alt";
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(w, other), Korv::eBadInput) << "names compare exactly";
+    EXPECT_EQ(other.propValues[0], L"alt");
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(slab(), request), Korv::eNothingThere)
+        << "an object without sets";
+
+    // A set of that definition without work position answers 3.
+    ASSERT_EQ(QzVoDRecordManager::instance().removeXRecord(setId, L"QZ_WORK_POSITION"), Korv::eOk);
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(w, request), Korv::eBadInput);
 }
 
 TEST_F(PropertySetTest, TheCacheBelongsToItsDrawing) {

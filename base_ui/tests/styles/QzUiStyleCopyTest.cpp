@@ -12,6 +12,7 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbCloneRefusal.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/kvdb.h"
@@ -248,6 +249,28 @@ TEST_F(StyleCopyTest, StylesFromAMetreCatalogueAreScaledWithTheirNewCustomBlocks
     ASSERT_EQ(ownInside.length(), 1);
     KvDbObjectPointer<KvDbLine> ownLine(ownInside[0], KvDb::kForRead);
     EXPECT_NEAR(ownLine->endPoint().x, 5.0, 1e-12) << "a block the drawing already had stays as it is";
+}
+
+TEST_F(StyleCopyTest, AFailedBulkCloneFailsTheCopyThoughTheSaveSucceeds) {
+    KvDbDatabase catalog(true, true);
+    save(catalog, "bulk.dwg");
+    windowStyle(mWorking.get(), L"A", L"a");
+    const KvDbObjectId refusedId = windowStyle(mWorking.get(), L"B", L"b");
+    const CString to = tmp.file("bulk.dwg").c_str();
+    QzArray<CString> names = nameList({L"A", L"B"});
+    kvdb::setCloneRefusal([&](const KvDbObjectId& id) { return id == refusedId; });
+    const bool copied = copier().copyStyles(CString(), to, QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false);
+    kvdb::setCloneRefusal(nullptr);
+    EXPECT_FALSE(copied) << "the clone failed, whatever the save answered";
+    {
+        KvDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(to.GetString(), KvDb::kForReadAndAllShare, false, nullptr), Korv::eOk);
+        EXPECT_EQ(namesIn(QelDbWindowStyle::desc(), &back), std::vector<std::wstring>{L"A"})
+            << "the save still ran with what was copied";
+    }
+
+    // The same copy without refusal succeeds.
+    EXPECT_TRUE(copier().copyStyles(CString(), to, QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false));
 }
 
 TEST_F(StyleCopyTest, ExportWithReplaceWritesTheCatalogueAndASaveFailureIsReported) {
