@@ -18,6 +18,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -442,6 +443,44 @@ TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
     ASSERT_EQ(m.purgeMaterialDefinitions(false), Korv::eOk);
     EXPECT_EQ(definitions().GetSize(), 0);
     EXPECT_TRUE(used.isErased());
+}
+
+TEST_F(PropertySetTest, RoofsAreListedUnderTheNameOfTheirKind) {
+    QzDbObjectIdManager& ids = QzDbObjectIdManager::instance();
+    QzDbDefinesManager::instance().resetStringList(nullptr);
+    // A square roof, hipped (every edge sloped) or a shed (one sloped edge, three gables).
+    const std::vector<KvGePoint2d> square{{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    auto roof = [&](bool shed) {
+        std::vector<QelRoofEdge> edges(4);
+        for (size_t i = 0; i < edges.size(); ++i) {
+            edges[i].slope = 0.5;
+            edges[i].gable = shed && i > 0;
+        }
+        auto* r = new QelDbRoof;
+        EXPECT_EQ(r->set(square, edges, 3.0), Korv::eOk);
+        return append(r);
+    };
+    const QzArray<CString>& texts = QzDbDefinesManager::instance().resourceStringList(21);
+    const JnDbResourceData_Array* values = QzDbDefinesManager::instance().resourceDataList(21);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->count, texts.GetSize());
+    for (const auto& [shed, kind] : {std::pair<bool, int>{false, 0}, std::pair<bool, int>{true, 4}}) {
+        JnDbObjectData data;
+        ASSERT_EQ(ids.getStyleId(roof(shed), data), Korv::eOk);
+        EXPECT_EQ(data.styleKind, 1);
+        EXPECT_EQ(data.styleValue, kind);
+        int at = -1;
+        for (int i = 0; i < values->count && at < 0; ++i)
+            if (values->data[i].value == kind) at = i;
+        ASSERT_GE(at, 0);
+        QelRmCString name;
+        ASSERT_EQ(ids.getStyleNameFromId(100, name, data), Korv::eOk);
+        EXPECT_EQ(name, texts[at]) << "the entry holding the kind, not the entry at its position";
+    }
+    JnDbObjectData flat;  // a roof without faces has no kind
+    auto* none = new QelDbRoof;
+    ASSERT_EQ(ids.getStyleId(append(none), flat), Korv::eOk);
+    EXPECT_EQ(flat.styleKind, -1);
 }
 
 TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {
