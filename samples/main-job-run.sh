@@ -245,3 +245,6 @@ echo "== quantities plug-in XML output: out/House-sheet_btm.xml ($(stat -c %s "$
 # replace (same id, the catalogue's data) and a second import undone.
 run main-job-styles.kvs styles-transcript.txt
 echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt"); check combo title '$(grep -m1 -o 'UIDEMOCHECKCOMBO: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOCHECKCOMBO: //')' =="
+# A palette beside a running prompt: its button types its keyword into the prompt.
+run main-job-palette.kvs palette-transcript.txt
+echo "== palette: the button typed '$(grep -m1 -o 'the button types "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')', the running prompt took '$(grep -m1 -o 'the prompt took "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')' =="
