@@ -223,6 +223,10 @@ echo "== tender data: $(grep -m1 '^currencies:' "$OUT/tender-data-transcript.txt
 # of its layers) and the walls it selects.
 run main-job-tender-selection.kvs tender-selection-transcript.txt
 echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender-selection-transcript.txt"): $(grep -E '^  wall ' "$OUT/tender-selection-transcript.txt" | sed 's/^  wall \([^:]*\): width \([^,]*\),.*/\1 (\2)/' | paste -sd' ') =="
+# The tender room mode on the areas step's two rooms: one position on every room surface,
+# carried afterwards by the walls, slab and roof bounding the rooms.
+run main-job-tender-rooms.kvs tender-rooms-transcript.txt
+echo "== tender rooms: $(grep -m1 -o '[0-9]* area room(s) in [0-9]* description(s)' "$OUT/tender-rooms-transcript.txt"); $(grep -m1 -o 'on [0-9]* surface(s), apply status [0-9]*' "$OUT/tender-rooms-transcript.txt"); $(grep -c ': [1-9][0-9]* room position(s)' "$OUT/tender-rooms-transcript.txt" || true) bounding object(s) carry it =="
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file
