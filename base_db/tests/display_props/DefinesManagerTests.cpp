@@ -89,14 +89,19 @@ TEST(QzDbDefinesManager, CodesClassesCompanionsAndDictionaries) {
 
 TEST(QzDbDefinesManager, ClassesRegisteredLaterOrAgainAreFound) {
     // A module registers its classes after the catalogue was made, or again after an unload.
-    if (KvRxClass* earlier = kvrxFindKvRxClass(L"ZevaDbAreaRoom")) deleteKvRxClass(earlier);
+    // Another test's stand-in class of that name comes back afterwards with its parent.
+    std::wstring parent = L"KvDbEntity";
+    if (KvRxClass* earlier = kvrxFindKvRxClass(L"ZevaDbAreaRoom")) {
+        parent = earlier->parentName();
+        deleteKvRxClass(earlier);
+    }
     EXPECT_EQ(kinds().objectClass(67), nullptr);
     KvRxClass* first = newKvRxClass(L"ZevaDbAreaRoom", L"KvDbEntity", 0, 0, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(kinds().objectClass(67), first);
     EXPECT_EQ(kinds().objectFromClass(first), 67);
     deleteKvRxClass(first);
     EXPECT_EQ(kinds().objectClass(67), nullptr) << "never a class that is gone";
-    KvRxClass* again = newKvRxClass(L"ZevaDbAreaRoom", L"KvDbEntity", 0, 0, 0, nullptr, nullptr, nullptr);
+    KvRxClass* again = newKvRxClass(L"ZevaDbAreaRoom", parent.c_str(), 0, 0, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(kinds().objectClass(67), again);
     EXPECT_EQ(kinds().objectFromClass(again), 67);
     kvrxBuildClassHierarchy();
