@@ -57,7 +57,6 @@ bool refused(const KvDbObjectId& id) {
     return refuse && refuse(id);
 }
 
-
 using kvdbi::objectOf;
 
 struct Cloner {

@@ -100,7 +100,7 @@ private:
     static JnFastListIndexNode* getParent(JnFastListIndexNode* x);
     JnFastListIndexNode* top() const;
     // Index nodes come from blocks of this list, so that a search's walk over them stays
-    // in a small piece of memory however scattered the elements are.
+    // in a small stretch of memory however scattered the elements are.
     JnFastListIndexNode* newNode();
     void freeNode(JnFastListIndexNode* node);
 
