@@ -104,6 +104,7 @@ private:
     JnFastListIndexNode* newNode();
     void freeNode(JnFastListIndexNode* node);
 
+    JnFastListIndexNode mRootNode;  ///< the leaf level's first node lives as long as the list
     std::vector<std::unique_ptr<JnFastListIndexNode[]>> mBlocks;
     uint32_t mBlockUsed = 0;                 ///< nodes handed out of the last block
     uint32_t mBlockSize = 0;                 ///< size of the last block

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-JnFastListIndex::JnFastListIndex(int order) : mRoot(nullptr), mOrder(order) { mRoot = newNode(); }
+JnFastListIndex::JnFastListIndex(int order) : mRoot(&mRootNode), mOrder(order) {}
 
 // The elements are gone (the list clears itself first); the index nodes go with their blocks.
 JnFastListIndex::~JnFastListIndex() = default;
@@ -14,9 +14,9 @@ JnFastListIndexNode* JnFastListIndex::newNode() {
         mFreeNodes = node->nextNode();
     } else {
         if (mBlockUsed == mBlockSize) {
-            // Most lists (the materials of one object) keep their one root node: blocks
-            // start at one node and grow four times over, up to 1024 nodes.
-            mBlockSize = mBlockSize == 0 ? 1 : std::min<uint32_t>(mBlockSize * 4, 1024);
+            // Blocks grow four times over, from 2 up to 1024 nodes: a list that splits
+            // rarely wastes little.
+            mBlockSize = mBlockSize == 0 ? 2 : std::min<uint32_t>(mBlockSize * 4, 1024);
             mBlocks.emplace_back(new JnFastListIndexNode[mBlockSize]);
             mBlockUsed = 0;
         }
