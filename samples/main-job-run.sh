@@ -231,6 +231,10 @@ mkdir -p "$OUT/registry-tender-ui"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
 echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
+# The tender room mode on the areas step's two rooms: one position on every room surface,
+# carried afterwards by the walls, slab and roof bounding the rooms.
+run main-job-tender-rooms.kvs tender-rooms-transcript.txt
+echo "== tender rooms: $(grep -m1 -o '[0-9]* area room(s) in [0-9]* description(s)' "$OUT/tender-rooms-transcript.txt"); $(grep -m1 -o 'on [0-9]* surface(s), apply status [0-9]*' "$OUT/tender-rooms-transcript.txt"); $(grep -c ': [1-9][0-9]* room position(s)' "$OUT/tender-rooms-transcript.txt" || true) bounding object(s) carry it =="
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file
@@ -277,3 +281,6 @@ rm -f "$OUT/c/Windows/dbdui.redirect.dll"
 grep -q 'GAEBPROXY: the server process has ended' "$OUT/gaebproxy-transcript.txt" || {
   echo "main job: the catalogue proxy's server process did not end" >&2; exit 1; }
 echo "== catalogue proxy: $(grep -m1 -o 'ProcessXML(Edit) = .*' "$OUT/gaebproxy-transcript.txt"); library calls: $(cut -d' ' -f1 "$OUT/dbd-calls.log" | paste -sd' '); $(grep -m1 -o 'the server process has ended.*' "$OUT/gaebproxy-transcript.txt") =="
+# A palette beside a running prompt: its button types its keyword into the prompt.
+run main-job-palette.kvs palette-transcript.txt
+echo "== palette: the button typed '$(grep -m1 -o 'the button types "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')', the running prompt took '$(grep -m1 -o 'the prompt took "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')' =="

@@ -8,6 +8,8 @@
 // UIDEMOTOOLTIP measures and paints the rich tooltip of the current drawing's
 // house (its walls and slabs) and writes it as C:\out\house-tooltip.bmp.
 // UIDEMOHATCH, UIDEMOTREE, UIDEMOCOLOR and UIDEMOOPTIONS show the shared dialogs (ZevaUiDemoOptions.h).
+// UIDEMOPALETTE opens a palette beside a keyword prompt: its button types the keyword of
+// the framework's button text 10203 into the running prompt, which takes it as its answer.
 #include "ZevaUiDemoGrid.h"
 #include "ZevaUiDemoOptions.h"
 #include "ZevaUiDemoStyles.h"
@@ -24,10 +26,13 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiModeless.h"
+#include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiPrompt.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvrx/KvRxApp.h"
 #include "qelarch/QelDbStyles.h"
 
@@ -103,6 +108,53 @@ private:
 void demoPrompt() {
     DemoPrompt prompt;
     if (prompt.doPrompt() == QzUiPromptResult::kCancel) kvutPrintf(L"UIDEMOPROMPT: cancelled\n");
+}
+
+// The palette of UIDEMOPALETTE: one button, whose keyword goes to the running prompt.
+constexpr UINT kPaletteTemplate = 37700;
+constexpr int kPaletteButton = 37701;
+constexpr unsigned kPaletteButtonText = 10203;
+
+class DemoPalette : public QzUiModeless {
+public:
+    DemoPalette() : QzUiModeless(L"ZevaUiDemo", kPaletteTemplate) {}
+    unsigned getHelpId() override { return 0; }
+    static CString keyword() { return getKeywordFromStrings(zeva::ui::text(kPaletteButtonText)); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kPaletteButton && HIWORD(wParam) == BN_CLICKED) {
+            kvutPrintf(L"UIDEMOPALETTE: the button types \"%s\"\n", keyword().GetString());
+            doButtonAction(static_cast<int>(kPaletteButtonText));
+            return TRUE;
+        }
+        return QzUiModeless::OnCommand(wParam, lParam);
+    }
+};
+
+// The prompt beside the palette: the palette button's keyword, or "Ende" (the default).
+class PalettePrompt : public QzUiPrompt {
+public:
+    PalettePrompt()
+        : QzUiPrompt(L"", L"Palette",
+                     new QzUiPromptItem(DemoPalette::keyword(), handler(), new QzUiDefPromptItem(L"Ende", handler()))) {}
+    int chosen(QzUiPromptItem* item) {
+        kvutPrintf(L"UIDEMOPALETTE: the prompt took \"%s\"\n", item->getItemString().GetString());
+        return QzUiPromptResult::kDone;
+    }
+
+private:
+    static QzUiPromptHandler handler() { return static_cast<QzUiPromptHandler>(&PalettePrompt::chosen); }
+};
+
+void demoPalette() {
+    DemoPalette palette;
+    if (!palette.Create(kPaletteTemplate, kvedGetKorvFrame())) {
+        kvutPrintf(L"UIDEMOPALETTE: the palette could not be made\n");
+        return;
+    }
+    PalettePrompt prompt;
+    if (prompt.doPrompt() == QzUiPromptResult::kCancel) kvutPrintf(L"UIDEMOPALETTE: cancelled\n");
+    palette.setClosedByPrompt(true);
+    palette.DestroyWindow();
 }
 
 // The walls' priority: a number kept per wall; a text from the palette is taken as a number.
@@ -199,6 +251,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                     &zevaUiDemoStyles) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOCHECKCOMBO", L"UIDEMOCHECKCOMBO",
                                                     KvEd::kModal, &zevaUiDemoCheckCombo) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOPALETTE", L"UIDEMOPALETTE", KvEd::kModal,
+                                                    &demoPalette) != Korv::eOk)
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOHATCH", L"UIDEMOHATCH", KvEd::kModal,
                                                     &zevaUiDemoHatch) != Korv::eOk)

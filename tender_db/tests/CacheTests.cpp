@@ -1,5 +1,10 @@
 // The object-material cache: the indexed list's splits and merges, equal keys, and the
 // cached objects with their names and materials.
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
@@ -104,6 +109,54 @@ TEST(FastList, SmallestFirstEqualKeysInInsertionOrderAndLargeLists) {
     JnFastList<Item> descending(true, 1);
     for (int k : {3, 9, 1, 9}) descending.insert(new Item(k));
     EXPECT_EQ(keys(descending), (std::vector<int>{9, 9, 3, 1}));
+}
+
+TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
+    // Both orders, many equal keys, lists of a few leaves up to several levels: every
+    // find gives the first element of its key, and the chain keeps equal keys in the
+    // order they came, as a stable sorted copy does.
+    std::mt19937 random(20240501);
+    for (int order : {0, 1}) {
+        for (int size : {40, 700, 6000}) {
+            JnFastList<Item> list(true, order);
+            std::vector<std::pair<int, int>> reference;  // key, serial
+            std::vector<Item*> live;
+            auto before = [order](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+                return order == 1 ? a.first > b.first : a.first < b.first;
+            };
+            for (int i = 0; i < size; ++i) {
+                const int key = static_cast<int>(random() % static_cast<unsigned>(size / 3 + 1));
+                live.push_back(new Item(key, i));
+                list.insert(live.back());
+                reference.insert(std::upper_bound(reference.begin(), reference.end(), std::make_pair(key, i), before),
+                                 {key, i});
+                if (i % 5 == 4) {  // now and then one goes again
+                    const size_t at = random() % live.size();
+                    Item* gone = live[at];
+                    ASSERT_TRUE(list.remove(gone));
+                    reference.erase(std::find(reference.begin(), reference.end(), std::make_pair(gone->key, gone->serial)));
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                    delete gone;
+                }
+            }
+            ASSERT_TRUE(list.isConsistent()) << order << " " << size;
+            std::vector<std::pair<int, int>> chain;
+            for (Item* i = list.first(); i != nullptr; i = i->next()) chain.emplace_back(i->key, i->serial);
+            ASSERT_EQ(chain, reference) << order << " " << size;
+            for (int key = -1; key <= size / 3 + 2; ++key) {
+                Item probe(key);
+                const Item* found = list.find(probe);
+                const auto first = std::find_if(reference.begin(), reference.end(),
+                                                [key](const std::pair<int, int>& r) { return r.first == key; });
+                if (first == reference.end()) {
+                    EXPECT_EQ(found, nullptr) << key;
+                } else {
+                    ASSERT_NE(found, nullptr) << key;
+                    EXPECT_EQ(found->serial, first->second) << key;
+                }
+            }
+        }
+    }
 }
 
 using CacheTest = gaebtest::GaebTest;

@@ -7,7 +7,9 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "ZevaGaebExportDb/JnDbUtils.h"
 #include "kvbase/transcript.h"
+#include "mfcx/CFile.h"
 
 namespace {
 
@@ -285,6 +287,24 @@ TEST_F(FormulaTest, AMissingFileLeavesTheDefaultsEmpty) {
     EXPECT_NE(kv::Transcript::instance().text().find(L"Trelvo_Leistungspositionen.txt"), std::wstring::npos);
     CString path;
     EXPECT_FALSE(m.getWorkPositionsFile(path));
+}
+
+TEST_F(FormulaTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheDefaultsEmpty) {
+    writeFile("*CURRENCIES\nEUR Euro|1\n*PARAMETERS\nlength|laenge\n");
+    m.readDefaults();
+    ASSERT_EQ(m.getDefCurrencies().GetSize(), 1);
+    // Another program holds the file without sharing it.
+    CFile holder(file("wp.txt").c_str(), CFile::modeRead | CFile::shareExclusive);
+    kv::Transcript::instance().clear();
+    m.readDefaults();
+    EXPECT_EQ(m.getDefCurrencies().GetSize(), 0) << "nothing of the previous read is kept";
+    EXPECT_EQ(m.getTranslatedNameENGtoOther(L"LENGTH"), L"");
+    const std::wstring said = kv::Transcript::instance().text();
+    const std::wstring format = JnDbUtils::loadText(4008).GetString();
+    EXPECT_NE(said.find(format.substr(0, format.find(L"%s"))), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(L"wp.txt"), std::wstring::npos) << "the file is named";
+    CString path;
+    EXPECT_TRUE(m.getWorkPositionsFile(path)) << "the file is there, only closed to us";
 }
 
 TEST_F(FormulaTest, TheShippedFileIsFoundBesideTheApplication) {

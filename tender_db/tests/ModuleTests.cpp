@@ -12,7 +12,11 @@
 #include "ZevaGaebExportDb/ZevaIfGaebExportImp.h"
 #include "GaebTestUtil.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxAppNameChange.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
 #include "kvrx/KvRxDynamicLinker.h"
 
 namespace {
@@ -93,6 +97,62 @@ TEST_F(ModuleTest, ASecondClassObjectUnderTheNameAbortsWithClassMismatch) {
     deleteKvRxClass(kvrxFindKvRxClass(L"ZevaDbExtMaterialStyle"));
     ZevaDbExtMaterialStyle::rxInit();
     kvrxBuildClassHierarchy();
+}
+
+void renamedModule(const KvRxClass*, std::wstring& appName, int) { appName = L"ZevaGaebExportDbAlt"; }
+void otherRename(const KvRxClass*, std::wstring& appName, int) { appName = L"Other"; }
+
+TEST_F(ModuleTest, TheSecondRegistrationFormGivesTheAppNameCallback) {
+    ZevaDbExtMatSelection::rxUninit();
+    ZevaDbExtMatSelection::rxInit(&renamedModule);
+    KvRxClass* cls = ZevaDbExtMatSelection::desc();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(kvrxAppNameChange(cls), &renamedModule);
+    EXPECT_EQ(kvrxAppNameForSave(cls, KvDb::kDHL_Current), L"ZevaGaebExportDbAlt");
+    EXPECT_EQ(std::wstring(cls->dxfName()), L"ZEVADBEXTMATSELECTION") << "otherwise registered as the first form";
+    EXPECT_EQ(cls->proxyFlags(), 895);
+    ZevaDbExtMatSelection::rxInit(&otherRename);  // registered already: nothing changes
+    EXPECT_EQ(ZevaDbExtMatSelection::desc(), cls);
+    EXPECT_EQ(kvrxAppNameChange(cls), &renamedModule);
+    ZevaDbExtMatSelection::rxUninit();
+    ZevaDbExtMatSelection::rxInit();
+    kvrxBuildClassHierarchy();
+    EXPECT_EQ(kvrxAppNameChange(ZevaDbExtMatSelection::desc()), nullptr) << "the first form gives none";
+    EXPECT_TRUE(std::wstring(ZevaDbExtMatSelection::desc()->appName()).rfind(L"ZevaGaebExportDb|", 0) == 0);
+}
+
+TEST_F(ModuleTest, FiledRecordsAuditThroughTheHostAndScaleNothing) {
+    const KvDbObjectId selectionId = ZevaDictExtMatSelection::getStandardStyle(db.get());
+    const KvDbObjectId styleId = ZevaDictExtMaterialStyle::getStandardStyle(db.get(), 0);
+    ASSERT_FALSE(selectionId.isNull());
+    ASSERT_FALSE(styleId.isNull());
+    ZevaDbExtMatSelection* selection = nullptr;
+    ZevaDbExtMaterialStyle* style = nullptr;
+    ASSERT_EQ(ZevaDbExtMatSelection::open(selection, selectionId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(ZevaDbExtMaterialStyle::open(style, styleId, KvDb::kForWrite), Korv::eOk);
+    ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::get(KvDb::kForWrite, db.get());
+    ASSERT_NE(vars, nullptr);
+
+    KvDbAuditInfo info(true);
+    EXPECT_EQ(selection->audit(&info), Korv::eOk);
+    EXPECT_EQ(style->audit(&info), Korv::eOk);
+    EXPECT_EQ(vars->audit(&info), Korv::eOk);
+    EXPECT_EQ(info.numErrors(), 0);
+    EXPECT_EQ(vars->audit(nullptr), Korv::eBadInput);
+    ZevaDbExtMatSelection loose;
+    EXPECT_EQ(loose.audit(&info), Korv::eNotInDatabase);
+
+    const JnDbExtMatSelectionData tree = selection->getData();
+    const JnDbExtMaterialStyleData data = style->getData();
+    const QelScaleInfo toMillimetres(db.get(), QelUnit::kMeter, QelUnit::kMillimeter);
+    ASSERT_TRUE(toMillimetres.isValid());
+    EXPECT_EQ(selection->scaleBy(toMillimetres), Korv::eOk);
+    EXPECT_EQ(style->scaleBy(toMillimetres), Korv::eOk);
+    EXPECT_TRUE(selection->getData() == tree) << "nothing of a selection depends on lengths";
+    EXPECT_EQ(style->getData().getMaterials().getChilds().GetSize(), data.getMaterials().getChilds().GetSize());
+    vars->close();
+    style->close();
+    selection->close();
 }
 
 TEST_F(ModuleTest, AStyleFiledUnderTheLegacyNameOpensAsTheCurrentRecord) {

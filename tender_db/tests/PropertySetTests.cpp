@@ -18,10 +18,12 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelproject/QelPropertySets.h"
+#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
 
 namespace {
 
@@ -214,6 +216,46 @@ TEST_F(PropertySetTest, ReadBackAfterReopening) {
         << "an object without extension dictionary";
 }
 
+TEST_F(PropertySetTest, RequestedPropertyValuesAsTexts) {
+    const KvDbObjectId w = wall();
+    KvDbObjectId setId;
+    ASSERT_EQ(m.setPropertySetDefinitionOnObject(w, material(), setId), Korv::eOk);
+    QelDbPropertySet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, setId, KvDb::kForRead), Korv::eOk);
+    ASSERT_GE(set->numProperties(), 2);
+    const std::wstring first = set->propertyNameAt(0), second = set->propertyNameAt(1);
+    std::wstring firstText, secondText;
+    ASSERT_EQ(set->getValueTextAt(0, firstText), Korv::eOk);
+    ASSERT_EQ(set->getValueTextAt(1, secondText), Korv::eOk);
+    const KvDbObjectId definition = set->propertySetDef();
+    set->close();
+
+    QzPropSetData request;
+    request.workPosition = true;
+    request.name = nameOf(definition).c_str();
+    // An unknown property keeps its text; a name without a value position fills nothing.
+    for (const wchar_t* name : {first.c_str(), L"Unbekannt", second.c_str()}) request.propNames.Add(name);
+    request.propValues.Add(L"alt");
+    request.propValues.Add(L"bleibt");
+    ASSERT_EQ(m.getPropertySetDataNamedFromObject(w, request), Korv::eOk);
+    ASSERT_EQ(request.propValues.GetSize(), 2) << "the value list never grows";
+    EXPECT_EQ(request.propValues[0], firstText.c_str());
+    EXPECT_EQ(request.propValues[1], L"bleibt");
+    EXPECT_TRUE(request.workPosition) << "the flag is the caller's";
+
+    QzPropSetData other = request;
+    other.name.MakeUpper();
+    other.propValues[0] = L"alt";
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(w, other), Korv::eBadInput) << "names compare exactly";
+    EXPECT_EQ(other.propValues[0], L"alt");
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(slab(), request), Korv::eNothingThere)
+        << "an object without sets";
+
+    // A set of that definition without work position answers 3.
+    ASSERT_EQ(QzVoDRecordManager::instance().removeXRecord(setId, L"QZ_WORK_POSITION"), Korv::eOk);
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(w, request), Korv::eBadInput);
+}
+
 TEST_F(PropertySetTest, TheCacheBelongsToItsDrawing) {
     KvDbObjectId set;
     ASSERT_EQ(m.setPropertySetDefinitionOnObject(wall(), material(), set), Korv::eOk);
@@ -401,6 +443,44 @@ TEST_F(PropertySetTest, PurgingUnusedAndAllDefinitions) {
     ASSERT_EQ(m.purgeMaterialDefinitions(false), Korv::eOk);
     EXPECT_EQ(definitions().GetSize(), 0);
     EXPECT_TRUE(used.isErased());
+}
+
+TEST_F(PropertySetTest, RoofsAreListedUnderTheNameOfTheirKind) {
+    QzDbObjectIdManager& ids = QzDbObjectIdManager::instance();
+    QzDbDefinesManager::instance().resetStringList(nullptr);
+    // A square roof, hipped (every edge sloped) or a shed (one sloped edge, three gables).
+    const std::vector<KvGePoint2d> square{{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    auto roof = [&](bool shed) {
+        std::vector<QelRoofEdge> edges(4);
+        for (size_t i = 0; i < edges.size(); ++i) {
+            edges[i].slope = 0.5;
+            edges[i].gable = shed && i > 0;
+        }
+        auto* r = new QelDbRoof;
+        EXPECT_EQ(r->set(square, edges, 3.0), Korv::eOk);
+        return append(r);
+    };
+    const QzArray<CString>& texts = QzDbDefinesManager::instance().resourceStringList(21);
+    const JnDbResourceData_Array* values = QzDbDefinesManager::instance().resourceDataList(21);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->count, texts.GetSize());
+    for (const auto& [shed, kind] : {std::pair<bool, int>{false, 0}, std::pair<bool, int>{true, 4}}) {
+        JnDbObjectData data;
+        ASSERT_EQ(ids.getStyleId(roof(shed), data), Korv::eOk);
+        EXPECT_EQ(data.styleKind, 1);
+        EXPECT_EQ(data.styleValue, kind);
+        int at = -1;
+        for (int i = 0; i < values->count && at < 0; ++i)
+            if (values->data[i].value == kind) at = i;
+        ASSERT_GE(at, 0);
+        QelRmCString name;
+        ASSERT_EQ(ids.getStyleNameFromId(100, name, data), Korv::eOk);
+        EXPECT_EQ(name, texts[at]) << "the entry holding the kind, not the entry at its position";
+    }
+    JnDbObjectData flat;  // a roof without faces has no kind
+    auto* none = new QelDbRoof;
+    ASSERT_EQ(ids.getStyleId(append(none), flat), Korv::eOk);
+    EXPECT_EQ(flat.styleKind, -1);
 }
 
 TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {

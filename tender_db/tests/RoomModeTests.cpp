@@ -2,6 +2,7 @@
 // the room-material model built from a room's quantity record, given materials and
 // written onto the wall and slab that bound the room.
 #include "ZevaBaseDb/QzRoomQntData.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
@@ -34,6 +35,9 @@ public:
         if (found == descriptions.end()) return Korv::eBadInput;
         text = found->second.c_str();
         return Korv::eOk;
+    }
+    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool withStory) override {
+        return getDescription(object->objectId(), text, withStory);
     }
     Korv::ErrorStatus calculateRooms(const KvDbObjectIdArray& rooms, QzArray<QzRoomQntData>& out,
                                      const CString&) override {
@@ -163,6 +167,45 @@ TEST_F(RoomModeTest, RoomsCacheGroupsByDescriptionAndBelongsToOneDrawing) {
     engine.initRoomsCache(true);
     EXPECT_EQ(engine.getRoomDescData(L"EG-Flur", list), Korv::eOk);
     EXPECT_EQ(static_cast<int>(engine.getRoomData(c, record)), 15);
+}
+
+TEST_F(RoomModeTest, AreaRoomsOfOneDescriptionShareOneEntryAtTheRoot) {
+    KvRxClass* areaRoom = kvrxFindKvRxClass(L"ZevaDbAreaRoom");
+    ASSERT_NE(areaRoom, nullptr) << "the areas module comes with the tender module";
+    auto makeRoom = [&](const wchar_t* description, const wchar_t* number) {
+        const KvDbObjectId id = append(KvDbEntity::cast(areaRoom->create()));
+        areas.descriptions[id] = description;
+        QzRoomQntData record;
+        record.room = id;
+        record.roomNumber = number;
+        record.roomDescription = description;
+        areas.records.Add(record);
+        return id;
+    };
+    KvDbObjectIdArray rooms;
+    rooms.append(makeRoom(L"EG-Buero", L"1.01"));
+    rooms.append(makeRoom(L"EG-Flur", L"1.02"));
+    rooms.append(makeRoom(L"EG-Buero", L"1.03"));
+    QzDbDefinesManager::instance().resetStringList(nullptr);  // the descriptions list of this drawing
+
+    JnDbDataRMM root;
+    root.setContext(0);
+    for (int run = 0; run < 2; ++run) {  // building again neither doubles nor loses an entry
+        root.init(rooms);
+        ASSERT_EQ(root.children.GetSize(), 2) << "run " << run;
+        std::map<std::wstring, int> roomsPerDescription;
+        for (INT_PTR d = 0; d < root.children.GetSize(); ++d)
+            roomsPerDescription[root.children[d].getName().GetString()] =
+                static_cast<int>(root.children[d].children.GetSize());
+        EXPECT_EQ(roomsPerDescription, (std::map<std::wstring, int>{{L"EG-Buero", 2}, {L"EG-Flur", 1}}));
+    }
+    // A room whose description changed moves to the entry of its new description.
+    areas.descriptions[rooms[1]] = L"EG-Buero";
+    QzDbDefinesManager::instance().resetStringList(nullptr);
+    root.init(rooms);
+    ASSERT_EQ(root.children.GetSize(), 1);
+    EXPECT_EQ(root.children[0].getName(), L"EG-Buero");
+    EXPECT_EQ(root.children[0].children.GetSize(), 3);
 }
 
 TEST_F(RoomModeTest, ApplyWritesRoomSetsOntoTheBoundingWallAndSlab) {

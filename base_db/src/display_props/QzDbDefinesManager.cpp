@@ -144,6 +144,30 @@ using zeva::display_props::classNamed;
 // The rows of the table with their classes and display names completed.
 QzDbObjectKindData gRows[QzDbDefinesManager::kObjectKindCount];
 
+// The class dictionary's state the classes of gRows were taken at (0: never).
+unsigned long gClassRevision = 0;
+
+// Takes every row's class again, and the two class indexes, when classes entered or left
+// the class dictionary since they were taken: a module that is unloaded and loaded again
+// registers new class objects, and a class registered after the catalogue was made
+// would otherwise never be known.
+void refreshClasses(std::map<const KvRxClass*, int>& classIndex, std::map<const KvRxClass*, int>& styleClassIndex) {
+    const unsigned long revision = kvrxClassDictionaryRevision();
+    if (revision == gClassRevision) return;
+    gClassRevision = revision;
+    classIndex.clear();
+    styleClassIndex.clear();
+    for (int kind = 0; kind < QzDbDefinesManager::kObjectKindCount; ++kind) {
+        QzDbObjectKindData& r = gRows[kind];
+        r.rxClass = classNamed(r.className);
+        if (r.rxClass) classIndex.insert({r.rxClass, kind});
+    }
+    for (int kind = 41; kind <= 64; ++kind) {
+        const int companion = gRows[kind].companion;
+        if (companion >= 0 && gRows[companion].rxClass) styleClassIndex.insert({gRows[companion].rxClass, kind});
+    }
+}
+
 bool isExactlyNamed(const KvDbObject* object, const wchar_t* className) {
     return object && object->isA() && object->isA() == classNamed(className);
 }
@@ -176,17 +200,13 @@ QzDbDefinesManager::QzDbDefinesManager() {
     for (int kind = 0; kind < kObjectKindCount; ++kind) {
         QzDbObjectKindData& r = gRows[kind];
         r = kKindTable[kind];
-        r.rxClass = classNamed(r.className);
         QelRmCString name;
         // A text the resource module lacks leaves the name empty.
         if (name.loadString(L"ZevaBaseDb", static_cast<UINT>(r.nameId))) r.displayName = name;
-        if (r.rxClass) mClassIndex.insert({r.rxClass, kind});
         mCodeIndex.insert({r.dbCode, kind});
     }
-    for (int kind = 41; kind <= 64; ++kind) {
-        int companion = gRows[kind].companion;
-        if (companion >= 0 && gRows[companion].rxClass) mStyleClassIndex.insert({gRows[companion].rxClass, kind});
-    }
+    gClassRevision = 0;
+    refreshClasses(mClassIndex, mStyleClassIndex);
     mObjectLists[kBuildingParts].assign(std::begin(kBuildingPartKinds), std::end(kBuildingPartKinds));
     mObjectLists[kCurves2d].assign(std::begin(kCurveKinds), std::end(kCurveKinds));
 }
@@ -200,6 +220,9 @@ QzDbDefinesManager& QzDbDefinesManager::instance() {
 
 const QzDbObjectKindData* QzDbDefinesManager::row(Object kind) const {
     if (kind < 0 || kind >= kObjectKindCount) return nullptr;
+    // The one catalogue is made non-constant (instance()); only its class indexes change here.
+    refreshClasses(const_cast<std::map<const KvRxClass*, int>&>(mClassIndex),
+                   const_cast<std::map<const KvRxClass*, int>&>(mStyleClassIndex));
     return &gRows[kind];
 }
 
@@ -229,11 +252,13 @@ QzDbDefinesManager::Object QzDbDefinesManager::objectFromDbCode(int code) const 
 }
 
 QzDbDefinesManager::Object QzDbDefinesManager::objectFromClass(const KvRxClass* cls) const {
+    (void)row(0);  // classes taken again when the class dictionary changed
     auto it = mClassIndex.find(cls);
     return it == mClassIndex.end() ? kNone : it->second;
 }
 
 QzDbDefinesManager::Object QzDbDefinesManager::objectFromStyleClass(const KvRxClass* cls) const {
+    (void)row(0);  // classes taken again when the class dictionary changed
     auto it = mStyleClassIndex.find(cls);
     return it == mStyleClassIndex.end() ? kNone : it->second;
 }

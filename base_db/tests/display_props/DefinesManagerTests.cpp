@@ -87,6 +87,26 @@ TEST(QzDbDefinesManager, CodesClassesCompanionsAndDictionaries) {
         EXPECT_EQ(kinds().objectHasPlyes(k), k == 41 || k == 49 || k == 50 || k == 75 || k == 83 || k == 84) << k;
 }
 
+TEST(QzDbDefinesManager, ClassesRegisteredLaterOrAgainAreFound) {
+    // A module registers its classes after the catalogue was made, or again after an unload.
+    // Another test's stand-in class of that name comes back afterwards with its parent.
+    std::wstring parent = L"KvDbEntity";
+    if (KvRxClass* earlier = kvrxFindKvRxClass(L"ZevaDbAreaRoom")) {
+        parent = earlier->parentName();
+        deleteKvRxClass(earlier);
+    }
+    EXPECT_EQ(kinds().objectClass(67), nullptr);
+    KvRxClass* first = newKvRxClass(L"ZevaDbAreaRoom", L"KvDbEntity", 0, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(kinds().objectClass(67), first);
+    EXPECT_EQ(kinds().objectFromClass(first), 67);
+    deleteKvRxClass(first);
+    EXPECT_EQ(kinds().objectClass(67), nullptr) << "never a class that is gone";
+    KvRxClass* again = newKvRxClass(L"ZevaDbAreaRoom", parent.c_str(), 0, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(kinds().objectClass(67), again);
+    EXPECT_EQ(kinds().objectFromClass(again), 67);
+    kvrxBuildClassHierarchy();
+}
+
 TEST(QzDbDefinesManager, ObjectListsAndTheirClasses) {
     ASSERT_NE(kinds().objectList(0), nullptr);
     EXPECT_EQ(kinds().objectList(0)->size(), 22u);

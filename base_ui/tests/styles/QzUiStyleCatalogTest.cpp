@@ -13,9 +13,12 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "kvbase/WinPath.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/kvdb.h"
 #include "kvwin/files.h"
 #include "qelarch/QelDbOpeningStyles.h"
@@ -176,10 +179,25 @@ TEST_F(StyleCatalogTest, TheUndoBracketEndsOnTheDrawingItWasStartedOn) {
     const CString path = catalog({L"Aus dem Katalog"});
     QzArray<CString> names;
     names.Add(L"Aus dem Katalog");
+    // An object older than the import, picked first: the undo gives the selection up.
+    KvDbObjectId picked;
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> space(mWorking->modelSpaceId(), KvDb::kForWrite);
+        ASSERT_EQ(space.openStatus(), Korv::eOk);
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(space->appendKvDbEntity(picked, line), Korv::eOk);
+        line->close();
+    }
     ASSERT_TRUE(manager().markForUndoIE());
     ASSERT_TRUE(manager().copyStyles(path, CString(), QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false));
     EXPECT_EQ(windowStyles(mWorking.get()), std::vector<std::wstring>{L"Aus dem Katalog"});
     EXPECT_EQ(manager().openUndoMarks(), 1);
+
+    KvApDocument* doc = nullptr;  // the pick-first set belongs to the current document
+    ASSERT_EQ(KvApDocManager::instance().newDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(mWorking.get());
+    kvcore::setPickFirst({picked});
+    ASSERT_EQ(kvcore::pickFirst(), std::vector<KvDbObjectId>{picked});
 
     // Another drawing became current meanwhile: the import is still undone where it happened.
     KvDbDatabase other(true, true);
@@ -189,12 +207,18 @@ TEST_F(StyleCatalogTest, TheUndoBracketEndsOnTheDrawingItWasStartedOn) {
     EXPECT_EQ(manager().openUndoMarks(), 0);
     EXPECT_TRUE(windowStyles(mWorking.get()).empty());
     EXPECT_EQ(other.transactionManager()->numActiveTransactions(), 0);
+    EXPECT_TRUE(kvcore::pickFirst().empty()) << "the undo empties the pick-first set";
 
     // Kept imports stay.
     ASSERT_TRUE(manager().markForUndoIE());
     ASSERT_TRUE(manager().markForUndoIE());
     ASSERT_TRUE(manager().copyStyles(path, CString(), QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false));
+    kvcore::setPickFirst({picked});
     EXPECT_TRUE(manager().endCopyStylesIE(false));
+    EXPECT_EQ(kvcore::pickFirst(), std::vector<KvDbObjectId>{picked}) << "kept imports keep the selection";
+    kvcore::setPickFirst({});
+    EXPECT_EQ(KvApDocManager::instance().closeDocument(doc), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(mWorking.get());
     EXPECT_EQ(manager().openUndoMarks(), 0);
     EXPECT_EQ(windowStyles(mWorking.get()), std::vector<std::wstring>{L"Aus dem Katalog"});
     EXPECT_EQ(mWorking->transactionManager()->numActiveTransactions(), 0);

@@ -12,7 +12,9 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbCloneRefusal.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
@@ -22,6 +24,8 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "testkit/HostFixture.h"
 #include "volumod/Body.h"
@@ -248,6 +252,67 @@ TEST_F(StyleCopyTest, StylesFromAMetreCatalogueAreScaledWithTheirNewCustomBlocks
     ASSERT_EQ(ownInside.length(), 1);
     KvDbObjectPointer<KvDbLine> ownLine(ownInside[0], KvDb::kForRead);
     EXPECT_NEAR(ownLine->endPoint().x, 5.0, 1e-12) << "a block the drawing already had stays as it is";
+}
+
+TEST_F(StyleCopyTest, AFailedBulkCloneFailsTheCopyThoughTheSaveSucceeds) {
+    KvDbDatabase catalog(true, true);
+    save(catalog, "bulk.dwg");
+    windowStyle(mWorking.get(), L"A", L"a");
+    const KvDbObjectId refusedId = windowStyle(mWorking.get(), L"B", L"b");
+    const CString to = tmp.file("bulk.dwg").c_str();
+    QzArray<CString> names = nameList({L"A", L"B"});
+    kvdb::setCloneRefusal([&](const KvDbObjectId& id) { return id == refusedId; });
+    const bool copied = copier().copyStyles(CString(), to, QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false);
+    kvdb::setCloneRefusal(nullptr);
+    EXPECT_FALSE(copied) << "the clone failed, whatever the save answered";
+    {
+        KvDbDatabase back(false, true);
+        ASSERT_EQ(back.readDwgFile(to.GetString(), KvDb::kForReadAndAllShare, false, nullptr), Korv::eOk);
+        EXPECT_EQ(namesIn(QelDbWindowStyle::desc(), &back), std::vector<std::wstring>{L"A"})
+            << "the save still ran with what was copied";
+    }
+
+    // The same copy without refusal succeeds.
+    EXPECT_TRUE(copier().copyStyles(CString(), to, QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false));
+}
+
+TEST_F(StyleCopyTest, DisplaySetsClonedWithAStyleGoMaterialRepresentationsStay) {
+    KvDbDatabase catalog(true, true);
+    const KvDbObjectId source = windowStyle(&catalog, L"Fenster", L"aus dem Katalog");
+    KvDbObjectId sourceXdict;
+    {
+        KvDbObjectPointer<QelDbDictRecord> style(source, KvDb::kForWrite);
+        ASSERT_EQ(style->createExtensionDictionary(), Korv::eOk);
+        sourceXdict = style->extensionDictionary();
+    }
+    {
+        KvDbObjectPointer<KvDbDictionary> xdict(sourceXdict, KvDb::kForWrite);
+        KvDbObjectId id;
+        auto* set = new QelDbDispRepSet;
+        ASSERT_EQ(xdict->setAt(L"Satz", set, id), Korv::eOk);
+        set->close();
+        auto* material = new QelDbDispRepMaterial;
+        ASSERT_EQ(xdict->setAt(L"Material", material, id), Korv::eOk);
+        material->close();
+    }
+    save(catalog, "sets.dwg");
+    QzArray<CString> names = nameList({L"Fenster"});
+    ASSERT_TRUE(copier().copyStyles(tmp.file("sets.dwg").c_str(), CString(), QelDbWindowStyle::desc(), names,
+                                    KvDb::kDrcIgnore, false));
+    KvDbObjectId copied;
+    ASSERT_TRUE(copier().getStyleId(QelDbWindowStyle::desc(), L"Fenster", copied, nullptr));
+    KvDbObjectId xdictId;
+    {
+        KvDbObjectPointer<QelDbDictRecord> style(copied, KvDb::kForRead);
+        xdictId = style->extensionDictionary();
+    }
+    KvDbObjectPointer<KvDbDictionary> xdict(xdictId, KvDb::kForRead);
+    ASSERT_EQ(xdict.openStatus(), Korv::eOk) << "the style came with its extension dictionary";
+    KvDbObjectId set, material;
+    (void)xdict->getAt(L"Satz", set);  // gone: no entry, or an erased one
+    EXPECT_TRUE(set.isNull() || set.isErased()) << "a representation set never travels with a style";
+    ASSERT_EQ(xdict->getAt(L"Material", material), Korv::eOk);
+    EXPECT_FALSE(material.isErased());
 }
 
 TEST_F(StyleCopyTest, ExportWithReplaceWritesTheCatalogueAndASaveFailureIsReported) {

@@ -243,6 +243,37 @@ bool dialogCommand(Host&, const std::wstring& args, std::wstring& error) {
     return true;
 }
 
+// "@window "Caption" { click 1201 }": acts at once on a modeless window that is open,
+// also while a command waits for input (a palette beside a running prompt).
+bool windowCommand(Host&, const std::wstring& args, std::wstring& error) {
+    const size_t open = args.find(L'{');
+    const size_t close = args.rfind(L'}');
+    const std::wstring who = open == std::wstring::npos ? std::wstring() : kv::trimmed(args.substr(0, open));
+    if (close == std::wstring::npos || close < open || who.size() < 3 || who.front() != L'"' || who.back() != L'"') {
+        error = L"expected @window \"Caption\" { actions }";
+        return false;
+    }
+    std::vector<Action> actions;
+    for (const std::wstring& part : splitOutsideQuotes(args.substr(open + 1, close - open - 1), L';')) {
+        if (part.empty()) continue;
+        Action a;
+        if (!parseAction(part, a, error)) return false;
+        actions.push_back(std::move(a));
+    }
+    const std::wstring caption = who.substr(1, who.size() - 2);
+    HWND hwnd = ui().findWindow(caption);
+    if (hwnd == nullptr) {
+        error = L"@window: no open window \"" + caption + L"\"";
+        return false;
+    }
+    kvui::DialogDriver window = ui().window(hwnd);
+    for (const Action& a : actions) {
+        if (window.ended()) break;
+        a(window);
+    }
+    return true;
+}
+
 bool msgboxCommand(Host&, const std::wstring& args, std::wstring& error) {
     static const std::pair<const wchar_t*, int> answers[] = {{L"ok", IDOK},       {L"cancel", IDCANCEL}, {L"abort", IDABORT},
                                                             {L"retry", IDRETRY}, {L"ignore", IDIGNORE}, {L"yes", IDYES},
@@ -362,6 +393,7 @@ void installUiCommands(Host& host) {
     registerScriptCommand(L"color", colorCommand, true);
     registerScriptCommand(L"menu", menuCommand, true);
     registerScriptCommand(L"time", timeCommand, true);
+    registerScriptCommand(L"window", windowCommand, true);
 #ifdef KVHOST_HAS_DOCUMENTS
     registerScriptCommand(L"palette", paletteCommand);
 #endif

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "KvDbImp.h"
+#include "kvdb/KvDbCloneRefusal.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -45,6 +46,16 @@ Korv::ErrorStatus KvDbIdMapping::origDb(KvDbDatabase*& db) const {
 }
 
 namespace {
+
+std::function<bool(const KvDbObjectId&)>& cloneRefusal() {
+    static std::function<bool(const KvDbObjectId&)> refuse;
+    return refuse;
+}
+
+bool refused(const KvDbObjectId& id) {
+    const auto& refuse = cloneRefusal();
+    return refuse && refuse(id);
+}
 
 using kvdbi::objectOf;
 
@@ -134,6 +145,10 @@ struct Cloner {
     // Asks the object to copy itself (it may decline); the base comes back to
     // copyDirect. Write-block clones copy directly.
     KvDbObject* copyOne(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
+        if (primary && refused(src->objectId())) {
+            if (status == Korv::eOk) status = Korv::eNotApplicable;
+            return nullptr;
+        }
         if (wblock) return copyDirect(src, owner, primary);
         KvDbObject* clone = nullptr;
         Cloner* outer = current();
@@ -318,6 +333,10 @@ struct Cloner {
 }
 
 } // namespace
+
+void kvdb::setCloneRefusal(std::function<bool(const KvDbObjectId& source)> refuse) {
+    cloneRefusal() = std::move(refuse);
+}
 
 Korv::ErrorStatus KvDbObject::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping&, bool primary) const {
     clone = nullptr;

@@ -25,6 +25,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxAppNameChange.h"
 #include "kvwin/files.h"
 
 namespace {
@@ -673,6 +674,8 @@ struct ClassTable {
         bool isBlock;
     };
     std::vector<Known> byClass;
+    // The format version being written: classes may name their application differently in it.
+    int saveVersion = 0;
 
     // The index of a registered class met before (never a proxy's class).
     const Known* known(const KvRxClass* cls) const {
@@ -697,7 +700,7 @@ struct ClassTable {
             } else {
                 KvRxClass* c = o->isA();
                 ce.dxf = c ? c->dxfName() : L"";
-                ce.app = c ? c->appName() : L"";
+                ce.app = c ? kvrxAppNameForSave(c, saveVersion) : L"";
                 ce.proxyFlags = c ? c->proxyFlags() : 0;
                 ce.isEntity = KvDbEntity::cast(o) != nullptr;
             }
@@ -830,6 +833,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     FileImage image;
     kvdbi::KeptBuffer keptObjects(image.objs.b, kvdbi::KeptBuffer::kFile);
     ClassTable classes;
+    classes.saveVersion = static_cast<int>(version);
     XrefPaths xrefs;
     // A small drawing's records take about 180 bytes each.
     image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));

@@ -16,6 +16,7 @@
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvdump/KvDump.h"
+#include "kvrx/KvRxAppNameChange.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvwin/files.h"
@@ -288,6 +289,52 @@ TEST_F(FileTest, UnknownClassesAndUnreadableObjectsBecomeProxiesAndWriteBackUnch
         EXPECT_EQ(t->text, L"kept");
         o->close();
     }
+}
+
+// Older formats knew the test module under another name.
+void oldModuleName(const KvRxClass*, std::wstring& appName, int saveVersion) {
+    if (saveVersion < KvDb::kDHL_Current) appName = L"KvDbTestsOld";
+}
+
+TEST_F(FileTest, AClassAppNameCallbackDecidesTheNameWrittenPerFormat) {
+    KvRxPseudoConstructor make = KvTestThing::desc()->constructor();
+    KvTestThing::rxUninit();
+    KvRxClass* cls =
+        newKvRxClass(L"KvTestThing", L"KvDbObject", 0, 0, 895, make, L"KVTESTTHING", L"KvDbTests", &oldModuleName);
+    kvrxBuildClassHierarchy();
+    EXPECT_EQ(kvrxAppNameChange(cls), &oldModuleName);
+    EXPECT_EQ(kvrxAppNameForSave(cls, KvDb::kDHL_Current), L"KvDbTests");
+    struct Case {
+        KvDb::DwgVersion version;
+        const wchar_t* written;
+    };
+    for (const Case& c : {Case{KvDb::kDHL_1018, L"KvDbTestsOld"}, Case{KvDb::kDHL_Current, L"KvDbTests"}}) {
+        {
+            KvDbDatabase db;
+            addToNod(&db, L"T", new KvTestThing());
+            ASSERT_EQ(db.saveAs(dir.file("named.dwg").c_str(), c.version), Korv::eOk);
+        }
+        deleteKvRxClass(kvrxFindKvRxClass(L"KvTestThing"));  // read back as a proxy, which keeps the name
+        {
+            KvDbDatabase db(false, true);
+            ASSERT_EQ(db.readDwgFile(dir.file("named.dwg").c_str()), Korv::eOk);
+            KvDbDictionary* nod = nullptr;
+            ASSERT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
+            KvDbObject* o = nullptr;
+            ASSERT_EQ(nod->getAt(L"T", o, KvDb::kForRead), Korv::eOk);
+            nod->close();
+            auto* p = KvDbProxyObject::cast(o);
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->applicationDescription(), c.written);
+            o->close();
+        }
+        newKvRxClass(L"KvTestThing", L"KvDbObject", 0, 0, 895, make, L"KVTESTTHING", L"KvDbTests", &oldModuleName);
+        kvrxBuildClassHierarchy();
+    }
+    deleteKvRxClass(kvrxFindKvRxClass(L"KvTestThing"));
+    KvTestThing::rxInit();
+    kvrxBuildClassHierarchy();
+    EXPECT_EQ(kvrxAppNameChange(KvTestThing::desc()), nullptr) << "a deleted class's callback is forgotten";
 }
 
 TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {

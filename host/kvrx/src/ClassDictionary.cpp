@@ -80,6 +80,17 @@ void ClassDictionary::remove(KvRxClass* cls) {
         if (c->myParent() == cls) c->setParent(nullptr);
     if (cls == mRoot) mRoot = nullptr;
     if (cls == mClassClass) mClassClass = nullptr;
+    mAppNameChange.erase(cls);
+}
+
+void ClassDictionary::setAppNameChange(const KvRxClass* cls, KvRxAppNameChangeFuncPtr func) {
+    if (func == nullptr) mAppNameChange.erase(cls);
+    else mAppNameChange[cls] = func;
+}
+
+KvRxAppNameChangeFuncPtr ClassDictionary::appNameChange(const KvRxClass* cls) const {
+    const auto it = mAppNameChange.find(cls);
+    return it == mAppNameChange.end() ? nullptr : it->second;
 }
 
 void ClassDictionary::buildHierarchy() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kvrx/KvRxAppNameChange.h"
 #include "kvrx/KvRxObject.h"
 
 namespace kvrx {
@@ -23,6 +24,8 @@ public:
     std::vector<KvRxClass*> all() const;
     KvRxClass* rootObjectClass();
     KvRxClass* rootClassClass();
+    void setAppNameChange(const KvRxClass* cls, KvRxAppNameChangeFuncPtr func);
+    KvRxAppNameChangeFuncPtr appNameChange(const KvRxClass* cls) const;
 
 private:
     // Class names are case-sensitive in the host; insertion order is kept for
@@ -32,6 +35,8 @@ private:
     // so the first registered still answers (a miss no longer walks every class).
     std::multimap<std::wstring, KvRxClass*, CaseInsensitiveLess> mByDxfName;
     std::vector<KvRxClass*> mOrder;
+    // The application-name change callbacks of the classes that gave one.
+    std::map<const KvRxClass*, KvRxAppNameChangeFuncPtr> mAppNameChange;
     KvRxClass* mRoot = nullptr;
     KvRxClass* mClassClass = nullptr;
     unsigned long mRevision = 1;

@@ -95,6 +95,29 @@ KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName
     return cls;
 }
 
+KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion,
+                        int maintVersion, int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName,
+                        const wchar_t* appName, KvRxAppNameChangeFuncPtr appNameChange) {
+    if (className == nullptr || *className == 0) return nullptr;
+    auto& dict = kvrx::classDictionary();
+    if (KvRxClass* existing = dict.find(className)) return existing;
+    KvRxClass* cls =
+        newKvRxClass(className, parentClassName, dwgVersion, maintVersion, proxyFlags, ctor, dxfName, appName);
+    dict.setAppNameChange(cls, appNameChange);
+    return cls;
+}
+
+KvRxAppNameChangeFuncPtr kvrxAppNameChange(const KvRxClass* cls) {
+    return cls == nullptr ? nullptr : kvrx::classDictionary().appNameChange(cls);
+}
+
+std::wstring kvrxAppNameForSave(const KvRxClass* cls, int saveVersion) {
+    if (cls == nullptr) return std::wstring();
+    std::wstring name = cls->appName();
+    if (KvRxAppNameChangeFuncPtr change = kvrxAppNameChange(cls)) change(cls, name, saveVersion);
+    return name;
+}
+
 KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags,
                         KvRxPseudoConstructor ctor, const wchar_t* dxfName, const wchar_t* appName) {
     return newKvRxClass(className, parentClassName, 0, 0, proxyFlags, ctor, dxfName, appName);

@@ -32,6 +32,8 @@ public:
     bool operator==(const JnDbMatId& o) const;
     bool operator!=(const JnDbMatId& o) const { return !(*this == o); }
     bool operator<(const JnDbMatId& o) const;
+    /// -1, 0 or 1 as `*this` sorts before, equal to or after `o` (one pass over the code).
+    int compare(const JnDbMatId& o) const;
     bool operator>(const JnDbMatId& o) const { return o < *this; }
 
 private:

@@ -19,6 +19,7 @@ class QelDbPropertySet;
 class QelDbPropertySetDef;
 class QelDictPropertySetDef;
 class QelRmCString;
+struct QzPropSetData;
 
 /// One element of the definition cache: a material (key, name, catalogue type, owner
 /// kind) and the definition made for it, in the drawing it was made in.
@@ -93,6 +94,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
                                                                       const wchar_t* definitionName,
                                                                       JnDbExtCatalogData& material);
+    /// The values of the request's properties from the object's set of the request's
+    /// definition (exact name), as texts into the positions `request.propValues` already
+    /// has; the flag is left alone. 15 without sets dictionary, 3 without such a set or
+    /// when that set holds no work position.
+    [[nodiscard]] Korv::ErrorStatus getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
+                                                                      QzPropSetData& request);
 
 private:
     JnDbPropertySetManager();

@@ -5,6 +5,8 @@
 /// runs of nodes of the level below (split at 8, merged below 3).
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 
@@ -97,7 +99,16 @@ private:
     static void setFirstChild(JnFastListIndexNode* x, JnFastListIndexNode* child);
     static JnFastListIndexNode* getParent(JnFastListIndexNode* x);
     JnFastListIndexNode* top() const;
+    // Index nodes come from blocks of this list, so that a search's walk over them stays
+    // in a small stretch of memory however scattered the elements are.
+    JnFastListIndexNode* newNode();
+    void freeNode(JnFastListIndexNode* node);
 
+    JnFastListIndexNode mRootNode;  ///< the leaf level's first node lives as long as the list
+    std::vector<std::unique_ptr<JnFastListIndexNode[]>> mBlocks;
+    uint32_t mBlockUsed = 0;                 ///< nodes handed out of the last block
+    uint32_t mBlockSize = 0;                 ///< size of the last block
+    JnFastListIndexNode* mFreeNodes = nullptr;  ///< nodes given back, linked through mNext
     JnFastListIndexNode* mRoot;
     int mOrder;
 };

@@ -6,12 +6,13 @@
 #include "ZevaGaebExportDb/ZevaGaebExportRx.h"
 #include "qelbase/QelDbGeo.h"
 
+class KvDbAuditInfo;
 class KvDbDxfFiler;
 class QelRmCString;
 
 class ZEVA_GAEBDB_API ZevaDbExtMatSelection : public QelDbDictRecord {
 public:
-    ZG_DECLARE_MEMBERS(ZevaDbExtMatSelection);
+    ZG_DECLARE_DB_MEMBERS(ZevaDbExtMatSelection);
     /// The data version this record files.
     static constexpr short kDataVersion = 5;
 
@@ -31,6 +32,8 @@ public:
 
     /// 3 (tree unchanged) when `other` is no selection style.
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    /// The host's audit of the record (its own data needs none); its status.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
     /// The framework's standard values and the standard selection of the drawing.
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
     /// Nothing of a selection depends on lengths.

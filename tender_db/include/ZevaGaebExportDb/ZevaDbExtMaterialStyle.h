@@ -5,6 +5,7 @@
 #include "ZevaGaebExportDb/ZevaGaebExportRx.h"
 #include "qelbase/QelDbGeo.h"
 
+class KvDbAuditInfo;
 class KvDbDxfFiler;
 class QelRmCString;
 class QelScaleInfo;
@@ -60,7 +61,7 @@ private:
 
 class ZEVA_GAEBDB_API ZevaDbExtMaterialStyle : public QelDbDictRecord {
 public:
-    ZG_DECLARE_MEMBERS(ZevaDbExtMaterialStyle);
+    ZG_DECLARE_DB_MEMBERS(ZevaDbExtMaterialStyle);
     /// The data version this record files; the catalogue tree goes in its version-12 form.
     static constexpr short kVersion = 12;
 
@@ -85,6 +86,8 @@ public:
 
     /// 3 when `other` is no material style (the data unchanged).
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    /// The host's audit of the record (its own data needs none); its status.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// "External Material Style".

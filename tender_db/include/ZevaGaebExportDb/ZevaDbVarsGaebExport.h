@@ -9,12 +9,13 @@
 #include "mfcx/CString.h"
 #include "qelbase/QelDbVars.h"
 
+class KvDbAuditInfo;
 class KvDbDxfFiler;
 class QelRmCString;
 
 class ZEVA_GAEBDB_API ZevaDbVarsGaebExport : public QelDbVars {
 public:
-    ZG_DECLARE_MEMBERS(ZevaDbVarsGaebExport);
+    ZG_DECLARE_DB_MEMBERS(ZevaDbVarsGaebExport);
 
     /// The data version this class files.
     static constexpr short kVersion = 101;
@@ -70,6 +71,8 @@ public:
     /// version, history and migration record stay.
     void setToDefaults();
 
+    /// The host's audit of the record (its own data needs none); its status.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
     void displayName(QelRmCString& name) const;
     short QelBirthVersion() const;

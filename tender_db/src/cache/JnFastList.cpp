@@ -1,20 +1,35 @@
 /// \file The index of the fast list: search, insertion with splits, removal with merges.
 #include "ZevaGaebExportDb/JnFastList.h"
 
-JnFastListIndex::JnFastListIndex(int order) : mRoot(new JnFastListIndexNode), mOrder(order) {}
+#include <algorithm>
 
-JnFastListIndex::~JnFastListIndex() {
-    // The elements are gone (the list clears itself first): free the index levels.
-    JnFastListIndexNode* level = top();
-    while (level != nullptr) {
-        JnFastListIndexNode* below = level->firstChild;
-        while (level != nullptr) {
-            JnFastListIndexNode* next = level->nextNode();
-            delete level;
-            level = next;
+JnFastListIndex::JnFastListIndex(int order) : mRoot(&mRootNode), mOrder(order) {}
+
+// The elements are gone (the list clears itself first); the index nodes go with their blocks.
+JnFastListIndex::~JnFastListIndex() = default;
+
+JnFastListIndexNode* JnFastListIndex::newNode() {
+    JnFastListIndexNode* node = mFreeNodes;
+    if (node != nullptr) {
+        mFreeNodes = node->nextNode();
+    } else {
+        if (mBlockUsed == mBlockSize) {
+            // Blocks grow four times over, from 2 up to 1024 nodes: a list that splits
+            // rarely wastes little.
+            mBlockSize = mBlockSize == 0 ? 2 : std::min<uint32_t>(mBlockSize * 4, 1024);
+            mBlocks.emplace_back(new JnFastListIndexNode[mBlockSize]);
+            mBlockUsed = 0;
         }
-        level = below;
+        node = &mBlocks.back()[mBlockUsed++];
     }
+    *node = JnFastListIndexNode();
+    return node;
+}
+
+void JnFastListIndex::freeNode(JnFastListIndexNode* node) {
+    *node = JnFastListIndexNode();
+    node->mNext = mFreeNodes;
+    mFreeNodes = node;
 }
 
 JnFastListIndexNode* JnFastListIndex::top() const {
@@ -61,16 +76,48 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
             start = into->firstChild;
             continue;
         }
+        // The walk went past the leaf's first element and, when there is a next leaf,
+        // stopped at that leaf's first element: the stop element lies after the one and
+        // at or before the other. Elements lie wherever their owners made them, so each
+        // step waits on memory: the leaf is scanned from both ends at once, two loads
+        // under way instead of one. The answer is the plain scan's, the elements being
+        // in key order.
         JnFastLink* before = nullptr;
-        JnFastLink* e = into->firstItem;
-        while (e != nullptr && !stops(key, e, mode, less)) {
-            before = e;
-            e = e->mNext;
+        JnFastLink* stop = into->firstItem;
+        if (stops(key, stop, mode, less)) {
+            // Not reached while the index is sound; the plain scan's answer.
+        } else if (JnFastListIndexNode* next = into->nextNode()) {
+            before = stop;
+            stop = next->firstItem;
+            for (;;) {
+                JnFastLink* forward = before->mNext;
+                JnFastLink* backward = stop->mPrev;
+                if (forward == stop) break;
+                if (stops(key, forward, mode, less)) {
+                    stop = forward;
+                    break;
+                }
+                before = forward;
+                if (backward == before) break;
+                if (!stops(key, backward, mode, less)) {
+                    before = backward;
+                    break;
+                }
+                stop = backward;
+            }
+        } else {
+            before = stop;
+            stop = before->mNext;
+            while (stop != nullptr && !stops(key, stop, mode, less)) {
+                before = stop;
+                stop = stop->mNext;
+            }
         }
-        found.stop = e;
+        found.stop = stop;
         found.predecessor = before;
         found.leaf = into;
-        if (e != nullptr && into->nextNode() != nullptr && into->nextNode()->firstItem == e) found.leaf = into->nextNode();
+        if (stop != nullptr && into->nextNode() != nullptr && into->nextNode()->firstItem == stop)
+            found.leaf = into->nextNode();
         return found;
     }
 }
@@ -112,7 +159,7 @@ void JnFastListIndex::onInsert(JnFastListIndexNode* x, JnFastLink* entry) {
 void JnFastListIndex::split(JnFastListIndexNode* x) {
     const bool leaf = x->firstChild == nullptr;
     const uint32_t n = x->count;
-    auto* y = new JnFastListIndexNode;
+    JnFastListIndexNode* y = newNode();
     y->InsertThisBetween(x, x->mNext);
     y->count = n / 2;
     x->count = n - n / 2;
@@ -127,7 +174,7 @@ void JnFastListIndex::split(JnFastListIndexNode* x) {
     }
     if (x->prevNode() == nullptr && x->parent == nullptr) {
         // x was the top: a new top above it.
-        auto* t = new JnFastListIndexNode;
+        JnFastListIndexNode* t = newNode();
         t->count = 1;
         setFirstChild(t, x);
     }
@@ -143,7 +190,7 @@ void JnFastListIndex::removeNode(JnFastListIndexNode* x) {
     x->count = 0;
     x->firstItem = nullptr;
     x->Remove();
-    delete x;
+    freeNode(x);
 }
 
 void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
@@ -165,7 +212,7 @@ void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
         JnFastListIndexNode* child = x->firstChild;
         child->parent = nullptr;
         x->firstChild = nullptr;
-        delete x;
+        freeNode(x);
     }
 }
 

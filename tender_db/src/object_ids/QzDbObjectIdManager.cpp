@@ -13,6 +13,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
@@ -123,6 +124,17 @@ void openingStyle(const KvDbObject* object, JnDbObjectData& data) {
     const QelDbOpeningBase* opening = QelDbOpeningBase::cast(const_cast<KvDbObject*>(object));
     if (opening == nullptr) return;
     data.styleValue = opening->shapeCode();
+    data.styleKind = 1;
+}
+
+/// A roof's kind (hip, gable, mansard, shed, as the roof list's values number them);
+/// nothing for a roof without faces, which has no kind.
+void roofStyle(const KvDbObject* object, JnDbObjectData& data) {
+    const QelDbRoof* roof = QelDbRoof::cast(const_cast<KvDbObject*>(object));
+    if (roof == nullptr) return;
+    const int kind = roof->shapeCode();
+    if (kind < 0) return;
+    data.styleValue = kind;
     data.styleKind = 1;
 }
 
@@ -356,6 +368,7 @@ QzDbObjectIdManager::QzDbObjectIdManager() {
     for (int kind : {41, 42, 43, 45, 46, 47, 48, 49, 50, 52, 53, 54, 56, 57, 58, 59, 60, 61, 62})
         mStyleGetters[kind] = objectStyle;
     mStyleGetters[44] = openingStyle;
+    mStyleGetters[51] = roofStyle;
     mStyleGetters[66] = roofWindowStyle;
     mStyleGetters[67] = areaRoomStyle;
     mStyleGetters[71] = complexRoofStyle;
@@ -486,13 +499,15 @@ Korv::ErrorStatus QzDbObjectIdManager::getStyleNameFromId(int kind, QelRmCString
         return Korv::eOk;
     }
     if (data.styleKind != 1) return Korv::eOk;
-    // The entry at the value's position, else the first entry holding the value; a
-    // value outside the list is never used as a position.
+    // The first entry holding the value, else the entry at the value's position; a
+    // value outside the list is never used as a position. The value decides first
+    // because the roof list numbers its kinds out of order (value 1 stands at
+    // position 4) and the selection tree matches roofs by value.
     const int count = list->QelStrObjIdList::length();
     int at = -1;
-    if (data.styleValue >= 0 && data.styleValue < count) at = static_cast<int>(data.styleValue);
     for (INT_PTR i = 0; at < 0 && i < list->values.GetSize(); ++i)
         if (list->values[i] == data.styleValue) at = static_cast<int>(i);
+    if (at < 0 && data.styleValue >= 0 && data.styleValue < count) at = static_cast<int>(data.styleValue);
     if (at < 0) return Korv::eOk;
     if (at >= count) return Korv::eCannotAdd;
     name = list->nameAt(at).c_str();

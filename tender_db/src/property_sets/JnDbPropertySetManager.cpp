@@ -27,7 +27,7 @@ int compareText(const CString& a, const CString& b) { return std::wcscmp(a.GetSt
 
 bool JnDbDataCacheDefinition::operator<(const JnDbDataCacheDefinition& o) const {
     if (mDrawing != o.mDrawing) return mDrawing < o.mDrawing;
-    if (mMatId != o.mMatId) return mMatId < o.mMatId;
+    if (const int byKey = mMatId.compare(o.mMatId); byKey != 0) return byKey < 0;
     if (mCatalogType != o.mCatalogType) return mCatalogType < o.mCatalogType;
     if (mAppliesToObjects != o.mAppliesToObjects) return !mAppliesToObjects;
     return compareText(mName, o.mName) < 0;

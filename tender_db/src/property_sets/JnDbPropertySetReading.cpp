@@ -6,6 +6,7 @@
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
+#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
@@ -126,6 +127,38 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(cons
         int count = 0;
         if (getPropertySetData(entry, name, count) != Korv::eOk) continue;
         if (definitionName != nullptr && name == definitionName) return getPropertySetDataFromObject(entry, material);
+    }
+    return Korv::eBadInput;
+}
+
+Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
+                                                                           QzPropSetData& request) {
+    std::vector<KvDbObjectId> entries;
+    if (setsOf(objectId, entries) != Korv::eOk) return Korv::eNothingThere;
+    for (const KvDbObjectId& entry : entries) {
+        QelDbPropertySet* set = nullptr;
+        if (kvdbOpenObject(set, entry, KvDb::kForRead) != Korv::eOk) continue;
+        std::wstring name;
+        int count = 0;
+        if (definitionName(set, name, count) != Korv::eOk || request.name != name.c_str()) {
+            set->close();
+            continue;
+        }
+        KvDbObject* object = set;
+        if (!QzVoDRecordManager::instance().hasXRecord(object, zgps::kWorkPositionKey)) {
+            set->close();
+            return Korv::eBadInput;
+        }
+        // Only positions the caller made are filled: the value list never grows.
+        for (INT_PTR i = 0; i < request.propNames.GetSize() && i < request.propValues.GetSize(); ++i) {
+            int id = -1;
+            std::wstring text;
+            if (set->propertyIdByName(request.propNames[i].GetString(), id) != Korv::eOk) continue;
+            if (set->getValueTextAt(id, text) != Korv::eOk) continue;
+            request.propValues[i] = text.c_str();
+        }
+        set->close();
+        return Korv::eOk;
     }
     return Korv::eBadInput;
 }

@@ -30,6 +30,8 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -383,10 +385,17 @@ bool meets(const JnDbSelectionDataBPProp& criterion, const PropertyValue& v, dou
     }
 }
 
-bool listedAlready(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
+/// Keeps the ids for which `keep(i)` holds, in their order, in one pass (taking
+/// them out one by one would move the rest of the list each time).
+template <class Keep>
+void keepWhere(KvDbObjectIdArray& ids, Keep keep) {
+    int kept = 0;
     for (int i = 0; i < ids.length(); ++i)
-        if (ids[i] == id) return true;
-    return false;
+        if (keep(i)) {
+            if (kept != i) ids[kept] = ids[i];
+            ++kept;
+        }
+    ids.setLogicalLength(kept);
 }
 
 /// The refurbishment class of a state code: 1 -> 0, 0 -> 1, 2 -> 2, others 3.
@@ -431,7 +440,7 @@ bool JnDbExtMatSelectionManager::applyRefurbishClassificationSelCriteria(KvDbObj
         return true;
     }
     const bool withClass2 = classes.containsRefurbishClasification(2) >= 0;
-    for (int i = ids.length() - 1; i >= 0; --i) {
+    keepWhere(ids, [&](int i) {
         const int cls = classOfState(service->getRefurbishState(ids[i], 0));
         const bool listed = classes.containsRefurbishClasification(cls) >= 0;
         // Walls whose components carry states of their own: the component states decide.
@@ -450,8 +459,8 @@ bool JnDbExtMatSelectionManager::applyRefurbishClassificationSelCriteria(KvDbObj
         bool keep = listed;
         if (!listed && components >= 0 && withClass2 && first.length() > 0) keep = true;
         if (listed && components >= 0 && !withClass2 && first.length() == components) keep = false;
-        if (!keep) ids.removeAt(i);
-    }
+        return keep;
+    });
     return true;
 }
 
@@ -461,21 +470,21 @@ bool JnDbExtMatSelectionManager::applyPropertiesSelCriteria(KvDbObjectIdArray& i
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return false;
     const double linearFactor = qelproject::lengthUnitFactor(db);
-    for (int i = 0; i < ids.length();) {
+    // An object that cannot be opened fails the whole filter with the list as it was.
+    std::vector<bool> passing(static_cast<size_t>(ids.length()), true);
+    for (int i = 0; i < ids.length(); ++i) {
         bool passes = true;
-        {
-            Candidate c;
-            if (!openCandidate(ids[i], criteria.getType(), c)) return false;
-            for (INT_PTR p = 0; p < criteria.propArray.GetSize() && passes; ++p) {
-                const JnDbSelectionDataBPProp& criterion = criteria.propArray[p];
-                PropertyValue value;
-                readProperty(c, criterion.property, value);
-                passes = meets(criterion, value, linearFactor, passes);
-            }
+        Candidate c;
+        if (!openCandidate(ids[i], criteria.getType(), c)) return false;
+        for (INT_PTR p = 0; p < criteria.propArray.GetSize() && passes; ++p) {
+            const JnDbSelectionDataBPProp& criterion = criteria.propArray[p];
+            PropertyValue value;
+            readProperty(c, criterion.property, value);
+            passes = meets(criterion, value, linearFactor, passes);
         }
-        if (passes) ++i;
-        else ids.removeAt(i);
+        passing[static_cast<size_t>(i)] = passes;
     }
+    keepWhere(ids, [&](int i) { return passing[static_cast<size_t>(i)]; });
     return true;
 }
 
@@ -496,6 +505,7 @@ Korv::ErrorStatus JnDbExtMatSelectionManager::doSelectionByCriteria(CString styl
     working.calculateSelectedChildNumber(true, true);
 
     QzDbObjectIdManager& objectIds = QzDbObjectIdManager::instance();
+    std::unordered_set<KvDbObjectId> listed;  // what `ids` holds, to list each object once
     const JnDbSelectionDataBP& parts = working.getObjectSelection().getBuildPartsArray();
     for (INT_PTR k = 0; k < parts.propsArray.GetSize(); ++k) {
         const JnDbSelectionDataBPProps& criteria = parts.propsArray[k];
@@ -516,7 +526,7 @@ Korv::ErrorStatus JnDbExtMatSelectionManager::doSelectionByCriteria(CString styl
             !applyPropertiesSelCriteria(candidates, criteria))
             return static_cast<Korv::ErrorStatus>(335);
         for (int i = 0; i < candidates.length(); ++i) {
-            if (listedAlready(ids, candidates[i])) continue;
+            if (!listed.insert(candidates[i]).second) continue;
             ids.append(candidates[i]);
             kinds.Add(kind);
         }

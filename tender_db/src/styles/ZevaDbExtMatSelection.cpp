@@ -7,10 +7,12 @@
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "qelbase/QelFilingScope.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelScaleInfo.h"
 
 #include <algorithm>
 
@@ -244,8 +246,10 @@ Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(double) {
 }
 
 Korv::ErrorStatus ZevaDbExtMatSelection::scaleBy(const QelScaleInfo& scale) {
+    // The factor between the two unit systems; the form with the factor decides what scales.
+    const double factor = scale.scaleFactor();
     if (Korv::ErrorStatus es = QelDbDictRecord::scaleBy(scale); es != Korv::eOk) return es;
-    return scaleBy(1.0);
+    return scaleBy(factor);
 }
 
 void ZevaDbExtMatSelection::displayName(QelRmCString& name) const { name = L"External Material Selection"; }
@@ -367,3 +371,5 @@ Korv::ErrorStatus ZevaDictExtMatSelection::initStandardEntry(QelDbDictRecord* re
     ZevaDbExtMatSelection* selection = ZevaDbExtMatSelection::cast(record);
     return selection != nullptr ? selection->setToStandard(database()) : Korv::eOk;
 }
+
+Korv::ErrorStatus ZevaDbExtMatSelection::audit(KvDbAuditInfo* info) { return kvdbAuditObject(this, info); }

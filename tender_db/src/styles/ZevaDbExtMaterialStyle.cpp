@@ -4,6 +4,7 @@
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbXrefObjectId.h"
@@ -220,3 +221,5 @@ const wchar_t* ZevaDictExtMaterialStyle::dictionaryName(int type) {
 ZevaDictExtMaterialStyle::ZevaDictExtMaterialStyle(KvDbDatabase* db, int type)
     : QelDict(dictionaryName(type), ZevaDbExtMaterialStyle::desc(), ZevaDbExtMaterialStyle::desc(), true, db) {}
 ZevaDictExtMaterialStyle::~ZevaDictExtMaterialStyle() = default;
+
+Korv::ErrorStatus ZevaDbExtMaterialStyle::audit(KvDbAuditInfo* info) { return kvdbAuditObject(this, info); }

@@ -3,6 +3,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -269,3 +270,5 @@ Korv::ErrorStatus ZevaDbVarsGaebExport::dxfOutFields(KvDbDxfFiler* filer) const 
     if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
     return QelDbVars::dxfOutFields(filer);
 }
+
+Korv::ErrorStatus ZevaDbVarsGaebExport::audit(KvDbAuditInfo* info) { return kvdbAuditObject(this, info); }
