@@ -22,3 +22,6 @@ pkg_check_modules(QUANTITIESUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 list(APPEND QUANTITIESUI_TEST_LINKS msxml qeldisplay testkitCompound PkgConfig::QUANTITIESUI_TEST_LIBXML2)
 list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS}
   ${CMAKE_CURRENT_LIST_DIR}/../../areas_ui/tests)
+# The room quantities sheet: exchange file, records, sheet, main page, result grid and material dialog.
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomXsaExportTests.cpp)
