@@ -25,3 +25,5 @@ list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS
 # The room quantities sheet: exchange file, records, sheet, main page, result grid and material dialog.
 list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomXsaExportTests.cpp)
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp)
