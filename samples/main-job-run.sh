@@ -245,3 +245,13 @@ echo "== quantities plug-in XML output: out/House-sheet_btm.xml ($(stat -c %s "$
 # replace (same id, the catalogue's data) and a second import undone.
 run main-job-styles.kvs styles-transcript.txt
 echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt"); check combo title '$(grep -m1 -o 'UIDEMOCHECKCOMBO: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOCHECKCOMBO: //')' =="
+# The room quantities sheet on the sample house's two area rooms: the standard room
+# calculation's grids with totals, "Putz" on the first wall row, and the exchange file
+# out/house_rmm.xsa (UTF-16, ten tab-separated fields per line), its lines printed.
+mkdir -p "$OUT/registry-room-quantities"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-room-quantities.kvs" --transcript "$OUT/room-quantities-transcript.txt"
+[ -s "$OUT/c/out/house_rmm.xsa" ] || { echo "main job: the room quantities step wrote no out/house_rmm.xsa" >&2; exit 1; }
+cp "$OUT/c/out/house_rmm.xsa" "$OUT/house_rmm.xsa"
+echo "== room quantities: $(grep -m1 '^Room calculation ' "$OUT/room-quantities-transcript.txt"); totals: $(grep -E '^  .* total: ' "$OUT/room-quantities-transcript.txt" | sed 's/^  //' | paste -sd';'); $(grep -m1 '^First wall row' "$OUT/room-quantities-transcript.txt") =="
+python3 -c 'import sys; t=open(sys.argv[1], encoding="utf-16", newline="").read(); [print("   ", l.replace("\t", " | ")) for l in t.split("\r\n")]' "$OUT/house_rmm.xsa"
