@@ -126,13 +126,14 @@ protected:
             (void)roomManager().getRoomCalculationData(id, record);
         return record;
     }
-    // The number of rooms stored with the named calculation (-1 when it does not open).
-    int storedRoomCount(const wchar_t* name) {
+    // The number of rooms and the description stored with the named calculation (-1 when it does not open).
+    int storedRoomCount(const wchar_t* name, std::wstring* description = nullptr) {
         KvDbObjectId id;
         if (!QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), name, id, nullptr)) return -1;
         ZevaDbQntRoomCalculation* calculation = nullptr;
         if (kvdbOpenObject(calculation, id, KvDb::kForRead) != Korv::eOk) return -1;
         const int n = static_cast<int>(calculation->roomsArray().GetSize());
+        if (description != nullptr) *description = calculation->description();
         calculation->close();
         return n;
     }
@@ -355,6 +356,9 @@ TEST_F(RoomSheetTest, SwitchingCalculationsAsksAndCancelKeepsTheOldName) {
         d.cancel();
     });
     EXPECT_EQ(storedRoom(L"Standard").output(), CString(sheetText(5204).c_str()));
+    std::wstring description;
+    (void)storedRoomCount(L"Standard", &description);
+    EXPECT_EQ(description, L"vorher") << "stored under the previous name with its previous description";
     EXPECT_EQ(storedRoom(L"Umbau").output(), CString(L"Umbau.xlt"));
 }
 
