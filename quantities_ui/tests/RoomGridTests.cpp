@@ -17,7 +17,10 @@
 #include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreas.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
+#include "kvcore/KvEdInput.h"
 #include "kvwin/user.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
 #include "mfcx/gdi.h"
 
 namespace {
@@ -245,6 +248,23 @@ TEST_F(RoomGridTest, OnlyAddedRowsAreDeletedAndIndexesOutsideTheListAreIgnored) 
     grid->OnLButtonUp(0, CPoint(0, 0));
     EXPECT_FALSE(page.showTargetEnabled());
     EXPECT_TRUE(page.showTarget().isNull());
+}
+
+TEST_F(RoomGridTest, AnAddedRowPicksObjectsAndOnlyThoseCanBeDeleted) {
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId picked = testkit::addEntity(db, wall);
+    page.show(0, 5066);
+    kvcore::InputQueue::instance().select({picked});
+    (void)grid->afterInsertRowCol(QzCellID(5, 0));
+    QzArray<QzQntSubEntityData>& records = grid->getVal();
+    ASSERT_EQ(records.GetSize(), 5);
+    EXPECT_EQ(records[4].entityId().getId(), picked);
+    EXPECT_EQ(records[4].roomObjType(), 1);
+    EXPECT_EQ(records[4].calculationType(), 2);
+    EXPECT_EQ(page.calculation().rooms()[0].faces.GetSize(), 9) << "the page holds the new record";
+    (void)grid->afterDeleteRowCol(QzCellID(5, 0));
+    EXPECT_EQ(grid->getVal().GetSize(), 4);
 }
 
 TEST_F(RoomGridTest, TheContextMenuOffersMaterialsOnlyToTheWideKinds) {

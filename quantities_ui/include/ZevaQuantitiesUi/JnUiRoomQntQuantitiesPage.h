@@ -31,6 +31,9 @@ public:
     /// The total of the shown room and kind as the total field shows it.
     double total();
 
+    /// Lets the user pick objects in the drawing and appends a sub-entity of the
+    /// shown kind for each (the add control 1019, also a row added in the grid).
+    void addPickedObjects();
     void setModified(bool modified) { QzUiCompositeProperty::setModified(modified); }
     /// The object that button 1018 shows in the drawing; the button is enabled with `enable`.
     void setShowTarget(bool enable, const KvDbObjectId& id, const KvDbHandle& xrefHandle,

@@ -13,7 +13,13 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntGrid.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/resbuf.h"
 
 namespace room = zeva::quantities::room;
 
@@ -24,6 +30,7 @@ JnUiRoomQntQuantitiesPage::JnUiRoomQntQuantitiesPage(const CString& moduleName, 
     addProperty(new QzUiStringEdit(room::kHeight));
     addProperty(new QzUiStringStatic(room::kTotal));
     addProperty(new QzUiButton(room::kShowButton, false));
+    addProperty(new QzUiButton(room::kAddControl, false));
     addProperty(new JnUiRoomQntGrid(room::kGrid));
     kinds->setVal(zeva::quantities::text(5066));
 }
@@ -74,6 +81,42 @@ void JnUiRoomQntQuantitiesPage::setShowTarget(bool enable, const KvDbObjectId& i
     mShowTarget = QzDbObjectId(id, xrefHandle, refPath);
     mShowEnabled = enable;
     if (button->GetSafeHwnd()) button->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void JnUiRoomQntQuantitiesPage::addPickedObjects() {
+    takeBack();
+    JnUiRoomQntGrid* g = grid();
+    auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
+    const QzArray<QzQntRoomData>& rooms = mRecord.rooms();
+    if (g == nullptr || manager == nullptr || mRoom < 0 || mRoom >= rooms.GetSize()) return;
+    const QzDbObjectId roomId = rooms[mRoom].room;
+    // The sheet makes way for picking in the drawing.
+    auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
+    if (sheet != nullptr) sheet->displayDialog(false);
+    kvutPrintf(L"\n%s", zeva::quantities::text(1001).GetString());
+    resbuf filter = {};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<wchar_t*>(L"*");
+    ads_name set = {0, 0};
+    if (kvedSSGet(nullptr, nullptr, nullptr, &filter, set) == RTNORM) {
+        int32_t length = 0;
+        (void)kvedSSLength(set, &length);
+        for (int32_t i = 0; i < length; ++i) {
+            ads_name entity = {0, 0};
+            KvDbObjectId id;
+            if (kvedSSName(set, i, entity) != RTNORM || kvdbGetObjectId(id, entity) != Korv::eOk) continue;
+            QzQntSubEntityData record;
+            record.setEntityId(QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()));
+            record.setRoomObjType(static_cast<short>(mKind - 5065));
+            (void)manager->createRoomSubEntityData(roomId, record, QzArray<int>());
+            record.setCalculationType(2);
+            g->getVal().Add(record);
+        }
+        (void)kvedSSFree(set);
+    }
+    if (sheet != nullptr) sheet->displayDialog(true);
+    takeBack();
+    refill();
 }
 
 void JnUiRoomQntQuantitiesPage::takeBack() {
@@ -139,6 +182,9 @@ void JnUiRoomQntQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, uns
             double typed = 0;
             if (QzUiUtils::stringToDist(height->getVal(), typed)) setHeight(typed);
         }
+        break;
+    case room::kAddControl:
+        addPickedObjects();
         break;
     case room::kShowButton:
         if (mShowEnabled) {
