@@ -46,7 +46,9 @@ JnDbQntRoomCalculationManager& roomManager() {
 class RecordingTender : public testkit::GaebExportDouble {
 public:
     std::vector<void*> handed;
+    int runs = 0;
     void setAppliedMaterialsPage(void* record) override { handed.push_back(record); }
+    void runOutput() override { ++runs; }
 };
 
 // Counts the calculations that the sheet marks as changed.
@@ -257,12 +259,26 @@ TEST_F(RoomSheetTest, TheExchangeKindWritesOnlyTheFileAndATemplateTheChosenKinds
     EXPECT_TRUE(std::ifstream(driveC() + "/Haus_rmm.xsa").good());
     EXPECT_EQ(recorder.record.made, 0) << "no workbook";
 
+    outputs->setVal(CString(sheetText(5206).c_str()));
+    ui().expectFile(L"C:\\Haus_rmm.xml");
+    sheet.writeOutput();
+    EXPECT_TRUE(std::ifstream(driveC() + "/Haus_rmm.xml").good()) << "the XML kind writes the room XML file";
+
     outputs->setVal(L"Raumbuch.xlt");
     dynamic_cast<QzUiStyleCombo*>(sheet.mainPage()->getProperty(1078))->setVal(L"Drei");
     sheet.writeOutput();
     EXPECT_EQ(recorder.record.calls, (std::vector<std::wstring>{L"walls", L"ceilings", L"floors", L"run"}));
     EXPECT_EQ(recorder.record.range, L"Drei");
     EXPECT_NE(recorder.record.templatePath.find(L"Raumbuch.xlt"), std::wstring::npos);
+    EXPECT_EQ(recorder.record.made, 1) << "one output for the run, gone after it";
+
+    RecordingTender tender;
+    testkit::AttachedService<ZevaIfGaebExport> attached(L"ZevaDbVarsGaebExport", &tender);
+    loadTenderUi();
+    outputs->setVal(CString(sheetText(5227).c_str()));
+    sheet.writeOutput();
+    EXPECT_EQ(tender.runs, 1) << "the hand-over runs the tender export";
+    EXPECT_EQ(recorder.record.made, 1);
 }
 
 TEST_F(RoomSheetTest, TheTemplateFolderIsTheParentOfTheApplicationFolderWithOrWithoutItsSeparator) {
