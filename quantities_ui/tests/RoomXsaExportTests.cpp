@@ -12,6 +12,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvcore/KvApDocManager.h"
@@ -250,6 +251,25 @@ TEST_F(RoomXsaTest, NumbersCountAcrossRoomsAndFieldsAreWrittenSafely) {
     } ids[] = {{5, L"0000W0000000005"}, {0, L""}, {-3, L""}, {1234567890, L"0000W1234567890"}};
     for (const auto& c : ids)
         EXPECT_EQ(std::wstring(QzUiUtils::createAllrightId(L"W", c.number).GetString()), c.id) << c.number;
+}
+
+TEST_F(RoomXsaTest, ARoomWithoutAnEntryOfItsOwnIsNamedByItself) {
+    // The room came through a room group: the selection holds only the group.
+    auto* areaRoom = new ZevaDbAreaRoom;
+    areaRoom->setRoomNumber(L"2.07");
+    areaRoom->setDescription(L"Lager|Keller");
+    const KvDbObjectId roomId = testkit::addEntity(db, areaRoom);
+    JnDbQntRoomCalculationData data = office();
+    QzArray<QzQntRoomData> rooms = data.rooms();
+    rooms[0].room = rmmObjectId(roomId);
+    data.setRooms(rooms);
+    QzArray<RmmSelection> entries = data.selection();
+    entries[0].number = 1;  // a room group
+    data.setSelection(entries);
+    const RmmLines l = lines(data);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0][6], L"2.07");
+    EXPECT_EQ(l[0][7], L"Lager Keller");
 }
 
 TEST_F(RoomXsaTest, SubAreaLinesAndWhatGivesNone) {
