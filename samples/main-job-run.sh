@@ -240,6 +240,18 @@ cp "$OUT/c/out/House-sheet_btm.xml" "$OUT/House-sheet_btm.xml"
 if xmllint --noout "$OUT/House-sheet_btm.xml" 2>"$OUT/xmllint-House-sheet_btm.xml.txt"; then lint="well-formed"; else lint="NOT well-formed"; fi
 echo "== quantities plug-in XML output: out/House-sheet_btm.xml ($(stat -c %s "$OUT/House-sheet_btm.xml") bytes), xmllint: $lint =="
 [ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-House-sheet_btm.xml.txt" >&2; exit 1; }
+# The building-part take-off: the sheet in graphic mode picks the walls and the door of the
+# house by kind, loads them, adds the sub-area "Nische" (12.5, subtracted) to the south wall
+# in its dialog and writes out/House_btm.xsa and out/House_btm.xml; a workbook run prints
+# the writer calls with their columns. Its own registry folder, as above, and a drive of its
+# own: drive names ignore letter case, and out/house_btm.xml is the combined XML output's.
+mkdir -p "$OUT/registry-bp-takeoff" "$OUT/c-bp-takeoff/Samples" "$OUT/c-bp-takeoff/out"
+cp "$OUT/c/Samples/house.dwg" "$OUT/c-bp-takeoff/Samples/house.dwg"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-bp-takeoff" --drive "C=$OUT/c-bp-takeoff" \
+  --script "$HERE/main-job-bp-takeoff.kvs" --transcript "$OUT/bp-takeoff-transcript.txt"
+cp "$OUT/c-bp-takeoff/out/House_btm.xsa" "$OUT/House_btm.xsa"
+cp "$OUT/c-bp-takeoff/out/House_btm.xml" "$OUT/House_btm.xml"
+echo "== building-part take-off: $(grep -m1 -o 'Picked by kind: .*' "$OUT/bp-takeoff-transcript.txt"); $(grep -m1 -o 'South wall: .*' "$OUT/bp-takeoff-transcript.txt"); out/House_btm.xsa: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(len(t.split("\r\n")) - 1)' "$OUT/House_btm.xsa") lines after the header; out/House_btm.xml: $(python3 -c 'import sys, xml.etree.ElementTree as E; print(sum(len(s) for s in E.parse(sys.argv[1]).getroot().iter("Story")))' "$OUT/House_btm.xml") building-part elements; workbook writers: $(grep -o 'Workbook writer [A-Za-z]* (record type [0-9]*): [0-9]* columns' "$OUT/bp-takeoff-transcript.txt" | sed 's/Workbook writer //' | paste -sd';' -) =="
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.

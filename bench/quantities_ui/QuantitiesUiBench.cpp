@@ -59,7 +59,34 @@ QzArray<QzQntEntityData> walls(int count) {
     return records;
 }
 
+// Columns with three user sub-areas each; every element and sub-area has
+// numbers of its own, so the writer's lists of numbers met grow with the file.
+QzArray<QzQntEntityData> columnsWithSubAreas(int count) {
+    QzArray<QzQntEntityData> records;
+    records.SetSize(0, count);
+    for (int i = 0; i < count; ++i) {
+        QzQntColumnData column;
+        column.styleName = L"Stütze";
+        column.mainIds.Add(static_cast<unsigned>(4 * i + 1));
+        QzQntEntityData e;
+        e.setType(2);
+        e.setQuantities(&column);
+        for (int k = 0; k < 3; ++k) {
+            QzQntStructureData user;
+            user.area = 2.5 + k;
+            user.mainIds.Add(static_cast<unsigned>(4 * i + 2 + k));
+            QzQntSubAreaData s;
+            s.setQuantities(&user);
+            s.setVobArea(true, 0);
+            e.addSubArea(s);
+        }
+        records.Add(e);
+    }
+    return records;
+}
+
 std::map<double, double> gFillSeen;
+std::map<double, double> gLinesSeen;
 
 void BM_GridFill(benchmark::State& state) {
     (void)session();
@@ -98,6 +125,32 @@ void BM_XsaExport(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
+// The line fields of every element and sub-area plus their formatting; the
+// step exponent between sizes shows whether the numbers met are looked up in
+// constant time.
+void BM_XsaLineFields(benchmark::State& state) {
+    (void)session();
+    const int count = static_cast<int>(state.range(0));
+    const QzArray<QzQntEntityData> records = columnsWithSubAreas(count);
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    JnUiQntXsaExport exporter(sheet);
+    double seconds = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const CString text = exporter.text(records);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        benchmark::DoNotOptimize(text.GetLength());
+    }
+    countStepExponent(state, gLinesSeen, count, runs > 0 ? seconds / runs : 0);
+    state.SetComplexityN(count);
+}
+
+BENCHMARK(BM_XsaLineFields)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {1000, 10000}, 1000);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+});
 BENCHMARK(BM_GridFill)->Apply([](benchmark::internal::Benchmark* b) {
     addSizes(b, {100, 1000, 10000}, 100);
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -160,6 +160,9 @@ void driveSheet() {
 
 } // namespace
 
+// The building-part take-off on the sample house (KvDemoQuantitiesTakeOff.cpp).
+void quantitiesTakeOffRun();
+
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
@@ -167,6 +170,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                    &quantityLayers);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUIDRIVE", L"QNTUIDRIVE", KvEd::kModal, &driveSheet);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUITAKEOFF", L"QNTUITAKEOFF", KvEd::kModal,
+                                     &quantitiesTakeOffRun);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOQNTUI");

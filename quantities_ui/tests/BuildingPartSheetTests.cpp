@@ -171,7 +171,8 @@ TEST_F(BuildingPartSheetTest, TheQuantitiesPageOpensOnWallsWithTheShowButtonOff)
     storeCalculation(L"Standard", L"");
     JnUiQntPropSheet sheet(nullptr, 0, 0);
     runSheet(sheet, [&](kvui::DialogDriver& d) {
-        ASSERT_TRUE(d.page(4));
+        // Main, the selection page of the mode, range, quantities.
+        ASSERT_TRUE(d.page(3));
         JnUiBPQuantitiesPage* page = sheet.quantitiesPage();
         ASSERT_NE(page, nullptr);
         auto* types = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1037));
@@ -193,7 +194,7 @@ TEST_F(BuildingPartSheetTest, CheckingThePropertySetColumnAsksForSetsAndCancelLe
     storeCalculation(L"Standard", L"");
     JnUiQntPropSheet sheet(nullptr, 0, 0);
     runSheet(sheet, [&](kvui::DialogDriver& d) {
-        ASSERT_TRUE(d.page(3));
+        ASSERT_TRUE(d.page(2));
         JnUiBPQRangePage* page = sheet.rangePage();
         ASSERT_NE(page, nullptr);
         auto* columns = dynamic_cast<JnUiCheckListBoxEx*>(page->getProperty(1030));

@@ -137,4 +137,27 @@ TEST_F(QuantitiesXmlOutputTest, TheSheetWritesTheGridsRecordsToTheChosenFileAndC
     for (unsigned message : {4037u, 4038u, 4039u}) EXPECT_EQ(transcript().find(text(message)), std::wstring::npos);
 }
 
+// One building-part element per grid record whose kind has one; openings,
+// composite roofs, breakthroughs and unlisted kinds write none.
+TEST_F(QuantitiesXmlOutputTest, OneElementPerRecordOfAKindThatHasOne) {
+    QzArray<QzQntEntityData> records;
+    for (int type : {1, 8, 5, 14, 20, 24, 25, 99}) {
+        QzQntEntityData e;
+        e.setType(type);
+        QzQnt3dSolidData solid;
+        solid.story = L"EG";
+        QzQntWallData wall;
+        wall.story = L"EG";
+        if (type == 1) e.setQuantities(&wall);
+        else e.setQuantities(&solid);
+        records.Add(e);
+    }
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    sheet.quantitiesGrid()->setVal(records);
+    ui().expectFile(dir.file("parts_btm.xml"));
+    sheet.writeXmlOutput();
+    const std::vector<std::string> parts = xmltest::xpathValues(dir.native("parts_btm.xml"), "//Story/*");
+    EXPECT_EQ(parts.size(), 2u) << fileText(dir.native("parts_btm.xml"));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesUi/JnUiBPQQuantitiesGrid.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
@@ -86,6 +87,35 @@ TEST_F(XsaExportTest, LineBreaksInATextBecomeCrLfAndBreakThroughsGiveNoLine) {
     const std::wstring text = exported(records);
     EXPECT_NE(text.find(L"\r\nZiegel\r\nvermauert\t"), std::wstring::npos);
     EXPECT_EQ(text.find(L"\r\nx\t"), std::wstring::npos) << "a break-through has no main line";
+}
+
+TEST_F(XsaExportTest, ATabInsideAFieldBecomesABlank) {
+    QzArray<QzQntEntityData> records;
+    QzQntEntityData e = wall(L"Ziegel\tvermauert", 3, 0, 1);
+    QzQntWallData record(*dynamic_cast<const QzQntWallData*>(e.quantities()));
+    record.styleName = L"Au\u00dfen\twand";
+    e.setQuantities(&record);
+    records.Add(e);
+    const std::wstring text = exported(records);
+    const std::wstring line = text.substr(text.find(L"\r\n") + 2);
+    EXPECT_EQ(line.find(L"Ziegel vermauert\t"), 0u) << "the fields keep their columns";
+    EXPECT_NE(line.find(L"\tAu\u00dfen wand\t"), std::wstring::npos);
+    size_t tabs = 0;
+    for (wchar_t c : line) tabs += c == L'\t' ? 1 : 0;
+    EXPECT_EQ(tabs, 9u) << "ten fields";
+}
+
+TEST_F(XsaExportTest, AFileThatCannotBeCreatedIsToldAndAskedForAgain) {
+    QzArray<QzQntEntityData> records;
+    records.Add(wall(L"Beton", 4, 0, 3));
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    sheet.quantitiesGrid()->setVal(records);
+    ui().expectFile(L"C:\\missing\\House_btm.xsa");
+    ui().expectMessageBox(IDOK);
+    ui().expectFileCancel();
+    EXPECT_FALSE(JnUiQntXsaExport(sheet).run()) << "cancelled the second time";
+    EXPECT_NE(transcript().find(xsaText(4036)), std::wstring::npos);
+    EXPECT_FALSE(std::ifstream(driveC() + "/missing/House_btm.xsa").good());
 }
 
 TEST_F(XsaExportTest, TheFileIsUtf16WithItsMark) {

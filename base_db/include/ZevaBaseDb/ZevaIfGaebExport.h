@@ -76,6 +76,11 @@ public:
     virtual void runOutput() {}
     /// Registers the applied-materials page of the current mode (null forgets both); nothing without plug-in.
     virtual void setAppliedMaterialsPage(void* page) { (void)page; }
+    /// Hands the plug-in the address of the take-off records a sheet shows (kept as the records of
+    /// the plug-in's current mode; null withdraws the records of both modes). It reaches the plug-in
+    /// through the same user-interface operation as setAppliedMaterialsPage; nothing without plug-in.
+    /// The sheet that handed an address withdraws it before the records go.
+    virtual void setCalculationData(void* records) { setAppliedMaterialsPage(records); }
     /// The applied-materials page for mode 2 or 3; null without plug-in.
     virtual void* createAppliedMaterialsPage(unsigned short mode) {
         (void)mode;

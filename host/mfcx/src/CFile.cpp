@@ -530,10 +530,57 @@ int KvCFile::encodeChar(wchar_t ch, BYTE* buffer, int size) const {
 void KvCFile::writeText(const wchar_t* text) {
     if (!text) return;
     for (const wchar_t* p = text; *p; ++p) {
+        if (BYTE* slot = mBuffer != nullptr ? reserveWriteBuffer(8) : nullptr) {
+            const int n = encodeChar(*p, slot, 8);
+            commitWriteBuffer(n > 0 ? static_cast<UINT>(n) : 0);
+            if (mBufferCapacity - mBufferUsed <= 8) flushWriteBuffer();
+            continue;
+        }
         BYTE buf[8];
         int n = encodeChar(*p, buf, 8);
         if (n > 0) Write(buf, static_cast<UINT>(n));
     }
+}
+
+void KvCFile::setWriteBuffer(BYTE* buffer, UINT capacity) {
+    flushWriteBuffer();
+    // A buffer that cannot hold one reservation beyond the flush mark is no buffer.
+    const bool usable = buffer != nullptr && capacity > 16;
+    mBuffer = usable ? buffer : nullptr;
+    mBufferCapacity = usable ? capacity : 0;
+    mBufferUsed = mBufferReserved = 0;
+}
+
+BYTE* KvCFile::reserveWriteBuffer(UINT n) {
+    if (mBuffer == nullptr || mBufferReserved != 0 || n == 0 || mBufferCapacity - mBufferUsed < n) return nullptr;
+    mBufferReserved = n;
+    return mBuffer + mBufferUsed;
+}
+
+void KvCFile::commitWriteBuffer(UINT used) {
+    mBufferUsed += used < mBufferReserved ? used : mBufferReserved;
+    mBufferReserved = 0;
+}
+
+void KvCFile::flushWriteBuffer() {
+    if (mBuffer == nullptr || mBufferUsed == 0) return;
+    const UINT used = mBufferUsed;
+    mBufferUsed = mBufferReserved = 0;
+    Write(mBuffer, used);
+}
+
+KvCFile::~KvCFile() {
+    if (!IsOpen()) return;
+    try {
+        flushWriteBuffer();
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+}
+
+void KvCFile::Close() {
+    if (IsOpen()) flushWriteBuffer();
+    CFile::Close();
 }
 
 bool KvCFile::readRaw(wchar_t& ch) {

@@ -183,6 +183,51 @@ TEST_F(FileTest, KvCFileEncodingsRoundTrip) {
     EXPECT_EQ(readAll(mDir + "/x.xsa"), std::string("\xFF\xFE" "A\0\t\0", 6));
 }
 
+// A write buffer changes when bytes reach the file, never which: the same text
+// through a small buffer (many flushes, a reservation at the flush mark) and
+// without one gives the same bytes, also for characters beyond U+FFFF.
+TEST_F(FileTest, KvCFileWriteBufferGivesTheSameBytes) {
+    std::wstring text;
+    for (int i = 0; i < 40; ++i) text += L"\xC4x\x1F600\t";
+    for (int kind : {KvCFile::kAnsi, KvCFile::kUtf8, KvCFile::kUtf16LE, KvCFile::kUtf16BE}) {
+        {
+            KvCFile plain(L"C:\\plain.txt", CFile::modeCreate | CFile::modeWrite);
+            plain.setEncoding(kind);
+            (void)plain.writeBom();
+            plain.writeText(text.c_str());
+        }
+        BYTE memory[21];
+        {
+            KvCFile buffered(L"C:\\buffered.txt", CFile::modeCreate | CFile::modeWrite);
+            buffered.setEncoding(kind);
+            (void)buffered.writeBom();
+            buffered.setWriteBuffer(memory, sizeof(memory));
+            buffered.writeText(text.c_str());
+            EXPECT_GT(buffered.writeBufferUsed(), 0u) << "the tail waits in the buffer until the file closes";
+            buffered.Close();
+        }
+        EXPECT_EQ(readAll(mDir + "/buffered.txt"), readAll(mDir + "/plain.txt")) << kind;
+    }
+    KvCFile f(L"C:\\pos.txt", CFile::modeCreate | CFile::modeWrite);
+    f.setEncoding(KvCFile::kUtf16LE);
+    f.writeText(L"\x1F600");
+    f.setEncoding(KvCFile::kUtf32LE);
+    EXPECT_FALSE(f.writeBom()) << "not at the start of the file";
+    f.setEncoding(KvCFile::kAnsi);
+    f.writeText(L"\xC4");
+    f.Close();
+    EXPECT_EQ(readAll(mDir + "/pos.txt"), std::string("\x3D\xD8\x00\xDE\xC4", 5));
+    BYTE memory[32];
+    KvCFile r(L"C:\\pos.txt", CFile::modeWrite);
+    r.setWriteBuffer(memory, sizeof(memory));
+    ASSERT_NE(r.reserveWriteBuffer(8), nullptr);
+    EXPECT_EQ(r.reserveWriteBuffer(8), nullptr) << "one reservation at a time";
+    r.commitWriteBuffer(3);
+    EXPECT_EQ(r.writeBufferUsed(), 3u);
+    EXPECT_EQ(r.reserveWriteBuffer(40), nullptr) << "more than is left";
+    r.Abort();
+}
+
 TEST_F(FileTest, KvCFileMarksWithoutTextAndLineFolding) {
     {
         KvCFile f(L"C:\\u32.txt", CFile::modeCreate | CFile::modeWrite);

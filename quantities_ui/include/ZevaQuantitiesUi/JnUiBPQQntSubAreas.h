@@ -1,32 +1,21 @@
 #pragma once
-/// \file The sub-areas dialog of one building part and its grid (control 1138):
-/// the grid is bound to a copy of the part's record, lists its sub-areas and
-/// hands the edited record back on OK.
+/// \file The sub-areas dialog of one building part: its grid (control 1138) is
+/// bound to a copy of the part's entity record, which the opener takes back on
+/// OK. The dialog keeps its placement and the grid's column widths.
 #include "ZevaBaseUi/QzUiDialog.h"
-#include "ZevaBaseUi/QzUiGridProperty.h"
-#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesUi/JnUiBPQSubAreasGrid.h"
 #include "kvbase/export.h"
-
-class KV_EXPORT JnUiBPQSubAreasGrid : public QzUiGridProperty<QzQntEntityData> {
-public:
-    JnUiBPQSubAreasGrid(unsigned id, int ply);
-    ~JnUiBPQSubAreasGrid() override;
-    /// The element type by its display text (the column set follows it).
-    void setElementType(const CString& text) { mElementType = text; }
-    const CString& elementType() const { return mElementType; }
-    int ply() const { return mPly; }
-    void updateGridFromValue() override;
-    void updateValueFromGrid(CDataExchange*) override {}
-
-private:
-    CString mElementType;
-    int mPly;
-};
 
 class KV_EXPORT JnUiBPQQntSubAreas : public QzUiDialog {
 public:
     JnUiBPQQntSubAreas(UINT templateId, int ply, CWnd* parent);
     ~JnUiBPQQntSubAreas() override;
     unsigned getHelpId() override { return 1009 + 20000; }
+    QelRmCString getHelpFileName() override;
+    BOOL OnInitDialog() override;
+    bool initialize() override { return true; }
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    bool restoreDialogSettings() override;
+    bool saveDialogSettings() override;
     JnUiBPQSubAreasGrid* subAreasGrid() const;
 };

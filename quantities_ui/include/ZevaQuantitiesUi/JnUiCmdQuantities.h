@@ -28,6 +28,8 @@ namespace zeva::quantities {
 KV_EXPORT CString text(unsigned id);
 /// String `id` of "ZevaBaseUi".
 KV_EXPORT CString baseUiText(unsigned id);
+/// String `id` of "ZevaQuantitiesDb".
+KV_EXPORT CString qntDbText(unsigned id);
 /// Prints a new line and string `id` of "ZevaQuantitiesUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
 /// Metres per length unit of the working drawing (1 without a known unit): lengths

@@ -57,6 +57,7 @@ void ensureQuantityIdTextStyle() {
 
 CString zeva::quantities::text(unsigned id) { return quantitiesModuleText(L"ZevaQuantitiesUi", id); }
 CString zeva::quantities::baseUiText(unsigned id) { return quantitiesModuleText(L"ZevaBaseUi", id); }
+CString zeva::quantities::qntDbText(unsigned id) { return quantitiesModuleText(L"ZevaQuantitiesDb", id); }
 void zeva::quantities::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
 
 double zeva::quantities::drawingUnitFactor() {

@@ -116,9 +116,8 @@ void JnUiQuantitiesDialogManager::unhighlightXRefEntities(const QzArray<entsFrom
 }
 
 bool JnUiQuantitiesDialogManager::editSelectionCriteria(JnDbSelectionData& selection, int& criterion) {
-    JnUiBPQ_SelCritDialog dialog;
-    dialog.setData(selection, criterion);
+    JnUiBPQ_SelCritDialog dialog(nullptr);
+    dialog.setSelectionData(selection, criterion);
     if (dialog.DoModal() != IDOK) return false;
-    dialog.getData(selection, criterion);
-    return true;
+    return dialog.getSelectionData(selection, criterion);
 }

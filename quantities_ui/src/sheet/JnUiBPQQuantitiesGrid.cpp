@@ -453,7 +453,7 @@ bool JnUiBPQQuantitiesGrid::afterEndInPlaceEdit(const QzCellID& edited, UINT) {
     JnUiBPQQntSubAreas dialog(1009, ply, parent);
     if (JnUiBPQSubAreasGrid* grid = dialog.subAreasGrid()) {
         grid->setVal(copy);
-        grid->setElementType(zeva::quantities::text(static_cast<unsigned>(mType)));
+        grid->setElementKindFromName(zeva::quantities::text(static_cast<unsigned>(mType)));
     }
     if (dialog.DoModal() != IDOK || dialog.subAreasGrid() == nullptr) return true;
     QzQntEntityData edited2 = dialog.subAreasGrid()->getVal();

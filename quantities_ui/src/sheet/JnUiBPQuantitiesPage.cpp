@@ -50,7 +50,7 @@ bool JnUiBPQuantitiesPage::initialize() {
         }
     }
     enablePick(false);
-    if (auto* sheet = dynamic_cast<JnUiQntPropSheet*>(getContainer())) sheet->applyResultsValid();
+    if (auto* sheet = dynamic_cast<JnUiQntPropSheet*>(getContainer())) sheet->enableResultControls();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesUi/JnUiQntXsaExport.h"
 
 #include <cwchar>
+#include <unordered_map>
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -19,10 +20,26 @@ namespace {
 
 const wchar_t* const kDefaultAsciiPath = L"\\Projects\\F+M_Berechnungen\\Ascii\\";
 
-int occurrences(const QzArray<unsigned>& list, unsigned n) {
-    int count = 0;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) count += list[i] == n ? 1 : 0;
-    return count;
+// The numbers met so far, counted: the look-ups stay constant-time however
+// many elements the file holds.
+class CountedNumbers {
+public:
+    void Add(unsigned n) { ++mCounts[n]; }
+    int count(unsigned n) const {
+        auto it = mCounts.find(n);
+        return it == mCounts.end() ? 0 : it->second;
+    }
+
+private:
+    std::unordered_map<unsigned, int> mCounts;
+};
+
+int occurrences(const CountedNumbers& numbers, unsigned n) { return numbers.count(n); }
+
+// A tab inside a field would shift every later column of its line.
+CString withoutTabs(CString field) {
+    field.Replace(L"\t", L" ");
+    return field;
 }
 
 unsigned numberAt(const QzQuantitiesData* record, int position) {
@@ -62,16 +79,16 @@ private:
         text.Replace(L"\r\n", L"\n");
         text.Replace(L"\n", L"\r\n");
         CString line;
-        line.Format(L"\r\n%s\t%s\t%s\t%s\t\t%g\t\t\t%u\t%s", text.GetString(), l.kind.GetString(),
-                    l.style.GetString(), l.unit.GetString(), l.value, static_cast<unsigned>(l.index),
-                    l.identifier.GetString());
+        line.Format(L"\r\n%s\t%s\t%s\t%s\t\t%g\t\t\t%u\t%s", withoutTabs(text).GetString(),
+                    withoutTabs(l.kind).GetString(), withoutTabs(l.style).GetString(), withoutTabs(l.unit).GetString(),
+                    l.value, static_cast<unsigned>(l.index), withoutTabs(l.identifier).GetString());
         *mOut += line;
     }
 
     bool lineValues(const KvDbObjectId& object, const QzQuantitiesData* record, bool mainLine, XsaLine& l,
                     int position, bool byArea, int type, int kind) {
-        return JnUiQntPropSheet::lineValues(&mSheet, object, record, mainLine, l.text, l.kind, l.style, l.unit,
-                                            l.value, l.index, l.identifier, l.number, position, byArea, type, kind);
+        return JnUiQntPropSheet::getXsaLineFields(object, record, mainLine, l.text, l.kind, l.style, l.unit, l.value,
+                                                  l.index, l.identifier, l.number, position, byArea, type, kind);
     }
 
     template <class Ply, class Record>
@@ -215,7 +232,7 @@ private:
     JnUiQntPropSheet& mSheet;
     const double L;
     CString* mOut = nullptr;
-    QzArray<unsigned> mN1, mN2;
+    CountedNumbers mN1, mN2;
     QzArray<bool> mFlags;
     bool mMarked = false;
 };

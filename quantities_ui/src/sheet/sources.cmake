@@ -6,5 +6,6 @@ list(APPEND QUANTITIESUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQuantitiesPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiQntXsaExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiQntLineValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiQntBuildPartType.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQQuantitiesGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQ_PropSetsDialog.cpp)

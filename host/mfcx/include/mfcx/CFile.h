@@ -189,6 +189,8 @@ public:
     enum Encoding { kAnsi = 1, kUtf8 = 2, kUtf16LE = 3, kUtf16BE = 4, kUtf32LE = 5, kUtf32BE = 6 };
 
     KvCFile() = default;
+    // Writes out what a write buffer still holds (a failure there is dropped).
+    ~KvCFile() override;
     // Opens or throws CFileException*; a file opened for reading takes its
     // encoding from its byte-order mark (and skips it).
     KvCFile(LPCWSTR fileName, UINT openFlags);
@@ -218,8 +220,24 @@ public:
     void setDecodeEscapes(bool on) { mDecodeEscapes = on; }
 
     // Writing converts each character with encodeChar; no newline translation.
+    // With a write buffer attached the bytes gather there first.
     void writeText(const wchar_t* text);
     void WriteString(LPCWSTR text) { writeText(text); }
+
+    // Optional write buffer (the caller's memory, at least 16 bytes; null
+    // detaches after a flush). Each character is encoded into a reservation
+    // of 8 bytes; the buffer is written out when 8 or fewer bytes remain, on
+    // flushWriteBuffer and before the file closes.
+    void setWriteBuffer(BYTE* buffer, UINT capacity);
+    // Reserves n bytes at the end of the used part; null when a reservation is
+    // open or they do not fit.
+    BYTE* reserveWriteBuffer(UINT n);
+    // Ends the open reservation, keeping the first `used` bytes of it.
+    void commitWriteBuffer(UINT used);
+    // Writes the used bytes and empties the buffer.
+    void flushWriteBuffer();
+    UINT writeBufferUsed() const { return mBufferUsed; }
+    void Close() override;
 
 private:
     bool readRaw(wchar_t& ch);
@@ -229,6 +247,8 @@ private:
     bool mFoldCrLf = false;
     bool mDecodeEscapes = false;
     std::wstring mPending;  // characters read ahead
+    BYTE* mBuffer = nullptr;
+    UINT mBufferCapacity = 0, mBufferUsed = 0, mBufferReserved = 0;
 };
 
 namespace mfcx {

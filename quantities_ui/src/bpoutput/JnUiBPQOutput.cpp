@@ -1,0 +1,85 @@
+/// \file The building-part workbook output: the prepared sheets of one run.
+#include "ZevaQuantitiesUi/JnUiBPQOutput.h"
+
+namespace {
+JnUiBPQOutput::Observer* gBpqObserver = nullptr;
+} // namespace
+
+void JnUiBPQOutput::setObserver(Observer* observer) { gBpqObserver = observer; }
+
+JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {}
+JnUiBPQOutput::~JnUiBPQOutput() = default;
+
+void JnUiBPQOutput::setRunNames(const CString& drawing, const CString& calculation, const CString& selection,
+                                const CString& range) {
+    setDocumentInfo(drawing, calculation, range);
+    mSelectionName = selection;
+}
+
+void JnUiBPQOutput::prepare(const wchar_t* writer, int recordType, QzAttrNode* node,
+                            const JnUiRangeInfoList& columns) {
+    PreparedSheet sheet;
+    sheet.writer = writer;
+    sheet.recordType = recordType;
+    sheet.columns = columns;
+    sheet.hadNode = node != nullptr;
+    mPrepared.push_back(sheet);
+    if (gBpqObserver != nullptr) gBpqObserver->sheetPrepared(mPrepared.back());
+}
+
+void JnUiBPQOutput::buildTables() {
+    if (gBpqObserver != nullptr) gBpqObserver->workbookStarted(*this);
+}
+
+void JnUiBPQOutput::writeTemplateOutput(IDispatch*, QzUiTTable*) {}
+
+// Each writer stands for one element type and so for one record type code.
+void JnUiBPQOutput::writeWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeWallSheet", 1, n, c); }
+void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
+    prepare(L"writeWindowSheet", 9, n, c);
+}
+void JnUiBPQOutput::writeDoorSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
+    prepare(L"writeDoorSheet", 10, n, c);
+}
+void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeOpeningSheet", 11, n, c);
+}
+void JnUiBPQOutput::writeColumnSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeColumnSheet", 2, n, c);
+}
+void JnUiBPQOutput::writeBeamSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeBeamSheet", 3, n, c); }
+void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
+void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeStairSheet", 23, n, c);
+}
+void JnUiBPQOutput::writeRailingSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeRailingSheet", 22, n, c);
+}
+void JnUiBPQOutput::writeRoofSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeRoofSheet", 6, n, c); }
+void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeRoofSlabSheet", 21, n, c);
+}
+void JnUiBPQOutput::writeSolidSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeSolidSheet", 8, n, c);
+}
+void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeMultiViewBlockSheet", 12, n, c);
+}
+void JnUiBPQOutput::writeBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeBlockSheet", 13, n, c);
+}
+void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeElementSheet", 19, n, c);
+}
+void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
+    prepare(L"writeWindowAssemblySheet", 18, n, c);
+}
+void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeCurtainWallSheet", 16, n, c);
+}
+void JnUiBPQOutput::writeNewBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeNewBreakthroughSheet", 24, n, c);
+}
+void JnUiBPQOutput::writeClosedBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
+    prepare(L"writeClosedBreakthroughSheet", 25, n, c);
+}
