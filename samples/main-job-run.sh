@@ -284,3 +284,13 @@ echo "== catalogue proxy: $(grep -m1 -o 'ProcessXML(Edit) = .*' "$OUT/gaebproxy-
 # A palette beside a running prompt: its button types its keyword into the prompt.
 run main-job-palette.kvs palette-transcript.txt
 echo "== palette: the button typed '$(grep -m1 -o 'the button types "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')', the running prompt took '$(grep -m1 -o 'the prompt took "[^"]*"' "$OUT/palette-transcript.txt" | sed 's/.*"\(.*\)"/\1/')' =="
+# The room quantities sheet on the sample house's two area rooms: the standard room
+# calculation's grids with totals, "Putz" on the first wall row, and the exchange file
+# out/house_rmm.xsa (UTF-16, ten tab-separated fields per line), its lines printed.
+mkdir -p "$OUT/registry-room-quantities"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-room-quantities.kvs" --transcript "$OUT/room-quantities-transcript.txt"
+[ -s "$OUT/c/out/house_rmm.xsa" ] || { echo "main job: the room quantities step wrote no out/house_rmm.xsa" >&2; exit 1; }
+cp "$OUT/c/out/house_rmm.xsa" "$OUT/house_rmm.xsa"
+echo "== room quantities: $(grep -m1 '^Room calculation ' "$OUT/room-quantities-transcript.txt"); totals: $(grep -E '^  .* total: ' "$OUT/room-quantities-transcript.txt" | sed 's/^  //' | paste -sd';'); $(grep -m1 '^First wall row' "$OUT/room-quantities-transcript.txt") =="
+python3 -c 'import sys; t=open(sys.argv[1], encoding="utf-16", newline="").read(); [print("   ", l.replace("\t", " | ")) for l in t.split("\r\n")]' "$OUT/house_rmm.xsa"

@@ -27,3 +27,10 @@ list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/../../areas_ui/tests)
 # The workbook output base against the host's spreadsheet application.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiWorkbookTests.cpp)
+# The room quantities sheet: exchange file, records, sheet, main page, result grid and material dialog.
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomXsaExportTests.cpp)
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp)
+list(APPEND QUANTITIESUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoomGridTests.cpp)

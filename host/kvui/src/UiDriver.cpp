@@ -367,6 +367,22 @@ DialogDriver& DialogDriver::doubleClick(int id) {
     return *this;
 }
 
+DialogDriver& DialogDriver::clickAt(int id, POINT clientPoint) {
+    if (HWND h = control(id)) {
+        kvwin::postClick(h, &clientPoint);
+        pump();
+    }
+    return *this;
+}
+
+DialogDriver& DialogDriver::rightClickAt(int id, POINT clientPoint) {
+    if (HWND h = control(id)) {
+        kvwin::postRightClick(h, &clientPoint);
+        pump();
+    }
+    return *this;
+}
+
 DialogDriver& DialogDriver::key(UINT vk) {
     kvwin::postKey(vk);
     pump();

@@ -14,4 +14,6 @@ public:
     void append(const QzQntSubAreaData& record);
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange*) override {}
+    /// Height at the foot of the walls left out (drawing units), set by the room grid before the dialog runs.
+    double heightOffset = 0.01;
 };

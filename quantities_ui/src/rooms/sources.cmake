@@ -1,4 +1,3 @@
-# The room quantities sheet.
+# The grid of the room sub-areas dialog.
 list(APPEND QUANTITIESUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntPropSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntSubAreasGrid.cpp)

@@ -50,6 +50,11 @@ public:
     // ---- what a user does
     DialogDriver& click(int id);
     DialogDriver& doubleClick(int id);
+    // The mouse at a client point of the control: a left click (move, button down,
+    // button up) or a right click (button down and up, then WM_CONTEXTMENU with the
+    // screen point), as a grid's cells and context menu need.
+    DialogDriver& clickAt(int id, POINT clientPoint);
+    DialogDriver& rightClickAt(int id, POINT clientPoint);
     DialogDriver& key(UINT virtualKey);
     DialogDriver& chars(const std::wstring& text);
     // Clicks into the edit, selects its text and types the new one.

@@ -1,0 +1,366 @@
+/// \file The room quantities sheet: construction, pages, placement and the work
+/// its pages forward (calculation run, output run, range and chooser changes).
+#include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
+
+#include "JnUiRoomQntControlIds.h"
+#include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfGaebExport.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStatic.h"
+#include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
+#include "ZevaQuantitiesDb/QzAttrNode.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
+#include "ZevaQuantitiesUi/JnUiRoomOutput.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntMainPage.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntRangePage.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntSelectionPage.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
+#include "kvcom/objbase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "mfcx/controls.h"
+
+namespace room = zeva::quantities::room;
+
+namespace {
+
+template <class T>
+T* roomChild(const QzUiCompositeProperty* owner, unsigned id) {
+    return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
+}
+
+} // namespace
+
+JnUiRoomQntPropSheet::JnUiRoomQntPropSheet(CWnd* parent, UINT selectPage, UINT compositeId)
+    : QzUiPropertySheet(parent, selectPage, compositeId, 3, CString(), 12051) {
+    (void)JnDbQntCalculationManager::instance().activateRoomBodyCaches();
+    markChangedRoomCalculations();
+    const CString module(L"ZevaQuantitiesUi");
+    (void)addBoundPage(new JnUiRoomQntMainPage(module, room::kMainPage, 0));
+    (void)addBoundPage(new JnUiRoomQntSelectionPage(module, room::kSelectionPage, 0));
+    (void)addBoundPage(new JnUiRoomQntRangePage(module, room::kRangePage, 0));
+    (void)addBoundPage(new JnUiRoomQntQuantitiesPage(module, room::kQuantitiesPage, 0));
+    if (ZevaDbApp::isLoadedGaebExportUi())
+        if (ZevaIfGaebExport* tender = queryIfGaebExport()) {
+            // The tender plug-in hands over one of the framework's property pages.
+            auto* page = static_cast<QzUiPropertyPage*>(tender->createAppliedMaterialsPage(3));
+            if (addBoundPage(page)) mTenderPage = page;
+        }
+}
+
+JnUiRoomQntPropSheet::~JnUiRoomQntPropSheet() {
+    clearAreaChangedFlags();
+    (void)JnDbQntCalculationManager::instance().deactivateRoomBodyCaches();
+    // The tender export must not keep the address of the page's record past the sheet.
+    if (mRecordHandedOver || mTenderPage != nullptr)
+        if (ZevaIfGaebExport* tender = queryIfGaebExport()) tender->setAppliedMaterialsPage(nullptr);
+}
+
+bool JnUiRoomQntPropSheet::addBoundPage(QzUiPropertyPage* page) {
+    if (page == nullptr) return false;
+    if (!addProperty(page)) {
+        delete page;
+        return false;
+    }
+    AddPage(page);
+    return true;
+}
+
+BOOL JnUiRoomQntPropSheet::OnInitDialog() {
+    (void)QzUiPropertySheet::OnInitDialog();
+    EnableSaveRestore(L"Room_Quantitities\\Dialog", L"RoomQntPropSheet Position", 0);
+    return TRUE;
+}
+
+JnUiRoomQntMainPage* JnUiRoomQntPropSheet::mainPage() const {
+    return roomChild<JnUiRoomQntMainPage>(this, room::kMainPage);
+}
+JnUiRoomQntSelectionPage* JnUiRoomQntPropSheet::selectionPage() const {
+    return roomChild<JnUiRoomQntSelectionPage>(this, room::kSelectionPage);
+}
+JnUiRoomQntRangePage* JnUiRoomQntPropSheet::rangePage() const {
+    return roomChild<JnUiRoomQntRangePage>(this, room::kRangePage);
+}
+JnUiRoomQntQuantitiesPage* JnUiRoomQntPropSheet::quantitiesPage() const {
+    return roomChild<JnUiRoomQntQuantitiesPage>(this, room::kQuantitiesPage);
+}
+
+void JnUiRoomQntPropSheet::markChangedRoomCalculations() {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const bool walls = vars->wallAreaChanged();
+    const bool slabs = vars->slabAreaChanged();
+    vars->close();
+    if (!walls && !slabs) return;
+    QzArray<CString> names;
+    QzUiStyleManager& styles = QzUiStyleManager::instance();
+    (void)styles.getStyleNames(ZevaDictRoomCalculation::desc(), names, nullptr);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        KvDbObjectId id;
+        if (styles.getStyleId(ZevaDictRoomCalculation::desc(), names[i], id, nullptr))
+            (void)JnDbQntCalculationManager::instance().markAreaChangingFlag(id, walls, slabs);
+    }
+}
+
+void JnUiRoomQntPropSheet::clearAreaChangedFlags() {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const bool set = vars->wallAreaChanged() || vars->slabAreaChanged();
+    vars->close();
+    if (!set) return;
+    vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    if (vars == nullptr) return;
+    vars->setWallAreaChanged(false);
+    vars->setSlabAreaChanged(false);
+    vars->close();
+    ZevaDbVarsAreasQuantities::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
+}
+
+void JnUiRoomQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    if (child != nullptr) {
+        switch (child->getId()) {
+        case room::kSelectionPage:
+            updateSelectionCounts();
+            break;
+        case room::kCalculate:
+            calculate();
+            break;
+        case room::kOutputButton:
+            writeOutput();
+            break;
+        case room::kRangeStyle:
+            refreshPages();
+            clearResults();
+            break;
+        case room::kRangeChooser:
+            if (code == 2 || code == 4)
+                syncRangeCombos(false);
+            else if (code == 3)
+                (void)removeDeletedRange();
+            break;
+        case room::kChooser:
+            mCalculated = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+void JnUiRoomQntPropSheet::refreshPages() {
+    syncRangeCombos(true);
+    if (JnUiRoomQntRangePage* range = rangePage()) range->refreshRange();
+    JnUiRoomQntMainPage* main = mainPage();
+    QzUiCatalogGroup* chooser = main != nullptr ? main->chooser() : nullptr;
+    if (chooser == nullptr) return;
+    if (JnUiRoomQntSelectionPage* selection = selectionPage())
+        selection->loadCalculationSelection(chooser->getSelectedName());
+}
+
+void JnUiRoomQntPropSheet::loadMainPageCalculation() {
+    if (JnUiRoomQntMainPage* main = mainPage()) main->loadCalculation();
+}
+
+void JnUiRoomQntPropSheet::saveMainPageCalculation() {
+    if (JnUiRoomQntMainPage* main = mainPage()) main->saveCalculation();
+}
+
+void JnUiRoomQntPropSheet::updateSelectionCounts() {
+    JnUiRoomQntSelectionPage* selection = selectionPage();
+    JnUiRoomQntMainPage* main = mainPage();
+    auto* rooms = roomChild<QzUiDistPrecStatic>(selection, room::kSelectedRooms);
+    auto* groups = roomChild<QzUiDistPrecStatic>(selection, room::kSelectedGroups);
+    auto* roomCount = roomChild<QzUiDistPrecStatic>(main, room::kRoomCount);
+    auto* groupCount = roomChild<QzUiDistPrecStatic>(main, room::kGroupCount);
+    if (rooms == nullptr || groups == nullptr || roomCount == nullptr || groupCount == nullptr) return;
+    if (!selection->isInit()) (void)selection->initialize();
+    roomCount->setVal(rooms->getVal());
+    groupCount->setVal(groups->getVal());
+}
+
+void JnUiRoomQntPropSheet::handRecordToTender(void* record) {
+    if (!ZevaDbApp::isLoadedGaebExportUi()) return;
+    ZevaIfGaebExport* tender = queryIfGaebExport();
+    if (tender == nullptr) return;
+    tender->setAppliedMaterialsPage(record);
+    mRecordHandedOver = record != nullptr;
+}
+
+void JnUiRoomQntPropSheet::calculate() {
+    JnUiRoomQntMainPage* main = mainPage();
+    QzUiCatalogGroup* chooser = main != nullptr ? main->chooser() : nullptr;
+    if (chooser == nullptr) return;
+    KvDbObjectId id;
+    const CString name = chooser->getSelectedName();
+    if (!QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), name, id, nullptr)) return;
+    JnUiRoomQntQuantitiesPage* page = quantitiesPage();
+    if (page == nullptr) return;
+    if (mCalculated) {
+        JnDbQntRoomCalculationData data;
+        (void)JnDbQntCalculationManager::instance().collectRoomsOfCalculation(id, data);
+        data.setName(name);
+        page->setCalculation(data);
+        handRecordToTender(const_cast<JnDbQntRoomCalculationData*>(&page->calculation()));
+        main->enableOutputButton(true);
+    }
+    (void)main->enableCalculateButton(true);
+}
+
+void JnUiRoomQntPropSheet::clearResults() {
+    if (JnUiRoomQntMainPage* main = mainPage()) main->enableOutputButton(false);
+    if (JnUiRoomQntQuantitiesPage* page = quantitiesPage()) page->setCalculation(JnDbQntRoomCalculationData());
+    handRecordToTender(nullptr);
+}
+
+bool JnUiRoomQntPropSheet::exchangeSelection(int direction,
+                                             QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& entries) {
+    JnUiRoomQntSelectionPage* selection = selectionPage();
+    if (selection == nullptr) return false;
+    if (direction == 0) {
+        entries.Append(selection->rooms());
+        entries.Append(selection->groups());
+    } else if (direction == 1) {
+        selection->rooms().RemoveAll();
+        selection->groups().RemoveAll();
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            (entries[i].number != 0 ? selection->groups() : selection->rooms()).Add(entries[i]);
+        selection->updateCounts();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool JnUiRoomQntPropSheet::getQuantitiesCalculationData(JnDbQntRoomCalculationData& data) const {
+    JnUiRoomQntQuantitiesPage* page = quantitiesPage();
+    if (page == nullptr) return false;
+    data = page->calculation();
+    return true;
+}
+
+void JnUiRoomQntPropSheet::syncRangeCombos(bool fromMainPage) {
+    auto* mainRange = roomChild<QzUiStyleCombo>(mainPage(), room::kRangeStyle);
+    auto* pageRange = roomChild<QzUiStyleCombo>(rangePage(), room::kRangeCombo);
+    if (fromMainPage) {
+        if (mainRange != nullptr && pageRange != nullptr) pageRange->setVal(mainRange->getVal());
+        return;
+    }
+    if (mainRange != nullptr) (void)mainRange->initialize();
+    if (pageRange != nullptr) (void)pageRange->initialize();
+}
+
+bool JnUiRoomQntPropSheet::removeDeletedRange() {
+    auto* chooser = roomChild<QzUiCatalogGroup>(rangePage(), room::kRangeChooser);
+    auto* mainRange = roomChild<QzUiStyleCombo>(mainPage(), room::kRangeStyle);
+    auto* pageRange = roomChild<QzUiStyleCombo>(rangePage(), room::kRangeCombo);
+    if (chooser == nullptr || mainRange == nullptr || pageRange == nullptr) return false;
+    const CString gone = chooser->getSelectedName();
+    (void)chooser->remove(gone);
+    if (mainRange->GetSafeHwnd()) (void)mainRange->remove(gone);
+    CString first;
+    if (pageRange->GetSafeHwnd() && pageRange->GetCount() > 0) pageRange->GetLBText(0, first);
+    mainRange->setVal(first);
+    pageRange->setVal(first);
+    if (JnUiRoomQntRangePage* range = rangePage()) range->refreshRange();
+    return true;
+}
+
+bool JnUiRoomQntPropSheet::exportXsaFile() {
+    JnUiRoomQntQuantitiesPage* page = quantitiesPage();
+    if (page == nullptr) return false;
+    return JnUiRoomQntXsaExport::run(page->calculation());
+}
+
+void JnUiRoomQntPropSheet::writeXmlOutput() {
+    CString folder;
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
+        (void)reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
+    }
+    CFileDialog dialog(FALSE, L"*.xml", zeva::quantities::drawingOutputPath(folder, L"_rmm.xml").GetString(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||",
+                       nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    JnDbQntRoomCalculationData data;
+    if (!getQuantitiesCalculationData(data)) return;
+    // The writer needs COM on the thread; the host's command thread has none of its own.
+    const HRESULT com = CoInitialize(nullptr);
+    {
+        JnUiQuaXMLOutput writer;
+        writer.writeRoomsFile(data, dialog.GetPathName());
+    }
+    if (com == S_OK || com == S_FALSE) CoUninitialize();
+}
+
+void JnUiRoomQntPropSheet::handOverToTenderExport() {
+    if (!ZevaDbApp::isLoadedGaebExportUi()) return;
+    if (ZevaIfGaebExport* tender = queryIfGaebExport()) tender->runOutput();
+}
+
+void JnUiRoomQntPropSheet::writeOutput() {
+    JnUiRoomQntMainPage* main = mainPage();
+    auto* kind = roomChild<QzUiStringComboBox>(main, room::kOutputKind);
+    const CString output = kind != nullptr ? kind->getVal() : CString();
+    if (output == zeva::quantities::text(5204)) {
+        (void)exportXsaFile();
+        return;
+    }
+    if (output == zeva::quantities::text(5206)) {
+        writeXmlOutput();
+        return;
+    }
+    if (output == zeva::quantities::text(5227)) {
+        handOverToTenderExport();
+        return;
+    }
+    JnUiRoomQntQuantitiesPage* page = quantitiesPage();
+    auto* name = roomChild<QzUiStyleCombo>(main, room::kNameCombo);
+    auto* rangeCombo = roomChild<QzUiStyleCombo>(rangePage(), room::kRangeCombo);
+    auto* rooms = roomChild<QzUiDistPrecStatic>(selectionPage(), room::kSelectedRooms);
+    auto* groups = roomChild<QzUiDistPrecStatic>(selectionPage(), room::kSelectedGroups);
+    auto* rangeStyle = roomChild<QzUiStyleCombo>(main, room::kRangeStyle);
+    if (page == nullptr || main == nullptr || name == nullptr || rangeCombo == nullptr || rooms == nullptr ||
+        groups == nullptr || rangeStyle == nullptr)
+        return;
+    JnDbRangeData range;
+    range.setStrRange(QelRmCString(rangeStyle->getVal()));
+    if (!JnDbRangeManager::instance().getRoomRangeData(range)) return;
+    CString templatePath;
+    main->getTemplatePath(templatePath);
+    CString title;
+    title.Format(zeva::quantities::text(5170).GetString(), rooms->getVal(), groups->getVal());
+    const QzArray<bool>& flags = range.roomRange();
+    auto flag = [&flags](int k) { return k < flags.GetSize() && flags[k]; };
+    std::unique_ptr<JnUiRoomOutput> out = JnUiRoomOutput::make(templatePath, flag(5));
+    out->setDocumentTexts(ZevaDbApp::getCurDwgPathAndName(), name->getVal(), title, rangeStyle->getVal());
+    double length = 2, area = 2, volume = 2;
+    JnUiQuantitiesDialogManager::instance().getPrecisions(length, area, volume, nullptr);
+    out->setPrecisions(length, area, volume);
+    const JnDbQntRoomCalculationData& data = page->calculation();
+    // Walls, ceilings, floors, circumference, furnishing.
+    for (int k : {0, 2, 1, 3, 4}) {
+        if (!flag(k)) continue;
+        QzAttrNode node;
+        (void)JnDbQntCalculationManager::instance().outputRoomObject(data, k + 1, &node);
+        switch (k) {
+        case 0: out->writeWallSurfaces(&node); break;
+        case 2: out->writeSlabSurfaces(&node); break;
+        case 1: out->writeFloorSurfaces(&node); break;
+        case 3: out->writeCircumference(&node); break;
+        default: out->writeFurnishingObjects(&node); break;
+        }
+    }
+    (void)out->run();
+}

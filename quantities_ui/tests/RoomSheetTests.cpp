@@ -1,0 +1,394 @@
+// The room quantities sheet and its main page: the records the sheet copies,
+// pages, body caches and placement, the area-changed marks, the results
+// cleared with the tender export told, the output kinds and the workbook
+// writers' order, and the main page's output list, template description,
+// default output, save prompt and calculate guard.
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "QuantitiesUiTestSupport.h"
+#include "RoomOutputRecorder.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/GaebExportDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStatic.h"
+#include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntMainPage.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
+#include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
+#include "kvbase/Clock.h"
+#include "kvbase/WinPath.h"
+#include "testkit/CompoundFile.h"
+#include "testkit/FixedClock.h"
+
+namespace {
+
+std::wstring sheetText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesUi", id); }
+
+JnDbQntRoomCalculationManager& roomManager() {
+    return dynamic_cast<JnDbQntRoomCalculationManager&>(JnDbQntCalculationManager::instance());
+}
+
+// The tender export: what operation 11 was last handed.
+class RecordingTender : public testkit::GaebExportDouble {
+public:
+    std::vector<void*> handed;
+    int runs = 0;
+    void setAppliedMaterialsPage(void* record) override { handed.push_back(record); }
+    void runOutput() override { ++runs; }
+};
+
+// Counts the calculations that the sheet marks as changed.
+class MarkCounter : public JnDbQntOutputRoomCalcManagerImp {
+public:
+    explicit MarkCounter(int& marks) : mMarks(marks) {}
+    Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId&, bool, bool) override {
+        ++mMarks;
+        return Korv::eOk;
+    }
+
+private:
+    int& mMarks;
+};
+
+QzQntSubEntityData roomFace(short kind, int type, double value, unsigned number) {
+    QzQntSubEntityData face;
+    face.setRoomObjType(kind);
+    face.setType(type);
+    if (kind == 1) {
+        QzQntWallData wall;
+        wall.area = value;
+        wall.height = 2.5;
+        wall.mainIds.Add(number);
+        face.setQuantities(&wall);
+    } else {
+        QzQntSlabData slab;
+        slab.area = value;
+        slab.mainIds.Add(number);
+        face.setQuantities(&slab);
+    }
+    return face;
+}
+
+JnDbQntRoomCalculationData oneRoom() {
+    QzQntRoomData room;
+    room.reduction = 0.3;
+    room.wallAreaChanged = true;
+    room.faces.Add(roomFace(1, 1, 10, 1));
+    room.faces.Add(roomFace(2, 5, 20, 2));
+    QzArray<QzQntRoomData> rooms;
+    rooms.Add(room);
+    JnDbQntRoomCalculationData data;
+    data.setName(L"Büro");
+    data.setDescription(L"Erdgeschoss");
+    data.setOutput(L"Raumbuch.xlt");
+    data.setRooms(rooms);
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> entries;
+    JnDbQntRoomCalculationData::QzQntRoomSelectionData entry;
+    entry.text1 = L"1.01";
+    entry.text2 = L"Büro";
+    entry.selected = true;
+    entries.Add(entry);
+    data.setSelection(entries);
+    data.setAllSelected(false);
+    return data;
+}
+
+class RoomSheetTest : public qntuitest::QuantitiesHostTest {
+protected:
+    void TearDown() override {
+        ZevaDbApp::setLoadedUiModules(mLoadedBefore);
+        QuantitiesHostTest::TearDown();
+    }
+    void storeRoomCalculation(const wchar_t* name, const wchar_t* output, const wchar_t* description = L"") {
+        JnDbQntRoomCalculationData record;
+        record.setName(name);
+        record.setDescription(description);
+        record.setRangeId(ZevaDictRoomRange::getStandardStyle(db));
+        record.setOutput(output);
+        ASSERT_TRUE(roomManager().saveRoomCalculation(record));
+    }
+    JnDbQntRoomCalculationData storedRoom(const wchar_t* name) {
+        JnDbQntRoomCalculationData record;
+        KvDbObjectId id;
+        if (QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), name, id, nullptr))
+            (void)roomManager().getRoomCalculationData(id, record);
+        return record;
+    }
+    // The number of rooms and the description stored with the named calculation (-1 when it does not open).
+    int storedRoomCount(const wchar_t* name, std::wstring* description = nullptr) {
+        KvDbObjectId id;
+        if (!QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), name, id, nullptr)) return -1;
+        ZevaDbQntRoomCalculation* calculation = nullptr;
+        if (kvdbOpenObject(calculation, id, KvDb::kForRead) != Korv::eOk) return -1;
+        const int n = static_cast<int>(calculation->roomsArray().GetSize());
+        if (description != nullptr) *description = calculation->description();
+        calculation->close();
+        return n;
+    }
+    INT_PTR runSheet(JnUiRoomQntPropSheet& sheet, std::function<void(kvui::DialogDriver&)> handler) {
+        sheet.enableMruAndPreview(false);
+        ui().expectDialog({L"ZevaQuantitiesUi", 1017}, std::move(handler));
+        return sheet.DoModal();
+    }
+    void loadTenderUi() {
+        QzArray<CString> loaded = mLoadedBefore;
+        loaded.Add(L"ZevaGaebExportUi");
+        ZevaDbApp::setLoadedUiModules(loaded);
+    }
+    QzArray<CString> mLoadedBefore = ZevaDbApp::loadedUiModules();
+};
+
+TEST_F(RoomSheetTest, ACopiedTakeOffEqualsItsSourceFieldByField) {
+    const JnDbQntRoomCalculationData source = oneRoom();
+    JnDbQntRoomCalculationData copy(source);
+    JnDbQntRoomCalculationData assigned;
+    assigned = source;
+    for (const JnDbQntRoomCalculationData* c : {&copy, &assigned}) {
+        EXPECT_EQ(c->name(), source.name());
+        EXPECT_EQ(c->description(), source.description());
+        EXPECT_EQ(c->output(), source.output());
+        EXPECT_EQ(c->allSelected(), source.allSelected());
+        ASSERT_EQ(c->selection().GetSize(), 1);
+        EXPECT_EQ(c->selection()[0].text1, CString(L"1.01"));
+        ASSERT_EQ(c->rooms().GetSize(), 1);
+        const QzQntRoomData& room = c->rooms()[0];
+        EXPECT_EQ(room.reduction, 0.3);
+        EXPECT_TRUE(room.wallAreaChanged);
+        ASSERT_EQ(room.faces.GetSize(), 2);
+        EXPECT_NE(room.faces[0].quantities(), source.rooms()[0].faces[0].quantities()) << "records are copied";
+        EXPECT_TRUE(room.faces[0].quantities()->isEqual(source.rooms()[0].faces[0].quantities()));
+    }
+    JnDbQntRoomCalculationData& self = assigned;
+    assigned = self;
+    EXPECT_EQ(assigned.rooms().GetSize(), 1) << "self-assignment changes nothing";
+    EXPECT_EQ(assigned.name(), source.name());
+}
+
+TEST_F(RoomSheetTest, FourPagesCachesForTheSheetsLifeAndItsPlacementRemembered) {
+    storeRoomCalculation(L"Standard", L"");
+    {
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        EXPECT_EQ(sheet.GetPageCount(), 4);
+        EXPECT_TRUE(QzDbCacheManager::instance().isActive());
+    }
+    EXPECT_FALSE(QzDbCacheManager::instance().isActive());
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    EXPECT_EQ(runSheet(sheet, [](kvui::DialogDriver& d) { d.ok(); }), IDOK);
+    QzRegistry_ dialogs(L"Room_Quantitities\\Dialog", KvDb::kForRead, CString(), false);
+    CString placement;
+    EXPECT_TRUE(dialogs.getString(L"RoomQntPropSheet Position", placement));
+    EXPECT_FALSE(placement.IsEmpty());
+    QzRegistry_ quantities(L"QUANTITIES", KvDb::kForRead, L"QUANTITIES", false);
+    CString last;
+    EXPECT_TRUE(quantities.getString(L"Room_Calculation", last));
+    EXPECT_EQ(last, CString(L"Standard")) << "OK stores the chosen calculation";
+}
+
+TEST_F(RoomSheetTest, OnlyChangedAreasMarkTheStoredCalculationsAndTheSheetClearsTheFlags) {
+    storeRoomCalculation(L"Standard", L"");
+    storeRoomCalculation(L"Umbau", L"");
+    int marks = 0;
+    JnDbQntCalculationManager::setFactory([&marks] { return std::make_unique<MarkCounter>(marks); });
+    { JnUiRoomQntPropSheet sheet(nullptr, 0, 0); }
+    EXPECT_EQ(marks, 0) << "neither flag set: nothing is marked";
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setWallAreaChanged(true);
+    vars->close();
+    { JnUiRoomQntPropSheet sheet(nullptr, 0, 0); }
+    EXPECT_EQ(marks, 2);
+    vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    EXPECT_FALSE(vars->wallAreaChanged()) << "the sheet clears the flags when it goes";
+    vars->close();
+    JnDbQntCalculationManager::setFactory(nullptr);
+}
+
+TEST_F(RoomSheetTest, AChangedRangeEmptiesTheResultsAndTheTenderExportLetsGoOfThem) {
+    storeRoomCalculation(L"Standard", L"");
+    RecordingTender tender;
+    testkit::AttachedService<ZevaIfGaebExport> attached(L"ZevaDbVarsGaebExport", &tender);
+    loadTenderUi();
+    {
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        sheet.mainPage()->chooser()->selectStyle(L"Standard", false);
+        sheet.setCalculated(true);
+        sheet.calculate();
+        ASSERT_FALSE(tender.handed.empty());
+        EXPECT_EQ(tender.handed.back(), &sheet.quantitiesPage()->calculation()) << "operation 11 gets the record";
+        sheet.quantitiesPage()->setCalculation(oneRoom());
+        sheet.childWasChanged(sheet.mainPage()->getProperty(1078), 0);
+        EXPECT_EQ(sheet.quantitiesPage()->calculation().rooms().GetSize(), 0);
+        EXPECT_EQ(tender.handed.back(), nullptr);
+        sheet.calculate();
+        EXPECT_NE(tender.handed.back(), nullptr);
+    }
+    EXPECT_EQ(tender.handed.back(), nullptr) << "the record's address does not outlive the sheet";
+}
+
+TEST_F(RoomSheetTest, TheExchangeKindWritesOnlyTheFileAndATemplateTheChosenKindsInWorkbookOrder) {
+    storeRoomCalculation(L"Standard", L"");
+    JnDbRangeData range;
+    range.setStrRange(QelRmCString(L"Drei"));
+    QzArray<bool> flags;
+    for (bool on : {true, true, true, false, false, false}) flags.Add(on);
+    range.setRoomRange(flags);
+    ASSERT_TRUE(JnDbRangeManager::instance().saveRoomRange(range));
+    testkit::RoomOutputRecorder recorder;
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    sheet.quantitiesPage()->setCalculation(oneRoom());
+    auto* outputs = dynamic_cast<QzUiStringComboBox*>(sheet.mainPage()->getProperty(1079));
+    ASSERT_NE(outputs, nullptr);
+    outputs->setVal(CString(sheetText(5204).c_str()));
+    ui().expectFile(L"C:\\Haus_rmm.xsa");
+    sheet.writeOutput();
+    EXPECT_TRUE(std::ifstream(driveC() + "/Haus_rmm.xsa").good());
+    EXPECT_EQ(recorder.record.made, 0) << "no workbook";
+
+    outputs->setVal(CString(sheetText(5206).c_str()));
+    ui().expectFile(L"C:\\Haus_rmm.xml");
+    sheet.writeOutput();
+    EXPECT_TRUE(std::ifstream(driveC() + "/Haus_rmm.xml").good()) << "the XML kind writes the room XML file";
+
+    outputs->setVal(L"Raumbuch.xlt");
+    dynamic_cast<QzUiStyleCombo*>(sheet.mainPage()->getProperty(1078))->setVal(L"Drei");
+    sheet.writeOutput();
+    EXPECT_EQ(recorder.record.calls, (std::vector<std::wstring>{L"walls", L"ceilings", L"floors", L"run"}));
+    EXPECT_EQ(recorder.record.range, L"Drei");
+    EXPECT_NE(recorder.record.templatePath.find(L"Raumbuch.xlt"), std::wstring::npos);
+    EXPECT_EQ(recorder.record.made, 1) << "one output for the run, gone after it";
+
+    RecordingTender tender;
+    testkit::AttachedService<ZevaIfGaebExport> attached(L"ZevaDbVarsGaebExport", &tender);
+    loadTenderUi();
+    outputs->setVal(CString(sheetText(5227).c_str()));
+    sheet.writeOutput();
+    EXPECT_EQ(tender.runs, 1) << "the hand-over runs the tender export";
+    EXPECT_EQ(recorder.record.made, 1);
+}
+
+TEST_F(RoomSheetTest, TheTemplateFolderIsTheParentOfTheApplicationFolderWithOrWithoutItsSeparator) {
+    const struct {
+        const wchar_t* application;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"D:\\Prog\\Ext\\Mod\\", L"D:\\Prog\\Ext\\Room\\"},
+        {L"D:\\Prog\\Ext\\Mod", L"D:\\Prog\\Ext\\Room\\"},
+        {L"Mod", L"\\Room\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zeva::quantities::roomTemplateFolder(c.application, L"\\Room\\"), CString(c.folder)) << c.application;
+}
+
+TEST_F(RoomSheetTest, TheOutputListTheDefaultTemplateAndTheTemplatesDescription) {
+    const std::string relative = "\\q56-room-templates-" + std::to_string(getpid()) + "\\";
+    const CString folder = zeva::quantities::roomTemplateFolder(ZevaUiAppQuantities::getApp()->appFolder().c_str(),
+                                                                 CString(relative.c_str()));
+    const std::string native = kv::WinPath::toNative(folder.GetString());
+    std::filesystem::create_directories(native);
+    ASSERT_TRUE(testkit::writeCompoundFile(native + "/Raumbuch.xlt", "\005SummaryInformation",
+                                           testkit::summaryInformation({{6, testkit::textProperty("Raumbuch Standard")}})));
+    std::ofstream(native + "/a.XLT", std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
+    std::ofstream(native + "/Notiz.txt") << "x";
+    {
+        QzRegistry_ reg(L"QUANTITIES", KvDb::kForWrite, L"QUANTITIES", false);
+        ASSERT_TRUE(reg.setString(L"Room", CString(relative.c_str())));
+    }
+    storeRoomCalculation(L"Standard", L"");
+    for (bool tender : {false, true}) {
+        if (tender) loadTenderUi();
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        runSheet(sheet, [&](kvui::DialogDriver& d) {
+            JnUiRoomQntMainPage* page = sheet.mainPage();
+            auto* outputs = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1079));
+            ASSERT_NE(outputs, nullptr);
+            std::vector<std::wstring> items;
+            for (int i = 0; i < outputs->GetCount(); ++i) {
+                CString item;
+                outputs->GetLBText(i, item);
+                items.push_back(item.GetString());
+            }
+            std::vector<std::wstring> expected = {L"a.XLT", L"Raumbuch.xlt", sheetText(5204), sheetText(5206)};
+            if (tender) expected.push_back(sheetText(5227));
+            EXPECT_EQ(items, expected);
+            EXPECT_EQ(outputs->getVal(), CString(L"Trelvo_Massen_R\u00e4ume.xlt")) << "an empty output";
+            EXPECT_EQ(std::wstring(page->outputDescription(L"Raumbuch.xlt").GetString()), L"Raumbuch Standard");
+            EXPECT_EQ(std::wstring(page->outputDescription(L"a.XLT").GetString()), sheetText(4005));
+            EXPECT_EQ(std::wstring(page->outputDescription(CString(sheetText(5206).c_str())).GetString()),
+                      sheetText(5207));
+            d.cancel();
+        });
+    }
+    EXPECT_EQ(storedRoom(L"Standard").output(), CString(L"Trelvo_Massen_R\u00e4ume.xlt"))
+        << "the page stores the default output";
+    std::filesystem::remove_all(native);
+}
+
+TEST_F(RoomSheetTest, ACalculateClickRightAfterEnablingIsIgnored) {
+    testkit::FixedClock clock("2024-05-01T10:00:00");
+    JnUiRoomQntMainPage page(L"ZevaQuantitiesUi", 1017, 0);
+    EXPECT_TRUE(page.enableCalculateButton(true));
+    kv::Clock::advance(100);
+    EXPECT_FALSE(page.enableCalculateButton(false)) << "0.1 s after enabling";
+    kv::Clock::advance(300);
+    EXPECT_TRUE(page.enableCalculateButton(false));
+}
+
+TEST_F(RoomSheetTest, SwitchingCalculationsAsksAndCancelKeepsTheOldName) {
+    storeRoomCalculation(L"Standard", L"Alt.xlt", L"vorher");
+    storeRoomCalculation(L"Umbau", L"Umbau.xlt", L"anders");
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        JnUiRoomQntMainPage* page = sheet.mainPage();
+        QzUiCatalogGroup* chooser = page->chooser();
+        auto* outputs = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1079));
+        ASSERT_NE(outputs, nullptr);
+        // An edit, then Umbau chosen: Cancel keeps the edit under the old name.
+        outputs->setVal(CString(sheetText(5204).c_str()));
+        page->setModified(true);
+        ui().expectMessageBox(IDCANCEL);
+        d.select(1080, L"Umbau");
+        EXPECT_EQ(chooser->getSelectedName(), CString(L"Standard"));
+        EXPECT_TRUE(page->isModified());
+        // Now Yes: the edit is stored under the name shown before the switch.
+        ui().expectMessageBox(IDYES);
+        d.select(1080, L"Umbau");
+        EXPECT_EQ(chooser->getSelectedName(), CString(L"Umbau"));
+        EXPECT_EQ(outputs->getVal(), CString(L"Umbau.xlt"));
+        d.cancel();
+    });
+    EXPECT_EQ(storedRoom(L"Standard").output(), CString(sheetText(5204).c_str()));
+    std::wstring description;
+    (void)storedRoomCount(L"Standard", &description);
+    EXPECT_EQ(description, L"vorher") << "stored under the previous name with its previous description";
+    EXPECT_EQ(storedRoom(L"Umbau").output(), CString(L"Umbau.xlt"));
+}
+
+TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
+    storeRoomCalculation(L"Standard", L"");
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        sheet.setCalculated(true);
+        sheet.quantitiesPage()->setCalculation(oneRoom());
+        sheet.mainPage()->enableOutputButton(true);
+        ASSERT_TRUE(d.page(3));
+        d.cancel();
+    });
+    EXPECT_EQ(storedRoomCount(L"Standard"), 1);
+}
+
+} // namespace
