@@ -1,0 +1,7 @@
+# The template outputs of the area evaluation into spreadsheet workbooks.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnXlDispatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputDrawings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTemplate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTemplateCells.cpp)
+list(APPEND AREASUI_PRIVATE_LINKS kvcom)
