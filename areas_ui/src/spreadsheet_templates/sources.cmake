@@ -3,5 +3,7 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnXlDispatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnOutputDrawings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnOutputTemplate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTemplateCells.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTemplateCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTabColTemplate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputTabColRooms.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvcom)
