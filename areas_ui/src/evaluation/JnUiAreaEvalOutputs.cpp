@@ -1,6 +1,8 @@
 /// \file The outputs of the area evaluation.
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
 
+#include "ZevaAreasUi/JnUiFormWoflOutput.h"
+#include "ZevaAreasUi/JnUiNFADin277Output.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 
 namespace {
@@ -19,21 +21,26 @@ JnUiAreaEvalOutputs& JnUiAreaEvalOutputs::instance() {
 
 void JnUiAreaEvalOutputs::setInstance(JnUiAreaEvalOutputs* outputs) { replacedOutputs() = outputs; }
 
-bool JnUiAreaEvalOutputs::formWofl(const CString&, const CString&, const QzArray<AreaEvalData>&,
-                                   const QzArray<AreaEvalData>&) {
-    return false;
+bool JnUiAreaEvalOutputs::formWofl(const CString& templatePath, const CString& outputPath,
+                                   const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups) {
+    JnUiFormWoflOutput output(templatePath, outputPath, rooms, groups);
+    return output.run();
 }
-bool JnUiAreaEvalOutputs::formLiving(const CString&, const CString&, const QzArray<AreaEvalData>&,
-                                     const QzArray<AreaEvalData>&) {
-    return false;
+bool JnUiAreaEvalOutputs::formLiving(const CString& templatePath, const CString& outputPath,
+                                     const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups) {
+    JnUiFormLivingOutput output(templatePath, outputPath, rooms, groups);
+    return output.run();
 }
 bool JnUiAreaEvalOutputs::template2BV(const CString&, const CString&, const QzArray<AreaEvalData>&,
                                       const QzArray<AreaEvalData>&, CWnd*) {
     return false;
 }
-bool JnUiAreaEvalOutputs::nfaDin277(const CString&, const CString&, const QzArray<AreaEvalData>&,
-                                    const QzArray<AreaEvalData>&, CWnd*) {
-    return false;
+bool JnUiAreaEvalOutputs::nfaDin277(const CString& templatePath, const CString& outputPath,
+                                    const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups,
+                                    CWnd* sheet) {
+    JnUiNFADin277Output output(templatePath, outputPath, rooms, groups, sheet);
+    output.run();
+    return true;
 }
 bool JnUiAreaEvalOutputs::gfaDin277(const CString&, const CString&) { return false; }
 bool JnUiAreaEvalOutputs::tableColumns(const CString&, const CString&, const QzArray<AreaEvalData>&,
