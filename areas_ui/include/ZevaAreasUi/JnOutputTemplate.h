@@ -11,6 +11,7 @@
 /// saves. Automation failures end the run with the error dump on standard
 /// output and a message to the user.
 #include "ZevaAreasUi/JnOutputDrawings.h"
+#include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/JnXlDispatch.h"
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
@@ -127,8 +128,9 @@ private:
     void collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, const SubRoomGroupList& written,
                           SubRoomGroupList& list, QzArray<KvDbObjectId>& chain);
     CString numberOf(const SubRoomGroup& identity, bool& readable);
-    void showFailure(unsigned textId, const CString& detail);
+    /// Tells the user why the run did not complete.
+    void showFailure(unsigned textId);
 
     JnOutputDrawings m_drawings;
-    bool m_comInitialised = false;
+    JnUiExcelAutomation::Apartment m_apartment;
 };

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "JnOutputRoomEntries.h"
 #include "JnOutputTabColSupport.h"
 #include "ZevaAreasUi/JnOutputTabColTemplate.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
-#include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -23,66 +22,6 @@
 namespace {
 
 using zeva::areas::text;
-
-// The tag of a contour that a reduction left without area.
-constexpr const wchar_t* kNoAreaTag = L"0AREA";
-
-// One area entry of a room: the main area (index 0) or a sub-area.
-struct RoomEntry {
-    CString name;
-    char sign = '+';
-    unsigned short factor = 100;
-    QelGeProfile contour;
-    QelGeProfile dissection;
-    QzArray<double> edges;
-    int refurbishClass = 0;
-};
-
-QzArray<RoomEntry> entriesOf(const ZevaDbAreaRoom& room) {
-    QzArray<RoomEntry> entries;
-    RoomEntry main;
-    main.name = room.mainAreaName().GetString();
-    main.factor = room.accountability();
-    main.contour = room.profile();
-    main.dissection = room.dissectProfile();
-    main.edges = room.fixedReductionByEdgesArray();
-    entries.Add(std::move(main));
-    const QzArray<ZevaDbAreaRoom::SubAreaData>& subs = room.subAreas();
-    for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
-        RoomEntry e;
-        e.name = subs[i].name;
-        e.sign = subs[i].sign;
-        e.factor = subs[i].accountability;
-        e.contour = subs[i].profile;
-        e.dissection = subs[i].dissectProfile;
-        e.edges = subs[i].fixedReductionByEdgesArray;
-        e.refurbishClass = subs[i].refurbishClassification;
-        entries.Add(std::move(e));
-    }
-    return entries;
-}
-
-double firstRingArea(const QelGeProfile& profile) {
-    const QelGeRing* ring = profile.ringAt(0);
-    return ring != nullptr ? ring->area() : 0.0;
-}
-
-// The sign shown for a shape and its value with the entry's sign applied.
-CString signTextOf(char sign, double& value) {
-    CString s;
-    if (value < 0.0)
-        s = sign == '+' ? L"-" : L"+";
-    else
-        s = CString(static_cast<wchar_t>(sign));
-    if (sign == '-') value = -value;
-    return s;
-}
-
-ZevaIfRefurbish* tabColRefurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
 
 CString positionText(int number) {
     CString s;
@@ -160,7 +99,6 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                                                                          ZevaDbAreaRoom* room, int& row,
                                                                          ZevaDbRoomGroup* group) {
     const tabcol::Precisions p = tabcol::precisions();
-    ZevaIfRefurbish* refurbish = tabColRefurbishService();
     const bool convert = QelUnit::unitMode(db) == 1;
     const double length = convert ? QelUnit::lengthFactor(db, 2, 0, 0) : 1.0;
     const double squared = length * length;
@@ -169,21 +107,14 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
     const double groupReduction =
         group != nullptr && group->isGlobalReduction() ? group->globalReduction() : 0.0;
     const bool fixedMode = room->isFixedReduction() && groupReduction == 0.0;
-    QzArray<RoomEntry> entries, unreduced;
-    if (fixedMode) {
-        // The reduced contours come from a copy; the room itself keeps the unreduced ones.
-        std::unique_ptr<ZevaDbAreaRoom> copy(ZevaDbAreaRoom::cast(room->clone()));
-        if (copy) {
-            (void)updateFixedReductionProfiles(copy.get());
-            entries = entriesOf(*copy);
-        } else {
-            entries = entriesOf(*room);
-        }
-        unreduced = entriesOf(*room);
-    } else {
-        entries = entriesOf(*room);
-    }
-    const QzArray<ZevaDbAreaRoom::SubAreaData>& ownSubs = room->subAreas();
+    QzArray<JnOutputRooms::Entry> entries = JnOutputRooms::entriesOf(*room, fixedMode);
+    QzArray<JnOutputRooms::Entry> unreduced;
+    if (fixedMode) unreduced = JnOutputRooms::entriesOf(*room);
+    JnOutputRooms::Filter filter;
+    filter.considerRefurbish = m_considerRefurbish;
+    filter.ignoreDemolished = m_ignoreDemolished;
+    filter.neglectBelow = m_neglectBelow;
+    filter.negligibleArea = m_negligibleArea;
 
     int position = 1, shapeNumber = 1;
     double floorSum = 0.0, weightedSum = 0.0, unreducedSum = 0.0;
@@ -191,32 +122,12 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
         setExcelCellNumber(sheet, cellAddress(column, r), value, p.area, p.rounding);
     };
     for (INT_PTR k = 0; k < entries.GetSize(); ++k) {
-        RoomEntry& e = entries[k];
-        if (m_considerRefurbish && refurbish != nullptr &&
-            ((e.refurbishClass == 1 && m_ignoreDemolished) || (e.refurbishClass == 2 && !m_ignoreDemolished)))
-            continue;
-        double testArea = k == 0 ? room->profile().area() : ownSubs[k - 1].area(false, false, 0.0, 0.0);
-        if (convert) testArea *= squared;
-        double factor = e.factor / 100.0;
-        if (k > 0 && e.sign == '-' && e.factor == 0) factor = 1.0;
-        if (e.sign != '+') testArea *= factor;
-        if (k > 0 && m_neglectBelow && m_negligibleArea > testArea) continue;
-
+        JnOutputRooms::Entry& e = entries[k];
+        if (JnOutputRooms::isDropped(e, k, *room, squared, filter)) continue;
+        const double factor = JnOutputRooms::shareOf(e, k);
         const int entryFirst = row;
-        bool showsReduction = false;
-        if (fixedMode) {
-            if (room->isGlobalFixedReduction()) {
-                showsReduction = std::fabs(room->fixedReduction()) > 1e-5;
-            } else {
-                for (INT_PTR i = 0; i < e.edges.GetSize() && !showsReduction; ++i)
-                    showsReduction = std::fabs(e.edges[i]) > 1e-6;
-            }
-        }
-        CString name = e.name;
-        name.TrimRight();
-        if (showsReduction) name += L" " + text(tabcol::kTextFixedReduction);
-        writeText(sheet, tabcol::kColEntry, entryFirst, name);
-        const bool noArea = e.contour.name() == kNoAreaTag;
+        writeText(sheet, tabcol::kColEntry, entryFirst, JnOutputRooms::entryName(e, *room, fixedMode));
+        const bool noArea = e.noArea();
 
         if (m_extraColumns) {
             for (int r = 0; r < e.dissection.numRings(); ++r, ++row, ++position) {
@@ -225,7 +136,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 CString formula;
                 double v = 0.0;
                 (void)JnDbAreaDissection::getShapeFormula(db, ring, formula, v);
-                const CString sign = signTextOf(e.sign, v);
+                const CString sign = JnOutputRooms::signText(e.sign, v);
                 const CString plain = sign + L" " + formula;
                 CString weightedText = plain;
                 double weighted = v;
@@ -257,13 +168,13 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 }
             }
             if (fixedMode) {
-                const RoomEntry& u = unreduced[k];
+                const JnOutputRooms::Entry& u = unreduced[k];
                 int r2 = entryFirst;
                 for (int r = 0; r < u.dissection.numRings(); ++r, ++r2, ++shapeNumber) {
                     CString formula;
                     double v = 0.0;
                     (void)JnDbAreaDissection::getShapeFormula(db, *u.dissection.ringAt(r), formula, v);
-                    const CString sign = signTextOf(e.sign, v);
+                    const CString sign = JnOutputRooms::signText(e.sign, v);
                     if (e.factor != 100 && !isSingleCharacter(sign, L'+') && k > 0) {
                         frameRange(sheet, c.unreduced.number, r2, c.unreduced.value, r2);
                         continue;
@@ -278,7 +189,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 row = std::max(row, r2);
             }
         } else {
-            double entryArea = firstRingArea(e.contour) * (convert ? squared : 1.0);
+            double entryArea = JnOutputRooms::firstRingArea(e.contour) * (convert ? squared : 1.0);
             if (e.sign == '-') entryArea = -entryArea;
             double floor = entryArea, weighted = entryArea, unreducedValue = entryArea;
             if (noArea) floor = weighted = entryArea = 0.0;
@@ -302,7 +213,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 frameRange(sheet, c.unreduced.label, row, c.unreduced.value, row);
             } else {
                 if (fixedMode) {
-                    unreducedValue = firstRingArea(unreduced[k].contour) * (convert ? squared : 1.0);
+                    unreducedValue = JnOutputRooms::firstRingArea(unreduced[k].contour) * (convert ? squared : 1.0);
                     if (e.sign == '-') unreducedValue = -unreducedValue;
                 }
                 number(unreducedValue, c.unreduced.value, row);
@@ -359,10 +270,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
     }
 
     frameRange(sheet, tabcol::kColEntry, row, m_lastColumn, row);
-    JnXl::Ref totalRange = JnXl::object(sheet, JnXl::disp::Range,
-                                        {_variant_t(rangeAddress(tabcol::kColEntry, row, m_lastColumn, row).GetString())});
-    JnXl::Ref font = JnXl::object(totalRange.get(), JnXl::disp::Font);
-    JnXl::put(font.get(), JnXl::disp::Bold, _variant_t(true));
+    JnUiExcelAutomation::bold(sheet, rangeAddress(tabcol::kColEntry, row, m_lastColumn, row));
     const CString label = text(tabcol::kTextRoomTotal);
     const double values[] = {floorTotal, weightedTotal, unreducedSum};
     const tabcol::Block* blocks[] = {&c.floor, &c.weighted, &c.unreduced};

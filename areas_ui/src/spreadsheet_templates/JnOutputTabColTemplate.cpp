@@ -30,9 +30,7 @@ namespace {
 using tabcol::columnsOf;
 using zeva::areas::text;
 
-JnXl::Ref tabColRange(IDispatch* sheet, const CString& address) {
-    return JnXl::object(sheet, JnXl::disp::Range, {_variant_t(address.GetString())});
-}
+JnXl::Ref tabColRange(IDispatch* sheet, const CString& address) { return JnUiExcelAutomation::rangeOf(sheet, address); }
 
 // Number format and horizontal alignment of the rows from `first` to 2000 of columns c1 to c2.
 void formatColumns(IDispatch* sheet, int c1, int c2, int first, const CString& pattern, short alignment = 0) {
@@ -60,6 +58,17 @@ Factor unitsOf(KvDbDatabase* db) {
     return f;
 }
 
+JnOutputTabColTemplate::Totals sumOf(const QzArray<JnOutputTabColTemplate::Totals>& list) {
+    JnOutputTabColTemplate::Totals sum;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        sum.perimeter += list[i].perimeter;
+        sum.area += list[i].area;
+        sum.weightedArea += list[i].weightedArea;
+        sum.unreducedArea += list[i].unreducedArea;
+    }
+    return sum;
+}
+
 } // namespace
 
 JnOutputTabColTemplate::JnOutputTabColTemplate(const CString& templatePath, CString* outputPath,
@@ -78,24 +87,19 @@ void JnOutputTabColTemplate::getSheetNameIds(int& first, int& second) {
 }
 
 bool JnOutputTabColTemplate::isFirstSheet(IDispatch* sheet) const {
-    return CString(static_cast<const wchar_t*>(_bstr_t(JnXl::get(sheet, JnXl::disp::Name)))) ==
-           text(tabcol::kTextFirstSheet);
+    return JnUiExcelAutomation::sheetName(sheet) == text(tabcol::kTextFirstSheet);
 }
 
 bool JnOutputTabColTemplate::isSecondSheet(IDispatch* sheet) const {
-    return CString(static_cast<const wchar_t*>(_bstr_t(JnXl::get(sheet, JnXl::disp::Name)))) ==
-           text(tabcol::kTextSecondSheet);
+    return JnUiExcelAutomation::sheetName(sheet) == text(tabcol::kTextSecondSheet);
 }
 
 void JnOutputTabColTemplate::boldRow(IDispatch* sheet, int row) const {
-    JnXl::Ref range = tabColRange(sheet, rangeAddress(0, row, m_lastColumn, row));
-    JnXl::Ref font = JnXl::object(range.get(), JnXl::disp::Font);
-    JnXl::put(font.get(), JnXl::disp::Bold, _variant_t(true));
+    JnUiExcelAutomation::bold(sheet, rangeAddress(0, row, m_lastColumn, row));
 }
 
 void JnOutputTabColTemplate::writeText(IDispatch* sheet, int column, int row, const CString& value) {
-    JnXl::Ref range = tabColRange(sheet, cellAddress(column, row));
-    JnXl::put(range.get(), JnXl::disp::Value, _variant_t(value.GetString()));
+    JnUiExcelAutomation::putText(sheet, cellAddress(column, row), value);
 }
 
 void JnOutputTabColTemplate::writeNumber(IDispatch* sheet, int column, int row, double value) {
@@ -104,14 +108,9 @@ void JnOutputTabColTemplate::writeNumber(IDispatch* sheet, int column, int row, 
 }
 
 void JnOutputTabColTemplate::prepareSheet(IDispatch* sheet) {
-    JnXl::Ref column = tabColRange(sheet, L"A1:A100");
-    const CString marker = text(tabcol::kTextHeadMarker);
-    JnXl::Ref found = JnXl::object(column.get(), JnXl::disp::Find,
-                                   {_variant_t(marker.GetString()), JnXl::missing(), JnXl::missing(), JnXl::missing(),
-                                    JnXl::missing(), _variant_t(1)},
-                                   DISPATCH_METHOD);
-    if (!found) return;
-    const int first = static_cast<long>(JnXl::get(found.get(), JnXl::disp::Row)) + 1;
+    int markerRow = 0;
+    if (!JnUiExcelAutomation::find(sheet, L"A1:A100", text(tabcol::kTextHeadMarker), markerRow)) return;
+    const int first = markerRow + 1;
     // The template's sample rows below the head go.
     CString samples;
     samples.Format(L"A%d:Z100", first);
@@ -258,13 +257,7 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
         writeText(sheet, tabcol::kColDescription, row, group->description().GetString());
     }
     row += 1;
-    Totals sum;
-    for (INT_PTR i = 0; i < totals.GetSize(); ++i) {
-        sum.perimeter += totals[i].perimeter;
-        sum.area += totals[i].area;
-        sum.weightedArea += totals[i].weightedArea;
-        sum.unreducedArea += totals[i].unreducedArea;
-    }
+    Totals sum = sumOf(totals);
     if (group != nullptr && isSecondSheet(sheet)) {
         const Factor f = unitsOf(db);
         const double squared = f.convert ? f.length * f.length : 1.0;
@@ -336,14 +329,7 @@ void JnOutputTabColTemplate::writeTotals(IDispatch* sheet, int& row) {
     writeText(sheet, tabcol::kColNumber, row, text(tabcol::kTextSheetTotal));
     row += 1;
     const bool first = isFirstSheet(sheet);
-    const QzArray<Totals>& list = first ? m_firstSheetTotals : m_secondSheetTotals;
-    Totals sum;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        sum.perimeter += list[i].perimeter;
-        sum.area += list[i].area;
-        sum.weightedArea += list[i].weightedArea;
-        sum.unreducedArea += list[i].unreducedArea;
-    }
+    Totals sum = sumOf(first ? m_firstSheetTotals : m_secondSheetTotals);
     if (isSecondSheet(sheet)) {
         sum.weightedArea = m_secondSheetLivingArea;
         sum.area = m_secondSheetArea;

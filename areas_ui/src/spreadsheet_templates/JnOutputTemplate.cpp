@@ -19,7 +19,6 @@ namespace {
 // Messages of a run that did not complete (the caption is the evaluation's).
 constexpr unsigned kTextCaption = 5040;
 constexpr unsigned kTextNoApplication = 37200;
-constexpr unsigned kTextAutomationError = 37201;
 constexpr unsigned kTextSideDrawing = 37202;
 
 KvDbDatabase* workingDatabase() { return kvdbHostApplicationServices()->workingDatabase(); }
@@ -40,44 +39,22 @@ ZevaIfRefurbish* templateRefurbishService() {
 }
 
 // The sheet of that name, else a new one given the name.
-JnXl::Ref sheetNamed(IDispatch* sheets, const CString& name) {
+JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
     try {
-        JnXl::Ref found = JnXl::object(sheets, JnXl::disp::Item, {_variant_t(name.GetString())});
-        if (found) return found;
+        return JnUiExcelAutomation::sheetByText(sheets, textId);
     } catch (const _com_error&) {
         // The template lacks the sheet: it is added below.
     }
     JnXl::Ref added = JnXl::object(sheets, JnXl::disp::Add, {}, DISPATCH_METHOD);
-    JnXl::put(added.get(), JnXl::disp::Name, _variant_t(name.GetString()));
+    JnUiExcelAutomation::rename(added.get(), zeva::areas::text(textId));
     return added;
 }
-
-// Puts the application's alerts back to the value read, however the run ends.
-class AlertsGuard {
-public:
-    AlertsGuard(IDispatch* app, bool was) : mApp(app), mWas(was) {}
-    AlertsGuard(const AlertsGuard&) = delete;
-    AlertsGuard& operator=(const AlertsGuard&) = delete;
-    ~AlertsGuard() {
-        try {
-            JnXl::put(mApp, JnXl::disp::DisplayAlerts, _variant_t(mWas));
-        } catch (const _com_error&) {
-            // The run reports its own failure; the application no longer answers.
-        }
-    }
-
-private:
-    IDispatch* mApp;
-    bool mWas;
-};
 
 } // namespace
 
 JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath,
                                    const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups)
     : m_groups(groups), m_rooms(rooms), m_templatePath(templatePath), m_outputPath(outputPath) {
-    const HRESULT hr = CoInitialize(nullptr);
-    m_comInitialised = hr == S_OK || hr == S_FALSE;
     ZevaIfRefurbish* refurbish = templateRefurbishService();
 
     KvDbDatabase* db = workingDatabase();
@@ -106,42 +83,35 @@ JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputP
     }
 }
 
-JnOutputTemplate::~JnOutputTemplate() {
-    if (m_comInitialised) CoUninitialize();
-}
+JnOutputTemplate::~JnOutputTemplate() = default;
 
-void JnOutputTemplate::showFailure(unsigned textId, const CString& detail) {
+void JnOutputTemplate::showFailure(unsigned textId) {
     JnDbDwgManager* manager = ZevaDbApp::getDwgManager();
     if (manager == nullptr) return;
-    CString message = zeva::areas::text(textId);
-    if (!detail.IsEmpty()) message += L"\n" + detail;
-    (void)manager->messageBox(message, zeva::areas::text(kTextCaption), MB_OK | MB_ICONERROR);
+    (void)manager->messageBox(zeva::areas::text(textId), zeva::areas::text(kTextCaption), MB_OK | MB_ICONERROR);
 }
 
 void JnOutputTemplate::writeToWorkbook() {
     JnXl::Ref app = JnXl::attachApplication();
     if (!app) {
-        showFailure(kTextNoApplication, CString());
+        showFailure(kTextNoApplication);
         return;
     }
     int status = 0;
     try {
-        JnXl::put(app.get(), JnXl::disp::Visible, _variant_t(true));
-        JnXl::Ref books = JnXl::object(app.get(), JnXl::disp::Workbooks);
-        JnXl::Ref book =
-            JnXl::object(books.get(), JnXl::disp::Open, {_variant_t(m_templatePath.GetString())}, DISPATCH_METHOD);
-        JnXl::Ref sheets = JnXl::object(book.get(), JnXl::disp::Sheets);
+        JnXl::Ref book, sheets;
+        JnUiExcelAutomation::showAndOpen(app.get(), m_templatePath, book, sheets);
         int firstId = 0, secondId = 0;
         getSheetNameIds(firstId, secondId);
 
-        JnXl::Ref first = sheetNamed(sheets.get(), zeva::areas::text(firstId));
+        JnXl::Ref first = sheetNamed(sheets.get(), static_cast<unsigned>(firstId));
         JnXl::call(first.get(), JnXl::disp::Activate);
         writeDrawingHeader(first.get());
         prepareSheet(first.get());
         int row1 = 0;
         const int status1 = fillSheet(first.get(), row1);
 
-        JnXl::Ref second = sheetNamed(sheets.get(), zeva::areas::text(secondId));
+        JnXl::Ref second = sheetNamed(sheets.get(), static_cast<unsigned>(secondId));
         JnXl::call(second.get(), JnXl::disp::Activate);
         writeDrawingHeader(second.get());
         prepareSheet(second.get());
@@ -154,22 +124,17 @@ void JnOutputTemplate::writeToWorkbook() {
         fillUngroupedRooms(first.get(), row1);
         writeTotals(first.get(), row1);
 
-        const bool alerts = static_cast<bool>(JnXl::get(app.get(), JnXl::disp::DisplayAlerts));
-        AlertsGuard restore(app.get(), alerts);
-        JnXl::put(app.get(), JnXl::disp::DisplayAlerts, _variant_t(false));
+        const JnUiExcelAutomation::QuietAlerts quiet(app.get());
         // Both limits use the row the last preparation (the second sheet's) found.
         if (row2 < m_firstRow + 3) JnXl::call(second.get(), JnXl::disp::Delete);
         // A workbook keeps at least one sheet.
         if (row1 < m_firstRow + 4 && static_cast<long>(JnXl::get(sheets.get(), JnXl::disp::Count)) > 1)
             JnXl::call(first.get(), JnXl::disp::Delete);
     } catch (const _com_error& error) {
-        reportComError(error);
-        CString detail = error.Description().c_str();
-        if (detail.IsEmpty()) detail = error.ErrorMessage().c_str();
-        showFailure(kTextAutomationError, detail);
+        JnUiExcelAutomation::reportAndShow(error);
         return;
     }
-    if (status == kSideDrawingUnreadable) showFailure(kTextSideDrawing, CString());
+    if (status == kSideDrawingUnreadable) showFailure(kTextSideDrawing);
 }
 
 bool JnOutputTemplate::markRoomUsed(const SubRoomGroup& identity) {

@@ -21,9 +21,7 @@ constexpr double kPictureInset = 2.0;
 // Row heights are measured in blocks of this many rows.
 constexpr int kRowsPerBlock = 245;
 
-JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) {
-    return JnXl::object(sheet, JnXl::disp::Range, {_variant_t(address.GetString())});
-}
+JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAutomation::rangeOf(sheet, address); }
 
 // Writes UTF-8 to standard output, into the same stream the transcript echoes to.
 void printWide(const std::wstring& text) {
@@ -84,15 +82,8 @@ void JnOutputTemplate::reportComError(const _com_error& error) {
 }
 
 void JnOutputTemplate::writeDrawingHeader(IDispatch* sheet) {
-    JnXl::Ref column = rangeOf(sheet, L"A1:A100");
-    const CString marker = zeva::areas::text(kTextHeaderMarker);
-    JnXl::Ref found = JnXl::object(column.get(), JnXl::disp::Find,
-                                   {_variant_t(marker.GetString()), JnXl::missing(), JnXl::missing(), JnXl::missing(),
-                                    JnXl::missing(), _variant_t(1)},
-                                   DISPATCH_METHOD);
-    if (!found) return;
-    const int row = static_cast<long>(JnXl::get(found.get(), JnXl::disp::Row));
-    const int col = static_cast<long>(JnXl::get(found.get(), JnXl::disp::Column));
+    int row = 0, col = 0;
+    if (!JnUiExcelAutomation::find(sheet, L"A1:A100", zeva::areas::text(kTextHeaderMarker), row, &col)) return;
     // The column number counted from 1 is the index of the column to its right.
     JnXl::Ref right = rangeOf(sheet, cellAddress(col, row));
     JnXl::call(right.get(), JnXl::disp::ClearNotes);
