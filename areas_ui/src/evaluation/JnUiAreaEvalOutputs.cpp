@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
 
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
+#include "ZevaAreasUi/JnOutputGFADIN277Template.h"
 #include "ZevaAreasUi/JnOutputTabColTemplate.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
@@ -48,7 +49,11 @@ bool JnUiAreaEvalOutputs::nfaDin277(const CString& templatePath, const CString& 
     output.run();
     return true;
 }
-bool JnUiAreaEvalOutputs::gfaDin277(const CString&, const CString&) { return false; }
+bool JnUiAreaEvalOutputs::gfaDin277(const CString& templatePath, const CString& outputPath) {
+    JnOutputGFADIN277Template output(templatePath, outputPath);
+    (void)output.run();
+    return true;
+}
 bool JnUiAreaEvalOutputs::tableColumns(const CString& templatePath, const CString& outputPath,
                                        const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups) {
     CString output = outputPath;
