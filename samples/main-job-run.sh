@@ -181,6 +181,13 @@ for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
   echo "== XML output: C:\\out\\$f ($(stat -c %s "$OUT/c/out/$f") bytes), xmllint: $lint =="
   [ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-$f.txt" >&2; exit 1; }
 done
+# The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
+# without and with a global reduction, through the table-column template into the spreadsheet
+# application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
+run_areas main-job-tabcol.kvs tabcol-transcript.txt
+[ -s "$OUT/c/out/areas-tabcol.xlsx" ] || { echo "main job: the table-column step wrote no out/areas-tabcol.xlsx" >&2; exit 1; }
+cp "$OUT/c/out/areas-tabcol.xlsx" "$OUT/areas-tabcol.xlsx"
+echo "== table columns: $(grep -m1 '^Table columns' "$OUT/tabcol-transcript.txt"); sheet totals: $(grep -A1 'A[0-9]*="Gesamtsumme"' "$OUT/tabcol-transcript.txt" | grep -o 'O[0-9]*=[-0-9.]*\|R[0-9]*=[-0-9.]*' | paste -sd' '); out/areas-tabcol.xlsx ($(stat -c %s "$OUT/areas-tabcol.xlsx") bytes) =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -40,7 +40,7 @@ protected:
         AreasHostTest::SetUp();
         setVars(0, 0);
     }
-    void setVars(int collection, int calculation, bool neglect = false, double negligible = 0.0) {
+    void setVars(int collection, int calculation, bool neglect = false, double negligible = 0.0, bool sketch = false) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collection));
@@ -49,6 +49,7 @@ protected:
         vars->setNegligibleArea(negligible);
         vars->setLengthPrecision(2);
         vars->setAreaPrecision(2);
+        vars->setIncludeSketch(sketch);
         vars->close();
         collectionType = collection;
     }
@@ -248,6 +249,27 @@ inline void writeTabColTemplate(const std::string& path, bool thirdSheet = false
             for (int c = 0; c < 21; ++c) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 1.5, sample);
     }
     if (thirdSheet) worksheet_write_string(workbook_add_worksheet(wb, "Hinweise"), 0, 0, "Vorlage", nullptr);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+} // namespace templatetest
+
+namespace templatetest {
+
+// A template with two sheets named by `firstId` and `secondId`, the drawing marker
+// in A2, the head marker (text 8005, or the drawing marker when `headId` is 8003)
+// in `headRow` and sample rows below it.
+inline void writeTwoSheetTemplate(const std::string& path, unsigned firstId, unsigned secondId, int headRow = 5) {
+    lxw_workbook* wb = workbook_new(path.c_str());
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    for (unsigned id : {firstId, secondId}) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, utf8(zeva::areas::text(id)).c_str());
+        worksheet_write_string(ws, 1, 0, utf8(zeva::areas::text(8003)).c_str(), bold);
+        worksheet_write_string(ws, static_cast<lxw_row_t>(headRow - 1), 0, utf8(zeva::areas::text(8005)).c_str(), bold);
+        for (int r = headRow; r < headRow + 5; ++r)
+            for (int c = 0; c < 11; ++c) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 7, nullptr);
+    }
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }
 

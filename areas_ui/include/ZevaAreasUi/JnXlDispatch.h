@@ -89,6 +89,7 @@ constexpr DISPID Row = 0x101;
 constexpr DISPID Formula = 0x105;
 constexpr DISPID RowHeight = 0x110;
 constexpr DISPID Close = 0x115;
+constexpr DISPID SaveAs = 0x11C;
 constexpr DISPID Activate = 0x130;
 constexpr DISPID DisplayAlerts = 0x157;
 constexpr DISPID Version = 0x188;
