@@ -70,6 +70,8 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
     const bool current = entry.dwgName == ZevaDbApp::getCurDwgPathAndName();
     std::vector<std::wstring> stories;
     (void)JnDbAreaStoryManager::instance().getStories(current ? nullptr : entry.dwgName.GetString(), stories);
+    // The story list names only stories that are set; entries without one go under the empty name.
+    stories.emplace_back();
     std::unique_ptr<KvDbDatabase> side;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (!current) {

@@ -26,14 +26,13 @@ struct Scheme {
     static wchar_t value2(int c) { return static_cast<wchar_t>(L'B' + 2 * c); }
     static wchar_t label2(int c) { return static_cast<wchar_t>(L'C' + 2 * c); }
     wchar_t last2() const { return label2(values() - 1); }
-    /// The category of a letter: 0 for R or a, 1 for S or b, 2 for c; -1 for a
-    /// letter the scheme has no column for.
+    /// The category of a letter of the scheme: a, b, c (or R, S in the 2016 scheme)
+    /// give 0, 1, 2; any other letter -1, it has no column of its own.
     int categoryOf(wchar_t letter) const {
-        int c = -1;
-        if (letter == L'R' || letter == L'a') c = 0;
-        if (letter == L'S' || letter == L'b') c = 1;
-        if (letter == L'c') c = 2;
-        return c < categories() ? c : -1;
+        const wchar_t* letters = abc ? L"abc" : L"RS";
+        for (int c = 0; letters[c] != 0; ++c)
+            if (letters[c] == letter) return c;
+        return -1;
     }
 };
 
