@@ -24,3 +24,5 @@ list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 list(APPEND AREASUI_TEST_LINKS msxml kvcom PkgConfig::AREASUI_TEST_LIBXML2)
+# The spreadsheet outputs run against the host's spreadsheet application.
+list(APPEND AREASUI_TEST_LINKS xlauto testkitWorkbook)
