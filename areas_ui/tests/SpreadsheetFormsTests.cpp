@@ -475,6 +475,17 @@ TEST_F(SpreadsheetFormsRunTest, TemplateDecidesWhichLivingAreaFormFillsIt) {
         EXPECT_FALSE(living.run());
     }
     {
+        SCOPED_TRACE("a missing template: reported and shown, the run counts as done");
+        ui().expectMessageBox(IDOK);
+        testing::internal::CaptureStdout();
+        JnUiFormWoflOutput wofl(L"C:\\missing.xlt", outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_TRUE(wofl.run());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("Oops - hit an error!\n\tCode = ", 0), 0u) << out;
+        EXPECT_NE(out.find("\tCode meaning = "), std::string::npos);
+        EXPECT_NE(out.find("\tSource = "), std::string::npos);
+    }
+    {
         SCOPED_TRACE("without the application: false, nothing reported");
         const std::wstring path = formTemplate(8073);
         app.reset();
@@ -490,7 +501,13 @@ TEST_F(SpreadsheetFormsRunTest, TemplateDecidesWhichLivingAreaFormFillsIt) {
 TEST_F(SpreadsheetFormsRunTest, FormRowsTotalsAndInsertedRows) {
     const std::wstring path = formTemplate(8073);
     {
-        JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
+        // A room of a drawing file that cannot be read is skipped; the rest is written.
+        QzArray<AreaEvalData> rooms = entries(threeRooms());
+        AreaEvalData unreadable;
+        unreadable.xrefName = L"C:\\missing\\other.dwg";
+        unreadable.handle = KvDbHandle(0x4711);
+        rooms.InsertAt(1, unreadable);
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
         ASSERT_TRUE(wofl.run());
         const JnXl::Ref s = sheet(zeva::areas::text(8033));
         EXPECT_EQ(number(s, L"E6"), 20);
@@ -565,13 +582,13 @@ TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
     groups.Add(entry(group(L"Flat", {}), L"Flat"));
     groups.Add(entry(group(L"A/B", {}), L"A/B"));
     groups.Add(entry(group(forty, {ids[2]}), forty));
-    setAlerts(true);
+    setAlerts(false);
     JnUiFormWoflOutput wofl(formTemplate(8073).c_str(), outputPath, entries(ids), groups);
     ASSERT_TRUE(wofl.run());
     EXPECT_EQ(sheetNames(), (std::vector<std::wstring>{L"Flat", L"Flat (2)", L"Flat (3)", L"A_B",
                                                        forty.Left(31).GetString()}))
         << "every room went to a group sheet, so the form itself was deleted";
-    EXPECT_TRUE(alerts());
+    EXPECT_FALSE(alerts()) << "the user's setting is kept";
     EXPECT_EQ(number(sheet(L"Flat"), L"E6"), 20) << "the room of the self-holding group is written once";
     EXPECT_TRUE(empty(sheet(L"Flat"), L"E7"));
     EXPECT_EQ(text(sheet(L"Flat"), L"A1"), L"Flat");
