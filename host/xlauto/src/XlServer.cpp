@@ -70,6 +70,11 @@ void setVersion(const std::wstring& v) {
 
 std::wstring version() { return currentVersion(); }
 
+IDispatch* createApplication() {
+    IDispatch* d = nullptr;
+    return SUCCEEDED(makeApplication(IID_IDispatch, reinterpret_cast<void**>(&d))) ? d : nullptr;
+}
+
 void registerServer() {
     kvcom::registerBuiltInClass(CLSID_SpreadsheetApplication, &makeApplication);
     HKEY key = nullptr;

@@ -473,4 +473,132 @@ print(wb.sheetnames)
               "['Wohnfläche', 'Zweite']\n");
 }
 
+// A 3 x 2 bitmap of 24 bits, bottom-up.
+void writeBmp(const std::string& path) {
+    const int w = 3, h = 2, stride = 12;
+    std::vector<unsigned char> b(54 + stride * h, 0);
+    b[0] = 'B', b[1] = 'M';
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    b[54] = 255;  // the first pixel of the bottom row is blue
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+}
+
+TEST_F(Spreadsheet, PicturesFromBitmapsAndMetafilesArePlacedAndSaved) {
+    writeBmp(dir.native("room.bmp"));
+    // A metafile as the room sketches are written: a framed 128 x 128 drawing.
+    RECT frame{0, 0, 128, 128};
+    HDC rec = CreateEnhMetaFileW(nullptr, nullptr, &frame, L"sketch");
+    Rectangle(rec, 10, 10, 100, 60);
+    HENHMETAFILE emf = CloseEnhMetaFile(rec);
+    const UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
+    std::vector<BYTE> wmf(size);
+    ASSERT_EQ(GetWinMetaFileBits(emf, size, wmf.data(), MM_ANISOTROPIC, nullptr), size);
+    DeleteEnhMetaFile(emf);
+    std::ofstream(dir.native("room.wmf"), std::ios::binary).write(reinterpret_cast<const char*>(wmf.data()), size);
+
+    Obj s = newSheet();
+    Obj shape(s.at(L"Shapes")(L"AddPicture", kCall,
+                              {_variant_t(dir.file("room.wmf").c_str()), _variant_t(0L), _variant_t(-1L),
+                               _variant_t(50.0f), _variant_t(32.0f), _variant_t(95.0f), _variant_t(95.0f)}));
+    EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Height")), 95.0);
+    shape.set(L"Top", _variant_t(17.0));
+    EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Top")), 17.0);
+    Obj picture(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("room.bmp").c_str()), vtMissing}));
+    EXPECT_DOUBLE_EQ(static_cast<double>(picture(L"Width")), 3 * 0.75);  // its own size
+    EXPECT_EQ(static_cast<long>(s.at(L"Shapes")(L"Count")), 2);
+    EXPECT_THROW(s.at(L"Shapes")(L"AddPicture", kCall, {_variant_t(dir.file("none.bmp").c_str())}), _com_error);
+    std::ofstream(dir.native("bad.bmp")) << "BM short";
+    EXPECT_THROW(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("bad.bmp").c_str())}), _com_error);
+    const std::wstring dump = xlauto::dumpOpenWorkbooks();
+    // Left 50 lies in column B (A is 48 points wide), top 17 in row 2.
+    EXPECT_NE(dump.find(L"Sheet1!B2 picture \"Picture 1\" at 50,17 size 95x95 (128x128 px)"), std::wstring::npos)
+        << kv::toUtf8(dump);
+    EXPECT_NE(dump.find(L"Sheet1!A1 picture \"Picture 2\" at 0,0 size 2.25x1.5 (3x2 px)"), std::wstring::npos);
+    std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
+    ASSERT_EQ(written.size(), 1u);
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    // openpyxl keeps no pictures of a file it reads, so the package is looked at directly.
+    const std::string got = testkit::readXlsx(written[0], R"(
+import struct, zipfile, zlib
+package = zipfile.ZipFile(sys.argv[1])
+names = sorted(n for n in package.namelist() if n.startswith('xl/media/'))
+print(names)
+# The sketch's pixels: decode the PNG (8-bit RGBA) and look at the rectangle's edge and a corner.
+data = package.read(names[0])
+pos, idat, width, height = 8, b'', 0, 0
+while pos < len(data):
+    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b'IHDR':
+        width, height = struct.unpack('>II', body[:8])
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + length
+raw, stride, rows, prev = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+for y in range(height):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], (prev[i - 4] if i >= 4 else 0)
+        p = a + b - c
+        pred = [0, a, b, (a + b) // 2, a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else (b if abs(p - b) <= abs(p - c) else c)][f]
+        line[i] = (line[i] + pred) & 255
+    rows.append(line)
+    prev = line
+pixel = lambda x, y: tuple(rows[y][4 * x:4 * x + 3])
+print(width, height, pixel(10, 30), pixel(120, 120))
+)");
+    EXPECT_EQ(got, "['xl/media/image1.png', 'xl/media/image2.png']\n128 128 (0, 0, 0) (255, 255, 255)\n");
+}
+
+TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    struct Case {
+        std::string file;
+        const wchar_t* sheet;
+        const wchar_t* area;
+        const wchar_t* marker;
+        long row;
+    };
+    const std::string folder = std::string(product) + "/Projects/V+U Veredevozuri/";
+    const std::string english = std::string(product) + "/Templates/en-US/Projects/V+U Veredevozuri/";
+    const Case cases[] = {
+        {folder + "F II BV/Wohnflaeche_WoFlV.xlt", L"Wohnfläche WoFlV", L"B1:B100", L"Raumbezeichnung", 5},
+        {english + "F II BV/Wohnflaeche_WoFlV.xlt", L"Living area WoFlV", L"B1:B100", L"Room", 5},
+        {folder + "F II BV/Wohnflaeche_Berechnung.xlt", L"Wohnflächenberechnung", L"B1:B100", L"Raumbezeichnung", 5},
+        {folder + "F II BV/Wohnflaeche_II_BV.xlt", L"Wohnfläche II. BV gekürzt", L"A1:A100", L"Raum-Nr.", 8},
+        {folder + "F DIN277 NGF/DIN277_NGF.xlt", L"Netto-Raumfläche 2016", L"A1:A100", L"Zeichnung:", 3},
+        {folder + "F DIN277 BGF/DIN277_BGF.xlt", L"BGF Anteile", L"A1:A100", L"Zeichnung:", 4},
+        {folder + "F BRI/BRI.xlt", L"Brutto-Rauminhalt", L"A1:A100", L"Zeichnung:", 3},
+        {folder + "F Tabellenspalten/Tabellenspalten.xlt", L"Raumgruppen", L"A1:A100", L"Raum-Nr.", 5},
+    };
+    Obj books = app.at(L"Workbooks");
+    for (const Case& c : cases) {
+        Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(c.file).c_str())}));
+        Obj sheet = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)});
+        Obj found(range(sheet, c.area)(L"Find", kCall, {_variant_t(c.marker), vtMissing, vtMissing, vtMissing, vtMissing,
+                                                         _variant_t(1L)}));
+        ASSERT_TRUE(found) << c.file;
+        EXPECT_EQ(static_cast<long>(found(L"Row")), c.row) << c.file;
+    }
+    // The living-area form: 16 framed rows below the marker, the J column's edge medium.
+    Obj form(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(cases[0].file).c_str())}));
+    Obj s = form.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_EQ(static_cast<long>(range(s, L"J5").at(L"Borders").at(L"Item", {_variant_t(7L)})(L"Weight")), -4138);
+    EXPECT_EQ(static_cast<long>(range(s, L"A21")(L"Value")), 16);
+    Obj empty(range(s, L"B6:B100")(L"Find", kCall, {_variant_t(L""), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
+    EXPECT_EQ(static_cast<long>(empty(L"Row")), 22);
+    EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
+}
+
 } // namespace

@@ -18,6 +18,10 @@ KV_EXPORT extern const CLSID CLSID_SpreadsheetApplication;
 /// "Excel.Application".
 KV_EXPORT extern const wchar_t* const kProgId;
 
+/// A new running application, as CoCreateInstance makes it (for tools that run
+/// without a registry); the caller owns the reference.
+KV_EXPORT IDispatch* createApplication();
+
 /// Makes the class creatable and writes HKCR\Excel.Application\CLSID into the
 /// current registry. Removing that key (unregisterProgId) simulates a machine
 /// without the application.
