@@ -27,6 +27,8 @@ list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 list(APPEND AREASUI_TEST_LINKS msxml kvcom PkgConfig::AREASUI_TEST_LIBXML2)
-# The template outputs write their test templates with libxlsxwriter and read the saved workbooks back.
+# The spreadsheet outputs run against the host's spreadsheet application.
+list(APPEND AREASUI_TEST_LINKS xlauto testkitWorkbook)
+# The template outputs write their test templates with libxlsxwriter.
 pkg_check_modules(AREASUI_TEST_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
-list(APPEND AREASUI_TEST_LINKS PkgConfig::AREASUI_TEST_XLSXWRITER testkitWorkbook xlauto)
+list(APPEND AREASUI_TEST_LINKS PkgConfig::AREASUI_TEST_XLSXWRITER)

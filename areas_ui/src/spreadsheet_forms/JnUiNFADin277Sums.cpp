@@ -1,7 +1,9 @@
 /// \file Row selections and sums of the net-floor-area form: the rows of a
 /// story by room number, the usage types and divisions that occur per height
 /// class, and the reduced areas by usage or division, sector and height class.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cwchar>
 
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
@@ -55,13 +57,21 @@ double nfaSum(const QzArray<NFADin277Output>& rows, const CString& key, wchar_t 
 
 void JnUiNFADin277Output::rowsOfStory(const Story& story, const QzArray<NFADin277Output>& rows,
                                       QzArray<NFADin277Output>& selected) {
-    for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
-        const NFADin277Output& row = rows[r];
-        if (row.drawingPath != story.drawingPath || row.story != story.name) continue;
-        INT_PTR at = 0;
-        while (at < selected.GetSize() && nfaCompare(selected[at].roomNumber, row.roomNumber) <= 0) ++at;
-        selected.InsertAt(at, row);
-    }
+    // Each row goes before the first selected row with a greater number: a stable
+    // order by number, merged into what `selected` holds; rows are copied once.
+    std::vector<const NFADin277Output*> order;
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i) order.push_back(&selected[i]);
+    const size_t held = order.size();
+    for (INT_PTR r = 0; r < rows.GetSize(); ++r)
+        if (rows[r].drawingPath == story.drawingPath && rows[r].story == story.name) order.push_back(&rows[r]);
+    const auto less = [](const NFADin277Output* a, const NFADin277Output* b) {
+        return nfaCompare(a->roomNumber, b->roomNumber) < 0;
+    };
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(held), order.end(), less);
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(held), order.end(), less);
+    QzArray<NFADin277Output> result;
+    for (const NFADin277Output* row : order) result.Add(*row);
+    selected = result;
 }
 
 void JnUiNFADin277Output::usageTypesOfHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,

@@ -34,6 +34,10 @@ std::shared_ptr<Sheet> AppModel::activeSheet() const {
     return book->sheets[std::min<size_t>(book->active, book->sheets.size() - 1)];
 }
 
+std::wstring AppModel::nextBookName(const std::wstring& base) {
+    return base + std::to_wstring(++newNames[lowered(base)]);
+}
+
 CallLocale callLocale(LCID lcid) {
     const LCID l = (lcid == 0 || lcid == LOCALE_SYSTEM_DEFAULT) ? LOCALE_USER_DEFAULT : lcid;
     CallLocale out;

@@ -2,6 +2,7 @@
 // The automation objects of the spreadsheet application: a common IDispatch
 // with members by dispatch id and by name, argument access for one call, and
 // the makers of each object kind.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ struct AppModel {
     bool visible = false;
     bool displayAlerts = true;
     int active = -1;        // index of the active workbook
-    int newBooks = 0;       // counter of "Book<n>" names
+    std::map<std::wstring, int> newNames;  // the last number given to new workbooks per base name
+    // "Book<n>", "<template><n>": the next number of that base name.
+    std::wstring nextBookName(const std::wstring& base);
     DWORD registration = 0; // running-object table entry
     bool quit = false;
     std::shared_ptr<Workbook> activeBook() const;

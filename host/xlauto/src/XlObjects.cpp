@@ -195,7 +195,7 @@ protected:
             std::shared_ptr<Workbook> book = readWorkbookFile(native);
             if (isTemplatePath(native)) {
                 // A template opens as a new workbook based on it, without name or path.
-                book->name = fileStem(native) + std::to_wstring(++app.newBooks);
+                book->name = app.nextBookName(fileStem(native));
                 book->path.clear();
             } else {
                 book->name = fileName(native);
@@ -210,10 +210,10 @@ protected:
             if (c.has(0) && c.arg(0).vt == VT_BSTR) {
                 const std::string native = kv::WinPath::toNative(c.text(0));
                 book = readWorkbookFile(native);
-                book->name = fileStem(native) + std::to_wstring(++app.newBooks);
+                book->name = app.nextBookName(fileStem(native));
             } else {
                 book = std::make_shared<Workbook>();
-                book->name = L"Book" + std::to_wstring(++app.newBooks);
+                book->name = app.nextBookName(L"Book");
                 book->sheets.push_back(std::make_shared<Sheet>(L"Sheet1"));
             }
             book->path.clear();
@@ -492,7 +492,7 @@ private:
         if (before == nullptr && after == nullptr) {
             // Without a place the copy goes into a new workbook.
             auto fresh = std::make_shared<Workbook>();
-            fresh->name = L"Book" + std::to_wstring(++mApp->newBooks);
+            fresh->name = mApp->nextBookName(L"Book");
             copied->name = mSheet->name;
             fresh->sheets.push_back(copied);
             addBook(*mApp, fresh);
