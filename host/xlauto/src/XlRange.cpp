@@ -122,6 +122,11 @@ void putVariant(Cell& cell, const VARIANT& v, const CallLocale& loc) {
     }
 }
 
+// An empty value or text only clears: cells that do not exist stay away.
+bool clears(const VARIANT& v) {
+    return v.vt == VT_EMPTY || v.vt == VT_NULL || (v.vt == VT_BSTR && SysStringLen(v.bstrVal) == 0);
+}
+
 // Sets one edge of a cell and the facing edge of its neighbour.
 void setEdge(Sheet& s, int r, int c, EdgeIndex e, const std::function<void(Edge&)>& change) {
     change(s.at(r, c).edges[e]);
@@ -335,7 +340,8 @@ protected:
         case disp::Value:
             if (c.put()) {
                 const VARIANT& v = c.value();
-                eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                if (clears(v)) eachExisting(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                else eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
             } else {
                 result = cellVariant(currentValue(s, r.r1, r.c1));
             }
@@ -343,7 +349,8 @@ protected:
         case disp::Formula:
             if (c.put()) {
                 const VARIANT& v = c.value();
-                eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                if (clears(v)) eachExisting(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                else eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
             } else {
                 const Cell* x = s.find(r.r1, r.c1);
                 std::wstring text;

@@ -518,6 +518,11 @@ TEST_F(Spreadsheet, PicturesFromBitmapsAndMetafilesArePlacedAndSaved) {
     EXPECT_THROW(s.at(L"Shapes")(L"AddPicture", kCall, {_variant_t(dir.file("none.bmp").c_str())}), _com_error);
     std::ofstream(dir.native("bad.bmp")) << "BM short";
     EXPECT_THROW(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("bad.bmp").c_str())}), _com_error);
+    // Rows inserted above a picture move it down; rows removed above move it back.
+    range(s, L"A1:A2").at(L"EntireRow")(L"Insert", kCall);
+    EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Top")), 47.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(picture(L"Top")), 30.0);
+    range(s, L"A1:A2").at(L"EntireRow")(L"Delete", kCall);
     const std::wstring dump = xlauto::dumpOpenWorkbooks();
     // Left 50 lies in column B (A is 48 points wide), top 17 in row 2.
     EXPECT_NE(dump.find(L"Sheet1!B2 picture \"Picture 1\" at 50,17 size 95x95 (128x128 px)"), std::wstring::npos)
