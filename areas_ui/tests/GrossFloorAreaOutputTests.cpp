@@ -7,6 +7,7 @@
 #include "ZevaAreasUi/JnOutputGFADIN277Template.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "kvbase/transcript.h"
 #include "xlauto/xlauto.h"
 
 namespace {
@@ -82,7 +83,10 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     cfa.Add(plan(L"K1", L'a', 8));
     gfa.Add(plan(L"B1", L'a', 43));
     (void)floorArea(gfa, cfa, nfa);
+    kv::Transcript::instance().clear();
     ASSERT_TRUE(runOutput());
+    EXPECT_NE(transcript().find(L"[wait cursor on]"), std::wstring::npos);
+    EXPECT_NE(transcript().find(L"[wait cursor off]"), std::wstring::npos);
     OpenWorkbook book;
     ASSERT_TRUE(book);
     SheetCells one(book.sheet(L"BGF"));

@@ -6,6 +6,7 @@
 #include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -73,6 +74,24 @@ JnXl::Ref sheetNumber(IDispatch* sheets, short number, unsigned nameId) {
     return added;
 }
 
+// The plug-in's wait cursor while the drawings are written; gone however the run ends.
+class WaitCursor {
+public:
+    WaitCursor() : mApp(ZevaUiAppAreas::getApp()) {
+        if (mApp != nullptr) mApp->BeginWaitCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor() { end(); }
+    void end() {
+        if (mApp != nullptr) mApp->EndWaitCursor();
+        mApp = nullptr;
+    }
+
+private:
+    ZevaUiAppAreas* mApp;
+};
+
 CString joined(const QzArray<CString>& items) {
     CString list;
     for (INT_PTR i = 0; i < items.GetSize(); ++i) {
@@ -131,10 +150,12 @@ bool JnOutputGFADIN277Template::run() {
         showGfaMessage(text(kTextNoFloorArea));
         return false;
     }
+    WaitCursor wait;
     addDrawing(ZevaDbApp::getCurDwgPathAndName(), chosen.handle(), chosen);
     for (double& t : m_totals) t = 0.0;
     JnXl::Ref app = JnXl::attachApplication();
     if (!app) {
+        wait.end();
         showGfaMessage(text(kTextNoApplication));
         return false;
     }
@@ -157,6 +178,7 @@ bool JnOutputGFADIN277Template::run() {
             if (!writeDrawing(static_cast<int>(i), sheet1.get(), sheet2.get(), storyRows, row1, row2)) {
                 CString message;
                 message.Format(text(kTextUnreadableDrawing).GetString(), m_drawings[i].dwgName.GetString());
+                wait.end();
                 showGfaMessage(message);
                 return false;
             }
@@ -181,6 +203,7 @@ bool JnOutputGFADIN277Template::run() {
         Xl::putText(sheet2.get(), at(L'C', top2 - 2), storyList);
         writeShares(sheet2.get(), row2, top2);
     } catch (const _com_error& error) {
+        wait.end();
         Xl::reportAndShow(error);
     }
     return true;
