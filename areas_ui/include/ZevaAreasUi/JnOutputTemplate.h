@@ -102,6 +102,17 @@ protected:
                                           KvDbObject*& entity) {
         return JnOutputDrawings::openXrefDatabase(xrefBlockId, handle, entity);
     }
+    /// Whether a group is written on this sheet: on the first sheet the groups without
+    /// a global reduction (or one of 0), on the second those with one, on any other all.
+    static bool belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, bool secondSheet);
+    /// The heading row of a group: number in A, description in B, framed and bold across the table.
+    void writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row);
+    /// The rooms of the open group `index` of `m_writtenGroups`, sorted by number; false
+    /// when a group of another drawing file has none (its heading is then written over).
+    bool groupRoomsToWrite(ZevaDbRoomGroup* group, INT_PTR index, QzArray<SubRoomGroup>& sorted);
+    /// A member room as the selection sees it: the group's handle path in front of its
+    /// own, without null handles.
+    static SubRoomGroup asSelected(const SubRoomGroup& group, SubRoomGroup room);
     /// The drawing of an identity and the object id in it: the current drawing,
     /// or the side drawing of its path (looked up by handle). Null when that
     /// drawing cannot be read.

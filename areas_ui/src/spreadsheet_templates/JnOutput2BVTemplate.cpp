@@ -187,38 +187,24 @@ int JnOutput2BVTemplate::writeGroups(IDispatch* sheet, int& row) {
         // A group that no longer opens is left out like a missing drawing; the
         // sections after it are still written.
         if (ZevaDbRoomGroup::open(group, groupId, KvDb::kForRead) != Korv::eOk) continue;
-        const bool reduced = group->isGlobalReduction() && group->globalReduction() != 0.0;
-        if ((first && reduced) || (second && !reduced)) {
+        if (!belongsOnSheet(group, first, second)) {
             group->close();
             continue;
         }
-        Xl::putText(sheet, cell2BV(0, r), group->roomGroupNumber().GetString());
-        Xl::putText(sheet, cell2BV(1, r), group->description().GetString());
-        frameRange(sheet, 0, r, m_lastColumn, r);
-        Xl::bold(sheet, rangeAddress(0, r, m_lastColumn, r));
-        QzArray<SubRoomGroup> rooms;
-        // A member that cannot be opened is skipped by the collection; its status
-        // must not end the sheet's sections.
-        (void)collectGroupRooms(group, g, rooms);
-        if (!record.dwgPath.IsEmpty() && rooms.IsEmpty()) {
+        writeGroupHeading(sheet, group, r);
+        QzArray<SubRoomGroup> sorted;
+        if (!groupRoomsToWrite(group, g, sorted)) {
             group->close();
             continue;
         }
         r += 1;
-        QzArray<SubRoomGroup> sorted;
-        sortGroupsByNumber(rooms, sorted);
         QzArray<RoomTypeTotal> section;
         for (INT_PTR i = 0; i < sorted.GetSize(); ++i) {
-            SubRoomGroup room = sorted[i];
             KvDbObjectId roomId;
-            KvDbDatabase* roomDb = databaseOf(room, roomId);
+            KvDbDatabase* roomDb = databaseOf(sorted[i], roomId);
             if (roomDb == nullptr) continue;
-            QzArray<KvDbHandle> path(record.handlePath);
-            path.Append(room.handlePath);
-            for (INT_PTR h = path.GetSize(); h-- > 0;)
-                if (path[h].isNull()) path.RemoveAt(h);
-            room.handlePath = path;
-            (void)writeRoomRows(roomDb, sheet, roomId, r, group, section, &room);
+            const SubRoomGroup placed = asSelected(record, sorted[i]);
+            (void)writeRoomRows(roomDb, sheet, roomId, r, group, section, &placed);
         }
         writeGroupFooter(groupDb, sheet, group, section, r, false);
         group->close();

@@ -174,38 +174,23 @@ int JnOutputTabColTemplate::fillSheet(IDispatch* sheet, int& row) {
         ZevaDbRoomGroup* group = nullptr;
         const Korv::ErrorStatus opened = ZevaDbRoomGroup::open(group, groupId, KvDb::kForRead);
         if (opened != Korv::eOk) return static_cast<int>(opened);
-        const bool reduced = group->isGlobalReduction() && group->globalReduction() != 0.0;
-        if ((first && reduced) || (second && !reduced)) {
+        if (!belongsOnSheet(group, first, second)) {
             group->close();
             continue;
         }
-        writeText(sheet, tabcol::kColNumber, i, group->roomGroupNumber().GetString());
-        writeText(sheet, tabcol::kColDescription, i, group->description().GetString());
-        frameRange(sheet, 0, i, m_lastColumn, i);
-        boldRow(sheet, i);
-        QzArray<SubRoomGroup> rooms;
-        // A member that cannot be opened is left out by the collection; its status
-        // must not end the sheet and leave the rows after it unwritten.
-        (void)collectGroupRooms(group, g, rooms);
-        if (!record.dwgPath.IsEmpty() && rooms.IsEmpty()) {
+        writeGroupHeading(sheet, group, i);
+        QzArray<SubRoomGroup> sorted;
+        if (!groupRoomsToWrite(group, g, sorted)) {
             group->close();
             continue;
         }
         i += 1;
-        QzArray<SubRoomGroup> sorted;
-        sortGroupsByNumber(rooms, sorted);
         QzArray<Totals> totals;
         for (INT_PTR r = 0; r < sorted.GetSize(); ++r) {
-            SubRoomGroup room = sorted[r];
             KvDbObjectId roomId;
-            KvDbDatabase* roomDb = databaseOf(room, roomId);
+            KvDbDatabase* roomDb = databaseOf(sorted[r], roomId);
             if (roomDb == nullptr) continue;
-            QzArray<KvDbHandle> path(record.handlePath);
-            path.Append(room.handlePath);
-            for (INT_PTR h = path.GetSize(); h-- > 0;)
-                if (path[h].isNull()) path.RemoveAt(h);
-            room.handlePath = path;
-            (void)markRoomUsed(room);
+            (void)markRoomUsed(asSelected(record, sorted[r]));
             totals.Add(writeRoom(roomDb, sheet, i, roomId, group));
         }
         writeGroupFooter(groupDb, sheet, group, totals, i, false);

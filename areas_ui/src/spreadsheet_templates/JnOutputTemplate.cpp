@@ -339,3 +339,34 @@ void JnOutputTemplate::sortGroupsByNumber(const QzArray<SubRoomGroup>& input, Qz
         comparable.InsertAt(at, readable);
     }
 }
+
+bool JnOutputTemplate::belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, bool secondSheet) {
+    const bool reduced = group->isGlobalReduction() && group->globalReduction() != 0.0;
+    return !(firstSheet && reduced) && !(secondSheet && !reduced);
+}
+
+void JnOutputTemplate::writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row) {
+    JnUiExcelAutomation::putText(sheet, cellAddress(0, row), group->roomGroupNumber().GetString());
+    JnUiExcelAutomation::putText(sheet, cellAddress(1, row), group->description().GetString());
+    frameRange(sheet, 0, row, m_lastColumn, row);
+    JnUiExcelAutomation::bold(sheet, rangeAddress(0, row, m_lastColumn, row));
+}
+
+bool JnOutputTemplate::groupRoomsToWrite(ZevaDbRoomGroup* group, INT_PTR index, QzArray<SubRoomGroup>& sorted) {
+    QzArray<SubRoomGroup> rooms;
+    // A member that cannot be opened is left out by the collection; its status must
+    // not end the sheet and leave the rows after it unwritten.
+    (void)collectGroupRooms(group, index, rooms);
+    if (!m_writtenGroups[index].dwgPath.IsEmpty() && rooms.IsEmpty()) return false;
+    sortGroupsByNumber(rooms, sorted);
+    return true;
+}
+
+SubRoomGroup JnOutputTemplate::asSelected(const SubRoomGroup& group, SubRoomGroup room) {
+    QzArray<KvDbHandle> path(group.handlePath);
+    path.Append(room.handlePath);
+    for (INT_PTR h = path.GetSize(); h-- > 0;)
+        if (path[h].isNull()) path.RemoveAt(h);
+    room.handlePath = path;
+    return room;
+}
