@@ -717,6 +717,18 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
         EXPECT_EQ(text(s, L"J9"), L"H>=1,50 m");
     }
     {
+        SCOPED_TRACE("a story name longer than any fixed buffer is written in full");
+        setCollection(0, 0);
+        const std::wstring story(300, L'S');
+        const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5), 100, {}, story.c_str());
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
+                                   nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        EXPECT_EQ(text(s, L"A8"), story);
+        EXPECT_EQ(text(s, L"A11"), story + L" " + zeva::areas::text(8011).GetString());
+    }
+    {
         SCOPED_TRACE("no rooms: the building summary has its caption, the totals caption and the sector totals");
         setCollection(0, 0);
         JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, QzArray<AreaEvalData>(),
