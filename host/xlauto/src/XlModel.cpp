@@ -107,53 +107,58 @@ void shiftSizes(Map& sizes, int at, int count) {
 
 } // namespace
 
-void Sheet::shiftRows(int at, int count, const std::pair<int, int>* band) {
-    std::map<std::pair<int, int>, Cell> moved;
-    for (auto& [key, cell] : cells) {
-        const bool inBand = band == nullptr || (key.second >= band->first && key.second <= band->second);
-        const int r = inBand ? movedLine(key.first, at, count) : key.first;
-        if (r > 0 && r <= kMaxRows) moved[{r, key.second}] = std::move(cell);
-    }
-    cells.swap(moved);
-    for (auto& [key, cell] : cells)
-        if (!cell.formula.empty()) cell.formula = shiftFormula(cell.formula, true, at, count, band);
-    if (band == nullptr) shiftSizes(rowHeights, at, count);
-    std::vector<Rect> kept;
-    for (Rect m : merges) {
-        if (band != nullptr && (m.c1 < band->first || m.c2 > band->second)) {
-            kept.push_back(m);
-            continue;
-        }
-        const int a = movedLine(m.r1, at, count), b = movedLine(m.r2, at, count);
-        if (a == 0 || b == 0) continue;  // a merge cut by the removal goes
-        m.r1 = a;
-        m.r2 = b;
-        kept.push_back(m);
-    }
-    merges.swap(kept);
-}
+void Sheet::shiftRows(int at, int count, const std::pair<int, int>* band) { shiftLines(true, at, count, band); }
 
-void Sheet::shiftColumns(int at, int count, const std::pair<int, int>* band) {
-    std::map<std::pair<int, int>, Cell> moved;
-    for (auto& [key, cell] : cells) {
-        const bool inBand = band == nullptr || (key.first >= band->first && key.first <= band->second);
-        const int c = inBand ? movedLine(key.second, at, count) : key.second;
-        if (c > 0 && c <= kMaxColumns) moved[{key.first, c}] = std::move(cell);
+void Sheet::shiftColumns(int at, int count, const std::pair<int, int>* band) { shiftLines(false, at, count, band); }
+
+void Sheet::shiftLines(bool rows, int at, int count, const std::pair<int, int>* band) {
+    auto along = [rows](const std::pair<int, int>& key) -> int { return rows ? key.first : key.second; };
+    auto across = [rows](const std::pair<int, int>& key) -> int { return rows ? key.second : key.first; };
+    auto inBand = [band](int a) { return band == nullptr || (a >= band->first && a <= band->second); };
+    // Only the cells from line `at` on move: they are taken out and put back
+    // under their new keys (rows before `at` keep their place in the map).
+    std::vector<decltype(cells)::node_type> moving;
+    for (auto it = rows ? cells.lower_bound({at, 0}) : cells.begin(); it != cells.end();) {
+        auto next = std::next(it);
+        if (along(it->first) >= at && inBand(across(it->first))) moving.push_back(cells.extract(it));
+        it = next;
     }
-    cells.swap(moved);
+    for (auto& node : moving) {
+        const int p = movedLine(along(node.key()), at, count);
+        if (p <= 0 || p > (rows ? kMaxRows : kMaxColumns)) continue;
+        (rows ? node.key().first : node.key().second) = p;
+        cells.insert(std::move(node));
+    }
     for (auto& [key, cell] : cells)
-        if (!cell.formula.empty()) cell.formula = shiftFormula(cell.formula, false, at, count, band);
-    if (band == nullptr) shiftSizes(columnWidths, at, count);
+        if (!cell.formula.empty()) cell.formula = shiftFormula(cell.formula, rows, at, count, band);
+    if (band == nullptr) {
+        // Pictures beyond move with their lines; one in removed lines goes to their place.
+        auto offset = [&](int line) { return rows ? topOf(line) : leftOf(line); };
+        const double start = offset(at);
+        const double removed = count < 0 ? offset(at - count) - start : 0.0;
+        const double added = count > 0 ? count * (rows ? kDefaultRowHeight : std::floor(kDefaultColumnWidth * 7.0 + 5.5) * 0.75) : 0.0;
+        for (Picture& picture : pictures) {
+            double& edge = rows ? picture.top : picture.left;
+            if (edge < start) continue;
+            if (count > 0) edge += added;
+            else edge = edge < start + removed ? start : edge - removed;
+        }
+        if (rows) shiftSizes(rowHeights, at, count);
+        else shiftSizes(columnWidths, at, count);
+    }
     std::vector<Rect> kept;
     for (Rect m : merges) {
-        if (band != nullptr && (m.r1 < band->first || m.r2 > band->second)) {
+        const int a1 = rows ? m.c1 : m.r1, a2 = rows ? m.c2 : m.r2;
+        if (band != nullptr && (a1 < band->first || a2 > band->second)) {
             kept.push_back(m);
             continue;
         }
-        const int a = movedLine(m.c1, at, count), b = movedLine(m.c2, at, count);
-        if (a == 0 || b == 0) continue;
-        m.c1 = a;
-        m.c2 = b;
+        int& first = rows ? m.r1 : m.c1;
+        int& last = rows ? m.r2 : m.c2;
+        const int a = movedLine(first, at, count), b = movedLine(last, at, count);
+        if (a == 0 || b == 0) continue;  // a merge cut by the removal goes
+        first = a;
+        last = b;
         kept.push_back(m);
     }
     merges.swap(kept);

@@ -129,6 +129,9 @@ public:
     // `band` limits a shift of cells to those columns (rows); null for whole lines.
     void shiftRows(int at, int count, const std::pair<int, int>* band = nullptr);
     void shiftColumns(int at, int count, const std::pair<int, int>* band = nullptr);
+
+private:
+    void shiftLines(bool rows, int at, int count, const std::pair<int, int>* band);
 };
 
 class Workbook {

@@ -122,6 +122,11 @@ void putVariant(Cell& cell, const VARIANT& v, const CallLocale& loc) {
     }
 }
 
+// An empty value or text only clears: cells that do not exist stay away.
+bool clears(const VARIANT& v) {
+    return v.vt == VT_EMPTY || v.vt == VT_NULL || (v.vt == VT_BSTR && SysStringLen(v.bstrVal) == 0);
+}
+
 // Sets one edge of a cell and the facing edge of its neighbour.
 void setEdge(Sheet& s, int r, int c, EdgeIndex e, const std::function<void(Edge&)>& change) {
     change(s.at(r, c).edges[e]);
@@ -165,6 +170,8 @@ std::vector<EdgeRef> edgesOf(const Rect& r, long index) {
     return out;
 }
 
+void checkBorderIndex(long index) { (void)edgesOf(Rect{1, 1, 1, 1}, index); }
+
 short checkedLineStyle(long v) {
     switch (v) {
     case 1: case -4115: case -4118: case -4119: case 4: case 5: case 13: case -4142: return static_cast<short>(v);
@@ -199,7 +206,7 @@ protected:
         checkAlive(*mSheet);
         if (mIndex == 0 && (id == disp::Item || (id == disp::Default && c.count() > 0))) {
             const long index = c.integer(0);
-            (void)edgesOf(Rect{1, 1, 1, 1}, index);  // raises for an index that names no border
+            checkBorderIndex(index);
             result = object(new BorderObject(mSheet, mRect, index));
             return true;
         }
@@ -335,7 +342,8 @@ protected:
         case disp::Value:
             if (c.put()) {
                 const VARIANT& v = c.value();
-                eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                if (clears(v)) eachExisting(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                else eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
             } else {
                 result = cellVariant(currentValue(s, r.r1, r.c1));
             }
@@ -343,7 +351,8 @@ protected:
         case disp::Formula:
             if (c.put()) {
                 const VARIANT& v = c.value();
-                eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                if (clears(v)) eachExisting(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
+                else eachCell(s, r, [&](int, int, Cell& x) { putVariant(x, v, c.locale); });
             } else {
                 const Cell* x = s.find(r.r1, r.c1);
                 std::wstring text;
@@ -408,7 +417,7 @@ protected:
         case disp::Borders:
             if (c.count() > 0 && c.has(0)) {
                 const long index = c.integer(0);
-                (void)edgesOf(Rect{1, 1, 1, 1}, index);
+                checkBorderIndex(index);
                 result = object(new BorderObject(mSheet, r, index));
             } else {
                 result = object(new BorderObject(mSheet, r, 0));

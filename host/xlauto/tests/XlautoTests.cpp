@@ -518,6 +518,11 @@ TEST_F(Spreadsheet, PicturesFromBitmapsAndMetafilesArePlacedAndSaved) {
     EXPECT_THROW(s.at(L"Shapes")(L"AddPicture", kCall, {_variant_t(dir.file("none.bmp").c_str())}), _com_error);
     std::ofstream(dir.native("bad.bmp")) << "BM short";
     EXPECT_THROW(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("bad.bmp").c_str())}), _com_error);
+    // Rows inserted above a picture move it down; rows removed above move it back.
+    range(s, L"A1:A2").at(L"EntireRow")(L"Insert", kCall);
+    EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Top")), 47.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(picture(L"Top")), 30.0);
+    range(s, L"A1:A2").at(L"EntireRow")(L"Delete", kCall);
     const std::wstring dump = xlauto::dumpOpenWorkbooks();
     // Left 50 lies in column B (A is 48 points wide), top 17 in row 2.
     EXPECT_NE(dump.find(L"Sheet1!B2 picture \"Picture 1\" at 50,17 size 95x95 (128x128 px)"), std::wstring::npos)
@@ -599,6 +604,32 @@ TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
     Obj empty(range(s, L"B6:B100")(L"Find", kCall, {_variant_t(L""), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
     EXPECT_EQ(static_cast<long>(empty(L"Row")), 22);
     EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
+}
+
+TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplication) {
+    Obj books = app.at(L"Workbooks");
+    Obj kept(books(L"Add", kCall));
+    Obj s = kept.at(L"ActiveSheet");
+    range(s, L"A1")(L"AddComment", kCall, {_variant_t(L"Notiz")});
+    EXPECT_THROW(range(s, L"A1")(L"AddComment", kCall, {_variant_t(L"zweite")}), _com_error);
+    range(s, L"A1:Z2000")(L"ClearComments", kCall);
+    EXPECT_EQ(xlauto::dumpOpenWorkbooks().find(L"note"), std::wstring::npos);
+    range(s, L"B2").set(L"Value", _variant_t(1.0));
+    kept(L"Close", kCall, {_variant_t(true), _variant_t(dir.file("kept.xlsx").c_str()), vtMissing});
+    std::ifstream saved(dir.native("kept.xlsx"));
+    EXPECT_TRUE(saved.good());
+    Obj dropped(books(L"Add", kCall));
+    EXPECT_THROW(dropped(L"Close", kCall, {_variant_t(true)}), _com_error);  // no file name to save under
+    dropped(L"Close", kCall, {_variant_t(false)});
+    EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
+    EXPECT_THROW(dropped(L"Sheets"), _com_error);  // a closed workbook answers no more
+
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"Excel.Application", &clsid), S_OK);
+    app(L"Quit", kCall);
+    IUnknown* running = nullptr;
+    EXPECT_EQ(GetActiveObject(clsid, nullptr, &running), MK_E_UNAVAILABLE);
+    EXPECT_TRUE(xlauto::openWorkbookNames().empty());
 }
 
 } // namespace
