@@ -717,6 +717,18 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
         EXPECT_EQ(text(s, L"J9"), L"H>=1,50 m");
     }
     {
+        SCOPED_TRACE("a story name longer than any fixed buffer is written in full");
+        setCollection(0, 0);
+        const std::wstring story(300, L'S');
+        const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5), 100, {}, story.c_str());
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
+                                   nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        EXPECT_EQ(text(s, L"A8"), story);
+        EXPECT_EQ(text(s, L"A11"), story + L" " + zeva::areas::text(8011).GetString());
+    }
+    {
         SCOPED_TRACE("no rooms: the building summary has its caption, the totals caption and the sector totals");
         setCollection(0, 0);
         JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, QzArray<AreaEvalData>(),
@@ -730,6 +742,32 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
         EXPECT_NEAR(number(s, L"K11"), 0, 1e-9);
         EXPECT_TRUE(empty(s, L"A12"));
     }
+}
+
+TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
+    setCollection(0, 0);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setIncludeSketch(true);
+    vars->close();
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    // The sketch column stays: the shape's area stands in I, its total one column on.
+    EXPECT_NEAR(number(s, L"I9"), 20, 1e-9);
+    const auto height = [&s](int row) {
+        return static_cast<double>(
+            JnXl::get(JnUiExcelAutomation::rangeOf(s.get(), JnUiExcelAutomation::cell(L'A', row)).get(),
+                      JnXl::disp::Height));
+    };
+    // Rows 9 (the shape) and 10 (the total's row) are lower than the 95-point picture: one row is
+    // added with the missing height and 5 points, and the total moves into it.
+    EXPECT_NEAR(height(11), 95 - (height(9) + height(10)) + 5, 1e-6);
+    EXPECT_EQ(text(s, L"F11"), std::wstring(zeva::areas::text(8011)));
+    EXPECT_NEAR(number(s, L"L11"), 20, 1e-9);
+    const std::wstring dump = testkit::workbookDump();
+    EXPECT_NE(dump.find(zeva::areas::text(8017).GetString() + std::wstring(L"!E9 picture")), std::wstring::npos);
 }
 
 } // namespace

@@ -188,24 +188,14 @@ void JnUiNFADin277Output::collectGroupRooms(ZevaDbRoomGroup* group, KvDbDatabase
                 home = working;
             }
         }
-        if (home == working) {
-            if (!m.xrefId.isNull()) {
-                memberDb = openThroughXRef(m.xrefId, m.handle, object);
-                if (memberDb == nullptr) continue;
-                path = JnOutputDrawings::xrefPath(m.xrefId);
-                viaXref = true;
-            } else if (db != working && m.xrefName.IsEmpty()) {
-                // A member of a group in another drawing, living in that drawing.
-                path = JnOutputDrawings::attachedPathOf(db);
-                if (db->getKvDbObjectId(id, false, m.handle) != Korv::eOk) continue;
-            } else {
-                memberDb = working;
-            }
-        } else if (!m.xrefId.isNull()) {
+        if (!m.xrefId.isNull()) {
+            // Seen through an attached reference: opened in the reference's drawing.
             memberDb = openThroughXRef(m.xrefId, m.handle, object);
             if (memberDb == nullptr) continue;
             path = JnOutputDrawings::xrefPath(m.xrefId);
             viaXref = true;
+        } else if (home == working) {
+            memberDb = working;
         } else {
             memberDb = home;
             path = m.xrefName.IsEmpty() ? JnOutputDrawings::attachedPathOf(home) : m.xrefName;

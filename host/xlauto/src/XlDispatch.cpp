@@ -59,9 +59,7 @@ Call::Call(WORD f, LCID lcid, DISPPARAMS* params) : flags(f), locale(callLocale(
             --positional;
         }
     // The caller passes the arguments in reverse order, named ones first.
-    const UINT named = params->cArgs - positional;
     for (UINT i = 0; i < positional; ++i) mArgs.push_back(&params->rgvarg[params->cArgs - 1 - i]);
-    (void)named;
     if (put() && mValue == nullptr && !mArgs.empty()) {
         mValue = mArgs.back();
         mArgs.pop_back();

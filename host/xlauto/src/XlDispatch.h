@@ -115,6 +115,6 @@ std::wstring dumpWorkbook(Workbook& book);
 
 // The running applications of the process.
 std::vector<std::shared_ptr<AppModel>>& runningApps();
-const std::wstring& currentVersion();
+std::wstring currentVersion();
 
 } // namespace xlauto

@@ -48,10 +48,7 @@ std::wstring numberText(double v) {
     if (v == 0.0) return L"0";
     wchar_t buffer[64];
     std::swprintf(buffer, 64, L"%.15G", v);
-    std::wstring s = buffer;
-    // Drop the zeros a fixed form may carry ("12.50000" does not happen with %G,
-    // but an exponent form "1.5E+20" keeps its mantissa).
-    return s;
+    return buffer;
 }
 
 std::wstring displayText(const CellValue& v, const std::wstring& format) {

@@ -300,10 +300,10 @@ private:
                     total += number(a);
                     continue;
                 }
-                for (const auto& [key, x] : mSheet.cells) {
-                    (void)x;
-                    if (!a.range.contains(key.first, key.second)) continue;
-                    const CellValue v = cell(key.first, key.second);
+                const Rect& r = a.range;
+                for (auto it = mSheet.cells.lower_bound({r.r1, 0}); it != mSheet.cells.end() && it->first.first <= r.r2; ++it) {
+                    if (it->first.second < r.c1 || it->first.second > r.c2) continue;
+                    const CellValue v = cell(it->first.first, it->first.second);
                     if (v.kind == CellValue::Error) throw Fail{v.text};
                     if (v.kind == CellValue::Number) total += v.number;
                 }

@@ -46,8 +46,8 @@ std::shared_ptr<Workbook> addBook(AppModel& app, std::shared_ptr<Workbook> book)
     return book;
 }
 
-// A sheet object's range from one or two address arguments, or two cells.
-Rect rangeOf(const Call& c, const Sheet& sheet) {
+// A sheet's range from one address, or the span of two.
+Rect rangeOf(const Call& c) {
     Rect r;
     const VARIANT& first = c.arg(0);
     if (first.vt == VT_DISPATCH) raise(L"A range object as an address is not supported.");
@@ -56,7 +56,6 @@ Rect rangeOf(const Call& c, const Sheet& sheet) {
         const Rect s = parseAddress(c.text(1));
         r = Rect{std::min(r.r1, s.r1), std::min(r.c1, s.c1), std::max(r.r2, s.r2), std::max(r.c2, s.c2)};
     }
-    (void)sheet;
     return r;
 }
 
@@ -126,9 +125,8 @@ protected:
         case disp::Cells: {
             auto sheet = app.activeSheet();
             if (!sheet) raise(L"No workbook is open.");
-            IDispatch* ws = newWorksheet(mApp, app.activeBook(), sheet);
-            _variant_t holder = object(ws);
-            result = kvcom_forward(ws, id, c);
+            _variant_t ws = object(newWorksheet(mApp, app.activeBook(), sheet));
+            result = forward(ws.pdispVal, id, c);
             return true;
         }
         case disp::Quit:
@@ -152,7 +150,7 @@ protected:
 
 private:
     // Range and Cells of the application address the active sheet.
-    static _variant_t kvcom_forward(IDispatch* target, DISPID id, Call& c);
+    static _variant_t forward(IDispatch* target, DISPID id, const Call& c);
     std::shared_ptr<AppModel> mApp;
 };
 
@@ -433,7 +431,7 @@ protected:
             return true;
         case disp::Parent: result = object(newWorkbook(mApp, mBook)); return true;
         case disp::Application: result = object(newApplication(mApp)); return true;
-        case disp::Range: result = object(newRange(mApp, mBook, mSheet, rangeOf(c, sheet))); return true;
+        case disp::Range: result = object(newRange(mApp, mBook, mSheet, rangeOf(c))); return true;
         case disp::Cells: {
             if (!c.has(0)) {
                 result = object(newRange(mApp, mBook, mSheet, Rect{1, 1, kMaxRows, kMaxColumns}));
@@ -451,18 +449,14 @@ protected:
                                                                 static_cast<int>(row), static_cast<int>(column)}));
             return true;
         }
-        case disp::Copy: copy(c, result); return true;
+        case disp::Copy: copy(c); return true;
         case disp::Delete: remove(result); return true;
         case disp::Shapes: result = object(newShapes(mApp, mSheet, false)); return true;
         case disp::Pictures: {
-            IDispatch* pictures = newShapes(mApp, mSheet, true);
-            if (c.has(0)) {
-                // Pictures(index): the picture itself.
-                _variant_t holder = object(pictures);
-                result = kvcom::invoke(pictures, disp::Item, DISPATCH_PROPERTYGET, {_variant_t(c.integer(0))});
-                return true;
-            }
-            result = object(pictures);
+            _variant_t pictures = object(newShapes(mApp, mSheet, true));
+            // Pictures(index) is the picture itself.
+            if (c.has(0)) result = kvcom::invoke(pictures.pdispVal, disp::Item, DISPATCH_PROPERTYGET, {_variant_t(c.integer(0))});
+            else result = pictures;
             return true;
         }
         default: return false;
@@ -470,7 +464,7 @@ protected:
     }
 
 private:
-    void copy(const Call& c, _variant_t& result) {
+    void copy(const Call& c) {
         Workbook& book = *mBook;
         WorksheetObject* before = c.has(0) ? from(c.arg(0)) : nullptr;
         WorksheetObject* after = c.has(1) ? from(c.arg(1)) : nullptr;
@@ -502,7 +496,6 @@ private:
         const int at = target.indexOf(place.get()) + (after ? 1 : 0);
         target.sheets.insert(target.sheets.begin() + at, copied);
         target.active = at;
-        (void)result;
     }
 
     void remove(_variant_t& result) {
@@ -532,7 +525,7 @@ std::shared_ptr<Sheet> SheetsObject::sheetOf(const VARIANT& v) {
     return w->sheet();
 }
 
-_variant_t Application::kvcom_forward(IDispatch* target, DISPID id, Call& c) {
+_variant_t Application::forward(IDispatch* target, DISPID id, const Call& c) {
     std::vector<_variant_t> args;
     for (size_t i = 0; i < c.count(); ++i) args.push_back(c.has(i) ? _variant_t(c.arg(i)) : vtMissing);
     return kvcom::invoke(target, id, DISPATCH_PROPERTYGET, args);

@@ -170,6 +170,8 @@ std::vector<EdgeRef> edgesOf(const Rect& r, long index) {
     return out;
 }
 
+void checkBorderIndex(long index) { (void)edgesOf(Rect{1, 1, 1, 1}, index); }
+
 short checkedLineStyle(long v) {
     switch (v) {
     case 1: case -4115: case -4118: case -4119: case 4: case 5: case 13: case -4142: return static_cast<short>(v);
@@ -204,7 +206,7 @@ protected:
         checkAlive(*mSheet);
         if (mIndex == 0 && (id == disp::Item || (id == disp::Default && c.count() > 0))) {
             const long index = c.integer(0);
-            (void)edgesOf(Rect{1, 1, 1, 1}, index);  // raises for an index that names no border
+            checkBorderIndex(index);
             result = object(new BorderObject(mSheet, mRect, index));
             return true;
         }
@@ -415,7 +417,7 @@ protected:
         case disp::Borders:
             if (c.count() > 0 && c.has(0)) {
                 const long index = c.integer(0);
-                (void)edgesOf(Rect{1, 1, 1, 1}, index);
+                checkBorderIndex(index);
                 result = object(new BorderObject(mSheet, r, index));
             } else {
                 result = object(new BorderObject(mSheet, r, 0));

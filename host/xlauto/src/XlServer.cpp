@@ -56,11 +56,9 @@ std::vector<std::shared_ptr<AppModel>>& runningApps() {
     return apps;
 }
 
-const std::wstring& currentVersion() {
-    static thread_local std::wstring copy;
+std::wstring currentVersion() {
     std::lock_guard<std::mutex> g(versionLock());
-    copy = versionText();
-    return copy;
+    return versionText();
 }
 
 void setVersion(const std::wstring& v) {

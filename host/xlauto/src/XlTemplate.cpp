@@ -301,6 +301,8 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
     auto out = std::make_shared<Workbook>();
     for (xmlNodePtr s : children(child(book.root(), "sheets"), "sheet")) {
         auto sheet = std::make_shared<Sheet>(kv::fromUtf8(attr(s, "name")));
+        if (sheet->name.empty() || out->byName(sheet->name))
+            raise(L"The workbook file names a sheet twice or not at all: " + shown);
         const std::string state = attr(s, "state");
         sheet->visible = state.empty() || state == "visible";
         const std::string part = resolvePart(targets[attr(s, "id")]);

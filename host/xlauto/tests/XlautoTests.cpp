@@ -606,4 +606,30 @@ TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
     EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
 }
 
+TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplication) {
+    Obj books = app.at(L"Workbooks");
+    Obj kept(books(L"Add", kCall));
+    Obj s = kept.at(L"ActiveSheet");
+    range(s, L"A1")(L"AddComment", kCall, {_variant_t(L"Notiz")});
+    EXPECT_THROW(range(s, L"A1")(L"AddComment", kCall, {_variant_t(L"zweite")}), _com_error);
+    range(s, L"A1:Z2000")(L"ClearComments", kCall);
+    EXPECT_EQ(xlauto::dumpOpenWorkbooks().find(L"note"), std::wstring::npos);
+    range(s, L"B2").set(L"Value", _variant_t(1.0));
+    kept(L"Close", kCall, {_variant_t(true), _variant_t(dir.file("kept.xlsx").c_str()), vtMissing});
+    std::ifstream saved(dir.native("kept.xlsx"));
+    EXPECT_TRUE(saved.good());
+    Obj dropped(books(L"Add", kCall));
+    EXPECT_THROW(dropped(L"Close", kCall, {_variant_t(true)}), _com_error);  // no file name to save under
+    dropped(L"Close", kCall, {_variant_t(false)});
+    EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
+    EXPECT_THROW(dropped(L"Sheets"), _com_error);  // a closed workbook answers no more
+
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"Excel.Application", &clsid), S_OK);
+    app(L"Quit", kCall);
+    IUnknown* running = nullptr;
+    EXPECT_EQ(GetActiveObject(clsid, nullptr, &running), MK_E_UNAVAILABLE);
+    EXPECT_TRUE(xlauto::openWorkbookNames().empty());
+}
+
 } // namespace
