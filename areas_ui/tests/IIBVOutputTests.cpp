@@ -101,4 +101,19 @@ TEST_F(IIBVTest, GroupWithGlobalReductionOnTheSecondSheetAndNumbersAsText) {
     EXPECT_EQ(first.text(L"A9"), L"9");
 }
 
+TEST_F(IIBVTest, SketchBesideTheRoomAddsTheMissingHeight) {
+    setVars(0, 0, false, 0.0, true);
+    const KvDbObjectId id = room(L"1", L"EG");
+    EXPECT_EQ(runOutput(list({entry(id, L"EG", L"1")}), {}), 10) << "the sketch column G stays";
+    OpenWorkbook book;
+    SheetCells s(book.sheet(zeva::areas::text(8001)));
+    EXPECT_EQ(s.text(L"H7"), L"Main Area");
+    EXPECT_EQ(s.number(L"K8"), 20.0) << "the room total";
+    // Two rows of 15 points beside a picture of 95: one more row of 95 - 30 + 5 points.
+    const _variant_t height = JnXl::get(s.range(L"A9").get(), JnXl::disp::RowHeight);
+    EXPECT_DOUBLE_EQ(static_cast<double>(height), 70.0);
+    EXPECT_TRUE(s.framed(L"G7:G9"));
+    EXPECT_EQ(s.text(L"A10"), t(8026)) << "the footer below the extra row";
+}
+
 } // namespace

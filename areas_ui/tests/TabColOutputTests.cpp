@@ -185,6 +185,25 @@ TEST_F(TabColTest, GroupWithGlobalReductionOnTheSecondSheet) {
     EXPECT_EQ(s.text(L"A14"), t(8025));
 }
 
+TEST_F(TabColTest, AStaleMemberEndsNeitherItsGroupNorTheSheet) {
+    const KvDbObjectId a = room(L"1", L"EG", 2, 2), b = room(L"2", L"EG", 3, 3), gone = room(L"3", L"EG");
+    const KvDbObjectId g1 = group(L"A", L"EG", {a, gone}), g2 = group(L"B", L"EG", {b});
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(obj->erase(), Korv::eOk);
+    obj->close();
+    runOutput({}, list({entry(g1, L"EG", L"A"), entry(g2, L"EG", L"B")}), tabColTemplate());
+    OpenWorkbook book;
+    SheetCells s(book.sheet(zeva::areas::text(8027)));
+    // A: heading 6, room 7-8, footer 9-10; B: heading 11, room 12-13, footer 14-15; total 16-17.
+    EXPECT_EQ(s.text(L"A6"), L"A");
+    EXPECT_EQ(s.text(L"A7"), L"1");
+    EXPECT_EQ(s.text(L"A11"), L"B");
+    EXPECT_EQ(s.text(L"A12"), L"2");
+    EXPECT_EQ(s.text(L"A16"), t(8025));
+    EXPECT_DOUBLE_EQ(s.number(L"O17"), 13.0);
+}
+
 TEST_F(TabColTest, SheetsAreAddedWhenMissingAndTheLastStays) {
     const KvDbObjectId id = kaminRoom();
     {
