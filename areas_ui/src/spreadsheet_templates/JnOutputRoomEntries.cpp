@@ -14,13 +14,13 @@ namespace JnOutputRooms {
 namespace {
 constexpr unsigned kTextFixedReduction = 8064;
 
-// The refurbishment service, looked up until found.
-ZevaIfRefurbish* entriesRefurbishService() {
+} // namespace
+
+ZevaIfRefurbish* refurbishService() {
     static ZevaIfRefurbish* service = nullptr;
     if (service == nullptr) service = queryIfRefurbish();
     return service;
 }
-} // namespace
 
 QzArray<Entry> entriesOf(const ZevaDbAreaRoom& room) {
     QzArray<Entry> entries;
@@ -62,7 +62,7 @@ double shareOf(const Entry& entry, INT_PTR index) {
 
 bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor,
                const Filter& filter) {
-    if (filter.considerRefurbish && entriesRefurbishService() != nullptr &&
+    if (filter.considerRefurbish && refurbishService() != nullptr &&
         ((entry.refurbishClass == 1 && filter.ignoreDemolished) ||
          (entry.refurbishClass == 2 && !filter.ignoreDemolished)))
         return true;

@@ -8,6 +8,7 @@
 
 class KvDbDatabase;
 class ZevaDbAreaRoom;
+class ZevaIfRefurbish;
 
 namespace JnOutputRooms {
 
@@ -24,6 +25,9 @@ struct Entry {
     int refurbishClass = 0;
     bool noArea() const { return contour.name() == kNoAreaTag; }
 };
+
+/// The refurbishment service, looked up until one look-up found it (then kept).
+ZevaIfRefurbish* refurbishService();
 
 /// The room's main area (from its own contour and accountability), then its sub-areas.
 QzArray<Entry> entriesOf(const ZevaDbAreaRoom& room);

@@ -2,6 +2,7 @@
 /// writes.
 #include "ZevaAreasUi/JnOutputTemplate.h"
 
+#include "JnOutputRoomEntries.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/JnDbDwgManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -31,13 +32,6 @@ const xref* firstXrefOf(const KvDbObjectId& id) {
     return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
 }
 
-// The refurbishment service, looked up until one construction found it.
-ZevaIfRefurbish* templateRefurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
-
 // The sheet of that name, else a new one given the name.
 JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
     try {
@@ -55,7 +49,7 @@ JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
 JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath,
                                    const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups)
     : m_groups(groups), m_rooms(rooms), m_templatePath(templatePath), m_outputPath(outputPath) {
-    ZevaIfRefurbish* refurbish = templateRefurbishService();
+    ZevaIfRefurbish* refurbish = JnOutputRooms::refurbishService();
 
     KvDbDatabase* db = workingDatabase();
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
