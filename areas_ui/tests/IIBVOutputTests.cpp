@@ -5,6 +5,7 @@
 
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
 #include "xlauto/xlauto.h"
 
@@ -99,6 +100,15 @@ TEST_F(IIBVTest, GroupWithGlobalReductionOnTheSecondSheetAndNumbersAsText) {
     SheetCells first(book.sheet(zeva::areas::text(8001)));
     EXPECT_EQ(first.text(L"A7"), L"10");
     EXPECT_EQ(first.text(L"A9"), L"9");
+}
+
+TEST_F(IIBVTest, WithoutApplicationNothingIsShown) {
+    testkit::DwgManagerDouble manager;
+    xlauto::unregisterProgId();
+    (void)runOutput(list({entry(room(L"1", L"EG"), L"EG", L"1")}), {});
+    xlauto::registerServer();
+    EXPECT_TRUE(manager.messages.empty());
+    EXPECT_TRUE(xlauto::openWorkbookNames().empty());
 }
 
 TEST_F(IIBVTest, SketchBesideTheRoomAddsTheMissingHeight) {

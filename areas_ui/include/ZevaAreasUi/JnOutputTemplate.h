@@ -134,6 +134,9 @@ protected:
     bool m_neglectBelow = false;
     bool m_considerRefurbish = false;
     bool m_ignoreDemolished = false;
+    /// Whether a run without spreadsheet application tells the user; the living-area
+    /// output, the last of the outputs the living-area evaluation tries, stays silent.
+    bool m_reportMissingApplication = true;
 
 private:
     void collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, const SubRoomGroupList& written,

@@ -63,7 +63,10 @@ CString cell2BV(int column, int row) { return JnOutputTemplate::cellAddress(colu
 JnOutput2BVTemplate::JnOutput2BVTemplate(const CString& templatePath, CString* outputPath,
                                          const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups,
                                          CWnd* evalSheet)
-    : JnOutputTemplate(templatePath, outputPath, rooms, groups), m_evalSheet(evalSheet) {}
+    : JnOutputTemplate(templatePath, outputPath, rooms, groups), m_evalSheet(evalSheet) {
+    // The living-area forms tried before found no application either and said nothing.
+    m_reportMissingApplication = false;
+}
 
 JnOutput2BVTemplate::~JnOutput2BVTemplate() = default;
 

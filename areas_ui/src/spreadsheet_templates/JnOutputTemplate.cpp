@@ -88,7 +88,7 @@ void JnOutputTemplate::showFailure(unsigned textId) {
 void JnOutputTemplate::writeToWorkbook() {
     JnXl::Ref app = JnXl::attachApplication();
     if (!app) {
-        showFailure(kTextNoApplication);
+        if (m_reportMissingApplication) showFailure(kTextNoApplication);
         return;
     }
     int status = 0;
