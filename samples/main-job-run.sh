@@ -197,6 +197,13 @@ for f in "$OUT"/xl/*.xlsx; do
   [ -s "$f" ] || { echo "main job: the spreadsheet step wrote no $f" >&2; exit 1; }
 done
 echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
+# The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
+# without and with a global reduction, through the table-column template into the spreadsheet
+# application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
+run_areas main-job-tabcol.kvs tabcol-transcript.txt
+[ -s "$OUT/c/out/areas-tabcol.xlsx" ] || { echo "main job: the table-column step wrote no out/areas-tabcol.xlsx" >&2; exit 1; }
+cp "$OUT/c/out/areas-tabcol.xlsx" "$OUT/areas-tabcol.xlsx"
+echo "== table columns: $(grep -m1 '^Table columns' "$OUT/tabcol-transcript.txt"); sheet totals: $(grep -A1 'A[0-9]*="Gesamtsumme"' "$OUT/tabcol-transcript.txt" | grep -o 'O[0-9]*=[-0-9.]*\|R[0-9]*=[-0-9.]*' | paste -sd' '); out/areas-tabcol.xlsx ($(stat -c %s "$OUT/areas-tabcol.xlsx") bytes) =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

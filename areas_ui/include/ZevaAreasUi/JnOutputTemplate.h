@@ -11,6 +11,7 @@
 /// saves. Automation failures end the run with the error dump on standard
 /// output and a message to the user.
 #include "ZevaAreasUi/JnOutputDrawings.h"
+#include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/JnXlDispatch.h"
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
@@ -101,6 +102,17 @@ protected:
                                           KvDbObject*& entity) {
         return JnOutputDrawings::openXrefDatabase(xrefBlockId, handle, entity);
     }
+    /// Whether a group is written on this sheet: on the first sheet the groups without
+    /// a global reduction (or one of 0), on the second those with one, on any other all.
+    static bool belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, bool secondSheet);
+    /// The heading row of a group: number in A, description in B, framed and bold across the table.
+    void writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row);
+    /// The rooms of the open group `index` of `m_writtenGroups`, sorted by number; false
+    /// when a group of another drawing file has none (its heading is then written over).
+    bool groupRoomsToWrite(ZevaDbRoomGroup* group, INT_PTR index, QzArray<SubRoomGroup>& sorted);
+    /// A member room as the selection sees it: the group's handle path in front of its
+    /// own, without null handles.
+    static SubRoomGroup asSelected(const SubRoomGroup& group, SubRoomGroup room);
     /// The drawing of an identity and the object id in it: the current drawing,
     /// or the side drawing of its path (looked up by handle). Null when that
     /// drawing cannot be read.
@@ -127,8 +139,9 @@ private:
     void collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, const SubRoomGroupList& written,
                           SubRoomGroupList& list, QzArray<KvDbObjectId>& chain);
     CString numberOf(const SubRoomGroup& identity, bool& readable);
-    void showFailure(unsigned textId, const CString& detail);
+    /// Tells the user why the run did not complete.
+    void showFailure(unsigned textId);
 
     JnOutputDrawings m_drawings;
-    bool m_comInitialised = false;
+    JnUiExcelAutomation::Apartment m_apartment;
 };

@@ -2,6 +2,7 @@
 /// writes.
 #include "ZevaAreasUi/JnOutputTemplate.h"
 
+#include "JnOutputRoomEntries.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/JnDbDwgManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -19,7 +20,6 @@ namespace {
 // Messages of a run that did not complete (the caption is the evaluation's).
 constexpr unsigned kTextCaption = 5040;
 constexpr unsigned kTextNoApplication = 37200;
-constexpr unsigned kTextAutomationError = 37201;
 constexpr unsigned kTextSideDrawing = 37202;
 
 KvDbDatabase* workingDatabase() { return kvdbHostApplicationServices()->workingDatabase(); }
@@ -32,53 +32,24 @@ const xref* firstXrefOf(const KvDbObjectId& id) {
     return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
 }
 
-// The refurbishment service, looked up until one construction found it.
-ZevaIfRefurbish* templateRefurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
-
 // The sheet of that name, else a new one given the name.
-JnXl::Ref sheetNamed(IDispatch* sheets, const CString& name) {
+JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
     try {
-        JnXl::Ref found = JnXl::object(sheets, JnXl::disp::Item, {_variant_t(name.GetString())});
-        if (found) return found;
+        return JnUiExcelAutomation::sheetByText(sheets, textId);
     } catch (const _com_error&) {
         // The template lacks the sheet: it is added below.
     }
     JnXl::Ref added = JnXl::object(sheets, JnXl::disp::Add, {}, DISPATCH_METHOD);
-    JnXl::put(added.get(), JnXl::disp::Name, _variant_t(name.GetString()));
+    JnUiExcelAutomation::rename(added.get(), zeva::areas::text(textId));
     return added;
 }
-
-// Puts the application's alerts back to the value read, however the run ends.
-class AlertsGuard {
-public:
-    AlertsGuard(IDispatch* app, bool was) : mApp(app), mWas(was) {}
-    AlertsGuard(const AlertsGuard&) = delete;
-    AlertsGuard& operator=(const AlertsGuard&) = delete;
-    ~AlertsGuard() {
-        try {
-            JnXl::put(mApp, JnXl::disp::DisplayAlerts, _variant_t(mWas));
-        } catch (const _com_error&) {
-            // The run reports its own failure; the application no longer answers.
-        }
-    }
-
-private:
-    IDispatch* mApp;
-    bool mWas;
-};
 
 } // namespace
 
 JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath,
                                    const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups)
     : m_groups(groups), m_rooms(rooms), m_templatePath(templatePath), m_outputPath(outputPath) {
-    const HRESULT hr = CoInitialize(nullptr);
-    m_comInitialised = hr == S_OK || hr == S_FALSE;
-    ZevaIfRefurbish* refurbish = templateRefurbishService();
+    ZevaIfRefurbish* refurbish = JnOutputRooms::refurbishService();
 
     KvDbDatabase* db = workingDatabase();
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
@@ -106,42 +77,35 @@ JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputP
     }
 }
 
-JnOutputTemplate::~JnOutputTemplate() {
-    if (m_comInitialised) CoUninitialize();
-}
+JnOutputTemplate::~JnOutputTemplate() = default;
 
-void JnOutputTemplate::showFailure(unsigned textId, const CString& detail) {
+void JnOutputTemplate::showFailure(unsigned textId) {
     JnDbDwgManager* manager = ZevaDbApp::getDwgManager();
     if (manager == nullptr) return;
-    CString message = zeva::areas::text(textId);
-    if (!detail.IsEmpty()) message += L"\n" + detail;
-    (void)manager->messageBox(message, zeva::areas::text(kTextCaption), MB_OK | MB_ICONERROR);
+    (void)manager->messageBox(zeva::areas::text(textId), zeva::areas::text(kTextCaption), MB_OK | MB_ICONERROR);
 }
 
 void JnOutputTemplate::writeToWorkbook() {
     JnXl::Ref app = JnXl::attachApplication();
     if (!app) {
-        showFailure(kTextNoApplication, CString());
+        showFailure(kTextNoApplication);
         return;
     }
     int status = 0;
     try {
-        JnXl::put(app.get(), JnXl::disp::Visible, _variant_t(true));
-        JnXl::Ref books = JnXl::object(app.get(), JnXl::disp::Workbooks);
-        JnXl::Ref book =
-            JnXl::object(books.get(), JnXl::disp::Open, {_variant_t(m_templatePath.GetString())}, DISPATCH_METHOD);
-        JnXl::Ref sheets = JnXl::object(book.get(), JnXl::disp::Sheets);
+        JnXl::Ref book, sheets;
+        JnUiExcelAutomation::showAndOpen(app.get(), m_templatePath, book, sheets);
         int firstId = 0, secondId = 0;
         getSheetNameIds(firstId, secondId);
 
-        JnXl::Ref first = sheetNamed(sheets.get(), zeva::areas::text(firstId));
+        JnXl::Ref first = sheetNamed(sheets.get(), static_cast<unsigned>(firstId));
         JnXl::call(first.get(), JnXl::disp::Activate);
         writeDrawingHeader(first.get());
         prepareSheet(first.get());
         int row1 = 0;
         const int status1 = fillSheet(first.get(), row1);
 
-        JnXl::Ref second = sheetNamed(sheets.get(), zeva::areas::text(secondId));
+        JnXl::Ref second = sheetNamed(sheets.get(), static_cast<unsigned>(secondId));
         JnXl::call(second.get(), JnXl::disp::Activate);
         writeDrawingHeader(second.get());
         prepareSheet(second.get());
@@ -154,22 +118,17 @@ void JnOutputTemplate::writeToWorkbook() {
         fillUngroupedRooms(first.get(), row1);
         writeTotals(first.get(), row1);
 
-        const bool alerts = static_cast<bool>(JnXl::get(app.get(), JnXl::disp::DisplayAlerts));
-        AlertsGuard restore(app.get(), alerts);
-        JnXl::put(app.get(), JnXl::disp::DisplayAlerts, _variant_t(false));
+        const JnUiExcelAutomation::QuietAlerts quiet(app.get());
         // Both limits use the row the last preparation (the second sheet's) found.
         if (row2 < m_firstRow + 3) JnXl::call(second.get(), JnXl::disp::Delete);
         // A workbook keeps at least one sheet.
         if (row1 < m_firstRow + 4 && static_cast<long>(JnXl::get(sheets.get(), JnXl::disp::Count)) > 1)
             JnXl::call(first.get(), JnXl::disp::Delete);
     } catch (const _com_error& error) {
-        reportComError(error);
-        CString detail = error.Description().c_str();
-        if (detail.IsEmpty()) detail = error.ErrorMessage().c_str();
-        showFailure(kTextAutomationError, detail);
+        JnUiExcelAutomation::reportAndShow(error);
         return;
     }
-    if (status == kSideDrawingUnreadable) showFailure(kTextSideDrawing, CString());
+    if (status == kSideDrawingUnreadable) showFailure(kTextSideDrawing);
 }
 
 bool JnOutputTemplate::markRoomUsed(const SubRoomGroup& identity) {
@@ -373,4 +332,35 @@ void JnOutputTemplate::sortGroupsByNumber(const QzArray<SubRoomGroup>& input, Qz
         numbers.InsertAt(at, number);
         comparable.InsertAt(at, readable);
     }
+}
+
+bool JnOutputTemplate::belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, bool secondSheet) {
+    const bool reduced = group->isGlobalReduction() && group->globalReduction() != 0.0;
+    return !(firstSheet && reduced) && !(secondSheet && !reduced);
+}
+
+void JnOutputTemplate::writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row) {
+    JnUiExcelAutomation::putText(sheet, cellAddress(0, row), group->roomGroupNumber().GetString());
+    JnUiExcelAutomation::putText(sheet, cellAddress(1, row), group->description().GetString());
+    frameRange(sheet, 0, row, m_lastColumn, row);
+    JnUiExcelAutomation::bold(sheet, rangeAddress(0, row, m_lastColumn, row));
+}
+
+bool JnOutputTemplate::groupRoomsToWrite(ZevaDbRoomGroup* group, INT_PTR index, QzArray<SubRoomGroup>& sorted) {
+    QzArray<SubRoomGroup> rooms;
+    // A member that cannot be opened is left out by the collection; its status must
+    // not end the sheet and leave the rows after it unwritten.
+    (void)collectGroupRooms(group, index, rooms);
+    if (!m_writtenGroups[index].dwgPath.IsEmpty() && rooms.IsEmpty()) return false;
+    sortGroupsByNumber(rooms, sorted);
+    return true;
+}
+
+SubRoomGroup JnOutputTemplate::asSelected(const SubRoomGroup& group, SubRoomGroup room) {
+    QzArray<KvDbHandle> path(group.handlePath);
+    path.Append(room.handlePath);
+    for (INT_PTR h = path.GetSize(); h-- > 0;)
+        if (path[h].isNull()) path.RemoveAt(h);
+    room.handlePath = path;
+    return room;
 }

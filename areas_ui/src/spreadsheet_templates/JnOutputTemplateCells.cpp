@@ -2,7 +2,6 @@
 /// numbers with the evaluation's precision and rounding, the drawing header,
 /// room pictures and the dump of an automation error.
 #include <cstdint>
-#include <cstdio>
 #include <cwctype>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
-#include "kvbase/strings.h"
+#include "kvcom/dispatch.h"
 
 namespace {
 
@@ -21,16 +20,7 @@ constexpr double kPictureInset = 2.0;
 // Row heights are measured in blocks of this many rows.
 constexpr int kRowsPerBlock = 245;
 
-JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) {
-    return JnXl::object(sheet, JnXl::disp::Range, {_variant_t(address.GetString())});
-}
-
-// Writes UTF-8 to standard output, into the same stream the transcript echoes to.
-void printWide(const std::wstring& text) {
-    const std::string bytes = kv::toUtf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-}
+JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAutomation::rangeOf(sheet, address); }
 
 } // namespace
 
@@ -77,22 +67,16 @@ void JnOutputTemplate::frameRange(IDispatch* sheet, int column1, int row1, int c
 void JnOutputTemplate::reportComError(const _com_error& error) {
     // The code is a 32-bit value whatever the width of `long`.
     const auto code = static_cast<std::uint32_t>(error.Error());
-    CString text;
-    text.Format(L"Oops - hit an error!\n\tCode = %08x\n\tCode meaning = %s\n\tSource = %s\n\tDescription = %s\n",
-                code, error.ErrorMessage().c_str(), error.Source().c_str(), error.Description().c_str());
-    printWide(text.GetString());
+    kvWprintf(L"Oops - hit an error!\n");
+    kvWprintf(L"\tCode = %08x\n", code);
+    kvWprintf(L"\tCode meaning = %s\n", error.ErrorMessage().c_str());
+    kvWprintf(L"\tSource = %s\n", error.Source().c_str());
+    kvWprintf(L"\tDescription = %s\n", error.Description().c_str());
 }
 
 void JnOutputTemplate::writeDrawingHeader(IDispatch* sheet) {
-    JnXl::Ref column = rangeOf(sheet, L"A1:A100");
-    const CString marker = zeva::areas::text(kTextHeaderMarker);
-    JnXl::Ref found = JnXl::object(column.get(), JnXl::disp::Find,
-                                   {_variant_t(marker.GetString()), JnXl::missing(), JnXl::missing(), JnXl::missing(),
-                                    JnXl::missing(), _variant_t(1)},
-                                   DISPATCH_METHOD);
-    if (!found) return;
-    const int row = static_cast<long>(JnXl::get(found.get(), JnXl::disp::Row));
-    const int col = static_cast<long>(JnXl::get(found.get(), JnXl::disp::Column));
+    int row = 0, col = 0;
+    if (!JnUiExcelAutomation::find(sheet, L"A1:A100", zeva::areas::text(kTextHeaderMarker), row, &col)) return;
     // The column number counted from 1 is the index of the column to its right.
     JnXl::Ref right = rangeOf(sheet, cellAddress(col, row));
     JnXl::call(right.get(), JnXl::disp::ClearNotes);

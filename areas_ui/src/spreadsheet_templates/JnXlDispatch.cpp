@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "kvcom/dispatch.h"
 #include "kvwin/locale.h"
 
 namespace JnXl {
@@ -32,48 +33,14 @@ _variant_t missing() {
 }
 
 namespace {
-
 bool isMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
-
-std::wstring takeText(BSTR& text) {
-    std::wstring s = text != nullptr ? std::wstring(text) : std::wstring();
-    SysFreeString(text);
-    text = nullptr;
-    return s;
-}
-
 } // namespace
 
 _variant_t invoke(IDispatch* target, DISPID id, WORD flags, std::vector<_variant_t> args) {
     if (target == nullptr) throw _com_error(E_POINTER);
     // Omitted arguments at the end are not passed at all.
     while (!args.empty() && isMissing(args.back()) && !(flags & DISPATCH_PROPERTYPUT)) args.pop_back();
-    std::vector<VARIANT> reversed;
-    reversed.reserve(args.size());
-    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it);  // shallow: args own them
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (flags & DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &named;
-        params.cNamedArgs = 1;
-    }
-    _variant_t result;
-    EXCEPINFO info{};
-    UINT argError = 0;
-    const HRESULT hr =
-        target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &info, &argError);
-    if (FAILED(hr)) {
-        const std::wstring source = takeText(info.bstrSource);
-        const std::wstring description = takeText(info.bstrDescription);
-        SysFreeString(info.bstrHelpFile);
-        // An exception the application raised carries its own code.
-        const HRESULT code = hr == DISP_E_EXCEPTION && info.scode != 0 ? info.scode : hr;
-        throw _com_error(code, description, source);
-    }
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
-    return result;
+    return kvcom::invoke(target, id, flags, args, LOCALE_USER_DEFAULT);
 }
 
 Ref object(IDispatch* target, DISPID id, std::vector<_variant_t> args, WORD flags) {
