@@ -92,7 +92,6 @@ private:
     JnUiExcelAutomation::Apartment m_apartment;
     JnOutputDrawings m_drawings;
     std::unordered_multimap<std::size_t, INT_PTR> m_identityIndex;
-    JnXl::Ref m_application;
 };
 
 /// The living-area form: sheet 8073, renamed to 8033; each sheet ends with the
