@@ -147,7 +147,7 @@ run_areas() {
     --registry "$OUT/registry-areas" \
     --drive "C=$OUT/c" \
     --script "$HERE/$1" \
-    --transcript "$OUT/$2"
+    --transcript "$OUT/$2" "${@:3}"
 }
 run_areas main-job-areas.kvs areas-transcript.txt
 for f in house-areas_fla.xml house-areas_rmm.xml house-areas_btm.xml; do
@@ -181,6 +181,29 @@ for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
   echo "== XML output: C:\\out\\$f ($(stat -c %s "$OUT/c/out/$f") bytes), xmllint: $lint =="
   [ "$lint" = "well-formed" ] || { cat "$OUT/xmllint-$f.txt" >&2; exit 1; }
 done
+# The spreadsheet forms: the living-area form and the DIN 277 net floor area of the sample
+# house's two rooms with the shipped templates (the drawing's 2016 rules take the net-floor-area
+# template from their own folder), written by --xl-save into xl/ as .xlsx files and dumps; the
+# filled cells of each dump are printed.
+mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF/"
+rm -rf "$OUT/xl"
+run_areas main-job-spreadsheets.kvs spreadsheets-transcript.txt --xl-save "$OUT/xl"
+for f in "$OUT"/xl/*.txt; do
+  echo "== workbook $(basename "$f" .txt): filled cells =="
+  grep -E '![A-Z]+[0-9]+ = ("|-?[0-9])' "$f" | sed 's/ [LTBR]1\/-\?[0-9]*//g'
+done
+for f in "$OUT"/xl/*.xlsx; do
+  [ -s "$f" ] || { echo "main job: the spreadsheet step wrote no $f" >&2; exit 1; }
+done
+echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
+# The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
+# without and with a global reduction, through the table-column template into the spreadsheet
+# application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
+run_areas main-job-tabcol.kvs tabcol-transcript.txt
+[ -s "$OUT/c/out/areas-tabcol.xlsx" ] || { echo "main job: the table-column step wrote no out/areas-tabcol.xlsx" >&2; exit 1; }
+cp "$OUT/c/out/areas-tabcol.xlsx" "$OUT/areas-tabcol.xlsx"
+echo "== table columns: $(grep -m1 '^Table columns' "$OUT/tabcol-transcript.txt"); sheet totals: $(grep -A1 'A[0-9]*="Gesamtsumme"' "$OUT/tabcol-transcript.txt" | grep -o 'O[0-9]*=[-0-9.]*\|R[0-9]*=[-0-9.]*' | paste -sd' '); out/areas-tabcol.xlsx ($(stat -c %s "$OUT/areas-tabcol.xlsx") bytes) =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -17,8 +17,18 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomDialogTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomStyleManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeAttributesGridTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateOutputBaseTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetFormsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TabColOutputTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IIBVOutputTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GrossFloorAreaOutputTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 list(APPEND AREASUI_TEST_LINKS msxml kvcom PkgConfig::AREASUI_TEST_LIBXML2)
+# The spreadsheet outputs run against the host's spreadsheet application.
+list(APPEND AREASUI_TEST_LINKS xlauto testkitWorkbook)
+# The template outputs write their test templates with libxlsxwriter.
+pkg_check_modules(AREASUI_TEST_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+list(APPEND AREASUI_TEST_LINKS PkgConfig::AREASUI_TEST_XLSXWRITER)

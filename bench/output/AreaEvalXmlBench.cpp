@@ -11,6 +11,7 @@
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "GroupedRoomsSetup.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -25,64 +26,6 @@
 
 namespace {
 
-QelGeProfile roomBox(double x, double y) {
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + 4, y), KvGePoint2d(x + 4, y + 3),
-                                 KvGePoint2d(x, y + 3)})
-        pts.append(p);
-    QelGeProfile profile;
-    need(profile.appendRing(QelGeRing(pts)));
-    return profile;
-}
-
-// n rooms on one story in groups of ten; the evaluation lists the groups.
-struct Evaluation {
-    std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
-    std::vector<KvDbObjectId> rooms;
-    QzArray<AreaEvalData> groups;
-    explicit Evaluation(int n) {
-        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        need(db->setInsunits(6));
-        const int type = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
-        KvDbBlockTableRecord* ms = nullptr;
-        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
-        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
-        for (int k = 0; k < n; ++k) {
-            auto* r = new ZevaDbAreaRoom;
-            r->setProfile(roomBox((k % 50) * 5.0, (k / 50) * 4.0));
-            CString number;
-            number.Format(L"R%d", k);
-            r->setRoomNumber(number.GetString());
-            r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(type));
-            need(r->setLevel(L"EG"));
-            KvDbObjectId id;
-            need(ms->appendKvDbEntity(id, r));
-            r->close();
-            rooms.push_back(id);
-            JnDbAreaRoomGroupData::SubRoom m;
-            m.roomId = id;
-            m.handle = id.handle();
-            members.Add(m);
-            if (members.GetSize() == 10 || k == n - 1) {
-                auto* g = new ZevaDbRoomGroup;
-                g->setSubRooms(members);
-                need(g->setLevel(L"EG"));
-                KvDbObjectId gid;
-                need(ms->appendKvDbEntity(gid, g));
-                g->close();
-                AreaEvalData e;
-                e.objectId = gid;
-                e.handle = gid.handle();
-                e.level = L"EG";
-                groups.Add(e);
-                members.RemoveAll();
-            }
-        }
-        ms->close();
-    }
-    ~Evaluation() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-};
-
 std::map<double, double>& secondsPerOutput() {
     static std::map<double, double> m;
     return m;
@@ -91,7 +34,7 @@ std::map<double, double>& secondsPerOutput() {
 void BM_AreaEvaluationXml(benchmark::State& state) {
     static BenchHostSession session("areaxmlbench", L"ZevaAreasUi");
     const int n = static_cast<int>(state.range(0));
-    Evaluation evaluation(n);
+    GroupedRooms evaluation(n);
     CoInitialize(nullptr);
     const std::wstring file = kv::WinPath::toWindows(session.dir.path + "/bench_Fla.xml");
     double seconds = 0;

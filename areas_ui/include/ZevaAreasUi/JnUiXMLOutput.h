@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ZevaAreasUi/JnOutputDrawings.h"
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
@@ -287,8 +288,7 @@ private:
     QzArray<XmlStory> grvStories_;
     XmlTotalSectors grvTotal_;
     QzProgressMeter* progressMeter_ = nullptr;
-    QzArray<KvDbDatabase*> extDatabases_;
-    QzArray<CString> extDwgPaths_;
+    JnOutputDrawings extDrawings_;  ///< drawing files read once per path
     QzArray<KvDbHandle> refPath_;
     int collectionType_ = 0;
     bool comStarted_ = false;

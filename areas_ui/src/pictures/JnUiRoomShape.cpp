@@ -40,12 +40,16 @@ using RoomShapeGuard = zeva::areas::ScopeExit;
 constexpr Korv::ErrorStatus kRoomShapeFailed = static_cast<Korv::ErrorStatus>(3);
 constexpr Korv::ErrorStatus kNoFixedReduction = static_cast<Korv::ErrorStatus>(335);
 
-// The reduced copy of one contour; the unchanged contour when the offset leaves nothing.
+// The reduced copy of one contour. When the offset leaves nothing, the contour stays
+// as it is, tagged "0AREA" so that the outputs count it as no area.
 // A positive offset moves the edges of a counter-clockwise contour inwards.
 QelGeProfile reducedProfile(const QelGeProfile& profile, bool global, double uniform, const QzArray<double>& edges) {
     std::unique_ptr<QelGeProfile> reduced(global ? profile.offset(uniform)
                                                  : QzDbProfileUtils::offsetNonuniform(&profile, edges, false));
-    return reduced ? *reduced : profile;
+    if (reduced && reduced->numRings() > 0) return *reduced;
+    QelGeProfile unchanged = profile;
+    unchanged.setName(L"0AREA");
+    return unchanged;
 }
 
 QelRmCString quantitiesText(int id) {

@@ -61,8 +61,6 @@ JnUiXMLOutput::JnUiXMLOutput(CString* outputPath, int templateIndex, const QzArr
 
 JnUiXMLOutput::~JnUiXMLOutput() {
     if (comStarted_) CoUninitialize();
-    for (INT_PTR i = 0; i < extDatabases_.GetSize(); ++i) delete extDatabases_[i];
-    extDatabases_.RemoveAll();
 }
 
 CString JnUiXMLOutput::stylesheetOf(int templateIndex) {

@@ -41,11 +41,6 @@ const xref* firstXrefOf(const KvDbObjectId& id) {
     return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
 }
 
-CString fileNameOf(KvDbDatabase* db) {
-    const wchar_t* name = nullptr;
-    return db != nullptr && db->getFilename(name) == Korv::eOk && name != nullptr ? CString(name) : CString();
-}
-
 // The reference list with its candidates found by handle (a reference is looked for
 // once per candidate, so a scan of the whole list would grow with its square).
 class RefList {
@@ -114,56 +109,14 @@ void JnUiXMLOutput::collectSettings() {
 }
 
 KvDbDatabase* JnUiXMLOutput::getExternalDatabase(CString path, KvDbHandle handle, KvDbObjectId& id) {
-    KvDbDatabase* db = nullptr;
-    for (INT_PTR i = 0; i < extDwgPaths_.GetSize() && db == nullptr; ++i)
-        if (extDwgPaths_[i] == path) db = extDatabases_[i];
-    if (db == nullptr) {
-        // Read once per output; others may read the file meanwhile, nobody write it.
-        auto* read = new KvDbDatabase(false, true);
-        if (read->readDwgFile(path.GetString(), _SH_DENYWR) != Korv::eOk) {
-            delete read;
-            return nullptr;
-        }
-        db = read;
-        extDatabases_.Add(db);
-        extDwgPaths_.Add(path);
-    }
-    if (!handle.isNull() && db->getKvDbObjectId(id, false, handle) != Korv::eOk) return nullptr;
-    return db;
+    return extDrawings_.openSideDatabase(path, handle, id);
 }
 
 KvDbDatabase* JnUiXMLOutput::openXrefObject(KvDbObjectId xrefId, KvDbHandle handle, KvDbObject*& object) {
-    object = nullptr;
-    KvDbBlockTableRecord* record = nullptr;
-    if (kvdbOpenObject(record, xrefId, KvDb::kForRead) != Korv::eOk) return nullptr;
-    KvDbDatabase* db = record->xrefDatabase(false);
-    if (db == nullptr) {
-        KvDbDatabase* owner = record->database();
-        record->close();
-        (void)kvdbResolveCurrentXRefs(owner, true, false);
-        if (kvdbOpenObject(record, xrefId, KvDb::kForRead) != Korv::eOk) return nullptr;
-        db = record->xrefDatabase(false);
-    }
-    record->close();
-    if (db == nullptr) return nullptr;
-    KvDbObjectId id;
-    if (db->getKvDbObjectId(id, false, handle) != Korv::eOk) return nullptr;
-    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
-        object = nullptr;
-        return nullptr;
-    }
-    return db;
+    return JnOutputDrawings::openXrefDatabase(xrefId, handle, object);
 }
 
-CString JnUiXMLOutput::xrefPathOf(KvDbObjectId xrefId) {
-    KvDbBlockTableRecord* record = nullptr;
-    if (kvdbOpenObject(record, xrefId, KvDb::kForRead) != Korv::eOk) return CString();
-    std::wstring path;
-    if (KvDbDatabase* db = record->xrefDatabase(false)) (void)kvdbOriginalXrefFullPathFor(db, path);
-    const CString result = path.empty() ? CString(record->pathName().c_str()) : CString(path.c_str());
-    record->close();
-    return result;
-}
+CString JnUiXMLOutput::xrefPathOf(KvDbObjectId xrefId) { return JnOutputDrawings::xrefPath(xrefId); }
 
 bool JnUiXMLOutput::openReferenced(const CString& path, bool missing, const KvDbObjectId& xrefId,
                                    const KvDbHandle& handle, KvDbObjectId& id, KvDbObject*& object,
@@ -181,7 +134,7 @@ bool JnUiXMLOutput::openReferenced(const CString& path, bool missing, const KvDb
         KvDbDatabase* db = getExternalDatabase(path, handle, resolved);
         if (db == nullptr) return false;
         id = resolved;
-        pathText = fileNameOf(db);
+        pathText = JnOutputDrawings::fileNameOf(db);
     }
     if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) object = nullptr;
     return object != nullptr;
@@ -267,9 +220,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
                     m.roomId = id;
                 else
                     object = nullptr;
-                std::wstring attached;
-                (void)kvdbOriginalXrefFullPathFor(db, attached);
-                pathText = attached.empty() ? fileNameOf(db) : CString(attached.c_str());
+                pathText = JnOutputDrawings::attachedPathOf(db);
             }
         } else if (!m.xrefId.isNull()) {
             next = openXrefObject(m.xrefId, m.handle, object);

@@ -9,13 +9,14 @@
 #include <cmath>
 #include <memory>
 
-QelGeProfile::QelGeProfile(const QelGeProfile& o) {
+QelGeProfile::QelGeProfile(const QelGeProfile& o) : name_(o.name_) {
     for (auto* r : o.rings_) rings_.append(r->clone());
 }
 QelGeProfile& QelGeProfile::operator=(const QelGeProfile& o) {
     if (this == &o) return *this;
     removeAllRings();
     for (auto* r : o.rings_) rings_.append(r->clone());
+    name_ = o.name_;
     return *this;
 }
 QelGeProfile::~QelGeProfile() { removeAllRings(); }

@@ -81,6 +81,9 @@ ZEVA_QNTDB_API bool shapeDetector(const QelGeRing& ring, JnDissectShape& shape, 
 /// False when the ring is no figure, or for a circle segment of radius 0 (outputs unchanged).
 [[nodiscard]] ZEVA_QNTDB_API bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& formula,
                                                   double& area);
+/// Empties a ring, so that its shape formula gives the area 0: the rings of a contour
+/// that a reduction left without area keep their outline but must count nothing.
+ZEVA_QNTDB_API void clearShapeRing(QelGeRing& ring);
 /// A ring that is not cut any further: 2 or 3 segments, or 4 with a parallel opposite pair.
 ZEVA_QNTDB_API bool isKnownShape(const QelGeRing& ring);
 /// For four segments: the longer and the shorter side of the parallel pair.

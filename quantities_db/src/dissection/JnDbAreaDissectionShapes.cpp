@@ -155,6 +155,8 @@ bool shapeDetector(const QelGeRing& ring, JnDissectShape& shape, double& first, 
     }
 }
 
+void clearShapeRing(QelGeRing& ring) { ring.removeAllSegments(); }
+
 bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& formula, double& area) {
     double precision = 2.0;
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {

@@ -2,6 +2,8 @@
 /// \file A profile: an ordered list of closed rings (counter-clockwise areas, clockwise
 /// holes) with point location, measures and booleans under a tolerance.
 
+#include <string>
+
 #include <qelprofile/QelGeRing.h>
 
 class KV_EXPORT QelGeProfile {
@@ -15,6 +17,11 @@ public:
     QelGeProfile& operator=(const QelGeProfile& other);
     virtual ~QelGeProfile();
     virtual QelGeProfile* clone() const { return new QelGeProfile(*this); }
+
+    /// A tag text that travels with the profile (copied with it, never filed);
+    /// empty by default.
+    const std::wstring& name() const { return name_; }
+    void setName(const std::wstring& name) { name_ = name; }
 
     int numRings() const { return rings_.length(); }
     bool isEmpty() const { return rings_.isEmpty(); }
@@ -80,6 +87,7 @@ public:
 
 private:
     KvArray<QelGeRing*> rings_;
+    std::wstring name_;
 };
 
 /// Walks the rings of a profile in order.

@@ -1,0 +1,150 @@
+#pragma once
+/// \file The base of the spreadsheet outputs that fill a template workbook with
+/// an area evaluation (the II. BV and the table-column outputs derive from it),
+/// and the cell and range functions all area outputs share.
+///
+/// One object serves one run: the evaluation sheet builds it with the template
+/// path, the output path and its room and group lists, calls `writeToWorkbook`
+/// once and destroys it. The run attaches to the spreadsheet application (or
+/// starts it), opens the template, finds or adds the two sheets the derived
+/// output names and calls the derived steps on them in a fixed order; it never
+/// saves. Automation failures end the run with the error dump on standard
+/// output and a message to the user.
+#include "ZevaAreasUi/JnOutputDrawings.h"
+#include "ZevaAreasUi/JnUiExcelAutomation.h"
+#include "ZevaAreasUi/JnXlDispatch.h"
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/AreaEvalData.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "mfcx/CString.h"
+
+class KvDbDatabase;
+class KvDbObject;
+class ZevaDbRoomGroup;
+
+/// Writes a number into a cell or range: the number format first (the pattern
+/// of the precision's decimals, or of the decimals of the rounding step), then
+/// the value (rounded with the type and step when the type is above 0). Lets
+/// automation errors pass; returns 0.
+KV_EXPORT long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision,
+                                  short roundingType);
+
+class KV_EXPORT JnOutputTemplate {
+public:
+    /// Status `fillSheet` returns when a group's drawing file cannot be read.
+    static constexpr int kSideDrawingUnreadable = 33;
+
+    JnOutputTemplate(const CString& templatePath, CString* outputPath, const QzArray<AreaEvalData>& rooms,
+                     const QzArray<AreaEvalData>& groups);
+    JnOutputTemplate(const JnOutputTemplate&) = delete;
+    JnOutputTemplate& operator=(const JnOutputTemplate&) = delete;
+    virtual ~JnOutputTemplate();
+
+    /// Runs the output; reports failures itself.
+    virtual void writeToWorkbook();
+    void run() { writeToWorkbook(); }
+
+    // ---- cell and range functions ----
+    /// "A5" from column index 0 and row 5 (columns A to Z only; not checked).
+    static CString cellAddress(int column, int row);
+    static CString rangeAddress(int column1, int row1, int column2, int row2);
+    /// Every border of one cell continuous.
+    static void setCellBorders(IDispatch* sheet, int column, int row);
+    /// A continuous frame round the range, no lines inside.
+    static void frameRange(IDispatch* sheet, int column1, int row1, int column2, int row2);
+    /// The five-line dump of an automation error on standard output.
+    static void reportComError(const _com_error& error);
+    /// Places a picture 95 × 95 points, 2 points right of and below the top-left
+    /// corner of the cell; its height, 0 for a column that is not a letter, -1
+    /// when no shape comes back. Errors while measuring are ignored, others pass.
+    static double insertRoomPicture(const CString& file, wchar_t column, int row, IDispatch* sheet);
+    static double insertPicture(const CString& file, wchar_t column, int row, IDispatch* sheet) {
+        return insertRoomPicture(file, column, row, sheet);
+    }
+    /// Next to the drawing-header marker: the current drawing's path and, below
+    /// it as text, the level list. Nothing without the marker.
+    void writeDrawingHeader(IDispatch* sheet);
+    /// The distinct levels of the rooms, then of the groups, joined by ", ".
+    CString levelList() const;
+
+    // ---- identities ----
+    /// Sets the used flag of the selected room with this identity; false when
+    /// no selected room has it.
+    bool markRoomUsed(const SubRoomGroup& identity);
+    bool markRoomPlaced(const SubRoomGroup& identity) { return markRoomUsed(identity); }
+    const QzArray<bool>& roomUsed() const { return m_roomUsed; }
+    const SubRoomGroupList& roomIdentities() const { return m_roomIdentities; }
+    const JnOutputDrawings& drawings() const { return m_drawings; }
+
+protected:
+    virtual void prepareSheet(IDispatch* sheet) = 0;
+    /// Writes from `m_firstRow` on; `row` becomes the next free row (0 when
+    /// nothing was written). A non-zero status ends the sheet early.
+    virtual int fillSheet(IDispatch* sheet, int& row) = 0;
+    virtual void fillUngroupedRooms(IDispatch* sheet, int& row) = 0;
+    virtual void writeTotals(IDispatch* sheet, int& row) = 0;
+    virtual void getSheetNameIds(int& first, int& second) = 0;
+
+    /// The groups to write: the selected ones and the groups nested in them,
+    /// each once, sorted by number.
+    void collectGroups(SubRoomGroupList& groups);
+    /// Appends the identities of the area rooms of the open group (of the
+    /// drawing's collection type); `groupIndex` is its place in `m_writtenGroups`.
+    Korv::ErrorStatus collectGroupRooms(ZevaDbRoomGroup* group, INT_PTR groupIndex, QzArray<SubRoomGroup>& rooms);
+    /// Sorts by room or group number (text, case-sensitive; equal numbers keep
+    /// their order). Elements whose drawing file cannot be read are dropped.
+    void sortGroupsByNumber(const QzArray<SubRoomGroup>& input, QzArray<SubRoomGroup>& output);
+    KvDbDatabase* openSideDatabase(const CString& path, const KvDbHandle& handle, KvDbObjectId& objectId) {
+        return m_drawings.openSideDatabase(path, handle, objectId);
+    }
+    static KvDbDatabase* openXrefDatabase(const KvDbObjectId& xrefBlockId, const KvDbHandle& handle,
+                                          KvDbObject*& entity) {
+        return JnOutputDrawings::openXrefDatabase(xrefBlockId, handle, entity);
+    }
+    /// Whether a group is written on this sheet: on the first sheet the groups without
+    /// a global reduction (or one of 0), on the second those with one, on any other all.
+    static bool belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, bool secondSheet);
+    /// The heading row of a group: number in A, description in B, framed and bold across the table.
+    void writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row);
+    /// The rooms of the open group `index` of `m_writtenGroups`, sorted by number; false
+    /// when a group of another drawing file has none (its heading is then written over).
+    bool groupRoomsToWrite(ZevaDbRoomGroup* group, INT_PTR index, QzArray<SubRoomGroup>& sorted);
+    /// A member room as the selection sees it: the group's handle path in front of its
+    /// own, without null handles.
+    static SubRoomGroup asSelected(const SubRoomGroup& group, SubRoomGroup room);
+    /// The drawing of an identity and the object id in it: the current drawing,
+    /// or the side drawing of its path (looked up by handle). Null when that
+    /// drawing cannot be read.
+    KvDbDatabase* databaseOf(const SubRoomGroup& identity, KvDbObjectId& objectId);
+
+    QzArray<AreaEvalData> m_groups;
+    QzArray<AreaEvalData> m_rooms;
+    SubRoomGroupList m_roomIdentities;
+    CString m_templatePath;
+    CString* m_outputPath = nullptr;
+    int m_firstRow = 0;
+    int m_lastColumn = 0;
+    bool m_extraColumns = true;
+    bool m_sketchColumn = true;
+    QzArray<bool> m_roomUsed;
+    double m_secondSheetLivingArea = 0.0;
+    SubRoomGroupList m_writtenGroups;
+    double m_negligibleArea = 0.0;
+    bool m_neglectBelow = false;
+    bool m_considerRefurbish = false;
+    bool m_ignoreDemolished = false;
+    /// Whether a run without spreadsheet application tells the user; the living-area
+    /// output, the last of the outputs the living-area evaluation tries, stays silent.
+    bool m_reportMissingApplication = true;
+
+private:
+    void collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, const SubRoomGroupList& written,
+                          SubRoomGroupList& list, QzArray<KvDbObjectId>& chain);
+    CString numberOf(const SubRoomGroup& identity, bool& readable);
+    /// Tells the user why the run did not complete.
+    void showFailure(unsigned textId);
+
+    JnOutputDrawings m_drawings;
+    JnUiExcelAutomation::Apartment m_apartment;
+};

@@ -1,0 +1,108 @@
+/// \file The texts and sums of one room row of the living-area forms: label,
+/// area formula from the room's dissection and its adding sub-areas, counted
+/// area, deduction formula and deduction.
+#include "ZevaAreasUi/JnUiFormWoflOutput.h"
+
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaDissection.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvdb/KvDbDatabase.h"
+#include "qelbase/QelGeTol.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+
+const wchar_t* const kFormJoin = L" + ";
+
+void formAppendPart(CString& text, const CString& part) {
+    if (part.IsEmpty()) return;
+    if (!text.IsEmpty()) text += kFormJoin;
+    text += part;
+}
+
+// "f*(part)" with the factor at the drawing's length precision.
+CString formWrap(double lengthPrecision, double factor, const CString& part) {
+    CString factorText;
+    (void)QzUiUtils::round(lengthPrecision, factor, factorText, true);
+    return factorText + L"*(" + part + L")";
+}
+
+} // namespace
+
+void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, FormRowData& row) const {
+    if (room == nullptr) return;
+    int mode = 0;
+    double f = 1.0;
+    (void)QelUnit::conversionToMeters(db, mode, f);
+    const double areaFactor = mode == 1 ? f * f : 1.0;
+
+    double length = 2, area = 2, volume = 2;
+    JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, nullptr);
+
+    CString label = room->description();
+    label.Replace(L'|', L' ');
+    bool toName = false, toNumber = false;
+    if (JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber) == Korv::eOk && toName)
+        label = CString(room->level().c_str()) + L"-" + label;
+    row.label = label;
+
+    // The room's own shapes.
+    CString areaFormula;
+    double roomArea = 0.0;
+    const QelGeProfile& dissection = room->dissectProfile();
+    for (int i = 0; i < dissection.numRings(); ++i) {
+        CString shape;
+        double a = 0.0;
+        if (!JnDbAreaDissection::getShapeFormula(db, *dissection.ringAt(i), shape, a)) continue;
+        formAppendPart(areaFormula, shape);
+        roomArea += a;
+    }
+    const double accountability = room->accountability() / 100.0;
+    if (room->accountability() != 100 && !areaFormula.IsEmpty())
+        areaFormula = formWrap(length, accountability, areaFormula);
+    roomArea *= accountability;
+
+    CString deductionFormula;
+    double deduction = 0.0;
+    const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas = room->subAreas();
+    for (INT_PTR s = 0; s < subAreas.GetSize(); ++s) {
+        const JnDbAreaRoomData::SubAreaData& sub = subAreas[s];
+        if (sub.sign != '+' && sub.sign != '-') continue;
+        double factor = sub.accountability / 100.0;
+        // A deducting sub-area at 0 % is deducted in full.
+        if (sub.sign == '-' && sub.accountability == 0) factor = 1.0;
+        const double weighted = sub.profile.area() * areaFactor * factor;
+        if (m_neglect && m_negligibleArea > weighted && !(sub.sign == '+' && sub.accountability == 0)) continue;
+
+        CString plus, minus;
+        double plusSum = 0.0, minusSum = 0.0;
+        for (int i = 0; i < sub.dissectProfile.numRings(); ++i) {
+            CString shape;
+            double a = 0.0;
+            if (!JnDbAreaDissection::getShapeFormula(db, *sub.dissectProfile.ringAt(i), shape, a)) continue;
+            // A shape of the opposite orientation goes to the other side.
+            const bool toPlus = (sub.sign == '+') == (a >= 0.0);
+            if (toPlus) {
+                formAppendPart(plus, shape);
+                plusSum += sub.sign == '+' ? a : -a;
+            } else {
+                formAppendPart(minus, shape);
+                minusSum += sub.sign == '+' ? -a : a;
+            }
+        }
+        if (!plus.IsEmpty()) {
+            formAppendPart(areaFormula, factor != 1.0 ? formWrap(length, factor, plus) : plus);
+            roomArea += plusSum * factor;
+        }
+        if (!minus.IsEmpty()) {
+            formAppendPart(deductionFormula, factor != 1.0 ? formWrap(length, factor, minus) : minus);
+            deduction += minusSum * factor;
+        }
+    }
+    row.areaFormula = areaFormula;
+    row.deductionFormula = deductionFormula;
+    row.area += roomArea;
+    row.deduction += deduction;
+}

@@ -1,0 +1,334 @@
+/// \file The gross-floor-area output's pass over one drawing: its stories with the
+/// NFA, CFA and GFA rows, the derived row, and each story's totals and shares.
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JnOutputGFASupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelAppServices.h"
+#include "qelbase/QelGeTol.h"
+
+namespace {
+
+using gfa::at;
+using gfa::span;
+using gfa::Xl;
+using zeva::areas::text;
+using Plans = QzArray<JnDbFloorPlanAreaDwgData>;
+
+constexpr unsigned kTextNoStory = 5039;  // of the quantities module
+constexpr unsigned kTextStoryUnnamed = 8036;
+constexpr unsigned kTextGfaPrefix = 8031;
+constexpr unsigned kTextCfaPrefix = 8032;
+constexpr unsigned kTextCfaShort = 1831;
+constexpr unsigned kTextGfaShort = 1832;
+constexpr unsigned kTextNfaShort = 1833;
+constexpr unsigned kTextNfaShort2016 = 1894;
+constexpr unsigned kTextStoryTotals = 8021;
+constexpr unsigned kTextUnit = 1859;
+
+// Stable insertion: an item goes before the first placed one it precedes.
+template <class Precedes>
+std::vector<INT_PTR> insertionOrder(INT_PTR count, Precedes precedes) {
+    std::vector<INT_PTR> order;
+    for (INT_PTR i = 0; i < count; ++i) {
+        auto at = order.begin();
+        while (at != order.end() && !precedes(i, *at)) ++at;
+        order.insert(at, i);
+    }
+    return order;
+}
+
+std::vector<INT_PTR> descendingByNumber(const Plans& list) {
+    return insertionOrder(list.GetSize(), [&list](INT_PTR l, INT_PTR r) {
+        return std::wcscmp(list[l].name.GetString(), list[r].name.GetString()) > 0;
+    });
+}
+
+// The sums of one story: per kind the categories and, last, what has no category column.
+struct StorySums {
+    double v[3][4] = {};
+    double total(int kind) const { return v[kind][0] + v[kind][1] + v[kind][2] + v[kind][3]; }
+};
+
+} // namespace
+
+bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDispatch* sheet2,
+                                             QzArray<int>& storyRows, int& row1, int& row2) {
+    const Drawing entry = m_drawings[index];
+    const bool current = entry.dwgName == ZevaDbApp::getCurDwgPathAndName();
+    std::vector<std::wstring> stories;
+    (void)JnDbAreaStoryManager::instance().getStories(current ? nullptr : entry.dwgName.GetString(), stories);
+    // The story list names only stories that are set; entries without one go under the empty name.
+    stories.emplace_back();
+    std::unique_ptr<KvDbDatabase> side;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (!current) {
+        KvDbDatabase* read = nullptr;
+        bool reject = false;
+        if (!QelAppServices::readDrawing(entry.dwgName.GetString(), read, reject, 32) || read == nullptr) {
+            delete read;
+            return false;
+        }
+        side.reset(read);
+        db = read;
+    }
+    double areaFactor = 1.0;
+    if (QelUnit::unitMode(db) == 1) {
+        const double f = QelUnit::lengthFactor(db, 2, 0, 0);
+        areaFactor = f * f;
+    }
+    const int currentType = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
+    int drawingType = currentType;
+    if (!current) {
+        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db)) {
+            drawingType = static_cast<int>(vars->collectionType());
+            vars->close();
+        }
+    }
+    const gfa::Numbers n = gfa::numbers();
+    KvDbObjectId id = entry.id;
+    if (!current && db->getKvDbObjectId(id, false, entry.handle) != Korv::eOk) return false;
+    ZevaDbFloorArea* area = nullptr;
+    if (ZevaDbFloorArea::open(area, id, KvDb::kForRead) != Korv::eOk) return false;
+    // The room entries are refreshed on a copy: the output writes nothing to the drawing.
+    std::unique_ptr<ZevaDbFloorArea> copy(ZevaDbFloorArea::cast(area->clone()));
+    const ZevaDbFloorArea* source = area;
+    if (copy) {
+        (void)copy->updateDwgDataNFA();
+        source = copy.get();
+    }
+    JnDbAreaFloorData::FloorArea G = source->getGFA();
+    JnDbAreaFloorData::FloorArea C = source->getCFA();
+    const JnDbAreaFloorData::FloorAreaNFA N = source->getNFA();
+    area->close();
+    if (!current && drawingType != currentType) {
+        G.dwgData.RemoveAll();
+        C.dwgData.RemoveAll();
+    }
+    const bool derivedG = G.byDifference == 1, derivedC = C.byDifference == 1, derivedN = N.byDifference == 1;
+    for (INT_PTR i = 0; i < G.extData.GetSize(); ++i)
+        addDrawing(G.extData[i].path, G.extData[i].floorAreaHandle, KvDbObjectId());
+    for (INT_PTR i = 0; i < C.extData.GetSize(); ++i)
+        addDrawing(C.extData[i].path, C.extData[i].floorAreaHandle, KvDbObjectId());
+    for (INT_PTR i = 0; i < N.extData.GetSize(); ++i)
+        addDrawing(N.extData[i].path, N.extData[i].floorAreaHandle, KvDbObjectId());
+
+    const CString noStory = zeva::areas::qntDbText(kTextNoStory);
+    auto matches = [&noStory](const CString& entryStory, const std::wstring& story) {
+        return entryStory == story.c_str() || (story.empty() && entryStory.Find(noStory) >= 0);
+    };
+    auto anyPlan = [&matches](const Plans& list, const std::wstring& story) {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            if (matches(list[i].story, story)) return true;
+        return false;
+    };
+    std::vector<std::wstring> kept;
+    for (const std::wstring& story : stories) {
+        bool keep = (!derivedG && anyPlan(G.dwgData, story)) || (!derivedC && anyPlan(C.dwgData, story));
+        for (INT_PTR i = 0; i < N.dwgData.GetSize() && !keep; ++i)
+            keep = !derivedN && N.dwgData[i].level == story.c_str();
+        if (keep) kept.push_back(story);
+    }
+    const std::vector<INT_PTR> nOrder = insertionOrder(N.dwgData.GetSize(), [&N](INT_PTR l, INT_PTR r) {
+        return QzUiUtils::stringCmp(N.dwgData[l].roomNumber, N.dwgData[r].roomNumber) < 0;
+    });
+    const std::vector<INT_PTR> cOrder = descendingByNumber(C.dwgData), gOrder = descendingByNumber(G.dwgData);
+
+    const gfa::Scheme scheme{abc()};
+    const wchar_t last = scheme.last1();
+    const CString nfaShort = text(abc() ? kTextNfaShort : kTextNfaShort2016);
+    const CString cfaShort = text(kTextCfaShort), gfaShort = text(kTextGfaShort);
+    auto zeros = [&](int r) { gfa::writeArea(sheet1, span(L'D', r, last, r), 0.0, n); };
+    // One area into its category column (when the scheme has one) and the kind's total column.
+    auto place = [&](int kind, wchar_t letter, double value, int r, StorySums& sums) {
+        const int category = scheme.categoryOf(letter);
+        if (category >= 0) {
+            const CString cell = at(gfa::Scheme::column1(scheme.index(kind, category)), r);
+            gfa::writeArea(sheet1, cell, value, n);
+            gfa::align(sheet1, cell, JnXl::kAlignRight);
+        }
+        const CString total = at(gfa::Scheme::column1(scheme.totalIndex(kind)), r);
+        gfa::writeArea(sheet1, total, value, n);
+        gfa::align(sheet1, total, JnXl::kAlignRight);
+        sums.v[kind][category >= 0 ? category : 3] += value;
+    };
+
+    for (const std::wstring& story : kept) {
+        StorySums sums;
+        const CString name = story.empty() ? text(kTextStoryUnnamed) : CString(story.c_str());
+        const CString head1 = at(L'A', row1);
+        Xl::putNumberFormat(sheet1, head1, L"@");
+        Xl::putText(sheet1, head1, name);
+        Xl::bold(sheet1, head1);
+        gfa::edge(sheet1, head1, gfa::kRight, JnXl::kLineContinuous);
+        gfa::align(sheet1, head1, JnXl::kAlignLeft);
+        m_storyNames.Add(CString(story.c_str()));
+        row1 += 1;
+        const CString head2 = at(L'A', row2);
+        Xl::putNumberFormat(sheet2, head2, L"@");
+        Xl::putText(sheet2, head2, name);
+        gfa::edge(sheet2, head2, gfa::kTop, JnXl::kLineContinuous);
+        gfa::edge(sheet2, head2, gfa::kRight, JnXl::kLineContinuous);
+        gfa::align(sheet2, head2, JnXl::kAlignLeft);
+        row2 += 1;
+
+        if (!derivedN) {
+            for (INT_PTR i : nOrder) {
+                const JnDbFloorPlanAreaDwgDataNFA& e = N.dwgData[i];
+                if (!matches(e.level, story)) continue;
+                bool toName = false, toNumber = false;
+                (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(e.roomId, toName, toNumber);
+                const CString b = at(L'B', row1), c = at(L'C', row1);
+                Xl::putNumberFormat(sheet1, b, L"@");
+                Xl::putText(sheet1, b, toNumber ? e.level + L"-" + e.roomNumber : e.roomNumber);
+                gfa::align(sheet1, b, JnXl::kAlignLeft);
+                CString description = toName ? e.level + L"-" + e.description : e.description;
+                description.Replace(L"|", L" ");
+                Xl::putNumberFormat(sheet1, c, L"@");
+                Xl::putText(sheet1, c, description);
+                zeros(row1);
+                place(gfa::kNfa, e.sector, e.area * areaFactor, row1, sums);
+                Xl::frame(sheet1, span(L'B', row1, last, row1));
+                row1 += 1;
+            }
+        }
+        auto plans = [&](const Plans& list, const std::vector<INT_PTR>& order, int kind, unsigned prefix,
+                         bool signedArea) {
+            for (INT_PTR i : order) {
+                const JnDbFloorPlanAreaDwgData& e = list[i];
+                if (!matches(e.story, story)) continue;
+                const CString b = at(L'B', row1), c = at(L'C', row1);
+                Xl::putText(sheet1, b, text(prefix) + e.name);
+                gfa::align(sheet1, b, JnXl::kAlignLeft);
+                Xl::putNumberFormat(sheet1, c, L"@");
+                Xl::putText(sheet1, c, e.remark);
+                zeros(row1);
+                double value = e.area * areaFactor;
+                if (signedArea && e.sign == '-') value = -value;
+                place(kind, e.areaClass, value, row1, sums);
+                Xl::frame(sheet1, span(L'B', row1, last, row1));
+                row1 += 1;
+            }
+        };
+        if (!derivedC) plans(C.dwgData, cOrder, gfa::kCfa, kTextCfaPrefix, false);
+        if (!derivedG) plans(G.dwgData, gOrder, gfa::kGfa, kTextGfaPrefix, true);
+
+        if (derivedN || derivedC || derivedG) {
+            Xl::frame(sheet1, span(L'B', row1, last, row1));
+            zeros(row1);
+            const CString b = at(L'B', row1), c = at(L'C', row1);
+            CString formula;
+            auto derived = [&](int kind, double value) {
+                sums.v[kind][0] = value;
+                sums.v[kind][1] = sums.v[kind][2] = sums.v[kind][3] = 0.0;
+                gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.index(kind, 0)), row1), value, n);
+                gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.totalIndex(kind)), row1), value, n);
+            };
+            if (derivedN) {
+                derived(gfa::kNfa, sums.total(gfa::kGfa) - sums.total(gfa::kCfa));
+                formula.Format(L"%s = %s - %s", nfaShort.GetString(), gfaShort.GetString(), cfaShort.GetString());
+                Xl::putText(sheet1, b, formula);
+            }
+            if (derivedC) {
+                derived(gfa::kCfa, sums.total(gfa::kGfa) - sums.total(gfa::kNfa));
+                formula.Format(L"%s = %s - %s", cfaShort.GetString(), gfaShort.GetString(), nfaShort.GetString());
+                Xl::putText(sheet1, b, formula);
+                if (!cOrder.empty()) {
+                    Xl::putNumberFormat(sheet1, c, L"@");
+                    Xl::putText(sheet1, c, C.dwgData[cOrder.front()].remark);
+                }
+            }
+            if (derivedG) {
+                for (int k = 0; k < 4; ++k) sums.v[gfa::kGfa][k] = sums.v[gfa::kNfa][k] + sums.v[gfa::kCfa][k];
+                formula.Format(L"%s = %s + %s", gfaShort.GetString(), cfaShort.GetString(), nfaShort.GetString());
+                Xl::putText(sheet1, b, formula);
+                if (!gOrder.empty()) {
+                    Xl::putNumberFormat(sheet1, c, L"@");
+                    Xl::putText(sheet1, c, G.dwgData[gOrder.front()].remark);
+                }
+                for (int k = 0; k < scheme.categories(); ++k)
+                    gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.index(gfa::kGfa, k)), row1),
+                                   sums.v[gfa::kGfa][k], n);
+                gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.totalIndex(gfa::kGfa)), row1),
+                               sums.total(gfa::kGfa), n);
+            }
+            row1 += 1;
+        }
+        writeStoryTotals(sheet1, sheet2, CString(story.c_str()), sums.v, storyRows, row1, row2);
+    }
+    return true;
+}
+
+void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* sheet2, const CString& story,
+                                                 const double sums[3][4], QzArray<int>& storyRows, int& row1,
+                                                 int& row2) {
+    const gfa::Numbers n = gfa::numbers();
+    const gfa::Scheme scheme{abc()};
+    const wchar_t last1 = scheme.last1(), last2 = scheme.last2();
+    auto total = [sums](int kind) { return sums[kind][0] + sums[kind][1] + sums[kind][2] + sums[kind][3]; };
+    gfa::edge(sheet1, span(L'A', row1 - 1, last1, row1 - 1), gfa::kBottom, JnXl::kLineContinuous);
+    for (wchar_t column : {L'C', gfa::Scheme::column1(scheme.totalIndex(gfa::kNfa)),
+                           gfa::Scheme::column1(scheme.totalIndex(gfa::kCfa))})
+        gfa::edge(sheet1, span(column, row1, column, row1 + 2), gfa::kRight, JnXl::kLineContinuous);
+    // The values of the totals row, by value index (categories, then the kind's total).
+    double values[kTotals] = {};
+    for (int kind = gfa::kNfa; kind <= gfa::kGfa; ++kind) {
+        for (int c = 0; c < scheme.categories(); ++c) values[scheme.index(kind, c)] = sums[kind][c];
+        values[scheme.totalIndex(kind)] = total(kind);
+    }
+    for (int v = 0; v < scheme.values(); ++v) m_totals[v] += values[v];
+
+    const CString label = at(L'A', row1);
+    Xl::putNumberFormat(sheet1, label, L"@");
+    Xl::putText(sheet1, label,
+                (story.IsEmpty() ? text(kTextStoryUnnamed) : story) + L" " + text(kTextStoryTotals));
+    Xl::bold(sheet1, label);
+    row1 += 1;
+
+    Xl::frame(sheet2, span(L'B', row2, last2, row2));
+    Xl::frame(sheet2, span(L'B', row2 + 1, last2, row2 + 1));
+    Xl::putNumberFormat(sheet2, span(L'B', row2 + 1, last2, row2 + 1), n.percentPattern);
+    const double gross = total(gfa::kGfa);
+    for (int v = 0; v < scheme.values(); ++v) {
+        const bool bold = (v + 1) % scheme.group() == 0;
+        const CString unit = at(gfa::Scheme::label2(v), row2), percent = at(gfa::Scheme::label2(v), row2 + 1);
+        Xl::putText(sheet2, unit, text(kTextUnit));
+        Xl::putText(sheet2, percent, L"%");
+        gfa::edge(sheet2, unit, gfa::kLeft, JnXl::kLineNone);
+        gfa::edge(sheet2, percent, gfa::kLeft, JnXl::kLineNone);
+        const CString one = at(gfa::Scheme::column1(v), row1);
+        const CString two = at(gfa::Scheme::value2(v), row2), share = at(gfa::Scheme::value2(v), row2 + 1);
+        gfa::writeArea(sheet1, one, values[v], n);
+        gfa::align(sheet1, one, JnXl::kAlignRight);
+        gfa::writeArea(sheet2, two, values[v], n);
+        gfa::align(sheet2, two, JnXl::kAlignRight);
+        // Shares stay unrounded; the cell's pattern decides what shows.
+        const double part = values[v] != 0.0 && gross != 0.0 ? 100.0 * values[v] / gross : 0.0;
+        JnXl::put(Xl::rangeOf(sheet2, share).get(), JnXl::disp::Value, _variant_t(part));
+        gfa::align(sheet2, share, JnXl::kAlignRight);
+        if (bold)
+            for (const CString& cell : {unit, percent}) Xl::bold(sheet2, cell);
+        if (bold) {
+            Xl::bold(sheet1, one);
+            Xl::bold(sheet2, two);
+            Xl::bold(sheet2, share);
+        }
+    }
+    storyRows.Add(row1);
+    row1 += 1;
+    row2 += 2;
+    gfa::edge(sheet1, span(L'A', row1, last1, row1), gfa::kBottom, JnXl::kLineContinuous);
+    row1 += 1;
+}

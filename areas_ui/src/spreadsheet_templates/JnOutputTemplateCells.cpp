@@ -1,0 +1,159 @@
+/// \file Cell and range functions of the template outputs: addresses, frames,
+/// numbers with the evaluation's precision and rounding, the drawing header,
+/// room pictures and the dump of an automation error.
+#include <cstdint>
+#include <cwctype>
+#include <string>
+
+#include "ZevaAreasUi/JnOutputTemplate.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "kvcom/dispatch.h"
+
+namespace {
+
+constexpr unsigned kTextHeaderMarker = 8003;
+constexpr double kPictureSize = 95.0;
+constexpr double kPictureInset = 2.0;
+// Row heights are measured in blocks of this many rows.
+constexpr int kRowsPerBlock = 245;
+
+JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAutomation::rangeOf(sheet, address); }
+
+} // namespace
+
+long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {
+    double written = value;
+    double decimals = precision;
+    if (roundingType > 0)
+        JnUiAreasDialogManager::instance().roundArea(roundingType, precision, value, written, &decimals);
+    CString pattern;
+    (void)QzUiUtils::formatPattern(decimals, pattern);
+    JnXl::Ref range = rangeOf(sheet, cell);
+    // The format goes first, so the value is never shown in the old one.
+    JnXl::put(range.get(), JnXl::disp::NumberFormat, _variant_t(pattern.GetString()));
+    JnXl::put(range.get(), JnXl::disp::Value, _variant_t(written));
+    return 0;
+}
+
+CString JnOutputTemplate::cellAddress(int column, int row) {
+    CString address;
+    address.Format(L"%c%d", static_cast<wchar_t>(L'A' + column), row);
+    return address;
+}
+
+CString JnOutputTemplate::rangeAddress(int column1, int row1, int column2, int row2) {
+    return cellAddress(column1, row1) + L":" + cellAddress(column2, row2);
+}
+
+void JnOutputTemplate::setCellBorders(IDispatch* sheet, int column, int row) {
+    JnXl::Ref range = rangeOf(sheet, cellAddress(column, row));
+    JnXl::Ref borders = JnXl::object(range.get(), JnXl::disp::Borders);
+    JnXl::put(borders.get(), JnXl::disp::LineStyle, JnXl::constant(JnXl::kLineContinuous));
+}
+
+void JnOutputTemplate::frameRange(IDispatch* sheet, int column1, int row1, int column2, int row2) {
+    JnXl::Ref range = rangeOf(sheet, rangeAddress(column1, row1, column2, row2));
+    JnXl::Ref borders = JnXl::object(range.get(), JnXl::disp::Borders);
+    JnXl::put(borders.get(), JnXl::disp::LineStyle, JnXl::constant(JnXl::kLineContinuous));
+    for (int inside : {JnXl::kInsideHorizontal, JnXl::kInsideVertical}) {
+        JnXl::Ref border = JnXl::object(borders.get(), JnXl::disp::Item, {_variant_t(inside)});
+        JnXl::put(border.get(), JnXl::disp::LineStyle, JnXl::constant(JnXl::kLineNone));
+    }
+}
+
+void JnOutputTemplate::reportComError(const _com_error& error) {
+    // The code is a 32-bit value whatever the width of `long`.
+    const auto code = static_cast<std::uint32_t>(error.Error());
+    kvWprintf(L"Oops - hit an error!\n");
+    kvWprintf(L"\tCode = %08x\n", code);
+    kvWprintf(L"\tCode meaning = %s\n", error.ErrorMessage().c_str());
+    kvWprintf(L"\tSource = %s\n", error.Source().c_str());
+    kvWprintf(L"\tDescription = %s\n", error.Description().c_str());
+}
+
+void JnOutputTemplate::writeDrawingHeader(IDispatch* sheet) {
+    int row = 0, col = 0;
+    if (!JnUiExcelAutomation::find(sheet, L"A1:A100", zeva::areas::text(kTextHeaderMarker), row, &col)) return;
+    // The column number counted from 1 is the index of the column to its right.
+    JnXl::Ref right = rangeOf(sheet, cellAddress(col, row));
+    JnXl::call(right.get(), JnXl::disp::ClearNotes);
+    JnXl::call(right.get(), JnXl::disp::ClearComments);
+    // The whole path, however long.
+    JnXl::put(right.get(), JnXl::disp::Value, _variant_t(ZevaDbApp::getCurDwgPathAndName().GetString()));
+    JnXl::Ref below = rangeOf(sheet, cellAddress(col, row + 1));
+    JnXl::call(below.get(), JnXl::disp::ClearNotes);
+    JnXl::call(below.get(), JnXl::disp::ClearComments);
+    JnXl::put(below.get(), JnXl::disp::NumberFormat, _variant_t(L"@"));
+    JnXl::put(below.get(), JnXl::disp::Value, _variant_t(levelList().GetString()));
+}
+
+CString JnOutputTemplate::levelList() const {
+    QzArray<CString> levels;
+    auto collect = [&levels](const QzArray<AreaEvalData>& entries) {
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+            bool known = false;
+            for (INT_PTR k = 0; k < levels.GetSize() && !known; ++k) known = levels[k] == entries[i].level;
+            if (!known) levels.Add(entries[i].level);
+        }
+    };
+    collect(m_rooms);
+    collect(m_groups);
+    CString list;
+    for (INT_PTR k = 0; k < levels.GetSize(); ++k) {
+        if (k > 0) list += L", ";
+        list += levels[k];
+    }
+    return list;
+}
+
+double JnOutputTemplate::insertRoomPicture(const CString& file, wchar_t column, int row, IDispatch* sheet) {
+    column = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(column)));
+    if (column < L'A' || column > L'Z') return 0.0;
+    double left = 0.0, top = 0.0;
+    try {
+        if (column != L'A') {
+            CString address;
+            address.Format(L"A1:%c%d", static_cast<wchar_t>(column - 1), row);
+            JnXl::Ref range = rangeOf(sheet, address);
+            left = static_cast<long>(JnXl::get(range.get(), JnXl::disp::Width));
+        }
+        if (row >= 2) {
+            int next = 1;
+            CString address;
+            while (row - next > kRowsPerBlock) {
+                address.Format(L"A%d:A%d", next, next + kRowsPerBlock - 1);
+                top += static_cast<double>(JnXl::get(rangeOf(sheet, address).get(), JnXl::disp::Height));
+                next += kRowsPerBlock;
+            }
+            address.Format(L"A%d:A%d", next, row - 1);
+            top += static_cast<double>(JnXl::get(rangeOf(sheet, address).get(), JnXl::disp::Height));
+        }
+    } catch (const _com_error&) {
+        // A failed measurement leaves the picture where the values measured so far put it.
+    }
+    JnXl::Ref app = JnXl::object(sheet, JnXl::disp::Application);
+    const _bstr_t versionText(JnXl::get(app.get(), JnXl::disp::Version));
+    // The version text always has a point ("16.0"), whatever the user's locale.
+    const double version = versionText.length() > 0 ? std::wcstod(versionText, nullptr) : 0.0;
+    JnXl::Ref picture;
+    if (version >= 14.0) {
+        JnXl::Ref shapes = JnXl::object(sheet, JnXl::disp::Shapes);
+        picture = JnXl::object(shapes.get(), JnXl::disp::AddPicture,
+                               {_variant_t(file.GetString()), _variant_t(false), _variant_t(true),
+                                _variant_t(left + kPictureInset), _variant_t(top + kPictureInset),
+                                _variant_t(kPictureSize), _variant_t(kPictureSize)},
+                               DISPATCH_METHOD);
+    } else {
+        JnXl::Ref pictures = JnXl::object(sheet, JnXl::disp::Pictures, {}, DISPATCH_METHOD);
+        picture = JnXl::object(pictures.get(), JnXl::disp::Insert, {_variant_t(file.GetString())}, DISPATCH_METHOD);
+    }
+    if (!picture) return -1.0;
+    JnXl::put(picture.get(), JnXl::disp::Width, _variant_t(kPictureSize));
+    JnXl::put(picture.get(), JnXl::disp::Height, _variant_t(kPictureSize));
+    JnXl::put(picture.get(), JnXl::disp::Left, _variant_t(left + kPictureInset));
+    JnXl::put(picture.get(), JnXl::disp::Top, _variant_t(top + kPictureInset));
+    return static_cast<double>(JnXl::get(picture.get(), JnXl::disp::Height));
+}

@@ -1,0 +1,161 @@
+// The gross-floor-area output against the host's spreadsheet application: one
+// story's entry rows, totals and shares on both sheets, a derived list, a category
+// the scheme has no column for, and the drawing without floor area.
+#include <gtest/gtest.h>
+
+#include "TemplateOutputTestSupport.h"
+#include "ZevaAreasUi/JnOutputGFADIN277Template.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "kvbase/transcript.h"
+#include "xlauto/xlauto.h"
+
+namespace {
+
+using templatetest::OpenWorkbook;
+using templatetest::SheetCells;
+using Plan = JnDbFloorPlanAreaDwgData;
+using RoomEntry = JnDbFloorPlanAreaDwgDataNFA;
+
+Plan plan(const wchar_t* number, wchar_t category, double area) {
+    Plan p;
+    p.name = number;
+    p.remark = L"Teil";
+    p.areaClass = category;
+    p.area = area;
+    p.story = L"EG";
+    return p;
+}
+
+RoomEntry roomEntry(const wchar_t* number, wchar_t category, double area) {
+    RoomEntry e;
+    e.roomNumber = number;
+    e.description = L"Raum|A";
+    e.sector = category;
+    e.area = area;
+    e.level = L"EG";
+    return e;
+}
+
+class GrossFloorAreaTest : public templatetest::TemplateOutputTest {
+protected:
+    void TearDown() override {
+        xlauto::quitAll();
+        TemplateOutputTest::TearDown();
+    }
+    KvDbObjectId floorArea(const QzArray<Plan>& gfa, const QzArray<Plan>& cfa, const QzArray<RoomEntry>& nfa,
+                           bool derivedCfa = false) {
+        (void)room(L"9", L"EG");  // the story exists in the drawing
+        auto* f = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorArea g, c;
+        g.dwgData = gfa;
+        c.dwgData = cfa;
+        c.byDifference = derivedCfa ? 1 : 0;
+        JnDbAreaFloorData::FloorAreaNFA n;
+        n.dwgData = nfa;
+        f->setGFA(g);
+        f->setCFA(c);
+        f->setNFA(n);
+        return testkit::addEntity(db, f);
+    }
+    // The template: sheet 1 with its marker in A4, sheet 2 with its marker in A2.
+    CString gfaTemplate() {
+        const std::string path = dir.native("GFA.xlt");
+        lxw_workbook* wb = workbook_new(path.c_str());
+        const std::string marker = templatetest::utf8(zeva::areas::text(8003));
+        worksheet_write_string(workbook_add_worksheet(wb, "BGF"), 3, 0, marker.c_str(), nullptr);
+        worksheet_write_string(workbook_add_worksheet(wb, "Anteile"), 1, 0, marker.c_str(), nullptr);
+        EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+        return CString(dir.file("GFA.xlt").c_str());
+    }
+    bool runOutput() {
+        JnOutputGFADIN277Template out(gfaTemplate(), L"C:\\x.xls");
+        return out.run();
+    }
+    static std::wstring t(unsigned id) { return zeva::areas::text(id).GetString(); }
+};
+
+TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
+    QzArray<Plan> gfa, cfa;
+    QzArray<RoomEntry> nfa;
+    nfa.Add(roomEntry(L"2", L'b', 10));
+    nfa.Add(roomEntry(L"1", L'a', 25));
+    cfa.Add(plan(L"K1", L'a', 8));
+    gfa.Add(plan(L"B1", L'a', 43));
+    (void)floorArea(gfa, cfa, nfa);
+    kv::Transcript::instance().clear();
+    ASSERT_TRUE(runOutput());
+    EXPECT_NE(transcript().find(L"[wait cursor on]"), std::wstring::npos);
+    EXPECT_NE(transcript().find(L"[wait cursor off]"), std::wstring::npos);
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells one(book.sheet(L"BGF"));
+    EXPECT_EQ(one.text(L"A10"), L"EG");
+    EXPECT_EQ(one.text(L"B11"), L"1");
+    EXPECT_EQ(one.text(L"C11"), L"Raum A");
+    EXPECT_EQ(one.text(L"B12"), L"2");
+    EXPECT_EQ(one.text(L"B13"), t(8032) + L"K1");
+    EXPECT_EQ(one.text(L"B14"), t(8031) + L"B1");
+    EXPECT_EQ(one.text(L"A15"), L"EG " + t(8021));
+    const struct {
+        const wchar_t* cell;
+        double value;
+    } totals[] = {{L"D16", 25}, {L"E16", 10}, {L"F16", 0},  {L"G16", 35}, {L"H16", 8},
+                  {L"K16", 8},  {L"L16", 43}, {L"O16", 43}, {L"D11", 25}, {L"G11", 25}};
+    for (const auto& c : totals) EXPECT_DOUBLE_EQ(one.number(c.cell), c.value) << c.cell;
+    EXPECT_TRUE(one.bold(L"G16"));
+    EXPECT_EQ(one.text(L"A18"), t(8011)) << "the next block starts after the closing row";
+    EXPECT_DOUBLE_EQ(one.number(L"O19"), 43.0) << "the story line of the summary";
+
+    SheetCells two(book.sheet(L"Anteile"));
+    EXPECT_EQ(two.text(L"A8"), L"EG");
+    EXPECT_DOUBLE_EQ(two.number(L"B9"), 25.0);
+    EXPECT_DOUBLE_EQ(two.number(L"X9"), 43.0);
+    EXPECT_EQ(two.text(L"C9"), t(1859));
+    EXPECT_EQ(two.text(L"C10"), L"%");
+    // Shares stay unrounded in the cell.
+    EXPECT_NEAR(two.number(L"B10"), 100.0 * 25 / 43, 1e-12);
+    EXPECT_NEAR(two.number(L"D10"), 100.0 * 10 / 43, 1e-12);
+    EXPECT_NEAR(two.number(L"H10"), 100.0 * 35 / 43, 1e-12);
+    EXPECT_NEAR(two.number(L"J10"), 100.0 * 8 / 43, 1e-12);
+    EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
+}
+
+TEST_F(GrossFloorAreaTest, DerivedRowAndUnknownCategory) {
+    QzArray<Plan> gfa, cfa;
+    QzArray<RoomEntry> nfa;
+    nfa.Add(roomEntry(L"1", L'a', 25));
+    nfa.Add(roomEntry(L"2", L'R', 5));  // a letter of the other rule set
+    gfa.Add(plan(L"B1", L'a', 43));
+    cfa.Add(plan(L"K1", L'a', 99));
+    (void)floorArea(gfa, cfa, nfa, true);
+    ASSERT_TRUE(runOutput());
+    OpenWorkbook book;
+    SheetCells one(book.sheet(L"BGF"));
+    // Rows: NFA 1 and 2, GFA B1, the derived CFA row.
+    EXPECT_DOUBLE_EQ(one.number(L"G12"), 5.0) << "counted in the kind's total";
+    for (const wchar_t* c : {L"D12", L"E12", L"F12"}) EXPECT_DOUBLE_EQ(one.number(c), 0.0) << c;
+    CString formula;
+    formula.Format(L"%s = %s - %s", zeva::areas::text(1831).GetString(), zeva::areas::text(1832).GetString(),
+                   zeva::areas::text(1833).GetString());
+    EXPECT_EQ(one.text(L"B14"), std::wstring(formula.GetString()));
+    EXPECT_DOUBLE_EQ(one.number(L"H14"), 43.0 - 30.0);
+    EXPECT_DOUBLE_EQ(one.number(L"K14"), 13.0);
+    EXPECT_DOUBLE_EQ(one.number(L"G16"), 30.0);
+}
+
+TEST_F(GrossFloorAreaTest, NoFloorAreaTellsTheUserAndOpensNothing) {
+    kvui::MessageBoxRequest seen;
+    ui().expectMessageBox([&seen](const kvui::MessageBoxRequest& r) {
+        seen = r;
+        return IDOK;
+    });
+    JnOutputGFADIN277Template out(gfaTemplate(), L"C:\\x.xls");
+    EXPECT_FALSE(out.run());
+    EXPECT_EQ(seen.text, t(5048));
+    EXPECT_EQ(seen.caption, t(5047));
+    EXPECT_EQ(seen.owner, nullptr);
+    EXPECT_TRUE(xlauto::openWorkbookNames().empty());
+}
+
+} // namespace

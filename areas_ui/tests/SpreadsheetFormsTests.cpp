@@ -1,0 +1,773 @@
+// The spreadsheet forms of the area evaluation: sheet names, the row texts of the
+// living-area forms, the net-floor-area sums, orderings and collection.
+#include <string>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiExcelAutomation.h"
+#include "ZevaAreasUi/JnUiFormWoflOutput.h"
+#include "ZevaAreasUi/JnUiNFADin277Output.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvcom/dispatch.h"
+#include "kvcom/objbase.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/Workbooks.h"
+#include "xlauto/xlauto.h"
+
+namespace {
+
+using SubAreaData = JnDbAreaRoomData::SubAreaData;
+using GroupMember = JnDbAreaRoomGroupData::SubRoom;
+
+QelGeRing formsRing(std::initializer_list<KvGePoint2d> points) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : points) pts.append(p);
+    return QelGeRing(pts);
+}
+
+// ---- sheet names ---------------------------------------------------------------------
+
+TEST(SpreadsheetSheetNames, CleanedCutAndUniqueIgnoringCase) {
+    const CString forty(L"A123456789B123456789C123456789D123456789");
+    struct Case {
+        const char* name;
+        CString base;
+        std::vector<CString> taken;
+        int firstSuffix;
+        CString expected;
+    };
+    const Case cases[] = {
+        {"plain", L"Flat", {L"Wohnflächenberechnung"}, 1, L"Flat"},
+        {"second of a name", L"Flat", {L"Flat"}, 2, L"Flat (2)"},
+        {"third of a name", L"Flat", {L"Flat", L"Flat (2)"}, 3, L"Flat (3)"},
+        {"forbidden characters", L"A/B*C:D?E\\F[G]", {}, 1, L"A_B_C_D_E_F_G_"},
+        {"cut to 31", forty, {}, 1, forty.Left(31)},
+        {"equal after cleaning", L"A_B", {L"A/B", L"a_b"}, 1, L"A_B (2)"},
+        {"equal to the form's name ignoring case", L"WOHNFLÄCHENBERECHNUNG", {L"Wohnflächenberechnung"}, 1,
+         L"WOHNFLÄCHENBERECHNUNG (2)"},
+        {"suffix keeps its room in 31", forty, {forty.Left(31)}, 2, forty.Left(27) + L" (2)"},
+        {"suffix taken as well", L"Flat", {L"Flat", L"flat (2)"}, 2, L"Flat (3)"},
+        {"edge apostrophes and empty", L"''", {}, 1, L"_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString name = JnUiExcelAutomation::uniqueSheetName(c.base, c.taken, c.firstSuffix);
+        EXPECT_EQ(std::wstring(name.GetString()), std::wstring(c.expected.GetString()));
+        EXPECT_LE(name.GetLength(), JnUiExcelAutomation::kMaxSheetName);
+    }
+}
+
+// ---- net-floor-area sums and orderings -------------------------------------------------
+
+SubArea nfaEntry(double area, const wchar_t* heightClass, std::initializer_list<double> shapes = {}) {
+    SubArea s;
+    s.area = area;
+    s.heightClass = heightClass;
+    for (double a : shapes) {
+        SubAreaDissection d;
+        d.area = a;
+        s.dissections.Add(d);
+    }
+    return s;
+}
+
+NFADin277Output nfaRow(const wchar_t* number, const wchar_t* usage, wchar_t sector, double propReduction,
+                       std::initializer_list<SubArea> entries, const wchar_t* story = L"EG") {
+    NFADin277Output row;
+    row.roomNumber = number;
+    row.usageType = usage;
+    row.nfaDivision = usage;
+    row.detailedUsage = usage;
+    row.sector = sector;
+    row.propReduction = propReduction;
+    row.story = story;
+    for (const SubArea& e : entries) row.subAreas.Add(e);
+    return row;
+}
+
+TEST(NetFloorAreaSums, ReducedAreasByUsageSectorAndHeightClass) {
+    QzArray<NFADin277Output> rows;
+    rows.Add(nfaRow(L"1", L"NUF 1", L'a', 10,
+                    {nfaEntry(20, JnUiNFADin277Output::kHigh, {12, 8}), nfaEntry(4, JnUiNFADin277Output::kLow),
+                     nfaEntry(-1, JnUiNFADin277Output::kHigh)}));
+    double sum = 0;
+    JnUiNFADin277Output::sumOfUsage(rows, L"NUF 1", L'a', true, sum);
+    EXPECT_NEAR(sum, 20.7, 1e-9);
+    JnUiNFADin277Output::sumOfUsageAndHeightClass(rows, JnUiNFADin277Output::kHigh, L"NUF 1", L'a', true, sum);
+    EXPECT_NEAR(sum, 17.1, 1e-9);
+    JnUiNFADin277Output::sumOfUsageAndHeightClass(rows, JnUiNFADin277Output::kLow, L"NUF 1", L'a', true, sum);
+    EXPECT_NEAR(sum, 3.6, 1e-9);
+    JnUiNFADin277Output::sumOfUsage(rows, L"NUF 1", L'b', true, sum);
+    EXPECT_EQ(sum, 0.0) << "another sector counts nothing";
+    JnUiNFADin277Output::sumOfUsage(rows, L"nuf 1", L'a', true, sum);
+    EXPECT_EQ(sum, 0.0) << "usage texts compare case-sensitively";
+    // Without the area source the shapes count: 12 + 8 less 10 %.
+    JnUiNFADin277Output::sumOfDivision(rows, L"NUF 1", L'a', false, 0, sum);
+    EXPECT_NEAR(sum, 18.0, 1e-9);
+    JnUiNFADin277Output::sumOfDivisionAndHeightClass(rows, JnUiNFADin277Output::kLow, L"NUF 1", L'a', false, 2, sum);
+    EXPECT_EQ(sum, 0.0);
+}
+
+TEST(NetFloorAreaSums, StoryRowsByNumberTextAndGroupsByHeightClass) {
+    QzArray<NFADin277Output> rows;
+    rows.Add(nfaRow(L"2", L"B", L'a', 0, {nfaEntry(1, JnUiNFADin277Output::kLow)}));
+    rows.Add(nfaRow(L"10", L"A", L'a', 0, {nfaEntry(1, JnUiNFADin277Output::kHigh)}));
+    rows.Add(nfaRow(L"1", L"C", L'a', 0, {nfaEntry(1, JnUiNFADin277Output::kHigh)}, L"OG"));
+    rows.Add(nfaRow(L"1", L"A", L'a', 0, {nfaEntry(1, JnUiNFADin277Output::kHigh)}));
+    QzArray<NFADin277Output> selected;
+    JnUiNFADin277Output::rowsOfStory(Story{L"EG", 0, CString()}, rows, selected);
+    ASSERT_EQ(selected.GetSize(), 3);
+    EXPECT_EQ(std::wstring(selected[0].roomNumber), L"1");
+    EXPECT_EQ(std::wstring(selected[1].roomNumber), L"10");
+    EXPECT_EQ(std::wstring(selected[2].roomNumber), L"2");
+
+    QzArray<CString> usages;
+    JnUiNFADin277Output::usageTypesByHeightClass(rows, usages);
+    ASSERT_EQ(usages.GetSize(), 3);
+    EXPECT_EQ(std::wstring(usages[0]), L"A");
+    EXPECT_EQ(std::wstring(usages[1]), L"C");
+    EXPECT_EQ(std::wstring(usages[2]), L"B") << "a type only below 1,50 m comes last";
+}
+
+// ---- rooms in a drawing --------------------------------------------------------------
+
+class SpreadsheetFormsRoomsTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setLengthPrecision(2);
+        vars->setAreaPrecision(2);
+        vars->setUseAreaRounding(false);
+        vars->setNeglectBelowFlag(false);
+        vars->setCalculationType(static_cast<ZevaDbVarsAreasQuantities::CalculationType>(0));
+        collectionType = static_cast<int>(vars->collectionType());
+        vars->close();
+    }
+
+    KvDbObjectId room(const wchar_t* number, const QelGeProfile& outline, unsigned short accountability = 100,
+                      QzArray<SubAreaData> subs = {}, const wchar_t* level = L"EG") {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(outline);
+        r->setRoomNumber(number);
+        r->setDescription(L"Room|A");
+        r->setUsageType(L"NUF 1");
+        r->setSector(collectionType == 2 ? L'R' : L'a');
+        r->setAccountability(accountability);
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(level), Korv::eOk);
+        r->setSubAreas(subs);
+        return testkit::addEntity(db, r);
+    }
+
+    KvDbObjectId group(const wchar_t* description, std::initializer_list<KvDbObjectId> members) {
+        auto* g = new ZevaDbRoomGroup;
+        QzArray<GroupMember> list;
+        for (const KvDbObjectId& id : members) {
+            GroupMember m;
+            m.roomId = id;
+            m.handle = id.handle();
+            list.Add(m);
+        }
+        g->setSubRooms(list);
+        g->setDescription(description);
+        return testkit::addEntity(db, g);
+    }
+
+    void addMember(const KvDbObjectId& groupId, const KvDbObjectId& member) {
+        ZevaDbRoomGroup* g = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForWrite), Korv::eOk);
+        QzArray<GroupMember> list = g->subRooms();
+        GroupMember m;
+        m.roomId = member;
+        m.handle = member.handle();
+        list.Add(m);
+        g->setSubRooms(list);
+        g->close();
+    }
+
+    static AreaEvalData entry(const KvDbObjectId& id, const wchar_t* description = L"") {
+        AreaEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        e.description = description;
+        return e;
+    }
+
+    int collectionType = 0;
+};
+
+TEST_F(SpreadsheetFormsRoomsTest, RowTextsJoinShapesWrapFactorsAndDeductInFull) {
+    // A 4 x 3 rectangle and a right triangle of legs 2 and 3 apart from it.
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(formsRing({{0, 0}, {4, 0}, {4, 3}, {0, 3}})), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(formsRing({{10, 0}, {12, 0}, {10, 3}})), Korv::eOk);
+    SubAreaData niche;
+    niche.sign = '-';
+    niche.accountability = 0;
+    niche.profile = xmltest::box(1, 1, 2, 1);
+    QzArray<SubAreaData> subs;
+    subs.Add(niche);
+    const KvDbObjectId id = room(L"1", outline, 50, subs);
+
+    JnUiFormWoflOutput form(L"", L"", QzArray<AreaEvalData>(), QzArray<AreaEvalData>());
+    ZevaDbAreaRoom* r = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+    FormRowData row;
+    form.fillRowData(db, r, row);
+    r->close();
+    EXPECT_EQ(std::wstring(row.label), L"Room A");
+    EXPECT_EQ(std::wstring(row.areaFormula), L"0,50*(4,00 * 3,00 + (2,00 * 3,00) / 2)");
+    EXPECT_NEAR(row.area, 7.5, 1e-9);
+    EXPECT_EQ(std::wstring(row.deductionFormula), L"2,00 * 1,00") << "a deduction at 0 % counts in full";
+    EXPECT_NEAR(row.deduction, 2.0, 1e-9);
+    EXPECT_NEAR(row.area - row.deduction, 5.5, 1e-9);
+}
+
+TEST_F(SpreadsheetFormsRoomsTest, CollectionTakesEachRoomOnceThroughCyclicGroupsAndSkipsStaleMembers) {
+    const KvDbObjectId a = room(L"1", xmltest::box(0, 0, 4, 5));
+    const KvDbObjectId b = room(L"2", xmltest::box(10, 0, 2, 5));
+    const KvDbObjectId gone = room(L"3", xmltest::box(20, 0, 2, 2));
+    const KvDbObjectId c = room(L"4", xmltest::box(30, 0, 3, 3));
+    const KvDbObjectId outer = group(L"Outer", {a});
+    const KvDbObjectId inner = group(L"Inner", {outer, gone, b});
+    addMember(outer, inner);  // Outer holds Inner, which holds Outer again
+    KvDbEntity* erased = nullptr;
+    ASSERT_EQ(kvdbOpenObject(erased, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(erased->erase(), Korv::eOk);
+    erased->close();
+
+    QzArray<AreaEvalData> rooms, groups;
+    rooms.Add(entry(b));
+    rooms.Add(entry(c));
+    groups.Add(entry(outer));
+    JnUiNFADin277Output output(L"", L"", rooms, groups, nullptr);
+    std::vector<std::wstring> numbers;
+    for (INT_PTR i = 0; i < output.rows().GetSize(); ++i) numbers.push_back(output.rows()[i].roomNumber.GetString());
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1", L"2", L"4"}))
+        << "the group's rooms first, the erased member skipped, room 2 listed once";
+    ASSERT_GE(output.stories().GetSize(), 1);
+    EXPECT_EQ(std::wstring(output.stories()[0].name), L"EG");
+}
+
+
+// ---- runs against the spreadsheet application ------------------------------------------
+
+// Forwards every call to the application's object and wraps the objects it
+// answers, failing the calls of one member as the application would.
+class FailingDispatch : public IDispatch {
+public:
+    FailingDispatch(IDispatch* inner, DISPID failing, int* failures) : mInner(inner), mFailing(failing), mFailures(failures) {
+        mInner->AddRef();
+    }
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override {
+        const ULONG r = --mRefs;
+        if (r == 0) {
+            mInner->Release();
+            delete this;
+        }
+        return r;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override { return mInner->GetTypeInfoCount(count); }
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override { return mInner->GetTypeInfo(index, lcid, info); }
+    HRESULT GetIDsOfNames(REFIID riid, LPWSTR* names, UINT count, LCID lcid, DISPID* ids) override {
+        return mInner->GetIDsOfNames(riid, names, count, lcid, ids);
+    }
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* info, UINT* argErr) override {
+        if (id == mFailing && *mFailures > 0) {
+            --*mFailures;
+            if (info != nullptr) {
+                *info = EXCEPINFO{};
+                info->scode = E_FAIL;
+                info->bstrSource = SysAllocString(L"Test");
+                info->bstrDescription = SysAllocString(L"refused by the test");
+            }
+            return DISP_E_EXCEPTION;
+        }
+        // The application knows only its own objects as arguments.
+        for (UINT i = 0; params != nullptr && i < params->cArgs; ++i) {
+            VARIANT& arg = params->rgvarg[i];
+            if (arg.vt == VT_DISPATCH && arg.pdispVal != nullptr)
+                if (auto* proxy = dynamic_cast<FailingDispatch*>(arg.pdispVal)) arg.pdispVal = proxy->mInner;
+        }
+        const HRESULT hr = mInner->Invoke(id, riid, lcid, flags, params, result, info, argErr);
+        if (SUCCEEDED(hr) && result != nullptr && result->vt == VT_DISPATCH && result->pdispVal != nullptr) {
+            IDispatch* inner = result->pdispVal;
+            result->pdispVal = new FailingDispatch(inner, mFailing, mFailures);
+            inner->Release();
+        }
+        return hr;
+    }
+
+private:
+    virtual ~FailingDispatch() = default;
+    IDispatch* mInner;
+    DISPID mFailing;
+    int* mFailures;
+    ULONG mRefs = 1;
+};
+
+class SpreadsheetFormsRunTest : public SpreadsheetFormsRoomsTest {
+protected:
+    void SetUp() override {
+        SpreadsheetFormsRoomsTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        xlauto::registerServer();
+        app = JnXl::attachApplication();
+        ASSERT_TRUE(app);
+    }
+    void TearDown() override {
+        if (registration != 0) (void)RevokeActiveObject(registration, nullptr);
+        app.reset();
+        xlauto::quitAll();
+        CoUninitialize();
+        SpreadsheetFormsRoomsTest::TearDown();
+    }
+
+    static _variant_t byName(IDispatch* target, const wchar_t* name, WORD flags, std::vector<_variant_t> args = {}) {
+        return kvcom::invokeByName(target, name, flags, args);
+    }
+    static JnXl::Ref objectByName(IDispatch* target, const wchar_t* name, std::vector<_variant_t> args = {},
+                                  WORD flags = DISPATCH_PROPERTYGET | DISPATCH_METHOD) {
+        _variant_t v = byName(target, name, flags, std::move(args));
+        if (v.vt != VT_DISPATCH || v.pdispVal == nullptr) return JnXl::Ref();
+        v.pdispVal->AddRef();
+        return JnXl::Ref(v.pdispVal);
+    }
+
+    // A template workbook with the named sheets and marker texts ({sheet, cell, text}), saved as .xlt.
+    std::wstring makeTemplate(const char* file, const std::vector<CString>& sheetNames,
+                              const std::vector<std::tuple<int, CString, CString>>& texts) {
+        const JnXl::Ref books = objectByName(app.get(), L"Workbooks");
+        const JnXl::Ref book = objectByName(books.get(), L"Add", {}, DISPATCH_METHOD);
+        const JnXl::Ref sheets = objectByName(book.get(), L"Sheets");
+        for (size_t i = 0; i < sheetNames.size(); ++i) {
+            JnXl::Ref sheet = i == 0 ? objectByName(sheets.get(), L"Item", {_variant_t(1)})
+                                     : objectByName(sheets.get(), L"Add", {}, DISPATCH_METHOD);
+            byName(sheet.get(), L"Name", DISPATCH_PROPERTYPUT, {_variant_t(sheetNames[i].GetString())});
+        }
+        for (const auto& [index, address, text] : texts) {
+            const JnXl::Ref sheet = objectByName(sheets.get(), L"Item", {_variant_t(sheetNames[index].GetString())});
+            JnUiExcelAutomation::putText(sheet.get(), address, text);
+        }
+        const std::wstring path = L"C:\\" + std::wstring(file, file + std::strlen(file));
+        byName(book.get(), L"SaveAs", DISPATCH_METHOD, {_variant_t(path.c_str())});
+        byName(book.get(), L"Close", DISPATCH_METHOD, {_variant_t(false)});
+        return path;
+    }
+    std::wstring formTemplate(unsigned sheetText) {
+        return makeTemplate(sheetText == 8073 ? "wofl.xlt" : "living.xlt", {zeva::areas::text(sheetText)},
+                            {{0, L"B5", zeva::areas::text(8035)}});
+    }
+
+    // The workbook opened last and its sheets.
+    JnXl::Ref lastBook() const {
+        const JnXl::Ref books = objectByName(app.get(), L"Workbooks");
+        const int count = static_cast<int>(byName(books.get(), L"Count", DISPATCH_PROPERTYGET));
+        return count > 0 ? objectByName(books.get(), L"Item", {_variant_t(count)}) : JnXl::Ref();
+    }
+    std::vector<std::wstring> sheetNames() const {
+        std::vector<std::wstring> names;
+        const JnXl::Ref book = lastBook();
+        if (!book) return names;
+        const JnXl::Ref sheets = objectByName(book.get(), L"Sheets");
+        const int count = static_cast<int>(byName(sheets.get(), L"Count", DISPATCH_PROPERTYGET));
+        for (int i = 1; i <= count; ++i)
+            names.push_back(JnUiExcelAutomation::sheetName(objectByName(sheets.get(), L"Item", {_variant_t(i)}).get()).GetString());
+        return names;
+    }
+    JnXl::Ref sheet(const CString& name) const {
+        const JnXl::Ref sheets = objectByName(lastBook().get(), L"Sheets");
+        return objectByName(sheets.get(), L"Item", {_variant_t(name.GetString())});
+    }
+    static _variant_t value(const JnXl::Ref& s, const wchar_t* address) {
+        return byName(JnUiExcelAutomation::rangeOf(s.get(), address).get(), L"Value", DISPATCH_PROPERTYGET);
+    }
+    static double number(const JnXl::Ref& s, const wchar_t* address) {
+        const _variant_t v = value(s, address);
+        return v.vt == VT_R8 || v.vt == VT_I4 || v.vt == VT_R4 || v.vt == VT_I2 ? static_cast<double>(v) : -1e300;
+    }
+    static std::wstring text(const JnXl::Ref& s, const wchar_t* address) {
+        const _variant_t v = value(s, address);
+        return v.vt == VT_BSTR && v.bstrVal != nullptr ? std::wstring(v.bstrVal) : std::wstring();
+    }
+    static bool empty(const JnXl::Ref& s, const wchar_t* address) { return value(s, address).vt == VT_EMPTY; }
+
+    // Puts a proxy in front of the running application that refuses `failing` calls of one member.
+    void failCalls(DISPID failing, int count) {
+        failures = count;
+        if (registration != 0) (void)RevokeActiveObject(registration, nullptr);
+        registration = 0;
+        CLSID clsid{};
+        ASSERT_TRUE(SUCCEEDED(CLSIDFromProgID(L"Excel.Application", &clsid)));
+        auto* proxy = new FailingDispatch(app.get(), failing, &failures);
+        ASSERT_TRUE(SUCCEEDED(RegisterActiveObject(proxy, clsid, ACTIVEOBJECT_STRONG, &registration)));
+        proxy->Release();
+    }
+    bool alerts() const { return static_cast<bool>(JnXl::get(app.get(), JnXl::disp::DisplayAlerts)); }
+    void setAlerts(bool on) { JnXl::put(app.get(), JnXl::disp::DisplayAlerts, _variant_t(on)); }
+
+    // Rooms of 20, 15 (with a deduction of 2) and 10 square metres.
+    std::vector<KvDbObjectId> threeRooms() {
+        SubAreaData niche;
+        niche.sign = '-';
+        niche.accountability = 100;
+        niche.profile = xmltest::box(1, 1, 2, 1);
+        QzArray<SubAreaData> subs;
+        subs.Add(niche);
+        return {room(L"1", xmltest::box(0, 0, 4, 5)), room(L"2", xmltest::box(10, 0, 5, 3), 100, subs),
+                room(L"3", xmltest::box(20, 0, 5, 2))};
+    }
+    static QzArray<AreaEvalData> entries(const std::vector<KvDbObjectId>& ids) {
+        QzArray<AreaEvalData> list;
+        for (const KvDbObjectId& id : ids) list.Add(entry(id));
+        return list;
+    }
+
+    JnXl::Ref app;
+    DWORD registration = 0;
+    int failures = 0;
+    CString outputPath = L"C:\\out.xls";
+};
+
+TEST_F(SpreadsheetFormsRunTest, TemplateDecidesWhichLivingAreaFormFillsIt) {
+    const QzArray<AreaEvalData> rooms = entries(threeRooms());
+    {
+        SCOPED_TRACE("the form's own sheet is filled and takes the calculation sheet's name");
+        const std::wstring path = formTemplate(8073);
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_TRUE(wofl.run());
+        EXPECT_EQ(sheetNames(), std::vector<std::wstring>{zeva::areas::text(8033).GetString()});
+    }
+    {
+        SCOPED_TRACE("the calculation template goes back unsaved, then the calculation form fills it");
+        const std::wstring path = formTemplate(8033);
+        const size_t before = xlauto::openWorkbookNames().size();
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_FALSE(wofl.run());
+        EXPECT_EQ(xlauto::openWorkbookNames().size(), before) << "closed without saving";
+        JnUiFormLivingOutput living(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_TRUE(living.run());
+        EXPECT_EQ(xlauto::openWorkbookNames().size(), before + 1);
+    }
+    {
+        SCOPED_TRACE("a template of neither kind is handed on by both");
+        const std::wstring path = makeTemplate("other.xlt", {L"Other"}, {});
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_FALSE(wofl.run());
+        JnUiFormLivingOutput living(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_FALSE(living.run());
+    }
+    {
+        SCOPED_TRACE("a missing template: reported and shown, the run counts as done");
+        ui().expectMessageBox(IDOK);
+        testing::internal::CaptureStdout();
+        JnUiFormWoflOutput wofl(L"C:\\missing.xlt", outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_TRUE(wofl.run());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("Oops - hit an error!\n\tCode = ", 0), 0u) << out;
+        EXPECT_NE(out.find("\tCode meaning = "), std::string::npos);
+        EXPECT_NE(out.find("\tSource = "), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("without the application: false, nothing reported");
+        const std::wstring path = formTemplate(8073);
+        app.reset();
+        xlauto::quitAll();
+        xlauto::unregisterProgId();
+        testing::internal::CaptureStdout();
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        EXPECT_FALSE(wofl.run());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+}
+
+TEST_F(SpreadsheetFormsRunTest, FormRowsTotalsAndInsertedRows) {
+    const std::wstring path = formTemplate(8073);
+    {
+        // A room of a drawing file that cannot be read is skipped; the rest is written.
+        QzArray<AreaEvalData> rooms = entries(threeRooms());
+        AreaEvalData unreadable;
+        unreadable.xrefName = L"C:\\missing\\other.dwg";
+        unreadable.handle = KvDbHandle(0x4711);
+        rooms.InsertAt(1, unreadable);
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, rooms, QzArray<AreaEvalData>());
+        ASSERT_TRUE(wofl.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        EXPECT_EQ(number(s, L"E6"), 20);
+        EXPECT_EQ(number(s, L"E7"), 15);
+        EXPECT_EQ(number(s, L"H7"), 2);
+        EXPECT_EQ(number(s, L"I6"), 20);
+        EXPECT_EQ(number(s, L"I7"), 13);
+        EXPECT_EQ(number(s, L"I8"), 10);
+        EXPECT_TRUE(empty(s, L"H6")) << "a room without deduction leaves F and H empty";
+        EXPECT_EQ(text(s, L"C6"), L"4,00 * 5,00");
+        EXPECT_EQ(number(s, L"I22"), 45);
+        EXPECT_EQ(number(s, L"I23"), 2);
+        EXPECT_EQ(number(s, L"I24"), 43);
+        // The saved workbook reads back with the same figures and formats.
+        if (!testkit::openpyxlPython().empty()) {
+            const std::vector<std::string> files = testkit::saveWorkbooks(tempDir() + "/xl");
+            ASSERT_FALSE(files.empty());
+            const std::string read = testkit::readXlsx(
+                files.back(), "ws = wb.worksheets[0]\n"
+                              "print(ws['E7'].value, ws['H7'].value, ws['I24'].value, ws['I24'].number_format, "
+                              "ws['C7'].value)");
+            EXPECT_EQ(read, "15 2 43 0.00 5,00 * 3,00\n");
+        }
+    }
+    {
+        SCOPED_TRACE("17 rooms insert row 22, numbered and framed; calculation type 1 writes no formulas");
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCalculationType(static_cast<ZevaDbVarsAreasQuantities::CalculationType>(1));
+        vars->close();
+        std::vector<KvDbObjectId> ids;
+        for (int k = 0; k < 17; ++k) ids.push_back(room(L"9", xmltest::box(k * 10.0, 50, 2, 1)));
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+        ASSERT_TRUE(wofl.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        EXPECT_EQ(number(s, L"A22"), 17);
+        EXPECT_EQ(number(s, L"I22"), 2);
+        EXPECT_EQ(number(s, L"I23"), 34);
+        EXPECT_EQ(number(s, L"I25"), 34);
+        EXPECT_TRUE(empty(s, L"C6"));
+        EXPECT_TRUE(empty(s, L"F6"));
+        EXPECT_EQ(number(s, L"E6"), 2);
+    }
+}
+
+TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsTheTemplateCell) {
+    const std::wstring path = formTemplate(8033);
+    JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
+    ASSERT_TRUE(living.run());
+    const JnXl::Ref s = sheet(zeva::areas::text(8033));
+    EXPECT_NEAR(number(s, L"I22"), 43, 1e-9);
+    EXPECT_NEAR(number(s, L"I23"), -1.29, 1e-9);
+    EXPECT_NEAR(number(s, L"I24"), 41.71, 1e-9);
+    EXPECT_TRUE(empty(s, L"I25"));
+    EXPECT_EQ(std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), L"I26").get(), L"Formula",
+                                          DISPATCH_PROPERTYGET))),
+              L"=I24-I25");
+    EXPECT_NEAR(number(s, L"I26"), 41.71, 1e-9);
+    EXPECT_EQ(std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), L"I22").get(), L"NumberFormat",
+                                          DISPATCH_PROPERTYGET))),
+              L"0,00");
+}
+
+TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
+    const std::vector<KvDbObjectId> ids = threeRooms();
+    const CString forty(L"A123456789B123456789C123456789D123456789");
+    const KvDbObjectId g1 = group(L"Flat", {ids[0]});
+    addMember(g1, g1);  // a group that holds itself
+    QzArray<AreaEvalData> groups;
+    groups.Add(entry(g1, L"Flat"));
+    groups.Add(entry(group(L"Flat", {ids[1]}), L"Flat"));
+    groups.Add(entry(group(L"Flat", {}), L"Flat"));
+    groups.Add(entry(group(L"A/B", {}), L"A/B"));
+    groups.Add(entry(group(forty, {ids[2]}), forty));
+    setAlerts(false);
+    JnUiFormWoflOutput wofl(formTemplate(8073).c_str(), outputPath, entries(ids), groups);
+    ASSERT_TRUE(wofl.run());
+    EXPECT_EQ(sheetNames(), (std::vector<std::wstring>{L"Flat", L"Flat (2)", L"Flat (3)", L"A_B",
+                                                       forty.Left(31).GetString()}))
+        << "every room went to a group sheet, so the form itself was deleted";
+    EXPECT_FALSE(alerts()) << "the user's setting is kept";
+    EXPECT_EQ(number(sheet(L"Flat"), L"E6"), 20) << "the room of the self-holding group is written once";
+    EXPECT_TRUE(empty(sheet(L"Flat"), L"E7"));
+    EXPECT_EQ(text(sheet(L"Flat"), L"A1"), L"Flat");
+}
+
+TEST_F(SpreadsheetFormsRunTest, FailedSheetCopySkipsTheGroupAndAlertsComeBack) {
+    const std::vector<KvDbObjectId> ids = threeRooms();
+    QzArray<AreaEvalData> groups;
+    groups.Add(entry(group(L"First", {ids[0]}), L"First"));
+    groups.Add(entry(group(L"Second", {ids[1]}), L"Second"));
+    const std::wstring path = formTemplate(8073);
+    failCalls(JnXl::disp::Copy, 1);
+    std::wstring shown;
+    ui().expectMessageBox([&shown](const kvui::MessageBoxRequest& box) {
+        shown = box.text;
+        return IDOK;
+    });
+    testing::internal::CaptureStdout();
+    JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries(ids), groups);
+    EXPECT_TRUE(wofl.run());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Oops - hit an error!\n\tCode = 80004005\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\tDescription = refused by the test\n"), std::string::npos);
+    EXPECT_NE(shown.find(L"refused by the test"), std::wstring::npos) << "the failure is also shown";
+    EXPECT_EQ(sheetNames(), (std::vector<std::wstring>{zeva::areas::text(8033).GetString(), L"Second"}));
+    const JnXl::Ref form = sheet(zeva::areas::text(8033));
+    EXPECT_EQ(number(form, L"E6"), 20) << "the skipped group's room stays on the form";
+    EXPECT_EQ(number(form, L"E7"), 10);
+    EXPECT_EQ(number(sheet(L"Second"), L"E6"), 15);
+
+    // Every room on group sheets, and the form's deletion refused: alerts are set back all the same.
+    QzArray<AreaEvalData> all;
+    all.Add(entry(group(L"All", {ids[0], ids[1], ids[2]}), L"All"));
+    failCalls(JnXl::disp::Delete, 1);
+    ui().expectMessageBox(IDOK);
+    setAlerts(true);
+    testing::internal::CaptureStdout();
+    JnUiFormWoflOutput again(path.c_str(), outputPath, entries(ids), all);
+    EXPECT_TRUE(again.run());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Oops"), std::string::npos);
+    EXPECT_TRUE(alerts());
+}
+
+class NetFloorAreaRunTest : public SpreadsheetFormsRunTest {
+protected:
+    void setCollection(int collection, int calculation) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collection));
+        vars->setCalculationType(static_cast<ZevaDbVarsAreasQuantities::CalculationType>(calculation));
+        vars->setIncludeSketch(false);
+        vars->close();
+        collectionType = collection;
+    }
+    // The edition's two sheets with the marker in A3: the body starts in row 8.
+    std::wstring nfaTemplate() {
+        const unsigned first = collectionType == 2 ? 8065 : 8017;
+        return makeTemplate("nfa.xlt", {zeva::areas::text(first), zeva::areas::text(first + 1)},
+                            {{0, L"A3", zeva::areas::text(8003)}, {1, L"A3", zeva::areas::text(8003)}});
+    }
+    // One 4 x 5 room with a proportional reduction of 10 %.
+    QzArray<AreaEvalData> reducedRoom() {
+        const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+        ZevaDbAreaRoom* r = nullptr;
+        EXPECT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        if (r != nullptr) {
+            r->setPropReduction(10);
+            r->setHeight(SubAreaData::kAbove150);
+            r->close();
+        }
+        return entries({id});
+    }
+};
+
+TEST_F(NetFloorAreaRunTest, RoomBlockSubtotalReductionAndTotal) {
+    setCollection(0, 0);
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    EXPECT_EQ(text(s, L"A8"), L"EG");
+    EXPECT_EQ(text(s, L"B9"), L"1");
+    EXPECT_EQ(text(s, L"D9"), L"NUF 1");
+    EXPECT_EQ(text(s, L"F9"), L"1.");
+    EXPECT_NEAR(number(s, L"H9"), 20, 1e-9);
+    EXPECT_EQ(text(s, L"E10"), std::wstring(zeva::areas::text(8014)));
+    EXPECT_NEAR(number(s, L"H10"), 20, 1e-9);
+    EXPECT_NEAR(number(s, L"H11"), -2, 1e-9);
+    EXPECT_NEAR(number(s, L"K11"), -2, 1e-9);
+    EXPECT_EQ(text(s, L"E12"), std::wstring(zeva::areas::text(8011)));
+    EXPECT_NEAR(number(s, L"H12"), 18, 1e-9);
+    EXPECT_NEAR(number(s, L"K12"), 18, 1e-9);
+    // The story summary: caption, the class block, the usage totals and the sector totals.
+    EXPECT_EQ(text(s, L"C14"), L"H>=1,50 m");
+    EXPECT_EQ(text(s, L"D14"), L"NUF 1:");
+    EXPECT_NEAR(number(s, L"K14"), 18, 1e-9);
+    EXPECT_EQ(text(s, L"D18"), std::wstring(zeva::areas::text(8012)));
+    EXPECT_NEAR(number(s, L"K18"), 18, 1e-9);
+    const JnXl::Ref second = sheet(zeva::areas::text(8018));
+    EXPECT_NEAR(number(second, L"H12"), 18, 1e-9) << "the second sheet carries the same rooms";
+}
+
+TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
+    {
+        SCOPED_TRACE("2016 edition: totals in J, no column for sector c");
+        setCollection(2, 0);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(),
+                                   nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8065));
+        EXPECT_NEAR(number(s, L"J12"), 18, 1e-9);
+        EXPECT_EQ(text(s, L"D18"), std::wstring(zeva::areas::text(8012)));
+        EXPECT_NEAR(number(s, L"H18"), 18, 1e-9);
+        EXPECT_NEAR(number(s, L"I18"), 0, 1e-9);
+        EXPECT_NEAR(number(s, L"J18"), 18, 1e-9);
+        EXPECT_TRUE(empty(s, L"K18"));
+    }
+    {
+        SCOPED_TRACE("calculation type 1: the shape-number and formula columns are deleted");
+        setCollection(0, 1);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(),
+                                   nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        EXPECT_NEAR(number(s, L"F9"), 20, 1e-9);
+        EXPECT_NEAR(number(s, L"I9"), 20, 1e-9);
+        EXPECT_EQ(text(s, L"J9"), L"H>=1,50 m");
+    }
+    {
+        SCOPED_TRACE("a story name longer than any fixed buffer is written in full");
+        setCollection(0, 0);
+        const std::wstring story(300, L'S');
+        const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5), 100, {}, story.c_str());
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
+                                   nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        EXPECT_EQ(text(s, L"A8"), story);
+        EXPECT_EQ(text(s, L"A11"), story + L" " + zeva::areas::text(8011).GetString());
+    }
+    {
+        SCOPED_TRACE("no rooms: the building summary has its caption, the totals caption and the sector totals");
+        setCollection(0, 0);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, QzArray<AreaEvalData>(),
+                                   QzArray<AreaEvalData>(), nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        EXPECT_EQ(text(s, L"A8"), std::wstring(zeva::areas::text(8013)));
+        EXPECT_EQ(text(s, L"A9"), std::wstring(zeva::areas::text(8013)));
+        EXPECT_EQ(text(s, L"C10"), std::wstring(zeva::areas::text(8011)));
+        EXPECT_EQ(text(s, L"D11"), std::wstring(zeva::areas::text(8012)));
+        EXPECT_NEAR(number(s, L"K11"), 0, 1e-9);
+        EXPECT_TRUE(empty(s, L"A12"));
+    }
+}
+
+TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
+    setCollection(0, 0);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setIncludeSketch(true);
+    vars->close();
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    // The sketch column stays: the shape's area stands in I, its total one column on.
+    EXPECT_NEAR(number(s, L"I9"), 20, 1e-9);
+    const auto height = [&s](int row) {
+        return static_cast<double>(
+            JnXl::get(JnUiExcelAutomation::rangeOf(s.get(), JnUiExcelAutomation::cell(L'A', row)).get(),
+                      JnXl::disp::Height));
+    };
+    // Rows 9 (the shape) and 10 (the total's row) are lower than the 95-point picture: one row is
+    // added with the missing height and 5 points, and the total moves into it.
+    EXPECT_NEAR(height(11), 95 - (height(9) + height(10)) + 5, 1e-6);
+    EXPECT_EQ(text(s, L"F11"), std::wstring(zeva::areas::text(8011)));
+    EXPECT_NEAR(number(s, L"L11"), 20, 1e-9);
+    const std::wstring dump = testkit::workbookDump();
+    EXPECT_NE(dump.find(zeva::areas::text(8017).GetString() + std::wstring(L"!E9 picture")), std::wstring::npos);
+}
+
+} // namespace
