@@ -5,6 +5,7 @@
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
@@ -185,8 +186,16 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
     main.body = B.copy();
     main.volume = B.volume();
     main.height = safeRatio(main.volume, main.area);
-    for (INT_PTR i = 0; i < infos.GetSize(); ++i)
-        if (infos[i].kind == 2) combine(B, infos[i].body, infos[i].sign);
+    // Sub-volumes no wider than 1 cm in x or y stay out of the net solid.
+    double least = 0.01;
+    QzDbUtils::transfFromMetersInDWGUnit(least);
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
+        if (infos[i].kind != 2 || infos[i].body.isNull()) continue;
+        const Volumod::Interval3d box = infos[i].body.interval();
+        if (box.isEmpty() || box.upper().x - box.lower().x <= least || box.upper().y - box.lower().y <= least)
+            continue;
+        combine(B, infos[i].body, infos[i].sign);
+    }
     if (fixed) {
         const double whole = B.volume();
         for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
