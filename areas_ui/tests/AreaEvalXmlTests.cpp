@@ -733,6 +733,15 @@ TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
     EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
 }
 
+TEST_F(GrossVolumeXmlTest, WithAFixedFinishingASubVolumeOfAtMostOneCentimetreHasNoShare) {
+    const KvDbObjectId id = volumeRoom(10, 5, 3, 0.1, true);
+    cut(id, 1, 1, 0.005, 3);
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 2);
+    EXPECT_NEAR(out->grvData()[0].subVolumes[1].volume, 0.0, 1e-12) << "without the size test: -0.000075";
+}
+
 TEST_F(GrossVolumeXmlTest, APartMergedIntoTheMainVolumeGivesNoRow) {
     const KvDbObjectId id = volumeRoom(10, 5, 3, 0, false);
     {

@@ -22,7 +22,8 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetFormsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TabColOutputTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IIBVOutputTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GrossFloorAreaOutputTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GrossFloorAreaOutputTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GrossVolumeOutputTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)

@@ -3,6 +3,7 @@
 
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
 #include "ZevaAreasUi/JnOutputGFADIN277Template.h"
+#include "ZevaAreasUi/JnOutputGRVTemplate.h"
 #include "ZevaAreasUi/JnOutputTabColTemplate.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
@@ -61,9 +62,11 @@ bool JnUiAreaEvalOutputs::tableColumns(const CString& templatePath, const CStrin
     out.writeToWorkbook();
     return true;
 }
-bool JnUiAreaEvalOutputs::grossVolume(const CString&, const CString&, const QzArray<VolumeEvalData>&,
-                                      const QzArray<VolumeEvalData>&) {
-    return false;
+bool JnUiAreaEvalOutputs::grossVolume(const CString& templatePath, const CString& outputPath,
+                                      const QzArray<VolumeEvalData>& own, const QzArray<VolumeEvalData>& others) {
+    JnOutputGRVTemplate output(templatePath, outputPath, own, others);
+    output.run();
+    return true;
 }
 
 int JnUiAreaEvalOutputs::xml(const CString& path, const QzArray<AreaEvalData>& rooms,

@@ -9,5 +9,6 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnOutputTabColRooms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnOutput2BVTemplate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnOutputGFADIN277Template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnOutputGFADrawing.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputGFADrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnOutputGRVTemplate.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvcom)

@@ -2,8 +2,10 @@
 /// main volume and one per sub-volume, with the finishing allowance applied.
 #include <cmath>
 
+#include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
@@ -16,17 +18,6 @@
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
-
-struct JnUiXMLOutput::SubVolumeInfo {
-    KvDbObjectId id;
-    double volume = 0.0;
-    int sign = 0;
-    int kind = 0;
-    Volumod::Body body;
-    double height = 0.0;
-    double area = 0.0;
-    CString name;
-};
 
 namespace {
 
@@ -80,8 +71,39 @@ bool memberKind(KvDbObject* member, int& value) {
     return ok;
 }
 
-// The members of one volume room with their solids, volumes and areas; the status
-// of opening the volume room or reading its data, 3 when it is none, 0 on success.
+// The solids of the main volume and its projections (member types 0 to 2), placed
+// and united: a cutting sub-volume counts only where it lies inside them.
+Volumod::Body mainWithProjections(const KvDbObjectIdArray& members) {
+    Volumod::Body all;
+    bool any = false;
+    for (int m = 0; m < members.length(); ++m) {
+        QelDbMassElem* member = nullptr;
+        if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
+        int v = -1;
+        Volumod::Body placed;
+        const bool part = memberKind(member, v) && v >= 0 && v <= 2 && member->bodyWorld(placed) == Korv::eOk;
+        member->close();
+        if (!part) continue;
+        if (!any) {
+            all = std::move(placed);
+            any = true;
+        } else {
+            all += placed;
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+namespace grossvolume {
+
+INT_PTR mainIndex(const QzArray<JnUiXMLOutput::SubVolumeInfo>& infos) {
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i)
+        if (infos[i].kind == 0) return i;
+    return -1;
+}
+
 int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeInfo>& infos, double& finishing,
                       bool& fixed, int& sector, CString& name) {
     infos.RemoveAll();
@@ -131,15 +153,26 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             info.sign = subs[v - 3].operation == '+' ? 1 : -1;
             info.name = subs[v - 3].name.GetString();
         }
-        info.volume = volumeWithFinishing(info.body, info.sign * finishing, fixed);
+        if (info.kind == 2 && info.sign < 0) {
+            // Measured on a clipped copy: the member keeps its whole solid for the net solid.
+            member->close();
+            Volumod::Body inside = info.body * mainWithProjections(members);
+            if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
+            info.volume = volumeWithFinishing(inside, info.sign * finishing, fixed);
+        } else {
+            info.volume = volumeWithFinishing(info.body, info.sign * finishing, fixed);
+        }
         if (finishing == 0.0 || !fixed) info.volume *= info.sign;
         info.area = areaWithFinishing(member, info.sign * finishing, fixed);
         info.height = safeRatio(info.volume, info.area);
         infos.Add(std::move(info));
         member->close();
     }
-    if (infos.IsEmpty()) return 0;
-    JnUiXMLOutput::SubVolumeInfo& main = infos[0];
+    // Only the kind-0 entry is the main volume: without one the sub-volumes are
+    // listed as measured and nothing is united or shared out.
+    const INT_PTR mainAt = mainIndex(infos);
+    if (mainAt < 0) return 0;
+    JnUiXMLOutput::SubVolumeInfo& main = infos[mainAt];
     Volumod::Body B = main.body.copy();
     // A solid operation that fails leaves the solid as it was.
     auto combine = [](Volumod::Body& into, const Volumod::Body& other, int sign) {
@@ -153,14 +186,22 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
     main.body = B.copy();
     main.volume = B.volume();
     main.height = safeRatio(main.volume, main.area);
-    for (INT_PTR i = 1; i < infos.GetSize(); ++i)
-        if (infos[i].kind == 2) combine(B, infos[i].body, infos[i].sign);
+    // Sub-volumes no wider than 1 cm in x or y stay out of the net solid.
+    double least = 0.01;
+    QzDbUtils::transfFromMetersInDWGUnit(least);
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
+        if (infos[i].kind != 2 || infos[i].body.isNull()) continue;
+        const Volumod::Interval3d box = infos[i].body.interval();
+        if (box.isEmpty() || box.upper().x - box.lower().x <= least || box.upper().y - box.lower().y <= least)
+            continue;
+        combine(B, infos[i].body, infos[i].sign);
+    }
     if (fixed) {
         const double whole = B.volume();
-        for (INT_PTR i = 1; i < infos.GetSize(); ++i) {
+        for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
             if (infos[i].kind != 2) continue;
-            Volumod::Body F = infos[0].body.copy();
-            for (INT_PTR j = 1; j < infos.GetSize(); ++j)
+            Volumod::Body F = main.body.copy();
+            for (INT_PTR j = 0; j < infos.GetSize(); ++j)
                 if (j != i && infos[j].kind == 2) combine(F, infos[j].body, infos[j].sign);
             infos[i].volume = whole - F.volume();
             infos[i].height = safeRatio(infos[i].volume, infos[i].area);
@@ -172,7 +213,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
     return 0;
 }
 
-} // namespace
+} // namespace grossvolume
 
 void JnUiXMLOutput::collectGrossVolumes(QzArray<XmlGRVData>& grvData) {
     int mode = 0;
@@ -193,7 +234,7 @@ void JnUiXMLOutput::collectGrossVolumes(QzArray<XmlGRVData>& grvData) {
         int sector = 0;
         CString name;
         // A volume room that is none, or whose data cannot be read, gives an empty record.
-        if (collectSubVolumes(id, infos, finishing, fixed, sector, name) == 0) record.name = name;
+        if (grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, name) == 0) record.name = name;
         for (INT_PTR k = 0; k < infos.GetSize(); ++k) {
             if (infos[k].kind == 1) continue;
             XmlSubVolume row;
