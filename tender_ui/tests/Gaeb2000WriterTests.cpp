@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
@@ -17,20 +18,47 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
+#include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
 
-// Installs a plain areas service (or none) for the life of the object.
+// An areas service that numbers and describes rooms by a table.
+class Gaeb2000RoomAreas : public ZevaIfAreas {
+public:
+    Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, true);
+    }
+    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, false);
+    }
+    struct Names {
+        KvDbObjectId id;
+        CString number, description;
+    };
+    std::vector<Names> names;
+
+private:
+    Korv::ErrorStatus lookUp(const KvDbObject* object, CString& text, bool number) {
+        for (const Names& n : names)
+            if (object != nullptr && object->objectId() == n.id) {
+                text = number ? n.number : n.description;
+                return Korv::eOk;
+            }
+        return Korv::eNothingThere;
+    }
+};
+
+// Installs an areas service (a plain one, or none) for the life of the object.
 class Gaeb2000AreasScope {
 public:
-    explicit Gaeb2000AreasScope(bool present) {
+    explicit Gaeb2000AreasScope(bool present, ZevaIfAreas* service = nullptr) {
         KvRxDictionary* classes = kvrxClassDictionary();
         mHolder = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
         if (mHolder == nullptr) return;
         mKept = mHolder->delX(ZevaIfAreas::desc());
-        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), &mService);
+        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), service != nullptr ? service : &mService);
     }
     ~Gaeb2000AreasScope() {
         if (mHolder == nullptr) return;
@@ -536,6 +564,125 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     EXPECT_EQ(quantities(file, "1010103020"), Q({"12.500"}));
     EXPECT_NE(file.find("[Bez]" + uiText(5242) + "Aussenwand[end]"), std::string::npos);
     EXPECT_NE(file.find("[EP]12.340[end]\r\n         [GB]154.25[end]"), std::string::npos);
+}
+
+// A room 4 x 5 m, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
+class Gaeb2000RoomBillTest : public Gaeb2000WriterTest {
+protected:
+    static QzQntSubEntityData part(int kind, const QzQuantitiesData& record, const wchar_t* description) {
+        QzQntSubEntityData p;
+        p.setRoomObjType(static_cast<short>(kind));
+        p.setQuantities(&record);
+        p.setDescription(description);
+        p.setSurface(L"Putz");
+        return p;
+    }
+    // The whole surface first, as the room calculation files it.
+    static void addWholeSurface(QzQntSubEntityData& p, double width, double height, double area) {
+        QzQntFilingData surface;
+        surface.width = width;
+        surface.height = height;
+        surface.area = area;
+        QzQntSubAreaData whole;
+        whole.setType(1);
+        whole.setSubEntity(1);
+        whole.setName(L"Gesamt");
+        ASSERT_TRUE(whole.setVobAreaLength(1));
+        whole.setVobArea(true, 0);
+        whole.setQuantities(&surface);
+        p.addSubArea(whole);
+    }
+    JnDbQntRoomCalculationData room(const KvDbObjectId& id) {
+        QzQntRoomData r;
+        r.room.getId() = id;
+        const double lengths[4] = {4, 5, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            QzQntWallData wall;
+            wall.area = lengths[i] * 2.5;
+            QzQntSubEntityData p = part(1, wall, L"Wand");
+            addWholeSurface(p, lengths[i], 2.5, lengths[i] * 2.5);
+            r.faces.Add(p);
+        }
+        QzQntSlabData floor;
+        floor.area = 20;
+        floor.thresholdArea = 0.2;
+        QzQntSubEntityData f = part(2, floor, L"Boden");
+        addWholeSurface(f, 0, 0, 20);
+        r.faces.Add(f);
+        QzQntSlabData ceiling;
+        ceiling.area = 20;
+        QzQntSubEntityData c = part(3, ceiling, L"Decke");
+        addWholeSurface(c, 0, 0, 20);
+        r.faces.Add(c);
+        QzQntPLineData perimeter;
+        perimeter.length = 18;
+        perimeter.mainIds.Add(1);
+        r.faces.Add(part(4, perimeter, L"Umfang"));
+        JnDbQntRoomCalculationData calculation;
+        calculation.setRoomAt(0, r);
+        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+        calculation.setSelection(selection);
+        return calculation;
+    }
+    std::string writeRooms(unsigned short flags, const wchar_t* description = L"Bad|WC") {
+        const KvDbObjectId id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        Gaeb2000RoomAreas areas;
+        areas.names.push_back({id, L"0.01", description});
+        Gaeb2000AreasScope scope(true, &areas);
+        auto w = writer(settings());
+        w->mode = 3;
+        w->roomRangeFlags = flags;
+        w->writeRooms(room(id), L"C:\\g2k\\rooms.p82");
+        mSuccess = w->success;
+        return bytes(L"C:\\g2k\\rooms.p82");
+    }
+    bool mSuccess = false;
+};
+
+TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
+    const std::string file = writeRooms(31);
+    EXPECT_TRUE(mSuccess);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000", "1.000"}));
+    const Q totals({"45.000", "20.000", "20.000", "18.000", "0.000"});
+    EXPECT_EQ(quantities(file, "1010108  "), totals);
+    EXPECT_EQ(quantities(file, "10102    "), totals);
+    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_NE(file.find("[Bez]0.01\r\n     \r\n      " + uiText(5019) + ": Bad WC[end]"), std::string::npos);
+    // The area position of a surface carries its VOB and deduction lines.
+    const size_t area = file.find("[OZ]1010101010004[end]");
+    ASSERT_NE(area, std::string::npos);
+    EXPECT_NE(file.find("[Langtext]" + uiText(5251) + ": ", area), std::string::npos);
+
+    // With only the furnishing bit, each totals section writes the count, even at 0.
+    const std::string furnishing = writeRooms(16);
+    EXPECT_EQ(quantities(furnishing, "1010101  "), Q({"0.000"}));  // the room's own totals
+    EXPECT_EQ(quantities(furnishing, "102      "), Q({"0.000"}));
+
+    // No room part switched on: no position, and the file is removed again.
+    EXPECT_EQ(writeRooms(0), "");
+    EXPECT_FALSE(mSuccess);
+    EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p82"));
+}
+
+TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {
+    JnUiGaeb2000Output w;
+    QzQntFilingData record;
+    record.mainIds.Add(7);
+    record.mainIds.Add(3000000000u);
+    QzQntSubAreaData subArea;
+    subArea.setSubEntity(2);
+    subArea.setSurface(L"Fliesen");
+    subArea.setQuantities(&record);
+    EXPECT_EQ(w.describeRoomSubArea(subArea, 1), L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) +
+                                                     L": 7, 3000000000\n" +
+                                                     CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5257).c_str()) +
+                                                     L": Fliesen\n");
+    subArea.setSubEntity(4);  // a polyline never gets the identifier line
+    EXPECT_EQ(w.describeRoomSubArea(subArea, 5).Find(L"3000000000"), -1);
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
 
     const std::wstring* p = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
-    // The GAEB 2000 room bill writes no room sections yet: only the building-part file.
+    // A GAEB 2000 room bill needs a room selection, which the fake calculation lacks.
     EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm.p82"}));
     EXPECT_EQ(JnUiGaebOutputWriter::handedLog()[2].format, CString(L"GAEB 2000"));
 }

@@ -7,14 +7,18 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportUi/JnDbGAEBxmlItemData.h"
+#include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputWriter.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
 class KvCFile;
+class JnDbMatId;
 class QzQntEntityData;
 class QzQntSubAreaData;
+class QzQntSubEntityData;
+struct QzQntRoomData;
 class QzQuantitiesData;
 class ZevaIfAreas;
 
@@ -30,6 +34,7 @@ public:
     // ---- frame and positions
     void writeHeader();
     void writeBuildingPartBill(QzArray<QzQntEntityData*>& entities);
+    void writeRoomBill(JnDbQntRoomCalculationData& rooms);
     /// One position; `write` 0 writes nothing. Lengths, areas and volumes are scaled from
     /// drawing units when `scaleUnits` is set.
     void writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits);
@@ -47,15 +52,37 @@ public:
     /// The labelled description of an object under the option words of its kind.
     CString describeGroup(const QzQuantitiesData* record, int kind);
 
+    // ---- room bill sections
+    void writeRoomGroups(JnDbQntRoomCalculationData& rooms);
+    void writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId);
+    void writeRoomLevel();
+    void writeRoomPartLevel(const QzQntSubEntityData& part);
+    void writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind);
+    CString describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const;
+    void writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption);
+    bool findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind, bool automatic,
+                                    unsigned int quantityId);
+
     // ---- item writers
     void writeWallItems(const QzQntSubAreaData& subArea);
+    void writeRoomWallItems(const QzQntSubAreaData& subArea);
+    void writeRoomFloorItems(const QzQntSubAreaData& subArea);
+    void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
+    void writeRoomPerimeterItems(const QzQntSubAreaData& subArea);
+    void writeRoomFurnishingItems(const QzQntSubAreaData& subArea);
     void writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record, int plyIndex);
+    void writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+                                     const QzQntSubEntityData* part);
 
     /// The first or second option word of a kind's row; 0 for a row the run did not fill.
     unsigned int optionWord1(int kind) const;
     unsigned int optionWord2(int kind) const;
 
-    // ---- state (the option words are the base's `bpRangeFlags1` and `bpRangeFlags2`)
+    // ---- state (the option words are the base's `bpRangeFlags1` and `bpRangeFlags2`, the
+    // room parts written are the base's `roomRangeFlags`)
+    const QzQntRoomData* currentRoom = nullptr;
+    std::unique_ptr<JnUiGaebRoomTotals> roomTotal, roomGroupTotal, currentRoomTotal;
+    int subEntityIndex = -1;
     int kindCode = 0;
     QzQntEntityData* currentEntity = nullptr;
     QzQuantitiesData* groupTotal = nullptr;
@@ -69,6 +96,13 @@ public:
 
 private:
     void put(const CString& text);
+    void writeClosingLines();
+    void writeRoom(const QzQntRoomData& room);
+    /// Appends the catalogue data of the object (or else of its style) whose key, with the
+    /// datum's own code, equals `key` and that `accept` takes.
+    template <class Accept> void collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept);
+    /// One catalogue section: caption as given, quantity by `quantityOf`, prices in "D82".
+    template <class QuantityOf> void writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf);
     /// Steps 4 to 9 of both entry points around `body`; false when nothing could be written.
     template <class Body> void writeFile(const CString& path, Body body);
     ZevaIfAreas* mAreas = nullptr;

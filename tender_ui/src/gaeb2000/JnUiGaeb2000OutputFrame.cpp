@@ -80,6 +80,10 @@ template <class Body> void JnUiGaeb2000Output::writeFile(const CString& path, Bo
     kindTotal.reset();
     storyTotal.reset();
     styleTotal.reset();
+    roomTotal.reset();
+    roomGroupTotal.reset();
+    currentRoomTotal.reset();
+    currentRoom = nullptr;
     currentEntity = nullptr;
     groupTotal = nullptr;
     plyIndex = 100;
@@ -111,18 +115,39 @@ void JnUiGaeb2000Output::writeBuildingParts(QzArray<QzQntEntityData> entities, C
 }
 
 void JnUiGaeb2000Output::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
-    // The room sections of this format are not written yet: no position, so no file.
     success = false;
     Handed handed;
     handed.path = path;
-    if (rooms.rooms().GetSize() > 0 && queryIfAreas() != nullptr) {
+    mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
+    if (mAreas != nullptr) {
+        writeFile(path, [&] {
+            JnDbQntRoomCalculationData copy = rooms;
+            JnUiGaebOutputManager::instance()->collectRoomMaterials(copy);
+            writeRoomBill(copy);
+        });
         for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) {
             CString line;
             line.Format(L"room, surfaces %d", static_cast<int>(rooms.rooms()[i].faces.GetSize()));
             handed.records.Add(line);
         }
     }
+    mAreas = nullptr;
     logHanded(handed, static_cast<int>(handed.records.GetSize()));
+}
+
+void JnUiGaeb2000Output::writeRoomBill(JnDbQntRoomCalculationData& rooms) {
+    writeHeader();
+    kindNumber = 1;
+    roomTotal = std::make_unique<JnUiGaebRoomTotals>();
+    writeRoomGroups(rooms);
+    roomTotal.reset();
+    writeClosingLines();
+}
+
+void JnUiGaeb2000Output::writeClosingLines() {
+    put(L"\r\n  #end[LV]");
+    put(L"\r\n #end[Vergabe]");
+    put(L"\r\n#end[GAEB]");
 }
 
 void JnUiGaeb2000Output::writeBuildingPartBill(QzArray<QzQntEntityData*>& entities) {
@@ -140,9 +165,7 @@ void JnUiGaeb2000Output::writeBuildingPartBill(QzArray<QzQntEntityData*>& entiti
         writeKindLevel(ofKind);
         kindTotal.reset();
     }
-    put(L"\r\n  #end[LV]");
-    put(L"\r\n #end[Vergabe]");
-    put(L"\r\n#end[GAEB]");
+    writeClosingLines();
 }
 
 void JnUiGaeb2000Output::writeHeader() {

@@ -1,19 +1,10 @@
 /// \file The building-part bill as nested sections: kind, story, style, object or ply and
-/// sub-area, with outline numbers, total sections and the search for catalogue materials.
-#include "ZevaBaseDb/QzDbDefinesManager.h"
-#include "ZevaBaseDb/QzDbUtils.h"
+/// sub-area, with outline numbers and total sections.
 #include "ZevaBaseDb/ZevaIfAreas.h"
-#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
-#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
-#include "kvdb/KvDbObject.h"
-#include "mfcx/CFile.h"
-#include "qelarch/QelDbSlab.h"
-#include "qelarch/QelDbWall.h"
-#include "qelbase/QelDbGeo.h"
 
 namespace {
 
@@ -240,49 +231,4 @@ CString JnUiGaeb2000Output::quantityIdText(const QzQuantitiesData* record) const
         text += number;
     }
     return text + L"\n";
-}
-
-bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
-    cataloguePositions.RemoveAll();
-    JnDbMatId key;
-    key.reset();
-    key.setApplySrc(1);
-    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
-    bool plyFilter = false;
-    if (ply >= 0) {
-        if (KvRxClass* cls = QzDbUtils::getClass(objectId))
-            plyFilter = cls->isDerivedFrom(QelDbWall::desc()) || cls->isDerivedFrom(QelDbSlab::desc()) ||
-                        cls->isDerivedFrom(QelDbRoofSlab::desc());
-    }
-    JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
-    auto take = [&](JnDbDataCacheObject* object) {
-        if (object == nullptr) return;
-        for (JnDbDataCacheMaterial* m = object->materials().first(); m != nullptr; m = m->next()) {
-            const JnDbExtCatalogData& data = m->mData;
-            JnDbMatId wanted = key;
-            wanted.setCode(data.getCode().GetString());
-            if (!(data.getMatId() == wanted)) continue;
-            if (plyFilter) {
-                const QzArray<int>& plies = data.getPlies().getPlies();
-                bool hasPly = false, hasWhole = false;
-                for (INT_PTR i = 0; i < plies.GetSize(); ++i) {
-                    hasPly = hasPly || plies[i] == ply;
-                    hasWhole = hasWhole || plies[i] == 0;
-                }
-                if (!hasPly || (ply != 0 && hasWhole)) continue;
-            }
-            cataloguePositions.Add(data);
-        }
-    };
-    take(cache.getObject(objectId));
-    if (cataloguePositions.GetSize() == 0) {
-        KvDbObject* object = nullptr;
-        if (kvdbOpenObject(object, objectId, KvDb::kForRead) == Korv::eOk) {
-            KvDbObjectId style;
-            if (auto* geo = QelDbGeo::cast(object)) style = geo->styleId();
-            object->close();
-            if (!style.isNull()) take(cache.getObject(style));
-        }
-    }
-    return cataloguePositions.GetSize() > 0;
 }
