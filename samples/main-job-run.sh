@@ -231,6 +231,13 @@ mkdir -p "$OUT/registry-tender-ui"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
 echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
+# The GAEB 2000 bills of the tender output (D81, then D82 with a priced material on the
+# walls): per file its positions, the totals of its first kind section (the walls of the
+# building-part bill, the whole room bill) and the checker's verdict.
+for f in "$OUT"/c/out/Gaeb/*.p81 "$OUT"/c/out/Gaeb/*.p82; do
+  [ -f "$f" ] || continue
+  echo "== GAEB 2000 $(basename "$f"): $(grep -c '#begin\[Position\]' "$f") position(s); $(case "$f" in *_btm*) echo wall;; *) echo bill;; esac) totals $(tr -d '\r' < "$f" | grep -A1 -E '\[OZ\]1[0-9A-Za-z]{2} {6}[0-9]{4}\[end\]' | grep -o '\[Menge\][^[]*' | sed 's/\[Menge\]//' | paste -sd' '); $("$HERE/../tests/tools/gaeb2000_check" "$f" | sed 's/.*position(s), //') =="
+done
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file
