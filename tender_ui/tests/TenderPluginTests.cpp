@@ -7,6 +7,7 @@
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "ZevaGaebExportDb/ZevaIfGaebExportImp.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
+#include "ZevaGaebExportUi/JnUiOPMExternalMaterials.h"
 #include "ZevaGaebExportUi/QzUiGaebExportReactor.h"
 #include "ZevaGaebExportUi/ZevaIfUiGaeDbUiInterface.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
@@ -85,6 +86,26 @@ TEST_F(TenderPluginTest, HandsItsServicesToTheTenderDatabaseAndTakesThemBack) {
     EXPECT_NE(dynamic_cast<ZevaIfUiGaeDbUiInterface*>(service->uiInterface()), nullptr);
     ASSERT_TRUE(unloadModule(L"ZevaGaebExportUi"));
     EXPECT_EQ(service->uiInterface(), nullptr);
+}
+
+TEST_F(TenderPluginTest, StartsWithoutTheTenderServiceAndStillRegistersPaletteAndReactor) {
+    ASSERT_TRUE(loadModule(L"ZevaGaebExportDb"));  // stays loaded when the plug-in goes
+    ASSERT_TRUE(unloadModule(L"ZevaGaebExportUi"));
+    KvRxDictionary* classes = kvrxClassDictionary();
+    auto* settings = dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsGaebExport"));
+    ASSERT_NE(settings, nullptr);
+    KvRxObject* service = settings->delX(ZevaIfGaebExport::desc());
+    ASSERT_NE(service, nullptr);
+    const bool loaded = loadModule(L"ZevaGaebExportUi");
+    EXPECT_TRUE(loaded);
+    if (loaded) {
+        EXPECT_NE(JnUiOPMExternalMaterials::entry(), nullptr);
+        ASSERT_NE(ZevaUiAppGaebExport::getApp(), nullptr);
+        EXPECT_NE(ZevaUiAppGaebExport::getApp()->reactor(), nullptr);
+        EXPECT_TRUE(unloadModule(L"ZevaGaebExportUi")) << "and stops without it";
+    }
+    (void)settings->addX(ZevaIfGaebExport::desc(), service);
+    EXPECT_EQ(dynamic_cast<ZevaIfGaebExportImp*>(service)->uiInterface(), nullptr) << "nothing was handed over";
 }
 
 } // namespace
