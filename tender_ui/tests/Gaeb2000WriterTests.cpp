@@ -389,6 +389,65 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     EXPECT_EQ(quantities(file, "1010103020"), Q());
 }
 
+TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
+    QzQntSlabData slab;
+    slab.mainIds.Add(1);
+    slab.mainIds.Add(2);
+    slab.story = L"EG";
+    slab.circumference = 18;
+    slab.sideArea = 3.6;
+    slab.area = 20;
+    slab.volume = 4;
+    QzQntSlabPlyData sp;
+    sp.thickness = 0.2;
+    sp.circumference = 18;
+    sp.sideArea = 3.6;
+    sp.surface = 20;
+    sp.volume = 4;
+    slab.plies.Add(sp);
+    QzQntSubAreaData part;
+    part.setSubEntity(8);
+    part.setPly(0);
+    part.setQuantities(&slab);
+    QzQntEntityData e = entity(4, slab, L"Decke");
+    e.addSubArea(part);
+    QzArray<QzQntEntityData> slabs;
+    slabs.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, slabs);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.200", "36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010103  "), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    auto off = writer(settings(), 0);
+    EXPECT_EQ(quantities(writeBill(*off, slabs), "1010101010"), Q({"2.000"}));
+
+    QzQntRoofSlabData roofSlab;
+    roofSlab.mainIds.Add(5);
+    QzQntRoofSlabPlyData rp;
+    rp.thickness = 0.3;
+    rp.angle = 35;
+    rp.elevation = 6;
+    rp.extension = 0.5;
+    rp.ridgeHeight = 9;
+    roofSlab.plies.Add(rp);
+    for (const bool named : {true, false}) {
+        QzQntSubAreaData ply;
+        ply.setSubEntity(15);
+        ply.setPly(0);
+        ply.setQuantities(&roofSlab);
+        ply.setName(named ? CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5243).c_str()) : CString(L"Lage"));
+        QzQntEntityData r = entity(21, roofSlab, L"Dach");
+        r.addSubArea(ply);
+        QzArray<QzQntEntityData> roofSlabs;
+        roofSlabs.Add(r);
+        auto rw = writer(settings());
+        const Q plain({"0.300", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "1.000"});
+        Q geometry({"35.000", "6.000", "0.500", "9.000"});
+        geometry.insert(geometry.end(), plain.begin(), plain.end());
+        EXPECT_EQ(quantities(writeBill(*rw, roofSlabs), "1010101010"), named ? geometry : plain);
+    }
+}
+
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
     QzQntWallData wall = wallRecord({1}, 10, 2);

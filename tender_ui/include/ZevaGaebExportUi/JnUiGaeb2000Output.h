@@ -2,7 +2,9 @@
 /// \file The GAEB DA 2000 writer: the room bill and the building-part bill as text files
 /// of tagged lines in code page 1252 with CRLF line ends. A file that receives no
 /// position is removed again.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
@@ -65,6 +67,8 @@ public:
 
     // ---- item writers
     void writeWallItems(const QzQntSubAreaData& subArea);
+    void writeSlabItems(const QzQntSubAreaData& subArea);
+    void writeRoofSlabItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
@@ -74,6 +78,9 @@ public:
     void writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
                                      const QzQntSubEntityData* part);
 
+    /// The VOB and deduction lines of a calculation sub-area's long text (VOB flag `index`,
+    /// entry 0 beyond the list, false for an empty list).
+    static CString itemNote(const QzArray<bool>& vobFlags, int index, bool subtract);
     /// The first or second option word of a kind's row; 0 for a row the run did not fill.
     unsigned int optionWord1(int kind) const;
     unsigned int optionWord2(int kind) const;
@@ -95,6 +102,21 @@ public:
     QzArray<JnDbExtCatalogData> cataloguePositions;
 
 private:
+    /// One position of an item writer: switch bit (0 = always written), short text,
+    /// quantity, unit text and long text (null = none).
+    struct ItemRow {
+        unsigned int bit;
+        unsigned shortText;
+        double quantity;
+        unsigned unit;
+        const CString* longText;
+    };
+    void writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word);
+    /// The objects a record stands for, 1.0 in a total section.
+    double itemMultiplier(const QzQntSubAreaData& subArea) const;
+    /// Adds each `values[i]` × m to `*totals[i]` and appends the identifiers, in a group's total.
+    void addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums, const QzQuantitiesData& record);
+
     void put(const CString& text);
     void writeClosingLines();
     void writeRoom(const QzQntRoomData& room);

@@ -14,20 +14,12 @@ struct Gaeb2000RoomRow {
     bool note;
 };
 
-// The VOB and deduction lines of a sub-area's main position; an empty VOB list reads false.
-CString gaeb2000RoomNote(const QzQntSubAreaData& subArea, bool alwaysVob) {
-    const bool vob = alwaysVob || (subArea.vobAreaArray().GetSize() > 0 && subArea.vobAreaArray()[0]);
-    CString note;
-    note.Format(L"%s: %s\n%s: %s", zeva::gaebui::text(5251).GetString(),
-                zeva::gaebui::dbText(vob ? 5142 : 5135).GetString(), zeva::gaebui::text(5252).GetString(),
-                zeva::gaebui::text(subArea.subtract() ? 5255 : 5256).GetString());
-    return note;
-}
-
 // Writes the rows through the writer, the note on the rows that carry it.
 template <class Writer> void gaeb2000RoomRows(Writer& writer, const QzQntSubAreaData& subArea,
                                               std::initializer_list<Gaeb2000RoomRow> rows, bool alwaysVob = false) {
-    const CString note = gaeb2000RoomNote(subArea, alwaysVob);
+    QzArray<bool> always;
+    always.Add(true);
+    const CString note = JnUiGaeb2000Output::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
     for (const Gaeb2000RoomRow& row : rows)
         writer.writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                  zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),

@@ -191,6 +191,8 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     positionNumber = 1;
     switch (kindCode) {
     case 1: writeWallItems(subArea); break;
+    case 4: writeSlabItems(subArea); break;
+    case 21: writeRoofSlabItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");

@@ -6,29 +6,6 @@
 
 namespace {
 
-// One row of a position set: switch bit (0 = always written), short text, quantity, unit.
-struct Gaeb2000WallRow {
-    unsigned int bit;
-    unsigned shortText;
-    double quantity;
-    unsigned unit;
-    const CString* longText;
-};
-
-// A VOB flag; an empty list reads false.
-bool gaeb2000Vob(const QzArray<bool>& flags, int i) {
-    if (flags.GetSize() == 0) return false;
-    return i >= 0 && i < flags.GetSize() ? flags[i] : flags[0];
-}
-
-CString gaeb2000Note(bool vob, bool subtract) {
-    CString note;
-    note.Format(L"%s: %s\n%s: %s", zeva::gaebui::text(5251).GetString(),
-                zeva::gaebui::dbText(vob ? 5142 : 5135).GetString(), zeva::gaebui::text(5252).GetString(),
-                zeva::gaebui::text(subtract ? 5255 : 5256).GetString());
-    return note;
-}
-
 // The entry k of a per-ply list, or false when the list is too short.
 bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
     if (k < 0 || k >= list.GetSize()) return false;
@@ -38,76 +15,91 @@ bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
 
 } // namespace
 
+void JnUiGaeb2000Output::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
+    for (const ItemRow& row : rows)
+        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity, zeva::gaebui::text(row.unit),
+                                          row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
+                      row.bit == 0 || (word & row.bit) != 0, true);
+}
+
+CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
+    // An index beyond the list reads entry 0; an empty list reads false.
+    const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
+    CString note;
+    note.Format(L"%s: %s\n%s: %s", zeva::gaebui::text(5251).GetString(),
+                zeva::gaebui::dbText(vob ? 5142 : 5135).GetString(), zeva::gaebui::text(5252).GetString(),
+                zeva::gaebui::text(subtract ? 5255 : 5256).GetString());
+    return note;
+}
+
+double JnUiGaeb2000Output::itemMultiplier(const QzQntSubAreaData& subArea) const {
+    if (subArea.connected() && currentEntity == nullptr) return 1.0;
+    return subArea.quantities() != nullptr ? static_cast<double>(subArea.quantities()->mainIds.GetSize()) : 0.0;
+}
+
+void JnUiGaeb2000Output::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
+                                         const QzQuantitiesData& record) {
+    for (const auto& sum : sums) *sum.first += sum.second;
+    for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
+}
+
 void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
     const unsigned int word = optionWord1(1);
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;
-    const double m =
-        subArea.connected() && currentEntity == nullptr ? 1.0 : static_cast<double>(record->mainIds.GetSize());
+    const double m = itemMultiplier(subArea);
     const double pieces = static_cast<double>(record->mainIds.GetSize());
-    const CString empty;
-    auto writeRows = [&](const Gaeb2000WallRow* rows, int count) {
-        for (int i = 0; i < count; ++i)
-            writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(rows[i].shortText), rows[i].quantity,
-                                              zeva::gaebui::text(rows[i].unit), *rows[i].longText, 0.0, 0.0),
-                          rows[i].bit == 0 || (word & rows[i].bit) != 0, true);
-    };
     const auto* wall = dynamic_cast<const QzQntWallData*>(record);
 
     if (subArea.connected()) {
         if (wall == nullptr) return;
         if (plyIndex >= 0 && plyIndex < wall->plies.GetSize()) {
             const QzQntWallPlyData& p = wall->plies[plyIndex];
-            const Gaeb2000WallRow rows[] = {{0x10, 5023, p.innerReveal * m, 5330, &empty},
-                                            {0x20, 5024, p.outerReveal * m, 5330, &empty},
-                                            {0x2000, 5021, p.area * m, 5330, &empty},
-                                            {0x40, 5022, p.volume * m, 5331, &empty},
-                                            {0, 5026, pieces, 5332, &empty}};
-            writeRows(rows, 5);
+            writeItemRows({{0x10, 5023, p.innerReveal * m, 5330, nullptr},
+                                            {0x20, 5024, p.outerReveal * m, 5330, nullptr},
+                                            {0x2000, 5021, p.area * m, 5330, nullptr},
+                                            {0x40, 5022, p.volume * m, 5331, nullptr},
+                                            {0, 5026, pieces, 5332, nullptr}}, word);
             return;
         }
-        const Gaeb2000WallRow rows[] = {{0x10, 5023, wall->innerReveals * m, 5330, &empty},
-                                        {0x20, 5024, wall->outerReveals * m, 5330, &empty},
-                                        {0x2000, 5021, wall->area * m, 5330, &empty},
-                                        {0x40, 5022, wall->volume * m, 5331, &empty},
-                                        {0, 5026, pieces, 5332, &empty}};
-        writeRows(rows, 5);
-        if (auto* total = dynamic_cast<QzQntWallData*>(groupTotal)) {
-            total->innerReveals += wall->innerReveals * m;
-            total->outerReveals += wall->outerReveals * m;
-            total->area += wall->area * m;
-            total->volume += wall->volume * m;
-            for (INT_PTR i = 0; i < wall->mainIds.GetSize(); ++i) total->mainIds.Add(wall->mainIds[i]);
-        }
+        writeItemRows({{0x10, 5023, wall->innerReveals * m, 5330, nullptr},
+                                        {0x20, 5024, wall->outerReveals * m, 5330, nullptr},
+                                        {0x2000, 5021, wall->area * m, 5330, nullptr},
+                                        {0x40, 5022, wall->volume * m, 5331, nullptr},
+                                        {0, 5026, pieces, 5332, nullptr}}, word);
+        if (auto* total = dynamic_cast<QzQntWallData*>(groupTotal))
+            addToGroupTotal({{&total->innerReveals, wall->innerReveals * m},
+                             {&total->outerReveals, wall->outerReveals * m},
+                             {&total->area, wall->area * m},
+                             {&total->volume, wall->volume * m}},
+                            *wall);
         return;
     }
 
     const int code = subArea.subEntity();
     const int vobIndex = code == 5 ? plyIndex : 0;
-    const CString areaNote = gaeb2000Note(gaeb2000Vob(subArea.vobAreaArray(), vobIndex), subArea.subtract());
-    const CString volumeNote = gaeb2000Note(gaeb2000Vob(subArea.vobVolumeArray(), vobIndex), subArea.subtract());
+    const CString areaNote = itemNote(subArea.vobAreaArray(), vobIndex, subArea.subtract());
+    const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
     const int k = plyIndex;
 
     if (code == 5) {
         if (wall == nullptr || k < 0 || k >= wall->plies.GetSize()) return;
         const QzQntWallPlyData& p = wall->plies[k];
-        const Gaeb2000WallRow rows[] = {{0, 5031, p.length, 5329, &empty},
-                                        {0, 5029, p.width, 5329, &empty},
-                                        {0, 5030, p.height, 5329, &empty},
-                                        {0x10, 5023, p.innerReveal * m, 5330, &empty},
-                                        {0x20, 5024, p.outerReveal * m, 5330, &empty},
+        writeItemRows({{0, 5031, p.length, 5329, nullptr},
+                                        {0, 5029, p.width, 5329, nullptr},
+                                        {0, 5030, p.height, 5329, nullptr},
+                                        {0x10, 5023, p.innerReveal * m, 5330, nullptr},
+                                        {0x20, 5024, p.outerReveal * m, 5330, nullptr},
                                         {0x2000, 5021, p.area * m, 5330, &areaNote},
                                         {0x40, 5022, p.volume * m, 5331, &volumeNote},
-                                        {0, 5026, m, 5332, &empty}};
-        writeRows(rows, 8);
+                                        {0, 5026, m, 5332, nullptr}}, word);
         return;
     }
     if (code == 0) {
         if (wall == nullptr) return;
-        const Gaeb2000WallRow rows[] = {{0x2000, 5021, wall->area, 5330, &areaNote},
+        writeItemRows({{0x2000, 5021, wall->area, 5330, &areaNote},
                                         {0x40, 5022, wall->volume, 5331, &volumeNote},
-                                        {0, 5026, 1.0, 5332, &empty}};
-        writeRows(rows, 3);
+                                        {0, 5026, 1.0, 5332, nullptr}}, word);
         return;
     }
 
@@ -155,11 +147,10 @@ void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
         }
     }
     if (!found) return;
-    const Gaeb2000WallRow rows[] = {{0, 5031, length, 5329, &empty},
-                                    {0, 5056, thickness, 5329, &empty},
-                                    {0, 5030, height, 5329, &empty},
+    writeItemRows({{0, 5031, length, 5329, nullptr},
+                                    {0, 5056, thickness, 5329, nullptr},
+                                    {0, 5030, height, 5329, nullptr},
                                     {0x2000, 5021, area * m, 5330, &areaNote},
                                     {0x40, 5022, volume * m, 5331, &volumeNote},
-                                    {0, 5026, m, 5332, &empty}};
-    writeRows(rows, 6);
+                                    {0, 5026, m, 5332, nullptr}}, word);
 }
