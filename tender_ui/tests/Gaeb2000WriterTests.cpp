@@ -448,6 +448,33 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     }
 }
 
+TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
+    QzQntRoofData roof;
+    for (unsigned id : {1u, 2u, 3u}) roof.mainIds.Add(id);
+    roof.exteriorSurface = 10;
+    roof.interiorSurface = 9;
+    roof.volume = 2;
+    roof.gableLength = 4;
+    roof.eaveLength = 10;
+    roof.ridgeLength = 5;
+    QzQntSubAreaData share;
+    share.setSubEntity(0);
+    share.setQuantities(&roof);
+    QzQntEntityData e = entity(6, roof, L"Dach");
+    e.addSubArea(share);
+    QzArray<QzQntEntityData> roofs;
+    roofs.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, roofs);
+    // The share: as stored, one piece.
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "9.000", "2.000", "1.000"}));
+    // The whole roof: edges as stored, sums times three.
+    EXPECT_EQ(quantities(file, "1010101020"),
+              Q({"4.000", "10.000", "5.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010102  "),
+              Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
+}
+
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
     QzQntWallData wall = wallRecord({1}, 10, 2);

@@ -69,6 +69,7 @@ public:
     void writeWallItems(const QzQntSubAreaData& subArea);
     void writeSlabItems(const QzQntSubAreaData& subArea);
     void writeRoofSlabItems(const QzQntSubAreaData& subArea);
+    void writeRoofItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);

@@ -193,6 +193,7 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 1: writeWallItems(subArea); break;
     case 4: writeSlabItems(subArea); break;
     case 21: writeRoofSlabItems(subArea); break;
+    case 6: writeRoofItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");
