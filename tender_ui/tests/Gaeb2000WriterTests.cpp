@@ -475,6 +475,30 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
               Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
 }
 
+TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
+    QzQntColumnData column;
+    for (unsigned id : {1u, 2u, 3u, 4u}) column.mainIds.Add(id);
+    column.area = 2;
+    column.width = 0.3;
+    column.depth = 0.4;
+    column.thickness = 0.1;
+    column.height = 2.5;
+    QzQntSubAreaData body;
+    body.setSubEntity(7);
+    body.setQuantities(&column);
+    QzQntEntityData e = entity(2, column, L"Stuetze");
+    e.addSubArea(body);
+    QzArray<QzQntEntityData> columns;
+    columns.Add(e);
+    auto w = writer(settings(), 0);
+    const std::string file = writeBill(*w, columns);
+    // With switch word 0 the body still writes its four dimensions and the pieces.
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.300", "0.400", "0.100", "2.500", "4.000"}));
+    auto all = writer(settings());
+    const std::string full = writeBill(*all, columns);
+    EXPECT_EQ(quantities(full, "1010101020"), Q({"0.000", "0.000", "8.000", "0.000", "4.000"}));
+}
+
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
     QzQntWallData wall = wallRecord({1}, 10, 2);

@@ -70,6 +70,8 @@ public:
     void writeSlabItems(const QzQntSubAreaData& subArea);
     void writeRoofSlabItems(const QzQntSubAreaData& subArea);
     void writeRoofItems(const QzQntSubAreaData& subArea);
+    void writeColumnItems(const QzQntSubAreaData& subArea);
+    void writeBeamItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
@@ -118,6 +120,7 @@ private:
     /// Adds each `values[i]` × m to `*totals[i]` and appends the identifiers, in a group's total.
     void addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums, const QzQuantitiesData& record);
 
+    void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
     void put(const CString& text);
     void writeClosingLines();
     void writeRoom(const QzQntRoomData& room);

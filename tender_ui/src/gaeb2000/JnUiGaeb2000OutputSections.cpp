@@ -194,6 +194,8 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 4: writeSlabItems(subArea); break;
     case 21: writeRoofSlabItems(subArea); break;
     case 6: writeRoofItems(subArea); break;
+    case 2: writeColumnItems(subArea); break;
+    case 3: writeBeamItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");
