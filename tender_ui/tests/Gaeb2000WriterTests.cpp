@@ -499,6 +499,21 @@ TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
     EXPECT_EQ(quantities(full, "1010101020"), Q({"0.000", "0.000", "8.000", "0.000", "4.000"}));
 }
 
+TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
+    QzQntWindowData window;
+    for (unsigned id : {1u, 2u, 3u}) window.mainIds.Add(id);
+    window.width = 1.01;
+    window.height = 1.26;
+    window.circumference = 4.54;
+    window.area = 1.2726;
+    QzArray<QzQntEntityData> windows;
+    windows.Add(entity(9, window, L"Fenster"));
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, windows);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.010", "1.260", "0.000", "13.620", "3.818", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010102  "), Q({"13.620", "3.818", "3.000"}));
+}
+
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
     QzQntWallData wall = wallRecord({1}, 10, 2);

@@ -72,6 +72,9 @@ public:
     void writeRoofItems(const QzQntSubAreaData& subArea);
     void writeColumnItems(const QzQntSubAreaData& subArea);
     void writeBeamItems(const QzQntSubAreaData& subArea);
+    void writeWindowItems(const QzQntSubAreaData& subArea);
+    void writeDoorItems(const QzQntSubAreaData& subArea);
+    void writeOpeningItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
@@ -121,6 +124,7 @@ private:
     void addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums, const QzQuantitiesData& record);
 
     void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
+    void writeFillingItems(const QzQntSubAreaData& subArea, int kind);
     void put(const CString& text);
     void writeClosingLines();
     void writeRoom(const QzQntRoomData& room);

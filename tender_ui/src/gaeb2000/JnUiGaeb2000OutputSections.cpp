@@ -196,6 +196,9 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 6: writeRoofItems(subArea); break;
     case 2: writeColumnItems(subArea); break;
     case 3: writeBeamItems(subArea); break;
+    case 9: writeWindowItems(subArea); break;
+    case 10: writeDoorItems(subArea); break;
+    case 11: writeOpeningItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");

@@ -10,6 +10,7 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputSlabItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRoofItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputMemberItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputFillingItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputCatalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRoomSections.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRoomItems.cpp)
