@@ -514,6 +514,44 @@ TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
     EXPECT_EQ(quantities(file, "1010102  "), Q({"13.620", "3.818", "3.000"}));
 }
 
+TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
+    QzQnt2dElementsData hatch, area;
+    hatch.length = 12.5;
+    hatch.area = 6.25;
+    hatch.mainIds.Add(5);
+    area.length = 2.5;
+    area.area = 1.25;
+    area.mainIds.Add(6);
+    area.mainIds.Add(7);
+    for (QzQnt2dElementsData* e : {&hatch, &area}) {
+        e->story = L"EG";
+        e->styleName = L"Standard";
+    }
+    QzArray<QzQntEntityData> elements;
+    elements.Add(entity(19, hatch, L"Schraffur"));
+    elements.Add(entity(19, area, L"Flaeche"));
+    auto w = writer(settings(), 0);
+    const std::string file = writeBill(*w, elements);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"12.500", "6.250", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"5.000", "2.500", "2.000"}));
+    const Q totals({"17.500", "8.750", "3.000"});
+    EXPECT_EQ(quantities(file, "1010103  "), totals);
+    EXPECT_EQ(quantities(file, "10102    "), totals);
+    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_NE(file.find("\r\n        [Bez]" + uiText(5262) + "Schraffur\r\n       \r\n        " + uiText(5323) + ": 5[end]"),
+              std::string::npos);
+
+    QzQnt3dSolidData solid;
+    solid.mainIds.Add(1);
+    solid.surface = 4;
+    QzArray<QzQntEntityData> solids;
+    solids.Add(entity(8, solid, L"Koerper"));
+    auto noArea = writer(settings(), 0x2000);
+    EXPECT_EQ(quantities(writeBill(*noArea, solids), "1010101010"), Q({"1.000"}));
+    auto withArea = writer(settings(), 0x80000000u);
+    EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000", "1.000"}));
+}
+
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
     QzQntWallData wall = wallRecord({1}, 10, 2);

@@ -75,6 +75,8 @@ public:
     void writeWindowItems(const QzQntSubAreaData& subArea);
     void writeDoorItems(const QzQntSubAreaData& subArea);
     void writeOpeningItems(const QzQntSubAreaData& subArea);
+    void write2dElementItems(const QzQntSubAreaData& subArea);
+    void writeSolidItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);

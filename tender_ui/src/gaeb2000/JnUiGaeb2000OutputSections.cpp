@@ -199,6 +199,8 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 9: writeWindowItems(subArea); break;
     case 10: writeDoorItems(subArea); break;
     case 11: writeOpeningItems(subArea); break;
+    case 19: write2dElementItems(subArea); break;
+    case 8: writeSolidItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");
