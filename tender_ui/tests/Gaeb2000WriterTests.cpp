@@ -550,6 +550,15 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     EXPECT_EQ(quantities(writeBill(*noArea, solids), "1010101010"), Q({"1.000"}));
     auto withArea = writer(settings(), 0x80000000u);
     EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000", "1.000"}));
+
+    QzQntMVBlockData block;  // the multi-view block shares the block writer
+    for (unsigned id : {1u, 2u, 3u, 4u}) block.mainIds.Add(id);
+    QzArray<QzQntEntityData> blocks;
+    blocks.Add(entity(12, block, L"Tisch"));
+    auto bw = writer(settings());
+    const std::string blockFile = writeBill(*bw, blocks);
+    EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
+    EXPECT_EQ(quantities(blockFile, "1010102  "), Q({"4.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {

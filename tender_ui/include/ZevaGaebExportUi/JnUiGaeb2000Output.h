@@ -77,6 +77,9 @@ public:
     void writeOpeningItems(const QzQntSubAreaData& subArea);
     void write2dElementItems(const QzQntSubAreaData& subArea);
     void writeSolidItems(const QzQntSubAreaData& subArea);
+    void writeMvBlockItems(const QzQntSubAreaData& subArea);
+    void writeBlockItems(const QzQntSubAreaData& subArea);
+    void writeBreakThroughItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);

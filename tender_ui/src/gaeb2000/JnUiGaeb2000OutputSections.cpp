@@ -201,6 +201,10 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 11: writeOpeningItems(subArea); break;
     case 19: write2dElementItems(subArea); break;
     case 8: writeSolidItems(subArea); break;
+    case 12: writeMvBlockItems(subArea); break;
+    case 13: writeBlockItems(subArea); break;
+    case 24:
+    case 25: writeBreakThroughItems(subArea); break;
     default: break;
     }
     put(L"\r\n       #end[LVBereich]");
