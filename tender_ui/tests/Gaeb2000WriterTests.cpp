@@ -559,6 +559,43 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     const std::string blockFile = writeBill(*bw, blocks);
     EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
     EXPECT_EQ(quantities(blockFile, "1010102  "), Q({"4.000"}));
+
+    // Assemblies, railings and stairs: dimensions per object, sums, pieces; totals without dimensions.
+    QzQntCurtainWallData curtain;
+    curtain.mainIds.Add(1);
+    curtain.mainIds.Add(2);
+    curtain.width = 6;
+    curtain.height = 3;
+    curtain.circumference = 18;
+    curtain.area = 18;
+    QzQntStairData stair;
+    stair.mainIds.Add(9);
+    stair.length = 4;
+    stair.steps = 16;
+    stair.floorArea = 3.5;
+    QzArray<QzQntEntityData> others;
+    others.Add(entity(16, curtain, L"Fassade"));
+    others.Add(entity(23, stair, L"Treppe"));
+    auto ow = writer(settings());
+    const std::string othersFile = writeBill(*ow, others);
+    EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"6.000", "3.000", "36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "1010102  "), Q({"36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "2010101010"),
+              Q({"4.000", "0.000", "0.000", "16.000", "0.000", "0.000", "3.500", "1.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, DescriptionsByOptionWordsAndARowPastTheTable) {
+    auto w = writer(settings());
+    QzQntWallData wall = wallRecord({1}, 1, 1);
+    wall.notes = L"Achse A";
+    const CString story = CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5046).c_str()) + L": EG\n";
+    // Kind 15 has no row among the 22 the run fills: its words read as 0, leaving the story line.
+    EXPECT_EQ(w->describeGroup(&wall, 15), L"\n" + story);
+    EXPECT_NE(w->describeGroup(&wall, 1).Find(L"Achse A"), -1);
+    auto off = writer(settings(), 0);
+    EXPECT_EQ(off->describeGroup(&wall, 1), L"\n" + story);
+    QzQntBlockData block;
+    EXPECT_EQ(off->describeGroup(&block, 13), CString());
 }
 
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {

@@ -80,6 +80,11 @@ public:
     void writeMvBlockItems(const QzQntSubAreaData& subArea);
     void writeBlockItems(const QzQntSubAreaData& subArea);
     void writeBreakThroughItems(const QzQntSubAreaData& subArea);
+    void writeCurtainWallItems(const QzQntSubAreaData& subArea);
+    void writeCurtainWallUnitItems(const QzQntSubAreaData& subArea);
+    void writeWindowAssemblyItems(const QzQntSubAreaData& subArea);
+    void writeRailingItems(const QzQntSubAreaData& subArea);
+    void writeStairItems(const QzQntSubAreaData& subArea);
     void writeRoomWallItems(const QzQntSubAreaData& subArea);
     void writeRoomFloorItems(const QzQntSubAreaData& subArea);
     void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
@@ -130,6 +135,7 @@ private:
 
     void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
     void writeFillingItems(const QzQntSubAreaData& subArea, int kind);
+    void writeAssemblyItems(const QzQntSubAreaData& subArea, int kind);
     void put(const CString& text);
     void writeClosingLines();
     void writeRoom(const QzQntRoomData& room);

@@ -202,6 +202,11 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 19: write2dElementItems(subArea); break;
     case 8: writeSolidItems(subArea); break;
     case 12: writeMvBlockItems(subArea); break;
+    case 16: writeCurtainWallItems(subArea); break;
+    case 17: writeCurtainWallUnitItems(subArea); break;
+    case 18: writeWindowAssemblyItems(subArea); break;
+    case 22: writeRailingItems(subArea); break;
+    case 23: writeStairItems(subArea); break;
     case 13: writeBlockItems(subArea); break;
     case 24:
     case 25: writeBreakThroughItems(subArea); break;

@@ -14,6 +14,8 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000Output2dElementItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputSolidItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputBlockItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputAssemblyItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRailingItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputCatalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRoomSections.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaeb2000OutputRoomItems.cpp)
