@@ -3,3 +3,8 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoTenderUi KIND ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoTenderUi.cpp
     LINKS ZevaBaseDb kvcore kvrx kvbase)
 endif()
+# The main job's driver of the GAEB 2000 bills (GAEBMATERIAL); not a product module.
+if(TARGET kvcore)
+  kv_add_module(NAME KvDemoGaeb2000 KIND ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoGaeb2000.cpp
+    LINKS ZevaGaebExportDb qelbase kvcore kvdb kvrx kvbase)
+endif()

@@ -37,8 +37,8 @@ public:
     /// Set after a write that wrote items.
     bool success = false;
 
-    void writeBuildingParts(QzArray<QzQntEntityData> records, CString path);
-    void writeRooms(JnDbQntRoomCalculationData rooms, CString path);
+    virtual void writeBuildingParts(QzArray<QzQntEntityData> records, CString path);
+    virtual void writeRooms(JnDbQntRoomCalculationData rooms, CString path);
 
     /// Every write of the process, oldest first (the log of the stand-in).
     static const QzArray<Handed>& handedLog();
@@ -48,15 +48,14 @@ protected:
     /// Reads the unit factors and the kind table of the working drawing.
     explicit JnUiGaebOutputWriter(const wchar_t* formatName);
 
+    /// The log line of one building-part record (kind, entries, assigned materials).
+    static CString handedLine(const QzQntEntityData& record);
+    /// Logs and shows a write whose file a derived writer wrote itself (`success` as it stands).
+    void logHanded(Handed& handed, int items);
+
 private:
     void finish(Handed& handed, int items);
     CString mFormat;
-};
-
-/// The GAEB 2000 writer (".p81"/".p82").
-class KV_EXPORT JnUiGaeb2000Output : public JnUiGaebOutputWriter {
-public:
-    JnUiGaeb2000Output();
 };
 
 /// The GAEB DA XML writer (".x81"/".x82").
@@ -64,3 +63,5 @@ class KV_EXPORT JnUiGaebXMLOutput : public JnUiGaebOutputWriter {
 public:
     JnUiGaebXMLOutput();
 };
+
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"

@@ -34,9 +34,11 @@ void ensureWriterFolder(const CString& path) {
         (void)::CreateDirectoryW(folder.GetString(), nullptr);
 }
 
+} // namespace
+
 // One line per record: its kind, the objects it stands for and the quantity of every
 // material assigned to its object.
-CString buildingPartLine(const QzQntEntityData& record) {
+CString JnUiGaebOutputWriter::handedLine(const QzQntEntityData& record) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     const QzQuantitiesData* quantities = record.quantities();
     const int entries = quantities != nullptr ? static_cast<int>(quantities->mainIds.GetSize()) : 0;
@@ -54,15 +56,11 @@ CString buildingPartLine(const QzQntEntityData& record) {
     return line;
 }
 
-} // namespace
-
 JnUiGaebOutputWriter::JnUiGaebOutputWriter(const wchar_t* formatName) : mFormat(formatName) {
     JnUiGaebOutputManager::instance()->initOutputData();
 }
 
 JnUiGaebOutputWriter::~JnUiGaebOutputWriter() = default;
-
-JnUiGaeb2000Output::JnUiGaeb2000Output() : JnUiGaebOutputWriter(L"GAEB 2000") {}
 
 JnUiGaebXMLOutput::JnUiGaebXMLOutput() : JnUiGaebOutputWriter(L"GAEB DA XML") {}
 
@@ -82,7 +80,7 @@ void JnUiGaebOutputWriter::writeBuildingParts(QzArray<QzQntEntityData> records, 
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     output->collectEntityMaterials(records);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        handed.records.Add(buildingPartLine(records[i]));
+        handed.records.Add(handedLine(records[i]));
         output->stepProgress();
     }
     finish(handed, static_cast<int>(records.GetSize()));
@@ -109,12 +107,6 @@ void JnUiGaebOutputWriter::writeRooms(JnDbQntRoomCalculationData rooms, CString 
 }
 
 void JnUiGaebOutputWriter::finish(Handed& handed, int items) {
-    handed.format = mFormat;
-    handed.mode = mode;
-    handed.roomRangeFlags = roomRangeFlags;
-    handed.bpRangeFlags1 = bpRangeFlags1;
-    handed.bpRangeFlags2 = bpRangeFlags2;
-    handed.settings = settings;
     if (items > 0) {
         // The listing stands in for the file of the format; a file that cannot be
         // written is no success.
@@ -125,8 +117,18 @@ void JnUiGaebOutputWriter::finish(Handed& handed, int items) {
             success = std::fclose(file) == 0;
         }
     }
+    logHanded(handed, items);
+}
+
+void JnUiGaebOutputWriter::logHanded(Handed& handed, int items) {
+    handed.format = mFormat;
+    handed.mode = mode;
+    handed.roomRangeFlags = roomRangeFlags;
+    handed.bpRangeFlags1 = bpRangeFlags1;
+    handed.bpRangeFlags2 = bpRangeFlags2;
+    handed.settings = settings;
     handed.success = success;
-    // Until the GAEB formats are written, the command line shows what the writer was handed.
+    // The command line shows what the writer was handed.
     kvutPrintf(L"\n%s writer, mode %d: %s, %d record(s)%s", mFormat.GetString(), mode, handed.path.GetString(), items,
                success ? L"" : L", nothing written");
     for (INT_PTR i = 0; i < handed.records.GetSize(); ++i) kvutPrintf(L"\n  %s", handed.records[i].GetString());

@@ -1,0 +1,139 @@
+/// \file The catalogue materials assigned to an object, one of its plies or a room surface:
+/// finding them and writing them as positions, priced in phase "D82".
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
+
+namespace {
+
+bool gaeb2000IsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
+    KvRxClass* own = QzDbUtils::getClass(id);
+    return own != nullptr && cls != nullptr && own->isDerivedFrom(cls);
+}
+
+} // namespace
+
+template <class Accept>
+void JnUiGaeb2000Output::collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept) {
+    JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
+    auto take = [&](JnDbDataCacheObject* object) {
+        if (object == nullptr) return;
+        for (JnDbDataCacheMaterial* m = object->materials().first(); m != nullptr; m = m->next()) {
+            const JnDbExtCatalogData& data = m->mData;
+            // The datum's own code goes into the key: it matches on everything else.
+            JnDbMatId wanted = key;
+            wanted.setCode(data.getCode().GetString());
+            if (data.getMatId() == wanted && accept(data)) cataloguePositions.Add(data);
+        }
+    };
+    take(cache.getObject(id));
+    if (cataloguePositions.GetSize() > 0) return;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return;
+    KvDbObjectId style;
+    if (auto* geo = QelDbGeo::cast(object)) style = geo->styleId();
+    object->close();
+    if (!style.isNull()) take(cache.getObject(style));
+}
+
+bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
+    cataloguePositions.RemoveAll();
+    JnDbMatId key;
+    key.reset();
+    key.setApplySrc(1);
+    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
+    const bool plyFilter = ply >= 0 && (gaeb2000IsKindOf(objectId, QelDbWall::desc()) ||
+                                        gaeb2000IsKindOf(objectId, QelDbSlab::desc()) ||
+                                        gaeb2000IsKindOf(objectId, QelDbRoofSlab::desc()));
+    collectCatalogueData(objectId, key, [&](const JnDbExtCatalogData& data) {
+        if (!plyFilter) return true;
+        const QzArray<int>& plies = data.getPlies().getPlies();
+        bool hasPly = false, hasWhole = false;
+        for (INT_PTR i = 0; i < plies.GetSize(); ++i) {
+            hasPly = hasPly || plies[i] == ply;
+            hasWhole = hasWhole || plies[i] == 0;
+        }
+        return hasPly && (ply == 0 || !hasWhole);
+    });
+    return cataloguePositions.GetSize() > 0;
+}
+
+bool JnUiGaeb2000Output::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,
+                                                    bool automatic, unsigned int quantityId) {
+    cataloguePositions.RemoveAll();
+    if (currentRoom == nullptr || objectB.isNull()) return false;
+    if (objectB.database() != currentRoom->room.getId().database()) return false;
+    if (!automatic && objectA.database() != kvdbHostApplicationServices()->workingDatabase()) return false;
+    JnDbMatId key;
+    key.reset();
+    key.setApplySrc(2);
+    key.setRoomId(currentRoom->room.getId());
+    key.setRoomQntType(kind);
+    key.setAutomatic(automatic);
+    key.setQntId(quantityId);
+    // A slab meeting a roof or a mass element is keyed by the slab's handle.
+    if (objectA != objectB && gaeb2000IsKindOf(objectA, QelDbSlab::desc()) &&
+        (gaeb2000IsKindOf(objectB, QelDbRoof::desc()) || gaeb2000IsKindOf(objectB, QelDbMassElem::desc())))
+        key.setQntId(static_cast<unsigned int>(objectA.handle().low()));
+    collectCatalogueData(objectB, key, [](const JnDbExtCatalogData&) { return true; });
+    return cataloguePositions.GetSize() > 0;
+}
+
+template <class QuantityOf>
+void JnUiGaeb2000Output::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
+    if (cataloguePositions.GetSize() == 0) return;
+    const int n = number++;
+    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(subAreaOz, caption, CString());
+    positionNumber = 1;
+    const bool priced = settings.phase == L"D82";
+    for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
+        const JnDbExtCatalogData material = cataloguePositions[i];
+        const double quantity = material.getFormula().IsEmpty() ? material.getQuantity() : quantityOf(material);
+        CString longText;
+        if (!material.getDescription().IsEmpty())
+            longText = zeva::gaebui::dbText(1013) + L":\n" + material.getDescription();
+        double unitPrice = 0.0, totalPrice = 0.0;
+        if (priced) {
+            // The total multiplies quantity and price each rounded to three decimals.
+            unitPrice = material.getPrice();
+            const double q = JnUiGaebOutputManager::roundToInt(quantity * 1000.0);
+            const double p = JnUiGaebOutputManager::roundToInt(unitPrice * 1000.0);
+            totalPrice = ((q * 0.001) * p) * 0.001;
+        }
+        writePosition(JnDbGAEBxmlItemData(material.getName(), quantity, material.getQuantityUnit(), longText, unitPrice,
+                                          totalPrice),
+                      1, false);
+    }
+    put(L"\r\n       #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+                                                 int component) {
+    caption.Replace(zeva::gaebui::text(5262).GetString(), zeva::gaebui::text(5242).GetString());
+    JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    writeCatalogueSection(number, caption, [&](const JnDbExtCatalogData& material) {
+        return output->computeMaterialQuantity(&material, record, kindCode, component);
+    });
+}
+
+void JnUiGaeb2000Output::writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+                                                     const QzQntSubEntityData* part) {
+    JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    writeCatalogueSection(number, zeva::gaebui::text(5242) + caption, [&](const JnDbExtCatalogData& material) {
+        return output->computeRoomMaterialQuantity(&material, record, part);
+    });
+}

@@ -1,0 +1,87 @@
+/// \file The positions of roofs and composite roofs (mass elements the take-off files as
+/// roofs): the whole roof, its body and its share, and the roof totals.
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
+
+namespace {
+
+// A composite roof is a mass element; anything else (also no object) is a roof.
+bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool mass = object->isKindOf(QelDbMassElem::desc());
+    object->close();
+    return mass;
+}
+
+} // namespace
+
+void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
+    const auto* roof = dynamic_cast<const QzQntRoofData*>(subArea.quantities());
+    if (roof == nullptr) return;
+    const bool composite = gaeb2000IsCompositeRoof(subArea.entityId().getId());
+    const unsigned int word = optionWord1(composite ? 7 : 6);
+    // Edge rows of a roof only: a composite roof has no edges, whatever the switch word says.
+    const unsigned int edges = composite ? 0u : word;
+    const double m = itemMultiplier(subArea);
+    const QzQntRoofData& r = *roof;
+    if (subArea.connected()) {
+        // The edge lengths of one roof are written as stored; the totals take them multiplied.
+        writeItemRows({{0x400, 5174, r.gableLength, 5329, nullptr},
+                       {0x2000000, 5057, r.eaveLength, 5329, nullptr},
+                       {0x200, 5058, r.ridgeLength, 5329, nullptr},
+                       {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
+                       {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+                      edges);
+        writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, nullptr},
+                       {0x400000, 5062, r.interiorSurface * m, 5330, nullptr},
+                       {0x40, 5022, r.volume * m, 5331, nullptr},
+                       {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
+                      word);
+        if (auto* total = dynamic_cast<QzQntRoofData*>(groupTotal))
+            addToGroupTotal({{&total->exteriorSurface, r.exteriorSurface * m},
+                             {&total->interiorSurface, r.interiorSurface * m},
+                             {&total->volume, r.volume * m},
+                             {&total->gableLength, r.gableLength * m},
+                             {&total->eaveLength, r.eaveLength * m},
+                             {&total->ridgeLength, r.ridgeLength * m},
+                             {&total->hipRafterLength, r.hipRafterLength * m},
+                             {&total->valleyLength, r.valleyLength * m}},
+                            r);
+        return;
+    }
+    const CString areaNote = itemNote(subArea.vobAreaArray(), 0, subArea.subtract());
+    const CString volumeNote = itemNote(subArea.vobVolumeArray(), 0, subArea.subtract());
+    if (subArea.subEntity() == 9) {
+        if (subArea.name() == zeva::gaebui::text(5243)) {
+            writeItemRows({{0x10000000, 5051, r.angle, 5333, nullptr},
+                           {0x40000000, 5052, r.elevation, 5329, nullptr},
+                           {0x100, 5053, r.ridgeHeight, 5329, nullptr},
+                           {0x200000, 5056, r.thickness, 5329, nullptr}},
+                          word);
+            writeItemRows({{0x800000, 5054, r.extension, 5329, nullptr},
+                           {0x1000000, 5055, r.gableExtension, 5329, nullptr},
+                           {0x400, 5174, r.gableLength, 5329, nullptr},
+                           {0x2000000, 5057, r.eaveLength, 5329, nullptr},
+                           {0x200, 5058, r.ridgeLength, 5329, nullptr},
+                           {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
+                           {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+                          edges);
+        }
+        writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, &areaNote},
+                       {0x400000, 5062, r.interiorSurface * m, 5330, &areaNote},
+                       {0x40, 5022, r.volume * m, 5331, &volumeNote},
+                       {0, 5026, m, 5332, nullptr}},
+                      word);
+    } else if (subArea.subEntity() == 0) {
+        // A share of one roof is one piece.
+        writeItemRows({{0x80000000u, 5061, r.exteriorSurface, 5330, &areaNote},
+                       {0x400000, 5062, r.interiorSurface, 5330, &areaNote},
+                       {0x40, 5022, r.volume, 5331, &volumeNote},
+                       {0, 5026, 1.0, 5332, nullptr}},
+                      word);
+    }
+}

@@ -1,0 +1,326 @@
+/// \file The room bill as nested sections: the bill, room groups, rooms, room parts and
+/// sub-areas, with the room, group and bill totals.
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvdb/KvDbObject.h"
+#include "kvrx/KvRxDictionary.h"
+
+namespace {
+
+KvRxClass* gaeb2000AreaRoomClass() {
+    KvRxDictionary* classes = kvrxClassDictionary();
+    return classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbAreaRoom")) : nullptr;
+}
+
+// The sub-rooms of a room group that are area rooms and not erased; false when the group
+// cannot be opened.
+bool gaeb2000SubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
+    rooms.setLogicalLength(0);
+    KvDbObject* group = nullptr;
+    if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectIdArray ids;
+    (void)areas->getSubRoomIds(group, ids);
+    group->close();
+    KvRxClass* roomClass = gaeb2000AreaRoomClass();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvRxClass* cls = QzDbUtils::getClass(ids[i]);
+        if (cls != nullptr && roomClass != nullptr && cls->isDerivedFrom(roomClass) && !ids[i].isErased())
+            rooms.append(ids[i]);
+    }
+    return true;
+}
+
+bool gaeb2000Contains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
+    for (int i = 0; i < ids.length(); ++i)
+        if (ids[i] == id) return true;
+    return false;
+}
+
+// Number and description of a room or room group (without the story prefix).
+bool gaeb2000NumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
+    KvDbObject* object = nullptr;
+    if (areas == nullptr || id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    (void)areas->getNumber(object, number, false);
+    (void)areas->getDescription(object, description, false);
+    object->close();
+    return true;
+}
+
+double gaeb2000SurfaceArea(const QzQuantitiesData* record) {
+    if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) return slab->area;
+    if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) return line->area;
+    return 0.0;
+}
+
+} // namespace
+
+void JnUiGaeb2000Output::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
+    const int n = kindNumber++;
+    kindOz = JnUiGaebOutputManager::formatOutlineNumber(n, 1);
+    beginSection(kindOz, zeva::gaebui::text(5230), CString());
+    KvDbObjectIdArray remaining;
+    for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) remaining.append(rooms.rooms()[i].room.getId());
+    KvDbObjectIdArray groups;
+    for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
+        const auto& entry = rooms.selection()[s];
+        KvDbObjectIdArray members;
+        if (entry.number != 1 || !gaeb2000SubRooms(mAreas, entry.id.getId(), members)) continue;
+        bool took = false;
+        for (int m = 0; m < members.length(); ++m) {
+            for (int r = remaining.length() - 1; r >= 0; --r) {
+                if (remaining[r] == members[m] && remaining[r].database() == members[m].database()) {
+                    remaining.removeAt(r);
+                    took = true;
+                }
+            }
+        }
+        if (took) groups.append(entry.id.getId());
+    }
+    if (remaining.length() > 0) groups.append(KvDbObjectId());
+    storyNumber = 1;
+    for (int g = 0; g < groups.length(); ++g) {
+        roomGroupTotal = std::make_unique<JnUiGaebRoomTotals>();
+        writeRoomGroupLevel(rooms, groups[g]);
+        roomTotal->add(*roomGroupTotal);
+        roomGroupTotal.reset();
+    }
+    writeRoomTotalSection(roomTotal.get(), zeva::gaebui::text(5262) + zeva::gaebui::text(5254));
+    put(L"\r\n   #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
+    CString caption = zeva::gaebui::text(5327);
+    CString extra, number, description;
+    if (gaeb2000NumberAndDescription(mAreas, groupId, number, description)) {
+        caption = number;
+        extra = L"\n" + zeva::gaebui::text(5019) + L": " + description;
+    }
+    const int n = storyNumber++;
+    storyOz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(storyOz, caption, extra);
+    styleNumber = 1;
+    KvDbObjectIdArray members;
+    if (!gaeb2000SubRooms(mAreas, groupId, members)) {
+        // The rooms of no selected group, in the calculation's order.
+        KvDbObjectIdArray grouped, some;
+        for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
+            const auto& entry = rooms.selection()[s];
+            if (entry.number == 1 && gaeb2000SubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
+        }
+        for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r)
+            if (!gaeb2000Contains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
+    } else {
+        for (int m = 0; m < members.length(); ++m) {
+            for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r) {
+                if (rooms.rooms()[r].room.getId() != members[m]) continue;
+                writeRoom(rooms.rooms()[r]);
+                break;
+            }
+        }
+    }
+    writeRoomTotalSection(roomGroupTotal.get(), zeva::gaebui::text(5262) + caption);
+    put(L"\r\n    #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeRoom(const QzQntRoomData& room) {
+    JnUiGaebOutputManager::instance()->stepProgress();
+    currentRoomTotal = std::make_unique<JnUiGaebRoomTotals>();
+    currentRoom = &room;
+    writeRoomLevel();
+    currentRoom = nullptr;
+    if (roomGroupTotal) roomGroupTotal->add(*currentRoomTotal);
+    currentRoomTotal.reset();
+}
+
+void JnUiGaeb2000Output::writeRoomLevel() {
+    CString number, description;
+    if (!gaeb2000NumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
+    description.Replace(L"|", L" ");
+    const int n = styleNumber++;
+    styleOz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(styleOz, number, L"\n" + zeva::gaebui::text(5019) + L": " + description);
+    objectNumber = 1;
+    const QzArray<QzQntSubEntityData>& parts = currentRoom->faces;
+    const unsigned short flags = roomRangeFlags;
+    // Walls, floors and ceilings, each kind in list order, with their totals.
+    const struct {
+        int kind;
+        unsigned short bit;
+        double JnUiGaebRoomTotals::*sum;
+    } surfaces[] = {{1, 1, &JnUiGaebRoomTotals::wallArea},
+                    {2, 2, &JnUiGaebRoomTotals::floorArea},
+                    {3, 4, &JnUiGaebRoomTotals::ceilingArea}};
+    for (const auto& surface : surfaces) {
+        if ((flags & surface.bit) == 0) continue;
+        for (subEntityIndex = 0; subEntityIndex < parts.GetSize(); ++subEntityIndex) {
+            const QzQntSubEntityData& part = parts[subEntityIndex];
+            if (part.roomObjType() != surface.kind) continue;
+            writeRoomPartLevel(part);
+            if (!currentRoomTotal) continue;
+            if (surface.kind == 1) {
+                if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
+                    currentRoomTotal->wallArea += wall->area;
+            } else {
+                (*currentRoomTotal).*surface.sum += gaeb2000SurfaceArea(part.quantities());
+            }
+        }
+    }
+    subEntityIndex = 0;
+    // The perimeter parts and the furnishing parts each merge into one part.
+    for (int kind = 4; kind <= 5; ++kind) {
+        if ((flags & (kind == 4 ? 8 : 16)) == 0) continue;
+        QzQntSubEntityData merged;
+        merged.setRoomObjType(static_cast<short>(kind));
+        QzArray<QzQntSubAreaData> list;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            const QzQntSubEntityData& part = parts[i];
+            if (part.roomObjType() != kind) continue;
+            QzQntSubAreaData subArea;
+            subArea.setEntityId(part.entityId());
+            subArea.setQuantities(part.quantities());
+            subArea.setName(part.description());
+            if (kind == 4 && part.entityId().getId() == currentRoom->room.getId()) subArea.setType(1);
+            list.Add(subArea);
+            const QzQuantitiesData* record = part.quantities();
+            if (!currentRoomTotal || record == nullptr) continue;
+            if (kind == 5) {
+                currentRoomTotal->furnishingCount += static_cast<int>(record->mainIds.GetSize());
+            } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
+                currentRoomTotal->perimeterLength += line->length * static_cast<double>(record->mainIds.GetSize());
+            }
+        }
+        if (list.GetSize() == 0) continue;
+        merged.setSubAreaArray(list);
+        writeRoomPartLevel(merged);
+    }
+    writeRoomTotalSection(currentRoomTotal.get(), zeva::gaebui::text(5262) + number);
+    put(L"\r\n     #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeRoomPartLevel(const QzQntSubEntityData& part) {
+    const int kind = part.roomObjType();
+    const int n = objectNumber++;
+    objectOz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(objectOz, kind == 4 ? zeva::gaebui::text(5033) : kind == 5 ? zeva::gaebui::text(5067) : part.description(),
+                 CString());
+    const QzArray<QzQntSubAreaData> list = part.subAreaArray();
+    subAreaNumber = 1;
+    const KvDbObjectId partId = part.entityId().getId();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const QzQntSubAreaData& subArea = list[i];
+        writeRoomSubAreaSection(subArea, kind);
+        if (i == 0 && kind >= 1 && kind <= 3) {
+            const unsigned int id = part.quantities() != nullptr ? part.quantities()->intQntId : 0u;
+            if (findRoomCataloguePositions(partId, partId, kind, part.calculationType() == 1, id))
+                writeRoomCataloguePositions(subAreaNumber, subArea.name(), part.quantities(), &part);
+            continue;
+        }
+        const KvDbObjectId own = subArea.entityId().getId();
+        const KvDbObjectId a = partId.isNull() ? own : partId;
+        const KvDbObjectId b = own.isNull() ? partId : own;
+        const unsigned int id = subArea.quantities() != nullptr ? subArea.quantities()->intQntId : 0u;
+        if (findRoomCataloguePositions(a, b, kind, subArea.type() == 1, id))
+            writeRoomCataloguePositions(subAreaNumber, subArea.name(), subArea.quantities(), nullptr);
+    }
+    put(L"\r\n      #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind) {
+    const int n = subAreaNumber++;
+    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(subAreaOz, subArea.name(), describeRoomSubArea(subArea, kind));
+    positionNumber = 1;
+    switch (kind) {
+    case 1: writeRoomWallItems(subArea); break;
+    case 2: writeRoomFloorItems(subArea); break;
+    case 3: writeRoomCeilingItems(subArea); break;
+    case 4: writeRoomPerimeterItems(subArea); break;
+    case 5: writeRoomFurnishingItems(subArea); break;
+    default: break;
+    }
+    put(L"\r\n       #end[LVBereich]");
+}
+
+CString JnUiGaeb2000Output::describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const {
+    const QzQuantitiesData* record = subArea.quantities();
+    CString text = L"\n";
+    if (record != nullptr && record->mainIds.GetSize() > 0 && subArea.subEntity() != 4) {
+        // Identifiers are unsigned: large ones must not come out negative.
+        CString list;
+        for (INT_PTR i = 0; i < record->mainIds.GetSize(); ++i) {
+            CString number;
+            number.Format(i == 0 ? L"%u" : L", %u", record->mainIds[i]);
+            list += number;
+        }
+        text += zeva::gaebui::text(5323) + L": " + list + L"\n";
+    }
+    if (kind >= 1 && kind <= 4) text += zeva::gaebui::text(5256 + static_cast<unsigned>(kind)) + L": ";
+    const bool wholeSurface = subArea.type() == 1 && subArea.subEntity() == 1;
+    if (wholeSurface && currentRoom != nullptr && subEntityIndex >= 0 && subEntityIndex < currentRoom->faces.GetSize())
+        text += currentRoom->faces[subEntityIndex].surface();
+    else
+        text += subArea.surface();
+    text += L"\n";
+    const int code = subArea.subEntity();
+    if (kind == 1 && (code == 3 || code == 1 || code == 10)) {
+        if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
+            if (filing->roomQntId != 0) {
+                CString line;
+                line.Format(L"%s: %d\n", zeva::gaebui::text(5261).GetString(), filing->roomQntId);
+                text += line;
+            }
+        }
+    }
+    if (kind == 5 && record != nullptr) {
+        text += zeva::gaebui::text(5019) + L": " + record->description + L"\n";
+        text += zeva::gaebui::text(5020) + L": " + record->notes + L"\n";
+    }
+    return text == L"\n" ? CString() : text;
+}
+
+void JnUiGaeb2000Output::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption) {
+    if (totals == nullptr) return;
+    CString oz, indent, padding;
+    if (totals == currentRoomTotal.get()) {
+        objectOz = oz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(objectNumber++, 2);
+        indent = L"   ";
+        padding = L"  ";
+    } else if (totals == roomGroupTotal.get()) {
+        styleOz = oz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(styleNumber++, 2);
+        indent = L"  ";
+        padding = L"    ";
+    } else {
+        storyOz = oz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(storyNumber++, 2);
+        indent = L" ";
+        padding = L"      ";
+    }
+    subAreaOz = oz + padding;
+    put(L"\r\n   " + indent + L"#begin[LVBereich]");
+    put(L"\r\n    " + indent + L"[OZ]" + oz + L"[end]");
+    put(L"\r\n    " + indent + L"[Bez]" + caption + L"[end]");
+    positionNumber = 1;
+    const unsigned short flags = roomRangeFlags;
+    const struct {
+        unsigned short bit;
+        unsigned shortText, unit;
+        double value;
+    } sums[] = {{1, 5313, 5330, totals->wallArea},
+                {2, 5314, 5330, totals->floorArea},
+                {4, 5315, 5330, totals->ceilingArea},
+                {8, 5316, 5329, totals->perimeterLength}};
+    for (const auto& sum : sums)
+        if ((flags & sum.bit) != 0)
+            writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(sum.shortText), sum.value,
+                                              zeva::gaebui::text(sum.unit), CString(), 0.0, 0.0),
+                          sum.value > -1e-6, true);
+    if ((flags & 16) != 0)
+        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(5317), totals->furnishingCount, zeva::gaebui::text(5332),
+                                          CString(), 0.0, 0.0),
+                      1, true);
+    put(L"\r\n   " + indent + L"#end[LVBereich]");
+}

@@ -1,0 +1,253 @@
+/// \file The building-part bill as nested sections: kind, story, style, object or ply and
+/// sub-area, with outline numbers and total sections.
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+
+namespace {
+
+bool gaeb2000HasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
+
+CString gaeb2000StoryOf(const QzQntEntityData* entity) {
+    return entity->quantities() != nullptr ? entity->quantities()->story : CString();
+}
+
+CString gaeb2000StyleOf(const QzQntEntityData* entity) {
+    return entity->quantities() != nullptr ? entity->quantities()->styleName : CString();
+}
+
+// The names of the entities, each once and without regard to case, in the order of
+// their first appearance; the first spelling names the group.
+template <class NameOf> QzArray<CString> gaeb2000GroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
+    QzArray<CString> names;
+    for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
+        const CString name = nameOf(entities[i]);
+        bool known = false;
+        for (INT_PTR n = 0; n < names.GetSize() && !known; ++n) known = names[n].CompareNoCase(name) == 0;
+        if (!known) names.Add(name);
+    }
+    return names;
+}
+
+template <class NameOf>
+QzArray<QzQntEntityData*> gaeb2000Group(const QzArray<QzQntEntityData*>& entities, const CString& name, NameOf nameOf) {
+    QzArray<QzQntEntityData*> group;
+    for (INT_PTR i = 0; i < entities.GetSize(); ++i)
+        if (nameOf(entities[i]).CompareNoCase(name) == 0) group.Add(entities[i]);
+    return group;
+}
+
+// The names of the plies of a wall, slab or roof-slab record.
+QzArray<CString> gaeb2000PlyNames(const QzQuantitiesData* record) {
+    QzArray<CString> names;
+    if (const auto* wall = dynamic_cast<const QzQntWallData*>(record)) {
+        for (INT_PTR i = 0; i < wall->plies.GetSize(); ++i) names.Add(wall->plies[i].componentName);
+    } else if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) {
+        for (INT_PTR i = 0; i < slab->plies.GetSize(); ++i) names.Add(slab->plies[i].componentName);
+    } else if (const auto* roofSlab = dynamic_cast<const QzQntRoofSlabData*>(record)) {
+        for (INT_PTR i = 0; i < roofSlab->plies.GetSize(); ++i) names.Add(roofSlab->plies[i].componentName);
+    }
+    return names;
+}
+
+// A section record the levels make themselves: a copy of `model` carrying the object's
+// quantities under its own name.
+QzQntSubAreaData gaeb2000SectionRecord(const QzQntSubAreaData& model, const QzQuantitiesData* quantities,
+                                       const CString& name, bool connected) {
+    QzQntSubAreaData record(model);
+    record.setQuantities(quantities);
+    record.setName(name);
+    record.setConnected(connected);
+    return record;
+}
+
+} // namespace
+
+void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra) {
+    CString indent = L"\r\n";
+    for (int i = 0; i < 3 + oz.GetLength() / 2; ++i) indent += L' ';
+    put(indent + L"#begin[LVBereich]");
+    put(indent + L" [OZ]" + oz + L"[end]");
+    while (!extra.IsEmpty() && extra.Right(1) == L"\n") extra.Truncate(extra.GetLength() - 1);
+    CString block;
+    if (!extra.IsEmpty()) {
+        extra.Replace(L"\n", (indent + L" ").GetString());
+        block = indent + extra;
+    }
+    put(indent + L" [Bez]" + caption + block + L"[end]");
+}
+
+void JnUiGaeb2000Output::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
+    JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    const int n = kindNumber++;
+    kindOz = JnUiGaebOutputManager::formatOutlineNumber(n, 1);
+    const CString kindName = output->getObjectKindName(kindCode);
+    beginSection(kindOz, kindName, CString());
+    const QzArray<CString> stories = gaeb2000GroupNames(entities, gaeb2000StoryOf);
+    const CString unconnected = zeva::gaebui::text(mAreas != nullptr && mAreas->getUseVmrStory() ? 5327 : 5328);
+    storyNumber = 1;
+    for (INT_PTR s = 0; s < stories.GetSize(); ++s) {
+        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, stories[s], gaeb2000StoryOf);
+        if (group.GetSize() == 0) continue;
+        storyTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
+        writeStoryLevel(group, stories[s] == L"_Unconnected" ? unconnected : stories[s]);
+        storyTotal.reset();
+    }
+    writeTotalSection(kindTotal.get(), kindName);
+    put(L"\r\n   #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    const int n = storyNumber++;
+    storyOz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(storyOz, caption, CString());
+    const QzArray<CString> styles = gaeb2000GroupNames(entities, gaeb2000StyleOf);
+    styleNumber = 1;
+    for (INT_PTR s = 0; s < styles.GetSize(); ++s) {
+        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, styles[s], gaeb2000StyleOf);
+        if (group.GetSize() == 0) continue;
+        styleTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
+        writeStyleLevel(group, styles[s]);
+        styleTotal.reset();
+    }
+    writeTotalSection(storyTotal.get(), caption);
+    put(L"\r\n    #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    const int n = styleNumber++;
+    styleOz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(styleOz, caption, CString());
+    objectNumber = 1;
+    const CString summary = zeva::gaebui::text(5262);
+    for (INT_PTR e = 0; e < entities.GetSize(); ++e) {
+        QzQntEntityData* entity = entities[e];
+        currentEntity = entity;
+        QzArray<QzQntSubAreaData> list = entity->subAreaArray();
+        JnUiGaebOutputManager::instance()->stepProgress();
+        groupTotal = styleTotal ? styleTotal.get() : storyTotal.get();
+        // An object without sub-areas starts from an empty one.
+        const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();
+        const QzQuantitiesData* quantities = entity->quantities();
+        if (gaeb2000HasPlySections(kindCode)) {
+            const QzArray<CString> plies = gaeb2000PlyNames(quantities);
+            for (INT_PTR p = 0; p < plies.GetSize(); ++p) {
+                plyIndex = static_cast<int>(p);
+                list.Add(gaeb2000SectionRecord(first, quantities, summary + plies[p], true));
+                writeObjectLevel(list, plies[p]);
+                list.RemoveAt(list.GetSize() - 1);
+            }
+            plyIndex = 100;
+        } else if (kindCode == 6 || kindCode == 2 || kindCode == 3) {
+            list.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            writeObjectLevel(list, entity->description());
+        } else {
+            if (list.GetSize() == 0)
+                list.Add(gaeb2000SectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
+            writeObjectLevel(list, entity->description());
+        }
+        if (gaeb2000HasPlySections(kindCode)) {
+            QzArray<QzQntSubAreaData> whole;
+            whole.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            plyIndex = 100;
+            writeObjectLevel(whole, entity->description());
+        }
+        currentEntity = nullptr;
+        groupTotal = nullptr;
+    }
+    writeTotalSection(styleTotal.get(), caption);
+    put(L"\r\n     #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
+    if (subAreas.GetSize() == 0) return;
+    const int n = objectNumber++;
+    objectOz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    CString extra;
+    if (plyIndex == 100 && (!subAreas[0].connected() || gaeb2000HasPlySections(kindCode)))
+        extra = describeGroup(subAreas[0].quantities(), kindCode);
+    beginSection(objectOz, caption, extra);
+    subAreaNumber = 1;
+    for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
+        const QzQntSubAreaData& subArea = subAreas[i];
+        if (!gaeb2000HasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
+            writeKindSection(subArea);
+    }
+    const QzQntSubAreaData& last = subAreas[subAreas.GetSize() - 1];
+    if (last.quantities() != nullptr &&
+        findCataloguePositions(last.quantities()->objectId, plyIndex == 100 ? 0 : plyIndex + 1))
+        writeCataloguePositions(subAreaNumber, last.name(), last.quantities(), plyIndex == 100 ? -1 : plyIndex);
+    put(L"\r\n      #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
+    const int n = subAreaNumber++;
+    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
+    beginSection(subAreaOz, subArea.name(), subArea.connected() ? CString() : quantityIdText(subArea.quantities()));
+    if (currentEntity == nullptr)
+        while (subAreaOz.GetLength() < 9) subAreaOz += L' ';
+    positionNumber = 1;
+    switch (kindCode) {
+    case 1: writeWallItems(subArea); break;
+    case 4: writeSlabItems(subArea); break;
+    case 21: writeRoofSlabItems(subArea); break;
+    case 6: writeRoofItems(subArea); break;
+    case 2: writeColumnItems(subArea); break;
+    case 3: writeBeamItems(subArea); break;
+    case 9: writeWindowItems(subArea); break;
+    case 10: writeDoorItems(subArea); break;
+    case 11: writeOpeningItems(subArea); break;
+    case 19: write2dElementItems(subArea); break;
+    case 8: writeSolidItems(subArea); break;
+    case 12: writeMvBlockItems(subArea); break;
+    case 16: writeCurtainWallItems(subArea); break;
+    case 17: writeCurtainWallUnitItems(subArea); break;
+    case 18: writeWindowAssemblyItems(subArea); break;
+    case 22: writeRailingItems(subArea); break;
+    case 23: writeStairItems(subArea); break;
+    case 13: writeBlockItems(subArea); break;
+    case 24:
+    case 25: writeBreakThroughItems(subArea); break;
+    default: break;
+    }
+    put(L"\r\n       #end[LVBereich]");
+}
+
+void JnUiGaeb2000Output::writeTotalSection(QzQuantitiesData* total, CString caption) {
+    if (total == nullptr) return;
+    QzQntSubAreaData record;
+    record.setQuantities(total);
+    if (total == kindTotal.get()) {
+        subAreaNumber = storyNumber;
+        objectOz = kindOz;
+        groupTotal = nullptr;
+    } else if (total == storyTotal.get()) {
+        subAreaNumber = styleNumber;
+        objectOz = storyOz;
+        groupTotal = kindTotal.get();
+    } else {
+        subAreaNumber = objectNumber;
+        objectOz = styleOz;
+        groupTotal = storyTotal.get();
+    }
+    record.setName(zeva::gaebui::text(5262) + caption);
+    record.setConnected(true);
+    writeKindSection(record);
+    groupTotal = nullptr;
+}
+
+CString JnUiGaeb2000Output::quantityIdText(const QzQuantitiesData* record) const {
+    if (record == nullptr) return CString();
+    const QzArray<unsigned int>& ids = record->mainIds;
+    if (ids.GetSize() == 0 || (ids.GetSize() == 1 && ids[0] == 0)) return CString();
+    // Identifiers are unsigned: large ones must not come out negative.
+    CString text = L"\n" + zeva::gaebui::text(5323) + L": ";
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        CString number;
+        number.Format(i == 0 ? L"%u" : L", %u", ids[i]);
+        text += number;
+    }
+    return text + L"\n";
+}

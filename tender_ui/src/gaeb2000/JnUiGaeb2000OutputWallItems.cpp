@@ -1,0 +1,156 @@
+/// \file The positions of walls: ply sections, the whole wall, totals, and the parts that
+/// the take-off found in a wall (plies, fillings, assemblies, solids, slabs).
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+
+namespace {
+
+// The entry k of a per-ply list, or false when the list is too short.
+bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
+    if (k < 0 || k >= list.GetSize()) return false;
+    value = list[k];
+    return true;
+}
+
+} // namespace
+
+void JnUiGaeb2000Output::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
+    for (const ItemRow& row : rows)
+        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity, zeva::gaebui::text(row.unit),
+                                          row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
+                      row.bit == 0 || (word & row.bit) != 0, true);
+}
+
+CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
+    // An index beyond the list reads entry 0; an empty list reads false.
+    const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
+    CString note;
+    note.Format(L"%s: %s\n%s: %s", zeva::gaebui::text(5251).GetString(),
+                zeva::gaebui::dbText(vob ? 5142 : 5135).GetString(), zeva::gaebui::text(5252).GetString(),
+                zeva::gaebui::text(subtract ? 5255 : 5256).GetString());
+    return note;
+}
+
+double JnUiGaeb2000Output::itemMultiplier(const QzQntSubAreaData& subArea) const {
+    if (subArea.connected() && currentEntity == nullptr) return 1.0;
+    return subArea.quantities() != nullptr ? static_cast<double>(subArea.quantities()->mainIds.GetSize()) : 0.0;
+}
+
+void JnUiGaeb2000Output::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
+                                         const QzQuantitiesData& record) {
+    for (const auto& sum : sums) *sum.first += sum.second;
+    for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
+}
+
+void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
+    const unsigned int word = optionWord1(1);
+    const QzQuantitiesData* record = subArea.quantities();
+    if (record == nullptr) return;
+    const double m = itemMultiplier(subArea);
+    const double pieces = static_cast<double>(record->mainIds.GetSize());
+    const auto* wall = dynamic_cast<const QzQntWallData*>(record);
+
+    if (subArea.connected()) {
+        if (wall == nullptr) return;
+        if (plyIndex >= 0 && plyIndex < wall->plies.GetSize()) {
+            const QzQntWallPlyData& p = wall->plies[plyIndex];
+            writeItemRows({{0x10, 5023, p.innerReveal * m, 5330, nullptr},
+                                            {0x20, 5024, p.outerReveal * m, 5330, nullptr},
+                                            {0x2000, 5021, p.area * m, 5330, nullptr},
+                                            {0x40, 5022, p.volume * m, 5331, nullptr},
+                                            {0, 5026, pieces, 5332, nullptr}}, word);
+            return;
+        }
+        writeItemRows({{0x10, 5023, wall->innerReveals * m, 5330, nullptr},
+                                        {0x20, 5024, wall->outerReveals * m, 5330, nullptr},
+                                        {0x2000, 5021, wall->area * m, 5330, nullptr},
+                                        {0x40, 5022, wall->volume * m, 5331, nullptr},
+                                        {0, 5026, pieces, 5332, nullptr}}, word);
+        if (auto* total = dynamic_cast<QzQntWallData*>(groupTotal))
+            addToGroupTotal({{&total->innerReveals, wall->innerReveals * m},
+                             {&total->outerReveals, wall->outerReveals * m},
+                             {&total->area, wall->area * m},
+                             {&total->volume, wall->volume * m}},
+                            *wall);
+        return;
+    }
+
+    const int code = subArea.subEntity();
+    const int vobIndex = code == 5 ? plyIndex : 0;
+    const CString areaNote = itemNote(subArea.vobAreaArray(), vobIndex, subArea.subtract());
+    const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
+    const int k = plyIndex;
+
+    if (code == 5) {
+        if (wall == nullptr || k < 0 || k >= wall->plies.GetSize()) return;
+        const QzQntWallPlyData& p = wall->plies[k];
+        writeItemRows({{0, 5031, p.length, 5329, nullptr},
+                                        {0, 5029, p.width, 5329, nullptr},
+                                        {0, 5030, p.height, 5329, nullptr},
+                                        {0x10, 5023, p.innerReveal * m, 5330, nullptr},
+                                        {0x20, 5024, p.outerReveal * m, 5330, nullptr},
+                                        {0x2000, 5021, p.area * m, 5330, &areaNote},
+                                        {0x40, 5022, p.volume * m, 5331, &volumeNote},
+                                        {0, 5026, m, 5332, nullptr}}, word);
+        return;
+    }
+    if (code == 0) {
+        if (wall == nullptr) return;
+        writeItemRows({{0x2000, 5021, wall->area, 5330, &areaNote},
+                                        {0x40, 5022, wall->volume, 5331, &volumeNote},
+                                        {0, 5026, 1.0, 5332, nullptr}}, word);
+        return;
+    }
+
+    // A part of another building object within ply k of the wall: length, thickness,
+    // height, its area and volume there, and pieces.
+    double length = 0, thickness = 0, height = 0, area = 0, volume = 0;
+    bool found = false;
+    if (code == 1 || code == 2 || code == 3 || code == 10 || code == 11) {
+        // The thickness is that of the ply being written, taken from the current wall;
+        // a missing wall record or ply gives 0.
+        if (currentEntity != nullptr && currentEntity->subAreaArray().GetSize() > 0) {
+            const auto* owner = dynamic_cast<const QzQntWallData*>(currentEntity->subAreaArray()[0].quantities());
+            if (owner != nullptr && k >= 0 && k < owner->plies.GetSize()) thickness = owner->plies[k].width;
+        }
+    }
+    if (code == 1 || code == 2 || code == 3) {
+        if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
+            length = f->width;
+            height = f->height;
+            found = gaeb2000At(f->plyAreas, k, area) && gaeb2000At(f->plyVolumes, k, volume);
+        }
+    } else if (code == 10) {
+        if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record)) {
+            length = a->width;
+            height = a->height;
+            found = gaeb2000At(a->areas, k, area) && gaeb2000At(a->volumes, k, volume);
+        }
+    } else if (code == 11) {
+        if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
+            found = gaeb2000At(s->plyLengths, k, length) && gaeb2000At(s->plyHeights, k, height) &&
+                    gaeb2000At(s->plyAreas, k, area) && gaeb2000At(s->plyVolumes, k, volume);
+    } else if (code == 8) {
+        if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
+            if (k >= 0 && k < d->wallPlys.plies.GetSize()) {
+                const QzQntSlabPlyWallPlyData& e = d->wallPlys.plies[k];
+                length = e.length;
+                thickness = e.width;
+                area = e.area;
+                volume = e.volume;
+                // A ply index that names no ply of the slab gives height 0.
+                const int slabPly = d->wallPlys.index;
+                height = slabPly >= 0 && slabPly < d->plies.GetSize() ? d->plies[slabPly].thickness : 0.0;
+                found = true;
+            }
+        }
+    }
+    if (!found) return;
+    writeItemRows({{0, 5031, length, 5329, nullptr},
+                                    {0, 5056, thickness, 5329, nullptr},
+                                    {0, 5030, height, 5329, nullptr},
+                                    {0x2000, 5021, area * m, 5330, &areaNote},
+                                    {0x40, 5022, volume * m, 5331, &volumeNote},
+                                    {0, 5026, m, 5332, nullptr}}, word);
+}

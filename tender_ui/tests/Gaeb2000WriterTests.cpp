@@ -1,0 +1,897 @@
+// The GAEB 2000 writer: header and frame, positions, building-part sections with outline
+// numbers and totals, wall items, catalogue positions and the file's lifecycle.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WinPath.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvwin/files.h"
+#include "mfcx/CFile.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+// An areas service that numbers and describes rooms by a table.
+class Gaeb2000RoomAreas : public ZevaIfAreas {
+public:
+    Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, true);
+    }
+    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, false);
+    }
+    struct Names {
+        KvDbObjectId id;
+        CString number, description;
+    };
+    std::vector<Names> names;
+
+private:
+    Korv::ErrorStatus lookUp(const KvDbObject* object, CString& text, bool number) {
+        for (const Names& n : names)
+            if (object != nullptr && object->objectId() == n.id) {
+                text = number ? n.number : n.description;
+                return Korv::eOk;
+            }
+        return Korv::eNothingThere;
+    }
+};
+
+// Installs an areas service (a plain one, or none) for the life of the object.
+class Gaeb2000AreasScope {
+public:
+    explicit Gaeb2000AreasScope(bool present, ZevaIfAreas* service = nullptr) {
+        KvRxDictionary* classes = kvrxClassDictionary();
+        mHolder = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
+        if (mHolder == nullptr) return;
+        mKept = mHolder->delX(ZevaIfAreas::desc());
+        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), service != nullptr ? service : &mService);
+    }
+    ~Gaeb2000AreasScope() {
+        if (mHolder == nullptr) return;
+        (void)mHolder->delX(ZevaIfAreas::desc());
+        if (mKept != nullptr) (void)mHolder->addX(ZevaIfAreas::desc(), mKept);
+    }
+    Gaeb2000AreasScope(const Gaeb2000AreasScope&) = delete;
+    Gaeb2000AreasScope& operator=(const Gaeb2000AreasScope&) = delete;
+
+private:
+    ZevaIfAreas mService;
+    KvRxClass* mHolder = nullptr;
+    KvRxObject* mKept = nullptr;
+};
+
+// The bytes of a Latin text in code page 1252.
+std::string u8(const CString& text) {
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i] < 0x100 ? text[i] : '?');
+    return out;
+}
+
+std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
+
+class Gaeb2000WriterTest : public gaebuitest::TenderHostTest {
+protected:
+    void SetUp() override {
+        TenderHostTest::SetUp();
+        ::setenv("KORVEX_FIXED_TIME", "2024-03-05T09:07:00", 1);
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        (void)::CreateDirectoryW(L"C:\\g2k", nullptr);
+    }
+    void TearDown() override {
+        ::unsetenv("KORVEX_FIXED_TIME");
+        mfcx::failNthFileWrite(0);
+        JnDbExtCatalogsManager::instance().objects().clear();
+        TenderHostTest::TearDown();
+    }
+    static std::string bytes(const wchar_t* path) {
+        std::ifstream in(kv::WinPath::toNative(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static bool exists(const wchar_t* path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+    static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D82") {
+        JnUiGaebOutputSettingsData s;
+        s.phase = phase;
+        s.projectName = L"Neubau EFH";
+        s.currency = L"eur Euro";
+        s.format = JnUiGaebOutputSettingsData::kGaeb2000;
+        return s;
+    }
+    // A writer with every option bit set (or `word` in every row).
+    static std::unique_ptr<JnUiGaeb2000Output> writer(const JnUiGaebOutputSettingsData& s, unsigned word = 0xFFFFFFFFu) {
+        auto w = std::make_unique<JnUiGaeb2000Output>();
+        w->settings = s;
+        w->mode = 2;
+        for (int row = 0; row < JnUiGaebOutputManager::kOptionRows; ++row) {
+            w->bpRangeFlags1.Add(word);
+            w->bpRangeFlags2.Add(word);
+        }
+        return w;
+    }
+    // The building-part bill of `entities` into C:\g2k\bill.p82; the file's bytes.
+    std::string writeBill(JnUiGaeb2000Output& w, const QzArray<QzQntEntityData>& entities) {
+        Gaeb2000AreasScope areas(true);
+        w.writeBuildingParts(entities, L"C:\\g2k\\bill.p82");
+        return bytes(L"C:\\g2k\\bill.p82");
+    }
+    static QzQntEntityData entity(int kind, const QzQuantitiesData& q, const wchar_t* description = L"Objekt") {
+        QzQntEntityData e;
+        e.setType(kind);
+        e.setDescription(description);
+        e.setQuantities(&q);
+        return e;
+    }
+    // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
+    static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
+        QzQntEntityData e = entity(1, q, description);
+        QzQntSubAreaData part;
+        part.setSubEntity(5);
+        part.setPly(0);
+        part.setQuantities(&q);
+        e.addSubArea(part);
+        return e;
+    }
+    static QzQntWallData wallRecord(std::initializer_list<unsigned> ids, double area, double volume) {
+        QzQntWallData q;
+        for (unsigned id : ids) q.mainIds.Add(id);
+        q.area = area;
+        q.volume = volume;
+        q.story = L"EG";
+        q.styleName = L"Standard";
+        return q;
+    }
+    static QzQntWallPlyData ply(const wchar_t* name, double length, double width, double height, double area,
+                                double volume) {
+        QzQntWallPlyData p;
+        p.componentName = name;
+        p.length = length;
+        p.width = width;
+        p.height = height;
+        p.area = area;
+        p.volume = volume;
+        return p;
+    }
+    // The quantities of the positions whose outline number starts with `oz`, in file order.
+    static std::vector<std::string> quantities(const std::string& file, const std::string& oz) {
+        std::vector<std::string> out;
+        const std::string tag = "[OZ]" + oz;
+        for (size_t p = file.find(tag); p != std::string::npos; p = file.find(tag, p + 1)) {
+            const size_t m = file.find("[Menge]", p) + 7;
+            out.push_back(file.substr(m, file.find("[end]", m) - m));
+        }
+        return out;
+    }
+    using Q = std::vector<std::string>;
+};
+
+TEST_F(Gaeb2000WriterTest, HeaderFrameAndEncoding) {
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    EXPECT_TRUE(w->success);
+    EXPECT_EQ(file.rfind("#begin[GAEB]\r\n #begin[GAEBInfo]\r\n  [Version]1.2[end]\r\n  [VersMon]3[end]\r\n  "
+                         "[VersJahr]2002[end]\r\n  [Datum]05.03.2024[end]\r\n  [Uhrzeit]09:07[end]",
+                         0),
+              0u);
+    for (const char* part : {"[Name]Neubau EFH[end]", "[Wae]EUR[end]", "[WaeBez]Euro[end]", "\r\n  [DP]82[end]",
+                             "\r\n    [Name]2006-001[end]", "\r\n    [Datum]05.03.2024[end]", "[KurzLang]1[end]",
+                             "[Typ]Position[end]\r\n     [Laenge]4[end]", "[Typ]Index[end]\r\n     [Laenge]1[end]"})
+        EXPECT_NE(file.find(part), std::string::npos) << part;
+    EXPECT_EQ(file.find("#begin[AG]"), std::string::npos);
+    std::string lengths;
+    for (size_t p = file.find("[Typ]LVStufe"); p != std::string::npos; p = file.find("[Typ]LVStufe", p + 1))
+        lengths += file.substr(file.find("[Laenge]", p) + 8, 1);
+    EXPECT_EQ(lengths, "12222");
+    const std::string end = "\r\n  #end[LV]\r\n #end[Vergabe]\r\n#end[GAEB]";
+    ASSERT_GE(file.size(), end.size());
+    EXPECT_EQ(file.substr(file.size() - end.size()), end);
+    EXPECT_EQ(file.find('\n', 0), file.find("\r\n") + 1) << "CRLF only";
+    for (size_t p = file.find('\n'); p != std::string::npos; p = file.find('\n', p + 1)) ASSERT_EQ(file[p - 1], '\r');
+
+    JnUiGaebOutputSettingsData owner = settings();
+    owner.ownerAddress = true;
+    owner.name1 = L"Bauherr";
+    owner.currency = L"EUR";
+    owner.projectName = L"Haus \x00e4 \x20ac";
+    auto w2 = writer(owner);
+    const std::string second = writeBill(*w2, walls);
+    EXPECT_NE(second.find("\r\n  #begin[AG]\r\n   #begin[Adresse]\r\n    [Name1]Bauherr[end]"), std::string::npos);
+    EXPECT_NE(second.find("\r\n    [Fax][end]\r\n    [Email][end]\r\n   #end[Adresse]\r\n  #end[AG]"), std::string::npos);
+    EXPECT_NE(second.find("[Wae]EUR[end]\r\n  [WaeBez]EUR[end]"), std::string::npos);
+    EXPECT_NE(second.find("[Name]Haus \xE4 \x80[end]"), std::string::npos);
+}
+
+TEST_F(Gaeb2000WriterTest, PositionsByTable) {
+    struct Case {
+        const wchar_t* name;
+        double quantity;
+        const wchar_t* unit;
+        bool scale;
+        int insunits;
+        double unitPrice, totalPrice;
+        const wchar_t* longText;
+        std::string expected;
+    } cases[] = {
+        {L"unscaled metres", 12.3456, L"m", false, 6, 0, 0, L"", "[Menge]12.346[end]\r\n         [ME]m[end]\r\n"},
+        {L"scaled square mm", 2500000, L"m2", true, 4, 0, 0, L"", "[Menge]2.500[end]"},
+        {L"longer unit not scaled", 2, L"m3xyz", true, 4, 0, 0, L"", "[Menge]2.000[end]\r\n         [ME]" +
+                                                                         uiText(5331) + "xy[end]"},
+        {L"negative", -1.5, L"m", true, 6, 0, 0, L"", "[Menge]-1.500[end]"},
+        {L"tiny total", 1, L"St", true, 6, 0, 2e-6, L"", "[EP]0.000[end]\r\n         [GB]0.00[end]"},
+        {L"long text", 1, L"St", true, 6, 0, 0, L"a\nb", "[Langtext]a\r\n          b[end]"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        auto w = writer(settings());
+        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p82", CFile::modeCreate | CFile::modeWrite);
+        w->subAreaOz = L"101010101";
+        w->positionNumber = 1;
+        w->writePosition(JnDbGAEBxmlItemData(L"Kurz", c.quantity, c.unit, c.longText, c.unitPrice, c.totalPrice), 1,
+                         c.scale);
+        w->file->Close();
+        w->file.reset();
+        const std::string file = bytes(L"C:\\g2k\\pos.p82");
+        EXPECT_NE(file.find(c.expected), std::string::npos) << u8(c.name) << "\n" << file;
+        EXPECT_EQ(file.rfind("\r\n        #begin[Position]\r\n         [OZ]1010101010001[end]", 0), 0u) << u8(c.name);
+        EXPECT_TRUE(w->success);
+        EXPECT_EQ(w->positionNumber, 2);
+    }
+    auto w = writer(settings());
+    w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p82", CFile::modeCreate | CFile::modeWrite);
+    w->writePosition(JnDbGAEBxmlItemData(L"Kurz", 1, L"m", L"", 0, 0), 0, true);
+    w->file->Close();
+    w->file.reset();
+    EXPECT_EQ(bytes(L"C:\\g2k\\pos.p82"), "");
+    EXPECT_FALSE(w->success);
+}
+
+TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
+    QzQntWallData a = wallRecord({1}, 10, 2);
+    QzQntWallData b = wallRecord({2, 3}, 5, 1);
+    b.story = L"eg";
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(a, L"Wand A"));
+    walls.Add(wallEntity(b, L"Wand B"));
+    auto w = writer(settings(), 0);
+    const std::string file = writeBill(*w, walls);
+    // Option word 0: the whole-wall sections write only the pieces.
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.000"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"2.000"}));
+    EXPECT_EQ(quantities(file, "1010103  "), Q({"3.000"}));
+    EXPECT_EQ(quantities(file, "10102    "), Q({"3.000"}));
+    EXPECT_EQ(quantities(file, "102      "), Q({"3.000"}));
+
+    auto all = writer(settings());
+    const std::string full = writeBill(*all, walls);
+    EXPECT_EQ(quantities(full, "1010102010"), Q({"0.000", "0.000", "10.000", "2.000", "2.000"}));
+    EXPECT_EQ(quantities(full, "1010103  "), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(quantities(full, "102      "), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(quantities(full, "10201"), Q()) << "EG and eg form one story group";
+    // The kind total opens with four blanks and its unpadded number, and closes with seven.
+    EXPECT_NE(full.find("\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     [Bez]" + uiText(5262) + uiText(5007) +
+                        "[end]"),
+              std::string::npos);
+    const size_t kindTotal = full.find("[OZ]102      0005[end]");
+    ASSERT_NE(kindTotal, std::string::npos);
+    EXPECT_EQ(full.find("\r\n       #end[LVBereich]\r\n   #end[LVBereich]", kindTotal) != std::string::npos, true);
+    // The whole-wall section carries the story line of its description.
+    EXPECT_NE(file.find("[OZ]1010101[end]\r\n       [Bez]Wand A\r\n      \r\n       " + uiText(5046) + ": EG[end]"),
+              std::string::npos);
+}
+
+TEST_F(Gaeb2000WriterTest, IdentifierLinesAreUnsignedAndSkipALoneZero) {
+    Gaeb2000WriterTest::writer(settings());
+    JnUiGaeb2000Output w;
+    QzQntWallData q;
+    EXPECT_EQ(w.quantityIdText(&q), CString());
+    q.mainIds.Add(0);
+    EXPECT_EQ(w.quantityIdText(&q), CString());
+    q.mainIds.RemoveAll();
+    q.mainIds.Add(5);
+    q.mainIds.Add(2147483648u);
+    q.mainIds.Add(4294967295u);
+    EXPECT_EQ(w.quantityIdText(&q),
+              L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) + L": 5, 2147483648, 4294967295\n");
+}
+
+TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
+    QzQntWallData wall = wallRecord({11, 12, 13}, 12.5, 3.0);
+    wall.plies.Add(ply(L"Mauerwerk", 5.0, 0.24, 2.5, 12.5, 3.0));
+    QzQntSubAreaData plyPart;
+    plyPart.setSubEntity(5);
+    plyPart.setPly(0);
+    plyPart.setQuantities(&wall);
+    plyPart.setName(L"Teil");
+    ASSERT_TRUE(plyPart.setVobAreaLength(1));
+    ASSERT_TRUE(plyPart.setVobVolumeLength(1));
+    plyPart.setVobArea(true, 0);
+    plyPart.setVobVolume(true, 0);
+    QzQntSubAreaData own;
+    own.setSubEntity(0);
+    own.setPly(0);
+    QzQntWallData ownRecord = wallRecord({11}, 12.5, 3.0);
+    own.setQuantities(&ownRecord);
+    QzQntEntityData e = entity(1, wall, L"Aussenwand");
+    e.addSubArea(plyPart);
+    e.addSubArea(own);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    // Ply section: the ply part (SP), the own-record part (S0), then the ply itself (P).
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"5.000", "0.240", "2.500", "0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"12.500", "3.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010101030"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    // Whole wall (W), then the style total.
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010103  "), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    const std::string note = "[Langtext]" + uiText(5251) + ": " +
+                             u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5142).c_str())) + "\r\n          " +
+                             uiText(5252) + ": " + uiText(5256) + "[end]";
+    const size_t area = file.find("[OZ]1010101010006[end]");
+    ASSERT_NE(area, std::string::npos);
+    EXPECT_EQ(file.find(note, area), file.find("[Langtext]", area));
+
+    auto off = writer(settings(), 0);
+    const std::string cleared = writeBill(*off, walls);
+    EXPECT_EQ(quantities(cleared, "1010101010"), Q({"5.000", "0.240", "2.500", "3.000"}));
+    EXPECT_EQ(quantities(cleared, "1010101030"), Q({"3.000"}));
+    EXPECT_EQ(quantities(cleared, "1010102010"), Q({"3.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
+    QzQntWallData wall = wallRecord({21, 22}, 10, 2);
+    wall.plies.Add(ply(L"Tragschicht", 4, 0.175, 2.5, 10, 1.75));
+    wall.plies.Add(ply(L"Putz", 4, 0.025, 2.5, 10, 0.25));
+    QzQntSubAreaData plyPart;
+    plyPart.setSubEntity(5);
+    plyPart.setPly(0);
+    plyPart.setQuantities(&wall);
+    QzQntWindowData window;
+    window.mainIds.Add(31);
+    window.mainIds.Add(32);
+    window.width = 1.26;
+    window.height = 1.51;
+    window.plyAreas.Add(1.9026);
+    window.plyAreas.Add(1.9026);
+    window.plyVolumes.Add(0.332955);
+    window.plyVolumes.Add(0.047565);
+    QzQntSubAreaData filling;
+    filling.setSubEntity(2);
+    filling.setQuantities(&window);
+    QzQntEntityData e = entity(1, wall);
+    e.addSubArea(plyPart);
+    e.addSubArea(filling);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    // Ply 0 and ply 1 each: the ply part, the window, the ply.
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"1.260", "0.175", "1.510", "3.805", "0.666", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010102020"), Q({"1.260", "0.025", "1.510", "3.805", "0.095", "2.000"}));
+    // The whole-wall section holds the W set only, no window.
+    EXPECT_EQ(quantities(file, "1010103010").size(), 5u);
+    EXPECT_EQ(quantities(file, "1010103020"), Q());
+}
+
+TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
+    QzQntSlabData slab;
+    slab.mainIds.Add(1);
+    slab.mainIds.Add(2);
+    slab.story = L"EG";
+    slab.circumference = 18;
+    slab.sideArea = 3.6;
+    slab.area = 20;
+    slab.volume = 4;
+    QzQntSlabPlyData sp;
+    sp.thickness = 0.2;
+    sp.circumference = 18;
+    sp.sideArea = 3.6;
+    sp.surface = 20;
+    sp.volume = 4;
+    slab.plies.Add(sp);
+    QzQntSubAreaData part;
+    part.setSubEntity(8);
+    part.setPly(0);
+    part.setQuantities(&slab);
+    QzQntEntityData e = entity(4, slab, L"Decke");
+    e.addSubArea(part);
+    QzArray<QzQntEntityData> slabs;
+    slabs.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, slabs);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.200", "36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010103  "), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    auto off = writer(settings(), 0);
+    EXPECT_EQ(quantities(writeBill(*off, slabs), "1010101010"), Q({"2.000"}));
+
+    QzQntRoofSlabData roofSlab;
+    roofSlab.mainIds.Add(5);
+    QzQntRoofSlabPlyData rp;
+    rp.thickness = 0.3;
+    rp.angle = 35;
+    rp.elevation = 6;
+    rp.extension = 0.5;
+    rp.ridgeHeight = 9;
+    roofSlab.plies.Add(rp);
+    for (const bool named : {true, false}) {
+        QzQntSubAreaData ply;
+        ply.setSubEntity(15);
+        ply.setPly(0);
+        ply.setQuantities(&roofSlab);
+        ply.setName(named ? CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5243).c_str()) : CString(L"Lage"));
+        QzQntEntityData r = entity(21, roofSlab, L"Dach");
+        r.addSubArea(ply);
+        QzArray<QzQntEntityData> roofSlabs;
+        roofSlabs.Add(r);
+        auto rw = writer(settings());
+        const Q plain({"0.300", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "1.000"});
+        Q geometry({"35.000", "6.000", "0.500", "9.000"});
+        geometry.insert(geometry.end(), plain.begin(), plain.end());
+        EXPECT_EQ(quantities(writeBill(*rw, roofSlabs), "1010101010"), named ? geometry : plain);
+    }
+}
+
+TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
+    QzQntRoofData roof;
+    for (unsigned id : {1u, 2u, 3u}) roof.mainIds.Add(id);
+    roof.exteriorSurface = 10;
+    roof.interiorSurface = 9;
+    roof.volume = 2;
+    roof.gableLength = 4;
+    roof.eaveLength = 10;
+    roof.ridgeLength = 5;
+    QzQntSubAreaData share;
+    share.setSubEntity(0);
+    share.setQuantities(&roof);
+    QzQntEntityData e = entity(6, roof, L"Dach");
+    e.addSubArea(share);
+    QzArray<QzQntEntityData> roofs;
+    roofs.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, roofs);
+    // The share: as stored, one piece.
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "9.000", "2.000", "1.000"}));
+    // The whole roof: edges as stored, sums times three.
+    EXPECT_EQ(quantities(file, "1010101020"),
+              Q({"4.000", "10.000", "5.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010102  "),
+              Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
+    QzQntColumnData column;
+    for (unsigned id : {1u, 2u, 3u, 4u}) column.mainIds.Add(id);
+    column.area = 2;
+    column.width = 0.3;
+    column.depth = 0.4;
+    column.thickness = 0.1;
+    column.height = 2.5;
+    QzQntSubAreaData body;
+    body.setSubEntity(7);
+    body.setQuantities(&column);
+    QzQntEntityData e = entity(2, column, L"Stuetze");
+    e.addSubArea(body);
+    QzArray<QzQntEntityData> columns;
+    columns.Add(e);
+    auto w = writer(settings(), 0);
+    const std::string file = writeBill(*w, columns);
+    // With switch word 0 the body still writes its four dimensions and the pieces.
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.300", "0.400", "0.100", "2.500", "4.000"}));
+    auto all = writer(settings());
+    const std::string full = writeBill(*all, columns);
+    EXPECT_EQ(quantities(full, "1010101020"), Q({"0.000", "0.000", "8.000", "0.000", "4.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
+    QzQntWindowData window;
+    for (unsigned id : {1u, 2u, 3u}) window.mainIds.Add(id);
+    window.width = 1.01;
+    window.height = 1.26;
+    window.circumference = 4.54;
+    window.area = 1.2726;
+    QzArray<QzQntEntityData> windows;
+    windows.Add(entity(9, window, L"Fenster"));
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, windows);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.010", "1.260", "0.000", "13.620", "3.818", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010102  "), Q({"13.620", "3.818", "3.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
+    QzQnt2dElementsData hatch, area;
+    hatch.length = 12.5;
+    hatch.area = 6.25;
+    hatch.mainIds.Add(5);
+    area.length = 2.5;
+    area.area = 1.25;
+    area.mainIds.Add(6);
+    area.mainIds.Add(7);
+    for (QzQnt2dElementsData* e : {&hatch, &area}) {
+        e->story = L"EG";
+        e->styleName = L"Standard";
+    }
+    QzArray<QzQntEntityData> elements;
+    elements.Add(entity(19, hatch, L"Schraffur"));
+    elements.Add(entity(19, area, L"Flaeche"));
+    auto w = writer(settings(), 0);
+    const std::string file = writeBill(*w, elements);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"12.500", "6.250", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"5.000", "2.500", "2.000"}));
+    const Q totals({"17.500", "8.750", "3.000"});
+    EXPECT_EQ(quantities(file, "1010103  "), totals);
+    EXPECT_EQ(quantities(file, "10102    "), totals);
+    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_NE(file.find("\r\n        [Bez]" + uiText(5262) + "Schraffur\r\n       \r\n        " + uiText(5323) + ": 5[end]"),
+              std::string::npos);
+
+    QzQnt3dSolidData solid;
+    solid.mainIds.Add(1);
+    solid.surface = 4;
+    QzArray<QzQntEntityData> solids;
+    solids.Add(entity(8, solid, L"Koerper"));
+    auto noArea = writer(settings(), 0x2000);
+    EXPECT_EQ(quantities(writeBill(*noArea, solids), "1010101010"), Q({"1.000"}));
+    auto withArea = writer(settings(), 0x80000000u);
+    EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000", "1.000"}));
+
+    QzQntMVBlockData block;  // the multi-view block shares the block writer
+    for (unsigned id : {1u, 2u, 3u, 4u}) block.mainIds.Add(id);
+    QzArray<QzQntEntityData> blocks;
+    blocks.Add(entity(12, block, L"Tisch"));
+    auto bw = writer(settings());
+    const std::string blockFile = writeBill(*bw, blocks);
+    EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
+    EXPECT_EQ(quantities(blockFile, "1010102  "), Q({"4.000"}));
+
+    // Assemblies, railings and stairs: dimensions per object, sums, pieces; totals without dimensions.
+    QzQntCurtainWallData curtain;
+    curtain.mainIds.Add(1);
+    curtain.mainIds.Add(2);
+    curtain.width = 6;
+    curtain.height = 3;
+    curtain.circumference = 18;
+    curtain.area = 18;
+    QzQntStairData stair;
+    stair.mainIds.Add(9);
+    stair.length = 4;
+    stair.steps = 16;
+    stair.floorArea = 3.5;
+    QzArray<QzQntEntityData> others;
+    others.Add(entity(16, curtain, L"Fassade"));
+    others.Add(entity(23, stair, L"Treppe"));
+    auto ow = writer(settings());
+    const std::string othersFile = writeBill(*ow, others);
+    EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"6.000", "3.000", "36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "1010102  "), Q({"36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "2010101010"),
+              Q({"4.000", "0.000", "0.000", "16.000", "0.000", "0.000", "3.500", "1.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, DescriptionsByOptionWordsAndARowPastTheTable) {
+    auto w = writer(settings());
+    QzQntWallData wall = wallRecord({1}, 1, 1);
+    wall.notes = L"Achse A";
+    const CString story = CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5046).c_str()) + L": EG\n";
+    // Kind 15 has no row among the 22 the run fills: its words read as 0, leaving the story line.
+    EXPECT_EQ(w->describeGroup(&wall, 15), L"\n" + story);
+    EXPECT_NE(w->describeGroup(&wall, 1).Find(L"Achse A"), -1);
+    auto off = writer(settings(), 0);
+    EXPECT_EQ(off->describeGroup(&wall, 1), L"\n" + story);
+    QzQntBlockData block;
+    EXPECT_EQ(off->describeGroup(&block, 13), CString());
+}
+
+TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
+    // Records of another class or none, an empty VOB list, a slab part naming no slab ply.
+    QzQntWallData wall = wallRecord({1}, 10, 2);
+    wall.plies.Add(ply(L"Mauerwerk", 4, 0.24, 2.5, 10, 2));
+    QzQntSubAreaData wrongClass;
+    wrongClass.setSubEntity(5);
+    QzQntRoofData roof;
+    wrongClass.setQuantities(&roof);
+    QzQntSubAreaData none;
+    none.setSubEntity(2);
+    QzQntSlabData slab;
+    slab.mainIds.Add(9);
+    slab.wallPlys.index = 7;
+    QzQntSlabPlyWallPlyData share;
+    share.length = 4;
+    share.width = 0.2;
+    share.area = 0.8;
+    share.volume = 0.16;
+    slab.wallPlys.plies.Add(share);
+    QzQntSubAreaData slabPart;
+    slabPart.setSubEntity(8);
+    slabPart.setQuantities(&slab);
+    QzQntEntityData e = entity(1, wall);
+    e.addSubArea(wrongClass);
+    e.addSubArea(none);
+    e.addSubArea(slabPart);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    EXPECT_EQ(quantities(file, "1010101010"), Q());
+    EXPECT_EQ(quantities(file, "1010101020"), Q());
+    // The slab share: height 0 for the missing slab ply; the notes read "no VOB".
+    EXPECT_EQ(quantities(file, "1010101030"), Q({"4.000", "0.200", "0.000", "0.800", "0.160", "1.000"}));
+    EXPECT_NE(file.find(": " + u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str())) + "\r\n"),
+              std::string::npos);
+
+    // Walls without sub-areas start from an empty one, which selects no section of
+    // theirs; only the totals write, and they stay empty.
+    QzArray<QzQntEntityData> bare;
+    bare.Add(entity(1, wall));
+    bare.Add(entity(1, wallRecord({2}, 1, 1)));
+    auto w2 = writer(settings());
+    const std::string totals = writeBill(*w2, bare);
+    EXPECT_EQ(quantities(totals, "10101010"), Q());
+    EXPECT_EQ(quantities(totals, "10101020"), Q());
+    EXPECT_EQ(quantities(totals, "10101030"), Q());
+    EXPECT_EQ(quantities(totals, "1010104  "), Q({"0.000", "0.000", "0.000", "0.000", "0.000"}));
+}
+
+TEST_F(Gaeb2000WriterTest, FileLifecycle) {
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    {
+        // Only kind-15 entities: no position, and an older file of that name is gone.
+        std::ofstream(kv::WinPath::toNative(L"C:\\g2k\\bill.p82")) << "old";
+        QzQntWallData q = wallRecord({1}, 1, 1);
+        QzArray<QzQntEntityData> other;
+        other.Add(entity(15, q));
+        auto w = writer(settings());
+        writeBill(*w, other);
+        EXPECT_FALSE(w->success);
+        EXPECT_FALSE(exists(L"C:\\g2k\\bill.p82"));
+    }
+    {
+        auto w = writer(settings());
+        Gaeb2000AreasScope areas(true);
+        w->writeBuildingParts(walls, L"C:\\g2k\\new\\bill.p82");
+        EXPECT_TRUE(w->success);
+        EXPECT_TRUE(exists(L"C:\\g2k\\new\\bill.p82"));
+        w->writeBuildingParts(walls, L"C:\\g2k\\a\\b\\bill.p82");
+        EXPECT_FALSE(w->success);
+        EXPECT_FALSE(exists(L"C:\\g2k\\a"));
+        w->writeBuildingParts(QzArray<QzQntEntityData>(), L"C:\\g2k\\empty.p82");
+        EXPECT_FALSE(w->success);
+        EXPECT_FALSE(exists(L"C:\\g2k\\empty.p82"));
+    }
+    {
+        auto w = writer(settings());
+        Gaeb2000AreasScope none(false);
+        w->writeBuildingParts(walls, L"C:\\g2k\\none.p82");
+        EXPECT_FALSE(w->success);
+        EXPECT_FALSE(exists(L"C:\\g2k\\none.p82"));
+    }
+    {
+        // A write that fails after the first position leaves no partial file.
+        auto w = writer(settings());
+        Gaeb2000AreasScope areas(true);
+        mfcx::failNthFileWrite(100);  // inside the third position
+        w->writeBuildingParts(walls, L"C:\\g2k\\broken.p82");
+        mfcx::failNthFileWrite(0);
+        EXPECT_FALSE(w->success);
+        EXPECT_FALSE(exists(L"C:\\g2k\\broken.p82"));
+    }
+}
+
+TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
+    struct Case {
+        double quantity, price;
+        const wchar_t* phase;
+        std::string menge, ep, gb;  // empty ep: no price lines
+    } cases[] = {
+        {12.5, 12.34, L"D82", "12.500", "12.340", "154.25"}, {100, 1.0004, L"D82", "100.000", "1.000", "100.00"},
+        {0.0004, 1000, L"D82", "0.000", "1000.000", "0.00"}, {2.5, -3, L"D82", "2.500", "", ""},
+        {2.5, 3, L"D81", "2.500", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto w = writer(settings(c.phase));
+        JnDbExtCatalogData m;
+        m.setName(L"Innenputz");
+        m.setQuantity(c.quantity);
+        m.setQuantityUnit(L"m2");
+        m.setPrice(c.price);
+        w->cataloguePositions.Add(m);
+        w->objectOz = L"1010102";
+        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\cat.p82", CFile::modeCreate | CFile::modeWrite);
+        int number = 2;
+        QzQntWallData record;
+        w->writeCataloguePositions(number, CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5262).c_str()) + L"Wand",
+                                   &record, -1);
+        w->file->Close();
+        w->file.reset();
+        EXPECT_EQ(number, 3);
+        const std::string file = bytes(L"C:\\g2k\\cat.p82");
+        EXPECT_NE(file.find("[OZ]101010202[end]\r\n        [Bez]" + uiText(5242) + "Wand[end]"), std::string::npos) << file;
+        EXPECT_NE(file.find("[OZ]1010102020001[end]\r\n         [Menge]" + c.menge + "[end]\r\n         [ME]" +
+                            uiText(5330) + "[end]"),
+                  std::string::npos)
+            << file;
+        if (c.ep.empty()) {
+            EXPECT_EQ(file.find("[EP]"), std::string::npos) << c.price;
+        } else {
+            EXPECT_NE(file.find("[EP]" + c.ep + "[end]\r\n         [GB]" + c.gb + "[end]"), std::string::npos) << file;
+        }
+    }
+}
+
+TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
+    auto* wallObject = new QelDbWall;
+    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+    ASSERT_NE(cached, nullptr);
+    JnDbExtCatalogData m;
+    m.setName(L"Innenputz");
+    m.setQuantity(99);
+    m.setFormula(L"AREA");
+    m.setQuantityUnit(L"m2");
+    m.setPrice(12.34);
+    JnDbMatId key;
+    key.setApplySrc(JnDbMatId::kObjectSelection);
+    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+    key.setCode(L"023.001");
+    m.setMatId(key);
+    QzArray<int> plies;
+    plies.Add(0);
+    plies.Add(2);
+    m.getPlies().setPlies(plies);
+    (void)cached->addMaterial(m, KvDbObjectId());
+
+    QzQntWallData wall = wallRecord({1}, 12.5, 3);
+    wall.objectId = id;
+    wall.plies.Add(ply(L"Putz", 5, 0.015, 2.5, 12.5, 0.1875));
+    wall.plies.Add(ply(L"Mauerwerk", 5, 0.24, 2.5, 12.5, 3));
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wall, L"Aussenwand"));
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    // Ply sections (objects 1 and 2: ply part, ply) get none; the whole wall (plies 0)
+    // gets it after its sub-area, with the quantity of its formula.
+    EXPECT_EQ(quantities(file, "1010101030"), Q());
+    EXPECT_EQ(quantities(file, "1010102030"), Q());
+    EXPECT_EQ(quantities(file, "1010103020"), Q({"12.500"}));
+    EXPECT_NE(file.find("[Bez]" + uiText(5242) + "Aussenwand[end]"), std::string::npos);
+    EXPECT_NE(file.find("[EP]12.340[end]\r\n         [GB]154.25[end]"), std::string::npos);
+}
+
+// A room 4 x 5 m, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
+class Gaeb2000RoomBillTest : public Gaeb2000WriterTest {
+protected:
+    static QzQntSubEntityData part(int kind, const QzQuantitiesData& record, const wchar_t* description) {
+        QzQntSubEntityData p;
+        p.setRoomObjType(static_cast<short>(kind));
+        p.setQuantities(&record);
+        p.setDescription(description);
+        p.setSurface(L"Putz");
+        return p;
+    }
+    // The whole surface first, as the room calculation files it.
+    static void addWholeSurface(QzQntSubEntityData& p, double width, double height, double area) {
+        QzQntFilingData surface;
+        surface.width = width;
+        surface.height = height;
+        surface.area = area;
+        QzQntSubAreaData whole;
+        whole.setType(1);
+        whole.setSubEntity(1);
+        whole.setName(L"Gesamt");
+        ASSERT_TRUE(whole.setVobAreaLength(1));
+        whole.setVobArea(true, 0);
+        whole.setQuantities(&surface);
+        p.addSubArea(whole);
+    }
+    JnDbQntRoomCalculationData room(const KvDbObjectId& id) {
+        QzQntRoomData r;
+        r.room.getId() = id;
+        const double lengths[4] = {4, 5, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            QzQntWallData wall;
+            wall.area = lengths[i] * 2.5;
+            QzQntSubEntityData p = part(1, wall, L"Wand");
+            addWholeSurface(p, lengths[i], 2.5, lengths[i] * 2.5);
+            r.faces.Add(p);
+        }
+        QzQntSlabData floor;
+        floor.area = 20;
+        floor.thresholdArea = 0.2;
+        QzQntSubEntityData f = part(2, floor, L"Boden");
+        addWholeSurface(f, 0, 0, 20);
+        r.faces.Add(f);
+        QzQntSlabData ceiling;
+        ceiling.area = 20;
+        QzQntSubEntityData c = part(3, ceiling, L"Decke");
+        addWholeSurface(c, 0, 0, 20);
+        r.faces.Add(c);
+        QzQntPLineData perimeter;
+        perimeter.length = 18;
+        perimeter.mainIds.Add(1);
+        r.faces.Add(part(4, perimeter, L"Umfang"));
+        JnDbQntRoomCalculationData calculation;
+        calculation.setRoomAt(0, r);
+        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+        calculation.setSelection(selection);
+        return calculation;
+    }
+    std::string writeRooms(unsigned short flags, const wchar_t* description = L"Bad|WC") {
+        const KvDbObjectId id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        Gaeb2000RoomAreas areas;
+        areas.names.push_back({id, L"0.01", description});
+        Gaeb2000AreasScope scope(true, &areas);
+        auto w = writer(settings());
+        w->mode = 3;
+        w->roomRangeFlags = flags;
+        w->writeRooms(room(id), L"C:\\g2k\\rooms.p82");
+        mSuccess = w->success;
+        return bytes(L"C:\\g2k\\rooms.p82");
+    }
+    bool mSuccess = false;
+};
+
+TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
+    const std::string file = writeRooms(31);
+    EXPECT_TRUE(mSuccess);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000", "1.000"}));
+    const Q totals({"45.000", "20.000", "20.000", "18.000", "0.000"});
+    EXPECT_EQ(quantities(file, "1010108  "), totals);
+    EXPECT_EQ(quantities(file, "10102    "), totals);
+    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_NE(file.find("[Bez]0.01\r\n     \r\n      " + uiText(5019) + ": Bad WC[end]"), std::string::npos);
+    // The area position of a surface carries its VOB and deduction lines.
+    const size_t area = file.find("[OZ]1010101010004[end]");
+    ASSERT_NE(area, std::string::npos);
+    EXPECT_NE(file.find("[Langtext]" + uiText(5251) + ": ", area), std::string::npos);
+
+    // With only the furnishing bit, each totals section writes the count, even at 0.
+    const std::string furnishing = writeRooms(16);
+    EXPECT_EQ(quantities(furnishing, "1010101  "), Q({"0.000"}));  // the room's own totals
+    EXPECT_EQ(quantities(furnishing, "102      "), Q({"0.000"}));
+
+    // No room part switched on: no position, and the file is removed again.
+    EXPECT_EQ(writeRooms(0), "");
+    EXPECT_FALSE(mSuccess);
+    EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p82"));
+}
+
+TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {
+    JnUiGaeb2000Output w;
+    QzQntFilingData record;
+    record.mainIds.Add(7);
+    record.mainIds.Add(3000000000u);
+    QzQntSubAreaData subArea;
+    subArea.setSubEntity(2);
+    subArea.setSurface(L"Fliesen");
+    subArea.setQuantities(&record);
+    EXPECT_EQ(w.describeRoomSubArea(subArea, 1), L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) +
+                                                     L": 7, 3000000000\n" +
+                                                     CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5257).c_str()) +
+                                                     L": Fliesen\n");
+    subArea.setSubEntity(4);  // a polyline never gets the identifier line
+    EXPECT_EQ(w.describeRoomSubArea(subArea, 5).Find(L"3000000000"), -1);
+}
+
+} // namespace
