@@ -253,3 +253,15 @@ echo "== quantities plug-in XML output: out/House-sheet_btm.xml ($(stat -c %s "$
 # replace (same id, the catalogue's data) and a second import undone.
 run main-job-styles.kvs styles-transcript.txt
 echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOSAVE: //')'; $(grep -m1 -o 'imported yes, .*' "$OUT/styles-transcript.txt"); $(grep -m1 -o 'after undo data .*' "$OUT/styles-transcript.txt"); check combo title '$(grep -m1 -o 'UIDEMOCHECKCOMBO: .*' "$OUT/styles-transcript.txt" | sed 's/UIDEMOCHECKCOMBO: //')' =="
+# The catalogue proxy server: the program registers itself into this run's registry,
+# the full build of the fake DBD library lies in C:\Windows, and one ProcessXML goes
+# through the server process, which must have ended after the last release.
+KORVEX_REGISTRY_DIR="$OUT/registry" "$PRODUCT/Bin/ZevaGaebProxyServer.exe" /RegServer
+mkdir -p "$OUT/c/Windows"
+cp "$PRODUCT/Fakes/dbd/full/dbdui.redirect.dll" "$OUT/c/Windows/dbdui.redirect.dll"
+rm -f "$OUT/dbd-calls.log"
+KORVEX_FAKE_DBD_LOG="$OUT/dbd-calls.log" run main-job-gaebproxy.kvs gaebproxy-transcript.txt
+rm -f "$OUT/c/Windows/dbdui.redirect.dll"
+grep -q 'GAEBPROXY: the server process has ended' "$OUT/gaebproxy-transcript.txt" || {
+  echo "main job: the catalogue proxy's server process did not end" >&2; exit 1; }
+echo "== catalogue proxy: $(grep -m1 -o 'ProcessXML(Edit) = .*' "$OUT/gaebproxy-transcript.txt"); library calls: $(cut -d' ' -f1 "$OUT/dbd-calls.log" | paste -sd' '); $(grep -m1 -o 'the server process has ended.*' "$OUT/gaebproxy-transcript.txt") =="

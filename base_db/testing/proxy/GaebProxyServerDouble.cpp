@@ -8,40 +8,22 @@
 //   GAEBOut.xml      the reply to "GAEBOut" (third result)
 //   clear.fail       present: "Clear" answers 1
 //   reset.fail       present: ResetActiveConnections answers -1
-// The library path handed to LoadLibrary must name an existing file.
+// The library path handed to LoadApiLibrary must name an existing file.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "ZevaGaebProxyServer/IGaebProxyServer.h"
+#include "fakes/DbdScript.h"
 #include "kvbase/export.h"
 #include "kvbase/strings.h"
 #include "kvwin/files.h"
 
 namespace {
 
-std::string folder() {
-    const char* f = std::getenv("KORVEX_FAKE_DBD");
-    return f ? f : "";
-}
-
-bool exists(const char* name) { return std::ifstream(folder() + "/" + name).good(); }
-
-std::wstring file(const char* name, const wchar_t* fallback = L"") {
-    std::ifstream in(folder() + "/" + name);
-    if (!in) return fallback;
-    std::stringstream s;
-    s << in.rdbuf();
-    return kv::fromUtf8(s.str());
-}
-
-void setText(VARIANT* v, const std::wstring& text) {
-    if (v == nullptr) return;
-    VariantClear(v);
-    v->vt = VT_BSTR;
-    v->bstrVal = SysAllocString(text.c_str());
-}
+// The status with all 32 bits set.
+const HRESULT kFailed = KV_HR(0xFFFFFFFF);
 
 class ProxyDouble : public IGaebProxyServer, private kvcom::RefCount {
 public:
@@ -63,43 +45,35 @@ public:
     HRESULT GetIDsOfNames(REFIID, LPWSTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
-    HRESULT ProcessXML(VARIANT*, VARIANT* request, VARIANT*, VARIANT* result2, VARIANT* result3,
-                       long* result) override {
-        if (result) *result = 0;
+    HRESULT ProcessXML(VARIANT*, VARIANT* request, VARIANT*, VARIANT* result2, VARIANT* result3) override {
         if (!mLoaded) return S_OK;
         const std::wstring text = request && request->vt == VT_BSTR && request->bstrVal ? request->bstrVal : L"";
-        std::ofstream(folder() + "/requests.log", std::ios::app) << kv::toUtf8(text) << "\n";
+        std::ofstream(fakedbd::scriptFolder() + "/requests.log", std::ios::app) << kv::toUtf8(text) << "\n";
         if (text.find(L"<Clear/>") != std::wstring::npos) {
-            if (result) *result = exists("clear.fail") ? 1 : 0;
+            return fakedbd::scripted("clear.fail") ? S_FALSE : S_OK;
         } else if (text.find(L"<Edit/>") != std::wstring::npos) {
-            setText(result2, file("Edit.xml", L"<Edit/>"));
+            fakedbd::setText(result2, fakedbd::scriptText("Edit.xml", L"<Edit/>"));
         } else if (text.find(L"<BTOut/>") != std::wstring::npos) {
-            setText(result2, file("BTOut.xml"));
+            fakedbd::setText(result2, fakedbd::scriptText("BTOut.xml"));
         } else if (text.find(L"<GAEBOut/>") != std::wstring::npos) {
-            setText(result3, file("GAEBOut.xml"));
+            fakedbd::setText(result3, fakedbd::scriptText("GAEBOut.xml"));
         }
         return S_OK;
     }
-    HRESULT ResetActiveConnections(long* result) override {
-        if (result) *result = !mLoaded ? 0 : (exists("reset.fail") ? -1 : 0);
+    HRESULT ResetActiveConnections() override { return mLoaded && fakedbd::scripted("reset.fail") ? kFailed : S_OK; }
+    HRESULT GetBTProductList(VARIANT* list) override {
+        fakedbd::setText(list, fakedbd::scriptText("ProductList.xml"));
         return S_OK;
     }
-    HRESULT GetBTProductList(VARIANT* list, long* result) override {
-        setText(list, file("ProductList.xml"));
-        if (result) *result = 0;
-        return S_OK;
-    }
-    HRESULT LoadLibrary(BSTR path, long* result) override {
+    HRESULT LoadApiLibrary(BSTR path) override {
         mLoaded = path != nullptr && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-        if (result) *result = mLoaded ? 0 : -1;
-        return S_OK;
+        return mLoaded ? S_OK : kFailed;
     }
-    HRESULT FreeLibrary(long* result) override {
-        long reset = 0;
-        ResetActiveConnections(&reset);
-        if (result) *result = mLoaded ? 0 : -1;
+    HRESULT FreeApiLibrary() override {
+        (void)ResetActiveConnections();
+        const HRESULT hr = mLoaded ? S_OK : kFailed;
         mLoaded = false;
-        return S_OK;
+        return hr;
     }
 
 private:

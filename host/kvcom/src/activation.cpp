@@ -10,6 +10,7 @@
 #include "kvcom/objbase.h"
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
+#include "localserver_internal.h"
 
 const IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
@@ -29,6 +30,10 @@ std::map<GUID, kvcom::BuiltInMaker, GuidLess>& builtIns() {
     return table;
 }
 
+} // namespace
+
+namespace kvcom::detail {
+
 // The default value of HKCR\CLSID\{clsid}\<server>; empty when not registered.
 std::wstring serverPath(REFCLSID clsid, const wchar_t* server) {
     const std::wstring key = L"CLSID\\" + kvcom::guidToString(clsid) + L"\\" + server;
@@ -43,7 +48,7 @@ std::wstring serverPath(REFCLSID clsid, const wchar_t* server) {
     return buffer;
 }
 
-} // namespace
+} // namespace kvcom::detail
 
 namespace kvcom {
 
@@ -94,7 +99,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
             if (it != builtIns().end()) maker = it->second;
         }
         if (maker) return maker(riid, object);
-        const std::wstring path = serverPath(clsid, L"InprocServer32");
+        const std::wstring path = kvcom::detail::serverPath(clsid, L"InprocServer32");
         if (!path.empty()) {
             HMODULE module = LoadLibraryW(path.c_str());
             if (module == nullptr) return CO_E_ERRORINDLL;
@@ -110,6 +115,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
             return hr;
         }
     }
-    // Local servers are started by the activation of the catalogue proxy server.
+    if (context & CLSCTX_LOCAL_SERVER) {
+        const std::wstring line = kvcom::detail::serverPath(clsid, L"LocalServer32");
+        if (!line.empty()) return kvcom::detail::createLocalServerObject(clsid, line, riid, object);
+    }
     return REGDB_E_CLASSNOTREG;
 }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,4 +80,50 @@ UINT WinExec(LPCSTR lpCmdLine, UINT) {
         ::waitpid(pid, &status, 0);
     }).detach();
     return 33;
+}
+
+namespace {
+
+std::wstring quotedArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    for (wchar_t c : arg) {
+        if (c == L'"') out += L'\\';
+        out += c;
+    }
+    return out + L"\"";
+}
+
+// Built once: the arguments of a process never change.
+const std::wstring& commandLineText() {
+    static const std::wstring text = [] {
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> args;
+        size_t p = 0;
+        while (p < raw.size()) {
+            const size_t end = raw.find('\0', p);
+            args.push_back(raw.substr(p, end == std::string::npos ? std::string::npos : end - p));
+            p = end == std::string::npos ? raw.size() : end + 1;
+        }
+        char exe[4096] = {};
+        const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::wstring line = quotedArgument(kv::WinPath::toWindows(n > 0 ? std::string(exe, static_cast<size_t>(n))
+                                                                          : (args.empty() ? "" : args[0])));
+        for (size_t i = 1; i < args.size(); ++i) line += L" " + quotedArgument(kv::fromUtf8(args[i]));
+        return line;
+    }();
+    return text;
+}
+
+} // namespace
+
+LPWSTR GetCommandLineW() {
+    static std::wstring copy = commandLineText();
+    return copy.data();
+}
+
+LPSTR GetCommandLineA() {
+    static std::string copy = kv::encodeCodePage(1252, commandLineText());
+    return copy.data();
 }

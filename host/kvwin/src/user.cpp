@@ -62,6 +62,7 @@ struct UserState {
     MSG current{};
     std::vector<std::unique_ptr<Hook>> hooks;
     MessageObserver observer;
+    MessageWaitHook waitHook;
     int sendDepth = 0;
     bool keyDown[256] = {};
 };
@@ -227,6 +228,7 @@ using namespace kvwin::detail;
 namespace kvwin {
 
 void setMessageObserver(MessageObserver observer) { st().observer = std::move(observer); }
+void setMessageWaitHook(MessageWaitHook hook) { st().waitHook = std::move(hook); }
 
 void postClick(HWND window, const POINT* clientPoint) {
     POINT c = clientPoint ? *clientPoint : POINT{};
@@ -981,7 +983,11 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
     if (!msg) return -1;
-    if (!takeMessage(*msg, hwnd, lo, hi, true)) return -1;
+    // Nothing queued: outside traffic may still come in through the wait hook.
+    while (!takeMessage(*msg, hwnd, lo, hi, true)) {
+        kvwin::MessageWaitHook hook = st().waitHook;
+        if (!hook || !hook()) return -1;
+    }
     st().current = *msg;
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -996,6 +1002,10 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
 
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg) return 0;
+    if (!msg->hwnd && msg->message == kvwin::kThreadCallMessage && msg->lParam) {
+        reinterpret_cast<void (*)(WPARAM)>(msg->lParam)(msg->wParam);
+        return 0;
+    }
     if (msg->message == WM_TIMER && msg->lParam) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, static_cast<UINT_PTR>(msg->wParam),
                                                  static_cast<DWORD>(kv::processMillis()));

@@ -84,9 +84,9 @@ Korv::ErrorStatus JnDbExtCatalogDBD::processXML(const std::wstring& request, _va
     if (mProxy == nullptr) return zg::status(kNoProxy);
     (void)getGUID();
     _variant_t text(request.c_str()), first, r2, r3;
-    long rc = 0;
-    const HRESULT hr = mProxy->ProcessXML(&mGuid, &text, &first, &r2, &r3, &rc);
-    if (result) *result = FAILED(hr) ? -1 : rc;
+    // The proxy answers the library's status as the call's result.
+    const HRESULT hr = mProxy->ProcessXML(&mGuid, &text, &first, &r2, &r3);
+    if (result) *result = hr;
     if (second) *second = r2;
     if (third) *third = r3;
     return Korv::eOk;
@@ -95,8 +95,7 @@ Korv::ErrorStatus JnDbExtCatalogDBD::processXML(const std::wstring& request, _va
 const _variant_t& JnDbExtCatalogDBD::getGUID() {
     if (mProxy == nullptr || mGuid.vt != VT_EMPTY) return mGuid;
     _variant_t list;
-    long rc = -1;
-    if (SUCCEEDED(mProxy->GetBTProductList(&list, &rc)) && rc == 0 && list.vt == VT_BSTR) {
+    if (mProxy->GetBTProductList(&list) == S_OK && list.vt == VT_BSTR) {
         JnDbXMLParserDBDGUID reader;
         if (reader.loadXML(list.bstrVal) == 0) (void)reader.parse(&mGuid);
     }
@@ -123,10 +122,9 @@ Korv::ErrorStatus JnDbExtCatalogDBD::startSession() {
                                            reinterpret_cast<void**>(&mProxy))) &&
                 mProxy != nullptr) {
                 BSTR path = SysAllocString(mPath);
-                long rc = -1;
-                const HRESULT hr = mProxy->LoadLibrary(path, &rc);
+                const HRESULT hr = mProxy->LoadApiLibrary(path);
                 SysFreeString(path);
-                if (SUCCEEDED(hr) && rc >= 0) {
+                if (SUCCEEDED(hr)) {
                     mbSessionOpen = true;
                     (void)getGUID();
                 }
@@ -141,8 +139,7 @@ Korv::ErrorStatus JnDbExtCatalogDBD::startSession() {
 Korv::ErrorStatus JnDbExtCatalogDBD::endSession() {
     (void)callResetActiveConnections();
     if (mProxy != nullptr) {
-        long rc = 0;
-        (void)mProxy->FreeLibrary(&rc);
+        (void)mProxy->FreeApiLibrary();
         mProxy->Release();
     }
     mProxy = nullptr;
@@ -163,8 +160,7 @@ Korv::ErrorStatus JnDbExtCatalogDBD::callClear() {
 
 Korv::ErrorStatus JnDbExtCatalogDBD::callResetActiveConnections() {
     if (mProxy == nullptr) return zg::status(kNoProxy);
-    long rc = -1;
-    return SUCCEEDED(mProxy->ResetActiveConnections(&rc)) && rc == 0 ? Korv::eOk : zg::status(kNoProxy);
+    return mProxy->ResetActiveConnections() == S_OK ? Korv::eOk : zg::status(kNoProxy);
 }
 
 Korv::ErrorStatus JnDbExtCatalogDBD::callEdit() {

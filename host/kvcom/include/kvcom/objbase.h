@@ -2,7 +2,8 @@
 // COM activation: apartments counted per thread, and object creation by class
 // identifier, first from the classes built into the host (the XML documents), then
 // from an in-process server registered under HKCR\CLSID\{...}\InprocServer32 (the
-// library is loaded and asked for its class factory through DllGetClassObject).
+// library is loaded and asked for its class factory through DllGetClassObject), then
+// from a local server under LocalServer32 (kvcom/localserver.h).
 #include <string>
 
 #include "kvcom/unknwn.h"
@@ -40,7 +41,8 @@ KV_EXPORT HRESULT CoInitializeEx(void* reserved, DWORD coInit);
 /// initialisation is ignored with a warning on the host's command line.
 KV_EXPORT void CoUninitialize();
 /// Creates an object. In-process contexts are tried first (built-in classes, then
-/// InprocServer32); REGDB_E_CLASSNOTREG when no context can serve the class.
+/// InprocServer32), then a local server; REGDB_E_CLASSNOTREG when no context can
+/// serve the class.
 KV_EXPORT HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object);
 /// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case.
 KV_EXPORT int StringFromGUID2(REFGUID guid, LPWSTR buffer, int size);

@@ -195,6 +195,15 @@ KV_EXPORT void clearHelpCalls();
 // dispatched), for message logs in tests; null removes it.
 using MessageObserver = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 KV_EXPORT void setMessageObserver(MessageObserver observer);
+// Outside traffic for a thread's message queue (a COM channel of a local server).
+// GetMessageW calls the hook when nothing is queued and no timer is due; the hook
+// waits for traffic and posts what arrived (PostThreadMessageW), answering true,
+// or answers false when nothing can arrive any more. Null removes it.
+using MessageWaitHook = std::function<bool()>;
+KV_EXPORT void setMessageWaitHook(MessageWaitHook hook);
+// A windowless message that DispatchMessageW answers by calling the function in
+// lParam (void(*)(WPARAM)) with wParam: how outside traffic is delivered in order.
+inline constexpr UINT kThreadCallMessage = 0x7FF0;
 
 // ---------------------------------------------------------------- pixels
 // A 32-bit image, top-down rows, each pixel 0xAARRGGBB in memory order B, G, R, A.

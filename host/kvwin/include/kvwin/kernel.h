@@ -61,3 +61,9 @@ KV_EXPORT HLOCAL LocalFree(HLOCAL hMem);
 // the line. Above 31 on success; 2 (file not found) when the program does not exist
 // or cannot be run, 0 for an empty line.
 KV_EXPORT UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow);
+// The command line of this process as Windows hands it out: the program's
+// Windows-form path (quoted when it holds a blank), then the arguments, quoted
+// where they hold blanks. The A form is in the ANSI code page (1252, best fit).
+// The text lives as long as the process.
+KV_EXPORT LPSTR GetCommandLineA();
+KV_EXPORT LPWSTR GetCommandLineW();
