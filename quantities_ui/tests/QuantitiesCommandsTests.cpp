@@ -147,7 +147,9 @@ TEST_F(QuantitiesCommandsTest, AfterTheDatabaseIsReloadedTheShowingRunStillFinds
     for (int i = 0; i < 2; ++i) {
         const bool showing = !switchShown();
         run("ZEVA_QUANTITYID\n");
-        if (showing) EXPECT_EQ(recorder.modified.count(label), 1u);
+        if (showing) {
+            EXPECT_EQ(recorder.modified.count(label), 1u);
+        }
     }
     db->removeReactor(&recorder);
 }
