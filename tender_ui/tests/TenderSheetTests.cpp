@@ -157,6 +157,26 @@ TEST_F(TenderSheetTest, BrowsingRefusesAFileThatDoesNotOpenAndAcceptsOneThatDoes
     EXPECT_EQ(*refused, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
 }
 
+// The outside-catalogues sheet (mode 0) opens again on the page it was left on with OK.
+TEST_F(TenderSheetTest, TheFullSheetReopensOnItsLastActivePage) {
+    const std::wstring good = catalogueFile(L"Katalog.dwg");
+    writeGeneral(L"GAEBExtCatalogPath", good.c_str());
+    int reopenedOn = -1;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(2));
+        d.ok();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&reopenedOn](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        reopenedOn = sheet->GetActiveIndex();
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(reopenedOn, 2);
+}
+
 TEST_F(TenderSheetTest, TheSelectionSheetHasOnePageAndCancelWritesNothing) {
     ui().expectDialog({L"ZevaGaebExportUi", 1027}, [](kvui::DialogDriver& d) {
         JnUiGaebPropSheet* sheet = tenderSheet(d);
