@@ -32,6 +32,13 @@ protected:
     }
     // A priced material of the object's kind with the plies, attached to the object; its set's name.
     CString attach(const KvDbObjectId& object, std::initializer_list<int> plies, double price, double quantity) {
+        QzArray<int> list;
+        for (int p : plies) list.Add(p);
+        JnDbDataPlies numbers;
+        numbers.setPlies(list);
+        return attach(object, numbers, price, quantity);
+    }
+    CString attach(const KvDbObjectId& object, const JnDbDataPlies& plies, double price, double quantity) {
         JnDbExtCatalogData m;
         m.setCatalogType(0);
         m.setName(L"Mauerwerk");
@@ -43,9 +50,7 @@ protected:
         key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(object, true));
         key.setCode(L"012.345");
         m.setMatId(key);
-        QzArray<int> list;
-        for (int p : plies) list.Add(p);
-        m.getPlies().setPlies(list);
+        m.setPlies(plies);
         KvDbObjectId set;
         EXPECT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
         JnDbExtCatalogDataGroup group;
@@ -102,30 +107,16 @@ TEST_F(TenderServicesTest, AMaterialOnTwoPliesOfAThreeComponentWall) {
     ASSERT_EQ(open->setStyleId(style), Korv::eOk);
     open->close();
 
-    JnDbExtCatalogData m;
-    m.setCatalogType(0);
-    m.setName(L"Mauerwerk");
-    m.setCode(L"012.345");
-    m.setPrice(2.0);
-    m.setQuantity(4.0);
-    JnDbMatId key;
-    key.setApplySrc(JnDbMatId::kObjectSelection);
-    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(w, true));
-    key.setCode(L"012.345");
-    m.setMatId(key);
-    m.getPlies().addPly(1, L"Mauerwerk", 21);
-    m.getPlies().addPly(2, L"Daemmung", 22);
-    KvDbObjectId set;
-    ASSERT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(w, m, set), Korv::eOk);
-    JnDbExtCatalogDataGroup group;
-    QzArray<CString> names;
-    ASSERT_EQ(JnDbPropertySetManager::instance().getPropertySetDataNamedFromObject(w, group, names), Korv::eOk);
-    ASSERT_EQ(names.GetSize(), 1);
+    JnDbDataPlies plies;
+    plies.addPly(1, L"Mauerwerk", 21);
+    plies.addPly(2, L"Daemmung", 22);
+    const CString name = attach(w, plies, 2.0, 4.0);
+    ASSERT_FALSE(name.IsEmpty());
 
     QzQntWallData record;
     record.objectId = w;
     QzPropSetData propertySet;
-    propertySet.name = names[0];
+    propertySet.name = name;
     record.propertySets.Add(propertySet);
     JnUiGaebDialogManager::instance()->setMode(2);
     QzArray<double> quantities, costs;
