@@ -130,6 +130,30 @@ TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailCompon
     EXPECT_EQ(deletions, 1);
 }
 
+// The plug-in stays mapped over an unload while the quantities database is
+// unloaded and loaded again with new class descriptors: the showing run must
+// still find the identifiers of a new drawing.
+TEST_F(QuantitiesCommandsTest, AfterTheDatabaseIsReloadedTheShowingRunStillFindsTheIdentifiers) {
+    run("ZEVA_QUANTITYID\nZEVA_QUANTITYID\n");  // the redraw has run once
+    ASSERT_TRUE(unloadModule(L"ZevaQuantitiesUi"));
+    run("@new\n");
+    (void)unloadModule(L"ZevaQuantitiesDb");
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesUi"));
+    run("@new\n");
+    db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId label = testkit::addEntity(db, new ZevaDbQuantityId);
+    ModifiedRecorder recorder;
+    db->addReactor(&recorder);
+    for (int i = 0; i < 2; ++i) {
+        const bool showing = !switchShown();
+        run("ZEVA_QUANTITYID\n");
+        if (showing) {
+            EXPECT_EQ(recorder.modified.count(label), 1u);
+        }
+    }
+    db->removeReactor(&recorder);
+}
+
 TEST_F(QuantitiesCommandsTest, PrecisionsWithAndWithoutAreaRounding) {
     double length = 0, area = 0, volume = 0;
     short rounding = 7;

@@ -1,12 +1,15 @@
 // The quantities reactor: references into erased or detached external
 // references leave the stored calculations, every one of them however many
 // one command erased, and nothing happens while the areas plug-in is loaded.
+#include <algorithm>
+
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdXref.h"
@@ -33,6 +36,7 @@ protected:
             const KvGePoint3d at(name[0] == L'A' ? 0 : 50, 0, 0);
             ASSERT_EQ(kvedXrefAttach(path.c_str(), name, &block, &ref, &at), Korv::eOk);
             refs.push_back(ref);
+            blocks.push_back(block);
             KvDbBlockTableRecord* record = nullptr;
             ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForRead), Korv::eOk);
             const KvDbObjectIdArray inside = record->entityIds();
@@ -82,7 +86,30 @@ protected:
         return kv::toUtf8(text);
     }
 
-    std::vector<KvDbObjectId> refs, walls;
+    void setSettingsEntries(const std::vector<KvDbObjectId>& definitions) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        QzArray<ZevaDbVarsAreasQuantities::xrefQntId> list;
+        for (const KvDbObjectId& d : definitions) {
+            ZevaDbVarsAreasQuantities::xrefQntId entry;
+            entry.xrefDefId = d;
+            list.Add(entry);
+        }
+        vars->setXRefQntIds(list);
+        vars->close();
+    }
+    std::vector<KvDbObjectId> settingsEntries() {
+        std::vector<KvDbObjectId> out;
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+        EXPECT_NE(vars, nullptr);
+        if (vars == nullptr) return out;
+        const QzArray<ZevaDbVarsAreasQuantities::xrefQntId>& list = vars->getXRefQntIds();
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) out.push_back(list[i].xrefDefId);
+        vars->close();
+        return out;
+    }
+
+    std::vector<KvDbObjectId> refs, walls, blocks;
     QzArray<CString> loadedBefore = ZevaDbApp::loadedUiModules();
 };
 
@@ -94,6 +121,26 @@ TEST_F(QuantitiesReactorTest, ErasingTwoReferencesPurgesBoth) {
 TEST_F(QuantitiesReactorTest, DetachingPurgesOnlyThatReference) {
     ASSERT_EQ(kvedXrefDetach(L"A"), Korv::eOk);
     EXPECT_EQ(storedParts(), 1);
+}
+
+// The settings keep an identifier entry per attached drawing, which the
+// drawing's own clean-up after a detach leaves alone (it does drop the
+// calculation's parts): that entry tells the reactor's purge apart.
+TEST_F(QuantitiesReactorTest, OnlyTheReactorsPurgeRemovesTheDetachedDrawingsSettingsEntry) {
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "reactor idle" : "reactor active");
+        QzArray<CString> loaded = loadedBefore;
+        if (idle) loaded.Add(L"ZevaAreasUi");
+        ZevaDbApp::setLoadedUiModules(loaded);
+        const std::wstring name = idle ? L"A" : L"B";
+        const KvDbObjectId block = blocks[idle ? 0 : 1];
+        const KvDbObjectId other = blocks[idle ? 1 : 0];
+        setSettingsEntries({block, other});
+        ASSERT_EQ(kvedXrefDetach(name.c_str()), Korv::eOk);
+        const std::vector<KvDbObjectId> left = settingsEntries();
+        EXPECT_EQ(std::count(left.begin(), left.end(), block), idle ? 1 : 0);
+        EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);
+    }
 }
 
 TEST_F(QuantitiesReactorTest, WithTheAreasPluginLoadedItLeavesEverythingToThatOne) {

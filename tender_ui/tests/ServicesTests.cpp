@@ -11,6 +11,8 @@
 #include "ZevaGaebExportUi/ZevaIfUiGaeDbUiInterface.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
 
@@ -30,6 +32,13 @@ protected:
     }
     // A priced material of the object's kind with the plies, attached to the object; its set's name.
     CString attach(const KvDbObjectId& object, std::initializer_list<int> plies, double price, double quantity) {
+        QzArray<int> list;
+        for (int p : plies) list.Add(p);
+        JnDbDataPlies numbers;
+        numbers.setPlies(list);
+        return attach(object, numbers, price, quantity);
+    }
+    CString attach(const KvDbObjectId& object, const JnDbDataPlies& plies, double price, double quantity) {
         JnDbExtCatalogData m;
         m.setCatalogType(0);
         m.setName(L"Mauerwerk");
@@ -41,9 +50,7 @@ protected:
         key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(object, true));
         key.setCode(L"012.345");
         m.setMatId(key);
-        QzArray<int> list;
-        for (int p : plies) list.Add(p);
-        m.getPlies().setPlies(list);
+        m.setPlies(plies);
         KvDbObjectId set;
         EXPECT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
         JnDbExtCatalogDataGroup group;
@@ -68,8 +75,9 @@ TEST_F(TenderServicesTest, MaterialQuantitiesByKind) {
     EXPECT_EQ(quantities.GetSize(), 1) << "outside mode 2 the lists stay as they are";
 
     JnUiGaebDialogManager::instance()->setMode(2);
-    // The plies read back from a property set are component identifiers; without plies a
-    // material of a layered kind has no quantities, one of another kind has one entry.
+    // Bare ply numbers are not stored (the drawing keeps the plies' text and component
+    // identifiers), so none come back: without plies a material of a layered kind has no
+    // quantities, one of another kind has one entry.
     EXPECT_EQ(services.getMaterialQuantities(&record, 1, 0, quantities, costs), Korv::eBadInput);
     ASSERT_EQ(services.getMaterialQuantities(&record, 2, 0, quantities, costs), Korv::eOk);
     ASSERT_EQ(quantities.GetSize(), 1);
@@ -78,6 +86,48 @@ TEST_F(TenderServicesTest, MaterialQuantitiesByKind) {
     EXPECT_EQ(services.getMaterialQuantities(&record, 1, 1, quantities, costs), Korv::eBadInput);
     EXPECT_EQ(quantities.GetSize(), 0);
     EXPECT_EQ(services.getMaterialQuantities(nullptr, 1, 0, quantities, costs), Korv::eBadInput);
+}
+
+// The material applied by the selection to plies 2 and 3 of a three-component wall
+// style, read back from the drawing: the stored component identifiers (given out
+// unlike their positions, 21..23) lead to the ply numbers.
+TEST_F(TenderServicesTest, AMaterialOnTwoPliesOfAThreeComponentWall) {
+    KvDbObjectId style;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWallStyle::desc(), L"Dreischalig", style), Korv::eOk);
+    QelDbWallStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(s->setWallComponents({{L"Putz", 0.02, 0.15, 23, L""},
+                                    {L"Mauerwerk", 0.24, -0.09, 21, L""},
+                                    {L"Daemmung", 0.06, -0.15, 22, L""}}),
+              Korv::eOk);
+    s->close();
+    const KvDbObjectId w = wall();
+    QelDbWall* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, w, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(open->setStyleId(style), Korv::eOk);
+    open->close();
+
+    JnDbDataPlies plies;
+    plies.addPly(1, L"Mauerwerk", 21);
+    plies.addPly(2, L"Daemmung", 22);
+    const CString name = attach(w, plies, 2.0, 4.0);
+    ASSERT_FALSE(name.IsEmpty());
+
+    QzQntWallData record;
+    record.objectId = w;
+    QzPropSetData propertySet;
+    propertySet.name = name;
+    record.propertySets.Add(propertySet);
+    JnUiGaebDialogManager::instance()->setMode(2);
+    QzArray<double> quantities, costs;
+    ASSERT_EQ(services.getMaterialQuantities(&record, 1, 0, quantities, costs), Korv::eOk);
+    const double want[] = {0, 0, 4, 4};
+    ASSERT_EQ(quantities.GetSize(), 4);
+    ASSERT_EQ(costs.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(quantities[i], want[i]) << i;
+        EXPECT_DOUBLE_EQ(costs[i], 2.0 * want[i]) << i;
+    }
 }
 
 TEST(TenderPlies, QuantitiesLandAtTheMaterialsPlies) {

@@ -128,6 +128,55 @@ TEST_F(TenderSheetTest, ATypedFileThatDoesNotOpenKeepsThePreviousCatalogue) {
     EXPECT_EQ(*refusedMissing, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
 }
 
+// The browse button: a chosen file that does not open is refused with 4043 and the
+// previous catalogue is open again; one that opens becomes the accepted catalogue.
+TEST_F(TenderSheetTest, BrowsingRefusesAFileThatDoesNotOpenAndAcceptsOneThatDoes) {
+    const std::wstring good = catalogueFile(L"Katalog.dwg");
+    const std::wstring other = catalogueFile(L"Anderer.dwg");
+    { std::ofstream(driveC() + "/kaputt.dwg") << "kein Katalog"; }
+    writeGeneral(L"GAEBExtCatalogPath", good.c_str());
+    const std::wstring* refused = expectBox();
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [this, &other](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        auto* main = dynamic_cast<JnUiGaebMainPage*>(sheet->getProperty(1013));
+        ASSERT_NE(main, nullptr);
+        ui().expectFile(L"C:\\kaputt.dwg");
+        d.click(JnUiGaebMainPage::kBrowse);
+        EXPECT_EQ(d.text(JnUiGaebMainPage::kCatalogFile), L"C:\\Katalog.dwg");
+        EXPECT_EQ(main->acceptedCatalogPath(), CString(L"C:\\Katalog.dwg"));
+        EXPECT_NE(JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), nullptr)
+            << "the previous catalogue is open again";
+        ui().expectFile(other);
+        d.click(JnUiGaebMainPage::kBrowse);
+        EXPECT_EQ(d.text(JnUiGaebMainPage::kCatalogFile), other);
+        EXPECT_EQ(main->acceptedCatalogPath(), CString(other.c_str()));
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(*refused, gaebuitest::moduleText(L"ZevaGaebExportUi", 4043));
+}
+
+// The outside-catalogues sheet (mode 0) opens again on the page it was left on with OK.
+TEST_F(TenderSheetTest, TheFullSheetReopensOnItsLastActivePage) {
+    const std::wstring good = catalogueFile(L"Katalog.dwg");
+    writeGeneral(L"GAEBExtCatalogPath", good.c_str());
+    int reopenedOn = -1;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(2));
+        d.ok();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&reopenedOn](kvui::DialogDriver& d) {
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        ASSERT_NE(sheet, nullptr);
+        reopenedOn = sheet->GetActiveIndex();
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(reopenedOn, 2);
+}
+
 TEST_F(TenderSheetTest, TheSelectionSheetHasOnePageAndCancelWritesNothing) {
     ui().expectDialog({L"ZevaGaebExportUi", 1027}, [](kvui::DialogDriver& d) {
         JnUiGaebPropSheet* sheet = tenderSheet(d);

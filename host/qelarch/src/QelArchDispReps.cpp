@@ -25,6 +25,7 @@
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -73,13 +74,25 @@ void QelDbDispRepGeoModel::draw(const KvDbEntity* object, QelStreamKorv* stream,
     if (geo == nullptr || stream == nullptr || !visible(props, 0)) return;
     Volumod::Body body;
     if (geo->bodyLocal(body) != Korv::eOk || body.isNull()) return;
+    // The body's faces carry no modeler colour of their own (0): a stream that
+    // colours faces by the map gives them the display component's colour, and
+    // edges keep the colour pushed around them. The stream's modes come back after.
+    QelStreamColorToPropsMap map;
+    QelStreamEntProps component;
+    component.colorIndex = colorOf(props, 0);
+    map.set(Volumod::kNoColor, component);
+    const int faceMode = stream->faceColorMode(), edgeMode = stream->edgeColorMode();
+    stream->setFaceColorMode(3);
+    stream->setEdgeColorMode(0);
     stream->pushTransform(geo->getEcs());
     stream->pushDisplayComponent(0);
     stream->pushColor(colorOf(props, 0));
-    stream->stream(body, nullptr);
+    stream->stream(body, &map);
     stream->popColor();
     stream->popDisplayComponent();
     stream->popTransform();
+    stream->setFaceColorMode(faceMode);
+    stream->setEdgeColorMode(edgeMode);
 }
 
 QelDbDispRepGeoPlan::QelDbDispRepGeoPlan() = default;

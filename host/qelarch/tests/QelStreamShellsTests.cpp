@@ -11,6 +11,10 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
+#include "kvdb/KvDbEntity.h"
+#include "volumod/Body.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -199,3 +203,41 @@ TEST(QelStreamShells, APictureOfOneObjectShowsAnObjectWithoutRepresentationByIts
 }
 
 } // namespace
+
+namespace {
+// Notes the colour modes and the map's entry for uncoloured faces when a body arrives.
+class ModeNotingStream : public QelStreamKorv {
+public:
+    void streamWcs(const Volumod::Body&, QelStreamColorToPropsMap* map) override {
+        ++bodies;
+        faceMode = faceColorMode();
+        edgeMode = edgeColorMode();
+        mapped = map != nullptr && map->lookup(Volumod::kNoColor, props);
+    }
+    int bodies = 0, faceMode = -1, edgeMode = -1;
+    bool mapped = false;
+    QelStreamEntProps props;
+};
+} // namespace
+
+TEST(QelStreamShells, AModelRepresentationColoursFacesThroughTheMapAndRestoresTheModes) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wall = qelarchtest::addWall(db, 0, 0, 5, 0, 0.3);
+    KvDbEntity* entity = nullptr;
+    ASSERT_EQ(kvdbOpenObject(entity, wall, KvDb::kForRead), Korv::eOk);
+    QelDbDispProps props;
+    (void)props.appendComponent(new QelDispCompEnt(L"Body", 3));
+    ModeNotingStream stream;
+    stream.setFaceColorMode(1);
+    stream.setEdgeColorMode(2);
+    QelDbDispRepWallModel().draw(entity, &stream, &props);
+    entity->close();
+    ASSERT_EQ(stream.bodies, 1);
+    EXPECT_EQ(stream.faceMode, 3);
+    EXPECT_EQ(stream.edgeMode, 0);
+    ASSERT_TRUE(stream.mapped);
+    EXPECT_EQ(stream.props.colorIndex, 3);
+    EXPECT_EQ(stream.faceColorMode(), 1);
+    EXPECT_EQ(stream.edgeColorMode(), 2);
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
