@@ -233,6 +233,28 @@ TEST_F(MaterialDialogsTest, ConflictGridCellsAndUniqueComboItems) {
     EXPECT_DOUBLE_EQ(one.inPlace.getPrice(), 10);
 }
 
+TEST_F(MaterialDialogsTest, LinkedMaterialsMakeOneConflictRowAndOkResolvesBoth) {
+    ConflictFixture first({L"Neu"});
+    ConflictFixture second({L"Neu"});
+    first.inPlace.addAlias(&second.inPlace);
+    JnUiGaebConflictList list = first.list();
+    list.splice(list.end(), second.list());
+    ui().expectDialog({L"ZevaGaebExportUi", 10008}, [](kvui::DialogDriver& d) {
+        auto* dialog = dynamic_cast<JnUiGaebMaterialsColisionDlg*>(CWnd::FromHandle(d.window()));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->conflicts().size(), 1u);
+        auto* grid = dynamic_cast<JnUiGaebMaterialsColisionGrid*>(dialog->getProperty(1089));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->rows(), 2);
+        d.ok();
+    });
+    JnUiGaebMaterialsColisionDlg dialog;
+    dialog.setConflicts(list);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(first.inPlace.getName(), CString(L"Neu"));
+    EXPECT_EQ(second.inPlace.getName(), CString(L"Neu"));
+}
+
 TEST_F(MaterialDialogsTest, ConflictOkReplacesKeepingKeyPliesAndHandFlagUnlessKept) {
     struct Case {
         bool keep;
