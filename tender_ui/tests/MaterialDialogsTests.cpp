@@ -34,7 +34,9 @@ JnDbExtCatalogDataGroup sampleCatalogue() {
     plaster.getChilds().Add(catalogueNode(L"Kalk", 0));
     root.getChilds().Add(walls);
     root.getChilds().Add(plaster);
-    root.getChilds().Add(catalogueNode(L"Beton", 0));
+    JnDbExtCatalogDataGroup concrete = catalogueNode(L"Beton", 0);
+    concrete.setUICode(L"330.1");
+    root.getChilds().Add(concrete);
     return root;
 }
 
@@ -72,6 +74,16 @@ TEST_F(MaterialDialogsTest, TreeGridShowsNodesToolTipsAndCodes) {
     EXPECT_EQ(grid.itemText(QzCellID(2, 0)), CString(L"KS 17,5"));
     EXPECT_EQ(grid.itemEditType(QzCellID(2, 0)), static_cast<UINT>(QzUiGridCtrl::editTreeItem));
     EXPECT_EQ(grid.itemImage(QzCellID(2, 1)), JnUiGaebMaterialsTreeGrid::kInfoImage);
+    EXPECT_EQ(grid.itemText(QzCellID(6, 2)), CString(L"330.1"));
+    EXPECT_TRUE(grid.itemText(QzCellID(1, 2)).IsEmpty()) << "a group shows no code";
+
+    // A replaced value: rebuilt keeping the expanded nodes, or from the top level only.
+    grid.rebuildTree(true, false);
+    EXPECT_EQ(grid.rows(), 7);
+    grid.rebuildTree(false, false);
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.itemText(QzCellID(3, 0)), CString(L"Beton"));
+    fillExpanded(grid);
 
     JnDbExtCatalogDataGroup material = catalogueNode(L"KS", 0);
     const CString materialTip = JnUiGaebMaterialsTreeGrid::toolTipText(material, false);
