@@ -5,7 +5,10 @@
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaGaebExportUi/JnUiGaebMatDescDialog.h"
+#include "ZevaGaebExportUi/JnUiGaebManualSelDlg.h"
 #include "ZevaGaebExportUi/JnUiGaebMatFormDialog.h"
+#include "kvdb/KvDbEntity.h"
+#include "testkit/ModelSpace.h"
 #include "ZevaGaebExportUi/JnUiGaebMaterialsColisionDlg.h"
 #include "ZevaGaebExportUi/JnUiGaebMaterialsTreeGrid.h"
 #include "kvui/UiDriver.h"
@@ -411,6 +414,81 @@ TEST_F(MaterialDialogsTest, FormulaDialogValuesAutomaticAndReadOnly) {
         ASSERT_EQ(result[0].getFormParams().getParams().GetSize(), 2);
         EXPECT_DOUBLE_EQ(result[0].getFormParams().getParams()[1].mValue, c.expected) << c.typed;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A selection tree with the kinds "Wände" (two objects picked by hand) and "Decken" (one).
+JnDbSelectionData_ manualTree(KvDbDatabase* db) {
+    JnDbSelectionData_ tree;
+    tree.setSelectionDataType(kSelectionStyles);  // the tree of an object-selection style
+    const wchar_t* names[2] = {L"Wände", L"Decken"};
+    for (int k = 0; k < 2; ++k) {
+        JnDbSelectionDataObjectType type;
+        type.setName(names[k]);
+        type.styleArray.Add(JnDbSelectionDataStyle());
+        for (int i = 0; i < 2 - k; ++i)
+            type.addEntity(testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, i, 0))));
+        tree.objectTypeArray.Add(type);
+    }
+    return tree;
+}
+
+TEST_F(MaterialDialogsTest, ManualSelectionCountsAndRemoveAllOnTheCopyOnly) {
+    const JnDbSelectionData_ owner = manualTree(db);
+    struct Case {
+        bool removeAll, ok;
+        int typesLeft;
+        const wchar_t* total;
+    } cases[] = {{true, true, 2, L"0"}, {true, false, 2, L"0"}, {false, true, 2, L"3"}};
+    for (const Case& c : cases) {
+        JnUiGaebManualSelDlg dialog;
+        dialog.setSelectionData(owner, nullptr);
+        ui().expectDialog({L"ZevaGaebExportUi", 10006}, [&](kvui::DialogDriver& d) {
+            auto* grid = dynamic_cast<JnUiGaebManualSelGrid*>(dialog.getProperty(1078));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->rows(), 3);
+            EXPECT_EQ(grid->itemText(QzCellID(1, 0)), CString(L"Wände"));
+            EXPECT_EQ(grid->itemText(QzCellID(1, 1)), CString(L"2"));
+            EXPECT_EQ(grid->itemText(QzCellID(2, 1)), CString(L"1"));
+            EXPECT_EQ(d.edit(1076).text(), L"3");
+            if (c.removeAll) {
+                d.click(2050);
+                EXPECT_EQ(d.edit(1076).text(), L"0");
+                EXPECT_EQ(grid->itemText(QzCellID(1, 1)), CString(L"0"));
+                EXPECT_EQ(grid->itemText(QzCellID(2, 1)), CString(L"0"));
+            }
+            if (c.ok)
+                d.ok();
+            else
+                d.cancel();
+        });
+        EXPECT_EQ(dialog.DoModal(), c.ok ? IDOK : IDCANCEL);
+        JnDbSelectionData_ result;
+        ASSERT_TRUE(dialog.getSelectionData(result));
+        KvDbObjectIdArray ids;
+        QzArray<int> kinds;
+        (void)result.getAllEntities(ids, kinds, 1);
+        EXPECT_EQ(CString(std::to_wstring(ids.length()).c_str()), CString(c.total)) << c.removeAll << c.ok;
+        EXPECT_EQ(result.objectTypeArray.GetSize(), c.typesLeft);
+    }
+    // The owner's tree is never touched by the dialog.
+    KvDbObjectIdArray ids;
+    QzArray<int> kinds;
+    JnDbSelectionData_ ownerCopy = owner;
+    (void)ownerCopy.getAllEntities(ids, kinds, 1);
+    EXPECT_EQ(ids.length(), 3);
+
+    JnUiGaebManualSelDlg empty;
+    ui().expectDialog({L"ZevaGaebExportUi", 10006}, [&empty](kvui::DialogDriver& d) {
+        auto* grid = dynamic_cast<JnUiGaebManualSelGrid*>(empty.getProperty(1078));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->rows(), 1) << "no object types: the title row only";
+        d.cancel();
+    });
+    EXPECT_EQ(empty.DoModal(), IDCANCEL);
 }
 
 } // namespace

@@ -18,12 +18,12 @@
 #include "ZevaGaebExportDb/JnDbSelectionDataStyle.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "kvdb/KvDbUnitsText.h"
+#include "materials/GaebMaterialDialogs.h"
 #include "kvdb/resbuf.h"
 
 namespace {
 constexpr unsigned kFormTextVaries = 5354, kFormTextAutomatic = 5355, kFormTextHanded = 5356, kFormTextNoFormula = 1030;
 constexpr unsigned kFormTextDescription = 5352, kFormTextName = 5351, kFormTextValue = 5353;
-const wchar_t* const kFormulaSection = L"Gaeb_Export\\Dialog";
 
 void writeParameterCell(JnUiGaebMatParametersGrid& grid, int row, int col, const CString& text, UINT format,
                         UINT editType) {
@@ -54,11 +54,6 @@ JnDbDataParameters withoutVaryingMark(const JnDbDataParameters& params, INT_PTR 
         }
     }
     return rebuilt;
-}
-
-template <class T>
-T* dialogControl(QzUiDialog& dialog, unsigned id) {
-    return dynamic_cast<T*>(dialog.getProperty(id));
 }
 } // namespace
 
@@ -136,7 +131,7 @@ JnUiGaebMatFormDialog::JnUiGaebMatFormDialog(CWnd* parent)
     addProperty(new JnUiGaebMatParametersGrid(kGrid));
 }
 
-JnUiGaebMatParametersGrid* JnUiGaebMatFormDialog::grid() { return dialogControl<JnUiGaebMatParametersGrid>(*this, kGrid); }
+JnUiGaebMatParametersGrid* JnUiGaebMatFormDialog::grid() { return zeva::gaebui::childControl<JnUiGaebMatParametersGrid>(*this, kGrid); }
 
 void JnUiGaebMatFormDialog::setMaterials(const QzArray<JnDbExtCatalogDataGroup>& materials, bool formulaReadOnly,
                                          bool gridReadOnly) {
@@ -213,8 +208,8 @@ CString JnUiGaebMatFormDialog::formulaOf(const CString& shown) {
 BOOL JnUiGaebMatFormDialog::OnInitDialog() {
     QzUiDialog::OnInitDialog();
     loadQZIcon();
-    auto* formulas = dialogControl<QzUiStringComboBox>(*this, kFormulaCombo);
-    auto* formulaText = dialogControl<QzUiStringEdit>(*this, kFormulaText);
+    auto* formulas = zeva::gaebui::childControl<QzUiStringComboBox>(*this, kFormulaCombo);
+    auto* formulaText = zeva::gaebui::childControl<QzUiStringEdit>(*this, kFormulaText);
     if (formulas != nullptr && formulaText != nullptr && mWorkMaterials.GetSize() > 0) {
         formulas->ShowWindow(mFormulaReadOnly ? SW_HIDE : SW_SHOW);
         formulaText->ShowWindow(mFormulaReadOnly ? SW_SHOW : SW_HIDE);
@@ -244,14 +239,14 @@ BOOL JnUiGaebMatFormDialog::OnInitDialog() {
             QzUiUtils::setComboBoxDropDownSize(*formulas, 7);
         }
     }
-    if (auto* scopes = dialogControl<QzUiStringComboBox>(*this, kScopeCombo)) {
+    if (auto* scopes = zeva::gaebui::childControl<QzUiStringComboBox>(*this, kScopeCombo)) {
         scopes->AddString(zeva::gaebui::text(kFormTextHanded));
         for (const Scope& s : mScopes) scopes->AddString(zeva::gaebui::text(s.text));
         scopes->setVal(zeva::gaebui::text(kFormTextHanded));
     }
     mScope = 0;
     refreshParameters();
-    EnableSaveRestore(kFormulaSection, L"MaterialFormulaDialog Position");
+    EnableSaveRestore(zeva::gaebui::kDialogSection, L"MaterialFormulaDialog Position");
     UpdateData(FALSE);
     return TRUE;
 }
@@ -271,9 +266,9 @@ void JnUiGaebMatFormDialog::refreshParameters() {
 
 void JnUiGaebMatFormDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     const unsigned id = child != nullptr ? child->getId() : 0u;
-    auto* formulas = dialogControl<QzUiStringComboBox>(*this, kFormulaCombo);
+    auto* formulas = zeva::gaebui::childControl<QzUiStringComboBox>(*this, kFormulaCombo);
     if (id == kScopeCombo)
-        if (auto* scopes = dialogControl<QzUiStringComboBox>(*this, kScopeCombo))
+        if (auto* scopes = zeva::gaebui::childControl<QzUiStringComboBox>(*this, kScopeCombo))
             mScope = scopes->GetSafeHwnd() != nullptr ? scopes->GetCurSel() : -1;
     if ((id == kScopeCombo || id == kFormulaCombo) && !mFormulaReadOnly && mScope == 0 && formulas != nullptr) {
         const CString variesText = zeva::gaebui::text(kFormTextVaries);
@@ -303,7 +298,7 @@ void JnUiGaebMatFormDialog::childWasChanged(QzUiAbstractProperty* child, unsigne
 }
 
 void JnUiGaebMatFormDialog::OnOK() {
-    auto* formulas = dialogControl<QzUiStringComboBox>(*this, kFormulaCombo);
+    auto* formulas = zeva::gaebui::childControl<QzUiStringComboBox>(*this, kFormulaCombo);
     if (!mFormulaReadOnly && formulas != nullptr) {
         const CString shown = formulas->getVal();
         if (shown != zeva::gaebui::text(kFormTextVaries)) {
@@ -331,17 +326,11 @@ void JnUiGaebMatFormDialog::OnOK() {
 }
 
 bool JnUiGaebMatFormDialog::saveDialogSettings() {
-    if (JnUiGaebMatParametersGrid* g = grid()) {
-        g->saveColumnSizesToReg(kGrid, kFormulaSection);
-        if (g->allowSorting()) g->saveSortOrderToReg(kGrid, kFormulaSection);
-    }
+    zeva::gaebui::keepGridLayout(grid(), kGrid, false);
     return true;
 }
 
 bool JnUiGaebMatFormDialog::restoreDialogSettings() {
-    if (JnUiGaebMatParametersGrid* g = grid()) {
-        g->restoreColumnSizesFromReg(kGrid, kFormulaSection);
-        if (g->allowSorting()) g->restoreSortOrderFromReg(kGrid, kFormulaSection);
-    }
+    zeva::gaebui::keepGridLayout(grid(), kGrid, true);
     return true;
 }

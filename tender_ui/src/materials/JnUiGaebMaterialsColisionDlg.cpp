@@ -4,13 +4,13 @@
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebMaterialsTreeGrid.h"
+#include "materials/GaebMaterialDialogs.h"
 
 namespace {
 constexpr unsigned kConflictTextReplacement = 5339, kConflictTextInPlace = 5340, kConflictTextAction = 5341, kConflictTextNoEquivalent = 5342,
                    kConflictTextKeep = 5343, kConflictTextReplace = 5344, kConflictTextInfo = 5335, kConflictTextWPSource = 1016;
 constexpr UINT kConflictFormat = 0xA24;
 constexpr int kColumns = 7;
-const wchar_t* const kConflictSection = L"Gaeb_Export\\Dialog";
 
 void writeConflictCell(JnUiGaebMaterialsColisionGrid& grid, int row, int col, const CString& text, UINT editType) {
     QzCellData cell;
@@ -181,7 +181,7 @@ JnUiGaebMaterialsColisionDlg::JnUiGaebMaterialsColisionDlg(CWnd* parent)
 }
 
 JnUiGaebMaterialsColisionGrid* JnUiGaebMaterialsColisionDlg::grid() {
-    return dynamic_cast<JnUiGaebMaterialsColisionGrid*>(getProperty(kGrid));
+    return zeva::gaebui::childControl<JnUiGaebMaterialsColisionGrid>(*this, kGrid);
 }
 
 BOOL JnUiGaebMaterialsColisionDlg::OnInitDialog() {
@@ -208,7 +208,7 @@ BOOL JnUiGaebMaterialsColisionDlg::OnInitDialog() {
         }
         g->setVal(mConflicts);
     }
-    EnableSaveRestore(kConflictSection, L"MaterialColisionDialog Position");
+    EnableSaveRestore(zeva::gaebui::kDialogSection, L"MaterialColisionDialog Position");
     UpdateData(FALSE);
     return TRUE;
 }
@@ -239,17 +239,11 @@ void JnUiGaebMaterialsColisionDlg::OnOK() {
 }
 
 bool JnUiGaebMaterialsColisionDlg::saveDialogSettings() {
-    if (JnUiGaebMaterialsColisionGrid* g = grid()) {
-        g->saveColumnSizesToReg(kGrid, kConflictSection);
-        if (g->allowSorting()) g->saveSortOrderToReg(kGrid, kConflictSection);
-    }
+    zeva::gaebui::keepGridLayout(grid(), kGrid, false);
     return true;
 }
 
 bool JnUiGaebMaterialsColisionDlg::restoreDialogSettings() {
-    if (JnUiGaebMaterialsColisionGrid* g = grid()) {
-        g->restoreColumnSizesFromReg(kGrid, kConflictSection);
-        if (g->allowSorting()) g->restoreSortOrderFromReg(kGrid, kConflictSection);
-    }
+    zeva::gaebui::keepGridLayout(grid(), kGrid, true);
     return true;
 }

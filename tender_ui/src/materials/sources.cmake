@@ -4,4 +4,5 @@ list(APPEND GAEBUI_SOURCES
 list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatDescDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMaterialsColisionDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatFormDialog.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatFormDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebManualSelDlg.cpp)
