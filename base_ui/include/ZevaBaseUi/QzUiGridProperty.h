@@ -4,15 +4,16 @@
 /// edited cells go back into the value (updateValueFromGrid); the grid tells
 /// its container after every edit (code 0), insertion (1), deletion (2, the
 /// row in the high word) and sort (4), once the parent's data exchange with
-/// the new content succeeded.
+/// the new content succeeded. `GridBase` is the control: the plain grid, or the
+/// tree grid for QzUiTreeGridProperty.
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "ZevaBaseUi/QzUiMessenger.h"
 #include "ZevaBaseUi/QzUiProperty.h"
 #include "mfcx/CDialog.h"
 
-template <class T>
-class QzUiGridProperty : public QzUiGridCtrl, public QzUiLeafProperty<T>, public QzUiMessenger {
+template <class T, class GridBase = QzUiGridCtrl>
+class QzUiGridProperty : public GridBase, public QzUiLeafProperty<T>, public QzUiMessenger {
 public:
     enum Code : unsigned { kEdited = 0, kInserted = 1, kDeleted = 2, kSorted = 4 };
 
@@ -20,11 +21,11 @@ public:
     // registry holds none (callers that have none pass an empty text).
     QzUiGridProperty(const CString& resourceModule, unsigned id, int rows, int columns, int fixedRows,
                      int fixedColumns, const CString& defaultColumnWidths, bool buttonKeepsText)
-        : QzUiGridCtrl(resourceModule, rows, columns, fixedRows, fixedColumns, defaultColumnWidths, buttonKeepsText),
+        : GridBase(resourceModule, rows, columns, fixedRows, fixedColumns, defaultColumnWidths, buttonKeepsText),
           QzUiLeafProperty<T>(id), lastSelectedRow(fixedRows - 1) {}
 
-    using QzUiGridCtrl::isModified;
-    using QzUiGridCtrl::setModified;
+    using GridBase::isModified;
+    using GridBase::setModified;
     using QzUiLeafProperty<T>::setModified;
 
     bool afterEndInPlaceEdit(const QzCellID&, UINT) override { return notifyContainer(kEdited); }
@@ -41,7 +42,7 @@ public:
     }
     // A paste refreshes the parent's data and reports nothing.
     void updateAfterPaste() override {
-        if (CWnd* parent = GetParent()) parent->UpdateData(TRUE);
+        if (CWnd* parent = this->GetParent()) parent->UpdateData(TRUE);
     }
 
     // Writes the edited grid into the bound value; a refused value shows its
@@ -52,21 +53,21 @@ public:
 
     void exchangeData(CDataExchange* pDX) override {
         if (!this->isInit()) {
-            DDX_GridControl(pDX, static_cast<int>(this->getId()), *this);
-            if (GetSafeHwnd()) this->setInit();
+            GridBase::DDX_GridControl(pDX, static_cast<int>(this->getId()), *this);
+            if (this->GetSafeHwnd()) this->setInit();
         }
         if (!pDX->m_bSaveAndValidate) {
             updateGridFromValue();
-            if (GetSafeHwnd()) Invalidate(TRUE);
+            if (this->GetSafeHwnd()) this->Invalidate(TRUE);
             return;
         }
-        if (!useDataChangedFlag() || QzUiGridCtrl::isModified()) {
+        if (!this->useDataChangedFlag() || GridBase::isModified()) {
             // The grid may lie inside a group window of the dialog: a failed
             // validation puts the focus on the grid itself.
-            pDX->m_hWndLastControl = GetSafeHwnd();
+            pDX->m_hWndLastControl = this->GetSafeHwnd();
             pDX->m_bEditLastControl = FALSE;
             updateValueFromGrid(pDX);
-            setIsModified(false);
+            this->setIsModified(false);
         }
     }
     bool initialize() override { return true; }
@@ -75,7 +76,7 @@ protected:
     // Pushes the parent's data, then tells the container; false when there is
     // no parent or the exchange was refused.
     bool notifyContainer(unsigned code) {
-        CWnd* parent = GetParent();
+        CWnd* parent = this->GetParent();
         if (!parent) return false;
         if (!parent->UpdateData(TRUE)) return false;
         if (QzUiCompositeProperty* container = this->getContainer())

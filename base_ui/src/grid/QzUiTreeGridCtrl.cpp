@@ -569,7 +569,8 @@ void QzUiTreeGridCtrl::OnContextMenu(CWnd*, CPoint point) {
                          zeva::ui::text(kTextCollapseSelected));
         menu->AppendMenu(MF_STRING | (canExpand() ? 0 : greyed), cmdExpandAll, zeva::ui::text(kTextExpandAll));
         menu->AppendMenu(MF_STRING | (canCollapse() ? 0 : greyed), cmdCollapseAll, zeva::ui::text(kTextCollapseAll));
-        menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+        // A grid that adds its own commands tracks the menu itself.
+        if (trackContextMenu()) menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
         return;
     }
     if (menu && trackContextMenu()) menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);

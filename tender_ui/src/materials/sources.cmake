@@ -1,0 +1,8 @@
+# The material dialogs and tree grids of the tender sheet.
+list(APPEND GAEBUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMaterialsTreeGrid.cpp)
+list(APPEND GAEBUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatDescDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMaterialsColisionDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatFormDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebManualSelDlg.cpp)
