@@ -123,13 +123,12 @@ void JnUiCmdQuantities::quantityId() {
     (void)QzDbLayerManager_::instance().setLayersOffByKey(L"QID_BPART", shown);
     (void)QzDbLayerManager_::instance().setLayersOffByKey(L"QID_ROOM", shown);
     if (!shown) {
-        // Identifiers drawn while their layers were off are redrawn now.
-        static const QzArray<KvRxClass*> classes = [] {
-            QzArray<KvRxClass*> list;
-            list.Add(ZevaDbQuantityId::desc());
-            list.Add(ZevaDbSurfaceId::desc());
-            return list;
-        }();
+        // Identifiers drawn while their layers were off are redrawn now. The
+        // classes are looked up on every run: they belong to the database
+        // module, which registers them anew whenever it is loaded again.
+        QzArray<KvRxClass*> classes;
+        classes.Add(ZevaDbQuantityId::desc());
+        classes.Add(ZevaDbSurfaceId::desc());
         KvArray<KvDbObjectId> ids;
         QzDbCacheManager::instance().getObjectsOfType(classes, true, false, false, false, false, ids);
         for (int i = 0; i < ids.length(); ++i) {
