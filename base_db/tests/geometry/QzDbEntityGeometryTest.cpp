@@ -362,7 +362,19 @@ TEST(QzDbGeometryUtils, EntityEquality) {
 }  // namespace
 
 namespace {
+// The process's tolerances, put back when the test that sets its own ends.
+struct KeepGeometryTolerances {
+    const double point = KvGeContext::gTol.equalPoint(), vector = KvGeContext::gTol.equalVector(),
+                 eps = Volumod::gEpsAbs;
+    ~KeepGeometryTolerances() {
+        KvGeContext::gTol.setEqualPoint(point);
+        KvGeContext::gTol.setEqualVector(vector);
+        Volumod::setEpsAbs(eps);
+    }
+};
+
 TEST(QzTolerance, ScopesForDrawingsInOtherUnits) {
+    const KeepGeometryTolerances keep;
     KvGeContext::gTol.setEqualPoint(2.5e-10);
     KvGeContext::gTol.setEqualVector(3.5e-12);
     Volumod::setEpsAbs(4.5e-7);

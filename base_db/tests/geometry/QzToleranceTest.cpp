@@ -15,7 +15,19 @@ struct Snapshot {
     }
 };
 
+// Puts the process's tolerances back after a test that sets its own, so that
+// later tests in the same process measure with the usual ones.
+struct KeepTolerances {
+    const Snapshot saved = Snapshot::now();
+    ~KeepTolerances() {
+        KvGeContext::gTol.setEqualPoint(saved.p);
+        KvGeContext::gTol.setEqualVector(saved.v);
+        Volumod::setEpsAbs(saved.e);
+    }
+};
+
 TEST(QzTolerance, NestedScopesRestoreExactly) {
+    const KeepTolerances keep;
     // Odd starting values that a sloppy restore would round away.
     KvGeContext::gTol.setEqualPoint(3.3e-11);
     KvGeContext::gTol.setEqualVector(7.7e-13);

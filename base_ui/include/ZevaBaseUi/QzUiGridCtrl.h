@@ -454,6 +454,16 @@ protected:
     QzCellID clickDownCell() const { return mClickDownCell; }
     void setClickDownCell(const QzCellID& cell) { mClickDownCell = cell; }
     void setMouseWheelScrollLines(int lines) { mMouseWheelScrollLines = lines; }
+    // Column widths kept by column title rather than by index, for grids whose
+    // shown columns vary (grid/GridWidthsByTitle.cpp). The value named by the
+    // decimal id holds title, width, title, width, ...
+    // Merges the current widths into the stored list: a known title gets its
+    // width replaced, an unknown one is appended with its width.
+    void saveWidthsByTitle(UINT id, const CString& key) const;
+    // Applies the stored widths to the columns whose titles match; when nothing
+    // is stored and `storeWhenAbsent`, the grid's own save runs first (so the
+    // content-sized widths become the stored ones). Scroll bars follow.
+    void restoreWidthsByTitle(UINT id, const CString& key, bool storeWhenAbsent);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,10 +1,8 @@
 /// \file Column widths by title in the registry.
-#include "GridWidthsByTitle.h"
+#include "ZevaBaseUi/QzUiGridCtrl.h"
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzRegistry.h"
-
-namespace zeva::ui {
 
 namespace {
 
@@ -29,17 +27,17 @@ INT_PTR findTitle(const QzArray<CString>& stored, const CString& title) {
 
 } // namespace
 
-void saveWidthsByTitle(const QzUiGridCtrl& grid, UINT id, const CString& key) {
+void QzUiGridCtrl::saveWidthsByTitle(UINT id, const CString& key) const {
     QzArray<CString> stored;
     (void)readWidthsList(id, key, stored);
     // A list cut right after a title (long lists are cut at a fixed length)
     // has no width for it: the title goes, and comes back with its width at
     // the end when its column is shown, so the pairs stay in step.
     if (stored.GetSize() % 2 != 0) stored.RemoveAt(stored.GetSize() - 1);
-    for (int col = 0; col < grid.columns(); ++col) {
+    for (int col = 0; col < columns(); ++col) {
         CString width;
-        width.Format(L"%d", grid.columnWidth(col));
-        const CString title = grid.itemText(QzCellID(0, col));
+        width.Format(L"%d", columnWidth(col));
+        const CString title = itemText(QzCellID(0, col));
         const INT_PTR at = findTitle(stored, title);
         if (at >= 0) {
             stored[at + 1] = width;
@@ -52,15 +50,14 @@ void saveWidthsByTitle(const QzUiGridCtrl& grid, UINT id, const CString& key) {
     (void)writing.setStringArray(widthsValueName(id).GetString(), stored);
 }
 
-void restoreWidthsByTitle(QzUiGridCtrl& grid, UINT id, const CString& key, bool storeWhenAbsent) {
+void QzUiGridCtrl::restoreWidthsByTitle(UINT id, const CString& key, bool storeWhenAbsent) {
     QzArray<CString> stored;
     const bool found = readWidthsList(id, key, stored);
-    if (!found && storeWhenAbsent) grid.saveColumnSizesToReg(id, key);
-    for (int col = 0; col < grid.columns(); ++col) {
-        const INT_PTR at = findTitle(stored, grid.itemText(QzCellID(0, col)));
-        if (at >= 0 && at + 1 < stored.GetSize()) grid.setColumnWidth(col, _wtoi(stored[at + 1].GetString()));
+    if (!found && storeWhenAbsent) saveColumnSizesToReg(id, key);
+    for (int col = 0; col < columns(); ++col) {
+        const INT_PTR at = findTitle(stored, itemText(QzCellID(0, col)));
+        if (at >= 0 && at + 1 < stored.GetSize()) setColumnWidth(col, _wtoi(stored[at + 1].GetString()));
     }
-    grid.updateScrollBars();
+    updateScrollBars();
 }
 
-} // namespace zeva::ui

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include "GridWidthsByTitle.h"
-
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseUi/QzUiHatchDialog.h"
@@ -354,11 +352,11 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
     (void)data->setDataAt(index, comp.get());
 }
 
-void QzUiDispPropGrid::saveColumnSizesToReg(UINT id, const CString& key) { zeva::ui::saveWidthsByTitle(*this, id, key); }
+void QzUiDispPropGrid::saveColumnSizesToReg(UINT id, const CString& key) { saveWidthsByTitle(id, key); }
 
 void QzUiDispPropGrid::restoreColumnSizesFromReg(UINT id, const CString& key) {
     if (key.IsEmpty()) return;
     columnSizesKey = key;
     autoSize();
-    zeva::ui::restoreWidthsByTitle(*this, id, key, rowsChanged);
+    restoreWidthsByTitle(id, key, rowsChanged);
 }

@@ -3,7 +3,6 @@
 /// back into the bound material data.
 #include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
 
-#include "GridWidthsByTitle.h"
 #include "ZevaBaseUi/QzUiMaterialSelectionDialog.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -239,12 +238,12 @@ void QzUiMaterialAssignGrid::OnMenuCommand(UINT id) {
 }
 
 void QzUiMaterialAssignGrid::saveColumnSizesToReg(UINT id, const CString& section) {
-    zeva::ui::saveWidthsByTitle(*this, id, section);
+    saveWidthsByTitle(id, section);
 }
 
 void QzUiMaterialAssignGrid::restoreColumnSizesFromReg(UINT id, const CString& section) {
     autoSize(false);
     if (section.IsEmpty()) return;
     columnSizesKey = section;
-    zeva::ui::restoreWidthsByTitle(*this, id, section, rowsChanged);
+    restoreWidthsByTitle(id, section, rowsChanged);
 }

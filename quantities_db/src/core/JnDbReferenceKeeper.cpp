@@ -81,13 +81,12 @@ void purgeCalculations(KvDbDatabase* db, const PurgeForm& form) {
 void purge(const PurgeForm& form) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
-    static const QzArray<KvRxClass*> classes = [] {
-        QzArray<KvRxClass*> list;
-        for (KvRxClass* cls : {ZevaDbAreaRoom::desc(), ZevaDbRoomGroup::desc(), ZevaDbFloorArea::desc(),
-                               ZevaDbQuantityId::desc(), ZevaDbSurfaceId::desc()})
-            list.Add(cls);
-        return list;
-    }();
+    // Looked up on every purge: the classes are registered anew each time the
+    // module is loaded again, so a kept list would point at deleted ones.
+    QzArray<KvRxClass*> classes;
+    for (KvRxClass* cls : {ZevaDbAreaRoom::desc(), ZevaDbRoomGroup::desc(), ZevaDbFloorArea::desc(),
+                           ZevaDbQuantityId::desc(), ZevaDbSurfaceId::desc()})
+        classes.Add(cls);
     KvArray<KvDbObjectId> objects;
     QzDbCacheManager::instance().getObjectsOfType(classes, true, true, true, false, false, objects);
     for (int i = 0; i < objects.length(); ++i) {

@@ -3,8 +3,6 @@
 /// estimating program: UTF-16 little endian with its byte-order mark, a header
 /// of ten column titles, then per room and sub-entity one line (CR LF and ten
 /// tab-separated fields) and one per counted number of its sub-areas.
-#include <functional>
-
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "kvbase/export.h"
 #include "mfcx/CString.h"
@@ -25,11 +23,3 @@ public:
     /// the user cancelled.
     static bool run(const JnDbQntRoomCalculationData& data);
 };
-
-namespace zeva::quantities {
-/// The save dialog of an exchange file ("Allright Files"), starting at
-/// `proposed`: the chosen file is created and handed to `write`; a file that
-/// cannot be created or written shows message 4036 and the dialog again, and
-/// nothing of it is left behind. False when the user cancelled.
-KV_EXPORT bool saveExchangeFile(const CString& proposed, const std::function<void(KvCFile&)>& write);
-} // namespace zeva::quantities

@@ -2,9 +2,6 @@
 /// total and the column widths kept per header text under "Room_Quantitities\Dialog".
 #include "ZevaQuantitiesUi/JnUiRoomQntGrid.h"
 
-#include <cwchar>
-
-#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
@@ -281,56 +278,12 @@ double JnUiRoomQntGrid::total() {
     }
 }
 
-void JnUiRoomQntGrid::saveColumnSizesToReg(UINT id, const CString& section) {
-    CString name;
-    name.Format(L"%d", id);
-    QzRegistry_ reg(section, KvDb::kForWrite, CString(), false);
-    QzArray<CString> entries;
-    (void)reg.getStringArray(name.GetString(), entries);
-    for (int col = 0; col < columns(); ++col) {
-        const CString header = itemText(QzCellID(0, col));
-        CString width;
-        width.Format(L"%d", columnWidth(col));
-        INT_PTR at = -1;
-        for (INT_PTR i = 0; i < entries.GetSize() && at < 0; ++i)
-            if (entries[i] == header) at = i;
-        if (at < 0) {
-            entries.Add(header);
-            entries.Add(width);
-        } else if (at + 1 < entries.GetSize()) {
-            entries[at + 1] = width;
-        } else {
-            entries.Add(width);  // the header was the array's last entry
-        }
-    }
-    (void)reg.setStringArray(name.GetString(), entries);
-}
+void JnUiRoomQntGrid::saveColumnSizesToReg(UINT id, const CString& section) { saveWidthsByTitle(id, section); }
 
 void JnUiRoomQntGrid::restoreColumnSizesFromReg(UINT id, const CString& section) {
     if (section.IsEmpty()) return;
     mColumnSizeKey = section;
     autoSize(false);
-    CString name;
-    name.Format(L"%d", id);
-    QzArray<CString> entries;
-    bool stored = false;
-    {
-        QzRegistry_ reg(section, KvDb::kForRead, CString(), false);
-        stored = reg.getStringArray(name.GetString(), entries);
-    }
-    if (!stored) {
-        saveColumnSizesToReg(id, section);
-    } else {
-        for (int col = 0; col < columns(); ++col) {
-            const CString header = itemText(QzCellID(0, col));
-            for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
-                if (entries[i] != header) continue;
-                // A width only when an entry follows (a "$" in a header makes the array odd).
-                if (i + 1 < entries.GetSize())
-                    (void)setColumnWidth(col, static_cast<int>(std::wcstol(entries[i + 1].GetString(), nullptr, 10)));
-                break;
-            }
-        }
-    }
-    updateScrollBars();
+    // Nothing stored yet: the content-sized widths become the stored ones.
+    restoreWidthsByTitle(id, section, true);
 }

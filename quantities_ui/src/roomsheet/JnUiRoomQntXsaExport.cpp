@@ -17,13 +17,12 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "ExchangeFileDialog.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
-#include "kvwin/user.h"
 #include "mfcx/CFile.h"
-#include "mfcx/controls.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
@@ -496,37 +495,5 @@ void JnUiRoomQntXsaExport::write(KvCFile& file, const JnDbQntRoomCalculationData
 
 bool JnUiRoomQntXsaExport::run(const JnDbQntRoomCalculationData& data) {
     const JnDbQntRoomCalculationData copy(data);
-    return zeva::quantities::saveExchangeFile(proposedPath(), [&copy](KvCFile& file) { write(file, copy); });
-}
-
-bool zeva::quantities::saveExchangeFile(const CString& proposed, const std::function<void(KvCFile&)>& write) {
-    CString path = proposed;
-    for (;;) {
-        CFileDialog dialog(FALSE, L"*.xsa", path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           L"Allright Files (*.xsa)|*.xsa|All Files (*.*)|*.*||", nullptr);
-        if (dialog.DoModal() != IDOK) return false;
-        path = dialog.GetPathName();
-        KvCFile file;
-        bool opened = false;
-        try {
-            opened = file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite) != FALSE;
-            if (opened) {
-                write(file);
-                file.Close();
-                return true;
-            }
-        } catch (CFileException* e) {
-            e->Delete();
-            if (opened) {
-                file.Abort();
-                // A file that could not be written whole is not left behind.
-                try {
-                    CFile::Remove(path.GetString());
-                } catch (CFileException* gone) {
-                    gone->Delete();
-                }
-            }
-        }
-        ::MessageBoxW(nullptr, text(4036).GetString(), text(5001).GetString(), MB_OK);
-    }
+    return zeva::quantities::saveExchangeFile(proposedPath(), 5001, [&copy](KvCFile& file) { write(file, copy); });
 }

@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
@@ -489,52 +488,12 @@ void JnUiBPQQuantitiesGrid::rowClicked() {
     if (page->GetSafeHwnd()) page->UpdateData(FALSE);
 }
 
-void JnUiBPQQuantitiesGrid::saveColumnSizesToReg(UINT id, const CString& section) {
-    CString name;
-    name.Format(L"%d", id);
-    QzRegistry_ reg(section, KvDb::kForWrite, CString(), false);
-    QzArray<CString> pairs;
-    (void)reg.getStringArray(name.GetString(), pairs);
-    for (int col = 0; col < columns(); ++col) {
-        const CString header = itemText(QzCellID(0, col));
-        CString width;
-        width.Format(L"%d", columnWidth(col));
-        INT_PTR at = -1;
-        for (INT_PTR i = 0; i + 1 < pairs.GetSize() && at < 0; i += 2)
-            if (pairs[i] == header) at = i;
-        if (at >= 0) {
-            pairs[at + 1] = width;
-        } else {
-            pairs.Add(header);
-            pairs.Add(width);
-        }
-    }
-    (void)reg.setStringArray(name.GetString(), pairs);
-}
+void JnUiBPQQuantitiesGrid::saveColumnSizesToReg(UINT id, const CString& section) { saveWidthsByTitle(id, section); }
 
 void JnUiBPQQuantitiesGrid::restoreColumnSizesFromReg(UINT id, const CString& section) {
     if (section.IsEmpty()) return;
     mKey = section;
     autoSize(false);
-    CString name;
-    name.Format(L"%d", id);
-    QzArray<CString> pairs;
-    bool stored = false;
-    {
-        QzRegistry_ reg(section, KvDb::kForRead, CString(), false);
-        stored = reg.getStringArray(name.GetString(), pairs);
-    }
-    if (!stored) {
-        saveColumnSizesToReg(id, section);
-    } else {
-        for (int col = 0; col < columns(); ++col) {
-            const CString header = itemText(QzCellID(0, col));
-            for (INT_PTR i = 0; i + 1 < pairs.GetSize(); i += 2)
-                if (pairs[i] == header) {
-                    setColumnWidth(col, static_cast<int>(std::wcstol(pairs[i + 1].GetString(), nullptr, 10)));
-                    break;
-                }
-        }
-    }
-    updateScrollBars();
+    // Nothing stored yet: the content-sized widths become the stored ones.
+    restoreWidthsByTitle(id, section, true);
 }

@@ -10,10 +10,11 @@
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
+#include "ExchangeFileDialog.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvwin/user.h"
 #include "mfcx/CFile.h"
 #include "mfcx/controls.h"
+#include "qelbase/QelRmCString.h"
 
 namespace {
 
@@ -253,32 +254,6 @@ void JnUiQntXsaExport::write(KvCFile& file, const QzArray<QzQntEntityData>& reco
 
 bool JnUiQntXsaExport::run() {
     const QzArray<QzQntEntityData> records(mSheet.results());
-    CString path = proposedPath();
-    for (;;) {
-        CFileDialog dialog(FALSE, L"*.xsa", path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           L"Allright Files (*.xsa)|*.xsa|All Files (*.*)|*.*||", nullptr);
-        if (dialog.DoModal() != IDOK) return false;
-        path = dialog.GetPathName();
-        KvCFile file;
-        bool written = false;
-        if (file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite)) {
-            try {
-                write(file, records);
-                file.Close();
-                written = true;
-            } catch (CFileException* e) {
-                e->Delete();
-                file.Abort();
-                // A file that could not be written whole is not left behind.
-                try {
-                    CFile::Remove(path.GetString());
-                } catch (CFileException* gone) {
-                    gone->Delete();
-                }
-            }
-        }
-        if (written) return true;
-        ::MessageBoxW(nullptr, zeva::quantities::text(4036).GetString(), zeva::quantities::text(5065).GetString(),
-                      MB_OK);
-    }
+    return zeva::quantities::saveExchangeFile(proposedPath(), 5065,
+                                              [this, &records](KvCFile& file) { write(file, records); });
 }

@@ -29,7 +29,10 @@ template <class Service>
 class AttachedService {
 public:
     AttachedService(const wchar_t* settingsClassName, Service* service) : mName(settingsClassName) {
-        Service::rxInit();
+        if (Service::desc() == nullptr) {
+            Service::rxInit();
+            mService = Service::desc();
+        }
         mSettings = kvrxFindKvRxClass(settingsClassName);
         if (mSettings == nullptr) {
             mSettings = newKvRxClass(settingsClassName, L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
@@ -41,6 +44,9 @@ public:
         if (kvrxFindKvRxClass(mName.c_str()) != mSettings) return;  // a module replaced it meanwhile
         mSettings->delX(Service::desc());
         if (mCreated) deleteKvRxClass(mSettings);
+        // A service class registered here goes again, as its owning module would
+        // delete it, so that a later test finds the class table as it was.
+        if (mService != nullptr && Service::desc() == mService) deleteKvRxClass(mService);
     }
     AttachedService(const AttachedService&) = delete;
     AttachedService& operator=(const AttachedService&) = delete;
@@ -48,6 +54,7 @@ public:
 private:
     std::wstring mName;
     KvRxClass* mSettings = nullptr;
+    KvRxClass* mService = nullptr;  // the service class when registered here
     bool mCreated = false;
 };
 
