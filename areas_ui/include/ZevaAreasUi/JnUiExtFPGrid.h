@@ -14,4 +14,11 @@ public:
 
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange* pDX) override;
+    /// Removes the entry of the deleted row before the container hears of it.
+    bool afterDeleteRowCol(const QzCellID& cell) override;
+    /// List index of the row deleted last; -1 until a row is deleted.
+    int lastDeletedRow() const { return mLastDeletedRow; }
+
+private:
+    int mLastDeletedRow = -1;
 };

@@ -32,3 +32,10 @@ void JnUiExtFPGrid::updateGridFromValue() {
 
 // The entries change through the page's own actions; no cell edits the list.
 void JnUiExtFPGrid::updateValueFromGrid(CDataExchange*) {}
+
+bool JnUiExtFPGrid::afterDeleteRowCol(const QzCellID& cell) {
+    mLastDeletedRow = cell.row - 1;
+    QzArray<JnDbFloorPlanAreaExtData>& entries = getVal();
+    if (mLastDeletedRow >= 0 && mLastDeletedRow < entries.GetSize()) entries.RemoveAt(mLastDeletedRow);
+    return QzUiGridProperty::afterDeleteRowCol(cell);
+}
