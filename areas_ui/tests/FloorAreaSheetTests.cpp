@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
@@ -231,6 +232,74 @@ TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheR
     EXPECT_EQ(out.getNFA().byDifference, 1);
     ASSERT_EQ(out.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(out.getNFA().dwgData[0].area, 70.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
+    testkit::TempDir dir("floor-ext-add");
+    const std::wstring empty = dir.file("empty.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.saveAs(empty.c_str()), Korv::eOk);
+    }
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto& gfa = grid<JnUiExtFPGrid>(sheet, 1119);
+    std::wstring message;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        for (const std::wstring& file : {empty, dir.file("missing.dwg")}) {
+            kvui::UiDriver::instance().expectFile(file);
+            kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+                message = r.text;
+                return IDOK;
+            });
+            EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
+            EXPECT_EQ(message, std::wstring(zeva::areas::text(5048).GetString()));
+            message.clear();
+        }
+        d.cancel();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(gfa.getVal().GetSize(), 0) << "nothing added";
+
+    // A listed drawing that is no longer there: "?" in the area cells, the path on dark red.
+    JnDbFloorPlanAreaExtData gone;
+    gone.path = dir.file("gone.dwg").c_str();
+    gone.areaA = 12;
+    JnDbFloorPlanAreaExtData here;  // the current drawing
+    here.areaA = 2.5;
+    gfa.getVal().Add(gone);
+    gfa.getVal().Add(here);
+    gfa.updateGridFromValue();
+    for (int col = 2; col < 6; ++col) EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
+    EXPECT_EQ(gfa.itemBkColour(QzCellID(1, 1)), RGB(150, 0, 0));
+    EXPECT_EQ(gfa.itemFgColour(QzCellID(1, 1)), RGB(255, 255, 255));
+    EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(2, 2)).GetString()), L"2.50");
+    EXPECT_NE(gfa.itemBkColour(QzCellID(2, 1)), RGB(150, 0, 0));
+    JnUiExtFPGridComposite& totals = *dynamic_cast<JnUiExtFPGridComposite*>(sheet.getProperty(1305));
+    totals.updateTotals();
+    auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1122));
+    ASSERT_NE(total, nullptr);
+    EXPECT_NEAR(total->getVal(), 2.5, 1e-9) << "the missing drawing counts nothing";
+}
+
+TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRecord) {
+    JnDbAreaFloorData d = houseRecord();
+    d.getGFA().byDifference = 1;
+    d.resetModifiedFlag();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& dd) { dd.cancel(); });
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().editFloorArea(1, d));
+    EXPECT_EQ(d.state(), 0u) << "Cancel writes nothing back";
+    EXPECT_EQ(d.getGFA().byDifference, 1);
+
+    int gross = -1;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& dd) {
+        gross = dd.checked(1072);
+        dd.ok();
+    });
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().editFloorArea(0, d));
+    EXPECT_EQ(gross, 0) << "a new floor area starts with lists";
+    EXPECT_EQ(d.getGFA().byDifference, 0);
+    EXPECT_EQ(d.getGFA().dwgData.GetSize(), 3);
 }
 
 // ---- totals by the older categories ----

@@ -12,3 +12,4 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorPlanPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreaPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreasPropertySheet.cpp)
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreaEdit.cpp)
