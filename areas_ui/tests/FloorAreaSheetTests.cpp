@@ -17,6 +17,7 @@
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
+#include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -59,8 +60,7 @@ protected:
         dynamic_cast<QzUiButton*>(s.getProperty(other))->setVal(0);
         s.childWasChanged(s.getProperty(chosen), 0);
     }
-    template <class G>
-    static G& grid(JnUiFloorAreasPropertySheet& s, unsigned id) {
+    template <class G> static G& grid(JnUiFloorAreasPropertySheet& s, unsigned id) {
         auto* g = dynamic_cast<G*>(s.getProperty(id));
         EXPECT_NE(g, nullptr) << id;
         return *g;
@@ -75,10 +75,11 @@ TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
     EXPECT_FALSE(sheet.setData(houseRecord())) << "no display page yet: the style combo is missing";
     EXPECT_EQ(radio(sheet, 1071), 1);
-    choose(sheet, 1090, 1086);  // empty room list: nothing to confirm
+    choose(sheet, 1090, 1086); // empty room list: nothing to confirm
     EXPECT_NEAR(nfaArea(sheet), 70.0, 1e-9) << "100 - 20 + 5 - 15";
-    EXPECT_EQ(std::wstring(grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309).getVal()[0].description.GetString()),
-              std::wstring(zeva::areas::text(1865).GetString()));
+    EXPECT_EQ(
+        std::wstring(grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309).getVal()[0].description.GetString()),
+        std::wstring(zeva::areas::text(1865).GetString()));
 
     // One more construction floor plan of 5 (as a pick appends it).
     auto& cfa = grid<JnUiFloorAreaGrid>(sheet, 1308);
@@ -91,7 +92,8 @@ TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     EXPECT_EQ(out.getNFA().byDifference, 1);
     EXPECT_EQ(out.getGFA().byDifference, 0);
     EXPECT_EQ(out.getCFA().dwgData.GetSize(), 2);
-    const uint64_t areas = JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
+    const uint64_t areas =
+        JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
     EXPECT_EQ(out.state() & areas, areas);
 }
 
@@ -156,7 +158,7 @@ TEST_F(FloorAreaSheetTest, StoredRecordsThatCannotBeComputedNeverLoop) {
     EXPECT_FALSE(other.computeNFA(v)) << "needs the construction list";
     EXPECT_TRUE(other.computeGFA(v));
     EXPECT_NEAR(v, 85.0, 1e-9);
-    other.childWasChanged(other.getProperty(1098), 0);  // the refresh stops instead of recursing
+    other.childWasChanged(other.getProperty(1098), 0); // the refresh stops instead of recursing
 }
 
 TEST_F(FloorAreaSheetTest, OtherDrawingsStayInStepOnAllThreePages) {
@@ -187,7 +189,7 @@ TEST_F(FloorAreaSheetTest, OtherDrawingsStayInStepOnAllThreePages) {
     nfa.afterDeleteRowCol(QzCellID(2, 0));
     EXPECT_EQ(nfa.lastDeletedRow(), 1);
     sheet.childWasChanged(&nfa, 2);
-    sheet.childWasChanged(&nfa, 0);  // a later edit of the same grid removes nothing more
+    sheet.childWasChanged(&nfa, 0); // a later edit of the same grid removes nothing more
     for (unsigned id : {1119u, 1120u, 1121u}) {
         auto& g = grid<JnUiExtFPGrid>(sheet, id);
         ASSERT_EQ(g.getVal().GetSize(), 2) << id;
@@ -211,7 +213,7 @@ TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheR
         GetWindowRect(GetDlgItem(d.window(), IDCANCEL), &cancel);
         GetWindowRect(GetDlgItem(d.window(), 9), &help);
         POINT origin{0, 0};
-        ClientToScreen(d.window(), &origin);  // the row is placed in client coordinates
+        ClientToScreen(d.window(), &origin); // the row is placed in client coordinates
         okLeft = ok.left - origin.x;
         cancelLeft = cancel.left - origin.x;
         helpLeft = help.left - origin.x;
@@ -265,12 +267,13 @@ TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawing
     JnDbFloorPlanAreaExtData gone;
     gone.path = dir.file("gone.dwg").c_str();
     gone.areaA = 12;
-    JnDbFloorPlanAreaExtData here;  // the current drawing
+    JnDbFloorPlanAreaExtData here; // the current drawing
     here.areaA = 2.5;
     gfa.getVal().Add(gone);
     gfa.getVal().Add(here);
     gfa.updateGridFromValue();
-    for (int col = 2; col < 6; ++col) EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
+    for (int col = 2; col < 6; ++col)
+        EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
     EXPECT_EQ(gfa.itemBkColour(QzCellID(1, 1)), RGB(150, 0, 0));
     EXPECT_EQ(gfa.itemFgColour(QzCellID(1, 1)), RGB(255, 255, 255));
     EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(2, 2)).GetString()), L"2.50");
@@ -282,11 +285,37 @@ TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawing
     EXPECT_NEAR(total->getVal(), 2.5, 1e-9) << "the missing drawing counts nothing";
 }
 
+TEST_F(FloorAreaSheetTest, TakenOverRoomsAreSortedByNumberAsTextAndTotalledBySector) {
+    const struct {
+        const wchar_t* number;
+        double x;
+    } rooms[] = {{L"10", 0}, {L"2", 10}, {L"1", 20}};
+    for (const auto& r : rooms) {
+        wallBox(r.x, 0, r.x + 4, 3);
+        setNextRoomNumber(r.number);
+        run("ZEVA_AREA_ROOM\n" + std::to_string(r.x + 2) + ",1.5\n\n");
+    }
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto* page = dynamic_cast<QzUiCompositeProperty*>(sheet.getProperty(1052));
+    ASSERT_NE(page, nullptr);
+    page->childWasChanged(sheet.getProperty(1087), 0);
+    auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+    ASSERT_EQ(g.getVal().GetSize(), 3) << kv::toUtf8(transcript());
+    std::vector<std::wstring> order;
+    for (int i = 0; i < 3; ++i) order.push_back(g.getVal()[i].roomNumber.GetString());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"1", L"10", L"2"}));
+    auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1095));
+    ASSERT_NE(total, nullptr);
+    EXPECT_NEAR(total->getVal(), 36.0, 1e-6) << "three rooms of 4 x 3";
+}
+
 TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRecord) {
     JnDbAreaFloorData d = houseRecord();
     d.getGFA().byDifference = 1;
     d.resetModifiedFlag();
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& dd) { dd.cancel(); });
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047},
+                                            [](kvui::DialogDriver& dd) { dd.cancel(); });
     EXPECT_FALSE(JnUiAreasDialogManager::instance().editFloorArea(1, d));
     EXPECT_EQ(d.state(), 0u) << "Cancel writes nothing back";
     EXPECT_EQ(d.getGFA().byDifference, 1);
@@ -353,7 +382,7 @@ TEST_F(OlderTotalsTest, CentimetreDrawingShowsSquareMetresAndEmptyOtherDrawingsS
     JnDbFloorPlanAreaExtData e;
     e.areaA = 3;
     e.areaC = 1;
-    eg->getVal().Add(e);  // the current drawing
+    eg->getVal().Add(e); // the current drawing
     ext.updateTotals();
     EXPECT_NEAR(shown(ext, 1139), 0.0004, 1e-12) << "4 cm² in square metres";
     eg->afterDeleteRowCol(QzCellID(1, 0));

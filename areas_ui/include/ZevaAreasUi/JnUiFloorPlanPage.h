@@ -14,7 +14,7 @@ class KV_EXPORT JnUiFloorPlanPage : public QzUiPropertyPage {
 public:
     struct Ids {
         unsigned listRadio, computedRadio, grid, extGrid, show;
-        unsigned picks[2];  // 0: none
+        unsigned picks[2]; // 0: none
         unsigned help;
     };
     JnUiFloorPlanPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, const Ids& ids);

@@ -56,7 +56,8 @@ void JnUiExtFPGrid::updateGridFromValue() {
             double value = values[k] * factor, precision = mAreaValue;
             if (mRoundingType > 0) {
                 double rounded = value;
-                JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaValue, value, rounded, &precision);
+                JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaValue, value, rounded,
+                                                             &precision);
                 value = rounded;
             }
             setItemText(QzCellID(row, k + 2), extFloorAreaText(value, precision));
@@ -76,7 +77,8 @@ bool JnUiExtFPGrid::afterInsertRowCol(const QzCellID& cell) {
     CString filter;
     filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", zeva::areas::baseUiText(10581).GetString(),
                   zeva::areas::baseUiText(10582).GetString());
-    CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), parent);
+    CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(),
+                       parent);
     if (dialog.DoModal() == IDOK) {
         Invalidate(TRUE);
         JnDbFloorPlanAreaExtData entry;
@@ -84,7 +86,7 @@ bool JnUiExtFPGrid::afterInsertRowCol(const QzCellID& cell) {
         const areaType type = getId() == 1120 ? kCFA : getId() == 1121 ? kNFA : kGFA;
         if (entry.initData(type) == Korv::eOk)
             getVal().Add(entry);
-        else  // no floor area in it, or not readable at all: nothing is added
+        else // no floor area in it, or not readable at all: nothing is added
             MessageBoxW(parent->GetSafeHwnd(), zeva::areas::text(5048).GetString(),
                         zeva::areas::text(5036).GetString(), MB_OK);
     }

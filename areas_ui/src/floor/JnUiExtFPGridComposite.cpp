@@ -13,12 +13,8 @@ JnUiExtFPGridComposite::JnUiExtFPGridComposite(unsigned int id, unsigned int gri
     double length = 0.01, volume = 0.01;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     addProperty(new JnUiExtFPGrid(gridId, 6));
-    for (unsigned int counterId : {totalId, aId, bId, cId}) {
-        auto* counter = new QzUiDistPrecStatic(counterId);
-        counter->setPrecision(mAreaValue);
-        counter->setUnits(2);
-        addProperty(counter);
-    }
+    for (unsigned counterId : {totalId, aId, bId, cId})
+        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiExtFPGridComposite::~JnUiExtFPGridComposite() = default;
@@ -33,7 +29,7 @@ void JnUiExtFPGridComposite::updateTotals() {
     for (QzUiDistPrecStatic* counter : counters)
         if (counter == nullptr) return;
     const QzArray<JnDbFloorPlanAreaExtData>& entries = grid->getVal();
-    double sums[4] = {0, 0, 0, 0};  // total, a, b, c
+    double sums[4] = {0, 0, 0, 0}; // total, a, b, c
     for (int i = 0; i < entries.GetSize(); ++i) {
         const JnDbFloorPlanAreaExtData& e = entries.GetAt(i);
         double factor = 1.0;
@@ -43,7 +39,8 @@ void JnUiExtFPGridComposite::updateTotals() {
             sums[k + 1] += parts[k];
             sums[0] += parts[k];
         }
-        if (mRoundingType > 0) zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 4);
+        if (mRoundingType > 0)
+            zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 4);
     }
     for (int k = 0; k < 4; ++k) counters[k]->setVal(sums[k]);
 }

@@ -7,18 +7,15 @@
 
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 
-JnUiExtFPGridComposite_2016::JnUiExtFPGridComposite_2016(unsigned int id, unsigned int gridId, unsigned int totalId,
-                                                         unsigned int rId, unsigned int sId)
+JnUiExtFPGridComposite_2016::JnUiExtFPGridComposite_2016(unsigned int id, unsigned int gridId,
+                                                         unsigned int totalId, unsigned int rId,
+                                                         unsigned int sId)
     : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId) {
     double length = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     addProperty(new JnUiExtFPGrid(gridId, 5));
-    for (unsigned int counterId : {totalId, rId, sId}) {
-        auto* counter = new QzUiDistPrecStatic(counterId);
-        counter->setPrecision(mAreaValue);
-        counter->setUnits(2);
-        addProperty(counter);
-    }
+    for (unsigned counterId : {totalId, rId, sId})
+        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiExtFPGridComposite_2016::~JnUiExtFPGridComposite_2016() = default;
@@ -30,7 +27,7 @@ void JnUiExtFPGridComposite_2016::updateTotals() {
                                        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mSId))};
     if (grid == nullptr || counters[0] == nullptr || counters[1] == nullptr || counters[2] == nullptr) return;
     const QzArray<JnDbFloorPlanAreaExtData>& entries = grid->getVal();
-    double sums[3] = {0, 0, 0};  // total, R, S
+    double sums[3] = {0, 0, 0}; // total, R, S
     for (int i = 0; i < entries.GetSize(); ++i) {
         const JnDbFloorPlanAreaExtData& e = entries.GetAt(i);
         double factor = 1.0;
@@ -39,7 +36,8 @@ void JnUiExtFPGridComposite_2016::updateTotals() {
         sums[1] += r;
         sums[2] += s;
         sums[0] += r + s;
-        if (mRoundingType > 0) zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 3);
+        if (mRoundingType > 0)
+            zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 3);
     }
     for (int k = 0; k < 3; ++k) counters[k]->setVal(sums[k]);
 }

@@ -22,7 +22,8 @@ bool isDin2016() { return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType
 // ---- gross floor area ----
 
 JnUiGFAPage::JnUiGFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1071, 1072, 1098, 1119, 1062, {1073, 0}, 11047}) {
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
+                        {1071, 1072, 1098, 1119, 1062, {1073, 0}, 11047}) {
     addProperty(new QzUiBitmapButton(1073));
     addProperty(new QzUiBitmapButton(1062, moduleName));
     if (isDin2016()) {
@@ -39,7 +40,8 @@ JnUiGFAPage::~JnUiGFAPage() = default;
 // ---- construction floor area ----
 
 JnUiCFAPage::JnUiCFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1078, 1074, 1308, 1120, 1082, {1080, 1310}, 11057}) {
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
+                        {1078, 1074, 1308, 1120, 1082, {1080, 1310}, 11057}) {
     for (unsigned id : {1080u, 1310u, 1082u}) addProperty(new QzUiBitmapButton(id, moduleName));
     if (isDin2016()) {
         addProperty(new JnUiGridTotalsComposite_2016(1304, 1308, 1132, 1526, 1525, 0));
@@ -61,7 +63,8 @@ const unsigned kNfaCounters[] = {1117, 1100, 1101};
 } // namespace
 
 JnUiNFAPage::JnUiNFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1086, 1090, 1309, 1121, 1085, {1087, 0}, 11052}),
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
+                        {1086, 1090, 1309, 1121, 1085, {1087, 0}, 11052}),
       mDin2016(isDin2016()) {
     double length = 0.01, volume = 0.01;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
@@ -72,12 +75,7 @@ JnUiNFAPage::JnUiNFAPage(const CString& moduleName, UINT templateId, UINT resize
         counters.insert(counters.end(), std::begin(kNfaCounters2016), std::end(kNfaCounters2016));
     else
         counters.insert(counters.end(), std::begin(kNfaCounters), std::end(kNfaCounters));
-    for (unsigned id : counters) {
-        auto* counter = new QzUiDistPrecStatic(id);
-        counter->setPrecision(mAreaValue);
-        counter->setUnits(2);
-        addProperty(counter);
-    }
+    for (unsigned id : counters) zeva::areas::floor::addAreaCounter(*this, id, mAreaValue);
     if (mDin2016)
         addProperty(new JnUiExtFPGridComposite_2016(1307, 1121, 1104, 1516, 1519));
     else
@@ -128,12 +126,12 @@ void JnUiNFAPage::updateTotals() {
     if (grid == nullptr) return;
     const QzArray<JnDbFloorPlanAreaDwgDataNFA> entries = grid->getVal();
     const wchar_t* sectors = mDin2016 ? L"RS" : L"abc";
-    const int n = mDin2016 ? 3 : 4;  // the total, then one per sector
-    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(kNfaTotal)), nullptr, nullptr,
-                                       nullptr};
+    const int n = mDin2016 ? 3 : 4; // the total, then one per sector
+    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(kNfaTotal)), nullptr,
+                                       nullptr, nullptr};
     for (int k = 1; k < n; ++k)
-        counters[k] =
-            dynamic_cast<QzUiDistPrecStatic*>(getProperty(mDin2016 ? kNfaCounters2016[k - 1] : kNfaCounters[k - 1]));
+        counters[k] = dynamic_cast<QzUiDistPrecStatic*>(
+            getProperty(mDin2016 ? kNfaCounters2016[k - 1] : kNfaCounters[k - 1]));
     for (int k = 0; k < n; ++k)
         if (counters[k] == nullptr && entries.GetSize() > 0) return;
     double sums[4] = {0, 0, 0, 0};

@@ -31,8 +31,7 @@ const unsigned kNfaList = 1086, kNfaComputed = 1090, kNfaGrid = 1309, kNfaExt = 
 const unsigned kStyleCombo = 1182;
 const unsigned kApplyButton = 12321, kHelpButton = 9;
 
-template <class C>
-C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
+template <class C> C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
     return dynamic_cast<C*>(sheet.getProperty(id));
 }
 
@@ -73,8 +72,7 @@ BOOL JnUiFloorAreasPropertySheet::OnInitDialog() {
         const int w = helpRect.Width();
         const int x = sheetRect.Width() / 2 - static_cast<int>(w * 1.5);
         CWnd* row[] = {ok, cancel, help};
-        for (int k = 0; k < 3; ++k)
-            row[k]->MoveWindow(x + k * w, okRect.top, w, okRect.Height(), TRUE);
+        for (int k = 0; k < 3; ++k) row[k]->MoveWindow(x + k * w, okRect.top, w, okRect.Height(), TRUE);
     }
     SetWindowText(zeva::areas::text(5036).GetString());
     return result;
@@ -91,8 +89,8 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
     if (auto* style = floorControl<QzUiStringComboBox>(*this, kStyleCombo)) {
         if (data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
-            ok = QzUiStyleManager::instance().getStyleName(ZevaDictAreaFloorStyle::desc(), data.styleId(), name,
-                                                           nullptr) &&
+            ok = QzUiStyleManager::instance().getStyleName(ZevaDictAreaFloorStyle::desc(), data.styleId(),
+                                                           name, nullptr) &&
                  ok;
             style->setVal(name);
         }
@@ -109,8 +107,10 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
         computedSeen = true;
         return 1;
     };
-    const int types[3] = {mode(data.getGFA().byDifference), mode(data.getCFA().byDifference), mode(nfa.byDifference)};
-    const unsigned radios[3][2] = {{kGfaList, kGfaComputed}, {kCfaList, kCfaComputed}, {kNfaList, kNfaComputed}};
+    const int types[3] = {mode(data.getGFA().byDifference), mode(data.getCFA().byDifference),
+                          mode(nfa.byDifference)};
+    const unsigned radios[3][2] = {
+        {kGfaList, kGfaComputed}, {kCfaList, kCfaComputed}, {kNfaList, kNfaComputed}};
     for (int k = 0; k < 3; ++k) {
         auto* list = floorControl<QzUiButton>(*this, radios[k][0]);
         auto* computed = floorControl<QzUiButton>(*this, radios[k][1]);
@@ -141,8 +141,9 @@ bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
     bool ok = true;
     if (auto* style = floorControl<QzUiStringComboBox>(*this, kStyleCombo)) {
         KvDbObjectId id;
-        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaFloorStyle::desc(), style->getVal(), id, nullptr) && id.isValid() &&
-            !id.isNull())
+        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaFloorStyle::desc(), style->getVal(), id,
+                                                    nullptr) &&
+            id.isValid() && !id.isNull())
             data.setStyleId(id);
     } else {
         ok = false;
@@ -216,13 +217,13 @@ bool JnUiFloorAreasPropertySheet::listSum(Area area, double& value) {
 // The difference rule reads the other two areas as lists only: a computed
 // area never asks another computed area, so no record can make it loop.
 bool JnUiFloorAreasPropertySheet::computeArea(Area area, double& value) {
-    if (floorControl<QzUiButton>(*this, area == Area::kGross ? kGfaList : area == Area::kConstruction ? kCfaList
-                                                                                                       : kNfaList) ==
-        nullptr)
+    if (floorControl<QzUiButton>(*this, area == Area::kGross          ? kGfaList
+                                        : area == Area::kConstruction ? kCfaList
+                                                                      : kNfaList) == nullptr)
         return false;
     if (isListMode(area)) return listSum(area, value);
-    const Area others[3][2] = {{Area::kConstruction, Area::kNet}, {Area::kGross, Area::kNet},
-                               {Area::kGross, Area::kConstruction}};
+    const Area others[3][2] = {
+        {Area::kConstruction, Area::kNet}, {Area::kGross, Area::kNet}, {Area::kGross, Area::kConstruction}};
     const Area first = others[static_cast<int>(area)][0], second = others[static_cast<int>(area)][1];
     double a = 0, b = 0;
     if (!isListMode(first) || !isListMode(second) || !listSum(first, a) || !listSum(second, b)) return false;
@@ -231,7 +232,9 @@ bool JnUiFloorAreasPropertySheet::computeArea(Area area, double& value) {
 }
 
 bool JnUiFloorAreasPropertySheet::computeGFA(double& value) { return computeArea(Area::kGross, value); }
-bool JnUiFloorAreasPropertySheet::computeCFA(double& value) { return computeArea(Area::kConstruction, value); }
+bool JnUiFloorAreasPropertySheet::computeCFA(double& value) {
+    return computeArea(Area::kConstruction, value);
+}
 bool JnUiFloorAreasPropertySheet::computeNFA(double& value) { return computeArea(Area::kNet, value); }
 
 JnDbFloorPlanAreaDwgDataNFA JnUiFloorAreasPropertySheet::computedNFARow(double value) const {
@@ -280,7 +283,8 @@ bool JnUiFloorAreasPropertySheet::checkSingleComputed(unsigned int computedRadio
         if (computed[k] == computedRadio) position = k;
     }
     if (count <= 1) return true;
-    MessageBoxW(GetSafeHwnd(), zeva::areas::text(4010).GetString(), zeva::areas::text(5036).GetString(), MB_OK);
+    MessageBoxW(GetSafeHwnd(), zeva::areas::text(4010).GetString(), zeva::areas::text(5036).GetString(),
+                MB_OK);
     setRadio(computedRadio, 0);
     if (position >= 0) setRadio(lists[position], 1);
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -288,17 +292,19 @@ bool JnUiFloorAreasPropertySheet::checkSingleComputed(unsigned int computedRadio
 }
 
 bool JnUiFloorAreasPropertySheet::askDiscardRows() {
-    return MessageBoxW(GetSafeHwnd(), zeva::areas::text(4011).GetString(), zeva::areas::baseUiText(10901).GetString(),
-                       MB_YESNO | MB_ICONWARNING) == IDYES;
+    return MessageBoxW(GetSafeHwnd(), zeva::areas::text(4011).GetString(),
+                       zeva::areas::baseUiText(10901).GetString(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void JnUiFloorAreasPropertySheet::updateCurrentTotals(unsigned compositeId) {
     if (auto* plain = floorControl<JnUiGridTotalsComposite>(*this, compositeId)) plain->updateTotals();
-    if (auto* din2016 = floorControl<JnUiGridTotalsComposite_2016>(*this, compositeId)) din2016->updateTotals();
+    if (auto* din2016 = floorControl<JnUiGridTotalsComposite_2016>(*this, compositeId))
+        din2016->updateTotals();
 }
 
 void JnUiFloorAreasPropertySheet::updateNFATotals() {
-    if (auto* page = floorControl<JnUiNFAPage>(*this, mCollectionType == 2 ? 11073 : 1052)) page->updateTotals();
+    if (auto* page = floorControl<JnUiNFAPage>(*this, mCollectionType == 2 ? 11073 : 1052))
+        page->updateTotals();
 }
 
 void JnUiFloorAreasPropertySheet::setComputedMode(unsigned int computedRadio) {
@@ -426,8 +432,10 @@ void JnUiFloorAreasPropertySheet::syncExternalFloorPlans(unsigned int gridId) {
             if (row < other->getVal().GetSize()) other->getVal().RemoveAt(row);
     }
     for (unsigned id : others) {
-        if (auto* plain = floorControl<JnUiExtFPGridComposite>(*this, extComposite(id))) plain->updateTotals();
-        if (auto* din2016 = floorControl<JnUiExtFPGridComposite_2016>(*this, extComposite(id))) din2016->updateTotals();
+        if (auto* plain = floorControl<JnUiExtFPGridComposite>(*this, extComposite(id)))
+            plain->updateTotals();
+        if (auto* din2016 = floorControl<JnUiExtFPGridComposite_2016>(*this, extComposite(id)))
+            din2016->updateTotals();
     }
 }
 
@@ -444,7 +452,8 @@ void JnUiFloorAreasPropertySheet::enablePickButtons(bool enable, unsigned int ra
     for (CWnd* b : buttons)
         if (b->GetSafeHwnd()) b->EnableWindow(enable ? TRUE : FALSE);
     // The show button follows the selection: this call can only switch it off.
-    if (showButton->GetSafeHwnd() && showButton->IsWindowEnabled()) showButton->EnableWindow(enable ? TRUE : FALSE);
+    if (showButton->GetSafeHwnd() && showButton->IsWindowEnabled())
+        showButton->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void JnUiFloorAreasPropertySheet::enableNFAButtons(bool enable) {

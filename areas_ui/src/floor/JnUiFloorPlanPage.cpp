@@ -8,7 +8,8 @@ namespace {
 const wchar_t kFloorGridSection[] = L"Areas_FloorAreas\\Dialog";
 } // namespace
 
-JnUiFloorPlanPage::JnUiFloorPlanPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, const Ids& ids)
+JnUiFloorPlanPage::JnUiFloorPlanPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
+                                     const Ids& ids)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId), mIds(ids) {
     for (unsigned id : {ids.listRadio, ids.computedRadio}) {
         auto* radio = new QzUiButton(id, false);
@@ -24,7 +25,9 @@ int JnUiFloorPlanPage::radioValue(unsigned id) const {
     return radio != nullptr ? radio->getVal() : 0;
 }
 
-QzUiGridCtrl* JnUiFloorPlanPage::currentGrid() const { return dynamic_cast<QzUiGridCtrl*>(getProperty(mIds.grid)); }
+QzUiGridCtrl* JnUiFloorPlanPage::currentGrid() const {
+    return dynamic_cast<QzUiGridCtrl*>(getProperty(mIds.grid));
+}
 
 void JnUiFloorPlanPage::enableControl(unsigned id, bool enable) {
     auto* window = dynamic_cast<CWnd*>(getProperty(id));

@@ -31,10 +31,18 @@ inline bool drawingAreaFactor(const CString& path, double& factor) {
     return true;
 }
 
+// A counter of areas, shown with the area precision in decimal format.
+inline void addAreaCounter(QzUiCompositeProperty& owner, unsigned id, double precision) {
+    auto* counter = new QzUiDistPrecStatic(id);
+    counter->setPrecision(precision);
+    counter->setUnits(2);
+    owner.addProperty(counter);
+}
+
 // Rounds the first `n` sums in place with the drawing's area rounding and
 // gives each counter the precision the rounding used.
-inline void roundRunningSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters,
-                             int n) {
+inline void roundRunningSums(short roundingType, double areaValue, double* sums,
+                             QzUiDistPrecStatic* const* counters, int n) {
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     for (int k = 0; k < n; ++k) {
         double decimals = areaValue, rounded = sums[k];
@@ -46,7 +54,8 @@ inline void roundRunningSums(short roundingType, double areaValue, double* sums,
 
 // Rounds finished sums once: without a rounding type to the area precision,
 // keeping the counters' precision; with one like the running sums.
-inline void roundSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters, int n) {
+inline void roundSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters,
+                      int n) {
     if (roundingType > 0) {
         roundRunningSums(roundingType, areaValue, sums, counters, n);
         return;

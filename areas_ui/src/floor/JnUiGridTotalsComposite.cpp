@@ -16,12 +16,8 @@ JnUiGridTotalsComposite::JnUiGridTotalsComposite(unsigned int id, unsigned int g
     auto* grid = new JnUiFloorAreaGrid(gridId, signColumn);
     grid->setColumnCount(signColumn != 0 ? 7 : 6, true);
     addProperty(grid);
-    for (unsigned int counterId : {totalId, aId, bId, cId}) {
-        auto* counter = new QzUiDistPrecStatic(counterId);
-        counter->setPrecision(mAreaValue);
-        counter->setUnits(2);
-        addProperty(counter);
-    }
+    for (unsigned counterId : {totalId, aId, bId, cId})
+        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiGridTotalsComposite::~JnUiGridTotalsComposite() = default;
@@ -38,7 +34,7 @@ void JnUiGridTotalsComposite::updateTotals() {
                                        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mCId))};
     for (QzUiDistPrecStatic* counter : counters)
         if (counter == nullptr && entries.GetSize() > 0) return;
-    double sums[4] = {0, 0, 0, 0};  // total, a, b, c
+    double sums[4] = {0, 0, 0, 0}; // total, a, b, c
     for (int i = 0; i < entries.GetSize(); ++i) {
         const JnDbFloorPlanAreaDwgData& e = entries.GetAt(i);
         const double v = e.sign == '+' ? e.area : -e.area;
