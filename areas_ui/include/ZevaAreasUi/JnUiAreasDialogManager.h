@@ -12,6 +12,7 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+class JnDbAreaFloorData;
 class JnDbAreaRoomGroupData;
 class JnDbVBData;
 class KvDbEntity;
@@ -59,6 +60,12 @@ public:
     /// defaults file's "AREA_EVAL", then the built-in folder); true.
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
                          CString& grv, CString& din2016Gfa, CString& din2016TableCol, CString& din2016Grv);
+
+    // ---- the floor-areas sheet ----
+    /// The floor-areas sheet on `data` in mode 0 (a new floor area: all three
+    /// areas start as lists) or 1 (edit); on OK the record gets the sheet's
+    /// values. True on OK.
+    bool editFloorArea(int mode, JnDbAreaFloorData& data);
 
     // ---- the room sheet ----
     /// The room sheet on `data` in mode 0 (a new room), 1 (one room) or 2

@@ -15,7 +15,10 @@ CString floorAreaText(double value) {
 
 JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, signColumn != 0 ? 7 : 6, 1, 1, CString(), false),
-      mSignColumn(signColumn) {}
+      mSignColumn(signColumn) {
+    // In the list mode a new row is how the user asks for more floor plans.
+    setAllowAddRows(true);
+}
 
 JnUiFloorAreaGrid::~JnUiFloorAreaGrid() = default;
 

@@ -1,26 +1,22 @@
 /// \file The current drawing's floor-area grid and its DIN 277 (2016) totals.
 #include "ZevaAreasUi/JnUiGridTotalsComposite_2016.h"
 
-#include "ZevaAreasUi/JnUiAreasDialogManager.h"
-#include "ZevaAreasUi/JnUiFloorAreaGrid.h"
-#include "ZevaBaseUi/QzUiStatic.h"
-#include "kvdb/KvDbHostApplicationServices.h"
-#include "qelbase/QelGeTol.h"
+#include "JnUiFloorTotalsSupport.h"
 
-JnUiGridTotalsComposite_2016::JnUiGridTotalsComposite_2016(unsigned int id, unsigned int gridId, unsigned int totalId,
-                                                           unsigned int rId, unsigned int sId, int signColumn)
-    : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId), mSignColumn(signColumn) {
+#include "ZevaAreasUi/JnUiFloorAreaGrid.h"
+
+JnUiGridTotalsComposite_2016::JnUiGridTotalsComposite_2016(unsigned int id, unsigned int gridId,
+                                                           unsigned int totalId, unsigned int rId,
+                                                           unsigned int sId, int signColumn)
+    : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId),
+      mSignColumn(signColumn) {
     double length = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     auto* grid = new JnUiFloorAreaGrid(gridId, signColumn);
     grid->setColumnCount(signColumn != 0 ? 7 : 6, true);
     addProperty(grid);
-    for (unsigned int counterId : {totalId, rId, sId}) {
-        auto* counter = new QzUiDistPrecStatic(counterId);
-        counter->setPrecision(mAreaValue);
-        counter->setUnits(2);
-        addProperty(counter);
-    }
+    for (unsigned counterId : {totalId, rId, sId})
+        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiGridTotalsComposite_2016::~JnUiGridTotalsComposite_2016() = default;
@@ -36,7 +32,7 @@ void JnUiGridTotalsComposite_2016::updateTotals() {
     auto* r = dynamic_cast<QzUiDistPrecStatic*>(getProperty(mRId));
     auto* s = dynamic_cast<QzUiDistPrecStatic*>(getProperty(mSId));
     if (entries.GetSize() > 0 && (total == nullptr || r == nullptr || s == nullptr)) return;
-    double sums[3] = {0, 0, 0};  // total, R, S
+    double sums[3] = {0, 0, 0}; // total, R, S
     for (int i = 0; i < entries.GetSize(); ++i) {
         const JnDbFloorPlanAreaDwgData& e = entries.GetAt(i);
         const double v = e.sign == '+' ? e.area : -e.area;
@@ -47,18 +43,9 @@ void JnUiGridTotalsComposite_2016::updateTotals() {
     if (scaling == 1)
         for (double& v : sums) v *= f * f;
     QzUiDistPrecStatic* counters[3] = {total, r, s};
-    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
-    for (int k = 0; k < 3; ++k) {
-        double rounded = sums[k];
-        if (mRoundingType <= 0) {
-            manager.roundArea(0, mAreaValue, sums[k], rounded);
-        } else {
-            double decimals = mAreaValue;
-            manager.roundArea(mRoundingType, mAreaValue, sums[k], rounded, &decimals);
-            if (counters[k] != nullptr) counters[k]->setPrecision(decimals);
-        }
-        if (counters[k] != nullptr) counters[k]->setVal(rounded);
-    }
+    zeva::areas::floor::roundSums(mRoundingType, mAreaValue, sums, counters, 3);
+    for (int k = 0; k < 3; ++k)
+        if (counters[k] != nullptr) counters[k]->setVal(sums[k]);
 }
 
 bool JnUiGridTotalsComposite_2016::initialize() {

@@ -1,0 +1,393 @@
+// The floor-areas sheet: list and computed modes of the gross, construction
+// and net floor areas, the confirmations of a switch, the lists of other
+// drawings kept in step, the record written back after OK, and the totals of
+// the older DIN 277 editions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaAreasUi/JnUiExtFPGridComposite.h"
+#include "ZevaAreasUi/JnUiFloorAreaGrid.h"
+#include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaAreasUi/JnUiGridTotalsComposite.h"
+#include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiStatic.h"
+#include "kvbase/strings.h"
+#include "kvui/UiDriver.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+class FloorAreaSheetTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(ZevaDbVarsAreasQuantities::kDin277_2005);
+        vars->setAreaPrecision(2);
+        vars->setUseAreaRounding(false);
+        vars->close();
+    }
+    static JnDbFloorPlanAreaDwgData plan(char sign, wchar_t kind, double area) {
+        JnDbFloorPlanAreaDwgData e;
+        e.sign = sign;
+        e.areaClass = kind;
+        e.area = area;
+        return e;
+    }
+    // GFA rows 100 '+', 20 '-', 5 '+' and one CFA row of 15, all listed.
+    static JnDbAreaFloorData houseRecord() {
+        JnDbAreaFloorData d;
+        d.getGFA().dwgData.Add(plan('+', L'a', 100));
+        d.getGFA().dwgData.Add(plan('-', L'b', 20));
+        d.getGFA().dwgData.Add(plan('+', L'a', 5));
+        d.getCFA().dwgData.Add(plan('+', L'a', 15));
+        return d;
+    }
+    static int radio(JnUiFloorAreasPropertySheet& s, unsigned id) {
+        auto* b = dynamic_cast<QzUiButton*>(s.getProperty(id));
+        return b != nullptr ? b->getVal() : -1;
+    }
+    // What a click on a mode radio leaves in the pair before the sheet hears of it.
+    static void choose(JnUiFloorAreasPropertySheet& s, unsigned chosen, unsigned other) {
+        dynamic_cast<QzUiButton*>(s.getProperty(chosen))->setVal(1);
+        dynamic_cast<QzUiButton*>(s.getProperty(other))->setVal(0);
+        s.childWasChanged(s.getProperty(chosen), 0);
+    }
+    template <class G> static G& grid(JnUiFloorAreasPropertySheet& s, unsigned id) {
+        auto* g = dynamic_cast<G*>(s.getProperty(id));
+        EXPECT_NE(g, nullptr) << id;
+        return *g;
+    }
+    static double nfaArea(JnUiFloorAreasPropertySheet& s) {
+        auto& g = grid<JnUiNFACurrentFloorPlanGrid>(s, 1309);
+        return g.getVal().GetSize() == 1 ? g.getVal()[0].area : -1;
+    }
+};
+
+TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    EXPECT_FALSE(sheet.setData(houseRecord())) << "no display page yet: the style combo is missing";
+    EXPECT_EQ(radio(sheet, 1071), 1);
+    choose(sheet, 1090, 1086); // empty room list: nothing to confirm
+    EXPECT_NEAR(nfaArea(sheet), 70.0, 1e-9) << "100 - 20 + 5 - 15";
+    EXPECT_EQ(
+        std::wstring(grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309).getVal()[0].description.GetString()),
+        std::wstring(zeva::areas::text(1865).GetString()));
+
+    // One more construction floor plan of 5 (as a pick appends it).
+    auto& cfa = grid<JnUiFloorAreaGrid>(sheet, 1308);
+    cfa.getVal().Add(plan('+', L'a', 5));
+    sheet.childWasChanged(&cfa, 1);
+    EXPECT_NEAR(nfaArea(sheet), 65.0, 1e-9);
+
+    JnDbAreaFloorData out;
+    sheet.getData(out);
+    EXPECT_EQ(out.getNFA().byDifference, 1);
+    EXPECT_EQ(out.getGFA().byDifference, 0);
+    EXPECT_EQ(out.getCFA().dwgData.GetSize(), 2);
+    const uint64_t areas =
+        JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
+    EXPECT_EQ(out.state() & areas, areas);
+}
+
+TEST_F(FloorAreaSheetTest, SecondComputedAreaIsRefusedAndADeclinedSwitchKeepsTheRows) {
+    JnDbAreaFloorData d = houseRecord();
+    d.getGFA().dwgData.RemoveAll();
+    d.getGFA().byDifference = 1;
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(d);
+    ASSERT_EQ(radio(sheet, 1072), 1);
+
+    std::wstring shown;
+    kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        shown = r.text;
+        return IDOK;
+    });
+    choose(sheet, 1074, 1078);
+    EXPECT_EQ(shown, std::wstring(zeva::areas::text(4010).GetString()));
+    EXPECT_EQ(radio(sheet, 1074), 0) << "the click is undone";
+    EXPECT_EQ(radio(sheet, 1078), 1);
+    EXPECT_EQ(grid<JnUiFloorAreaGrid>(sheet, 1308).getVal().GetSize(), 1);
+    // The next change makes the computed gross row (an empty computed list gets one).
+    sheet.childWasChanged(sheet.getProperty(1308), 0);
+    ASSERT_EQ(grid<JnUiFloorAreaGrid>(sheet, 1098).getVal().GetSize(), 1);
+
+    // Back to the gross list: the computed row would go, and No keeps it.
+    kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        shown = r.text;
+        return IDNO;
+    });
+    choose(sheet, 1071, 1072);
+    EXPECT_EQ(shown, std::wstring(zeva::areas::text(4011).GetString()));
+    EXPECT_EQ(radio(sheet, 1072), 1);
+    EXPECT_EQ(radio(sheet, 1071), 0);
+    ASSERT_EQ(grid<JnUiFloorAreaGrid>(sheet, 1098).getVal().GetSize(), 1);
+    EXPECT_NEAR(grid<JnUiFloorAreaGrid>(sheet, 1098).getVal()[0].area, 15.0, 1e-9) << "CFA 15 + an empty NFA";
+    EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
+}
+
+TEST_F(FloorAreaSheetTest, StoredRecordsThatCannotBeComputedNeverLoop) {
+    // Two computed areas: the first stays computed, the other is shown as its list.
+    JnDbAreaFloorData two = houseRecord();
+    two.getGFA().byDifference = 1;
+    two.getNFA().byDifference = 1;
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(two);
+    EXPECT_EQ(radio(sheet, 1072), 1);
+    EXPECT_EQ(radio(sheet, 1090), 0);
+    EXPECT_EQ(radio(sheet, 1086), 1);
+    double v = 0;
+    EXPECT_TRUE(sheet.computeGFA(v));
+    EXPECT_NEAR(v, 15.0, 1e-9);
+
+    // A mode the sheet does not know leaves both radios off; nothing computes from it.
+    JnDbAreaFloorData odd = houseRecord();
+    odd.getCFA().byDifference = 7;
+    odd.getNFA().byDifference = 1;
+    JnUiFloorAreasPropertySheet other(nullptr, 0, 10008);
+    other.setData(odd);
+    EXPECT_EQ(radio(other, 1078) + radio(other, 1074), 0);
+    EXPECT_FALSE(other.computeCFA(v));
+    EXPECT_FALSE(other.computeNFA(v)) << "needs the construction list";
+    EXPECT_TRUE(other.computeGFA(v));
+    EXPECT_NEAR(v, 85.0, 1e-9);
+    other.childWasChanged(other.getProperty(1098), 0); // the refresh stops instead of recursing
+}
+
+TEST_F(FloorAreaSheetTest, OtherDrawingsStayInStepOnAllThreePages) {
+    testkit::TempDir dir("floor-sheet");
+    std::vector<std::wstring> files;
+    for (const char* name : {"a.dwg", "b.dwg", "c.dwg"}) {
+        files.push_back(dir.file(name));
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.saveAs(files.back().c_str()), Korv::eOk);
+    }
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto& gfa = grid<JnUiExtFPGrid>(sheet, 1119);
+    for (const std::wstring& f : files) {
+        JnDbFloorPlanAreaExtData e;
+        e.path = f.c_str();
+        gfa.getVal().Add(e);
+        sheet.childWasChanged(&gfa, 1);
+    }
+    for (unsigned id : {1120u, 1121u}) {
+        auto& other = grid<JnUiExtFPGrid>(sheet, id);
+        ASSERT_EQ(other.getVal().GetSize(), 3) << id;
+        EXPECT_EQ(std::wstring(other.getVal()[2].path.GetString()), files[2]);
+    }
+
+    // Row 2 deleted on the net page goes on all pages, once.
+    auto& nfa = grid<JnUiExtFPGrid>(sheet, 1121);
+    nfa.afterDeleteRowCol(QzCellID(2, 0));
+    EXPECT_EQ(nfa.lastDeletedRow(), 1);
+    sheet.childWasChanged(&nfa, 2);
+    sheet.childWasChanged(&nfa, 0); // a later edit of the same grid removes nothing more
+    for (unsigned id : {1119u, 1120u, 1121u}) {
+        auto& g = grid<JnUiExtFPGrid>(sheet, id);
+        ASSERT_EQ(g.getVal().GetSize(), 2) << id;
+        EXPECT_EQ(std::wstring(g.getVal()[1].path.GetString()), files[2]) << id;
+    }
+}
+
+TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheRecord) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(houseRecord());
+    sheet.enableMruAndPreview(false);
+    bool hasApply = true;
+    int okLeft = 0, cancelLeft = 0, helpLeft = 0, width = 0, sheetWidth = 0;
+    std::wstring caption;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        caption = d.caption();
+        hasApply = GetDlgItem(d.window(), 12321) != nullptr;
+        RECT s{}, ok{}, cancel{}, help{};
+        GetWindowRect(d.window(), &s);
+        GetWindowRect(GetDlgItem(d.window(), IDOK), &ok);
+        GetWindowRect(GetDlgItem(d.window(), IDCANCEL), &cancel);
+        GetWindowRect(GetDlgItem(d.window(), 9), &help);
+        POINT origin{0, 0};
+        ClientToScreen(d.window(), &origin); // the row is placed in client coordinates
+        okLeft = ok.left - origin.x;
+        cancelLeft = cancel.left - origin.x;
+        helpLeft = help.left - origin.x;
+        width = help.right - help.left;
+        sheetWidth = s.right - s.left;
+        EXPECT_TRUE(d.page(2));
+        d.click(1090);
+        d.ok();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(caption, std::wstring(zeva::areas::text(5036).GetString()));
+    EXPECT_FALSE(hasApply);
+    EXPECT_EQ(cancelLeft - okLeft, width);
+    EXPECT_EQ(helpLeft - cancelLeft, width);
+    EXPECT_LE(std::abs((okLeft + helpLeft + width) - sheetWidth), 1) << "the row sits in the middle";
+    JnDbAreaFloorData out;
+    sheet.getData(out);
+    EXPECT_EQ(out.getNFA().byDifference, 1);
+    ASSERT_EQ(out.getNFA().dwgData.GetSize(), 1);
+    EXPECT_NEAR(out.getNFA().dwgData[0].area, 70.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
+    testkit::TempDir dir("floor-ext-add");
+    const std::wstring empty = dir.file("empty.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.saveAs(empty.c_str()), Korv::eOk);
+    }
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto& gfa = grid<JnUiExtFPGrid>(sheet, 1119);
+    std::wstring message;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        for (const std::wstring& file : {empty, dir.file("missing.dwg")}) {
+            kvui::UiDriver::instance().expectFile(file);
+            kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+                message = r.text;
+                return IDOK;
+            });
+            EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
+            EXPECT_EQ(message, std::wstring(zeva::areas::text(5048).GetString()));
+            message.clear();
+        }
+        d.cancel();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(gfa.getVal().GetSize(), 0) << "nothing added";
+
+    // A listed drawing that is no longer there: "?" in the area cells, the path on dark red.
+    JnDbFloorPlanAreaExtData gone;
+    gone.path = dir.file("gone.dwg").c_str();
+    gone.areaA = 12;
+    JnDbFloorPlanAreaExtData here; // the current drawing
+    here.areaA = 2.5;
+    gfa.getVal().Add(gone);
+    gfa.getVal().Add(here);
+    gfa.updateGridFromValue();
+    for (int col = 2; col < 6; ++col)
+        EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
+    EXPECT_EQ(gfa.itemBkColour(QzCellID(1, 1)), RGB(150, 0, 0));
+    EXPECT_EQ(gfa.itemFgColour(QzCellID(1, 1)), RGB(255, 255, 255));
+    EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(2, 2)).GetString()), L"2.50");
+    EXPECT_NE(gfa.itemBkColour(QzCellID(2, 1)), RGB(150, 0, 0));
+    JnUiExtFPGridComposite& totals = *dynamic_cast<JnUiExtFPGridComposite*>(sheet.getProperty(1305));
+    totals.updateTotals();
+    auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1122));
+    ASSERT_NE(total, nullptr);
+    EXPECT_NEAR(total->getVal(), 2.5, 1e-9) << "the missing drawing counts nothing";
+}
+
+TEST_F(FloorAreaSheetTest, TakenOverRoomsAreSortedByNumberAsTextAndTotalledBySector) {
+    const struct {
+        const wchar_t* number;
+        double x;
+    } rooms[] = {{L"10", 0}, {L"2", 10}, {L"1", 20}};
+    for (const auto& r : rooms) {
+        wallBox(r.x, 0, r.x + 4, 3);
+        setNextRoomNumber(r.number);
+        run("ZEVA_AREA_ROOM\n" + std::to_string(r.x + 2) + ",1.5\n\n");
+    }
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto* page = dynamic_cast<QzUiCompositeProperty*>(sheet.getProperty(1052));
+    ASSERT_NE(page, nullptr);
+    page->childWasChanged(sheet.getProperty(1087), 0);
+    auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+    ASSERT_EQ(g.getVal().GetSize(), 3) << kv::toUtf8(transcript());
+    std::vector<std::wstring> order;
+    for (int i = 0; i < 3; ++i) order.push_back(g.getVal()[i].roomNumber.GetString());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"1", L"10", L"2"}));
+    auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1095));
+    ASSERT_NE(total, nullptr);
+    EXPECT_NEAR(total->getVal(), 36.0, 1e-6) << "three rooms of 4 x 3";
+}
+
+TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRecord) {
+    JnDbAreaFloorData d = houseRecord();
+    d.getGFA().byDifference = 1;
+    d.resetModifiedFlag();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047},
+                                            [](kvui::DialogDriver& dd) { dd.cancel(); });
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().editFloorArea(1, d));
+    EXPECT_EQ(d.state(), 0u) << "Cancel writes nothing back";
+    EXPECT_EQ(d.getGFA().byDifference, 1);
+
+    int gross = -1;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& dd) {
+        gross = dd.checked(1072);
+        dd.ok();
+    });
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().editFloorArea(0, d));
+    EXPECT_EQ(gross, 0) << "a new floor area starts with lists";
+    EXPECT_EQ(d.getGFA().byDifference, 0);
+    EXPECT_EQ(d.getGFA().dwgData.GetSize(), 3);
+}
+
+// ---- totals by the older categories ----
+
+class OlderTotalsTest : public FloorAreaSheetTest {
+protected:
+    static double shown(QzUiCompositeProperty& c, unsigned id) {
+        auto* s = dynamic_cast<QzUiDistPrecStatic*>(c.getProperty(id));
+        return s != nullptr ? s->getVal() : -999;
+    }
+};
+
+TEST_F(OlderTotalsTest, CurrentDrawingSumsBySignAndCategory) {
+    struct Case {
+        std::vector<JnDbFloorPlanAreaDwgData> rows;
+        double t, a, b, c;
+    };
+    const Case cases[] = {
+        {{plan('+', L'a', 100), plan('-', L'b', 20), plan('+', L'a', 5)}, 85, 105, -20, 0},
+        {{plan('+', L'R', 40), plan('+', L'c', 2)}, 42, 0, 0, 2},
+        {{}, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        JnUiGridTotalsComposite gfa(1303, 1098, 1092, 1096, 1099, 1102, 1);
+        auto* g = dynamic_cast<JnUiFloorAreaGrid*>(gfa.getProperty(1098));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->columns(), 7);
+        for (const auto& r : k.rows) g->getVal().Add(r);
+        gfa.childWasChanged(g, 0);
+        EXPECT_NEAR(shown(gfa, 1092), k.t, 1e-9);
+        EXPECT_NEAR(shown(gfa, 1096), k.a, 1e-9);
+        EXPECT_NEAR(shown(gfa, 1099), k.b, 1e-9);
+        EXPECT_NEAR(shown(gfa, 1102), k.c, 1e-9);
+    }
+}
+
+TEST_F(OlderTotalsTest, CentimetreDrawingShowsSquareMetresAndEmptyOtherDrawingsShowZeros) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk);
+    JnUiGridTotalsComposite cfa(1304, 1308, 1132, 1136, 1137, 1138, 0);
+    auto* g = dynamic_cast<JnUiFloorAreaGrid*>(cfa.getProperty(1308));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->columns(), 6);
+    g->getVal().Add(plan('+', L'a', 250000));
+    cfa.updateTotals();
+    EXPECT_NEAR(shown(cfa, 1132), 25.0, 1e-9);
+    EXPECT_NEAR(shown(cfa, 1136), 25.0, 1e-9);
+
+    JnUiExtFPGridComposite ext(1306, 1120, 1139, 1140, 1141, 1142);
+    auto* eg = dynamic_cast<JnUiExtFPGrid*>(ext.getProperty(1120));
+    ASSERT_NE(eg, nullptr);
+    JnDbFloorPlanAreaExtData e;
+    e.areaA = 3;
+    e.areaC = 1;
+    eg->getVal().Add(e); // the current drawing
+    ext.updateTotals();
+    EXPECT_NEAR(shown(ext, 1139), 0.0004, 1e-12) << "4 cm² in square metres";
+    eg->afterDeleteRowCol(QzCellID(1, 0));
+    ext.updateTotals();
+    for (unsigned id : {1139u, 1140u, 1141u, 1142u}) EXPECT_EQ(shown(ext, id), 0.0) << id;
+}
+
+} // namespace
