@@ -12,7 +12,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libfmt-dev nlohmann-json3-dev
   libgsf-1-dev
   libosmesa6-dev libglu1-mesa-dev
-  ccache python3 python3-ezdxf
+  ccache python3 python3-ezdxf python3-openpyxl
   libwmf-bin
 )
 

@@ -114,6 +114,7 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_EQ(d.text(1344), std::wstring(zeva::areas::text(5032).GetString()));
         EXPECT_TRUE(d.page(1));
+        d.select(1168, L"Area.xlt");  // the folder also holds the shipped templates
         buttonEnabled = IsWindowEnabled(d.control(1167)) != FALSE;
         d.click(1167);
         d.ok();
@@ -149,6 +150,7 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
                                          QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_TRUE(d.page(1));
+        d.select(1168, L"Vorlage.xltx");  // the folder also holds the shipped templates
         EXPECT_TRUE(IsWindowEnabled(d.control(1167))) << "a selected volume of the current drawing";
         d.click(1167);
         d.cancel();
@@ -172,6 +174,7 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079, false);
         EXPECT_TRUE(d.page(1));
+        d.select(1168, L"Area.xlt");  // the folder also holds the shipped templates
         d.click(1167);
         d.cancel();
     });

@@ -251,6 +251,7 @@ TEST_F(WorkbookTransferTest, ErrorsEndTheRunWithFalseAndAlertsSetBack) {
 }
 
 TEST_F(WorkbookTransferTest, NoSpreadsheetApplicationGivesFalse) {
+    uninstall();  // the host registers its own spreadsheet application at start
     TestOutput out;
     prepare(out);
     EXPECT_FALSE(out.writeToWorkbook());

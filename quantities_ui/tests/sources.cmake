@@ -25,3 +25,5 @@ pkg_check_modules(QUANTITIESUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 list(APPEND QUANTITIESUI_TEST_LINKS msxml qeldisplay testkitCompound PkgConfig::QUANTITIESUI_TEST_LIBXML2)
 list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS}
   ${CMAKE_CURRENT_LIST_DIR}/../../areas_ui/tests)
+# The workbook output base against the host's spreadsheet application.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiWorkbookTests.cpp)

@@ -30,6 +30,9 @@
 #ifdef KVHOST_HAS_UI
 #include "UiCommands.h"
 #endif
+#ifdef KVHOST_HAS_SPREADSHEET
+#include "SpreadsheetCommands.h"
+#endif
 #include "kvbase/HostAssertion.h"
 
 namespace kvhost {
@@ -246,6 +249,9 @@ bool Host::start() {
 #ifdef KVHOST_HAS_UI
     installUiCommands(*this);
 #endif
+#ifdef KVHOST_HAS_SPREADSHEET
+    installSpreadsheet(*this);
+#endif
     KvRxDynamicLinker* dl = linker();
     if (dl == nullptr) {
         mError = L"the host has no dynamic linker";
@@ -446,6 +452,9 @@ void Host::shutdown() {
     uninstallUi();
 #endif
     if (KvRxDynamicLinker* dl = linker()) dl->unloadAll();
+#ifdef KVHOST_HAS_SPREADSHEET
+    uninstallSpreadsheet();
+#endif
 #ifdef KVHOST_HAS_COM
     if (mComInitialized) CoUninitialize();
     mComInitialized = false;
@@ -465,7 +474,7 @@ namespace {
 const char* kUsage =
     "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
     "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
-    "              [--ui-policy fail|cancel]\n";
+    "              [--ui-policy fail|cancel] [--xl-save DIR]\n";
 
 // What each option does; --help prints it after the usage.
 const char* kOptionHelp =
@@ -479,6 +488,7 @@ const char* kOptionHelp =
     "  --transcript FILE   also writes what korvex prints into FILE at the end\n"
     "  --strict-modules    a module fails to load when a module it requires is missing\n"
     "  --ui-policy P       a dialog no script answers fails the run (fail, the default) or is cancelled\n"
+    "  --xl-save DIR       at the end writes each open workbook into DIR as .xlsx and as its text dump\n"
     "  --help, -h          prints this text\n"
     "\n"
     "$KORVEX_HOME is ~/.korvex unless set; $KORVEX_PRODUCT_DIR, $KORVEX_REGISTRY_DIR and\n"
@@ -524,6 +534,8 @@ int runMain(int argc, char** argv) {
                 return 2;
             }
             o.uiPolicy = v;
+        } else if (a == "--xl-save" && value(v)) {
+            o.xlSaveFolder = v;
         } else if (a == "--strict-modules") {
             o.strictRequiredModules = true;
         } else {
@@ -538,6 +550,16 @@ int runMain(int argc, char** argv) {
         ok = host.start();
         if (ok && !o.script.empty()) ok = host.runScript(o.script);
         error = host.error();
+#ifdef KVHOST_HAS_SPREADSHEET
+        // The workbooks the run left open, also after a failed script.
+        if (!o.xlSaveFolder.empty()) {
+            std::wstring saveError;
+            if (!saveWorkbooks(o.xlSaveFolder, saveError)) {
+                if (ok) error = saveError;
+                ok = false;
+            }
+        }
+#endif
     } catch (const kv::HostAssertion& e) {
         ok = false;
         error = L"host assertion: " + kv::fromUtf8(e.what());

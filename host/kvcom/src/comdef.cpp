@@ -13,11 +13,19 @@ _com_error::_com_error(HRESULT hr, std::wstring description, std::wstring source
 std::wstring _com_error::ErrorMessage() const {
     wchar_t buf[512] = {};
     if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       static_cast<DWORD>(mHr), 0, buf, 512, nullptr) > 0)
-        return buf;
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(mHr));
-    return L"Unknown error " + kv::fromUtf8(hex);
+                       static_cast<DWORD>(mHr), 0, buf, 512, nullptr) > 0) {
+        std::wstring text = buf;
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+        return text;
+    }
+    char hex[48];
+    const uint32_t code = static_cast<uint32_t>(mHr);
+    // Codes of the dispatch-exception range carry their number, as servers raise them.
+    if (code >= 0x80040200u && code <= 0x8004FFFFu)
+        std::snprintf(hex, sizeof hex, "IDispatch error #%u", static_cast<unsigned>(code - 0x80040200u));
+    else
+        std::snprintf(hex, sizeof hex, "Unknown error 0x%0X", static_cast<unsigned>(code));
+    return kv::fromUtf8(hex);
 }
 
 // ---- _bstr_t -----------------------------------------------------------------------

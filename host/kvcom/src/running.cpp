@@ -28,6 +28,13 @@ DWORD gNextRegistration = 1;
 
 HRESULT CLSIDFromProgID(const wchar_t* progId, CLSID* clsid) {
     if (progId == nullptr || clsid == nullptr || *progId == 0) return E_INVALIDARG;
+    // A text in braces is a class identifier itself.
+    if (*progId == L'{') {
+        GUID g{};
+        if (!kvcom::guidFromString(progId, g)) return CO_E_CLASSSTRING;
+        *clsid = g;
+        return S_OK;
+    }
     HKEY key = nullptr;
     const std::wstring path = std::wstring(progId) + L"\\CLSID";
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return CO_E_CLASSSTRING;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
@@ -394,6 +395,20 @@ Korv::ErrorStatus QelAppPvx::registerServices() {
     Korv::ErrorStatus es = QelAppMox::registerServices();
     if (es != Korv::eOk) return es;
     return registerAppServices();
+}
+
+void QelAppPvx::BeginWaitCursor() {
+    if (mWaitDepth++ > 0) return;
+    mCursorBeforeWait = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    kv::Transcript::instance().write(L"[wait cursor on]\n");
+}
+
+void QelAppPvx::EndWaitCursor() {
+    if (mWaitDepth == 0) return;
+    if (--mWaitDepth > 0) return;
+    SetCursor(mCursorBeforeWait);
+    mCursorBeforeWait = nullptr;
+    kv::Transcript::instance().write(L"[wait cursor off]\n");
 }
 
 void QelAppPvx::unRegisterServices() {

@@ -9,6 +9,7 @@
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelApp.h"
+#include "kvbase/transcript.h"
 #include "qelbase/QelAppClassList.h"
 #include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelHostHooks.h"
@@ -209,4 +210,21 @@ TEST(QelAppFolder, TheModulesFolderEndingInABackslash) {
     EXPECT_EQ(app.appFolder(), deep);
     QelAppMox loose(L"QelFolderLoose", nullptr, nullptr, L"");
     EXPECT_EQ(loose.appFolder(), L"") << "no module instance";
+}
+
+TEST(QelAppWaitCursor, NestedPairsShowItOnceAndRestoreTheCursor) {
+    TestApp app;
+    HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    kv::Transcript::instance().clear();
+    app.EndWaitCursor();  // without a begin: ignored
+    app.BeginWaitCursor();
+    app.BeginWaitCursor();
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+    app.EndWaitCursor();
+    EXPECT_TRUE(app.isWaitCursorShown());
+    app.EndWaitCursor();
+    EXPECT_FALSE(app.isWaitCursorShown());
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(kv::Transcript::instance().text(), L"[wait cursor on]\n[wait cursor off]\n");
+    SetCursor(before);
 }

@@ -22,6 +22,7 @@ struct KV_EXPORT Options {
     bool echo = true;                                     // echo the transcript to stdout
     bool strictRequiredModules = false;                   // a missing required module fails the load
     std::string uiPolicy = "fail";                        // unexpected dialogs: "fail" or "cancel"
+    std::string xlSaveFolder;                             // --xl-save: open workbooks written there at the end
 };
 
 class Host;

@@ -64,7 +64,8 @@ KV_EXPORT std::wstring guidToString(const GUID& guid);
 #define ACTIVEOBJECT_STRONG 0x0
 #define ACTIVEOBJECT_WEAK 0x1
 /// The class identifier registered for a programmatic identifier (default value of
-/// HKCR\<progId>\CLSID); CO_E_CLASSSTRING when none is registered or it does not read.
+/// HKCR\<progId>\CLSID); a text in braces is read as a class identifier itself.
+/// CO_E_CLASSSTRING when none is registered or it does not read.
 KV_EXPORT HRESULT CLSIDFromProgID(const wchar_t* progId, CLSID* clsid);
 /// The object registered as the running one of its class (AddRef'ed);
 /// MK_E_UNAVAILABLE when none runs.

@@ -296,4 +296,15 @@ public:
     // database level of QelAppMox, which it runs first when not done yet).
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
+
+    // The wait cursor during a long operation: nested pairs, the outermost
+    // shows it (and says so on the host's command line), its end restores the
+    // cursor before it. An end without a begin is ignored.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    bool isWaitCursorShown() const { return mWaitDepth > 0; }
+
+private:
+    int mWaitDepth = 0;
+    HCURSOR mCursorBeforeWait = nullptr;
 };

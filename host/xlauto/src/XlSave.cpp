@@ -1,0 +1,231 @@
+// Saving a workbook as .xlsx (libxlsxwriter) and its canonical text dump.
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "XlDispatch.h"
+#include "kvbase/strings.h"
+
+namespace xlauto {
+
+namespace {
+
+uint8_t borderStyle(const Edge& e) {
+    if (e.style == kLineNone) return LXW_BORDER_NONE;
+    if (e.style == -4119) return LXW_BORDER_DOUBLE;
+    if (e.style == -4115) return e.weight == kWeightMedium ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    if (e.style == -4118) return LXW_BORDER_DOTTED;
+    switch (e.weight) {
+    case kWeightHairline: return LXW_BORDER_HAIR;
+    case kWeightMedium: return LXW_BORDER_MEDIUM;
+    case kWeightThick: return LXW_BORDER_THICK;
+    default: return LXW_BORDER_THIN;
+    }
+}
+
+// One format object per distinct look of a cell.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* book) : mBook(book) {}
+    lxw_format* of(const Cell& c) {
+        const auto key = std::make_tuple(c.format, c.bold, c.align, borderStyle(c.edges[kLeft]),
+                                         borderStyle(c.edges[kTop]), borderStyle(c.edges[kBottom]),
+                                         borderStyle(c.edges[kRight]));
+        if (std::get<0>(key).empty() && !c.bold && c.align == kAlignGeneral && std::get<3>(key) == 0 &&
+            std::get<4>(key) == 0 && std::get<5>(key) == 0 && std::get<6>(key) == 0)
+            return nullptr;
+        auto it = mFormats.find(key);
+        if (it != mFormats.end()) return it->second;
+        lxw_format* f = workbook_add_format(mBook);
+        if (!c.format.empty()) format_set_num_format(f, kv::toUtf8(c.format).c_str());
+        if (c.bold) format_set_bold(f);
+        if (c.align == kAlignLeft) format_set_align(f, LXW_ALIGN_LEFT);
+        else if (c.align == kAlignRight) format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (c.align == kAlignCenter) format_set_align(f, LXW_ALIGN_CENTER);
+        format_set_left(f, std::get<3>(key));
+        format_set_top(f, std::get<4>(key));
+        format_set_bottom(f, std::get<5>(key));
+        format_set_right(f, std::get<6>(key));
+        mFormats[key] = f;
+        return f;
+    }
+
+private:
+    lxw_workbook* mBook;
+    std::map<std::tuple<std::wstring, bool, short, uint8_t, uint8_t, uint8_t, uint8_t>, lxw_format*> mFormats;
+};
+
+void check(lxw_error e, const std::wstring& what) {
+    if (e != LXW_NO_ERROR) raise(what + L": " + kv::fromUtf8(lxw_strerror(e)));
+}
+
+// The pixel position of a point offset, as a cell and the offset inside it.
+void anchor(const Sheet& s, double leftPt, double topPt, int& row, int& col, int& dx, int& dy) {
+    double x = leftPt / 0.75;
+    col = 1;
+    while (col < kMaxColumns && s.columnPoints(col) / 0.75 <= x) x -= s.columnPoints(col) / 0.75, ++col;
+    double y = topPt / 0.75;
+    row = 1;
+    while (row < kMaxRows && s.rowHeight(row) / 0.75 <= y) y -= s.rowHeight(row) / 0.75, ++row;
+    dx = static_cast<int>(std::lround(x));
+    dy = static_cast<int>(std::lround(y));
+}
+
+} // namespace
+
+void writeXlsx(Workbook& book, const std::string& nativePath) {
+    const std::string temporary = nativePath + ".part";
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(temporary.c_str(), &options);
+    if (wb == nullptr) raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
+    Formats formats(wb);
+    try {
+        for (auto& sheetPtr : book.sheets) {
+            Sheet& s = *sheetPtr;
+            recalculate(s);
+            lxw_worksheet* ws = workbook_add_worksheet(wb, kv::toUtf8(s.name).c_str());
+            if (ws == nullptr) raise(L"The sheet cannot be written: " + s.name);
+            if (!s.visible) worksheet_hide(ws);
+            for (const auto& [c, w] : s.columnWidths)
+                check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), w, nullptr),
+                      L"column width");
+            for (const auto& [r, h] : s.rowHeights)
+                check(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), h, nullptr), L"row height");
+            for (const Rect& m : s.merges) {
+                const Cell* first = s.find(m.r1, m.c1);
+                check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
+                                            static_cast<lxw_row_t>(m.r2 - 1), static_cast<lxw_col_t>(m.c2 - 1), "",
+                                            first ? formats.of(*first) : nullptr),
+                      L"merge");
+            }
+            for (const auto& [key, c] : s.cells) {
+                const lxw_row_t r = static_cast<lxw_row_t>(key.first - 1);
+                const lxw_col_t col = static_cast<lxw_col_t>(key.second - 1);
+                lxw_format* f = formats.of(c);
+                lxw_error e = LXW_NO_ERROR;
+                if (!c.formula.empty()) {
+                    const std::string formula = kv::toUtf8(c.formula.substr(1));
+                    if (c.value.kind == CellValue::Number)
+                        e = worksheet_write_formula_num(ws, r, col, formula.c_str(), f, c.value.number);
+                    else if (c.value.kind == CellValue::Text || c.value.kind == CellValue::Error)
+                        e = worksheet_write_formula_str(ws, r, col, formula.c_str(), f, kv::toUtf8(c.value.text).c_str());
+                    else
+                        e = worksheet_write_formula(ws, r, col, formula.c_str(), f);
+                } else {
+                    switch (c.value.kind) {
+                    case CellValue::Number: e = worksheet_write_number(ws, r, col, c.value.number, f); break;
+                    case CellValue::Text: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;
+                    case CellValue::Bool: e = worksheet_write_boolean(ws, r, col, c.value.number != 0.0, f); break;
+                    case CellValue::Error: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;
+                    case CellValue::Empty: if (f) e = worksheet_write_blank(ws, r, col, f); break;
+                    }
+                }
+                check(e, L"cell " + cellName(key.first, key.second));
+                if (!c.comment.empty()) check(worksheet_write_comment(ws, r, col, kv::toUtf8(c.comment).c_str()), L"comment");
+            }
+            for (const Picture& p : s.pictures) {
+                int row, col, dx, dy;
+                anchor(s, p.left, p.top, row, col, dx, dy);
+                lxw_image_options io{};
+                io.x_offset = dx;
+                io.y_offset = dy;
+                io.x_scale = p.pixelWidth > 0 ? p.width / 0.75 / p.pixelWidth : 1.0;
+                io.y_scale = p.pixelHeight > 0 ? p.height / 0.75 / p.pixelHeight : 1.0;
+                check(worksheet_insert_image_buffer_opt(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
+                                                        p.png.data(), p.png.size(), &io),
+                      L"picture");
+            }
+        }
+    } catch (...) {
+        // Close without a file: nothing half-written remains.
+        workbook_close(wb);
+        std::remove(temporary.c_str());
+        throw;
+    }
+    const lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR) {
+        std::remove(temporary.c_str());
+        raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": " + kv::fromUtf8(lxw_strerror(e)));
+    }
+    if (std::rename(temporary.c_str(), nativePath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
+    }
+}
+
+namespace {
+
+std::wstring size(double v) {
+    wchar_t b[32];
+    std::swprintf(b, 32, L"%g", v);
+    return b;
+}
+
+std::wstring alignText(short a) {
+    switch (a) {
+    case kAlignLeft: return L" left";
+    case kAlignRight: return L" right";
+    case kAlignCenter: return L" center";
+    default: return std::wstring();
+    }
+}
+
+std::wstring edgeText(const Edge& e) {
+    return std::to_wstring(e.style) + L"/" + std::to_wstring(e.weight);
+}
+
+std::wstring quoted(const std::wstring& s) {
+    std::wstring out = L"\"";
+    for (wchar_t c : s) {
+        if (c == L'"' || c == L'\\') out += L'\\';
+        if (c == L'\n') {
+            out += L"\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + L"\"";
+}
+
+} // namespace
+
+std::wstring dumpWorkbook(Workbook& book) {
+    std::wstring out = L"workbook " + book.name + L"\n";
+    for (auto& sheetPtr : book.sheets) {
+        Sheet& s = *sheetPtr;
+        recalculate(s);
+        out += L"sheet " + s.name + (s.visible ? L"" : L" hidden") + L"\n";
+        for (const auto& [c, w] : s.columnWidths) out += s.name + L"!" + columnName(c) + L" width " + size(w) + L"\n";
+        for (const auto& [r, h] : s.rowHeights) out += s.name + L"!" + std::to_wstring(r) + L" height " + size(h) + L"\n";
+        for (const Rect& m : s.merges) out += s.name + L"!" + rectName(m) + L" merged\n";
+        for (const auto& [key, c] : s.cells) {
+            if (c.blank()) continue;
+            std::wstring line = s.name + L"!" + cellName(key.first, key.second) + L" =";
+            if (c.value.kind == CellValue::Text) line += L" " + quoted(c.value.text);
+            else if (c.value.kind != CellValue::Empty) line += L" " + displayText(c.value, c.format);
+            if (!c.formula.empty()) line += L" {" + c.formula + L"}";
+            if (!c.format.empty()) line += L" [" + c.format + L"]";
+            if (c.bold) line += L" bold";
+            line += alignText(c.align);
+            static const wchar_t* const sides[4] = {L"L", L"T", L"B", L"R"};
+            for (int i = 0; i < 4; ++i)
+                if (c.edges[i].style != kLineNone) line += L" " + std::wstring(sides[i]) + edgeText(c.edges[i]);
+            if (!c.comment.empty()) line += L" note " + quoted(c.comment);
+            out += line + L"\n";
+        }
+        for (const Picture& p : s.pictures) {
+            int row, col, dx, dy;
+            anchor(s, p.left, p.top, row, col, dx, dy);
+            out += s.name + L"!" + cellName(row, col) + L" picture " + quoted(p.name) + L" at " + size(p.left) + L"," +
+                   size(p.top) + L" size " + size(p.width) + L"x" + size(p.height) + L" (" + std::to_wstring(p.pixelWidth) +
+                   L"x" + std::to_wstring(p.pixelHeight) + L" px)\n";
+        }
+    }
+    return out;
+}
+
+} // namespace xlauto
