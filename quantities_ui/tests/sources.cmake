@@ -27,3 +27,6 @@ list(APPEND QUANTITIESUI_TEST_INCLUDES ${ZEVA_QUANTITIES_XML_WRITER_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/../../areas_ui/tests)
 # The workbook output base against the host's spreadsheet application.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiWorkbookTests.cpp)
+# The building-part workbook output: sink, sheet scheme, door sheet.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartOutputTests.cpp)
+list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)

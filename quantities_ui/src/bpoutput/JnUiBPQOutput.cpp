@@ -1,19 +1,29 @@
 /// \file The building-part workbook output: the prepared sheets of one run.
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
+#include "qelbase/QelRmCString.h"
+
 namespace {
 JnUiBPQOutput::Observer* gBpqObserver = nullptr;
 } // namespace
 
 void JnUiBPQOutput::setObserver(Observer* observer) { gBpqObserver = observer; }
 
-JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {}
-JnUiBPQOutput::~JnUiBPQOutput() = default;
+JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {
+    // Every worksheet of the template gets a table, so that the workbook run
+    // removes those no writer fills.
+    for (int id : sheetTextIds()) {
+        QelRmCString name;
+        name.loadString(L"ZevaQuantitiesUi", static_cast<unsigned>(id));
+        (void)sheetTable(CString(name.GetString()), JnUiSheetEntry());
+    }
+}
+
+JnUiBPQOutput::~JnUiBPQOutput() { removeSketchFiles(); }
 
 void JnUiBPQOutput::setRunNames(const CString& drawing, const CString& calculation, const CString& selection,
                                 const CString& range) {
-    setDocumentInfo(drawing, calculation, range);
-    mSelectionName = selection;
+    setHeaderTexts(drawing, calculation, selection, range);
 }
 
 void JnUiBPQOutput::prepare(const wchar_t* writer, int recordType, QzAttrNode* node,
@@ -38,16 +48,12 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { 
 void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
     prepare(L"writeWindowSheet", 9, n, c);
 }
-void JnUiBPQOutput::writeDoorSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeDoorSheet", 10, n, c);
-}
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeOpeningSheet", 11, n, c);
 }
 void JnUiBPQOutput::writeColumnSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeColumnSheet", 2, n, c);
 }
-void JnUiBPQOutput::writeBeamSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeBeamSheet", 3, n, c); }
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeStairSheet", 23, n, c);
