@@ -448,6 +448,90 @@ TEST_F(DoorSheetTest, BeamSubAreasCarryTheirSigns) {
     }
 }
 
+TEST_F(DoorSheetTest, ColumnSubAreasNegateOnlyTheGirthedArea) {
+    auto subArea = [](const wchar_t* name, bool subtract, double girthed, double volume, double footing) {
+        return node(L"_SubArea", _variant_t(name),
+                    {leaf(L"_Operator", _variant_t(subtract)), leaf(L"_GirthedArea", _variant_t(girthed)),
+                     leaf(L"_Volume", _variant_t(volume)), leaf(L"_FootingArea", _variant_t(footing))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(
+        L"_Columns", _variant_t(L""),
+        {node(L"_Story", _variant_t(L"EG"), {node(L"_Style", _variant_t(L"St"),
+                                                   {leaf(L"_Number", _variant_t(1L)), leaf(L"_Volume", _variant_t(9.0)),
+                                                    subArea(L"1", false, 6.0, 0.36, 0.09),
+                                                    subArea(L"2", true, 0.5, 0.05, 0.0)})})}));
+    JnUiBPQOutput output(L"");
+    output.setPrecisions(2, 2, 3);
+    output.writeColumnSheet(tree.get(), switches({L"_GirthedArea", L"_Volume", L"_FootingArea"}));
+    RecordingSink sink;
+    JnUiSheetEntry filled;
+    filled.filled = true;
+    output.sheetTable(uiText(8009), filled)->flush(sink);
+    const auto rows = sink.body();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].texts.at(1), dec(L"-0.5"));
+    EXPECT_EQ(rows[1].texts.at(2), dec(L"0.05")) << "the volume keeps its sign";
+    for (size_t i : {2u, 3u, 4u}) {
+        EXPECT_EQ(rows[i].texts.at(1), dec(L"5.5")) << i;
+        EXPECT_EQ(rows[i].texts.at(2), dec(L"0.41")) << "the column's own volume leaf is not summed";
+        EXPECT_EQ(rows[i].texts.at(3), dec(L"0.09")) << i;
+    }
+}
+
+TEST_F(BuildingPartOutputTest, PropertySetColumnsAndCells) {
+    JnUiBPQOutput output(L"");
+    output.setPrecisions(2, 2, 3);
+    const CString perPly = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1023);
+    const CString amount = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1025);
+    std::unique_ptr<QzAttrNode> first(node(L"_PropertySets", _variant_t(L"P"),
+                                           {leaf(L"x", _variant_t(L"12.5")), leaf(perPly, _variant_t(L"3")),
+                                            leaf(amount, _variant_t(L"0"))}));
+    std::unique_ptr<QzAttrNode> second(node(L"_PropertySets", _variant_t(L"P"), {leaf(L"y", _variant_t(L"12"))}));
+    QzUiTTable table(L"");
+    QzUiTSimpleRow* row = new QzUiTSimpleRow(L"", &table, L"", nullptr);
+    table.addRow(row);
+    output.addPropertySetColumns(&table, first.get(), row, false);
+    output.addPropertySetColumns(&table, second.get(), row, false);
+    ASSERT_EQ(table.getAllColumns().size(), 1u) << "one complex column P";
+    QzUiTComplexColumn* p = table.getColumn(L"P")->getComplexColumn();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->getAllSubColumns().size(), 4u);
+    EXPECT_EQ(p->getAllSubColumns()[3]->getLabel(), CString(L"y"));
+    QzUiTCell cell;
+    ASSERT_TRUE(row->getCell(table.getColumnPosition(L"P|x"), cell));
+    EXPECT_EQ(std::wstring(_bstr_t(cell.getValue())), dec(L"12.5"));
+    EXPECT_EQ(std::wstring(_bstr_t(first->child(0)->value())), dec(L"12.5")) << "the tree holds the written text";
+    EXPECT_DOUBLE_EQ(table.getColumnPrecision(L"P|x"), 2.0);
+    EXPECT_DOUBLE_EQ(table.getColumnPrecision(L"P|y"), 0.0);
+    EXPECT_FALSE(row->getCell(table.getColumnPosition(CString(L"P|") + perPly), cell)) << "1023 gets a column only";
+    EXPECT_FALSE(row->getCell(table.getColumnPosition(CString(L"P|") + amount), cell)) << "1025 at 0 gets no cell";
+}
+
+TEST_F(BuildingPartOutputTest, AnUndeletableSketchIsReportedAndTheFlushGoesOn) {
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\work", nullptr) || GetFileAttributesW(L"C:\\work") != INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\work"));
+    JnUiBPQOutput output(L"");
+    const CString path = output.sketchCell(_variant_t(33L), nullptr);
+    kvwin::Image image;
+    image.width = image.height = 128;
+    image.pixels.assign(128 * 128, 0xFF000000u);
+    ASSERT_EQ(kvwin::saveBmp(image, kv::WinPath::toNative(path.GetString())), kvwin::ImageStatus::Ok);
+    kvwin::setDeleteRefusal([](const std::wstring&) { return true; });
+    QzUiTTable table(L"");
+    table.addColumn(new QzUiTSimpleColumn(L"_Sketch", L"S"));
+    table.addColumn(new QzUiTSimpleColumn(L"_Notes", L"N"));
+    auto* row = new QzUiTSimpleRow(L"", &table, L"", nullptr);
+    table.addRow(row);
+    row->addCell(L"_Sketch", QzUiTCell(_variant_t(path.GetString())));
+    row->addCell(L"_Notes", QzUiTCell(_variant_t(L"after")));
+    JnUiTXLOutput sink(sheet());
+    sink.setSketchPaths(&output.sketchPaths());
+    table.flush(sink);
+    kvwin::setDeleteRefusal(nullptr);
+    EXPECT_EQ(sink.undeletedSketch(), path);
+    EXPECT_EQ(std::wstring(_bstr_t(get(L"B2", L"Value"))), L"after");
+}
+
 TEST(BuildingPartHelpers, TotalsMergeAndSorting) {
     std::map<CString, double> target = {{L"b", 5}, {L"c", 1}};
     JnUiQuantitiesOutput::addTotals(target, {{L"a", 1}, {L"b", 2}});

@@ -155,6 +155,12 @@ public:
 private:
     void writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity, QzUiTComplexRow& row, const JnUiBPQGrouping& g,
                                JnUiBPQLevelTotals& style, JnUiBPQLevelTotals& story, JnUiBPQLevelTotals& sheet);
+    /// A sub-area row under `parent`: "_Operator" shows "-" or "+"; the
+    /// `negated` keys are negated in a subtracted sub-area, they and the
+    /// `summed` keys go into the levels' sums.
+    void writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, QzUiTComplexRow& parent,
+                            JnUiBPQGrouping::Levels& levels, const std::vector<CString>& negated,
+                            const std::vector<CString>& summed);
     void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;

@@ -80,6 +80,8 @@ public:
     /// name, a sub-column per property); unless `columnsOnly`, its values as
     /// texts with the user's decimal separator into the row (and the tree).
     void addPropertySetColumns(QzUiTTable* table, QzAttrNode* setNode, QzUiTGenericRow* row, bool columnsOnly);
+    /// A text of a resource module by id ("ZevaQuantitiesUi", "ZevaQuantitiesDb").
+    static CString moduleText(const wchar_t* module, unsigned id);
     /// Adds each sum of `source` to the target's sum of its key.
     static void addTotals(std::map<CString, double>& target, std::map<CString, double> source);
     /// Fills the template workbook in the spreadsheet application (attached to

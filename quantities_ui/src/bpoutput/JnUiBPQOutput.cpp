@@ -1,8 +1,6 @@
 /// \file The building-part workbook output: the prepared sheets of one run.
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
-#include "qelbase/QelRmCString.h"
-
 namespace {
 JnUiBPQOutput::Observer* gBpqObserver = nullptr;
 } // namespace
@@ -13,9 +11,7 @@ JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput
     // Every worksheet of the template gets a table, so that the workbook run
     // removes those no writer fills.
     for (int id : sheetTextIds()) {
-        QelRmCString name;
-        name.loadString(L"ZevaQuantitiesUi", static_cast<unsigned>(id));
-        (void)sheetTable(CString(name.GetString()), JnUiSheetEntry());
+        (void)sheetTable(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(id)), JnUiSheetEntry());
     }
 }
 
@@ -50,9 +46,6 @@ void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, 
 }
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeOpeningSheet", 11, n, c);
-}
-void JnUiBPQOutput::writeColumnSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeColumnSheet", 2, n, c);
 }
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {

@@ -3,26 +3,9 @@
 // girthed area, the other surfaces keep their sign.
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
-#include "kvcom/oleauto.h"
-#include "qelbase/QelRmCString.h"
-
-namespace {
-
-CString beamText(unsigned id) {
-    QelRmCString s;
-    s.loadString(L"ZevaQuantitiesUi", id);
-    return CString(s.GetString());
-}
-
-double beamNumber(const VARIANT& value) {
-    _variant_t out;
-    if (FAILED(VariantChangeType(&out, &value, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
-    return out.dblVal;
-}
-
-} // namespace
 
 void JnUiBPQOutput::writeBeamSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
+    auto beamText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     prepare(L"writeBeamSheet", 3, node, switches);
     const ColumnList columns = {
         {L"_Story", beamText(8100)},       {L"_Style", beamText(8139)},          {L"_Number", beamText(8102)},
@@ -48,37 +31,8 @@ void JnUiBPQOutput::writeBeamSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     grouping.sumEntityLeaves = false;
     grouping.onLeaf = [&](QzAttrLeaf& leaf, _variant_t&, QzUiTComplexRow& beamRow, JnUiBPQGrouping::Levels& levels) {
         if (leaf.key() != L"_SubArea") return false;
-        QzAttrNode* subArea = leaf.getNode();
-        if (subArea == nullptr) return true;  // a bare leaf stands for no sub-area
-        _variant_t label;
-        const VARIANT& name = subArea->value();
-        if (FAILED(VariantChangeType(&label, &name, 0, VT_BSTR))) throw _com_error(DISP_E_TYPEMISMATCH);
-        auto* row = new QzUiTSimpleRow(label.bstrVal != nullptr ? label.bstrVal : L"", table, L"_SubArea", &beamRow);
-        bool subtract = false;
-        for (int i = 0; i < subArea->childCount(); ++i) {
-            QzAttrLeaf* child = subArea->child(i);
-            const CString& key = child->key();
-            _variant_t value(child->value());
-            if (key == L"_Operator") {
-                _variant_t flag;
-                if (FAILED(VariantChangeType(&flag, &value, 0, VT_BOOL))) throw _com_error(DISP_E_TYPEMISMATCH);
-                subtract = flag.boolVal != VARIANT_FALSE;
-                value = _variant_t(subtract ? L"-" : L"+");
-            } else if (key == L"_FreeSurface" || key == L"_GirthedArea") {
-                double v = beamNumber(value);
-                if (subtract) {
-                    v = -v;
-                    value = _variant_t(v);
-                }
-                for (JnUiBPQLevelTotals* level : levels)
-                    if (level != nullptr) level->sums[key] += v;
-            } else if (key == L"_UpperFace" || key == L"_Volume" || key == L"_FrontFaces" || key == L"_Circumference") {
-                const double v = beamNumber(value);
-                for (JnUiBPQLevelTotals* level : levels)
-                    if (level != nullptr) level->sums[key] += v;
-            }
-            row->addCell(key, QzUiTCell(value));
-        }
+        writeSignedSubArea(table, leaf.getNode(), beamRow, levels, {L"_FreeSurface", L"_GirthedArea"},
+                           {L"_UpperFace", L"_Volume", L"_FrontFaces", L"_Circumference"});
         return true;
     };
     writeGroupedRows(table, node, grouping);

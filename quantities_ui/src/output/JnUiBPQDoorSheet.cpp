@@ -3,15 +3,8 @@
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "kvcom/oleauto.h"
-#include "qelbase/QelRmCString.h"
 
 namespace {
-
-CString doorText(unsigned id) {
-    QelRmCString s;
-    s.loadString(L"ZevaQuantitiesUi", id);
-    return CString(s.GetString());
-}
 
 short doorCode(const VARIANT& value) {
     _variant_t out;
@@ -22,6 +15,7 @@ short doorCode(const VARIANT& value) {
 } // namespace
 
 void JnUiBPQOutput::writeDoorSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, CWnd* window) {
+    auto doorText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     prepare(L"writeDoorSheet", 10, node, switches);
     const ColumnList columns = {
         {L"_Story", doorText(8100)},         {L"_Style", doorText(8153)},          {L"_Number", doorText(8102)},

@@ -11,15 +11,8 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "kvcom/oleauto.h"
 #include "kvwin/files.h"
-#include "qelbase/QelRmCString.h"
 
 namespace {
-
-CString bpqText(const wchar_t* module, unsigned id) {
-    QelRmCString s;
-    s.loadString(module, id);
-    return CString(s.GetString());
-}
 
 // The text of a value by the automation coercion; a value without a text form
 // raises the conversion error.
@@ -35,6 +28,7 @@ T bpqConverted(const VARIANT& value, VARTYPE type) {
     _variant_t out;
     if (FAILED(VariantChangeType(&out, &value, 0, type))) throw _com_error(DISP_E_TYPEMISMATCH);
     switch (type) {
+    case VT_BOOL: return static_cast<T>(out.boolVal != VARIANT_FALSE ? 1 : 0);
     case VT_I2: return static_cast<T>(out.iVal);
     case VT_I4: return static_cast<T>(out.lVal);
     default: return static_cast<T>(out.dblVal);
@@ -92,7 +86,7 @@ void JnUiBPQOutput::sortChildrenByNumber(QzAttrNode* node) {
 }
 
 bool JnUiBPQOutput::isWorkPositionKey(const CString& key) {
-    static const CString marker = CString(L"|") + bpqText(L"ZevaQuantitiesDb", 1024);
+    static const CString marker = CString(L"|") + moduleText(L"ZevaQuantitiesDb", 1024);
     return key.Find(marker) > 0;
 }
 
@@ -108,12 +102,12 @@ bool JnUiBPQOutput::beginSheet(int sheetTextId, int titleTextId, QzAttrNode* nod
     SelectionList selection;
     for (const JnUiRangeInfo& s : switches) selection.emplace_back(s.key, s.shown);
     collectSelectedNames(selected, selection);
-    const CString sheetName = bpqText(L"ZevaQuantitiesUi", static_cast<unsigned>(sheetTextId));
+    const CString sheetName = moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(sheetTextId));
     JnUiSheetEntry entry;
     entry.filled = true;
     table = sheetTable(sheetName, entry);
     table->clear();
-    table->setLabel(bpqText(L"ZevaQuantitiesUi", static_cast<unsigned>(titleTextId)));
+    table->setLabel(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(titleTextId)));
     addColumns(table, selected, columns);
     // No list here has more than the 26 lettered columns; a longer one keeps its
     // columns and deletes none.
@@ -124,10 +118,10 @@ bool JnUiBPQOutput::beginSheet(int sheetTextId, int titleTextId, QzAttrNode* nod
 
 void JnUiBPQOutput::writeGroupedRows(QzUiTTable* table, QzAttrNode* typeNode, const JnUiBPQGrouping& g) {
     if (table == nullptr || typeNode == nullptr || typeNode->childCount() == 0) return;
-    const CString storySuffix = bpqText(L"ZevaQuantitiesUi", 8165);
+    const CString storySuffix = moduleText(L"ZevaQuantitiesUi", 8165);
     const CString unconnected =
-        bpqText(L"ZevaQuantitiesUi", JnDbAreaStoryManager::instance().getUseVmrStory() ? 8191 : 8279);
-    const CString grandLabel = bpqText(L"ZevaQuantitiesUi", 8166);
+        moduleText(L"ZevaQuantitiesUi", JnDbAreaStoryManager::instance().getUseVmrStory() ? 8191 : 8279);
+    const CString grandLabel = moduleText(L"ZevaQuantitiesUi", 8166);
     auto storyName = [&](const QzAttrLeaf& story) {
         const CString name = bpqValueText(story.value());
         return name == L"_Unconnected" ? unconnected : name;
@@ -263,4 +257,34 @@ void JnUiBPQOutput::removeSketchFiles() {
     for (const CString& path : mSketchPaths) (void)DeleteFileW(path.GetString());
     if (!mSketchFolder.IsEmpty()) (void)RemoveDirectoryW(mSketchFolder.GetString());
     mSketchFolder.Empty();
+}
+
+void JnUiBPQOutput::writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, QzUiTComplexRow& parent,
+                                       JnUiBPQGrouping::Levels& levels, const std::vector<CString>& negated,
+                                       const std::vector<CString>& summed) {
+    if (subArea == nullptr) return;  // a bare "_SubArea" leaf stands for no sub-area
+    auto* row = new QzUiTSimpleRow(bpqValueText(subArea->value()), table, L"_SubArea", &parent);
+    bool subtract = false;
+    auto listed = [](const std::vector<CString>& keys, const CString& key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    for (int i = 0; i < subArea->childCount(); ++i) {
+        QzAttrLeaf* child = subArea->child(i);
+        const CString& key = child->key();
+        _variant_t value(child->value());
+        if (key == L"_Operator") {
+            subtract = bpqConverted<short>(value, VT_BOOL) != 0;
+            value = _variant_t(subtract ? L"-" : L"+");
+        } else if (listed(negated, key) || listed(summed, key)) {
+            double v = bpqConverted<double>(value, VT_R8);
+            // Only the negated keys show and sum a subtracted sub-area with its sign.
+            if (subtract && listed(negated, key)) {
+                v = -v;
+                value = _variant_t(v);
+            }
+            for (JnUiBPQLevelTotals* level : levels)
+                if (level != nullptr) level->sums[key] += v;
+        }
+        row->addCell(key, QzUiTCell(value));
+    }
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-CString propertySetDbText(unsigned id) {
-    QelRmCString s;
-    s.loadString(L"ZevaQuantitiesDb", id);
-    return CString(s.GetString());
-}
-
 CString propertySetValueText(const VARIANT& value) {
     if (value.vt == VT_BSTR) return CString(value.bstrVal != nullptr ? value.bstrVal : L"");
     _variant_t text;
@@ -44,9 +38,9 @@ void JnUiQuantitiesOutput::expandPropertySetColumns(QzUiTTable* table, QzAttrNod
 void JnUiQuantitiesOutput::addPropertySetColumns(QzUiTTable* table, QzAttrNode* setNode, QzUiTGenericRow* row,
                                                  bool columnsOnly) {
     if (table == nullptr || setNode == nullptr || (row == nullptr && !columnsOnly)) return;
-    static const CString perPly = propertySetDbText(1023);
-    static const CString quantity = propertySetDbText(1024);
-    static const CString amount = propertySetDbText(1025);
+    static const CString perPly = moduleText(L"ZevaQuantitiesDb", 1023);
+    static const CString quantity = moduleText(L"ZevaQuantitiesDb", 1024);
+    static const CString amount = moduleText(L"ZevaQuantitiesDb", 1025);
     const CString setName = propertySetValueText(setNode->value());
     for (int i = 0; i < setNode->childCount(); ++i) {
         QzAttrLeaf* property = setNode->child(i);
@@ -80,4 +74,10 @@ void JnUiQuantitiesOutput::addPropertySetColumns(QzUiTTable* table, QzAttrNode* 
 
 void JnUiQuantitiesOutput::addTotals(std::map<CString, double>& target, std::map<CString, double> source) {
     for (const auto& [key, sum] : source) target[key] += sum;
+}
+
+CString JnUiQuantitiesOutput::moduleText(const wchar_t* module, unsigned id) {
+    QelRmCString s;
+    s.loadString(module, id);
+    return CString(s.GetString());
 }
