@@ -532,6 +532,35 @@ TEST_F(BuildingPartOutputTest, AnUndeletableSketchIsReportedAndTheFlushGoesOn) {
     EXPECT_EQ(std::wstring(_bstr_t(get(L"B2", L"Value"))), L"after");
 }
 
+TEST_F(DoorSheetTest, BreakThroughSheetsShareAdjacentStoriesOfOneName) {
+    auto tree = [] {
+        return std::unique_ptr<QzAttrNode>(node(
+            L"_BreakThroughs", _variant_t(L""),
+            {node(L"_Story", _variant_t(L"EG"), {door(L"D", 1, 1.0)}), node(L"_Story", _variant_t(L"EG"), {door(L"D", 2, 2.0)}),
+             node(L"_Story", _variant_t(L"OG"), {door(L"D", 4, 4.0)})}));
+    };
+    const std::pair<int, int> kinds[] = {{8070, 8292}, {8068, 8291}};
+    for (const auto& [sheetId, styleTotalId] : kinds) {
+        JnUiBPQOutput output(L"");
+        output.setPrecisions(2, 2, 3);
+        auto t = tree();
+        if (sheetId == 8070) output.writeClosedBreakThroughSheet(t.get(), switches({L"_Story", L"_Style", L"_Number"}));
+        else output.writeNewBreakThroughSheet(t.get(), switches({L"_Story", L"_Style", L"_Number"}));
+        RecordingSink sink;
+        JnUiSheetEntry filled;
+        filled.filled = true;
+        output.sheetTable(uiText(sheetId), filled)->flush(sink);
+        const auto rows = sink.body();
+        // EG+D, style total, EG+D, style total, EG total, OG+D, style total, OG total, sheet total
+        ASSERT_EQ(rows.size(), 9u) << sheetId;
+        EXPECT_EQ(rows[1].texts.at(2), std::wstring(uiText(styleTotalId).GetString()));
+        EXPECT_EQ(rows[4].texts.at(3), L"3") << "one story total after the second EG";
+        EXPECT_TRUE(rows[4].framed);
+        EXPECT_EQ(rows[8].texts.at(3), L"7") << "each story counted once in the sheet total";
+        for (size_t i : {0u, 2u, 5u}) EXPECT_FALSE(rows[i].framed) << i;
+    }
+}
+
 TEST(BuildingPartHelpers, TotalsMergeAndSorting) {
     std::map<CString, double> target = {{L"b", 5}, {L"c", 1}};
     JnUiQuantitiesOutput::addTotals(target, {{L"a", 1}, {L"b", 2}});

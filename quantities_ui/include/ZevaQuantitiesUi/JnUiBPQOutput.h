@@ -142,8 +142,8 @@ public:
     void writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     void writeWindowAssemblySheet(QzAttrNode* node, const JnUiRangeInfoList& columns, CWnd* sheet);
     void writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
-    void writeNewBreakthroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
-    void writeClosedBreakthroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
+    void writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
+    void writeClosedBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     const std::vector<PreparedSheet>& preparedSheets() const { return mPrepared; }
 
@@ -161,6 +161,9 @@ private:
     void writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, QzUiTComplexRow& parent,
                             JnUiBPQGrouping::Levels& levels, const std::vector<CString>& negated,
                             const std::vector<CString>& summed);
+    /// Closed and new break-throughs: one sheet that differs in three texts.
+    void writeBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, int sheetTextId, int titleTextId,
+                                int styleTotalTextId);
     void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;

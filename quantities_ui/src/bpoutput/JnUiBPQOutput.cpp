@@ -76,9 +76,3 @@ void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoL
 void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeCurtainWallSheet", 16, n, c);
 }
-void JnUiBPQOutput::writeNewBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeNewBreakthroughSheet", 24, n, c);
-}
-void JnUiBPQOutput::writeClosedBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeClosedBreakthroughSheet", 25, n, c);
-}
