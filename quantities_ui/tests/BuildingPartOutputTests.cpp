@@ -62,6 +62,7 @@ public:
         bool framed = false;
     };
     std::map<long long, Written> rows;
+    long long bodyFrom = 3;  // below the title and one row of heads
     bool writeValue(const QzUiTPosition& from, const QzUiTPosition&, VARIANT value, double, bool, bool bold) override {
         _variant_t owned;
         owned.Attach(value);
@@ -83,7 +84,7 @@ public:
     std::vector<Written> body() const {
         std::vector<Written> out;
         for (const auto& [y, w] : rows)
-            if (y > 2) out.push_back(w);
+            if (y >= bodyFrom) out.push_back(w);
         return out;
     }
 };
@@ -559,6 +560,41 @@ TEST_F(DoorSheetTest, BreakThroughSheetsShareAdjacentStoriesOfOneName) {
         EXPECT_EQ(rows[8].texts.at(3), L"7") << "each story counted once in the sheet total";
         for (size_t i : {0u, 2u, 5u}) EXPECT_FALSE(rows[i].framed) << i;
     }
+}
+
+TEST_F(DoorSheetTest, CurtainWallWorkPositionsSumPerKey) {
+    const std::wstring position = L"Pos 1|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
+    const std::wstring noPosition = L"|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
+    auto wall = [&](const wchar_t* style, double value) {
+        return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(1L)), leaf(position.c_str(), _variant_t(value)),
+                                                   leaf(noPosition.c_str(), _variant_t(100.0))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(L"_CurtainWalls", _variant_t(L""),
+                                          {node(L"_Story", _variant_t(L"EG"), {wall(L"F1", 2.5), wall(L"F2", 4.0)}),
+                                           node(L"_Story", _variant_t(L"EG"), {wall(L"F1", 1.0)})}));
+    JnUiBPQOutput output(L"");
+    output.setPrecisions(2, 2, 3);
+    // A table of its own with the position's column as its property set gives it.
+    QzUiTTable table(L"T");
+    for (const wchar_t* key : {L"_Story", L"_Style", L"_Number"}) table.addColumn(new QzUiTSimpleColumn(key, key));
+    auto* set = new QzUiTComplexColumn(L"Pos 1", L"Pos 1");
+    set->addColumn(new QzUiTSimpleColumn(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024),
+                                         JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024)));
+    table.addColumn(set);
+    output.fillCurtainWallRows(&table, tree.get());
+    RecordingSink sink;
+    sink.bodyFrom = 4;  // two rows of heads
+    table.flush(sink);
+    const auto rows = sink.body();
+    // EG+F1, total, F2, total, EG+F1, total, EG total, sheet total
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[6].texts.at(3), L"3");
+    EXPECT_EQ(rows[6].texts.at(4), dec(L"7.5")) << "one story-total cell with the sum";
+    EXPECT_EQ(rows[6].texts.size(), 3u) << "label, count and the one position sum";
+    EXPECT_TRUE(JnUiBPQOutput::isWorkPositionKey(position.c_str()));
+    EXPECT_FALSE(JnUiBPQOutput::isWorkPositionKey(noPosition.c_str())) << "a key beginning with | is none";
+    EXPECT_EQ(rows[7].texts.at(3), L"3") << "the two EG nodes count once";
+    EXPECT_EQ(rows[7].texts.at(4), dec(L"7.5"));
 }
 
 TEST(BuildingPartHelpers, TotalsMergeAndSorting) {

@@ -142,6 +142,8 @@ public:
     void writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     void writeWindowAssemblySheet(QzAttrNode* node, const JnUiRangeInfoList& columns, CWnd* sheet);
     void writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
+    /// The rows of the curtain-wall sheet; the sheet totals are fed by the story totals.
+    void fillCurtainWallRows(QzUiTTable* table, QzAttrNode* node);
     void writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     void writeClosedBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
 

@@ -73,6 +73,3 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c)
 void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
     prepare(L"writeWindowAssemblySheet", 18, n, c);
 }
-void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeCurtainWallSheet", 16, n, c);
-}

@@ -13,4 +13,5 @@ list(APPEND QUANTITIESUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQDoorSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQBeamSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQColumnSheet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQBreakThroughSheets.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQBreakThroughSheets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQCurtainWallSheet.cpp)
