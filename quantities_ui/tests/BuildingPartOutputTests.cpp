@@ -597,6 +597,29 @@ TEST_F(DoorSheetTest, CurtainWallWorkPositionsSumPerKey) {
     EXPECT_EQ(rows[7].texts.at(4), dec(L"7.5"));
 }
 
+TEST_F(DoorSheetTest, TheSavedWorkbookHoldsNumbersAndTotalsEqualTheirColumns) {
+    JnUiBPQOutput output(L"");
+    output.setPrecisions(2, 2, 3);
+    std::unique_ptr<QzAttrNode> tree(doors());
+    output.writeDoorSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Area"}), nullptr);
+    JnUiSheetEntry filled;
+    filled.filled = true;
+    JnUiTXLOutput sink(sheet());
+    output.sheetTable(uiText(8005), filled)->flush(sink);
+    const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
+    ASSERT_EQ(written.size(), 1u);
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    // Door rows are those with a style name; the last row with a count is the sheet total.
+    const std::string script =
+        "ws = wb.worksheets[0]\n"
+        "rows = [[c.value for c in r] for r in ws.iter_rows(min_row=3, max_col=4)]\n"
+        "doors = [r for r in rows if r[1] and r[1].startswith('T')]\n"
+        "last = [r for r in rows if r[2] is not None][-1]\n"
+        "print(all(isinstance(r[2], (int, float)) and isinstance(r[3], (int, float)) for r in doors),\n"
+        "      sum(r[2] for r in doors) == last[2], round(sum(r[3] for r in doors), 6) == round(last[3], 6))\n";
+    EXPECT_EQ(testkit::readXlsx(written[0], script), "True True True\n");
+}
+
 TEST(BuildingPartHelpers, TotalsMergeAndSorting) {
     std::map<CString, double> target = {{L"b", 5}, {L"c", 1}};
     JnUiQuantitiesOutput::addTotals(target, {{L"a", 1}, {L"b", 2}});
