@@ -3,6 +3,7 @@
 // and the sketch cells. The writers add their columns, sums and own leaves.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -71,18 +72,20 @@ void JnUiBPQOutput::setHeaderTexts(const CString& first, const CString& second, 
     mSelectionName = third;
 }
 
+// The sort keys are read before anything moves, so a value that does not
+// convert raises with the children still in their order.
 void JnUiBPQOutput::sortChildrenByText(QzAttrNode* node) {
     if (node == nullptr) return;
-    node->sortChildren([](const QzAttrLeaf& a, const QzAttrLeaf& b) {
-        return bpqUnitsLess(bpqValueText(a.value()), bpqValueText(b.value()));
-    });
+    std::map<const QzAttrLeaf*, CString> keys;
+    for (int i = 0; i < node->childCount(); ++i) keys[node->child(i)] = bpqValueText(node->child(i)->value());
+    node->sortChildren([&](const QzAttrLeaf& a, const QzAttrLeaf& b) { return bpqUnitsLess(keys[&a], keys[&b]); });
 }
 
 void JnUiBPQOutput::sortChildrenByNumber(QzAttrNode* node) {
     if (node == nullptr) return;
-    node->sortChildren([](const QzAttrLeaf& a, const QzAttrLeaf& b) {
-        return bpqConverted<short>(a.value(), VT_I2) < bpqConverted<short>(b.value(), VT_I2);
-    });
+    std::map<const QzAttrLeaf*, short> keys;
+    for (int i = 0; i < node->childCount(); ++i) keys[node->child(i)] = bpqConverted<short>(node->child(i)->value(), VT_I2);
+    node->sortChildren([&](const QzAttrLeaf& a, const QzAttrLeaf& b) { return keys[&a] < keys[&b]; });
 }
 
 bool JnUiBPQOutput::isWorkPositionKey(const CString& key) {
