@@ -41,7 +41,7 @@ bool sameText(const std::wstring& a, const std::wstring& b) { return a.size() ==
 
 bool Cell::blank() const {
     if (value.kind != CellValue::Empty || !formula.empty() || !format.empty() || align != kAlignGeneral || bold ||
-        !comment.empty())
+        !comment.empty() || !styles.empty())
         return false;
     for (const Edge& e : edges)
         if (e.style != kLineNone) return false;

@@ -83,6 +83,9 @@ struct Cell {
     bool bold = false;
     Edge edges[4];
     std::wstring comment;
+    // The formatting members without a field of their own ("Font.Italic",
+    // "Interior.Color", "Range.ShrinkToFit" ...); absent means the default.
+    std::map<std::wstring, CellValue> styles;
     bool blank() const;     // no content and no formatting at all
 };
 

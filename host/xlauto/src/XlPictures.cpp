@@ -271,7 +271,8 @@ public:
 protected:
     const std::vector<Member>& members() const override {
         static const std::vector<Member> m = {{L"Left", disp::Left},     {L"Top", disp::Top},   {L"Width", disp::Width},
-                                              {L"Height", disp::Height}, {L"Name", disp::Name}, {L"Delete", disp::Delete}};
+                                              {L"Height", disp::Height}, {L"Name", disp::Name}, {L"Delete", disp::Delete},
+                                              {L"ScaleHeight", disp::ScaleHeight}, {L"ScaleWidth", disp::ScaleWidth}};
         return m;
     }
     bool call(DISPID id, Call& c, _variant_t& result) override {
@@ -297,6 +298,23 @@ protected:
             }
             return true;
         case disp::Delete: mSheet->pictures.erase(it); return true;
+        case disp::ScaleHeight:
+        case disp::ScaleWidth: {
+            // Factor, relative to the unscaled picture (else to the present size),
+            // and the corner kept: 0 top-left, 1 middle, 2 bottom-right.
+            const double factor = c.real(0);
+            if (factor < 0) raise(L"A scale factor cannot be negative.");
+            const bool original = c.has(1) && c.boolean(1);
+            const long from = c.has(2) ? c.integer(2) : 0;
+            if (from < 0 || from > 2) raise(L"The corner " + std::to_wstring(from) + L" is not valid.");
+            const bool height = id == disp::ScaleHeight;
+            double& size = height ? p.height : p.width;
+            double& edge = height ? p.top : p.left;
+            const double before = size;
+            size = (original ? (height ? p.pixelHeight : p.pixelWidth) * 0.75 : size) * factor;
+            edge -= (size - before) * from / 2.0;
+            return true;
+        }
         default: return false;
         }
         if (c.put()) {

@@ -266,6 +266,106 @@ private:
     long mIndex;
 };
 
+// ---- formatting members kept per cell --------------------------------------------
+// The members of ranges, interiors and fonts that only store what is put and
+// read back the top-left cell's setting (the default when never set).
+enum StyleOwner { kRangeStyle = 0, kInteriorStyle = 1, kFontStyle = 2 };
+struct StyleMember {
+    StyleOwner owner;
+    const wchar_t* name;
+    DISPID id;
+    CellValue::Kind kind;  // Bool, Number (whole when `whole`) or Text
+    bool whole;
+    double number;
+    const wchar_t* text;
+};
+const std::vector<StyleMember>& styleMembers() {
+    static const std::vector<StyleMember> m = {
+        {kRangeStyle, L"ShrinkToFit", disp::ShrinkToFit, CellValue::Bool, false, 0, L""},
+        {kRangeStyle, L"Orientation", disp::Orientation, CellValue::Number, true, -4128, L""},
+        {kRangeStyle, L"UseStandardWidth", disp::UseStandardWidth, CellValue::Bool, false, 1, L""},
+        {kRangeStyle, L"VerticalAlignment", disp::VerticalAlignment, CellValue::Number, true, -4107, L""},
+        {kInteriorStyle, L"ColorIndex", disp::ColorIndex, CellValue::Number, true, -4142, L""},
+        {kInteriorStyle, L"PatternColorIndex", disp::PatternColorIndex, CellValue::Number, true, -4105, L""},
+        {kInteriorStyle, L"Color", disp::Color, CellValue::Number, false, 16777215, L""},
+        {kInteriorStyle, L"PatternColor", disp::PatternColor, CellValue::Number, false, 0, L""},
+        {kInteriorStyle, L"Pattern", disp::Pattern, CellValue::Number, true, -4142, L""},
+        {kFontStyle, L"Color", disp::Color, CellValue::Number, false, 0, L""},
+        {kFontStyle, L"Italic", disp::Italic, CellValue::Bool, false, 0, L""},
+        {kFontStyle, L"Shadow", disp::Shadow, CellValue::Bool, false, 0, L""},
+        {kFontStyle, L"Size", disp::Size, CellValue::Number, false, 11, L""},
+        {kFontStyle, L"Strikethrough", disp::Strikethrough, CellValue::Bool, false, 0, L""},
+        {kFontStyle, L"Underline", disp::Underline, CellValue::Number, true, -4142, L""},
+        {kFontStyle, L"Name", disp::Name, CellValue::Text, false, 0, L"Arial"},
+        {kFontStyle, L"FontStyle", disp::FontStyle, CellValue::Text, false, 0, L"Standard"},
+        {kFontStyle, L"Superscript", disp::Superscript, CellValue::Bool, false, 0, L""},
+        {kFontStyle, L"Subscript", disp::Subscript, CellValue::Bool, false, 0, L""},
+        {kFontStyle, L"Background", disp::Background, CellValue::Number, true, -4105, L""},
+        {kFontStyle, L"OutlineFont", disp::OutlineFont, CellValue::Bool, false, 0, L""}};
+    return m;
+}
+std::vector<Member> styleMemberNames(StyleOwner owner) {
+    std::vector<Member> out;
+    for (const StyleMember& m : styleMembers())
+        if (m.owner == owner) out.push_back({m.name, m.id});
+    return out;
+}
+// False when the member is none of the owner's stored ones.
+bool styleCall(Sheet& s, const Rect& r, StyleOwner owner, DISPID id, Call& c, _variant_t& result) {
+    const StyleMember* member = nullptr;
+    for (const StyleMember& m : styleMembers())
+        if (m.owner == owner && m.id == id) member = &m;
+    if (member == nullptr) return false;
+    static const wchar_t* const prefixes[] = {L"Range.", L"Interior.", L"Font."};
+    const std::wstring key = std::wstring(prefixes[owner]) + member->name;
+    if (c.put()) {
+        CellValue v;
+        if (member->kind == CellValue::Bool) {
+            v.kind = CellValue::Bool;
+            v.number = c.booleanValue() ? 1 : 0;
+        } else if (member->kind == CellValue::Text) {
+            v = CellValue::str(c.textValue());
+        } else {
+            v = CellValue::num(member->whole ? static_cast<double>(c.integerValue()) : c.realValue());
+        }
+        const long long area = static_cast<long long>(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1);
+        if (area > 100000) raise(L"Formatting so large a range is not supported.");
+        eachCell(s, r, [&](int, int, Cell& x) { x.styles[key] = v; });
+        return true;
+    }
+    CellValue v;
+    if (member->kind == CellValue::Text) v = CellValue::str(member->text);
+    else v = CellValue::num(member->number);
+    if (const Cell* x = s.find(r.r1, r.c1)) {
+        auto it = x->styles.find(key);
+        if (it != x->styles.end()) v = it->second;
+    }
+    if (member->kind == CellValue::Bool) result = _variant_t(v.number != 0);
+    else if (member->kind == CellValue::Text) result = _variant_t(v.text.c_str());
+    else if (member->whole) result = _variant_t(static_cast<long>(v.number));
+    else result = _variant_t(v.number);
+    return true;
+}
+
+class InteriorObject : public XlObject {
+public:
+    InteriorObject(std::shared_ptr<Sheet> sheet, Rect rect) : mSheet(std::move(sheet)), mRect(rect) {}
+
+protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> m = styleMemberNames(kInteriorStyle);
+        return m;
+    }
+    bool call(DISPID id, Call& c, _variant_t& result) override {
+        checkAlive(*mSheet);
+        return styleCall(*mSheet, mRect, kInteriorStyle, id, c, result);
+    }
+
+private:
+    std::shared_ptr<Sheet> mSheet;
+    Rect mRect;
+};
+
 // ---- Font -------------------------------------------------------------------------
 
 class FontObject : public XlObject {
@@ -274,12 +374,16 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {{L"Bold", disp::Bold}};
+        static const std::vector<Member> m = [] {
+            std::vector<Member> all = {{L"Bold", disp::Bold}};
+            for (const Member& x : styleMemberNames(kFontStyle)) all.push_back(x);
+            return all;
+        }();
         return m;
     }
     bool call(DISPID id, Call& c, _variant_t& result) override {
         checkAlive(*mSheet);
-        if (id != disp::Bold) return false;
+        if (id != disp::Bold) return styleCall(*mSheet, mRect, kFontStyle, id, c, result);
         if (c.put()) {
             const bool bold = c.booleanValue();
             eachCell(*mSheet, mRect, [&](int, int, Cell& x) { x.bold = bold; });
@@ -327,7 +431,10 @@ protected:
             {L"Width", disp::Width},           {L"Height", disp::Height},             {L"Left", disp::Left},
             {L"Top", disp::Top},               {L"Text", disp::Text},                 {L"Address", disp::Address},
             {L"Count", disp::Count},           {L"Cells", disp::Cells},               {L"Item", disp::Item},
-            {L"Activate", disp::Activate},     {L"Application", disp::Application},   {L"Worksheet", disp::Worksheet}};
+            {L"Activate", disp::Activate},     {L"Application", disp::Application},   {L"Worksheet", disp::Worksheet},
+            {L"Interior", disp::Interior},     {L"BorderAround", disp::BorderAround}, {L"ShrinkToFit", disp::ShrinkToFit},
+            {L"Orientation", disp::Orientation}, {L"UseStandardWidth", disp::UseStandardWidth},
+            {L"VerticalAlignment", disp::VerticalAlignment}};
         return m;
     }
 
@@ -414,6 +521,25 @@ protected:
             }
             return true;
         case disp::Font: result = object(new FontObject(mSheet, r)); return true;
+        case disp::Interior: result = object(new InteriorObject(mSheet, r)); return true;
+        case disp::ShrinkToFit:
+        case disp::Orientation:
+        case disp::UseStandardWidth:
+        case disp::VerticalAlignment: return styleCall(s, r, kRangeStyle, id, c, result);
+        case disp::BorderAround: {
+            // LineStyle, Weight, ColorIndex, Color: the outer edges of the range;
+            // the colour is not kept.
+            const short style = c.has(0) ? checkedLineStyle(c.integer(0)) : kLineContinuous;
+            const short weight = c.has(1) ? checkedWeight(c.integer(1)) : kWeightThin;
+            for (long index : {7L, 8L, 9L, 10L})
+                for (const EdgeRef& e : edgesOf(r, index))
+                    setEdge(s, e.r, e.c, e.e, [&](Edge& x) {
+                        x.style = style;
+                        x.weight = weight;
+                    });
+            result = _variant_t(true);
+            return true;
+        }
         case disp::Borders:
             if (c.count() > 0 && c.has(0)) {
                 const long index = c.integer(0);

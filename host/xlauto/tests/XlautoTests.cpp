@@ -633,3 +633,32 @@ TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplicatio
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Spreadsheet, FramesFormattingMembersAndIncompleteReferences) {
+    Obj s = newSheet();
+    // BorderAround frames the outer edges only.
+    range(s, L"b2:c3")(L"BorderAround", kCall, {_variant_t(short(1)), _variant_t(2L), _variant_t(-4105L), vtMissing});
+    auto edge = [&](const wchar_t* cell, long index) {
+        return static_cast<long>(range(s, cell).at(L"Borders").at(L"Item", {_variant_t(index)})(L"LineStyle"));
+    };
+    EXPECT_EQ(edge(L"B2", 8), 1L);
+    EXPECT_EQ(edge(L"C3", 10), 1L);
+    EXPECT_EQ(edge(L"B2", 10), -4142L) << "no inner edge";
+    // Stored members read back their defaults and what was put.
+    Obj font = range(s, L"A1").at(L"Font");
+    EXPECT_EQ(font.text(L"Name"), L"Arial");
+    font.set(L"Italic", _variant_t(true));
+    range(s, L"A1").at(L"Interior").set(L"ColorIndex", _variant_t(6L));
+    EXPECT_TRUE(static_cast<bool>(range(s, L"a1").at(L"Font")(L"Italic")));
+    EXPECT_EQ(static_cast<long>(range(s, L"A1").at(L"Interior")(L"ColorIndex")), 6L);
+    EXPECT_EQ(static_cast<long>(range(s, L"A1")(L"VerticalAlignment")), -4107L);
+    EXPECT_EQ(kvcom::dispIdOfName(range(s, L"A1").get(), L"BorderAround"), 0x42B);
+    for (const wchar_t* bad : {L"1", L"a0", L":b1"}) {
+        const _com_error e = raised([&] { range(s, bad); });
+        EXPECT_TRUE(FAILED(e.Error())) << bad;
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 /// reads: a leaf is a keyed, typed cell (a COM VARIANT) with the object it stands
 /// for; a node is a leaf with an ordered list of children, which it owns. Keys may
 /// repeat and the tree never sorts or looks up: readers pick children by key.
+#include <functional>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -51,6 +52,9 @@ public:
     int childCount() const { return static_cast<int>(mChildren.size()); }
     /// Child i in insertion order; null outside the list.
     QzAttrLeaf* child(int i) const;
+    /// Reorders the children in place, equal ones keeping their order (readers
+    /// such as the sheet writers sort the entities of a story).
+    void sortChildren(const std::function<bool(const QzAttrLeaf&, const QzAttrLeaf&)>& less);
 
 private:
     std::vector<QzAttrLeaf*> mChildren;

@@ -1,6 +1,8 @@
 /// \file The attribute tree: keyed cells and the nodes that own them.
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
+#include <algorithm>
+
 QzAttrLeaf::QzAttrLeaf() = default;
 QzAttrLeaf::~QzAttrLeaf() = default;
 
@@ -21,4 +23,9 @@ void QzAttrNode::addChild(QzAttrLeaf* child) {
 
 QzAttrLeaf* QzAttrNode::child(int i) const {
     return i >= 0 && i < childCount() ? mChildren[static_cast<size_t>(i)] : nullptr;
+}
+
+void QzAttrNode::sortChildren(const std::function<bool(const QzAttrLeaf&, const QzAttrLeaf&)>& less) {
+    std::stable_sort(mChildren.begin(), mChildren.end(),
+                     [&](const QzAttrLeaf* a, const QzAttrLeaf* b) { return less(*a, *b); });
 }

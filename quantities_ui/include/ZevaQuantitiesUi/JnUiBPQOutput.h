@@ -1,10 +1,12 @@
 #pragma once
-/// \file The building-part workbook output: the take-off run hands it the names
-/// of the run, the precisions and, per element type, the filled attribute tree
-/// with the list of columns to show; the output keeps what each writer was given
-/// (the prepared sheets) until the workbook is written. The sheet layouts of the
-/// single element types are not filled yet: a prepared sheet is its writer, the
-/// record type code of its element type and its column list.
+/// \file The building-part workbook output: one report table per worksheet of
+/// the building-part template, filled by one sheet writer per element type from
+/// the attribute tree and the column switches, grouped by story and style with
+/// total rows; the workbook run of the base then writes the filled tables.
+/// Writers of element types not built yet only record what they were handed
+/// (a prepared sheet: the writer, the record type code and its column list).
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
@@ -12,6 +14,7 @@
 #include "mfcx/CString.h"
 
 class CWnd;
+class QzAttrLeaf;
 class QzAttrNode;
 
 /// One column of a sheet: its key (such as "_Story") and whether it is shown.
@@ -20,6 +23,42 @@ struct KV_EXPORT JnUiRangeInfo {
     bool shown = false;
 };
 using JnUiRangeInfoList = std::vector<JnUiRangeInfo>;
+
+/// The totals of one ply for the writers that list plies: seven sums (what
+/// each holds is the writer's) and the ply's work-position totals.
+struct KV_EXPORT JnUiQntPlyTotals {
+    double sums[7] = {0, 0, 0, 0, 0, 0, 0};
+    std::map<CString, double> workPositions;
+};
+
+/// The running totals of one grouping level (style, story, sheet).
+struct KV_EXPORT JnUiBPQLevelTotals {
+    int count = 0;
+    std::map<CString, double> sums;           ///< by summed key
+    std::map<CString, double> workPositions;  ///< by work-position key
+};
+
+/// What one sheet's story and style grouping does beyond the common scheme.
+struct KV_EXPORT JnUiBPQGrouping {
+    /// The three levels an entity's values go into: style, story, sheet.
+    using Levels = JnUiBPQLevelTotals* [3];
+    CString styleTotalText;
+    /// Keys summed as doubles into every level, written in this order in the totals.
+    std::vector<CString> summedKeys;
+    /// The summed keys are also read from the entity's own leaves (else only
+    /// the writer's sub-rows feed them).
+    bool sumEntityLeaves = true;
+    bool framedEntityRows = true;
+    /// The sheet level is fed once per story total instead of per attribute.
+    bool sheetFromStoryTotals = false;
+    /// Story totals are complex rows but for the last one, a footnote row.
+    bool complexStoryTotals = false;
+    bool framedSheetTotal = false;
+    /// The writer's own handling of a leaf of an entity, before its value goes
+    /// into the row as the cell under its key; `value` is that cell's value.
+    /// True when it has handled the leaf (the common keys then are not looked at).
+    std::function<bool(QzAttrLeaf& leaf, _variant_t& value, QzUiTComplexRow& row, Levels& levels)> onLeaf;
+};
 
 class KV_EXPORT JnUiBPQOutput final : public JnUiQuantitiesOutput {
 public:
@@ -40,8 +79,45 @@ public:
     };
     static void setObserver(Observer* observer);
 
+    /// Registers an unfilled table for every worksheet of the building-part template.
     explicit JnUiBPQOutput(const CString& templatePath);
     ~JnUiBPQOutput();
+
+    /// Drawing, calculation, selection and range: the first, second and fourth
+    /// become the document texts, the third (the selection) the fourth header text.
+    void setHeaderTexts(const CString& first, const CString& second, const CString& third, const CString& fourth);
+    const CString& fourthHeaderText() const { return mSelectionName; }
+
+    /// Sorts a node's children by the text of their values (UTF-16 code units,
+    /// a prefix first); equal ones keep their order.
+    static void sortChildrenByText(QzAttrNode* node);
+    /// The same by the values as 16-bit integers; a value that is no number
+    /// raises the conversion error.
+    static void sortChildrenByNumber(QzAttrNode* node);
+    /// A key that names a work position: "|" and text 1024 of the quantities
+    /// database after at least one character.
+    static bool isWorkPositionKey(const CString& key);
+    /// The ids of the 20 worksheets of the building-part template.
+    static const std::vector<int>& sheetTextIds();
+
+    /// The common start of a sheet writer: false (and nothing changed) without
+    /// switches or without children; else the sheet's table is filled, cleared,
+    /// titled, gets the selected columns in list order and marks the others'
+    /// letters for deletion, then the property-set columns of the tree.
+    /// "_RefurbishState" is left out of the list without the refurbishment service.
+    bool beginSheet(int sheetTextId, int titleTextId, QzAttrNode* node, const JnUiRangeInfoList& switches,
+                    ColumnList columns, bool storyLevel, QzUiTTable*& table);
+    /// The rows of a sheet grouped by story and style with their total rows.
+    void writeGroupedRows(QzUiTTable* table, QzAttrNode* typeNode, const JnUiBPQGrouping& grouping);
+    /// Renders the sketch of the element whose identifier number `idValue` holds
+    /// and answers the bitmap path for the "_Sketch" cell. The name is the number
+    /// in base 20; a file of that name this run did not write is never touched:
+    /// the sketch then goes into a folder of the run's own under the temp path.
+    CString sketchCell(const VARIANT& idValue, CWnd* window);
+    /// The sketch files this output rendered (the sink places and deletes only these).
+    const std::set<CString>& sketchPaths() const { return mSketchPaths; }
+    /// Deletes what is left of this run's sketch files and folder.
+    void removeSketchFiles();
 
     /// Drawing, calculation and range go to the document texts; the selection
     /// name is kept for the sheets.
@@ -66,8 +142,10 @@ public:
     void writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     void writeWindowAssemblySheet(QzAttrNode* node, const JnUiRangeInfoList& columns, CWnd* sheet);
     void writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
-    void writeNewBreakthroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
-    void writeClosedBreakthroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
+    /// The rows of the curtain-wall sheet; the sheet totals are fed by the story totals.
+    void fillCurtainWallRows(QzUiTTable* table, QzAttrNode* node);
+    void writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
+    void writeClosedBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     const std::vector<PreparedSheet>& preparedSheets() const { return mPrepared; }
 
@@ -77,8 +155,21 @@ public:
     void writeTemplateOutput(IDispatch* sheet, QzUiTTable* table) override;
 
 private:
+    void writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity, QzUiTComplexRow& row, const JnUiBPQGrouping& g,
+                               JnUiBPQLevelTotals& style, JnUiBPQLevelTotals& story, JnUiBPQLevelTotals& sheet);
+    /// A sub-area row under `parent`: "_Operator" shows "-" or "+"; the
+    /// `negated` keys are negated in a subtracted sub-area, they and the
+    /// `summed` keys go into the levels' sums.
+    void writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, QzUiTComplexRow& parent,
+                            JnUiBPQGrouping::Levels& levels, const std::vector<CString>& negated,
+                            const std::vector<CString>& summed);
+    /// Closed and new break-throughs: one sheet that differs in three texts.
+    void writeBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, int sheetTextId, int titleTextId,
+                                int styleTotalTextId);
     void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;
     std::vector<PreparedSheet> mPrepared;
+    std::set<CString> mSketchPaths;
+    CString mSketchFolder;  ///< the run's own folder under the temp path, once made
 };

@@ -21,6 +21,7 @@ class CRect;
 class CWnd;
 class KvDbDatabase;
 class QelDbDispRepSet;
+class QzAttrNode;
 
 /// One worksheet: its table, whether it stays and is filled (else it is deleted
 /// from the workbook) and the template's column letters to delete first.
@@ -72,6 +73,17 @@ public:
     /// the length precision for one with decimals (its "." then becomes the
     /// user's decimal separator), -1 for anything else or a value above 1e9.
     double textPrecision(CString& text) const;
+    /// The columns of every property set below the type node (story nodes,
+    /// entities, sets with `storyLevel`; entities, sets without), in the order met.
+    void expandPropertySetColumns(QzUiTTable* table, QzAttrNode* typeNode, bool storyLevel);
+    /// The missing columns of one property set (a complex column of the set
+    /// name, a sub-column per property); unless `columnsOnly`, its values as
+    /// texts with the user's decimal separator into the row (and the tree).
+    void addPropertySetColumns(QzUiTTable* table, QzAttrNode* setNode, QzUiTGenericRow* row, bool columnsOnly);
+    /// A text of a resource module by id ("ZevaQuantitiesUi", "ZevaQuantitiesDb").
+    static CString moduleText(const wchar_t* module, unsigned id);
+    /// Adds each sum of `source` to the target's sum of its key.
+    static void addTotals(std::map<CString, double>& target, std::map<CString, double> source);
     /// Fills the template workbook in the spreadsheet application (attached to
     /// or started); false when it is not there, without a template, or on any
     /// error after the tables were built.

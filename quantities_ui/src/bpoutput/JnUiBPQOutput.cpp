@@ -7,13 +7,19 @@ JnUiBPQOutput::Observer* gBpqObserver = nullptr;
 
 void JnUiBPQOutput::setObserver(Observer* observer) { gBpqObserver = observer; }
 
-JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {}
-JnUiBPQOutput::~JnUiBPQOutput() = default;
+JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {
+    // Every worksheet of the template gets a table, so that the workbook run
+    // removes those no writer fills.
+    for (int id : sheetTextIds()) {
+        (void)sheetTable(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(id)), JnUiSheetEntry());
+    }
+}
+
+JnUiBPQOutput::~JnUiBPQOutput() { removeSketchFiles(); }
 
 void JnUiBPQOutput::setRunNames(const CString& drawing, const CString& calculation, const CString& selection,
                                 const CString& range) {
-    setDocumentInfo(drawing, calculation, range);
-    mSelectionName = selection;
+    setHeaderTexts(drawing, calculation, selection, range);
 }
 
 void JnUiBPQOutput::prepare(const wchar_t* writer, int recordType, QzAttrNode* node,
@@ -38,16 +44,9 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { 
 void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
     prepare(L"writeWindowSheet", 9, n, c);
 }
-void JnUiBPQOutput::writeDoorSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeDoorSheet", 10, n, c);
-}
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeOpeningSheet", 11, n, c);
 }
-void JnUiBPQOutput::writeColumnSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeColumnSheet", 2, n, c);
-}
-void JnUiBPQOutput::writeBeamSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeBeamSheet", 3, n, c); }
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeStairSheet", 23, n, c);
@@ -73,13 +72,4 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c)
 }
 void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
     prepare(L"writeWindowAssemblySheet", 18, n, c);
-}
-void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeCurtainWallSheet", 16, n, c);
-}
-void JnUiBPQOutput::writeNewBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeNewBreakthroughSheet", 24, n, c);
-}
-void JnUiBPQOutput::writeClosedBreakthroughSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeClosedBreakthroughSheet", 25, n, c);
 }

@@ -516,8 +516,8 @@ const RunRow kRunRows[] = {
     {{19, -1}, 19, BPQ_WRITER(writeElementSheet)},
     {{6, 2}, 18, BPQ_SKETCH_WRITER(writeWindowAssemblySheet)},
     {{1, -1}, 16, BPQ_WRITER(writeCurtainWallSheet)},
-    {{20, -1}, 24, BPQ_WRITER(writeNewBreakthroughSheet)},
-    {{21, -1}, 25, BPQ_WRITER(writeClosedBreakthroughSheet)},
+    {{20, -1}, 24, BPQ_WRITER(writeNewBreakThroughSheet)},
+    {{21, -1}, 25, BPQ_WRITER(writeClosedBreakThroughSheet)},
 };
 #undef BPQ_WRITER
 #undef BPQ_SKETCH_WRITER

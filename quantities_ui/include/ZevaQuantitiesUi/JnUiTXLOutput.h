@@ -1,0 +1,50 @@
+#pragma once
+/// \file The worksheet sink of a report table: every title, head and cell the
+/// table flushes becomes automation calls on one worksheet of an open
+/// workbook (merge, frame, bold, number format, value), and element sketches
+/// rendered for the run are placed as pictures.
+#include <set>
+
+#include "ZevaBaseUi/QzUiTTable.h"
+#include "kvbase/export.h"
+#include "kvcom/unknwn.h"
+#include "mfcx/CString.h"
+
+class KV_EXPORT JnUiTXLOutput : public QzUiTOutputImpl {
+public:
+    /// Keeps its own reference to the worksheet (null: every call fails).
+    explicit JnUiTXLOutput(IDispatch* worksheet);
+    JnUiTXLOutput(const JnUiTXLOutput&) = delete;
+    JnUiTXLOutput& operator=(const JnUiTXLOutput&) = delete;
+    ~JnUiTXLOutput() override;
+
+    /// The sketch files this run rendered; only a text equal to one of them is
+    /// placed as a picture and its file deleted afterwards. Any other text,
+    /// also one that names a ".bmp" file, is written as text. Not owned.
+    void setSketchPaths(const std::set<CString>* paths) { mSketchPaths = paths; }
+
+    bool writeValue(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight, VARIANT value, double precision,
+                    bool border, bool bold) override;
+    bool writeCell(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight, QzUiTCell& cell) override;
+    bool writeBorderAround(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight) override;
+
+    /// Bijective base-26 letters, lower case: 1 "a", 26 "z", 27 "aa", 703
+    /// "aaa"; empty below 1.
+    static CString columnLetters(long long column);
+    /// The row number in decimals; empty below 1.
+    static CString rowText(long long row);
+    /// "c5" for column 3, row 5.
+    static CString reference(const QzUiTPosition& position);
+
+    /// A sketch file that could not be deleted after its picture was placed;
+    /// empty when none. The flush goes on; the caller reports it.
+    const CString& undeletedSketch() const { return mUndeleted; }
+
+private:
+    bool placePicture(const CString& path, long long column, long long row);
+    void copyFormatFromAbove(const QzUiTPosition& topLeft);
+
+    IDispatch* mSheet = nullptr;
+    const std::set<CString>* mSketchPaths = nullptr;
+    CString mUndeleted;
+};

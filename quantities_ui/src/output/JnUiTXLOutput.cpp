@@ -1,0 +1,294 @@
+// The worksheet sink of a report table. Every operation reaches the
+// worksheet through its Range with an A1 reference; an automation error ends
+// the operation at the failing call and makes it answer false.
+#include "ZevaQuantitiesUi/JnUiTXLOutput.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "kvcom/dispatch.h"
+#include "kvcom/oleauto.h"
+#include "kvwin/files.h"
+
+namespace {
+
+// Pictures go through the shapes collection from this application version on.
+constexpr int kShapesVersion = 14;
+constexpr double kPictureColumnWidth = 18.2;
+constexpr double kPictureEdge = 95.0;
+constexpr long kPictureInset = 2;
+constexpr double kPictureRowMargin = 4.0;
+
+// The 23 formatting properties a sub-column head takes over from the cell above:
+// (owner: 0 range, 1 interior, 2 font; member name).
+struct TxlCopiedFormat {
+    int owner;
+    const wchar_t* name;
+};
+constexpr TxlCopiedFormat kTxlCopiedFormats[] = {
+    {0, L"ShrinkToFit"}, {0, L"Orientation"},      {0, L"UseStandardWidth"}, {0, L"HorizontalAlignment"},
+    {0, L"VerticalAlignment"}, {1, L"ColorIndex"}, {1, L"PatternColorIndex"}, {1, L"Color"},
+    {1, L"PatternColor"}, {1, L"Pattern"},         {2, L"Bold"},             {2, L"Color"},
+    {2, L"Italic"},      {2, L"Shadow"},           {2, L"Size"},             {2, L"Strikethrough"},
+    {2, L"Underline"},   {2, L"Name"},             {2, L"FontStyle"},        {2, L"Superscript"},
+    {2, L"Subscript"},   {2, L"Background"},       {2, L"OutlineFont"}};
+
+// Holds one reference and releases it.
+class TxlRef {
+public:
+    TxlRef() = default;
+    explicit TxlRef(IDispatch* d) : mPtr(d) {}
+    TxlRef(const TxlRef&) = delete;
+    TxlRef& operator=(const TxlRef&) = delete;
+    ~TxlRef() {
+        if (mPtr != nullptr) mPtr->Release();
+    }
+    IDispatch* get() const { return mPtr; }
+
+private:
+    IDispatch* mPtr = nullptr;
+};
+
+_variant_t txlMissing() {
+    _variant_t v;
+    v.vt = VT_ERROR;
+    v.scode = DISP_E_PARAMNOTFOUND;
+    return v;
+}
+
+// A property get or method that answers an object; the reference passes to the caller.
+IDispatch* txlObject(IDispatch* target, const wchar_t* name, WORD flags, const std::vector<_variant_t>& args = {}) {
+    if (target == nullptr) throw _com_error(E_POINTER);
+    _variant_t r = kvcom::invokeByName(target, name, flags, args);
+    if (r.vt != VT_DISPATCH || r.pdispVal == nullptr) throw _com_error(E_UNEXPECTED);
+    IDispatch* d = r.pdispVal;
+    d->AddRef();
+    return d;
+}
+
+_variant_t txlGet(IDispatch* target, const wchar_t* name) {
+    if (target == nullptr) throw _com_error(E_POINTER);
+    return kvcom::invokeByName(target, name, DISPATCH_PROPERTYGET);
+}
+
+void txlPut(IDispatch* target, const wchar_t* name, const _variant_t& value) {
+    if (target == nullptr) throw _com_error(E_POINTER);
+    kvcom::invokeByName(target, name, DISPATCH_PROPERTYPUT, {value});
+}
+
+IDispatch* txlRange(IDispatch* sheet, const CString& reference) {
+    // A position below row or column 1 leaves a reference without its row or
+    // its letters ("5:5", "c:c"), which would address whole lines: refused.
+    const int colon = reference.Find(L':');
+    for (const CString& end : {colon < 0 ? reference : reference.Left(colon), colon < 0 ? reference : reference.Mid(colon + 1)}) {
+        if (end.IsEmpty() || !iswalpha(end[0]) || !iswdigit(end[end.GetLength() - 1])) throw _com_error(E_INVALIDARG);
+    }
+    return txlObject(sheet, L"Range", DISPATCH_PROPERTYGET, {_variant_t(reference.GetString()), txlMissing()});
+}
+
+void txlBorderAround(IDispatch* range) {
+    _variant_t lineStyle;
+    lineStyle.vt = VT_I2;
+    lineStyle.iVal = 1;  // continuous
+    kvcom::invokeByName(range, L"BorderAround", DISPATCH_METHOD,
+                        {lineStyle, _variant_t(2L), _variant_t(-4105L), txlMissing()});
+}
+
+// The value as text, by the automation coercion, without carriage returns.
+CString txlText(const VARIANT& value) {
+    _variant_t text;
+    if (value.vt == VT_EMPTY) return CString();
+    if (FAILED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR))) throw _com_error(DISP_E_TYPEMISMATCH);
+    CString s(text.bstrVal != nullptr ? std::wstring(text.bstrVal, SysStringLen(text.bstrVal)).c_str() : L"");
+    s.Remove(L'\r');
+    return s;
+}
+
+} // namespace
+
+JnUiTXLOutput::JnUiTXLOutput(IDispatch* worksheet) : mSheet(worksheet) {
+    if (mSheet != nullptr) mSheet->AddRef();
+}
+
+JnUiTXLOutput::~JnUiTXLOutput() {
+    if (mSheet != nullptr) mSheet->Release();
+}
+
+CString JnUiTXLOutput::columnLetters(long long column) {
+    std::wstring letters;
+    while (column > 0) {
+        --column;
+        letters.insert(letters.begin(), static_cast<wchar_t>(L'a' + column % 26));
+        column /= 26;
+    }
+    return CString(letters.c_str());
+}
+
+CString JnUiTXLOutput::rowText(long long row) {
+    if (row < 1) return CString();
+    return CString(std::to_wstring(row).c_str());
+}
+
+CString JnUiTXLOutput::reference(const QzUiTPosition& position) {
+    return columnLetters(position.getx()) + rowText(position.gety());
+}
+
+bool JnUiTXLOutput::writeCell(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight, QzUiTCell& cell) {
+    cell.setTopLeft(reference(topLeft));
+    const double precision = cell.getStyle().getPrecision();
+    _variant_t value = cell.getValue();
+    if (precision != -1.0 && value.vt != VT_BSTR) {
+        // A value that is neither text nor a number raises the conversion error to the flush's caller.
+        _variant_t number;
+        if (value.vt == VT_EMPTY) number = _variant_t(0.0);
+        else if (FAILED(VariantChangeType(&number, &value, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
+        CString text;
+        if (QzUiUtils::round(precision < 0 ? 0.0 : precision, number.dblVal, text, true) && precision >= 0) {
+            value = _variant_t(text.GetString());
+            cell.setValue(value);
+        }
+    }
+    // A number at -99 is written as at -1: it is no sub-column head the table passes.
+    const double written = precision == -99.0 && value.vt != VT_BSTR ? -1.0 : precision;
+    writeValue(topLeft, bottomRight, value.Detach(), written, cell.getStyle().getBorder(), cell.getStyle().getBold());
+    return true;
+}
+
+bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight, VARIANT value,
+                               double precision, bool border, bool bold) {
+    _variant_t owned;
+    owned.Attach(value);
+    try {
+        const CString rangeRef = reference(topLeft) + L":" + reference(bottomRight);
+        const CString text = txlText(owned);
+        if (mSketchPaths != nullptr && text.Find(L".bmp") >= 0 && mSketchPaths->count(text) != 0) {
+            if (!placePicture(text, topLeft.getx(), topLeft.gety())) return false;
+            if (!DeleteFileW(text.GetString())) mUndeleted = text;
+            return true;
+        }
+        TxlRef range(txlRange(mSheet, rangeRef));
+        kvcom::invokeByName(range.get(), L"Merge", DISPATCH_METHOD, {txlMissing()});
+        if (precision == -99.0) copyFormatFromAbove(topLeft);
+        if (border) txlBorderAround(range.get());
+        if (bold) {
+            TxlRef font(txlObject(range.get(), L"Font", DISPATCH_PROPERTYGET));
+            txlPut(font.get(), L"Bold", _variant_t(true));
+        }
+        if (precision >= 0) {
+            CString pattern;
+            if (QzUiUtils::formatPattern(precision, pattern) != Korv::eOk) pattern = L"0";
+            txlPut(range.get(), L"NumberFormat", _variant_t(pattern.GetString()));
+            _variant_t source(text.GetString());
+            _variant_t number;
+            if (SUCCEEDED(VariantChangeType(&number, &source, 0, VT_R8)))
+                txlPut(range.get(), L"Value", number);
+            else
+                txlPut(range.get(), L"Value", source);
+        } else {
+            if (text.GetLength() < 255) txlPut(range.get(), L"NumberFormat", _variant_t(L"@"));
+            txlPut(range.get(), L"Value", _variant_t(text.GetString()));
+        }
+        return true;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
+
+bool JnUiTXLOutput::writeBorderAround(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight) {
+    try {
+        TxlRef range(txlRange(mSheet, reference(topLeft) + L":" + reference(bottomRight)));
+        txlBorderAround(range.get());
+        return true;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
+
+void JnUiTXLOutput::copyFormatFromAbove(const QzUiTPosition& topLeft) {
+    try {
+        QzUiTPosition above;
+        above.set(topLeft.getx(), topLeft.gety() - 1);
+        const CString aboveRef = reference(above);
+        TxlRef source(txlRange(mSheet, aboveRef + L":" + aboveRef));
+        TxlRef cellRef(txlRange(mSheet, reference(topLeft) + L":" + reference(topLeft)));
+        TxlRef sourceInterior(txlObject(source.get(), L"Interior", DISPATCH_PROPERTYGET));
+        TxlRef sourceFont(txlObject(source.get(), L"Font", DISPATCH_PROPERTYGET));
+        TxlRef targetInterior(txlObject(cellRef.get(), L"Interior", DISPATCH_PROPERTYGET));
+        TxlRef targetFont(txlObject(cellRef.get(), L"Font", DISPATCH_PROPERTYGET));
+        IDispatch* const from[3] = {source.get(), sourceInterior.get(), sourceFont.get()};
+        IDispatch* const to[3] = {cellRef.get(), targetInterior.get(), targetFont.get()};
+        for (const TxlCopiedFormat& f : kTxlCopiedFormats) txlPut(to[f.owner], f.name, txlGet(from[f.owner], f.name));
+    } catch (const _com_error&) {
+        // A head in the first row has no cell above; the head is written all the same.
+    }
+}
+
+bool JnUiTXLOutput::placePicture(const CString& path, long long column, long long row) {
+    long left = 0;
+    long top = 0;
+    auto measure = [&](const CString& ref, const wchar_t* member) -> long {
+        try {
+            TxlRef range(txlRange(mSheet, ref));
+            _variant_t v = txlGet(range.get(), member);
+            _variant_t n;
+            if (FAILED(VariantChangeType(&n, &v, 0, VT_I4))) return 0;
+            return n.lVal;
+        } catch (const _com_error&) {
+            return 0;  // an offset that cannot be measured counts as 0
+        }
+    };
+    CString upperColumn = columnLetters(column);
+    upperColumn.MakeUpper();
+    const CString cellRef = upperColumn + rowText(row);
+    if (column > 1) {
+        CString leftColumn = columnLetters(column - 1);
+        leftColumn.MakeUpper();
+        left = measure(L"A1:" + leftColumn + rowText(row), L"Width");
+    }
+    if (row > 1) top = measure(L"A1:A" + rowText(row - 1), L"Height");
+    try {
+        TxlRef app(txlObject(mSheet, L"Application", DISPATCH_PROPERTYGET));
+        const CString version = txlText(txlGet(app.get(), L"Version"));
+        const int major = static_cast<int>(std::wcstol(version.GetString(), nullptr, 10));
+        TxlRef cell(txlRange(mSheet, cellRef));
+        double pictureHeight = 0.0;
+        if (major >= kShapesVersion) {
+            TxlRef shapes(txlObject(mSheet, L"Shapes", DISPATCH_PROPERTYGET));
+            _variant_t added = kvcom::invokeByName(
+                shapes.get(), L"AddPicture", DISPATCH_METHOD,
+                {_variant_t(path.GetString()), _variant_t(false), _variant_t(true), _variant_t(double(left + kPictureInset)),
+                 _variant_t(double(top + kPictureInset)), _variant_t(kPictureEdge), _variant_t(kPictureEdge)});
+            if (added.vt != VT_DISPATCH || added.pdispVal == nullptr) return true;
+            IDispatch* shape = added.pdispVal;
+            kvcom::invokeByName(shape, L"ScaleHeight", DISPATCH_METHOD,
+                                {_variant_t(1.0), _variant_t(true), _variant_t(0L)});
+            kvcom::invokeByName(shape, L"ScaleWidth", DISPATCH_METHOD,
+                                {_variant_t(1.0), _variant_t(true), _variant_t(0L)});
+            _variant_t h = txlGet(shape, L"Height");
+            _variant_t hd;
+            if (FAILED(VariantChangeType(&hd, &h, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
+            pictureHeight = hd.dblVal;
+            txlPut(cell.get(), L"ColumnWidth", _variant_t(kPictureColumnWidth));
+            txlPut(cell.get(), L"RowHeight", _variant_t(static_cast<float>(pictureHeight + kPictureRowMargin)));
+        } else {
+            TxlRef pictures(txlObject(mSheet, L"Pictures", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {txlMissing()}));
+            TxlRef picture(txlObject(pictures.get(), L"Insert", DISPATCH_METHOD, {_variant_t(path.GetString()), txlMissing()}));
+            txlPut(picture.get(), L"Left", _variant_t(double(left + kPictureInset)));
+            txlPut(picture.get(), L"Top", _variant_t(double(top + kPictureInset)));
+            _variant_t h = txlGet(picture.get(), L"Height");
+            _variant_t hd;
+            if (FAILED(VariantChangeType(&hd, &h, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
+            pictureHeight = hd.dblVal;
+            txlPut(cell.get(), L"ColumnWidth", _variant_t(kPictureColumnWidth));
+            txlPut(cell.get(), L"RowHeight", _variant_t(pictureHeight + kPictureRowMargin));
+        }
+        TxlRef borders(txlObject(cell.get(), L"Borders", DISPATCH_PROPERTYGET));
+        txlPut(borders.get(), L"Value", _variant_t(true));
+        return true;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
