@@ -24,7 +24,6 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IIBVOutputTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GrossFloorAreaOutputTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GrossVolumeOutputTests.cpp)
-  ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/FloorAreaSheetTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)

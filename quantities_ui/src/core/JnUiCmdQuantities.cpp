@@ -126,9 +126,6 @@ void JnUiCmdQuantities::quantityId() {
         // Identifiers drawn while their layers were off are redrawn now. The classes
         // are asked for on every run: the quantities database may have been unloaded
         // and loaded again since the last one, and kept descriptors would be stale.
-        // Identifiers drawn while their layers were off are redrawn now. The
-        // classes are looked up on every run: they belong to the database
-        // module, which registers them anew whenever it is loaded again.
         QzArray<KvRxClass*> classes;
         classes.Add(ZevaDbQuantityId::desc());
         classes.Add(ZevaDbSurfaceId::desc());
