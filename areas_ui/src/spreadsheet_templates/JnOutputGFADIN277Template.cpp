@@ -47,7 +47,7 @@ using zeva::areas::text;
 
 constexpr unsigned kTextGfaCaption = 5047;
 constexpr unsigned kTextNoFloorArea = 5048;
-constexpr unsigned kTextNoApplication = 4013;
+constexpr unsigned kTextGfaNoApplication = 4013;
 constexpr unsigned kTextUnreadableDrawing = 4017;
 constexpr unsigned kTextGfaMarker = 8003;
 constexpr unsigned kTextTotals = 8011;
@@ -156,7 +156,7 @@ bool JnOutputGFADIN277Template::run() {
     JnXl::Ref app = JnXl::attachApplication();
     if (!app) {
         wait.end();
-        showGfaMessage(text(kTextNoApplication));
+        showGfaMessage(text(kTextGfaNoApplication));
         return false;
     }
     try {
