@@ -317,6 +317,9 @@ echo "== palette: the button typed '$(grep -m1 -o 'the button types "[^"]*"' "$O
 # The room quantities sheet on the sample house's two area rooms: the standard room
 # calculation's grids with totals, "Putz" on the first wall row, and the exchange file
 # out/house_rmm.xsa (UTF-16, ten tab-separated fields per line), its lines printed.
+# A registry of its own, fresh each run: the sheet remembers its last output choice,
+# and a second run must start from the same settings as the first.
+rm -rf "$OUT/registry-room-quantities" "$OUT/c/out/house_rmm.xsa"
 mkdir -p "$OUT/registry-room-quantities"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
   --script "$HERE/main-job-room-quantities.kvs" --transcript "$OUT/room-quantities-transcript.txt"

@@ -14,6 +14,7 @@
 #include "ZevaQuantitiesUi/JnUiRoomQntMaterialDialog.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
+#include "kvbase/Clock.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbDatabase.h"
@@ -77,6 +78,9 @@ void driveRoomSheet() {
             d.cancel();
             return;
         }
+        // The sheet ignores a Calculate click that follows the button's enabling too
+        // closely (a double click's second half); a user's click comes later.
+        kv::Clock::advance(300);
         d.click(1069);
         JnUiRoomQntQuantitiesPage& page = *sheet->quantitiesPage();
         const int rooms = static_cast<int>(page.calculation().rooms().GetSize());
