@@ -1,45 +1,15 @@
 #pragma once
 // The tender plug-in loaded through the host's dynamic linker into a test host with
 // one new drawing.
-#include <string>
-
-#include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbHostApplicationServices.h"
-#include "qelbase/QelRmCString.h"
-#include "testkit/HostFixture.h"
+#include "testkit/PluginHostTest.h"
 
 namespace gaebuitest {
 
-inline std::wstring moduleText(const wchar_t* module, unsigned id) {
-    QelRmCString s;
-    s.loadString(module, id);
-    return s.GetString();
-}
+using testkit::moduleText;
 
-class TenderHostTest : public testkit::HostFixture {
+class TenderHostTest : public testkit::PluginHostTest {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaGaebExportUi"));
-        run("@new\n");
-        db = kvdbHostApplicationServices()->workingDatabase();
-        ASSERT_NE(db, nullptr);
-    }
-
-    // Runs script lines; a failing script fails the test.
-    void run(const std::string& lines) {
-        std::wstring error;
-        EXPECT_TRUE(runScriptText(lines, &error)) << std::string(error.begin(), error.end());
-    }
-
-    int count(const std::wstring& what) const {
-        const std::wstring t = transcript();
-        int n = 0;
-        for (size_t p = t.find(what); p != std::wstring::npos; p = t.find(what, p + 1)) ++n;
-        return n;
-    }
-
-    KvDbDatabase* db = nullptr;
+    TenderHostTest() : PluginHostTest(L"ZevaGaebExportUi") {}
 };
 
 } // namespace gaebuitest
