@@ -71,12 +71,11 @@ JnOutputGRVTemplate::JnOutputGRVTemplate(const CString& templatePath, const CStr
 
 JnOutputGRVTemplate::~JnOutputGRVTemplate() = default;
 
-CString JnOutputGRVTemplate::cellName(int column, int row) {
-    return GrvXl::cell(static_cast<wchar_t>(L'A' + column), row);
-}
+// The gross-volume output names its cells as the template base does.
+CString JnOutputGRVTemplate::cellName(int column, int row) { return JnOutputTemplate::cellAddress(column, row); }
 
 CString JnOutputGRVTemplate::rangeName(int column1, int row1, int column2, int row2) {
-    return cellName(column1, row1) + L":" + cellName(column2, row2);
+    return JnOutputTemplate::rangeAddress(column1, row1, column2, row2);
 }
 
 void JnOutputGRVTemplate::sortByName(QzArray<VolumeEvalData>& entries) {
