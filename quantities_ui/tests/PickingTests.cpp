@@ -117,7 +117,7 @@ TEST_F(PickingTest, ACompositeRoofMassElementCountsUnderRoofsWithTheRoofService)
 }
 
 TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {
-    JnUiRoomQntSubAreasGrid grid(1138);
+    JnUiRoomQntSubAreasGrid grid(1138, false, 4);
     const std::wstring opening = qdbText(8056);
     ASSERT_FALSE(opening.empty());
     for (int i = 0; i < 3; ++i) {
@@ -153,7 +153,7 @@ TEST_F(PickingTest, AHoleRingIsFoundWithinItsToleranceAlsoOnAMovedAndTurnedSlab)
 
 TEST_F(PickingTest, APickedSlabHoleBecomesASubAreaOfTheGrid) {
     const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
-    JnUiRoomQntSubAreasGrid grid(1138);
+    JnUiRoomQntSubAreasGrid grid(1138, false, 4);
     dialogs().setSubAreasGrid(&grid);
     kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.96, 3, 0));
     kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.94, 3, 0));

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -98,7 +101,18 @@ protected:
     void SetUp() override {
         QuantitiesHostTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
-        page.setCalculation(gridOffice());
+        // The take-off needs a room object and a range that shows every kind.
+        JnDbRangeData range;
+        range.setStrRange(QelRmCString(L"Alle"));
+        QzArray<bool> flags;
+        for (int k = 0; k < 6; ++k) flags.Add(k < 5);
+        range.setRoomRange(flags);
+        ASSERT_TRUE(JnDbRangeManager::instance().saveRoomRange(range));
+        ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(ZevaDictRoomRange::desc(), L"Alle", rangeId, nullptr));
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(KvGePoint3d(0, -5, 0), KvGePoint3d(4, -5, 0), 0.24, 2.5), Korv::eOk);
+        roomId = testkit::addEntity(db, wall);
+        page.setCalculation(office());
         grid = page.grid();
         ASSERT_NE(grid, nullptr);
     }
@@ -110,23 +124,43 @@ protected:
         return text.GetString();
     }
 
+    // The office take-off on the test's room and range.
+    JnDbQntRoomCalculationData office(JnDbQntRoomCalculationData data = gridOffice()) const {
+        QzArray<QzQntRoomData> rooms = data.rooms();
+        for (INT_PTR i = 0; i < rooms.GetSize(); ++i) rooms[i].room = QzDbObjectId(roomId, KvDbHandle(), {});
+        data.setRooms(rooms);
+        data.setRangeId(rangeId);
+        return data;
+    }
+    // The reduction typed into the page's edit (metres).
+    void setHeight(double metres) {
+        auto* edit = dynamic_cast<QzUiDistPrecEdit*>(page.getProperty(1025));
+        ASSERT_NE(edit, nullptr);
+        edit->setVal(metres);
+        page.childWasChanged(edit, 0);
+    }
+
     JnUiRoomQntQuantitiesPage page{L"ZevaQuantitiesUi", 1012, 0};
     JnUiRoomQntGrid* grid = nullptr;
+    KvDbObjectId rangeId, roomId;
 };
 
 TEST_F(RoomGridTest, ColumnsPerKindAndTheKindsTotals) {
     const struct {
         int kind, columns;
         double total;
-    } cases[] = {{5066, 8, 45.0}, {5067, 8, 20.0}, {5068, 7, 20.0}, {5069, 7, 18.0}, {5070, 4, 2.0}, {4711, 1, 0.0}};
-    page.setHeight(0);
+    } cases[] = {{5066, 8, 45.0}, {5067, 8, 20.0}, {5068, 7, 20.0}, {5069, 7, 18.0}, {5070, 4, 2.0}};
+    page.show(0, 5066);
+    setHeight(0);
     for (const auto& c : cases) {
         page.show(0, c.kind);
         EXPECT_EQ(grid->columns(), c.columns) << c.kind;
         EXPECT_NEAR(page.total(), c.total, 1e-9) << c.kind;
     }
-    page.setHeight(0.3);
+    grid->setRoomObjKind(4711);
+    EXPECT_EQ(grid->columnCountOfKind(), 1) << "no kind of the five";
     page.show(0, 5066);
+    setHeight(0.3);
     EXPECT_NEAR(page.total(), 39.6, 1e-9) << "the wall area above 0.30 m";
     EXPECT_EQ(cell(1, 5), L"2.20");
     EXPECT_EQ(cell(1, 6), L"1");
@@ -141,9 +175,9 @@ TEST_F(RoomGridTest, CellsOfWallsOfAVirtualBoundaryAndOfFurnishing) {
     QzArray<QzQntRoomData> rooms = data.rooms();
     rooms[0].faces.Add(gridWall(3.0, 9, 20));
     data.setRooms(rooms);
-    page.setCalculation(data);
-    page.setHeight(0.3);
+    page.setCalculation(office(data));
     page.show(0, 5066);
+    setHeight(0.3);
     EXPECT_EQ(cell(5, 5), L"2.50") << "a virtual boundary's height is taken whole";
     EXPECT_EQ(cell(1, 5), L"2.20");
     EXPECT_EQ(cell(1, 7), qntuitest::moduleText(L"ZevaQuantitiesUi", 1877));
@@ -246,8 +280,8 @@ TEST_F(RoomGridTest, OnlyAddedRowsAreDeletedAndIndexesOutsideTheListAreIgnored) 
 
     grid->setSelectedRange(0, 0, 0, 7);  // the header row: no record
     grid->OnLButtonUp(0, CPoint(0, 0));
-    EXPECT_FALSE(page.showTargetEnabled());
-    EXPECT_TRUE(page.showTarget().isNull());
+    EXPECT_FALSE(page.selectedObjectEnabled());
+    EXPECT_TRUE(page.selectedObject().isNull());
 }
 
 TEST_F(RoomGridTest, AnAddedRowPicksObjectsAndOnlyThoseCanBeDeleted) {
@@ -301,7 +335,7 @@ TEST_F(RoomGridTest, OkInTheSubAreasDialogSetsTheUserChangedFlagOfTheSwitchedFla
     ui().expectDialog({L"ZevaQuantitiesUi", 1017}, [&](kvui::DialogDriver& d) {
         ASSERT_TRUE(d.page(3));
         JnUiRoomQntQuantitiesPage* quantities = sheet.quantitiesPage();
-        quantities->setCalculation(data);
+        quantities->setCalculation(office(data));
         quantities->show(0, 5066);
         ui().expectDialog({L"ZevaQuantitiesUi", 1013}, [](kvui::DialogDriver& sub) {
             auto* dialog = dynamic_cast<JnUiRoomQntSubAreas*>(CWnd::FromHandle(sub.window()));
@@ -313,7 +347,12 @@ TEST_F(RoomGridTest, OkInTheSubAreasDialogSetsTheUserChangedFlagOfTheSwitchedFla
             sub.ok();
         });
         EXPECT_TRUE(quantities->grid()->afterEndInPlaceEdit(QzCellID(1, 3), 0));
-        const QzArray<QzQntSubAreaData>& after = quantities->calculation().rooms()[0].faces[0].subAreaArray();
+        // The shown kind's rows go back behind the room's other rows.
+        const QzArray<QzQntSubEntityData>& faces = quantities->calculation().rooms()[0].faces;
+        INT_PTR wall = 0;
+        while (wall < faces.GetSize() && faces[wall].roomObjType() != 1) ++wall;
+        ASSERT_LT(wall, faces.GetSize());
+        const QzArray<QzQntSubAreaData>& after = faces[wall].subAreaArray();
         ASSERT_EQ(after.GetSize(), 2);
         EXPECT_FALSE(after[0].vobAreaUCArray().GetSize() > 0 && after[0].vobAreaUCArray()[0]);
         ASSERT_GT(after[1].vobAreaUCArray().GetSize(), 0);

@@ -383,7 +383,9 @@ TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
     runSheet(sheet, [&](kvui::DialogDriver& d) {
         sheet.setCalculated(true);
-        sheet.quantitiesPage()->setCalculation(oneRoom());
+        JnDbQntRoomCalculationData data = oneRoom();
+        data.setRangeId(ZevaDictRoomRange::getStandardStyle(db));
+        sheet.quantitiesPage()->setCalculation(data);
         sheet.mainPage()->enableOutputButton(true);
         ASSERT_TRUE(d.page(3));
         d.cancel();

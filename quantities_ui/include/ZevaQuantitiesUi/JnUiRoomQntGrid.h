@@ -56,6 +56,14 @@ public:
     static void propagateSurface(QzQntSubEntityData& record, const CString& surface, bool excludeBeamsAndSlabs);
     /// The material names offered (text 10596 of "ZevaBaseUi" alone when none).
     static QzArray<CString> materialNames();
+    /// The standard surface names filed into the drawing's area-room records, then
+    /// every record name in natural order: the items of a surface cell.
+    static void surfaceMaterialItems(CStringArray& items);
+    /// The material dialog over `current`'s names; on OK the names chosen, joined,
+    /// become the only item of the cell's combo `editor` (may be null). false on Cancel.
+    static bool chooseMaterials(const CString& current, CWnd* parent, CWnd* editor, CString& chosen);
+    /// A slab of the host: its sub-areas keep their own surface.
+    static bool isSlabObject(const QzDbObjectId& id);
     /// Gives the text to the records from `firstMenuRow` to `lastMenuRow` that exist.
     void assignMaterials(const CString& surface);
 

@@ -21,6 +21,10 @@ public:
     ~JnUiRoomQntPropSheet() override;
 
     BOOL OnInitDialog() override;
+    /// The title, then the selection counts onto the main page.
+    bool initialize() override;
+    /// On OK: the result grid's column widths.
+    bool saveDialogSettings() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 
     bool isCalculated() const { return mCalculated; }
@@ -58,6 +62,14 @@ public:
     JnUiRoomQntSelectionPage* selectionPage() const;
     JnUiRoomQntRangePage* rangePage() const;
     JnUiRoomQntQuantitiesPage* quantitiesPage() const;
+
+    // The pages, attached to the value binding; false (page not added) when the attach fails.
+    bool addMainPage();
+    bool addSelectionPage();
+    bool addRangePage();
+    bool addQuantitiesPage();
+    /// The tender export's applied-materials page for rooms; false without that plug-in.
+    bool addGaebMaterialsPage();
 
 private:
     bool addBoundPage(QzUiPropertyPage* page);

@@ -1,6 +1,7 @@
 #pragma once
 /// \file The room sub-areas dialog (template 1013): the sub-areas of one room
-/// sub-entity in its grid (1137), taken back by the opener after OK.
+/// surface in its grid (1137), with picking of further sub-areas in the
+/// drawing (1064); the opener fills the grid before and takes it back after OK.
 #include "ZevaBaseUi/QzUiDialog.h"
 #include "kvbase/export.h"
 
@@ -8,14 +9,25 @@ class JnUiRoomQntSubAreasGrid;
 
 class KV_EXPORT JnUiRoomQntSubAreas : public QzUiDialog {
 public:
-    JnUiRoomQntSubAreas(UINT templateId, int entityType, CWnd* parent, bool walls);
+    JnUiRoomQntSubAreas(UINT templateId, int entityType, CWnd* parent, bool wallMode);
     ~JnUiRoomQntSubAreas() override;
     unsigned getHelpId() override { return getId() + 20000; }
+    BOOL OnInitDialog() override;
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
+
+    /// Nine counters that number a new sub-area from the names of the grid's records.
+    void subAreaNameCounters(QzArray<int>& counters) const;
+    /// Picks objects in the drawing and appends a picked sub-area for each.
+    void pickSubAreas();
+
     JnUiRoomQntSubAreasGrid* subAreasGrid() const;
-    int entityType() const { return mEntityType; }
-    bool walls() const { return mWalls; }
+    bool walls() const { return mWallMode; }
+    const CString& defaultSurfaceMaterial() const { return mDefaultSurfaceMaterial; }
 
 private:
-    int mEntityType;
-    bool mWalls;
+    bool mWallMode;
+    CString mDefaultSurfaceMaterial;
 };

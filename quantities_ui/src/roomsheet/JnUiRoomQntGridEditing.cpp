@@ -18,9 +18,7 @@
 #include "mfcx/controls.h"
 #include "qelarch/QelDbSlab.h"
 
-namespace {
-
-bool isHostSlab(const QzDbObjectId& id) {
+bool JnUiRoomQntGrid::isSlabObject(const QzDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return false;
     const bool slab = object->isKindOf(QelDbSlab::desc());
@@ -28,11 +26,13 @@ bool isHostSlab(const QzDbObjectId& id) {
     return slab;
 }
 
+namespace {
+
 void propagateToSubAreas(QzArray<QzQntSubAreaData>& subs, const CString& surface, bool excludeBeamsAndSlabs) {
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         if (i > 0) {
             if (subs[i].type() != 1) continue;
-            if (excludeBeamsAndSlabs && (subs[i].subEntity() == 6 || isHostSlab(subs[i].entityId()))) continue;
+            if (excludeBeamsAndSlabs && (subs[i].subEntity() == 6 || JnUiRoomQntGrid::isSlabObject(subs[i].entityId()))) continue;
         }
         subs[i].setSurface(surface);
     }
@@ -167,17 +167,20 @@ bool JnUiRoomQntGrid::afterDeleteRowCol(const QzCellID& cell) {
     return QzUiGridProperty<QzArray<QzQntSubEntityData>>::afterDeleteRowCol(cell);
 }
 
+void JnUiRoomQntGrid::surfaceMaterialItems(CStringArray& items) {
+    JnDbAreaRoomManager& rooms = JnDbAreaRoomManager::instance();
+    for (unsigned id : {1871u, 1872u, 1873u, 1874u, 1875u, 1876u}) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
+    for (unsigned id = 5178; id <= 5188; ++id) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
+    QzArray<CString> names;
+    (void)rooms.getAreaRoomRecordNames(names);
+    QzUiUtils::order(names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) items.Add(names[i]);
+}
+
 void JnUiRoomQntGrid::getComboBoxItems(CStringArray& items) const {
     const QzCellID cell = currentCell();
     if (cell.col == 2) {
-        JnDbAreaRoomManager& rooms = JnDbAreaRoomManager::instance();
-        for (unsigned id : {1871u, 1872u, 1873u, 1874u, 1875u, 1876u})
-            (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
-        for (unsigned id = 5178; id <= 5188; ++id) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
-        QzArray<CString> names;
-        (void)rooms.getAreaRoomRecordNames(names);
-        QzUiUtils::order(names);
-        for (INT_PTR i = 0; i < names.GetSize(); ++i) items.Add(names[i]);
+        surfaceMaterialItems(items);
     } else if (cell.col == 3) {
         items.Add(L"-");
         items.Add(L"+");
@@ -191,26 +194,32 @@ void JnUiRoomQntGrid::callButtonDialog(CWnd* editor) {
     CWnd* parent = GetParent();
     if (index < 0 || index >= records.GetSize() || parent == nullptr || cell.col != 2) return;
     QzQntSubEntityData& record = records[index];
+    CString surface;
+    if (!chooseMaterials(record.surface(), parent, editor, surface)) return;
+    propagateSurface(record, surface, !walls());
+    QzCellData data;
+    data.cell = cell;
+    data.mask = maskText;
+    data.item.text = surface;
+    (void)setItemData(&data);
+}
+
+bool JnUiRoomQntGrid::chooseMaterials(const CString& current, CWnd* parent, CWnd* editor, CString& chosen) {
     const QzArray<CString> names = materialNames();
-    JnUiRoomQntMaterialDialog dialog(names, materialChecks(record.surface(), names), parent);
+    JnUiRoomQntMaterialDialog dialog(names, materialChecks(current, names), parent);
     auto* combo = dynamic_cast<CComboBox*>(editor);
-    if (dialog.DoModal() == IDOK) {
-        QzArray<bool> checks;
-        dialog.getSelection(checks);
-        const CString surface = joinMaterials(names, checks);
-        if (combo != nullptr && combo->GetSafeHwnd()) {
-            combo->ResetContent();
-            combo->SetCurSel(combo->AddString(surface));
-        }
-        propagateSurface(record, surface, !walls());
-        QzCellData data;
-        data.cell = cell;
-        data.mask = maskText;
-        data.item.text = surface;
-        (void)setItemData(&data);
-    } else if (combo != nullptr && combo->GetSafeHwnd()) {
-        combo->SelectString(-1, record.surface());
+    if (dialog.DoModal() != IDOK) {
+        if (combo != nullptr && combo->GetSafeHwnd()) combo->SelectString(-1, current);
+        return false;
     }
+    QzArray<bool> checks;
+    dialog.getSelection(checks);
+    chosen = joinMaterials(names, checks);
+    if (combo != nullptr && combo->GetSafeHwnd()) {
+        combo->ResetContent();
+        combo->SetCurSel(combo->AddString(chosen));
+    }
+    return true;
 }
 
 void JnUiRoomQntGrid::OnAssignMaterials() {

@@ -23,6 +23,8 @@
 #include "qelbase/QelDict.h"
 
 namespace room = zeva::quantities::room;
+using room::kDialogSection;
+using room::roomCalculations;
 
 namespace {
 
@@ -38,9 +40,6 @@ T* mainChild(const QzUiCompositeProperty* page, unsigned id) {
     return dynamic_cast<T*>(page->getProperty(id));
 }
 
-JnDbQntRoomCalculationManager* roomCalculations() {
-    return dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
-}
 
 bool roomCalculationId(const CString& name, KvDbObjectId& id) {
     return QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), name, id, nullptr);

@@ -25,6 +25,7 @@
 #include "ZevaQuantitiesUi/JnUiRoomQntMainPage.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntRangePage.h"
+#include "ZevaQuantitiesUi/JnUiRoomGroupQntSelectionGrid.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSelectionPage.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
 #include "kvcom/objbase.h"
@@ -46,17 +47,47 @@ JnUiRoomQntPropSheet::JnUiRoomQntPropSheet(CWnd* parent, UINT selectPage, UINT c
     : QzUiPropertySheet(parent, selectPage, compositeId, 3, CString(), 12051) {
     (void)JnDbQntCalculationManager::instance().activateRoomBodyCaches();
     markChangedRoomCalculations();
-    const CString module(L"ZevaQuantitiesUi");
-    (void)addBoundPage(new JnUiRoomQntMainPage(module, room::kMainPage, 0));
-    (void)addBoundPage(new JnUiRoomQntSelectionPage(module, room::kSelectionPage, 0));
-    (void)addBoundPage(new JnUiRoomQntRangePage(module, room::kRangePage, 0));
-    (void)addBoundPage(new JnUiRoomQntQuantitiesPage(module, room::kQuantitiesPage, 0));
-    if (ZevaDbApp::isLoadedGaebExportUi())
-        if (ZevaIfGaebExport* tender = queryIfGaebExport()) {
-            // The tender plug-in hands over one of the framework's property pages.
-            auto* page = static_cast<QzUiPropertyPage*>(tender->createAppliedMaterialsPage(3));
-            if (addBoundPage(page)) mTenderPage = page;
-        }
+    (void)addMainPage();
+    (void)addSelectionPage();
+    (void)addRangePage();
+    (void)addQuantitiesPage();
+    (void)addGaebMaterialsPage();
+}
+
+bool JnUiRoomQntPropSheet::addMainPage() {
+    return addBoundPage(new JnUiRoomQntMainPage(L"ZevaQuantitiesUi", room::kMainPage, 0));
+}
+bool JnUiRoomQntPropSheet::addSelectionPage() {
+    return addBoundPage(new JnUiRoomQntSelectionPage(L"ZevaQuantitiesUi", room::kSelectionPage, 0));
+}
+bool JnUiRoomQntPropSheet::addRangePage() {
+    return addBoundPage(new JnUiRoomQntRangePage(L"ZevaQuantitiesUi", room::kRangePage, 0));
+}
+bool JnUiRoomQntPropSheet::addQuantitiesPage() {
+    return addBoundPage(new JnUiRoomQntQuantitiesPage(L"ZevaQuantitiesUi", room::kQuantitiesPage, 0));
+}
+
+bool JnUiRoomQntPropSheet::addGaebMaterialsPage() {
+    if (!ZevaDbApp::isLoadedGaebExportUi()) return false;
+    ZevaIfGaebExport* tender = queryIfGaebExport();
+    if (tender == nullptr) return false;
+    // The tender plug-in hands over one of the framework's property pages.
+    auto* page = static_cast<QzUiPropertyPage*>(tender->createAppliedMaterialsPage(3));
+    if (!addBoundPage(page)) return false;
+    mTenderPage = page;
+    return true;
+}
+
+bool JnUiRoomQntPropSheet::initialize() {
+    if (GetSafeHwnd()) SetWindowText(zeva::quantities::text(5001));
+    updateSelectionCounts();
+    return true;
+}
+
+bool JnUiRoomQntPropSheet::saveDialogSettings() {
+    if (auto* grid = dynamic_cast<QzUiGridCtrl*>(getProperty(room::kGrid)))
+        grid->saveColumnSizesToReg(room::kGrid, L"Room_Quantitities\\Dialog");
+    return true;
 }
 
 JnUiRoomQntPropSheet::~JnUiRoomQntPropSheet() {
@@ -64,7 +95,7 @@ JnUiRoomQntPropSheet::~JnUiRoomQntPropSheet() {
     (void)JnDbQntCalculationManager::instance().deactivateRoomBodyCaches();
     // The tender export must not keep the address of the page's record past the sheet.
     if (mRecordHandedOver || mTenderPage != nullptr)
-        if (ZevaIfGaebExport* tender = queryIfGaebExport()) tender->setAppliedMaterialsPage(nullptr);
+        if (ZevaIfGaebExport* tender = queryIfGaebExport()) tender->setCalculationData(nullptr);
 }
 
 bool JnUiRoomQntPropSheet::addBoundPage(QzUiPropertyPage* page) {
@@ -161,12 +192,11 @@ void JnUiRoomQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned
 
 void JnUiRoomQntPropSheet::refreshPages() {
     syncRangeCombos(true);
-    if (JnUiRoomQntRangePage* range = rangePage()) range->refreshRange();
+    if (JnUiRoomQntRangePage* range = rangePage()) range->loadRange();
     JnUiRoomQntMainPage* main = mainPage();
     QzUiCatalogGroup* chooser = main != nullptr ? main->chooser() : nullptr;
     if (chooser == nullptr) return;
-    if (JnUiRoomQntSelectionPage* selection = selectionPage())
-        selection->loadCalculationSelection(chooser->getSelectedName());
+    if (JnUiRoomQntSelectionPage* selection = selectionPage()) selection->loadAllRoomsFlag(chooser->getSelectedName());
 }
 
 void JnUiRoomQntPropSheet::loadMainPageCalculation() {
@@ -185,7 +215,7 @@ void JnUiRoomQntPropSheet::updateSelectionCounts() {
     auto* roomCount = roomChild<QzUiDistPrecStatic>(main, room::kRoomCount);
     auto* groupCount = roomChild<QzUiDistPrecStatic>(main, room::kGroupCount);
     if (rooms == nullptr || groups == nullptr || roomCount == nullptr || groupCount == nullptr) return;
-    if (!selection->isInit()) (void)selection->initialize();
+    selection->updateCounts();
     roomCount->setVal(rooms->getVal());
     groupCount->setVal(groups->getVal());
 }
@@ -194,7 +224,7 @@ void JnUiRoomQntPropSheet::handRecordToTender(void* record) {
     if (!ZevaDbApp::isLoadedGaebExportUi()) return;
     ZevaIfGaebExport* tender = queryIfGaebExport();
     if (tender == nullptr) return;
-    tender->setAppliedMaterialsPage(record);
+    tender->setCalculationData(record);
     mRecordHandedOver = record != nullptr;
 }
 
@@ -229,13 +259,19 @@ bool JnUiRoomQntPropSheet::exchangeSelection(int direction,
     JnUiRoomQntSelectionPage* selection = selectionPage();
     if (selection == nullptr) return false;
     if (direction == 0) {
+        if (selection->roomsGrid() == nullptr || selection->groupsGrid() == nullptr) return false;
         entries.Append(selection->rooms());
         entries.Append(selection->groups());
     } else if (direction == 1) {
-        selection->rooms().RemoveAll();
-        selection->groups().RemoveAll();
-        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-            (entries[i].number != 0 ? selection->groups() : selection->rooms()).Add(entries[i]);
+        JnUiRoomQntSelectionGrid* rooms = selection->roomsGrid();
+        JnUiRoomQntSelectionGrid* groups = selection->groupsGrid();
+        if (rooms == nullptr || groups == nullptr) return false;
+        rooms->getVal().RemoveAll();
+        groups->getVal().RemoveAll();
+        // The entry's number field is its room-group flag.
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i) (entries[i].number != 0 ? groups : rooms)->getVal().Add(entries[i]);
+        rooms->fillGrid();
+        groups->fillGrid();
         selection->updateCounts();
     } else {
         return false;
@@ -273,7 +309,7 @@ bool JnUiRoomQntPropSheet::removeDeletedRange() {
     if (pageRange->GetSafeHwnd() && pageRange->GetCount() > 0) pageRange->GetLBText(0, first);
     mainRange->setVal(first);
     pageRange->setVal(first);
-    if (JnUiRoomQntRangePage* range = rangePage()) range->refreshRange();
+    if (JnUiRoomQntRangePage* range = rangePage()) range->loadRange();
     return true;
 }
 

@@ -4,9 +4,6 @@ list(APPEND QUANTITIESUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntXsaExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntPropSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntMainPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntPages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntQuantitiesPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntSubAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntGridEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomQntMaterialDialog.cpp

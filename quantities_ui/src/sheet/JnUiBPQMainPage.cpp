@@ -63,11 +63,12 @@ CString zeva::quantities::drawingOutputPath(const CString& folder, const wchar_t
     CString document;
     if (KvApDocManager* docs = kvDocManagerPtr())
         if (KvApDocument* doc = docs->curDocument()) document = doc->fileName();
-    const int dot = document.ReverseFind(L'.');
-    CString name = (dot >= 0 ? document.Left(dot) : document) + ending;
-    const int slash = name.ReverseFind(L'\\');
-    if (slash >= 0) name = name.Mid(slash + 1);
-    return applicationParentFolder() + folder + name;
+    // The extension is cut in the file name only: a dot in a folder name is no extension.
+    const int slash = document.ReverseFind(L'\\');
+    CString name = slash >= 0 ? document.Mid(slash + 1) : document;
+    const int dot = name.ReverseFind(L'.');
+    if (dot >= 0) name = name.Left(dot);
+    return applicationParentFolder() + folder + name + ending;
 }
 
 JnUiBPQMainPage::JnUiBPQMainPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1015, 0, 1409) {
