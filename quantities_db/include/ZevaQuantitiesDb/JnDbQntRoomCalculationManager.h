@@ -196,7 +196,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus addQuantityId(unsigned int id, QzQntEntityData& record, bool clear);
     /// Sets the selected flag of every entry that is a member room of the group
     /// (id, reference handle and path) to `select`: 15 when the group does not open.
-    [[nodiscard]] virtual Korv::ErrorStatus selectRoomsOfGroup(
+    [[nodiscard]] Korv::ErrorStatus selectRoomsOfGroup(
         const QzDbObjectId& group, QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& rooms, bool select);
     /// Numbers the default names of the sub-areas (start values used when asked); 0.
     [[nodiscard]] virtual Korv::ErrorStatus numberRoomSubAreaNames(QzArray<QzQntSubAreaData>& subAreas,

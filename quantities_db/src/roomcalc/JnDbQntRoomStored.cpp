@@ -461,3 +461,23 @@ bool JnDbQntRoomCalculationManager::xrefRoomMatchesRefurbishClassification(
     if (side.status() != Korv::eOk) return true;
     return memberMatches(*this, side.idOf(member.handle), newRooms, CString(fullPath.c_str()));
 }
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::selectRoomsOfGroup(
+    const QzDbObjectId& group, QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& rooms, bool select) {
+    ZevaDbRoomGroup* opened = nullptr;
+    if (group.getId().isNull() || ZevaDbRoomGroup::open(opened, group.getId(), KvDb::kForRead) != Korv::eOk)
+        return Korv::ErrorStatus(15);
+    const QzArray<JnDbAreaRoomGroupData::SubRoom> members = opened->subRooms();
+    opened->close();
+    for (INT_PTR m = 0; m < members.GetSize(); ++m) {
+        const JnDbAreaRoomGroupData::SubRoom& member = members[m];
+        if (member.roomId.isNull()) continue;
+        // A member of the group's own drawing is seen through the group's reference.
+        const QzDbObjectId id = member.xrefHandle.isNull()
+                                    ? QzDbObjectId(member.roomId, group.getXRefHandle(), group.getRefPath())
+                                    : QzDbObjectId(member.roomId, member.xrefHandle, member.refPath);
+        for (INT_PTR r = 0; r < rooms.GetSize(); ++r)
+            if (rooms[r].id == id) rooms[r].selected = select;
+    }
+    return Korv::eOk;
+}
