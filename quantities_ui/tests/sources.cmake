@@ -33,7 +33,8 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
 list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp)
 list(APPEND QUANTITIESUI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/RoomGridTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RoomGridTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomPagesTests.cpp)
 # The building-part workbook output: sink, sheet scheme, door sheet.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartOutputTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)
