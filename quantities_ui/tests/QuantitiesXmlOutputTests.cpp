@@ -16,6 +16,8 @@
 #include "ZevaQuantitiesUi/JnUiBPQQuantitiesGrid.h"
 #include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvbase/strings.h"
 #include "kvcom/objbase.h"
@@ -158,6 +160,72 @@ TEST_F(QuantitiesXmlOutputTest, OneElementPerRecordOfAKindThatHasOne) {
     sheet.writeXmlOutput();
     const std::vector<std::string> parts = xmltest::xpathValues(dir.native("parts_btm.xml"), "//Story/*");
     EXPECT_EQ(parts.size(), 2u) << fileText(dir.native("parts_btm.xml"));
+}
+
+} // namespace
+
+namespace {
+
+// The room sheet's XML output: the proposed file, the dialog's settings, the
+// file written for OK and nothing for Cancel or a folder that cannot be written.
+TEST_F(QuantitiesXmlOutputTest, TheRoomSheetProposesItsFileAndWritesTheRoomsItHolds) {
+    KvApDocument* doc = KvApDocManager::instance().curDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::wstring folder = ZevaUiAppQuantities::getApp()->appFolder();
+    std::wstring parent = folder.substr(0, folder.size() - 1);
+    parent = parent.substr(0, parent.rfind(L'\\'));
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 4, 5));
+    r->setRoomNumber(L"1.01");
+    r->setDescription(L"Büro");
+    const KvDbObjectId id = testkit::addEntity(db, r);
+    JnDbQntRoomCalculationData data;
+    QzArray<QzQntRoomData> rooms;
+    QzQntRoomData room;
+    room.room = QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>());
+    rooms.Add(room);
+    data.setRooms(rooms);
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    ASSERT_NE(sheet.quantitiesPage(), nullptr);
+    sheet.quantitiesPage()->setCalculation(data);
+
+    const struct {
+        const wchar_t* drawing;
+        std::wstring proposed;
+    } cases[] = {
+        {L"C:\\A\\B\\plan.dwg", parent + L"\\Projects\\Xml\\plan_rmm.xml"},
+        {L"C:\\A\\my.plan.v2.dwg", parent + L"\\Projects\\Xml\\my.plan.v2_rmm.xml"},
+        {L"C:\\My.Dir\\Drawing1", parent + L"\\Projects\\Xml\\Drawing1_rmm.xml"},  // a dot in a folder only
+    };
+    for (const auto& c : cases) {
+        doc->setFileName(c.drawing);
+        kvui::FileRequest seen;
+        ui().expectFile([&](const kvui::FileRequest& request) {
+            seen = request;
+            return std::optional<std::wstring>();
+        });
+        sheet.writeXmlOutput();
+        EXPECT_TRUE(seen.save);
+        EXPECT_EQ(seen.proposed, c.proposed) << c.drawing;
+        EXPECT_EQ(seen.filter, L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*");
+        EXPECT_EQ(seen.defaultExtension, L"xml") << "the dialog appends what follows the \"*.\" it was given";
+        EXPECT_EQ(seen.flags, 6u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "Cancel writes nothing";
+    EXPECT_EQ(transcript().find(text(4039)), std::wstring::npos) << "and reports nothing";
+
+    ui().expectFile(dir.file("chosen_rmm.xml"));
+    sheet.writeXmlOutput();
+    ASSERT_TRUE(std::filesystem::exists(dir.native("chosen_rmm.xml"))) << kv::toUtf8(transcript());
+    const std::string written = fileText(dir.native("chosen_rmm.xml"));
+    EXPECT_EQ(written.rfind("<?xml version=\"1.0\"", 0), 0u) << "the declaration, no stylesheet of its own";
+    EXPECT_NE(xmltest::xpathValues(dir.native("chosen_rmm.xml"), "/*"), std::vector<std::string>{"<unreadable>"});
+    EXPECT_NE(written.find("1.01"), std::string::npos) << written;
+
+    ui().expectFile(dir.file("missing/x_rmm.xml"));
+    sheet.writeXmlOutput();
+    EXPECT_NE(transcript().find(text(4039)), std::wstring::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.native("missing")));
 }
 
 } // namespace

@@ -269,6 +269,7 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
             req.filter = filterText(r.file->lpstrFilter);
             req.defaultExtension = r.file->lpstrDefExt ? r.file->lpstrDefExt : L"";
             req.title = r.file->lpstrTitle ? r.file->lpstrTitle : L"";
+            req.flags = r.file->Flags;
         }
         std::optional<std::wstring> path = entry.file(req);
         if (!path) {

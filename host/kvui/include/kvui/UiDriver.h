@@ -123,6 +123,7 @@ struct FileRequest {
     std::wstring filter;    // "XML-Dateien (*.xml)|*.xml|Alle Dateien|*.*"
     std::wstring defaultExtension;
     std::wstring title;
+    DWORD flags = 0;  // the OFN_ flags the program passed
 };
 
 enum class UiPolicy { Fail, Cancel };
