@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaQuantitiesDb/QzAttrNode.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntRangePage.h"
+#include "ZevaQuantitiesUi/JnUiRoomOutput.h"
 #include "RoomOutputRecorder.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -391,6 +395,119 @@ TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
         d.cancel();
     });
     EXPECT_EQ(storedRoomCount(L"Standard"), 1);
+}
+
+// The tender plug-in's page for room quantities, as the tender double hands it out.
+class TenderPage : public QzUiPropertyPage {
+public:
+    TenderPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1010) {}
+    unsigned getHelpId() override { return 0; }
+    void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
+};
+
+class PageGivingTender : public RecordingTender {
+public:
+    std::vector<unsigned short> modes;
+    void* createAppliedMaterialsPage(unsigned short mode) override {
+        modes.push_back(mode);
+        return static_cast<QzUiPropertyPage*>(new TenderPage);
+    }
+};
+
+TEST_F(RoomSheetTest, WithTheTenderPlugInTheTenderPageComesFifthAndItRunsTheOutput) {
+    storeRoomCalculation(L"Standard", L"");
+    PageGivingTender tender;
+    testkit::AttachedService<ZevaIfGaebExport> attached(L"ZevaDbVarsGaebExport", &tender);
+    {
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        EXPECT_EQ(sheet.GetPageCount(), 4) << "the plug-in is not loaded";
+        EXPECT_FALSE(sheet.addGaebMaterialsPage());
+        sheet.handOverToTenderExport();
+        EXPECT_EQ(tender.runs, 0);
+    }
+    loadTenderUi();
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    ASSERT_EQ(sheet.GetPageCount(), 5);
+    EXPECT_NE(dynamic_cast<TenderPage*>(sheet.GetPage(4)), nullptr) << "the tender page is the last";
+    EXPECT_EQ(tender.modes, std::vector<unsigned short>{3});
+    auto* outputs = dynamic_cast<QzUiStringComboBox*>(sheet.mainPage()->getProperty(1079));
+    ASSERT_NE(outputs, nullptr);
+    outputs->setVal(CString(sheetText(5227).c_str()));
+    sheet.writeOutput();
+    EXPECT_EQ(tender.runs, 1) << "the output kind 5227 hands over to the tender export";
+}
+
+TEST_F(RoomSheetTest, OkStoresTheResultGridsWidthsAndCancelDoesNot) {
+    storeRoomCalculation(L"Standard", L"");
+    auto stored = [] {
+        QzRegistry_ dialogs(L"Room_Quantitities\\Dialog", KvDb::kForRead, CString(), false);
+        CString widths;
+        (void)dialogs.getString(L"1114", widths);
+        return widths;
+    };
+    {
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        (void)runSheet(sheet, [](kvui::DialogDriver& d) { d.cancel(); });
+    }
+    EXPECT_TRUE(stored().IsEmpty()) << "Cancel stores nothing";
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    (void)runSheet(sheet, [](kvui::DialogDriver& d) { d.ok(); });
+    EXPECT_FALSE(stored().IsEmpty());
+}
+
+TEST_F(RoomSheetTest, DeletingARangeLeavesBothListsAndTheRangePageOnTheGroupsFirstEntry) {
+    storeRoomCalculation(L"Standard", L"");
+    for (const wchar_t* name : {L"Alpha", L"Zeta"}) {
+        JnDbRangeData range;
+        range.setStrRange(QelRmCString(name));
+        QzArray<bool> flags;
+        for (int k = 0; k < 6; ++k) flags.Add(k == (name[0] == L'Z' ? 2 : 0));
+        range.setRoomRange(flags);
+        ASSERT_TRUE(JnDbRangeManager::instance().saveRoomRange(range));
+    }
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    (void)runSheet(sheet, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(2));
+        auto* chooser = dynamic_cast<QzUiCatalogGroup*>(sheet.rangePage()->getProperty(1088));
+        auto* mainRange = dynamic_cast<QzUiStyleCombo*>(sheet.mainPage()->getProperty(1078));
+        auto* pageRange = dynamic_cast<QzUiStyleCombo*>(sheet.rangePage()->getProperty(1036));
+        ASSERT_TRUE(chooser != nullptr && mainRange != nullptr && pageRange != nullptr);
+        ASSERT_TRUE(pageRange->GetCount() >= 2);
+        CString first;
+        pageRange->GetLBText(0, first);
+        ASSERT_TRUE(chooser->selectStyle(L"Zeta", false));
+        mainRange->setVal(L"Zeta");
+        sheet.childWasChanged(chooser, 3);
+        EXPECT_EQ(pageRange->getVal(), first);
+        EXPECT_EQ(mainRange->getVal(), first);
+        EXPECT_LT(pageRange->FindStringExact(-1, L"Zeta"), 0) << "the deleted range is gone from the list";
+        auto* slabs = dynamic_cast<QzUiButton*>(sheet.rangePage()->getProperty(1053));
+        ASSERT_NE(slabs, nullptr);
+        EXPECT_EQ(slabs->getVal(), 0) << "the range page shows the first range";
+        d.cancel();
+    });
+}
+
+// Under the sanitizer build, a room output and the records it was given are
+// released exactly once.
+TEST_F(RoomSheetTest, ARoomOutputReleasesItsTextsOnce) {
+    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<JnUiRoomOutput> out = JnUiRoomOutput::make(L"C:\\Vorlagen\\Raumbuch.xlt", round == 1);
+        const CString longText(L'x', 4000);
+        out->setDocumentTexts(longText, L"Büro", longText + L"|" + longText, L"Standard");
+        out->setDocumentTexts(L"Haus.dwg", longText, L"Titel", longText);
+        out->setPrecisions(0.01, 0.01, 0.001);
+        EXPECT_EQ(out->title(), CString(L"Titel"));
+        EXPECT_EQ(out->roomRangeFlag5(), round == 1);
+        JnDbQntRoomCalculationData data = oneRoom();
+        JnDbQntRoomCalculationData copy(data);
+        copy = copy;
+        data = copy;
+        QzAttrNode node;
+        out->writeWallSurfaces(&node);
+        out.reset();
+        EXPECT_EQ(data.rooms().GetSize(), 1);
+    }
 }
 
 } // namespace
