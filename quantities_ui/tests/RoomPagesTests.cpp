@@ -2,6 +2,12 @@
 // range page's switches and save question, the quantities page's lists and
 // reduction, the sub-areas grid, and the proposed XML file.
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvcore/KvEdInput.h"
+#include "ZevaQuantitiesUi/JnUiRoomQntSubAreas.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
@@ -387,6 +393,104 @@ TEST_F(RoomPagesTest, TypedAreasAreStoredInDrawingUnitsAndLengthsScaleOnceInSlab
     }
     slabs.fillGrid();
     EXPECT_EQ(slabs.itemText(QzCellID(3, 8)), CString(L"12.50"));
+}
+
+KvDbObjectId pagesAreaRoom(KvDbDatabase* db, const wchar_t* number) {
+    auto* r = new ZevaDbAreaRoom;
+    r->setRoomNumber(number);
+    r->setDescription(L"Raum");
+    return testkit::addEntity(db, r);
+}
+
+KvDbObjectId pagesClosedSquare(KvDbDatabase* db, double x) {
+    auto* line = new KvDbPolyline;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(line->addVertexAt(i, KvGePoint2d(x + corners[i][0], corners[i][1])), Korv::eOk);
+    line->setClosed(true);
+    return testkit::addEntity(db, line);
+}
+
+TEST_F(RoomPagesTest, AGroupSelectsExactlyItsRoomsWhenToggledOrPicked) {
+    const KvDbObjectId a = pagesAreaRoom(db, L"1"), b = pagesAreaRoom(db, L"2"), c = pagesAreaRoom(db, L"3");
+    auto* g = new ZevaDbRoomGroup;
+    g->setRoomGroupNumber(L"G");
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    for (const KvDbObjectId& id : {a, b}) {
+        JnDbAreaRoomGroupData::SubRoom m;
+        m.roomId = id;
+        m.handle = id.handle();
+        members.Add(m);
+    }
+    g->setSubRooms(members);
+    const KvDbObjectId group = testkit::addEntity(db, g);
+    QzArray<PagesEntry> entries;
+    auto entry = [&entries](const KvDbObjectId& id, int isGroup) {
+        PagesEntry e;
+        e.id = QzDbObjectId(id, KvDbHandle(), {});
+        e.number = isGroup;
+        entries.Add(e);
+    };
+    entry(group, 1);
+    for (const KvDbObjectId& id : {a, b, c}) entry(id, 0);
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    JnUiRoomQntSelectionPage* page = sheet.selectionPage();
+    ASSERT_TRUE(sheet.exchangeSelection(1, entries));
+    JnUiRoomGroupQntSelectionGrid* groups = page->groupsGrid();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(groups->setItemImage(QzCellID(1, 1), 1));
+    groups->readCell(QzCellID(1, 1));
+    page->childWasChanged(groups, 0);
+    auto selected = [&] {
+        std::vector<bool> out;
+        for (INT_PTR i = 0; i < page->rooms().GetSize(); ++i) out.push_back(page->rooms()[i].selected);
+        return out;
+    };
+    EXPECT_EQ(selected(), (std::vector<bool>{true, true, false}));
+    auto count = [&](unsigned id) { return dynamic_cast<QzUiDistPrecStatic*>(page->getProperty(id))->getVal(); };
+    EXPECT_EQ(count(1116), 2);
+    EXPECT_EQ(count(1085), 1);
+
+    page->rooms()[1].selected = false;
+    page->groups()[0].selected = false;
+    kvcore::InputQueue::instance().select({group});
+    page->childWasChanged(page->getProperty(1060), 0);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, true, false})) << "picking the group selects all its rooms";
+    EXPECT_TRUE(page->groups()[0].selected);
+    EXPECT_TRUE(page->isModified());
+}
+
+TEST_F(RoomPagesTest, PickedSubAreasNumberOnAndPickingNothingAddsNothing) {
+    JnUiRoomQntSubAreas dialog(1013, 1, nullptr, true);
+    JnUiRoomQntSubAreasGrid* grid = dialog.subAreasGrid();
+    ASSERT_NE(grid, nullptr);
+    QzQntSubAreaData surface;
+    surface.setType(1);
+    grid->getVal().Add(surface);
+    allowUnexpectedPrompts = true;
+    kvcore::InputQueue::instance().enter();
+    dialog.pickSubAreas();
+    EXPECT_EQ(grid->getVal().GetSize(), 1) << "picking nothing adds no row";
+    kvcore::InputQueue::instance().select({pagesClosedSquare(db, 0), pagesClosedSquare(db, 5)});
+    dialog.pickSubAreas();
+    ASSERT_EQ(grid->getVal().GetSize(), 3);
+    const CString first = grid->getVal()[1].name(), second = grid->getVal()[2].name();
+    EXPECT_EQ(grid->getVal()[1].type(), 2);
+    EXPECT_EQ(grid->getVal()[1].surface(), dialog.defaultSurfaceMaterial());
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_NE(first, second) << "the counters see the row picked before";
+    EXPECT_EQ(first.Left(first.GetLength() - 1), second.Left(second.GetLength() - 1));
+}
+
+TEST_F(RoomPagesTest, TheSubAreasDialogReturnsToItsPlacement) {
+    for (int run = 0; run < 2; ++run) {
+        JnUiRoomQntSubAreas dialog(1013, 1, nullptr, true);
+        ui().expectDialog({L"ZevaQuantitiesUi", 1013}, [](kvui::DialogDriver& d) { d.ok(); });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    }
+    QzRegistry_ reg(L"Room_Quantitities\\Dialog", KvDb::kForRead, CString(), false);
+    CString placement;
+    EXPECT_TRUE(reg.getString(L"RoomQntSubAreas Position", placement));
+    EXPECT_FALSE(placement.IsEmpty());
 }
 
 } // namespace
