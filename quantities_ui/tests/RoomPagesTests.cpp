@@ -2,6 +2,10 @@
 // range page's switches and save question, the quantities page's lists and
 // reduction, the sub-areas grid, and the proposed XML file.
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
+#include "XmlTestSupport.h"
+#include <set>
 #include "ZevaBaseDb/QzRegistry.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvcore/KvEdInput.h"
@@ -93,7 +97,10 @@ protected:
         int n = 0;
         for (const wchar_t* description : descriptions) {
             QzQntRoomData room;
-            room.room = QzDbObjectId(newObject(10.0 * ++n), KvDbHandle(), {});
+            auto* areaRoom = new ZevaDbAreaRoom;
+            areaRoom->setRoomNumber(L"R");
+            ++n;
+            room.room = QzDbObjectId(testkit::addEntity(db, areaRoom), KvDbHandle(), {});
             room.reduction = reduction;
             for (double length : {5.0, 4.0, 5.0, 4.0}) room.faces.Add(pagesWall(length));
             room.faces.Add(pagesSlab(2));
@@ -491,6 +498,76 @@ TEST_F(RoomPagesTest, TheSubAreasDialogReturnsToItsPlacement) {
     CString placement;
     EXPECT_TRUE(reg.getString(L"RoomQntSubAreas Position", placement));
     EXPECT_FALSE(placement.IsEmpty());
+}
+
+TEST_F(RoomPagesTest, PickedWallsNumberOnFromTheRowsAndLeavingThePageSavesOnce) {
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 5, 4));
+    r->setRoomNumber(L"1.01");
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    const KvDbObjectId range = saveRange(L"W", rangeFlags({true, false, false, false, false, false}));
+    JnDbQntRoomCalculationData data;
+    QzArray<QzQntRoomData> list;
+    QzQntRoomData room;
+    room.room = QzDbObjectId(roomId, KvDbHandle(), {});
+    list.Add(room);
+    data.setRooms(list);
+    data.setRangeId(range);
+    JnUiRoomQntQuantitiesPage page(L"ZevaQuantitiesUi", 1012, 0);
+    page.setCalculation(data);
+    page.show(0, 5066);
+    std::vector<KvDbObjectId> walls;
+    for (int i = 0; i < 3; ++i) walls.push_back(newObject(-1.0 - i));
+    kvcore::InputQueue::instance().select(walls);
+    page.childWasChanged(page.getProperty(1019), 0);
+    const QzArray<QzQntSubEntityData>& rows = page.grid()->getVal();
+    ASSERT_EQ(rows.GetSize(), 3);
+    std::set<CString> descriptions;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        EXPECT_EQ(rows[i].roomObjType(), 1);
+        EXPECT_EQ(rows[i].calculationType(), 2);
+        descriptions.insert(rows[i].description());
+    }
+    EXPECT_EQ(descriptions.size(), 3u) << "each pick numbers on from the rows before it";
+    EXPECT_TRUE(page.rowsChanged());
+    EXPECT_EQ(page.calculation().rooms()[0].faces.GetSize(), 3);
+}
+
+TEST_F(RoomPagesTest, TheQuantitiesPageIsDisabledBeforeACalculationAndSavesTheRowsWhenLeft) {
+    JnDbQntRoomCalculationData record;
+    record.setName(L"Standard");
+    record.setRangeId(saveRange(L"W", rangeFlags({true, false, false, false, false, false})));
+    ASSERT_TRUE(dynamic_cast<JnDbQntRoomCalculationManager&>(JnDbQntCalculationManager::instance())
+                    .saveRoomCalculation(record));
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    sheet.enableMruAndPreview(false);
+    ui().expectDialog({L"ZevaQuantitiesUi", 1017}, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(3));
+        JnUiRoomQntQuantitiesPage* page = sheet.quantitiesPage();
+        EXPECT_FALSE(page->GetDlgItem(1037)->IsWindowEnabled()) << "not calculated: the page is disabled";
+        ASSERT_TRUE(d.page(0));
+        sheet.setCalculated(true);
+        page->setCalculation(rooms(record.rangeId(), {L"Büro"}));
+        ASSERT_TRUE(d.page(3));
+        EXPECT_TRUE(page->GetDlgItem(1037)->IsWindowEnabled());
+        EXPECT_EQ(page->grid()->getVal().GetSize(), 4);
+        EXPECT_TRUE(page->GetDlgItem(1025)->IsWindowEnabled()) << "walls: the reduction can be edited";
+        page->grid()->getVal().RemoveAt(0);
+        ASSERT_TRUE(d.page(0));
+        EXPECT_FALSE(page->rowsChanged());
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+    KvDbObjectId id;
+    ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), L"Standard", id, nullptr));
+    ZevaDbQntRoomCalculation* stored = nullptr;
+    ASSERT_EQ(kvdbOpenObject(stored, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(stored->roomsArray().GetSize(), 1) << "leaving the page stored the calculation with its room";
+    stored->close();
+    int walls = 0;
+    const QzQntRoomData& kept = sheet.quantitiesPage()->calculation().rooms()[0];
+    for (INT_PTR i = 0; i < kept.faces.GetSize(); ++i) walls += kept.faces[i].roomObjType() == 1;
+    EXPECT_EQ(walls, 3) << "the edited rows went back into the room";
 }
 
 } // namespace
