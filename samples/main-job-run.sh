@@ -319,11 +319,23 @@ echo "== palette: the button typed '$(grep -m1 -o 'the button types "[^"]*"' "$O
 # out/house_rmm.xsa (UTF-16, ten tab-separated fields per line), its lines printed.
 # A registry of its own, fresh each run: the sheet remembers its last output choice,
 # and a second run must start from the same settings as the first.
-rm -rf "$OUT/registry-room-quantities" "$OUT/c/out/house_rmm.xsa"
-mkdir -p "$OUT/registry-room-quantities"
+rm -rf "$OUT/registry-room-quantities" "$OUT/c/out/house_rmm.xsa" "$OUT/c/out/room-sheet"
+mkdir -p "$OUT/registry-room-quantities" "$OUT/c/out/room-sheet"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
   --script "$HERE/main-job-room-quantities.kvs" --transcript "$OUT/room-quantities-transcript.txt"
 [ -s "$OUT/c/out/house_rmm.xsa" ] || { echo "main job: the room quantities step wrote no out/house_rmm.xsa" >&2; exit 1; }
 cp "$OUT/c/out/house_rmm.xsa" "$OUT/house_rmm.xsa"
 echo "== room quantities: $(grep -m1 '^Room calculation ' "$OUT/room-quantities-transcript.txt"); totals: $(grep -E '^  .* total: ' "$OUT/room-quantities-transcript.txt" | sed 's/^  //' | paste -sd';'); $(grep -m1 '^First wall row' "$OUT/room-quantities-transcript.txt") =="
 python3 -c 'import sys; t=open(sys.argv[1], encoding="utf-16", newline="").read(); [print("   ", l.replace("\t", " | ")) for l in t.split("\r\n")]' "$OUT/house_rmm.xsa"
+# The room pages of the same run: the rows per room with the reduction, one more wall
+# picked, the XML file C:\out\room-sheet\house_rmm.xml (checked by xmllint), and the rows
+# stored with the drawing, printed again from a second process.
+[ -s "$OUT/c/out/room-sheet/house_rmm.xml" ] || { echo "main job: the room pages wrote no house_rmm.xml" >&2; exit 1; }
+xmllint --noout "$OUT/c/out/room-sheet/house_rmm.xml" || { echo "main job: the room XML file is not well-formed" >&2; exit 1; }
+cp "$OUT/c/out/room-sheet/house_rmm.xml" "$OUT/house_rmm.xml"
+sed -n '/^Selected rooms/,/^XML file asked for/p' "$OUT/room-quantities-transcript.txt"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-room-quantities-reopen.kvs" --transcript "$OUT/room-quantities-reopen-transcript.txt"
+grep -A40 '^Stored room calculation' "$OUT/room-quantities-reopen-transcript.txt" | grep -v '^==' || {
+  echo "main job: the reopened drawing has no stored room calculation" >&2; exit 1; }
+echo "== room XML file: out/house_rmm.xml ($(stat -c %s "$OUT/house_rmm.xml") bytes), xmllint: well-formed =="
