@@ -335,7 +335,7 @@ xmllint --noout "$OUT/c/out/room-sheet/house_rmm.xml" || { echo "main job: the r
 cp "$OUT/c/out/room-sheet/house_rmm.xml" "$OUT/house_rmm.xml"
 sed -n '/^Selected rooms/,/^XML file asked for/p' "$OUT/room-quantities-transcript.txt"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-room-quantities" --drive "C=$OUT/c" \
-  --script "$HERE/main-job-room-quantities-reopen.kvs" --transcript "$OUT/room-quantities-reopen-transcript.txt"
+  --script "$HERE/main-job-room-quantities-reopen.kvs" --transcript "$OUT/room-quantities-reopen-transcript.txt" >/dev/null
 grep -A40 '^Stored room calculation' "$OUT/room-quantities-reopen-transcript.txt" | grep -v '^==' || {
   echo "main job: the reopened drawing has no stored room calculation" >&2; exit 1; }
 echo "== room XML file: out/house_rmm.xml ($(stat -c %s "$OUT/house_rmm.xml") bytes), xmllint: well-formed =="

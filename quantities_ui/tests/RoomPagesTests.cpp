@@ -251,6 +251,23 @@ TEST_F(RoomPagesTest, CancelOnTheSaveQuestionKeepsThePageModified) {
     EXPECT_EQ(storedRange(L"R1")[1], false) << "nothing was written";
 }
 
+TEST_F(RoomPagesTest, ARangeThatCannotBeSavedIsReportedAndThePageStaysModified) {
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    JnUiRoomQntRangePage* page = sheet.rangePage();
+    auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1088));
+    ASSERT_TRUE(chooser->selectStyle(L"", false));  // no name: nothing to write into
+    page->setModified(false);
+    std::wstring shown;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        shown = r.text;
+        return IDOK;
+    });
+    EXPECT_TRUE(page->saveRange().IsEmpty());
+    EXPECT_EQ(shown, pagesText(4040));
+    EXPECT_TRUE(page->isModified()) << "the user's switches are not lost";
+    EXPECT_NE(transcript().find(pagesText(4040)), std::wstring::npos);
+}
+
 TEST_F(RoomPagesTest, TheQuantitiesPageListsRoomsAndKindsAndShowsTheReductionInDisplayUnits) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
     const KvDbObjectId walls = saveRange(L"W", rangeFlags({true, true, false, false, false, false}));

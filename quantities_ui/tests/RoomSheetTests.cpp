@@ -484,6 +484,9 @@ TEST_F(RoomSheetTest, DeletingARangeLeavesBothListsAndTheRangePageOnTheGroupsFir
         auto* slabs = dynamic_cast<QzUiButton*>(sheet.rangePage()->getProperty(1053));
         ASSERT_NE(slabs, nullptr);
         EXPECT_EQ(slabs->getVal(), 0) << "the range page shows the first range";
+        CWnd* prices = sheet.rangePage()->GetDlgItem(1056);
+        ASSERT_NE(prices, nullptr);
+        EXPECT_FALSE(prices->IsWindowVisible()) << "no tender plug-in: the prices switch is hidden";
         d.cancel();
     });
 }
