@@ -437,7 +437,8 @@ void JnUiRoomQntQuantitiesPage::addPickedObjects() {
     if (number != 0 && g != nullptr && mRoom >= 0 && mRoom < mRoomIds.GetSize())
         JnUiQuantitiesDialogManager::instance().pickRoomSubEntities(kindText, ids, handles, paths);
     JnDbQntRoomCalculationManager* manager = roomCalculations();
-    static ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    // Looked up per pick: a kept pointer would outlive an unloaded refurbishment module.
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
     for (int i = 0; manager != nullptr && i < ids.length(); ++i) {
         QzArray<int> counters;
         countExistingRows(counters, number);

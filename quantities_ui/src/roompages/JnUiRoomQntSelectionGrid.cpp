@@ -68,7 +68,7 @@ bool JnUiRoomQntSelectionGrid::afterDeleteRowCol(const QzCellID& cell) {
 }
 
 int JnUiRoomQntSelectionGrid::selectedCount() const {
-    const QzArray<Entry>& entries = const_cast<JnUiRoomQntSelectionGrid*>(this)->getVal();
+    const QzArray<Entry> entries = Base::getVal();
     int n = 0;
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) n += entries[i].selected ? 1 : 0;
     return n;
