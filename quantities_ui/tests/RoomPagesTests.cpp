@@ -587,4 +587,38 @@ TEST_F(RoomPagesTest, TheQuantitiesPageIsDisabledBeforeACalculationAndSavesTheRo
     EXPECT_EQ(walls, 3) << "the edited rows went back into the room";
 }
 
+TEST_F(RoomPagesTest, TheReductionEditShowsAndReadsDisplayUnitsWithAPoint) {
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    JnDbQntRoomCalculationData record;
+    record.setName(L"Standard");
+    record.setRangeId(saveRange(L"W", rangeFlags({true, false, false, false, false, false})));
+    ASSERT_TRUE(dynamic_cast<JnDbQntRoomCalculationManager&>(JnDbQntCalculationManager::instance())
+                    .saveRoomCalculation(record));
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    sheet.enableMruAndPreview(false);
+    ui().expectDialog({L"ZevaQuantitiesUi", 1017}, [&](kvui::DialogDriver& d) {
+        sheet.setCalculated(true);
+        JnUiRoomQntQuantitiesPage* page = sheet.quantitiesPage();
+        page->setCalculation(rooms(record.rangeId(), {L"Büro"}, 100.0));
+        ASSERT_TRUE(d.page(3));
+        EXPECT_EQ(d.text(1025), L"0.10");
+        auto* edit = dynamic_cast<QzUiDistPrecEdit*>(page->getProperty(1025));
+        ASSERT_NE(edit, nullptr);
+        d.type(1025, L"0.25");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        page->childWasChanged(edit, 0);
+        EXPECT_NEAR(page->grid()->heightOffset, 250.0, 1e-9) << "0.25 m typed is 250 drawing units";
+        d.type(1025, L"0,25");
+        ui().expectMessageBox(IDOK);
+        EXPECT_FALSE(page->UpdateData(TRUE)) << "a comma is no distance";
+        EXPECT_NEAR(page->grid()->heightOffset, 250.0, 1e-9);
+        d.type(1025, L"0.25");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        ASSERT_TRUE(d.page(0));
+        EXPECT_NEAR(page->calculation().rooms()[0].reduction, 250.0, 1e-9);
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+}
+
 } // namespace
