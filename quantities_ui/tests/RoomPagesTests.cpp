@@ -183,6 +183,12 @@ TEST_F(RoomPagesTest, TheSelectionPageCountsClearsAndSelectsAllRooms) {
     EXPECT_EQ(count(1116), 0);
     EXPECT_EQ(count(1085), 0);
     EXPECT_EQ(all->getVal(), 0);
+    // With all rooms chosen, a room deselected by hand is selected again when the page initializes.
+    page->rooms()[0].selected = false;
+    sheet.setAllRoomsSelected(true);
+    EXPECT_TRUE(page->initialize());
+    EXPECT_EQ(count(1116), 3);
+    EXPECT_EQ(all->getVal(), 1);
     QzArray<PagesEntry> back;
     ASSERT_TRUE(sheet.exchangeSelection(0, back));
     ASSERT_EQ(back.GetSize(), 4);
