@@ -712,7 +712,7 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
         m.setQuantityUnit(L"m2");
         m.setPrice(c.price);
         w->cataloguePositions.Add(m);
-        w->objectOz = L"1010102";
+        w->sectionOz[4] = L"1010102";
         w->file = std::make_unique<KvCFile>(L"C:\\g2k\\cat.p82", CFile::modeCreate | CFile::modeWrite);
         int number = 2;
         QzQntWallData record;

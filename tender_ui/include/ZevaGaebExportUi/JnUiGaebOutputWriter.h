@@ -58,10 +58,3 @@ private:
     CString mFormat;
 };
 
-/// The GAEB DA XML writer (".x81"/".x82").
-class KV_EXPORT JnUiGaebXMLOutput : public JnUiGaebOutputWriter {
-public:
-    JnUiGaebXMLOutput();
-};
-
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"

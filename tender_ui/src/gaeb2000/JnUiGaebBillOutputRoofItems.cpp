@@ -1,7 +1,7 @@
 /// \file The positions of roofs and composite roofs (mass elements the take-off files as
 /// roofs): the whole roof, its body and its share, and the roof totals.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
@@ -19,7 +19,7 @@ bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
 
 } // namespace
 
-void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
     const auto* roof = dynamic_cast<const QzQntRoofData*>(subArea.quantities());
     if (roof == nullptr) return;
     const bool composite = gaeb2000IsCompositeRoof(subArea.entityId().getId());
@@ -29,12 +29,13 @@ void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
     const double m = itemMultiplier(subArea);
     const QzQntRoofData& r = *roof;
     if (subArea.connected()) {
-        // The edge lengths of one roof are written as stored; the totals take them multiplied.
-        writeItemRows({{0x400, 5174, r.gableLength, 5329, nullptr},
-                       {0x2000000, 5057, r.eaveLength, 5329, nullptr},
-                       {0x200, 5058, r.ridgeLength, 5329, nullptr},
-                       {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
-                       {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+        // The totals take the edge lengths multiplied; a writer may write them as stored.
+        const double e = roofEdgesTimesCount() ? m : 1.0;
+        writeItemRows({{0x400, 5174, r.gableLength * e, 5329, nullptr},
+                       {0x2000000, 5057, r.eaveLength * e, 5329, nullptr},
+                       {0x200, 5058, r.ridgeLength * e, 5329, nullptr},
+                       {0x8000000, 5059, r.hipRafterLength * e, 5329, nullptr},
+                       {0x4000000, 5060, r.valleyLength * e, 5329, nullptr}},
                       edges);
         writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, nullptr},
                        {0x400000, 5062, r.interiorSurface * m, 5330, nullptr},
@@ -62,13 +63,14 @@ void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
                            {0x100, 5053, r.ridgeHeight, 5329, nullptr},
                            {0x200000, 5056, r.thickness, 5329, nullptr}},
                           word);
+            const double e = roofEdgesTimesCount() ? m : 1.0;
             writeItemRows({{0x800000, 5054, r.extension, 5329, nullptr},
                            {0x1000000, 5055, r.gableExtension, 5329, nullptr},
-                           {0x400, 5174, r.gableLength, 5329, nullptr},
-                           {0x2000000, 5057, r.eaveLength, 5329, nullptr},
-                           {0x200, 5058, r.ridgeLength, 5329, nullptr},
-                           {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
-                           {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+                           {0x400, 5174, r.gableLength * e, 5329, nullptr},
+                           {0x2000000, 5057, r.eaveLength * e, 5329, nullptr},
+                           {0x200, 5058, r.ridgeLength * e, 5329, nullptr},
+                           {0x8000000, 5059, r.hipRafterLength * e, 5329, nullptr},
+                           {0x4000000, 5060, r.valleyLength * e, 5329, nullptr}},
                           edges);
         }
         writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, &areaNote},

@@ -1,7 +1,7 @@
 /// \file The positions of the room bill's sub-areas: wall, floor and ceiling surfaces,
 /// perimeter and furnishing objects.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
@@ -19,7 +19,7 @@ template <class Writer> void gaeb2000RoomRows(Writer& writer, const QzQntSubArea
                                               std::initializer_list<Gaeb2000RoomRow> rows, bool alwaysVob = false) {
     QzArray<bool> always;
     always.Add(true);
-    const CString note = JnUiGaeb2000Output::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
+    const CString note = JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
     for (const Gaeb2000RoomRow& row : rows)
         writer.writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                  zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
@@ -63,7 +63,7 @@ template <class Writer> void gaeb2000RoomSlabSide(Writer& writer, const QzQntSub
 
 } // namespace
 
-void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     const QzQuantitiesData* record = subArea.quantities();
     switch (subArea.subEntity()) {
     case 4:
@@ -106,18 +106,18 @@ void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     }
 }
 
-void JnUiGaeb2000Output::writeRoomFloorItems(const QzQntSubAreaData& subArea) { gaeb2000RoomSlabSide(*this, subArea, true); }
+void JnUiGaebBillOutput::writeRoomFloorItems(const QzQntSubAreaData& subArea) { gaeb2000RoomSlabSide(*this, subArea, true); }
 
-void JnUiGaeb2000Output::writeRoomCeilingItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomCeilingItems(const QzQntSubAreaData& subArea) {
     gaeb2000RoomSlabSide(*this, subArea, false);
 }
 
-void JnUiGaeb2000Output::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(subArea.quantities()))
         gaeb2000RoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, true);
 }
 
-void JnUiGaeb2000Output::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {
     if (const QzQuantitiesData* record = subArea.quantities())
         gaeb2000RoomRows(*this, subArea, {{5026, static_cast<double>(record->mainIds.GetSize()), 5332, false}});
 }

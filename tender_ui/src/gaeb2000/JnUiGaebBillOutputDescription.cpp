@@ -1,7 +1,7 @@
 /// \file The description of an object's whole-object section: labelled lines chosen by the
 /// option words of its kind.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -42,7 +42,7 @@ CString gaeb2000TakeFirst(CString& list) {
     return first;
 }
 
-CString gaeb2000DetailBlock(CString names, CString values) {
+CString gaeb2000DetailBlock(CString names, CString values, const CString& indent) {
     if (names.IsEmpty() || values.IsEmpty()) return CString();
     names += L"\n";
     values += L"\n";
@@ -51,14 +51,14 @@ CString gaeb2000DetailBlock(CString names, CString values) {
     while (!names.IsEmpty() && !values.IsEmpty()) {
         const CString name = gaeb2000TakeFirst(names);
         const CString value = gaeb2000TakeFirst(values);
-        block += L"  ";
-        if (name != plain1 && name != plain2) block += L"  ";
+        block += indent;
+        if (name != plain1 && name != plain2) block += indent;
         block += name + L": " + value + L"\n";
     }
     return block;
 }
 
-CString gaeb2000AttributeBlock(CString tags, CString prompts, CString values) {
+CString gaeb2000AttributeBlock(CString tags, CString prompts, CString values, const CString& indent) {
     if (tags.IsEmpty() || prompts.IsEmpty() || values.IsEmpty()) return CString();
     tags += L"\n";
     prompts += L"\n";
@@ -69,18 +69,19 @@ CString gaeb2000AttributeBlock(CString tags, CString prompts, CString values) {
         const CString tag = gaeb2000TakeFirst(tags);
         const CString prompt = gaeb2000TakeFirst(prompts);
         const CString value = gaeb2000TakeFirst(values);
-        if (!hidden) block += L"  " + tag + L", " + prompt + L", " + value + L"\n";
+        if (!hidden) block += indent + tag + L", " + prompt + L", " + value + L"\n";
     }
     return block;
 }
 
 } // namespace
 
-CString JnUiGaeb2000Output::describeGroup(const QzQuantitiesData* record, int kind) {
+CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int kind) {
     if (record == nullptr) return CString();
     const unsigned int w1 = optionWord1(kind);
     const unsigned int w2 = optionWord2(kind);
     const bool plain = kind == 13 || kind == 19;
+    const CString indent = descriptionIndent();
     CString text = L"\n";
     if ((w1 & 0x8) != 0 && kind != 6 && kind != 7 && kind != 11 && !plain) {
         text += gaeb2000Line(5064, record->styleName);
@@ -116,25 +117,25 @@ CString JnUiGaeb2000Output::describeGroup(const QzQuantitiesData* record, int ki
     }
     if (kind == 12 && (w1 & 0x4000000) != 0) {
         if (const auto* block = dynamic_cast<const QzQntMVBlockData*>(record))
-            text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues);
+            text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
     }
     if (kind == 13) {
         if (const auto* block = dynamic_cast<const QzQntBlockData*>(record)) {
-            if ((w1 & 0x2000000) != 0) text += gaeb2000DetailBlock(block->dtlCompName, block->dtlCompValue);
-            if ((w1 & 0x4000000) != 0) text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues);
+            if ((w1 & 0x2000000) != 0) text += gaeb2000DetailBlock(block->dtlCompName, block->dtlCompValue, indent);
+            if ((w1 & 0x4000000) != 0) text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
         }
     }
     if (kind == 19 && (w1 & 0x2000000) != 0) {
         if (const auto* element = dynamic_cast<const QzQnt2dElementsData*>(record))
-            text += gaeb2000DetailBlock(element->dtlCompName, element->dtlCompValue);
+            text += gaeb2000DetailBlock(element->dtlCompName, element->dtlCompValue, indent);
     }
     if ((w1 & 0x40000) != 0 && record->propertySets.GetSize() > 0) {
         text += L"\n" + zeva::gaebui::text(5250) + L"\n";
         for (INT_PTR s = 0; s < record->propertySets.GetSize(); ++s) {
             const QzPropSetData& set = record->propertySets[s];
-            text += L"  " + set.name + L":\n";
+            text += indent + set.name + L":\n";
             for (INT_PTR p = 0; p < set.propNames.GetSize(); ++p)
-                text += L"    " + set.propNames[p] + L": " + (p < set.propValues.GetSize() ? set.propValues[p] : CString()) +
+                text += indent + indent + set.propNames[p] + L": " + (p < set.propValues.GetSize() ? set.propValues[p] : CString()) +
                         L"\n";
         }
     }

@@ -2,7 +2,7 @@
 /// sub-area, with outline numbers and total sections.
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
@@ -65,26 +65,10 @@ QzQntSubAreaData gaeb2000SectionRecord(const QzQntSubAreaData& model, const QzQu
 
 } // namespace
 
-void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra) {
-    CString indent = L"\r\n";
-    for (int i = 0; i < 3 + oz.GetLength() / 2; ++i) indent += L' ';
-    put(indent + L"#begin[LVBereich]");
-    put(indent + L" [OZ]" + oz + L"[end]");
-    while (!extra.IsEmpty() && extra.Right(1) == L"\n") extra.Truncate(extra.GetLength() - 1);
-    CString block;
-    if (!extra.IsEmpty()) {
-        extra.Replace(L"\n", (indent + L" ").GetString());
-        block = indent + extra;
-    }
-    put(indent + L" [Bez]" + caption + block + L"[end]");
-}
-
-void JnUiGaeb2000Output::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
+void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
-    const int n = kindNumber++;
-    kindOz = JnUiGaebOutputManager::formatOutlineNumber(n, 1);
     const CString kindName = output->getObjectKindName(kindCode);
-    beginSection(kindOz, kindName, CString());
+    openSection(1, kindNumber++, kindName, CString(), false);
     const QzArray<CString> stories = gaeb2000GroupNames(entities, gaeb2000StoryOf);
     const CString unconnected = zeva::gaebui::text(mAreas != nullptr && mAreas->getUseVmrStory() ? 5327 : 5328);
     storyNumber = 1;
@@ -96,13 +80,11 @@ void JnUiGaeb2000Output::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
         storyTotal.reset();
     }
     writeTotalSection(kindTotal.get(), kindName);
-    put(L"\r\n   #end[LVBereich]");
+    closeSection(1, false);
 }
 
-void JnUiGaeb2000Output::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    const int n = storyNumber++;
-    storyOz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(storyOz, caption, CString());
+void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    openSection(2, storyNumber++, caption, CString(), false);
     const QzArray<CString> styles = gaeb2000GroupNames(entities, gaeb2000StyleOf);
     styleNumber = 1;
     for (INT_PTR s = 0; s < styles.GetSize(); ++s) {
@@ -113,13 +95,11 @@ void JnUiGaeb2000Output::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CS
         styleTotal.reset();
     }
     writeTotalSection(storyTotal.get(), caption);
-    put(L"\r\n    #end[LVBereich]");
+    closeSection(2, false);
 }
 
-void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    const int n = styleNumber++;
-    styleOz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(styleOz, caption, CString());
+void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    openSection(3, styleNumber++, caption, CString(), false);
     objectNumber = 1;
     const CString summary = zeva::gaebui::text(5262);
     for (INT_PTR e = 0; e < entities.GetSize(); ++e) {
@@ -158,17 +138,17 @@ void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         groupTotal = nullptr;
     }
     writeTotalSection(styleTotal.get(), caption);
-    put(L"\r\n     #end[LVBereich]");
+    closeSection(3, false);
 }
 
-void JnUiGaeb2000Output::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
+void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
     if (subAreas.GetSize() == 0) return;
     const int n = objectNumber++;
-    objectOz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
     CString extra;
     if (plyIndex == 100 && (!subAreas[0].connected() || gaeb2000HasPlySections(kindCode)))
         extra = describeGroup(subAreas[0].quantities(), kindCode);
-    beginSection(objectOz, caption, extra);
+    openSection(4, n, caption, extra, false);
+    partDepth = 4;
     subAreaNumber = 1;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
         const QzQntSubAreaData& subArea = subAreas[i];
@@ -179,15 +159,12 @@ void JnUiGaeb2000Output::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     if (last.quantities() != nullptr &&
         findCataloguePositions(last.quantities()->objectId, plyIndex == 100 ? 0 : plyIndex + 1))
         writeCataloguePositions(subAreaNumber, last.name(), last.quantities(), plyIndex == 100 ? -1 : plyIndex);
-    put(L"\r\n      #end[LVBereich]");
+    closeSection(4, false);
 }
 
-void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
-    const int n = subAreaNumber++;
-    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(subAreaOz, subArea.name(), subArea.connected() ? CString() : quantityIdText(subArea.quantities()));
-    if (currentEntity == nullptr)
-        while (subAreaOz.GetLength() < 9) subAreaOz += L' ';
+void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
+    openSection(partDepth + 1, subAreaNumber++, subArea.name(),
+                subArea.connected() ? CString() : quantityIdText(subArea.quantities()), true);
     positionNumber = 1;
     switch (kindCode) {
     case 1: writeWallItems(subArea); break;
@@ -212,33 +189,34 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 25: writeBreakThroughItems(subArea); break;
     default: break;
     }
-    put(L"\r\n       #end[LVBereich]");
+    closeSection(partDepth + 1, true);
 }
 
-void JnUiGaeb2000Output::writeTotalSection(QzQuantitiesData* total, CString caption) {
+void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;
     record.setQuantities(total);
     if (total == kindTotal.get()) {
         subAreaNumber = storyNumber;
-        objectOz = kindOz;
+        partDepth = 1;
         groupTotal = nullptr;
     } else if (total == storyTotal.get()) {
         subAreaNumber = styleNumber;
-        objectOz = storyOz;
+        partDepth = 2;
         groupTotal = kindTotal.get();
     } else {
         subAreaNumber = objectNumber;
-        objectOz = styleOz;
+        partDepth = 3;
         groupTotal = storyTotal.get();
     }
     record.setName(zeva::gaebui::text(5262) + caption);
     record.setConnected(true);
     writeKindSection(record);
+    partDepth = 4;
     groupTotal = nullptr;
 }
 
-CString JnUiGaeb2000Output::quantityIdText(const QzQuantitiesData* record) const {
+CString JnUiGaebBillOutput::quantityIdText(const QzQuantitiesData* record) const {
     if (record == nullptr) return CString();
     const QzArray<unsigned int>& ids = record->mainIds;
     if (ids.GetSize() == 0 || (ids.GetSize() == 1 && ids[0] == 0)) return CString();

@@ -1,7 +1,7 @@
 /// \file The positions of walls: ply sections, the whole wall, totals, and the parts that
 /// the take-off found in a wall (plies, fillings, assemblies, solids, slabs).
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
@@ -15,14 +15,14 @@ bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
 
 } // namespace
 
-void JnUiGaeb2000Output::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
+void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
         writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity, zeva::gaebui::text(row.unit),
                                           row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
                       row.bit == 0 || (word & row.bit) != 0, true);
 }
 
-CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
+CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
     // An index beyond the list reads entry 0; an empty list reads false.
     const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
     CString note;
@@ -32,18 +32,18 @@ CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, b
     return note;
 }
 
-double JnUiGaeb2000Output::itemMultiplier(const QzQntSubAreaData& subArea) const {
+double JnUiGaebBillOutput::itemMultiplier(const QzQntSubAreaData& subArea) const {
     if (subArea.connected() && currentEntity == nullptr) return 1.0;
     return subArea.quantities() != nullptr ? static_cast<double>(subArea.quantities()->mainIds.GetSize()) : 0.0;
 }
 
-void JnUiGaeb2000Output::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
+void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
                                          const QzQuantitiesData& record) {
     for (const auto& sum : sums) *sum.first += sum.second;
     for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
 }
 
-void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     const unsigned int word = optionWord1(1);
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;

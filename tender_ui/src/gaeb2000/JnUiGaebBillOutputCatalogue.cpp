@@ -5,7 +5,7 @@
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -27,7 +27,7 @@ bool gaeb2000IsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
 } // namespace
 
 template <class Accept>
-void JnUiGaeb2000Output::collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept) {
+void JnUiGaebBillOutput::collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept) {
     JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
     auto take = [&](JnDbDataCacheObject* object) {
         if (object == nullptr) return;
@@ -49,7 +49,7 @@ void JnUiGaeb2000Output::collectCatalogueData(const KvDbObjectId& id, const JnDb
     if (!style.isNull()) take(cache.getObject(style));
 }
 
-bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
+bool JnUiGaebBillOutput::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
     cataloguePositions.RemoveAll();
     JnDbMatId key;
     key.reset();
@@ -71,7 +71,7 @@ bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, in
     return cataloguePositions.GetSize() > 0;
 }
 
-bool JnUiGaeb2000Output::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,
+bool JnUiGaebBillOutput::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,
                                                     bool automatic, unsigned int quantityId) {
     cataloguePositions.RemoveAll();
     if (currentRoom == nullptr || objectB.isNull()) return false;
@@ -93,11 +93,9 @@ bool JnUiGaeb2000Output::findRoomCataloguePositions(const KvDbObjectId& objectA,
 }
 
 template <class QuantityOf>
-void JnUiGaeb2000Output::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
+void JnUiGaebBillOutput::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
     if (cataloguePositions.GetSize() == 0) return;
-    const int n = number++;
-    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(subAreaOz, caption, CString());
+    openSection(partDepth + 1, number++, caption, CString(), true);
     positionNumber = 1;
     const bool priced = settings.phase == L"D82";
     for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
@@ -118,10 +116,10 @@ void JnUiGaeb2000Output::writeCatalogueSection(int& number, const CString& capti
                                           totalPrice),
                       1, false);
     }
-    put(L"\r\n       #end[LVBereich]");
+    closeSection(partDepth + 1, true);
 }
 
-void JnUiGaeb2000Output::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+void JnUiGaebBillOutput::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
                                                  int component) {
     caption.Replace(zeva::gaebui::text(5262).GetString(), zeva::gaebui::text(5242).GetString());
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
@@ -130,7 +128,7 @@ void JnUiGaeb2000Output::writeCataloguePositions(int& number, CString caption, c
     });
 }
 
-void JnUiGaeb2000Output::writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+void JnUiGaebBillOutput::writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
                                                      const QzQntSubEntityData* part) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     writeCatalogueSection(number, zeva::gaebui::text(5242) + caption, [&](const JnDbExtCatalogData& material) {
