@@ -1,1 +1,355 @@
-// placeholder
+// The GAEB DA XML writer: every file well-formed, namespaced and valid against the
+// reduced schema of its phase, the header, outline numbers, items and prices, the item
+// writers, the room bill, totals that add up, and the file's lifecycle.
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "GaebBillTestSupport.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
+#include "msxml/msxml6.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/XmlSchema.h"
+
+namespace {
+
+using namespace gaebbilltest;
+
+// A written document, read back with the phase's namespace bound to "g".
+class GaebXmlDoc {
+public:
+    explicit GaebXmlDoc(const std::string& nativePath) {
+        mDoc = xmlReadFile(nativePath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        if (mDoc == nullptr) return;
+        mContext = xmlXPathNewContext(mDoc);
+        xmlNodePtr root = xmlDocGetRootElement(mDoc);
+        if (root != nullptr && root->ns != nullptr)
+            xmlXPathRegisterNs(mContext, reinterpret_cast<const xmlChar*>("g"), root->ns->href);
+    }
+    ~GaebXmlDoc() {
+        if (mContext) xmlXPathFreeContext(mContext);
+        if (mDoc) xmlFreeDoc(mDoc);
+    }
+    GaebXmlDoc(const GaebXmlDoc&) = delete;
+    GaebXmlDoc& operator=(const GaebXmlDoc&) = delete;
+    bool ok() const { return mDoc != nullptr; }
+    xmlNodePtr root() const { return mDoc ? xmlDocGetRootElement(mDoc) : nullptr; }
+    std::vector<xmlNodePtr> nodes(const std::string& xpath, xmlNodePtr from = nullptr) const {
+        std::vector<xmlNodePtr> out;
+        if (mContext == nullptr) return out;
+        mContext->node = from != nullptr ? from : reinterpret_cast<xmlNodePtr>(mDoc);
+        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), mContext);
+        if (r && r->nodesetval)
+            for (int i = 0; i < r->nodesetval->nodeNr; ++i) out.push_back(r->nodesetval->nodeTab[i]);
+        if (r) xmlXPathFreeObject(r);
+        return out;
+    }
+    static std::string text(xmlNodePtr node) {
+        xmlChar* t = xmlNodeGetContent(node);
+        std::string s = t ? reinterpret_cast<const char*>(t) : "";
+        xmlFree(t);
+        return s;
+    }
+    static std::string attribute(xmlNodePtr node, const char* name) {
+        xmlChar* t = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+        std::string s = t ? reinterpret_cast<const char*>(t) : "<none>";
+        xmlFree(t);
+        return s;
+    }
+    std::vector<std::string> values(const std::string& xpath, xmlNodePtr from = nullptr) const {
+        std::vector<std::string> out;
+        for (xmlNodePtr n : nodes(xpath, from)) out.push_back(text(n));
+        return out;
+    }
+    std::string value(const std::string& xpath) const {
+        const std::vector<std::string> v = values(xpath);
+        return v.empty() ? "<none>" : v[0];
+    }
+    // The category reached by a path of outline numbers ("1/01/01/03/01").
+    static std::string category(const std::string& path) {
+        std::string xpath = "/g:GAEB/g:Award/g:BoQ";
+        std::stringstream parts(path);
+        std::string part;
+        while (std::getline(parts, part, '/')) xpath += "/g:BoQBody/g:BoQCtgy[@RNoPart='" + part + "']";
+        return xpath;
+    }
+    // The quantities of the items of a category, in order.
+    std::vector<std::string> qty(const std::string& path) const {
+        return values(category(path) + "/g:BoQBody/g:Itemlist/g:Item/g:Qty");
+    }
+
+private:
+    xmlDocPtr mDoc = nullptr;
+    xmlXPathContextPtr mContext = nullptr;
+};
+
+// Opens categories directly under the top body.
+class GaebXmlOpenWriter : public JnUiGaebXMLOutput {
+public:
+    using JnUiGaebXMLOutput::beginDocument;
+    using JnUiGaebXMLOutput::closeSection;
+    using JnUiGaebXMLOutput::endDocument;
+    using JnUiGaebXMLOutput::openSection;
+    using JnUiGaebXMLOutput::writeClosing;
+};
+
+class GaebXmlWriterTest : public GaebBillTest<JnUiGaebXMLOutput> {
+protected:
+    void SetUp() override {
+        GaebBillTest<JnUiGaebXMLOutput>::SetUp();
+        ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00", 1);
+        CoInitialize(nullptr);
+    }
+    void TearDown() override {
+        CoUninitialize();
+        GaebBillTest<JnUiGaebXMLOutput>::TearDown();
+    }
+    static JnUiGaebOutputSettingsData xmlSettings(const wchar_t* phase = L"D81") {
+        return settings(phase, JnUiGaebOutputSettingsData::kXml);
+    }
+    static std::string native(const wchar_t* path) { return kv::WinPath::toNative(path); }
+    static std::string schemaOf(const std::string& file) {
+        return std::string(GAEBUI_SCHEMA_DIR) + (file.substr(file.size() - 3) == "x81" ? "/x81-subset.xsd" : "/x82-subset.xsd");
+    }
+    // What every written file must be: well-formed, of the phase's namespace and `DP`,
+    // valid against the reduced schema, with unique IDs and no empty RNoPart.
+    static void checkFile(const std::string& file) {
+        std::string errors;
+        ASSERT_TRUE(testkit::xmlWellFormed(file, &errors)) << file << ": " << errors;
+        EXPECT_TRUE(testkit::xmlValidates(file, schemaOf(file), &errors)) << file << ":\n" << errors;
+        GaebXmlDoc doc(file);
+        const std::string digits = file.substr(file.size() - 2);
+        ASSERT_NE(doc.root(), nullptr);
+        ASSERT_NE(doc.root()->ns, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.root()->ns->href)),
+                  "http://www.gaeb.de/GAEB_DA_XML/DA" + digits + "/3.3");
+        EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:DP"), digits);
+        std::set<std::string> ids;
+        for (xmlNodePtr n : doc.nodes("//*[@ID]")) EXPECT_TRUE(ids.insert(GaebXmlDoc::attribute(n, "ID")).second);
+        for (xmlNodePtr n : doc.nodes("//*[@RNoPart]")) EXPECT_NE(GaebXmlDoc::attribute(n, "RNoPart"), "");
+    }
+    // The building-part bill of `entities` (checked as every file is); its native path.
+    std::string writeBill(JnUiGaebXMLOutput& w, const QzArray<QzQntEntityData>& entities,
+                          const wchar_t* path = L"C:\\g2k\\bill.x81") {
+        GaebAreasScope areas(true);
+        w.writeBuildingParts(entities, path);
+        if (w.success) checkFile(native(path));
+        return native(path);
+    }
+    using Q = std::vector<std::string>;
+};
+
+TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
+    JnUiGaebOutputSettingsData s = xmlSettings();
+    s.ownerAddress = true;
+    s.name1 = L"Bauherr";
+    s.projectName = L"Haus M\x00fcller \x00e4";
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    auto w = writer(s);
+    const std::string file = writeBill(*w, walls);
+    ASSERT_TRUE(w->success);
+    GaebXmlDoc doc(file);
+    EXPECT_EQ(doc.values("/g:GAEB/g:GAEBInfo/*"),
+              Q({"3.3", "2021-05", "2024-05-01", "10:00:00", u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
+    EXPECT_EQ(doc.values("/g:GAEB/g:PrjInfo/*"), Q({"Haus M\xc3\xbcller \xc3\xa4", "EUR", "Euro"}));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("M\xc3\xbcller \xc3\xa4"), std::string::npos) << "UTF-8";
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+    const Q address = doc.values("/g:GAEB/g:Award/g:OWN/g:Address/*");
+    ASSERT_EQ(address.size(), 12u);
+    EXPECT_EQ(address[0], "Bauherr");
+    for (size_t i = 1; i < 12; ++i) EXPECT_EQ(address[i], "");
+    EXPECT_EQ(GaebXmlDoc::attribute(doc.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    EXPECT_EQ(doc.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:Name"), Q({"2006-001"}));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), uiText(5244));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:OutlCompl"), "AllTxt");
+    std::string breakdowns;
+    for (xmlNodePtr b : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn"))
+        breakdowns += doc.value("") + GaebXmlDoc::text(doc.nodes("g:Type", b)[0]) + "/" +
+                      GaebXmlDoc::text(doc.nodes("g:Length", b)[0]) + "/" + GaebXmlDoc::text(doc.nodes("g:Num", b)[0]) +
+                      (doc.nodes("g:LblBoQBkdn", b).empty() ? "" : "+") + " ";
+    EXPECT_EQ(breakdowns, "<none>Lot/1/No+ <none>BoQLevel/2/No+ <none>BoQLevel/2/No+ <none>BoQLevel/2/No+ "
+                          "<none>BoQLevel/2/No+ <none>Item/4/Yes <none>Index/1/No ");
+    const std::vector<xmlNodePtr> first = doc.nodes("(//g:BoQCtgy)[1]");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(GaebXmlDoc::attribute(first[0], "ID"), "ID00000002");
+    EXPECT_EQ(GaebXmlDoc::attribute(first[0], "RNoPart"), "1");
+
+    // Currencies, and owner data off; the same writer starts every file at ID00000001.
+    const struct {
+        const wchar_t* currency;
+        const char *cur, *label;
+    } currencies[] = {{L"EUR", "EUR", "EUR"}, {L"E", "E", "E"}};
+    for (const auto& c : currencies) {
+        JnUiGaebOutputSettingsData t = xmlSettings(L"D82");
+        t.currency = c.currency;
+        t.name1 = L"Bauherr";
+        w->settings = t;
+        const std::string second = writeBill(*w, walls, L"C:\\g2k\\bill.x82");
+        GaebXmlDoc again(second);
+        EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:Cur"), Q({c.cur}));
+        EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:CurLbl"), Q({c.label}));
+        EXPECT_TRUE(again.nodes("//g:OWN").empty());
+        EXPECT_EQ(GaebXmlDoc::attribute(again.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    }
+}
+
+TEST_F(GaebXmlWriterTest, OutlineNumbersOfKindAndStoryCategories) {
+    GaebXmlOpenWriter w;
+    w.settings = xmlSettings();
+    w.mode = 2;
+    ASSERT_TRUE(w.beginDocument(L"C:\\g2k\\numbers.x81"));
+    w.writeHeader();
+    for (int n = 1; n <= 62; ++n) {
+        w.openSection(1, n, n == 2 ? L"  " : L"Art", CString(), false);
+        w.closeSection(1, false);
+    }
+    w.openSection(1, 63, L"Art", CString(), false);
+    for (int n = 1; n <= 100; ++n) {
+        w.openSection(2, n, L"EG", CString(), false);
+        w.closeSection(2, false);
+    }
+    w.closeSection(1, false);
+    w.openSection(1, 64, L"Art", CString(), false);
+    w.openSection(2, 1, L"EG", CString(), true);
+    w.writePosition(JnDbGAEBxmlItemData(L"Menge", 1, L"St", CString(), 0, 0), 1, true);
+    w.closeSection(2, true);
+    w.closeSection(1, false);
+    w.writeClosing();
+    w.endDocument(L"C:\\g2k\\numbers.x81", true);
+    ASSERT_TRUE(w.success);
+    checkFile(native(L"C:\\g2k\\numbers.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\numbers.x81"));
+    std::vector<xmlNodePtr> kinds = doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQBody/g:BoQCtgy");
+    ASSERT_EQ(kinds.size(), 64u);
+    const struct {
+        int n;
+        const char* number;
+    } expected[] = {{1, "1"}, {2, "2"}, {10, "A"}, {35, "Z"}, {36, "a"}, {62, "0"}};
+    for (const auto& e : expected) EXPECT_EQ(GaebXmlDoc::attribute(kinds[e.n - 1], "RNoPart"), e.number) << e.n;
+    const std::vector<xmlNodePtr> stories = doc.nodes("g:BoQBody/g:BoQCtgy", kinds[62]);
+    ASSERT_EQ(stories.size(), 100u);
+    EXPECT_EQ(GaebXmlDoc::attribute(stories[0], "RNoPart"), "01");
+    EXPECT_EQ(GaebXmlDoc::attribute(stories[99], "RNoPart"), "0A");
+}
+
+TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
+    // A millimetre drawing: a whole-wall record's quantities in square and cubic metres.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QzQntWallData wall = wallRecord({7}, 12500000, 3000000000.0);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wall, L"Wand"));
+    auto bill = writer(xmlSettings(), 0x2000 | 0x40);
+    GaebXmlDoc doc(writeBill(*bill, walls));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"12.500", "3.000", "1.000"}));
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item/g:QU"),
+              Q({uiText(5330).substr(0, 4), uiText(5331).substr(0, 4), uiText(5332).substr(0, 4)}));
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+
+    // Single items: scaling by unit, element order, long and outline texts, prices.
+    struct Case {
+        const wchar_t* name;
+        double quantity;
+        const wchar_t* unit;
+        double unitPrice, total;
+        const wchar_t *shortText, *longText;
+        Q children, qty, spans;
+    } cases[] = {
+        {L"rounded", 1.23456, L"m", 0, 0, L"L", L"", {"Qty", "QU", "Description"}, {"1.235"}, {}},
+        {L"unscaled", 2, L"Stk", 0, 0, L"", L"", {"Qty", "QU", "Description"}, {"2.000"}, {}},
+        {L"priced", 3.142, L"m2", 2.718, 8.54, L"Putz", L"A\nB\nC", {"Qty", "QU", "UP", "IT", "Description"}, {"3.142"},
+         {"A", "B", "C"}},
+        {L"tiny price", 1, L"m", 1e-6, 0, L"X", L"", {"Qty", "QU", "Description"}, {"1.000"}, {}},
+    };
+    for (const Case& c : cases) {
+        GaebXmlOpenWriter w;
+        w.settings = xmlSettings(L"D82");
+        w.mode = 2;
+        ASSERT_TRUE(w.beginDocument(L"C:\\g2k\\item.x82"));
+        w.writeHeader();
+        w.openSection(1, 1, L"Art", CString(), true);
+        w.positionNumber = 1;
+        w.writePosition(JnDbGAEBxmlItemData(c.shortText, c.quantity, c.unit, c.longText, c.unitPrice, c.total), 1, true);
+        w.closeSection(1, true);
+        w.writeClosing();
+        w.endDocument(L"C:\\g2k\\item.x82", true);
+        checkFile(native(L"C:\\g2k\\item.x82"));
+        GaebXmlDoc doc(native(L"C:\\g2k\\item.x82"));
+        Q children;
+        for (xmlNodePtr n : doc.nodes("//g:Item/*")) children.push_back(reinterpret_cast<const char*>(n->name));
+        EXPECT_EQ(children, c.children) << u8(c.name);
+        EXPECT_EQ(doc.values("//g:Item/g:Qty"), c.qty) << u8(c.name);
+        EXPECT_EQ(GaebXmlDoc::attribute(doc.nodes("//g:Item")[0], "RNoPart"), "0001");
+        EXPECT_EQ(doc.values("//g:CompleteText/g:DetailTxt/g:Text/g:p/g:span"), c.spans) << u8(c.name);
+        const std::string outline = u8(CString(c.shortText));
+        if (c.spans.empty()) {
+            EXPECT_EQ(doc.values("//g:Description/g:OutlineText/g:OutlTxt/g:TextOutlTxt/g:p/g:span"),
+                      outline.empty() ? Q() : Q({outline}));
+            EXPECT_TRUE(doc.nodes("//g:CompleteText").empty());
+        } else {
+            EXPECT_EQ(doc.nodes("//g:CompleteText/g:DetailTxt/g:Text/g:p/g:br").size(), 2u);
+            EXPECT_EQ(doc.values("//g:CompleteText/g:OutlineText/g:OutlTxt/g:TextOutlTxt/g:p/g:span"), Q({outline}));
+            EXPECT_EQ(doc.values("//g:Item/g:UP"), Q({"2.718"}));
+            EXPECT_EQ(doc.values("//g:Item/g:IT"), Q({"8.54"}));
+        }
+    }
+}
+
+TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
+    auto* wallObject = new QelDbWall;
+    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const struct {
+        double quantity, price;
+        const wchar_t* phase;
+        Q qty, up, it;
+    } cases[] = {
+        {3.14159, 2.71828, L"D82", {"3.142"}, {"2.718"}, {"8.54"}},
+        {12.5, 45.5, L"D82", {"12.500"}, {"45.500"}, {"568.75"}},
+        {12.5, 45.5, L"D81", {"12.500"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        JnDbExtCatalogsManager::instance().objects().clear();
+        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+        ASSERT_NE(cached, nullptr);
+        JnDbExtCatalogData m;
+        m.setName(L"Innenputz");
+        m.setQuantity(c.quantity);
+        m.setQuantityUnit(L"m2");
+        m.setPrice(c.price);
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+        key.setCode(L"023.001");
+        m.setMatId(key);
+        QzArray<int> plies;
+        plies.Add(0);
+        m.getPlies().setPlies(plies);
+        (void)cached->addMaterial(m, KvDbObjectId());
+        QzQntWallData wall = wallRecord({1}, 12.5, 3);
+        wall.objectId = id;
+        QzArray<QzQntEntityData> walls;
+        walls.Add(wallEntity(wall, L"Aussenwand"));
+        auto w = writer(xmlSettings(c.phase));
+        GaebXmlDoc doc(writeBill(*w, walls, c.phase == CString(L"D81") ? L"C:\\g2k\\cat.x81" : L"C:\\g2k\\cat.x82"));
+        // The whole wall's positions follow its sub-area, labelled with 5242.
+        const std::string positions = GaebXmlDoc::category("1/01/01/01/02");
+        EXPECT_EQ(doc.value(positions + "/g:LblTx/g:p/g:span"), uiText(5242) + "Aussenwand");
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:Qty"), c.qty);
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:UP"), c.up);
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:IT"), c.it);
+    }
+}
+
+} // namespace
