@@ -17,6 +17,8 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
 #include "msxml/msxml6.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/XmlSchema.h"
 
@@ -350,6 +352,250 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:UP"), c.up);
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:IT"), c.it);
     }
+}
+
+TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
+    QzQntWallData wall = wallRecord({1, 2}, 15, 3.0);
+    wall.innerReveals = 0.3;
+    wall.outerReveals = 0.2;
+    QzQntWallPlyData masonry = ply(L"Mauerwerk", 6, 0.175, 2.5, 15, 2.625);
+    masonry.innerReveal = 0.3;
+    QzQntWallPlyData plaster = ply(L"Putz", 6, 0.025, 2.5, 15, 0.375);
+    plaster.outerReveal = 0.2;
+    wall.plies.Add(masonry);
+    wall.plies.Add(plaster);
+    QzQntEntityData e = wallEntity(wall, L"Aussenwand");
+    QzQntDoorData door;
+    door.mainIds.Add(11);
+    door.mainIds.Add(12);
+    door.width = 1.01;
+    door.height = 2.01;
+    door.plyAreas.Add(2.0301);
+    door.plyAreas.Add(2.0301);
+    door.plyVolumes.Add(0.3552675);
+    door.plyVolumes.Add(0.0507525);
+    QzQntSubAreaData doorPart;
+    doorPart.setSubEntity(1);
+    doorPart.setQuantities(&door);
+    e.addSubArea(doorPart);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, walls));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:span"), "Mauerwerk");
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:span"), "Putz");
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_GT(doc.nodes(GaebXmlDoc::category("1/01/01/03") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"6.000", "0.175", "2.500", "0.600", "0.000", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.010", "0.175", "2.010", "4.060", "0.711", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"0.600", "0.000", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"6.000", "0.025", "2.500", "0.000", "0.400", "30.000", "0.750", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"1.010", "0.025", "2.010", "4.060", "0.102", "2.000"}));
+    const Q whole({"0.600", "0.400", "30.000", "6.000", "2.000"});
+    EXPECT_EQ(doc.qty("1/01/01/03/01"), whole);
+    EXPECT_EQ(doc.qty("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
+    // The part's area item carries the deduction note as its detail text.
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
+              uiText(5251) + ": " + u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
+
+    // Row 0 with only the area bit: connected entries write area and pieces alone.
+    auto areaOnly = writer(xmlSettings(), 0x2000);
+    GaebXmlDoc few(writeBill(*areaOnly, walls));
+    EXPECT_EQ(few.qty("1/01/01/01/03"), Q({"30.000", "2.000"}));
+    EXPECT_EQ(few.qty("1/01/01/03/01"), Q({"30.000", "2.000"}));
+}
+
+TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
+    QzQntRoofData roof;
+    for (unsigned id : {1u, 2u, 3u}) roof.mainIds.Add(id);
+    roof.gableLength = 4;
+    roof.eaveLength = 10;
+    roof.ridgeLength = 5;
+    roof.exteriorSurface = 10;
+    roof.interiorSurface = 9;
+    roof.volume = 2;
+    roof.story = L"DG";
+    roof.styleName = L"Satteldach";
+    QzArray<QzQntEntityData> roofs;
+    roofs.Add(entity(6, roof, L"Dach"));
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, roofs));
+    const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), whole);
+    EXPECT_EQ(doc.qty("1/01/01/02"), whole);
+
+    // A mass-element roof: switched by row 14, no edge items, its edges still in the totals.
+    const KvDbObjectId mass = testkit::addEntity(db, new QelDbMassElem);
+    QzQntSubAreaData own;
+    QzDbObjectId massId;
+    massId.getId() = mass;
+    own.setEntityId(massId);
+    own.setSubEntity(9);
+    own.setName(L"Dachkoerper");
+    own.setQuantities(&roof);
+    QzQntEntityData composite = entity(6, roof, L"Dach");
+    composite.addSubArea(own);
+    roofs.RemoveAll();
+    roofs.Add(composite);
+    auto rows = writer(xmlSettings());
+    rows->bpRangeFlags1[12] = 0x40;  // the roof row: volume only (and the pieces)
+    GaebXmlDoc massDoc(writeBill(*rows, roofs));
+    EXPECT_EQ(massDoc.qty("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(massDoc.qty("1/01/01/02"), Q({"6.000", "3.000"})) << "the totals follow row 12";
+    rows->bpRangeFlags1[12] = 0xFFFFFFFFu;
+    GaebXmlDoc edges(writeBill(*rows, roofs));
+    EXPECT_EQ(edges.qty("1/01/01/02"), whole);
+
+    // A stair of 12 steps: the step count as pieces, unconverted.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QzQntStairData stair;
+    stair.mainIds.Add(5);
+    stair.steps = 12;
+    QzArray<QzQntEntityData> stairs;
+    stairs.Add(entity(23, stair, L"Treppe"));
+    auto s = writer(xmlSettings());
+    GaebXmlDoc stairDoc(writeBill(*s, stairs));
+    const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[4]";
+    EXPECT_EQ(stairDoc.value(steps + "/g:Qty"), "12.000");
+    EXPECT_EQ(stairDoc.value(steps + "/g:QU"), uiText(5332).substr(0, 4));
+}
+
+TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
+    QzQntDoorData door;
+    for (unsigned id : {1u, 2u, 3u}) door.mainIds.Add(id);
+    door.width = 1.01;
+    door.depth = 0.2;
+    door.height = 2.01;
+    door.circumference = 6.04;
+    door.area = 2.0301;
+    QzQntBeamData beam;
+    beam.mainIds.Add(9);
+    beam.width = 0.2;
+    beam.depth = 0.4;
+    beam.height = 5;
+    beam.area = 6;
+    beam.volume = 0.4;
+    QzQntSubAreaData beamOwn;
+    beamOwn.setSubEntity(6);
+    beamOwn.setQuantities(&beam);
+    QzQntEntityData beamEntity = entity(3, beam, L"Unterzug");
+    beamEntity.addSubArea(beamOwn);
+    QzQntBlockData blocks;
+    for (unsigned id : {21u, 22u, 23u, 24u}) blocks.mainIds.Add(id);
+    QzQntBreakThroughData opening;
+    opening.mainIds.Add(31);
+    opening.area = 0.5;
+    QzArray<QzQntEntityData> parts;
+    parts.Add(entity(10, door, L"Tuer"));
+    parts.Add(beamEntity);
+    parts.Add(entity(24, opening, L"Neu"));
+    parts.Add(entity(25, opening, L"Zu"));
+    auto w = writer(xmlSettings());
+    w->bpRangeFlags1[21] = 0x2000;  // closed breakthroughs: area (and pieces) only
+    GaebXmlDoc doc(writeBill(*w, parts));
+    // Kinds in table order: beams 1, doors 2, new 3, closed 4.
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.200", "0.400", "0.000", "5.000", "0.000", "0.000", "0.000", "0.000",
+                                           "6.000", "0.400", "1.000"}));
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01/01") + "//g:CompleteText").size(), 1u)
+        << "only the girthed area carries the long text";
+    const Q beamTotals({"0.000", "0.000", "0.000", "0.000", "6.000", "0.400", "1.000"});
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), beamTotals);
+    EXPECT_EQ(doc.qty("1/01/01/02"), beamTotals) << "only the totals sub-area adds to the style";
+    EXPECT_EQ(doc.qty("2/01/01/01/01"), Q({"1.010", "0.200", "2.010", "0.000", "18.120", "6.090", "3.000"}));
+    EXPECT_EQ(doc.qty("2/01/01/02"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
+    EXPECT_EQ(doc.qty("3/01/01/01/01"), Q({"0.000", "0.000", "0.000", "0.000", "0.500", "0.000", "1.000"}));
+    EXPECT_EQ(doc.qty("4/01/01/01/01"), Q({"0.500", "1.000"})) << "closed breakthroughs follow their own row";
+    // A block record for 4 objects: one item.
+    GaebXmlOpenWriter blockWriter;
+    blockWriter.settings = xmlSettings();
+    blockWriter.mode = 2;
+    ASSERT_TRUE(blockWriter.beginDocument(L"C:\\g2k\\block.x81"));
+    blockWriter.writeHeader();
+    blockWriter.openSection(1, 1, L"Bloecke", CString(), true);
+    QzQntSubAreaData blockPart;
+    blockPart.setQuantities(&blocks);
+    blockWriter.writeBlockItems(blockPart);
+    blockWriter.closeSection(1, true);
+    blockWriter.writeClosing();
+    blockWriter.endDocument(L"C:\\g2k\\block.x81", true);
+    checkFile(native(L"C:\\g2k\\block.x81"));
+    EXPECT_EQ(GaebXmlDoc(native(L"C:\\g2k\\block.x81")).qty("1"), Q({"4.000"}));
+}
+
+// The totals of every level equal the sums of what feeds them: style totals the whole
+// walls (or every material category of the doors), story totals the style totals, kind
+// totals the story totals.
+TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
+    QzArray<QzQntEntityData> parts;
+    const struct {
+        const wchar_t *story, *style;
+        double area;
+    } walls[] = {{L"EG", L"Beton", 10}, {L"EG", L"Ziegel", 7.6}, {L"OG", L"Beton", 4.4}, {L"eg", L"beton", 1.2}};
+    unsigned id = 1;
+    for (const auto& w : walls) {
+        QzQntWallData record = wallRecord({id++}, w.area, w.area / 4);
+        record.story = w.story;
+        record.styleName = w.style;
+        record.plies.Add(ply(L"Kern", 4, 0.25, 2.5, w.area, w.area / 4));
+        parts.Add(wallEntity(record, L"Wand"));
+    }
+    for (int d = 0; d < 3; ++d) {
+        QzQntDoorData door;
+        door.mainIds.Add(id++);
+        if (d == 2) door.mainIds.Add(id++);
+        door.area = 2 + d;
+        door.circumference = 6 + d;
+        door.story = d == 1 ? L"OG" : L"EG";
+        door.styleName = L"Holz";
+        parts.Add(entity(10, door, L"Tuer"));
+    }
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, parts));
+    // Items by outline text: a totals category holds the summed quantities of its feeders
+    // (dimension items of the feeders have no totals item).
+    using Items = std::map<std::string, double>;
+    auto itemsOf = [&](xmlNodePtr category) {
+        Items out;
+        for (xmlNodePtr item : doc.nodes("g:BoQBody/g:Itemlist/g:Item", category))
+            out[doc.values(".//g:TextOutlTxt/g:p/g:span", item)[0]] += std::stod(doc.values("g:Qty", item)[0]);
+        return out;
+    };
+    auto expectSum = [](const Items& total, const std::vector<Items>& fed, const char* level) {
+        for (const auto& entry : total) {
+            double sum = 0;
+            for (const Items& f : fed) sum += f.count(entry.first) ? f.at(entry.first) : 0.0;
+            EXPECT_NEAR(entry.second, sum, 1e-9) << level << " " << entry.first;
+        }
+    };
+    int checked = 0;
+    for (xmlNodePtr kind : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQBody/g:BoQCtgy")) {
+        const std::vector<xmlNodePtr> stories = doc.nodes("g:BoQBody/g:BoQCtgy", kind);
+        ASSERT_GE(stories.size(), 2u);
+        std::vector<Items> storyTotals;
+        for (size_t s = 0; s + 1 < stories.size(); ++s) {
+            const std::vector<xmlNodePtr> styles = doc.nodes("g:BoQBody/g:BoQCtgy", stories[s]);
+            std::vector<Items> styleTotals;
+            for (size_t t = 0; t + 1 < styles.size(); ++t) {
+                const std::vector<xmlNodePtr> elements = doc.nodes("g:BoQBody/g:BoQCtgy", styles[t]);
+                std::vector<Items> fed;
+                for (size_t e = 0; e + 1 < elements.size(); ++e) {
+                    // Walls feed their totals through the whole-wall category alone.
+                    const bool wholeElement = !doc.nodes("g:LblTx/g:p/g:br", elements[e]).empty();
+                    for (xmlNodePtr material : doc.nodes("g:BoQBody/g:BoQCtgy", elements[e]))
+                        if (wholeElement || GaebXmlDoc::attribute(kind, "RNoPart") == "2") fed.push_back(itemsOf(material));
+                }
+                styleTotals.push_back(itemsOf(elements.back()));
+                expectSum(styleTotals.back(), fed, "style");
+                ++checked;
+            }
+            storyTotals.push_back(itemsOf(styles.back()));
+            expectSum(storyTotals.back(), styleTotals, "story");
+        }
+        expectSum(itemsOf(stories.back()), storyTotals, "kind");
+        EXPECT_FALSE(itemsOf(stories.back()).empty());
+    }
+    EXPECT_EQ(checked, 5) << "EG and eg, Beton and beton are one group each";
 }
 
 } // namespace
