@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -596,6 +597,196 @@ TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
         EXPECT_FALSE(itemsOf(stories.back()).empty());
     }
     EXPECT_EQ(checked, 5) << "EG and eg, Beton and beton are one group each";
+}
+
+class GaebXmlRoomBillTest : public GaebXmlWriterTest {
+protected:
+    // The room bill of the 4 x 5 m room (number 0.01) into C:\g2k\rooms.x81.
+    std::string writeRooms(unsigned short flags, const wchar_t* description = L"Bad|WC", bool furnishing = false) {
+        const KvDbObjectId id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        GaebRoomAreas areas;
+        areas.names.push_back({id, L"0.01", description});
+        GaebAreasScope scope(true, &areas);
+        JnDbQntRoomCalculationData calculation = roomCalculation({id});
+        if (furnishing) {
+            QzQntBlockData chairs;
+            for (unsigned c : {41u, 42u, 43u}) chairs.mainIds.Add(c);
+            chairs.styleName = L"Stuhl";
+            QzQntRoomData room = calculation.rooms()[0];
+            room.faces.Add(part(5, chairs, L"Stuehle"));
+            calculation.setRoomAt(0, room);
+        }
+        auto w = writer(xmlSettings());
+        w->mode = 3;
+        w->roomRangeFlags = flags;
+        w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
+        mSuccess = w->success;
+        if (mSuccess) checkFile(native(L"C:\\g2k\\rooms.x81"));
+        return native(L"C:\\g2k\\rooms.x81");
+    }
+    bool mSuccess = false;
+};
+
+TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
+    GaebXmlDoc doc(writeRooms(0x1F, L"Bad|WC", true));
+    ASSERT_TRUE(mSuccess);
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), uiText(5245));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), uiText(5327));
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01") + "/g:LblTx/g:p/g:span"),
+              Q({"0.01", "", uiText(5019) + ": Bad WC"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200", "1.000"})) << "the floor's threshold";
+    EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/08/01"), Q({"3.000"})) << "three chairs, one item";
+    const Q furnishing = doc.values(GaebXmlDoc::category("1/01/01/08/01") + "/g:LblTx/g:p/g:span");
+    EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), uiText(5020) + ": Stuhl"), furnishing.end())
+        << "a furnishing object is named by its style";
+    const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
+    EXPECT_EQ(doc.qty("1/01/01/09"), totals);
+    EXPECT_EQ(doc.qty("1/01/02"), totals);
+    EXPECT_EQ(doc.qty("1/02"), totals);
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), uiText(5262) + uiText(5254));
+
+    GaebXmlDoc plain(writeRooms(0x1F));
+    EXPECT_EQ(plain.qty("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    // No room part switched on: no file.
+    (void)::DeleteFileW(L"C:\\g2k\\rooms.x81");
+    writeRooms(0);
+    EXPECT_FALSE(mSuccess);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\rooms.x81"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
+    GaebRoomAreas areas;
+    const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(xmlSettings(L"D82"));
+    w->mode = 3;
+    w->roomRangeFlags = 0x1F;
+    w->writeRooms(calculation, L"C:\\g2k\\groups.x82");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\groups.x82"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\groups.x82"));
+    auto label = [&](const std::string& path) { return doc.value(GaebXmlDoc::category(path) + "/g:LblTx/g:p/g:span"); };
+    EXPECT_EQ(label("1/01"), "G2");
+    EXPECT_EQ(label("1/01/01"), "B");
+    EXPECT_EQ(label("1/01/02"), "C");
+    EXPECT_EQ(label("1/02"), "G1");
+    EXPECT_EQ(label("1/02/01"), "A");
+    EXPECT_EQ(label("1/02/02"), "B");
+    EXPECT_EQ(label("1/03"), uiText(5327));
+    EXPECT_EQ(label("1/03/01"), "D");
+    EXPECT_EQ(doc.qty("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+}
+
+TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    auto w = writer(xmlSettings());
+    // A bill of kind-15 entities only has no items: no file, not written.
+    QzQntPLineData plain;
+    QzArray<QzQntEntityData> empty;
+    empty.Add(entity(15, plain));
+    writeBill(*w, empty, L"C:\\g2k\\none.x81");
+    EXPECT_FALSE(w->success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\none.x81"), INVALID_FILE_ATTRIBUTES);
+    // One missing folder level is created; under a missing parent nothing is written.
+    writeBill(*w, walls, L"C:\\g2k\\new\\bill.x81");
+    EXPECT_TRUE(w->success);
+    writeBill(*w, walls, L"C:\\g2k\\a\\b\\bill.x81");
+    EXPECT_FALSE(w->success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\a"), INVALID_FILE_ATTRIBUTES);
+
+    // A read-only target and a file held against writing: not written, the old file kept.
+    for (const bool held : {false, true}) {
+        const std::string target = native(L"C:\\g2k\\old.x81");
+        {
+            std::ofstream(target) << "old";
+        }
+        uint64_t token = 0;
+        DWORD error = 0;
+        int fd = -1;
+        if (held) fd = kvwin::openShared(target, O_RDONLY, true, false, FILE_SHARE_READ, token, error);
+        else ::chmod(target.c_str(), 0444);
+        writeBill(*w, walls, L"C:\\g2k\\old.x81");
+        EXPECT_FALSE(w->success) << held;
+        EXPECT_LT(w->lastResult, 0) << held;
+        if (fd >= 0) {
+            kvwin::shareClose(token);
+            ::close(fd);
+        }
+        ::chmod(target.c_str(), 0644);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old") << held;
+    }
+
+    // A path longer than 510 characters and a mode other than 2 or 3 are refused.
+    CString longPath = L"C:\\g2k\\";
+    while (longPath.GetLength() < 507) longPath += L"x";
+    longPath += L".x81";
+    writeBill(*w, walls, longPath.GetString());
+    EXPECT_FALSE(w->success);
+    w->mode = 7;
+    writeBill(*w, walls, L"C:\\g2k\\mode.x81");
+    EXPECT_FALSE(w->success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\mode.x81"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
+    QzArray<QzQntEntityData> parts;
+    // Kinds that need a first sub-area, without one.
+    QzQntWallData wall = wallRecord({1}, 10, 2);
+    QzQntSlabData slab;
+    slab.mainIds.Add(2);
+    QzQntRoofSlabData roofSlab;
+    roofSlab.mainIds.Add(3);
+    QzQntRoofData roof;
+    roof.mainIds.Add(4);
+    QzQntColumnData column;
+    column.mainIds.Add(5);
+    QzQntBeamData beam;
+    beam.mainIds.Add(6);
+    parts.Add(entity(1, wall, L"Wand \x0001\x0007 \x00e4"));
+    parts.Add(entity(4, slab));
+    parts.Add(entity(21, roofSlab));
+    parts.Add(entity(6, roof));
+    parts.Add(entity(2, column));
+    parts.Add(entity(3, beam));
+    // A wall whose part has the wrong class, and a slab part naming no slab layer.
+    QzQntWallData host = wallRecord({7}, 10, 2);
+    host.plies.Add(ply(L"Kern", 4, 0.24, 2.5, 10, 2));
+    QzQntEntityData e = wallEntity(host, L"Wand B");
+    QzQntSubAreaData wrong;
+    wrong.setSubEntity(5);
+    wrong.setQuantities(&roof);
+    e.addSubArea(wrong);
+    QzQntSlabData meeting;
+    meeting.mainIds.Add(8);
+    meeting.wallPlys.index = -1;
+    QzQntSlabPlyWallPlyData inWall;
+    inWall.length = 4;
+    inWall.width = 0.2;
+    meeting.wallPlys.plies.Add(inWall);
+    QzQntSubAreaData slabPart;
+    slabPart.setSubEntity(8);
+    slabPart.setQuantities(&meeting);
+    e.addSubArea(slabPart);
+    parts.Add(e);
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, parts));
+    ASSERT_TRUE(w->success);
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:span"), "Wand  \xc3\xa4")
+        << "control characters left out";
+    // Wall B, layer 0: its ply part, the part of the wrong class (no item), the slab part
+    // with height 0.
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q());
+    EXPECT_EQ(doc.qty("1/01/01/02/03"), Q({"4.000", "0.200", "0.000", "0.000", "0.000", "1.000"}));
+    // Without sub-areas, layered elements start from a new one that the layer filter
+    // selects nowhere (only their totals write); columns, beams and roofs write their own.
+    for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;
+    for (const char* path : {"2/01/01/02", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
+        EXPECT_FALSE(doc.qty(path).empty()) << path;
 }
 
 } // namespace
