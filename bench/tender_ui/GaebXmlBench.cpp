@@ -2,7 +2,8 @@
 // window each). The counter "exponent" is the growth from the next smaller count;
 // "writer_to_serialise" is the writer's time over the time libxml2 takes to serialise the
 // finished tree (the written file, read back) into a buffer; "collection_share" the part of
-// the writer's time that the output manager's merging of the records takes.
+// the writer's time that the output manager's merging of the records takes; "walk_exponent"
+// and "walk_to_serialise" the same for the writer without that merging.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -27,7 +28,7 @@ BenchHostSession& session() {
 }
 
 void BM_GaebXmlBuildingPartBill(benchmark::State& state) {
-    static std::map<double, double> seen;
+    static std::map<double, double> seen, seenWalk;
     session();
     CoInitialize(nullptr);
     const int n = static_cast<int>(state.range(0));
@@ -61,6 +62,10 @@ void BM_GaebXmlBuildingPartBill(benchmark::State& state) {
         xmlFreeDoc(tree);
     }
     CoUninitialize();
+    const double walk = seconds - collectSeconds;
+    countStepExponent(state, seenWalk, n, walk);
+    state.counters["walk_exponent"] = state.counters["exponent"];
+    state.counters["walk_to_serialise"] = serialiseSeconds > 0 ? walk / serialiseSeconds : 0;
     countStepExponent(state, seen, n, seconds);
     state.counters["writer_to_serialise"] = serialiseSeconds > 0 ? seconds / serialiseSeconds : 0;
     state.counters["collection_share"] = seconds > 0 ? collectSeconds / seconds : 0;

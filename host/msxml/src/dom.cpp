@@ -479,7 +479,7 @@ HRESULT Node::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode
     xmlNodePtr n = xmlNewDocNode(mDoc->ensure(), nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
     if (n == nullptr) return E_OUTOFMEMORY;
     // The element's namespace is declared when the document is saved, where it is needed.
-    if (namespaceURI != nullptr && *namespaceURI != 0) n->ns = mDoc->namespaceOf(xmlText(namespaceURI));
+    if (namespaceURI != nullptr && *namespaceURI != 0) n->ns = mDoc->namespaceOf(namespaceURI);
     mDoc->created.push_back(n);
     *created = static_cast<IXMLDOMElement*>(new Node(mDoc, kXmlNode, n));
     return S_OK;
@@ -626,13 +626,22 @@ DocumentData::~DocumentData() {
     for (_xmlNs* ns : namespaces) xmlFreeNs(ns);
 }
 
-_xmlNs* DocumentData::namespaceOf(const std::string& uri) {
+_xmlNs* DocumentData::namespaceOf(const wchar_t* uri) {
+    // Documents are written one namespace at a time: the last one is looked up first.
+    if (lastNamespace != nullptr && lastUri == uri) return lastNamespace;
+    const std::string utf8 = xmlText(uri);
+    xmlNsPtr found = nullptr;
     for (_xmlNs* ns : namespaces)
-        if (ns->href != nullptr && uri == reinterpret_cast<const char*>(ns->href)) return ns;
-    // A namespace no element declares: the elements refer to it until the save declares it.
-    xmlNsPtr ns = xmlNewNs(nullptr, reinterpret_cast<const xmlChar*>(uri.c_str()), nullptr);
-    if (ns != nullptr) namespaces.push_back(ns);
-    return ns;
+        if (ns->href != nullptr && utf8 == reinterpret_cast<const char*>(ns->href)) found = ns;
+    if (found == nullptr) {
+        // A namespace no element declares: the elements refer to it until the save declares it.
+        found = xmlNewNs(nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
+        if (found == nullptr) return nullptr;
+        namespaces.push_back(found);
+    }
+    lastUri = uri;
+    lastNamespace = found;
+    return found;
 }
 
 _xmlDoc* DocumentData::ensure() {

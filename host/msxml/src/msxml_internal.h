@@ -19,7 +19,9 @@ struct DocumentData {
     std::vector<_xmlNode*> created;
     // The namespaces of created elements, by URI (declared only when saved).
     std::vector<_xmlNs*> namespaces;
-    _xmlNs* namespaceOf(const std::string& uri);
+    std::wstring lastUri;
+    _xmlNs* lastNamespace = nullptr;
+    _xmlNs* namespaceOf(const wchar_t* uri);
     ~DocumentData();
     // The document to create nodes in, made empty when none was loaded.
     _xmlDoc* ensure();

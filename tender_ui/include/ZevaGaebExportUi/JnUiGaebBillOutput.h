@@ -6,6 +6,7 @@
 /// positions (GAEB 2000 text lines or GAEB DA XML elements).
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -156,6 +157,10 @@ private:
         const CString* longText;
     };
     void writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word);
+    /// A text of the plug-in's resource module, read once per writer (the item writers
+    /// ask for the same few texts for every item).
+    const CString& itemText(unsigned id);
+    std::map<unsigned, CString> mItemTexts;
     /// The objects a record stands for, 1.0 in a total section.
     double itemMultiplier(const QzQntSubAreaData& subArea) const;
     /// Adds each `values[i]` × m to `*totals[i]` and appends the identifiers, in a group's total.

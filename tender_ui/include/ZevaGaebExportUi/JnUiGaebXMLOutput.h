@@ -66,4 +66,7 @@ protected:
 private:
     bool accepts(const CString& path) const;
     void releaseNodes();
+    /// The namespace and the unit texts of the open document, made once per document.
+    BSTR mNamespace = nullptr;
+    CString mLengthUnit, mAreaUnit, mVolumeUnit;
 };

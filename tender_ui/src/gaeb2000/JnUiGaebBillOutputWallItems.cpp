@@ -15,9 +15,15 @@ bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
 
 } // namespace
 
+const CString& JnUiGaebBillOutput::itemText(unsigned id) {
+    auto found = mItemTexts.find(id);
+    if (found == mItemTexts.end()) found = mItemTexts.emplace(id, zeva::gaebui::text(id)).first;
+    return found->second;
+}
+
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
-        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity, zeva::gaebui::text(row.unit),
+        writePosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
                                           row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
                       row.bit == 0 || (word & row.bit) != 0, true);
 }

@@ -81,6 +81,11 @@ void JnUiGaebXMLOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString pat
 
 bool JnUiGaebXMLOutput::beginDocument(const CString&) {
     releaseNodes();
+    const CString uri = namespaceUri();
+    mNamespace = SysAllocStringLen(uri.GetString(), static_cast<UINT>(uri.GetLength()));
+    mLengthUnit = zeva::gaebui::text(5329);
+    mAreaUnit = zeva::gaebui::text(5330);
+    mVolumeUnit = zeva::gaebui::text(5331);
     lastResult = CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
                                   reinterpret_cast<void**>(&document));
     if (FAILED(lastResult) || document == nullptr) {
@@ -116,6 +121,8 @@ void JnUiGaebXMLOutput::releaseNodes() {
     gaebXmlRelease(root);
     if (document != nullptr) document->Release();
     document = nullptr;
+    SysFreeString(mNamespace);
+    mNamespace = nullptr;
 }
 
 HRESULT JnUiGaebXMLOutput::appendElement(IXMLDOMNode* parent, IXMLDOMNode** child, const wchar_t* name) {
@@ -126,7 +133,7 @@ HRESULT JnUiGaebXMLOutput::appendElement(IXMLDOMNode* parent, IXMLDOMNode** chil
     type.vt = VT_I4;
     type.lVal = NODE_ELEMENT;
     IXMLDOMNode* created = nullptr;
-    lastResult = document->createNode(type, GaebXmlText(name), GaebXmlText(namespaceUri()), &created);
+    lastResult = document->createNode(type, GaebXmlText(name), mNamespace, &created);
     if (FAILED(lastResult) || created == nullptr) return FAILED(lastResult) ? lastResult : (lastResult = E_FAIL);
     VARIANT none;
     VariantInit(&none);
@@ -192,7 +199,7 @@ void JnUiGaebXMLOutput::writeHeader() {
     VariantInit(&type);
     type.vt = VT_I4;
     type.lVal = NODE_ELEMENT;
-    lastResult = document->createNode(type, GaebXmlText(L"GAEB"), GaebXmlText(namespaceUri()), &root);
+    lastResult = document->createNode(type, GaebXmlText(L"GAEB"), mNamespace, &root);
     if (FAILED(lastResult) || root == nullptr) return;
 
     KvDbDate now;
@@ -325,9 +332,9 @@ void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool 
     setAttribute(item, L"ID", takeId());
     setAttribute(item, L"RNoPart", JnUiGaebOutputManager::formatOutlineNumber(positionNumber++, 4));
 
-    const CString length = zeva::gaebui::text(5329);
-    const CString area = zeva::gaebui::text(5330);
-    const CString volume = zeva::gaebui::text(5331);
+    const CString& length = mLengthUnit;
+    const CString& area = mAreaUnit;
+    const CString& volume = mVolumeUnit;
     CString unit = data.unit;
     unit.Replace(L"m2", area.GetString());
     unit.Replace(L"m3", volume.GetString());
