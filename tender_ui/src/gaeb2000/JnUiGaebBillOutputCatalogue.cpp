@@ -19,7 +19,7 @@
 
 namespace {
 
-bool gaeb2000IsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
+bool gaebBillIsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
     KvRxClass* own = QzDbUtils::getClass(id);
     return own != nullptr && cls != nullptr && own->isDerivedFrom(cls);
 }
@@ -55,9 +55,9 @@ bool JnUiGaebBillOutput::findCataloguePositions(const KvDbObjectId& objectId, in
     key.reset();
     key.setApplySrc(1);
     key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
-    const bool plyFilter = ply >= 0 && (gaeb2000IsKindOf(objectId, QelDbWall::desc()) ||
-                                        gaeb2000IsKindOf(objectId, QelDbSlab::desc()) ||
-                                        gaeb2000IsKindOf(objectId, QelDbRoofSlab::desc()));
+    const bool plyFilter = ply >= 0 && (gaebBillIsKindOf(objectId, QelDbWall::desc()) ||
+                                        gaebBillIsKindOf(objectId, QelDbSlab::desc()) ||
+                                        gaebBillIsKindOf(objectId, QelDbRoofSlab::desc()));
     collectCatalogueData(objectId, key, [&](const JnDbExtCatalogData& data) {
         if (!plyFilter) return true;
         const QzArray<int>& plies = data.getPlies().getPlies();
@@ -85,8 +85,8 @@ bool JnUiGaebBillOutput::findRoomCataloguePositions(const KvDbObjectId& objectA,
     key.setAutomatic(automatic);
     key.setQntId(quantityId);
     // A slab meeting a roof or a mass element is keyed by the slab's handle.
-    if (objectA != objectB && gaeb2000IsKindOf(objectA, QelDbSlab::desc()) &&
-        (gaeb2000IsKindOf(objectB, QelDbRoof::desc()) || gaeb2000IsKindOf(objectB, QelDbMassElem::desc())))
+    if (objectA != objectB && gaebBillIsKindOf(objectA, QelDbSlab::desc()) &&
+        (gaebBillIsKindOf(objectB, QelDbRoof::desc()) || gaebBillIsKindOf(objectB, QelDbMassElem::desc())))
         key.setQntId(static_cast<unsigned int>(objectA.handle().low()));
     collectCatalogueData(objectB, key, [](const JnDbExtCatalogData&) { return true; });
     return cataloguePositions.GetSize() > 0;

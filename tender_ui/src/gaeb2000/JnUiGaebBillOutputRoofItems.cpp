@@ -9,7 +9,7 @@
 namespace {
 
 // A composite roof is a mass element; anything else (also no object) is a roof.
-bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
+bool gaebBillIsCompositeRoof(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
     const bool mass = object->isKindOf(QelDbMassElem::desc());
@@ -22,7 +22,7 @@ bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
 void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
     const auto* roof = dynamic_cast<const QzQntRoofData*>(subArea.quantities());
     if (roof == nullptr) return;
-    const bool composite = gaeb2000IsCompositeRoof(subArea.entityId().getId());
+    const bool composite = gaebBillIsCompositeRoof(subArea.entityId().getId());
     const unsigned int word = optionWord1(composite ? 7 : 6);
     // Edge rows of a roof only: a composite roof has no edges, whatever the switch word says.
     const unsigned int edges = composite ? 0u : word;

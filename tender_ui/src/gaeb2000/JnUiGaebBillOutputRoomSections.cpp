@@ -12,21 +12,21 @@
 
 namespace {
 
-KvRxClass* gaeb2000AreaRoomClass() {
+KvRxClass* gaebBillAreaRoomClass() {
     KvRxDictionary* classes = kvrxClassDictionary();
     return classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbAreaRoom")) : nullptr;
 }
 
 // The sub-rooms of a room group that are area rooms and not erased; false when the group
 // cannot be opened.
-bool gaeb2000SubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
+bool gaebBillSubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
     rooms.setLogicalLength(0);
     KvDbObject* group = nullptr;
     if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk) return false;
     KvDbObjectIdArray ids;
     (void)areas->getSubRoomIds(group, ids);
     group->close();
-    KvRxClass* roomClass = gaeb2000AreaRoomClass();
+    KvRxClass* roomClass = gaebBillAreaRoomClass();
     for (int i = 0; i < ids.length(); ++i) {
         KvRxClass* cls = QzDbUtils::getClass(ids[i]);
         if (cls != nullptr && roomClass != nullptr && cls->isDerivedFrom(roomClass) && !ids[i].isErased())
@@ -35,14 +35,14 @@ bool gaeb2000SubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjec
     return true;
 }
 
-bool gaeb2000Contains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
+bool gaebBillContains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
     for (int i = 0; i < ids.length(); ++i)
         if (ids[i] == id) return true;
     return false;
 }
 
 // Number and description of a room or room group (without the story prefix).
-bool gaeb2000NumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
+bool gaebBillNumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
     KvDbObject* object = nullptr;
     if (areas == nullptr || id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
     (void)areas->getNumber(object, number, false);
@@ -51,7 +51,7 @@ bool gaeb2000NumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CS
     return true;
 }
 
-double gaeb2000SurfaceArea(const QzQuantitiesData* record) {
+double gaebBillSurfaceArea(const QzQuantitiesData* record) {
     if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) return slab->area;
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) return line->area;
     return 0.0;
@@ -67,7 +67,7 @@ void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
     for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
         const auto& entry = rooms.selection()[s];
         KvDbObjectIdArray members;
-        if (entry.number != 1 || !gaeb2000SubRooms(mAreas, entry.id.getId(), members)) continue;
+        if (entry.number != 1 || !gaebBillSubRooms(mAreas, entry.id.getId(), members)) continue;
         bool took = false;
         for (int m = 0; m < members.length(); ++m) {
             for (int r = remaining.length() - 1; r >= 0; --r) {
@@ -94,22 +94,22 @@ void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
 void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
     CString caption = zeva::gaebui::text(5327);
     CString extra, number, description;
-    if (gaeb2000NumberAndDescription(mAreas, groupId, number, description)) {
+    if (gaebBillNumberAndDescription(mAreas, groupId, number, description)) {
         caption = number;
         extra = L"\n" + zeva::gaebui::text(5019) + L": " + description;
     }
     openSection(2, storyNumber++, caption, extra, false);
     styleNumber = 1;
     KvDbObjectIdArray members;
-    if (!gaeb2000SubRooms(mAreas, groupId, members)) {
+    if (!gaebBillSubRooms(mAreas, groupId, members)) {
         // The rooms of no selected group, in the calculation's order.
         KvDbObjectIdArray grouped, some;
         for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
             const auto& entry = rooms.selection()[s];
-            if (entry.number == 1 && gaeb2000SubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
+            if (entry.number == 1 && gaebBillSubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
         }
         for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r)
-            if (!gaeb2000Contains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
+            if (!gaebBillContains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
     } else {
         for (int m = 0; m < members.length(); ++m) {
             for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r) {
@@ -135,7 +135,7 @@ void JnUiGaebBillOutput::writeRoom(const QzQntRoomData& room) {
 
 void JnUiGaebBillOutput::writeRoomLevel() {
     CString number, description;
-    if (!gaeb2000NumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
+    if (!gaebBillNumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
     description.Replace(L"|", L" ");
     openSection(3, styleNumber++, number, L"\n" + zeva::gaebui::text(5019) + L": " + description, false);
     objectNumber = 1;
@@ -160,7 +160,7 @@ void JnUiGaebBillOutput::writeRoomLevel() {
                 if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
                     currentRoomTotal->wallArea += wall->area;
             } else {
-                (*currentRoomTotal).*surface.sum += gaeb2000SurfaceArea(part.quantities());
+                (*currentRoomTotal).*surface.sum += gaebBillSurfaceArea(part.quantities());
             }
         }
     }

@@ -8,19 +8,19 @@
 
 namespace {
 
-bool gaeb2000HasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
+bool gaebBillHasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
 
-CString gaeb2000StoryOf(const QzQntEntityData* entity) {
+CString gaebBillStoryOf(const QzQntEntityData* entity) {
     return entity->quantities() != nullptr ? entity->quantities()->story : CString();
 }
 
-CString gaeb2000StyleOf(const QzQntEntityData* entity) {
+CString gaebBillStyleOf(const QzQntEntityData* entity) {
     return entity->quantities() != nullptr ? entity->quantities()->styleName : CString();
 }
 
 // The names of the entities, each once and without regard to case, in the order of
 // their first appearance; the first spelling names the group.
-template <class NameOf> QzArray<CString> gaeb2000GroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
+template <class NameOf> QzArray<CString> gaebBillGroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
     QzArray<CString> names;
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         const CString name = nameOf(entities[i]);
@@ -32,7 +32,7 @@ template <class NameOf> QzArray<CString> gaeb2000GroupNames(const QzArray<QzQntE
 }
 
 template <class NameOf>
-QzArray<QzQntEntityData*> gaeb2000Group(const QzArray<QzQntEntityData*>& entities, const CString& name, NameOf nameOf) {
+QzArray<QzQntEntityData*> gaebBillGroup(const QzArray<QzQntEntityData*>& entities, const CString& name, NameOf nameOf) {
     QzArray<QzQntEntityData*> group;
     for (INT_PTR i = 0; i < entities.GetSize(); ++i)
         if (nameOf(entities[i]).CompareNoCase(name) == 0) group.Add(entities[i]);
@@ -40,7 +40,7 @@ QzArray<QzQntEntityData*> gaeb2000Group(const QzArray<QzQntEntityData*>& entitie
 }
 
 // The names of the plies of a wall, slab or roof-slab record.
-QzArray<CString> gaeb2000PlyNames(const QzQuantitiesData* record) {
+QzArray<CString> gaebBillPlyNames(const QzQuantitiesData* record) {
     QzArray<CString> names;
     if (const auto* wall = dynamic_cast<const QzQntWallData*>(record)) {
         for (INT_PTR i = 0; i < wall->plies.GetSize(); ++i) names.Add(wall->plies[i].componentName);
@@ -54,7 +54,7 @@ QzArray<CString> gaeb2000PlyNames(const QzQuantitiesData* record) {
 
 // A section record the levels make themselves: a copy of `model` carrying the object's
 // quantities under its own name.
-QzQntSubAreaData gaeb2000SectionRecord(const QzQntSubAreaData& model, const QzQuantitiesData* quantities,
+QzQntSubAreaData gaebBillSectionRecord(const QzQntSubAreaData& model, const QzQuantitiesData* quantities,
                                        const CString& name, bool connected) {
     QzQntSubAreaData record(model);
     record.setQuantities(quantities);
@@ -69,11 +69,11 @@ void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     const CString kindName = output->getObjectKindName(kindCode);
     openSection(1, kindNumber++, kindName, CString(), false);
-    const QzArray<CString> stories = gaeb2000GroupNames(entities, gaeb2000StoryOf);
+    const QzArray<CString> stories = gaebBillGroupNames(entities, gaebBillStoryOf);
     const CString unconnected = zeva::gaebui::text(mAreas != nullptr && mAreas->getUseVmrStory() ? 5327 : 5328);
     storyNumber = 1;
     for (INT_PTR s = 0; s < stories.GetSize(); ++s) {
-        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, stories[s], gaeb2000StoryOf);
+        QzArray<QzQntEntityData*> group = gaebBillGroup(entities, stories[s], gaebBillStoryOf);
         if (group.GetSize() == 0) continue;
         storyTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
         writeStoryLevel(group, stories[s] == L"_Unconnected" ? unconnected : stories[s]);
@@ -85,10 +85,10 @@ void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
 
 void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
     openSection(2, storyNumber++, caption, CString(), false);
-    const QzArray<CString> styles = gaeb2000GroupNames(entities, gaeb2000StyleOf);
+    const QzArray<CString> styles = gaebBillGroupNames(entities, gaebBillStyleOf);
     styleNumber = 1;
     for (INT_PTR s = 0; s < styles.GetSize(); ++s) {
-        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, styles[s], gaeb2000StyleOf);
+        QzArray<QzQntEntityData*> group = gaebBillGroup(entities, styles[s], gaebBillStyleOf);
         if (group.GetSize() == 0) continue;
         styleTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
         writeStyleLevel(group, styles[s]);
@@ -111,26 +111,26 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         // An object without sub-areas starts from an empty one.
         const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();
         const QzQuantitiesData* quantities = entity->quantities();
-        if (gaeb2000HasPlySections(kindCode)) {
-            const QzArray<CString> plies = gaeb2000PlyNames(quantities);
+        if (gaebBillHasPlySections(kindCode)) {
+            const QzArray<CString> plies = gaebBillPlyNames(quantities);
             for (INT_PTR p = 0; p < plies.GetSize(); ++p) {
                 plyIndex = static_cast<int>(p);
-                list.Add(gaeb2000SectionRecord(first, quantities, summary + plies[p], true));
+                list.Add(gaebBillSectionRecord(first, quantities, summary + plies[p], true));
                 writeObjectLevel(list, plies[p]);
                 list.RemoveAt(list.GetSize() - 1);
             }
             plyIndex = 100;
         } else if (kindCode == 6 || kindCode == 2 || kindCode == 3) {
-            list.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            list.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             writeObjectLevel(list, entity->description());
         } else {
             if (list.GetSize() == 0)
-                list.Add(gaeb2000SectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
+                list.Add(gaebBillSectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
             writeObjectLevel(list, entity->description());
         }
-        if (gaeb2000HasPlySections(kindCode)) {
+        if (gaebBillHasPlySections(kindCode)) {
             QzArray<QzQntSubAreaData> whole;
-            whole.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            whole.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             plyIndex = 100;
             writeObjectLevel(whole, entity->description());
         }
@@ -145,14 +145,14 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     if (subAreas.GetSize() == 0) return;
     const int n = objectNumber++;
     CString extra;
-    if (plyIndex == 100 && (!subAreas[0].connected() || gaeb2000HasPlySections(kindCode)))
+    if (plyIndex == 100 && (!subAreas[0].connected() || gaebBillHasPlySections(kindCode)))
         extra = describeGroup(subAreas[0].quantities(), kindCode);
     openSection(4, n, caption, extra, false);
     partDepth = 4;
     subAreaNumber = 1;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
         const QzQntSubAreaData& subArea = subAreas[i];
-        if (!gaeb2000HasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
+        if (!gaebBillHasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
             writeKindSection(subArea);
     }
     const QzQntSubAreaData& last = subAreas[subAreas.GetSize() - 1];

@@ -7,7 +7,7 @@
 namespace {
 
 // The entry k of a per-ply list, or false when the list is too short.
-bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
+bool gaebBillAt(const QzArray<double>& list, int k, double& value) {
     if (k < 0 || k >= list.GetSize()) return false;
     value = list[k];
     return true;
@@ -125,18 +125,18 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
             length = f->width;
             height = f->height;
-            found = gaeb2000At(f->plyAreas, k, area) && gaeb2000At(f->plyVolumes, k, volume);
+            found = gaebBillAt(f->plyAreas, k, area) && gaebBillAt(f->plyVolumes, k, volume);
         }
     } else if (code == 10) {
         if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record)) {
             length = a->width;
             height = a->height;
-            found = gaeb2000At(a->areas, k, area) && gaeb2000At(a->volumes, k, volume);
+            found = gaebBillAt(a->areas, k, area) && gaebBillAt(a->volumes, k, volume);
         }
     } else if (code == 11) {
         if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
-            found = gaeb2000At(s->plyLengths, k, length) && gaeb2000At(s->plyHeights, k, height) &&
-                    gaeb2000At(s->plyAreas, k, area) && gaeb2000At(s->plyVolumes, k, volume);
+            found = gaebBillAt(s->plyLengths, k, length) && gaebBillAt(s->plyHeights, k, height) &&
+                    gaebBillAt(s->plyAreas, k, area) && gaebBillAt(s->plyVolumes, k, volume);
     } else if (code == 8) {
         if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
             if (k >= 0 && k < d->wallPlys.plies.GetSize()) {
