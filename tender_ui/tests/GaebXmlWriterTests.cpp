@@ -19,6 +19,7 @@
 #include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
 #include "msxml/msxml6.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "kvbase/strings.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/XmlSchema.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using namespace gaebbilltest;
+
+// A text of the plug-in's resource module as the files carry it.
+std::string utf8Text(unsigned id) { return kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportUi", id)); }
 
 // A written document, read back with the phase's namespace bound to "g".
 class GaebXmlDoc {
@@ -175,7 +179,7 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
     for (size_t i = 1; i < 12; ++i) EXPECT_EQ(address[i], "");
     EXPECT_EQ(GaebXmlDoc::attribute(doc.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
     EXPECT_EQ(doc.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:Name"), Q({"2006-001"}));
-    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), uiText(5244));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), utf8Text(5244));
     EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:OutlCompl"), "AllTxt");
     std::string breakdowns;
     for (xmlNodePtr b : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn"))
@@ -206,6 +210,33 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
         EXPECT_TRUE(again.nodes("//g:OWN").empty());
         EXPECT_EQ(GaebXmlDoc::attribute(again.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
     }
+    // The room bill of the same writer starts its numbering anew too.
+    const KvDbObjectId room = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    GaebRoomAreas areas;
+    areas.names.push_back({room, L"0.01", L"Wohnen"});
+    GaebAreasScope scope(true, &areas);
+    w->mode = 3;
+    w->roomRangeFlags = 0x1F;
+    w->writeRooms(roomCalculation({room}), L"C:\\g2k\\rooms.x82");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\rooms.x82"));
+    GaebXmlDoc rooms(native(L"C:\\g2k\\rooms.x82"));
+    EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("(//g:BoQCtgy)[1]")[0], "ID"), "ID00000002");
+    EXPECT_EQ(rooms.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn/g:LblBoQBkdn"),
+              Q({utf8Text(5230), utf8Text(5234), utf8Text(5233), utf8Text(5229), utf8Text(5232)}));
+}
+
+TEST_F(GaebXmlWriterTest, DescriptionBlocksIndentByTabs) {
+    auto w = writer(xmlSettings());
+    QzQntWallData wall = wallRecord({1}, 1, 1);
+    QzPropSetData set;
+    set.name = L"Brandschutz";
+    set.propNames.Add(L"Klasse");
+    set.propValues.Add(L"F90");
+    wall.propertySets.Add(set);
+    const CString text = w->describeGroup(&wall, 1);
+    EXPECT_NE(text.Find(L"\n\tBrandschutz:\n\t\tKlasse: F90\n"), -1) << u8(text);
 }
 
 TEST_F(GaebXmlWriterTest, OutlineNumbersOfKindAndStoryCategories) {
@@ -257,7 +288,7 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
     GaebXmlDoc doc(writeBill(*bill, walls));
     EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"12.500", "3.000", "1.000"}));
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item/g:QU"),
-              Q({uiText(5330).substr(0, 4), uiText(5331).substr(0, 4), uiText(5332).substr(0, 4)}));
+              Q({utf8Text(5330).substr(0, 4), utf8Text(5331).substr(0, 4), utf8Text(5332).substr(0, 4)}));
     ASSERT_EQ(db->setInsunits(6), Korv::eOk);
 
     // Single items: scaling by unit, element order, long and outline texts, prices.
@@ -348,7 +379,7 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
         GaebXmlDoc doc(writeBill(*w, walls, c.phase == CString(L"D81") ? L"C:\\g2k\\cat.x81" : L"C:\\g2k\\cat.x82"));
         // The whole wall's positions follow its sub-area, labelled with 5242.
         const std::string positions = GaebXmlDoc::category("1/01/01/01/02");
-        EXPECT_EQ(doc.value(positions + "/g:LblTx/g:p/g:span"), uiText(5242) + "Aussenwand");
+        EXPECT_EQ(doc.value(positions + "/g:LblTx/g:p/g:span"), utf8Text(5242) + "Aussenwand");
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:Qty"), c.qty);
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:UP"), c.up);
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:IT"), c.it);
@@ -398,7 +429,7 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_EQ(doc.qty("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
     // The part's area item carries the deduction note as its detail text.
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
-              uiText(5251) + ": " + u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
+              utf8Text(5251) + ": " + u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
 
     // Row 0 with only the area bit: connected entries write area and pieces alone.
     auto areaOnly = writer(xmlSettings(), 0x2000);
@@ -459,7 +490,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     GaebXmlDoc stairDoc(writeBill(*s, stairs));
     const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[4]";
     EXPECT_EQ(stairDoc.value(steps + "/g:Qty"), "12.000");
-    EXPECT_EQ(stairDoc.value(steps + "/g:QU"), uiText(5332).substr(0, 4));
+    EXPECT_EQ(stairDoc.value(steps + "/g:QU"), utf8Text(5332).substr(0, 4));
 }
 
 TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
@@ -630,23 +661,23 @@ protected:
 TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     GaebXmlDoc doc(writeRooms(0x1F, L"Bad|WC", true));
     ASSERT_TRUE(mSuccess);
-    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), uiText(5245));
-    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), uiText(5327));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), utf8Text(5245));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), utf8Text(5327));
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01") + "/g:LblTx/g:p/g:span"),
-              Q({"0.01", "", uiText(5019) + ": Bad WC"}));
+              Q({"0.01", "", utf8Text(5019) + ": Bad WC"}));
     EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
     EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200", "1.000"})) << "the floor's threshold";
     EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000", "1.000"}));
     EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000", "1.000"}));
     EXPECT_EQ(doc.qty("1/01/01/08/01"), Q({"3.000"})) << "three chairs, one item";
     const Q furnishing = doc.values(GaebXmlDoc::category("1/01/01/08/01") + "/g:LblTx/g:p/g:span");
-    EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), uiText(5020) + ": Stuhl"), furnishing.end())
+    EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), utf8Text(5020) + ": Stuhl"), furnishing.end())
         << "a furnishing object is named by its style";
     const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
     EXPECT_EQ(doc.qty("1/01/01/09"), totals);
     EXPECT_EQ(doc.qty("1/01/02"), totals);
     EXPECT_EQ(doc.qty("1/02"), totals);
-    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), uiText(5262) + uiText(5254));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), utf8Text(5262) + utf8Text(5254));
 
     GaebXmlDoc plain(writeRooms(0x1F));
     EXPECT_EQ(plain.qty("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
@@ -675,7 +706,7 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     EXPECT_EQ(label("1/02"), "G1");
     EXPECT_EQ(label("1/02/01"), "A");
     EXPECT_EQ(label("1/02/02"), "B");
-    EXPECT_EQ(label("1/03"), uiText(5327));
+    EXPECT_EQ(label("1/03"), utf8Text(5327));
     EXPECT_EQ(label("1/03/01"), "D");
     EXPECT_EQ(doc.qty("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
