@@ -167,7 +167,7 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
     ASSERT_TRUE(w->success);
     GaebXmlDoc doc(file);
     EXPECT_EQ(doc.values("/g:GAEB/g:GAEBInfo/*"),
-              Q({"3.3", "2021-05", "2024-05-01", "10:00:00", u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
+              Q({"3.3", "2021-05", "2024-05-01", "10:00:00", kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
     EXPECT_EQ(doc.values("/g:GAEB/g:PrjInfo/*"), Q({"Haus M\xc3\xbcller \xc3\xa4", "EUR", "Euro"}));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -429,7 +429,7 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_EQ(doc.qty("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
     // The part's area item carries the deduction note as its detail text.
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
-              utf8Text(5251) + ": " + u8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
+              utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
 
     // Row 0 with only the area bit: connected entries write area and pieces alone.
     auto areaOnly = writer(xmlSettings(), 0x2000);
