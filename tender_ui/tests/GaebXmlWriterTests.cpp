@@ -720,11 +720,11 @@ TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
     QzArray<QzQntEntityData> empty;
     empty.Add(entity(15, plain));
     writeBill(*w, empty, L"C:\\g2k\\none.x81");
-    EXPECT_FALSE(w->success);
+    EXPECT_FALSE(w->written);
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\none.x81"), INVALID_FILE_ATTRIBUTES);
     // One missing folder level is created; under a missing parent nothing is written.
     writeBill(*w, walls, L"C:\\g2k\\new\\bill.x81");
-    EXPECT_TRUE(w->success);
+    EXPECT_TRUE(w->written);
     writeBill(*w, walls, L"C:\\g2k\\a\\b\\bill.x81");
     EXPECT_FALSE(w->success);
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\a"), INVALID_FILE_ATTRIBUTES);

@@ -41,6 +41,16 @@ public:
     /// The next `ID` attribute value ("ID" and eight digits).
     CString takeId();
 
+    /// `writePosition` under the name the XML writer's item writers know it by.
+    void writeItem(JnDbGAEBxmlItemData item, int want, bool convertUnits) { writePosition(item, want, convertUnits); }
+
+    // ---- the base's fields under the names the XML writer's callers know them by
+    /// Set when a file was saved with at least one item.
+    bool& written = success;
+    unsigned short& roomQuantityFlags = roomRangeFlags;
+    QzArray<unsigned int>& optionFlags1 = bpRangeFlags1;
+    QzArray<unsigned int>& optionFlags2 = bpRangeFlags2;
+
     // ---- state of one entry call
     HRESULT lastResult = S_OK;
     IXMLDOMDocument* document = nullptr;
