@@ -265,6 +265,16 @@ for f in "$OUT"/c/out/Gaeb/*.p81 "$OUT"/c/out/Gaeb/*.p82; do
   [ -f "$f" ] || continue
   echo "== GAEB 2000 $(basename "$f"): $(grep -c '#begin\[Position\]' "$f") position(s); $(case "$f" in *_btm*) echo wall;; *) echo bill;; esac) totals $(tr -d '\r' < "$f" | grep -A1 -E '\[OZ\]1[0-9A-Za-z]{2} {6}[0-9]{4}\[end\]' | grep -o '\[Menge\][^[]*' | sed 's/\[Menge\]//' | paste -sd' '); $("$HERE/../tests/tools/gaeb2000_check" "$f" | sed 's/.*position(s), //') =="
 done
+# The GAEB DA XML bills of the same two outputs: per file its items, the totals of its
+# first category (the walls, the whole room bill) and the verdict of the reduced schema
+# of its phase.
+for f in "$OUT"/c/out/Gaeb/*.x81 "$OUT"/c/out/Gaeb/*.x82; do
+  [ -f "$f" ] || continue
+  xsd="$HERE/../tests/data/gaeb/${f##*.}-subset.xsd"
+  if xmllint --noout --schema "$xsd" "$f" 2>"$OUT/xmllint-$(basename "$f").txt"; then verdict="valid"; else verdict="NOT valid"; fi
+  echo "== GAEB DA XML $(basename "$f"): $("$HERE/../tests/tools/gaebxml_summary" "$f" | sed 's/^[^:]*: //'); schema ${f##*.}-subset: $verdict =="
+  [ "$verdict" = "valid" ] || { cat "$OUT/xmllint-$(basename "$f").txt" >&2; exit 1; }
+done
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
 # a range with the walls' property-set column and its flag words, the exchange file

@@ -14,6 +14,7 @@ PACKAGES=(
   libosmesa6-dev libglu1-mesa-dev
   ccache python3 python3-ezdxf python3-openpyxl
   libwmf-bin
+  libxml2-utils
 )
 
 missing=()

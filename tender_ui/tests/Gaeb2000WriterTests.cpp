@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "TenderUiTestSupport.h"
+#include "GaebBillTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
@@ -24,145 +24,15 @@
 
 namespace {
 
-// An areas service that numbers and describes rooms by a table.
-class Gaeb2000RoomAreas : public ZevaIfAreas {
-public:
-    Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool) override {
-        return lookUp(object, text, true);
-    }
-    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool) override {
-        return lookUp(object, text, false);
-    }
-    struct Names {
-        KvDbObjectId id;
-        CString number, description;
-    };
-    std::vector<Names> names;
+using namespace gaebbilltest;
 
-private:
-    Korv::ErrorStatus lookUp(const KvDbObject* object, CString& text, bool number) {
-        for (const Names& n : names)
-            if (object != nullptr && object->objectId() == n.id) {
-                text = number ? n.number : n.description;
-                return Korv::eOk;
-            }
-        return Korv::eNothingThere;
-    }
-};
-
-// Installs an areas service (a plain one, or none) for the life of the object.
-class Gaeb2000AreasScope {
-public:
-    explicit Gaeb2000AreasScope(bool present, ZevaIfAreas* service = nullptr) {
-        KvRxDictionary* classes = kvrxClassDictionary();
-        mHolder = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
-        if (mHolder == nullptr) return;
-        mKept = mHolder->delX(ZevaIfAreas::desc());
-        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), service != nullptr ? service : &mService);
-    }
-    ~Gaeb2000AreasScope() {
-        if (mHolder == nullptr) return;
-        (void)mHolder->delX(ZevaIfAreas::desc());
-        if (mKept != nullptr) (void)mHolder->addX(ZevaIfAreas::desc(), mKept);
-    }
-    Gaeb2000AreasScope(const Gaeb2000AreasScope&) = delete;
-    Gaeb2000AreasScope& operator=(const Gaeb2000AreasScope&) = delete;
-
-private:
-    ZevaIfAreas mService;
-    KvRxClass* mHolder = nullptr;
-    KvRxObject* mKept = nullptr;
-};
-
-// The bytes of a Latin text in code page 1252.
-std::string u8(const CString& text) {
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i] < 0x100 ? text[i] : '?');
-    return out;
-}
-
-std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
-
-class Gaeb2000WriterTest : public gaebuitest::TenderHostTest {
+class Gaeb2000WriterTest : public GaebBillTest<JnUiGaeb2000Output> {
 protected:
-    void SetUp() override {
-        TenderHostTest::SetUp();
-        ::setenv("KORVEX_FIXED_TIME", "2024-03-05T09:07:00", 1);
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
-        (void)::CreateDirectoryW(L"C:\\g2k", nullptr);
-    }
-    void TearDown() override {
-        ::unsetenv("KORVEX_FIXED_TIME");
-        mfcx::failNthFileWrite(0);
-        JnDbExtCatalogsManager::instance().objects().clear();
-        TenderHostTest::TearDown();
-    }
-    static std::string bytes(const wchar_t* path) {
-        std::ifstream in(kv::WinPath::toNative(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static bool exists(const wchar_t* path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-    static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D82") {
-        JnUiGaebOutputSettingsData s;
-        s.phase = phase;
-        s.projectName = L"Neubau EFH";
-        s.currency = L"eur Euro";
-        s.format = JnUiGaebOutputSettingsData::kGaeb2000;
-        return s;
-    }
-    // A writer with every option bit set (or `word` in every row).
-    static std::unique_ptr<JnUiGaeb2000Output> writer(const JnUiGaebOutputSettingsData& s, unsigned word = 0xFFFFFFFFu) {
-        auto w = std::make_unique<JnUiGaeb2000Output>();
-        w->settings = s;
-        w->mode = 2;
-        for (int row = 0; row < JnUiGaebOutputManager::kOptionRows; ++row) {
-            w->bpRangeFlags1.Add(word);
-            w->bpRangeFlags2.Add(word);
-        }
-        return w;
-    }
     // The building-part bill of `entities` into C:\g2k\bill.p82; the file's bytes.
     std::string writeBill(JnUiGaeb2000Output& w, const QzArray<QzQntEntityData>& entities) {
-        Gaeb2000AreasScope areas(true);
+        GaebAreasScope areas(true);
         w.writeBuildingParts(entities, L"C:\\g2k\\bill.p82");
         return bytes(L"C:\\g2k\\bill.p82");
-    }
-    static QzQntEntityData entity(int kind, const QzQuantitiesData& q, const wchar_t* description = L"Objekt") {
-        QzQntEntityData e;
-        e.setType(kind);
-        e.setDescription(description);
-        e.setQuantities(&q);
-        return e;
-    }
-    // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
-    static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
-        QzQntEntityData e = entity(1, q, description);
-        QzQntSubAreaData part;
-        part.setSubEntity(5);
-        part.setPly(0);
-        part.setQuantities(&q);
-        e.addSubArea(part);
-        return e;
-    }
-    static QzQntWallData wallRecord(std::initializer_list<unsigned> ids, double area, double volume) {
-        QzQntWallData q;
-        for (unsigned id : ids) q.mainIds.Add(id);
-        q.area = area;
-        q.volume = volume;
-        q.story = L"EG";
-        q.styleName = L"Standard";
-        return q;
-    }
-    static QzQntWallPlyData ply(const wchar_t* name, double length, double width, double height, double area,
-                                double volume) {
-        QzQntWallPlyData p;
-        p.componentName = name;
-        p.length = length;
-        p.width = width;
-        p.height = height;
-        p.area = area;
-        p.volume = volume;
-        return p;
     }
     // The quantities of the positions whose outline number starts with `oz`, in file order.
     static std::vector<std::string> quantities(const std::string& file, const std::string& oz) {
@@ -176,6 +46,7 @@ protected:
     }
     using Q = std::vector<std::string>;
 };
+
 
 TEST_F(Gaeb2000WriterTest, HeaderFrameAndEncoding) {
     QzArray<QzQntEntityData> walls;
@@ -664,7 +535,7 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
     }
     {
         auto w = writer(settings());
-        Gaeb2000AreasScope areas(true);
+        GaebAreasScope areas(true);
         w->writeBuildingParts(walls, L"C:\\g2k\\new\\bill.p82");
         EXPECT_TRUE(w->success);
         EXPECT_TRUE(exists(L"C:\\g2k\\new\\bill.p82"));
@@ -677,7 +548,7 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
     }
     {
         auto w = writer(settings());
-        Gaeb2000AreasScope none(false);
+        GaebAreasScope none(false);
         w->writeBuildingParts(walls, L"C:\\g2k\\none.p82");
         EXPECT_FALSE(w->success);
         EXPECT_FALSE(exists(L"C:\\g2k\\none.p82"));
@@ -685,7 +556,7 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
     {
         // A write that fails after the first position leaves no partial file.
         auto w = writer(settings());
-        Gaeb2000AreasScope areas(true);
+        GaebAreasScope areas(true);
         mfcx::failNthFileWrite(100);  // inside the third position
         w->writeBuildingParts(walls, L"C:\\g2k\\broken.p82");
         mfcx::failNthFileWrite(0);
@@ -712,7 +583,7 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
         m.setQuantityUnit(L"m2");
         m.setPrice(c.price);
         w->cataloguePositions.Add(m);
-        w->objectOz = L"1010102";
+        w->sectionOz[4] = L"1010102";
         w->file = std::make_unique<KvCFile>(L"C:\\g2k\\cat.p82", CFile::modeCreate | CFile::modeWrite);
         int number = 2;
         QzQntWallData record;
@@ -775,74 +646,18 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     EXPECT_NE(file.find("[EP]12.340[end]\r\n         [GB]154.25[end]"), std::string::npos);
 }
 
-// A room 4 x 5 m, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
+
 class Gaeb2000RoomBillTest : public Gaeb2000WriterTest {
 protected:
-    static QzQntSubEntityData part(int kind, const QzQuantitiesData& record, const wchar_t* description) {
-        QzQntSubEntityData p;
-        p.setRoomObjType(static_cast<short>(kind));
-        p.setQuantities(&record);
-        p.setDescription(description);
-        p.setSurface(L"Putz");
-        return p;
-    }
-    // The whole surface first, as the room calculation files it.
-    static void addWholeSurface(QzQntSubEntityData& p, double width, double height, double area) {
-        QzQntFilingData surface;
-        surface.width = width;
-        surface.height = height;
-        surface.area = area;
-        QzQntSubAreaData whole;
-        whole.setType(1);
-        whole.setSubEntity(1);
-        whole.setName(L"Gesamt");
-        ASSERT_TRUE(whole.setVobAreaLength(1));
-        whole.setVobArea(true, 0);
-        whole.setQuantities(&surface);
-        p.addSubArea(whole);
-    }
-    JnDbQntRoomCalculationData room(const KvDbObjectId& id) {
-        QzQntRoomData r;
-        r.room.getId() = id;
-        const double lengths[4] = {4, 5, 4, 5};
-        for (int i = 0; i < 4; ++i) {
-            QzQntWallData wall;
-            wall.area = lengths[i] * 2.5;
-            QzQntSubEntityData p = part(1, wall, L"Wand");
-            addWholeSurface(p, lengths[i], 2.5, lengths[i] * 2.5);
-            r.faces.Add(p);
-        }
-        QzQntSlabData floor;
-        floor.area = 20;
-        floor.thresholdArea = 0.2;
-        QzQntSubEntityData f = part(2, floor, L"Boden");
-        addWholeSurface(f, 0, 0, 20);
-        r.faces.Add(f);
-        QzQntSlabData ceiling;
-        ceiling.area = 20;
-        QzQntSubEntityData c = part(3, ceiling, L"Decke");
-        addWholeSurface(c, 0, 0, 20);
-        r.faces.Add(c);
-        QzQntPLineData perimeter;
-        perimeter.length = 18;
-        perimeter.mainIds.Add(1);
-        r.faces.Add(part(4, perimeter, L"Umfang"));
-        JnDbQntRoomCalculationData calculation;
-        calculation.setRoomAt(0, r);
-        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-        calculation.setSelection(selection);
-        return calculation;
-    }
     std::string writeRooms(unsigned short flags, const wchar_t* description = L"Bad|WC") {
         const KvDbObjectId id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-        Gaeb2000RoomAreas areas;
+        GaebRoomAreas areas;
         areas.names.push_back({id, L"0.01", description});
-        Gaeb2000AreasScope scope(true, &areas);
+        GaebAreasScope scope(true, &areas);
         auto w = writer(settings());
         w->mode = 3;
         w->roomRangeFlags = flags;
-        w->writeRooms(room(id), L"C:\\g2k\\rooms.p82");
+        w->writeRooms(roomCalculation({id}), L"C:\\g2k\\rooms.p82");
         mSuccess = w->success;
         return bytes(L"C:\\g2k\\rooms.p82");
     }
@@ -875,6 +690,39 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     EXPECT_EQ(writeRooms(0), "");
     EXPECT_FALSE(mSuccess);
     EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p82"));
+}
+
+TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
+    GaebRoomAreas areas;
+    const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(settings());
+    w->mode = 3;
+    w->roomRangeFlags = 31;
+    w->writeRooms(calculation, L"C:\\g2k\\groups.p82");
+    ASSERT_TRUE(w->success);
+    const std::string file = bytes(L"C:\\g2k\\groups.p82");
+    auto caption = [&](const std::string& oz) {
+        const size_t at = file.find("[OZ]" + oz + "[end]");
+        if (at == std::string::npos) return std::string("<none>");
+        const size_t bez = file.find("[Bez]", at) + 5;
+        return file.substr(bez, std::min(file.find("[end]", bez), file.find('\r', bez)) - bez);
+    };
+    // Groups in selection order; a group that takes no room gets no section.
+    EXPECT_EQ(caption("101"), "G2");
+    EXPECT_EQ(caption("10101"), "B");
+    EXPECT_EQ(caption("10102"), "C");
+    EXPECT_EQ(caption("102"), "G1");
+    EXPECT_EQ(caption("10201"), "A");
+    EXPECT_EQ(caption("10202"), "B") << "a room of two groups is listed in both";
+    EXPECT_EQ(caption("103"), uiText(5327));
+    EXPECT_EQ(caption("10301"), "D");
+    EXPECT_EQ(file.find("[Bez]G3"), std::string::npos);
+    // Group totals hold their rooms; the bill total counts the room of two groups twice.
+    EXPECT_EQ(quantities(file, "10103    "), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "10203    "), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "10302    "), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "104      "), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {

@@ -13,3 +13,5 @@ list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/Gaeb2000WriterTests.cp
 list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MaterialDialogsTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
+list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GaebXmlWriterTests.cpp)
+list(APPEND GAEBUI_TEST_LINKS msxml kvcom testkitXml)

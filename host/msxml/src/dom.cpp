@@ -28,6 +28,7 @@ const IID IID_IXMLDOMDocument = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 
 const IID IID_IXMLDOMElement = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x03}};
 const IID IID_IXMLDOMProcessingInstruction = {
     0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x05}};
+const IID IID_IXMLDOMText = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x06}};
 const IID IID_IServerXMLHTTPRequest = {0x6B1D4C02, 0x52A3, 0x4E0F, {0x9C, 0x41, 0x3A, 0x7D, 0x10, 0x60, 0x00, 0x04}};
 
 namespace msxml {
@@ -58,6 +59,7 @@ std::wstring qualifiedName(const xmlChar* prefix, const xmlChar* local) {
 class Node : public IXMLDOMElement,
              public IXMLDOMDocument,
              public IXMLDOMProcessingInstruction,
+             public IXMLDOMText,
              private kvcom::RefCount {
 public:
     enum Kind { kDoc, kXmlNode, kAttr, kNsDecl };
@@ -77,6 +79,8 @@ public:
             *object = static_cast<IXMLDOMDocument*>(this);
         else if (riid == IID_IXMLDOMProcessingInstruction && mKind == kXmlNode && node()->type == XML_PI_NODE)
             *object = static_cast<IXMLDOMProcessingInstruction*>(this);
+        else if (riid == IID_IXMLDOMText && mKind == kXmlNode && node()->type == XML_TEXT_NODE)
+            *object = static_cast<IXMLDOMText*>(this);
         else
             return E_NOINTERFACE;
         addRef();
@@ -102,6 +106,7 @@ public:
     HRESULT setAttribute(BSTR name, VARIANT value) override;
     HRESULT createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** node) override;
     HRESULT createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcessingInstruction** pi) override;
+    HRESULT createTextNode(BSTR data, IXMLDOMText** text) override;
     HRESULT save(VARIANT destination) override;
 
 private:
@@ -427,8 +432,21 @@ HRESULT Node::insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode*
         if (insertRefusal() && insertRefusal()(wide(child->name))) return E_FAIL;
     }
     xmlUnlinkNode(child);
-    if (before != nullptr) xmlAddPrevSibling(before, child);
-    else xmlAddChild(parent, child);
+    if (child->type == XML_TEXT_NODE) {
+        // Linked as it is: libxml2's own insertion merges a text into a neighbouring text
+        // and frees the node this object stands for.
+        child->parent = parent;
+        child->next = before;
+        child->prev = before != nullptr ? before->prev : parent->last;
+        if (child->prev != nullptr) child->prev->next = child;
+        else parent->children = child;
+        if (before != nullptr) before->prev = child;
+        else parent->last = child;
+    } else if (before != nullptr) {
+        xmlAddPrevSibling(before, child);
+    } else {
+        xmlAddChild(parent, child);
+    }
     if (outNewChild != nullptr) {
         newChild->AddRef();
         *outNewChild = newChild;
@@ -456,11 +474,12 @@ HRESULT Node::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode
     if (type.vt == VT_I4 || type.vt == VT_INT) kind = type.lVal;
     else if (type.vt == VT_I2) kind = type.iVal;
     if (kind != NODE_ELEMENT) return E_INVALIDARG;
-    if (namespaceURI != nullptr && *namespaceURI != 0) return E_INVALIDARG;  // namespaces are not written
     const std::string utf8 = name ? kv::toUtf8(name) : std::string();
-    if (!validName(utf8)) return E_INVALIDARG;
+    if (!validName(utf8) || utf8.find(':') != std::string::npos) return E_INVALIDARG;
     xmlNodePtr n = xmlNewDocNode(mDoc->ensure(), nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
     if (n == nullptr) return E_OUTOFMEMORY;
+    // The element's namespace is declared when the document is saved, where it is needed.
+    if (namespaceURI != nullptr && *namespaceURI != 0) n->ns = mDoc->namespaceOf(namespaceURI);
     mDoc->created.push_back(n);
     *created = static_cast<IXMLDOMElement*>(new Node(mDoc, kXmlNode, n));
     return S_OK;
@@ -482,6 +501,48 @@ HRESULT Node::createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcess
     return S_OK;
 }
 
+HRESULT Node::createTextNode(BSTR data, IXMLDOMText** text) {
+    if (text == nullptr) return E_POINTER;
+    *text = nullptr;
+    if (mKind != kDoc) return E_FAIL;
+    const std::string content = xmlText(data);
+    xmlNodePtr n = xmlNewDocText(mDoc->ensure(), reinterpret_cast<const xmlChar*>(content.c_str()));
+    if (n == nullptr) return E_OUTOFMEMORY;
+    mDoc->created.push_back(n);
+    *text = static_cast<IXMLDOMText*>(new Node(mDoc, kXmlNode, n));
+    return S_OK;
+}
+
+// The namespace of an element as written: the URI of its own namespace, "" for none.
+std::string namespaceUri(xmlNodePtr element) {
+    return element->ns != nullptr && element->ns->href != nullptr ? reinterpret_cast<const char*>(element->ns->href)
+                                                                  : std::string();
+}
+
+// Declares the default namespace where it changes between an element and its parent:
+// once on the topmost element of a namespace, `xmlns=""` on an element without one
+// under a namespaced parent. Elements that declare their default namespace already
+// (read documents, an earlier save) are left as they are.
+void declareNamespaces(xmlNodePtr element, const std::string& inScope) {
+    std::string scope = inScope;
+    const std::string own = namespaceUri(element);
+    bool declared = false;
+    for (xmlNsPtr d = element->nsDef; d != nullptr; d = d->next)
+        if (d->prefix == nullptr) {
+            declared = true;
+            scope = d->href != nullptr ? reinterpret_cast<const char*>(d->href) : std::string();
+        }
+    if (!declared && own != inScope && (element->ns == nullptr || element->ns->prefix == nullptr)) {
+        xmlNsPtr d = xmlNewNs(element, reinterpret_cast<const xmlChar*>(own.c_str()), nullptr);
+        if (d != nullptr) {
+            if (element->ns != nullptr) element->ns = d;
+            scope = own;
+        }
+    }
+    for (xmlNodePtr c = element->children; c != nullptr; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) declareNamespaces(c, scope);
+}
+
 HRESULT win32(DWORD code) { return KV_HR(0x80070000u | (code & 0xFFFFu)); }
 
 HRESULT Node::save(VARIANT destination) {
@@ -499,6 +560,7 @@ HRESULT Node::save(VARIANT destination) {
             if (c->type == XML_PI_NODE && xmlStrcmp(c->name, reinterpret_cast<const xmlChar*>("xml")) == 0) {
                 text += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
             } else {
+                if (c->type == XML_ELEMENT_NODE) declareNamespaces(c, std::string());
                 // Written as UTF-8 (characters outside ASCII not as references), unindented.
                 xmlBufferPtr buffer = xmlBufferCreate();
                 xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
@@ -561,6 +623,25 @@ HRESULT Node::save(VARIANT destination) {
 DocumentData::~DocumentData() {
     freeUnattached();
     if (doc) xmlFreeDoc(doc);
+    for (_xmlNs* ns : namespaces) xmlFreeNs(ns);
+}
+
+_xmlNs* DocumentData::namespaceOf(const wchar_t* uri) {
+    // Documents are written one namespace at a time: the last one is looked up first.
+    if (lastNamespace != nullptr && lastUri == uri) return lastNamespace;
+    const std::string utf8 = xmlText(uri);
+    xmlNsPtr found = nullptr;
+    for (_xmlNs* ns : namespaces)
+        if (ns->href != nullptr && utf8 == reinterpret_cast<const char*>(ns->href)) found = ns;
+    if (found == nullptr) {
+        // A namespace no element declares: the elements refer to it until the save declares it.
+        found = xmlNewNs(nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
+        if (found == nullptr) return nullptr;
+        namespaces.push_back(found);
+    }
+    lastUri = uri;
+    lastNamespace = found;
+    return found;
 }
 
 _xmlDoc* DocumentData::ensure() {

@@ -7,6 +7,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlNs;
 
 namespace msxml {
 
@@ -16,6 +17,11 @@ struct DocumentData {
     int refs = 1;
     // Nodes created and not (or no longer) attached: freed with the document.
     std::vector<_xmlNode*> created;
+    // The namespaces of created elements, by URI (declared only when saved).
+    std::vector<_xmlNs*> namespaces;
+    std::wstring lastUri;
+    _xmlNs* lastNamespace = nullptr;
+    _xmlNs* namespaceOf(const wchar_t* uri);
     ~DocumentData();
     // The document to create nodes in, made empty when none was loaded.
     _xmlDoc* ensure();

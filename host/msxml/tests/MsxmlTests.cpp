@@ -462,3 +462,65 @@ TEST(KvcomActivation, ApartmentsAreCountedPerThread) {
 }
 
 } // namespace
+
+namespace {
+
+IXMLDOMNode* nsElement(IXMLDOMDocument* doc, const wchar_t* name, const wchar_t* uri) {
+    IXMLDOMNode* n = nullptr;
+    BSTR b = SysAllocString(name);
+    BSTR u = uri != nullptr ? SysAllocString(uri) : nullptr;
+    EXPECT_EQ(doc->createNode(vI4(NODE_ELEMENT), b, u, &n), S_OK);
+    SysFreeString(b);
+    SysFreeString(u);
+    return n;
+}
+
+void appendTextTo(IXMLDOMDocument* doc, IXMLDOMNode* parent, const wchar_t* text) {
+    IXMLDOMText* t = nullptr;
+    BSTR b = SysAllocString(text);
+    ASSERT_EQ(doc->createTextNode(b, &t), S_OK);
+    SysFreeString(b);
+    EXPECT_EQ(parent->appendChild(t, nullptr), S_OK);
+    t->Release();
+}
+
+} // namespace
+
+TEST(MsxmlWrite, NamespacesAreDeclaredOnceAndTextsKeepTheirNodes) {
+    Com com;
+    testkit::TempDir dir("msxml");
+    IXMLDOMDocument* doc = newDoc();
+    ASSERT_NE(doc, nullptr);
+    const wchar_t* uri = L"urn:a";
+    IXMLDOMNode* root = nsElement(doc, L"Root", uri);
+    IXMLDOMNode* child = nsElement(doc, L"Child", uri);
+    IXMLDOMNode* bare = nsElement(doc, L"Bare", nullptr);
+    IXMLDOMNode* inner = nsElement(doc, L"Inner", uri);
+    IXMLDOMNode* other = nsElement(doc, L"Other", L"urn:b");
+    // Two texts side by side stay two nodes (neither is merged away under its object).
+    appendTextTo(doc, child, L"a\x01 & <b>");
+    appendTextTo(doc, child, L"\u00e4");
+    ASSERT_EQ(bare->appendChild(inner, nullptr), S_OK);
+    for (IXMLDOMNode* n : {child, bare, other}) ASSERT_EQ(root->appendChild(n, nullptr), S_OK);
+    ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
+    BSTR prefixed = SysAllocString(L"p:Q");
+    IXMLDOMNode* refused = nullptr;
+    EXPECT_EQ(doc->createNode(vI4(NODE_ELEMENT), prefixed, nullptr, &refused), E_INVALIDARG);
+    SysFreeString(prefixed);
+    IXMLDOMNodeList* texts = nullptr;
+    ASSERT_EQ(child->get_childNodes(&texts), S_OK);
+    long count = 0;
+    texts->get_length(&count);
+    EXPECT_EQ(count, 2);
+    texts->Release();
+
+    ASSERT_EQ(saveTo(doc, dir.file("ns.xml")), S_OK);
+    EXPECT_EQ(fileText(dir.native("ns.xml")),
+              "<Root xmlns=\"urn:a\"><Child>a &amp; &lt;b&gt;\xc3\xa4</Child>"
+              "<Bare xmlns=\"\"><Inner xmlns=\"urn:a\"/></Bare><Other xmlns=\"urn:b\"/></Root>\r\n");
+    // A second save declares nothing twice.
+    ASSERT_EQ(saveTo(doc, dir.file("again.xml")), S_OK);
+    EXPECT_EQ(fileText(dir.native("again.xml")), fileText(dir.native("ns.xml")));
+    for (IXMLDOMNode* n : {root, child, bare, inner, other}) n->Release();
+    doc->Release();
+}

@@ -1,8 +1,8 @@
 #pragma once
-/// \file What the output run hands a tender writer, and the least writer behind the two
-/// writer classes until the GAEB formats themselves are built: it merges and prepares the
-/// quantities as a writer must, computes every position's quantity, writes a plain
-/// listing of what it was handed (no GAEB content) and reports success like a writer.
+/// \file What the output run hands a tender writer, the log of every write, and the base
+/// of the GAEB writers (JnUiGaeb2000Output, JnUiGaebXMLOutput). Its own least writer merges
+/// and prepares the quantities as a writer must, computes every position's quantity,
+/// writes a plain listing of what it was handed (no GAEB content) and reports success.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
 #include "kvbase/export.h"
@@ -58,10 +58,3 @@ private:
     CString mFormat;
 };
 
-/// The GAEB DA XML writer (".x81"/".x82").
-class KV_EXPORT JnUiGaebXMLOutput : public JnUiGaebOutputWriter {
-public:
-    JnUiGaebXMLOutput();
-};
-
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"

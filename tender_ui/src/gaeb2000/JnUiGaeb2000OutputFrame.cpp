@@ -1,27 +1,13 @@
-/// \file The GAEB 2000 writer's frame: entry points, folder and file, header and closing lines.
+/// \file The GAEB 2000 writer's frame: the file, header and closing lines, and sections.
 #include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
 
-#include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
-#include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
-#include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvdb/KvDbDate.h"
-#include "kvwin/files.h"
 #include "mfcx/CFile.h"
 
 namespace {
-
-// Whether a file search finds the folder itself (no wildcard).
-bool gaeb2000FolderFound(const CString& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE found = ::FindFirstFileW(folder.GetString(), &data);
-    if (found == INVALID_HANDLE_VALUE) return false;
-    ::FindClose(found);
-    return true;
-}
 
 CString gaeb2000Entry(const wchar_t* pattern, const wchar_t* name, const CString& value) {
     CString line;
@@ -31,142 +17,84 @@ CString gaeb2000Entry(const wchar_t* pattern, const wchar_t* name, const CString
 
 } // namespace
 
-void JnUiGaebRoomTotals::add(const JnUiGaebRoomTotals& other) {
-    wallArea += other.wallArea;
-    floorArea += other.floorArea;
-    ceilingArea += other.ceilingArea;
-    perimeterLength += other.perimeterLength;
-    furnishingCount += other.furnishingCount;
-}
-
-JnUiGaeb2000Output::JnUiGaeb2000Output() : JnUiGaebOutputWriter(L"GAEB 2000") {}
+JnUiGaeb2000Output::JnUiGaeb2000Output() : JnUiGaebBillOutput(L"GAEB 2000") {}
 
 JnUiGaeb2000Output::~JnUiGaeb2000Output() = default;
 
 void JnUiGaeb2000Output::put(const CString& text) { file->writeText(text.GetString()); }
 
-unsigned int JnUiGaeb2000Output::optionWord1(int kind) const {
-    const int row = JnUiGaebOutputManager::getOptionIndex(kind);
-    return row >= 0 && row < bpRangeFlags1.GetSize() ? bpRangeFlags1[row] : 0u;
-}
-
-unsigned int JnUiGaeb2000Output::optionWord2(int kind) const {
-    const int row = JnUiGaebOutputManager::getOptionIndex(kind);
-    return row >= 0 && row < bpRangeFlags2.GetSize() ? bpRangeFlags2[row] : 0u;
-}
-
-template <class Body> void JnUiGaeb2000Output::writeFile(const CString& path, Body body) {
-    const int cut = path.ReverseFind(L'\\');
-    if (cut > 0) {
-        const CString folder = path.Left(cut);
-        if (!gaeb2000FolderFound(folder)) (void)::CreateDirectoryW(folder.GetString(), nullptr);
-        if (!gaeb2000FolderFound(folder)) return;
-    }
+bool JnUiGaeb2000Output::beginDocument(const CString& path) {
     try {
         file = std::make_unique<KvCFile>(path.GetString(), CFile::modeCreate | CFile::modeWrite);
         file->setEncoding(KvCFile::kAnsi);
         (void)file->writeBom();
-        body();
-        file->Close();
-        file.reset();
     } catch (CFileException* error) {
-        // A file that cannot be written in full is no bill: close it and take it away.
         error->Delete();
-        if (file) file->Abort();
         file.reset();
+        return false;
+    }
+    return true;
+}
+
+void JnUiGaeb2000Output::endDocument(const CString& path, bool completed) {
+    try {
+        if (completed) file->Close();
+        else file->Abort();
+    } catch (CFileException* error) {
+        error->Delete();
         success = false;
     }
-    // Section writers may have left their totals behind when the write broke off.
-    kindTotal.reset();
-    storyTotal.reset();
-    styleTotal.reset();
-    roomTotal.reset();
-    roomGroupTotal.reset();
-    currentRoomTotal.reset();
-    currentRoom = nullptr;
-    currentEntity = nullptr;
-    groupTotal = nullptr;
-    plyIndex = 100;
-    if (!success) {
-        try {
-            CFile::Remove(path.GetString());
-        } catch (CFileException* error) {
-            error->Delete();
-        }
+    file.reset();
+    // A file without positions (or one that broke off) is no bill: an older one goes too.
+    if (success) return;
+    try {
+        CFile::Remove(path.GetString());
+    } catch (CFileException* error) {
+        error->Delete();
     }
 }
 
-void JnUiGaeb2000Output::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
-    success = false;
-    Handed handed;
-    handed.path = path;
-    mAreas = entities.GetSize() > 0 ? queryIfAreas() : nullptr;
-    if (mAreas != nullptr) {
-        writeFile(path, [&] {
-            JnUiGaebOutputManager::instance()->collectEntityMaterials(entities);
-            QzArray<QzQntEntityData*> pointers;
-            for (INT_PTR i = 0; i < entities.GetSize(); ++i) pointers.Add(&entities[i]);
-            writeBuildingPartBill(pointers);
-        });
-        for (INT_PTR i = 0; i < entities.GetSize(); ++i) handed.records.Add(handedLine(entities[i]));
-    }
-    mAreas = nullptr;
-    logHanded(handed, static_cast<int>(handed.records.GetSize()));
-}
-
-void JnUiGaeb2000Output::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
-    success = false;
-    Handed handed;
-    handed.path = path;
-    mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
-    if (mAreas != nullptr) {
-        writeFile(path, [&] {
-            JnDbQntRoomCalculationData copy = rooms;
-            JnUiGaebOutputManager::instance()->collectRoomMaterials(copy);
-            writeRoomBill(copy);
-        });
-        for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) {
-            CString line;
-            line.Format(L"room, surfaces %d", static_cast<int>(rooms.rooms()[i].faces.GetSize()));
-            handed.records.Add(line);
-        }
-    }
-    mAreas = nullptr;
-    logHanded(handed, static_cast<int>(handed.records.GetSize()));
-}
-
-void JnUiGaeb2000Output::writeRoomBill(JnDbQntRoomCalculationData& rooms) {
-    writeHeader();
-    kindNumber = 1;
-    roomTotal = std::make_unique<JnUiGaebRoomTotals>();
-    writeRoomGroups(rooms);
-    roomTotal.reset();
-    writeClosingLines();
-}
-
-void JnUiGaeb2000Output::writeClosingLines() {
+void JnUiGaeb2000Output::writeClosing() {
     put(L"\r\n  #end[LV]");
     put(L"\r\n #end[Vergabe]");
     put(L"\r\n#end[GAEB]");
 }
 
-void JnUiGaeb2000Output::writeBuildingPartBill(QzArray<QzQntEntityData*>& entities) {
-    writeHeader();
-    kindNumber = 1;
-    JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
-    for (INT_PTR k = 0; k < output->kindCodes().GetSize(); ++k) {
-        const int code = output->kindCodes()[k];
-        QzArray<QzQntEntityData*> ofKind;
-        for (INT_PTR i = 0; i < entities.GetSize(); ++i)
-            if (entities[i]->type() == code) ofKind.Add(entities[i]);
-        if (ofKind.GetSize() == 0) continue;
-        kindCode = code;
-        kindTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
-        writeKindLevel(ofKind);
-        kindTotal.reset();
+void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra) {
+    CString indent = L"\r\n";
+    for (int i = 0; i < 3 + oz.GetLength() / 2; ++i) indent += L' ';
+    put(indent + L"#begin[LVBereich]");
+    put(indent + L" [OZ]" + oz + L"[end]");
+    while (!extra.IsEmpty() && extra.Right(1) == L"\n") extra.Truncate(extra.GetLength() - 1);
+    CString block;
+    if (!extra.IsEmpty()) {
+        extra.Replace(L"\n", (indent + L" ").GetString());
+        block = indent + extra;
     }
-    writeClosingLines();
+    put(indent + L" [Bez]" + caption + block + L"[end]");
 }
+
+void JnUiGaeb2000Output::openSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
+    sectionOz[depth] = sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineNumber(number, depth == 1 ? 1 : 2);
+    beginSection(sectionOz[depth], caption, extra);
+    if (!items) return;
+    // Positions above the sub-area level carry blank-padded outline numbers.
+    subAreaOz = sectionOz[depth];
+    while (subAreaOz.GetLength() < 9) subAreaOz += L' ';
+}
+
+void JnUiGaeb2000Output::closeSection(int depth, bool itemSection) {
+    // Sub-area and catalogue sections close at one depth, wherever they opened.
+    CString line = L"\r\n";
+    for (int i = 0; i < (itemSection ? 7 : depth + 2); ++i) line += L' ';
+    put(line + L"#end[LVBereich]");
+}
+
+CString JnUiGaeb2000Output::descriptionIndent() const { return L"  "; }
+
+CString JnUiGaeb2000Output::furnishingName(const QzQuantitiesData& record) const { return record.notes; }
+
+bool JnUiGaeb2000Output::roofEdgesTimesCount() const { return false; }
 
 void JnUiGaeb2000Output::writeHeader() {
     KvDbDate now;

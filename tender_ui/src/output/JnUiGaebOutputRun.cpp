@@ -13,6 +13,8 @@
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputWriter.h"
+#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"

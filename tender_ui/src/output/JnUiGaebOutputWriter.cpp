@@ -62,8 +62,6 @@ JnUiGaebOutputWriter::JnUiGaebOutputWriter(const wchar_t* formatName) : mFormat(
 
 JnUiGaebOutputWriter::~JnUiGaebOutputWriter() = default;
 
-JnUiGaebXMLOutput::JnUiGaebXMLOutput() : JnUiGaebOutputWriter(L"GAEB DA XML") {}
-
 const QzArray<JnUiGaebOutputWriter::Handed>& JnUiGaebOutputWriter::handedLog() { return writerLog(); }
 
 void JnUiGaebOutputWriter::clearHandedLog() { writerLog().RemoveAll(); }

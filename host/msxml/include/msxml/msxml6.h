@@ -93,6 +93,11 @@ protected:
     ~IXMLDOMProcessingInstruction() = default;
 };
 
+class IXMLDOMText : public IXMLDOMNode {
+protected:
+    ~IXMLDOMText() = default;
+};
+
 class IXMLDOMDocument : public IXMLDOMNode {
 public:
     /// Parses the text; its declared encoding plays no part. VARIANT_FALSE (and an
@@ -100,12 +105,17 @@ public:
     virtual HRESULT loadXML(BSTR text, VARIANT_BOOL* success) = 0;
     /// S_FALSE and null when the document has no root element.
     virtual HRESULT get_documentElement(IXMLDOMElement** root) = 0;
-    /// A new, unattached node: only NODE_ELEMENT (as a VT_I4 or VT_I2 variant) with an
-    /// empty namespace; E_INVALIDARG for another type or a name that is not an XML name.
+    /// A new, unattached node: only NODE_ELEMENT (as a VT_I4 or VT_I2 variant), in the
+    /// namespace the URI names (none when it is null or empty; the default namespace, no
+    /// prefix); E_INVALIDARG for another type or a name that is not an XML name.
     virtual HRESULT createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** node) = 0;
+    /// A new, unattached text node.
+    virtual HRESULT createTextNode(BSTR data, IXMLDOMText** text) = 0;
     /// A new, unattached processing instruction.
     virtual HRESULT createProcessingInstruction(BSTR target, BSTR data, IXMLDOMProcessingInstruction** pi) = 0;
-    /// Saves to the file a VT_BSTR variant names (Windows form). Negative for a
+    /// Saves to the file a VT_BSTR variant names (Windows form). A namespace is declared
+    /// (`xmlns="…"`) on the topmost element of a run of elements in it; an element
+    /// without a namespace under a namespaced parent gets `xmlns=""`. Negative for a
     /// missing folder (0x80070003), a read-only target or folder (E_ACCESSDENIED) and
     /// a file another open denies writing (0x80070020); the target is then unchanged
     /// and no temporary file is left.
@@ -141,6 +151,7 @@ KV_EXPORT extern const IID IID_IXMLDOMNode;
 KV_EXPORT extern const IID IID_IXMLDOMDocument;
 KV_EXPORT extern const IID IID_IXMLDOMElement;
 KV_EXPORT extern const IID IID_IXMLDOMProcessingInstruction;
+KV_EXPORT extern const IID IID_IXMLDOMText;
 KV_EXPORT extern const IID IID_IServerXMLHTTPRequest;
 
 namespace msxml {

@@ -2,25 +2,25 @@
 /// sub-area, with outline numbers and total sections.
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
 
-bool gaeb2000HasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
+bool gaebBillHasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
 
-CString gaeb2000StoryOf(const QzQntEntityData* entity) {
+CString gaebBillStoryOf(const QzQntEntityData* entity) {
     return entity->quantities() != nullptr ? entity->quantities()->story : CString();
 }
 
-CString gaeb2000StyleOf(const QzQntEntityData* entity) {
+CString gaebBillStyleOf(const QzQntEntityData* entity) {
     return entity->quantities() != nullptr ? entity->quantities()->styleName : CString();
 }
 
 // The names of the entities, each once and without regard to case, in the order of
 // their first appearance; the first spelling names the group.
-template <class NameOf> QzArray<CString> gaeb2000GroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
+template <class NameOf> QzArray<CString> gaebBillGroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
     QzArray<CString> names;
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         const CString name = nameOf(entities[i]);
@@ -32,7 +32,7 @@ template <class NameOf> QzArray<CString> gaeb2000GroupNames(const QzArray<QzQntE
 }
 
 template <class NameOf>
-QzArray<QzQntEntityData*> gaeb2000Group(const QzArray<QzQntEntityData*>& entities, const CString& name, NameOf nameOf) {
+QzArray<QzQntEntityData*> gaebBillGroup(const QzArray<QzQntEntityData*>& entities, const CString& name, NameOf nameOf) {
     QzArray<QzQntEntityData*> group;
     for (INT_PTR i = 0; i < entities.GetSize(); ++i)
         if (nameOf(entities[i]).CompareNoCase(name) == 0) group.Add(entities[i]);
@@ -40,7 +40,7 @@ QzArray<QzQntEntityData*> gaeb2000Group(const QzArray<QzQntEntityData*>& entitie
 }
 
 // The names of the plies of a wall, slab or roof-slab record.
-QzArray<CString> gaeb2000PlyNames(const QzQuantitiesData* record) {
+QzArray<CString> gaebBillPlyNames(const QzQuantitiesData* record) {
     QzArray<CString> names;
     if (const auto* wall = dynamic_cast<const QzQntWallData*>(record)) {
         for (INT_PTR i = 0; i < wall->plies.GetSize(); ++i) names.Add(wall->plies[i].componentName);
@@ -54,7 +54,7 @@ QzArray<CString> gaeb2000PlyNames(const QzQuantitiesData* record) {
 
 // A section record the levels make themselves: a copy of `model` carrying the object's
 // quantities under its own name.
-QzQntSubAreaData gaeb2000SectionRecord(const QzQntSubAreaData& model, const QzQuantitiesData* quantities,
+QzQntSubAreaData gaebBillSectionRecord(const QzQntSubAreaData& model, const QzQuantitiesData* quantities,
                                        const CString& name, bool connected) {
     QzQntSubAreaData record(model);
     record.setQuantities(quantities);
@@ -65,61 +65,41 @@ QzQntSubAreaData gaeb2000SectionRecord(const QzQntSubAreaData& model, const QzQu
 
 } // namespace
 
-void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra) {
-    CString indent = L"\r\n";
-    for (int i = 0; i < 3 + oz.GetLength() / 2; ++i) indent += L' ';
-    put(indent + L"#begin[LVBereich]");
-    put(indent + L" [OZ]" + oz + L"[end]");
-    while (!extra.IsEmpty() && extra.Right(1) == L"\n") extra.Truncate(extra.GetLength() - 1);
-    CString block;
-    if (!extra.IsEmpty()) {
-        extra.Replace(L"\n", (indent + L" ").GetString());
-        block = indent + extra;
-    }
-    put(indent + L" [Bez]" + caption + block + L"[end]");
-}
-
-void JnUiGaeb2000Output::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
+void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
-    const int n = kindNumber++;
-    kindOz = JnUiGaebOutputManager::formatOutlineNumber(n, 1);
     const CString kindName = output->getObjectKindName(kindCode);
-    beginSection(kindOz, kindName, CString());
-    const QzArray<CString> stories = gaeb2000GroupNames(entities, gaeb2000StoryOf);
+    openSection(1, kindNumber++, kindName, CString(), false);
+    const QzArray<CString> stories = gaebBillGroupNames(entities, gaebBillStoryOf);
     const CString unconnected = zeva::gaebui::text(mAreas != nullptr && mAreas->getUseVmrStory() ? 5327 : 5328);
     storyNumber = 1;
     for (INT_PTR s = 0; s < stories.GetSize(); ++s) {
-        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, stories[s], gaeb2000StoryOf);
+        QzArray<QzQntEntityData*> group = gaebBillGroup(entities, stories[s], gaebBillStoryOf);
         if (group.GetSize() == 0) continue;
         storyTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
         writeStoryLevel(group, stories[s] == L"_Unconnected" ? unconnected : stories[s]);
         storyTotal.reset();
     }
     writeTotalSection(kindTotal.get(), kindName);
-    put(L"\r\n   #end[LVBereich]");
+    closeSection(1, false);
 }
 
-void JnUiGaeb2000Output::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    const int n = storyNumber++;
-    storyOz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(storyOz, caption, CString());
-    const QzArray<CString> styles = gaeb2000GroupNames(entities, gaeb2000StyleOf);
+void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    openSection(2, storyNumber++, caption, CString(), false);
+    const QzArray<CString> styles = gaebBillGroupNames(entities, gaebBillStyleOf);
     styleNumber = 1;
     for (INT_PTR s = 0; s < styles.GetSize(); ++s) {
-        QzArray<QzQntEntityData*> group = gaeb2000Group(entities, styles[s], gaeb2000StyleOf);
+        QzArray<QzQntEntityData*> group = gaebBillGroup(entities, styles[s], gaebBillStyleOf);
         if (group.GetSize() == 0) continue;
         styleTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
         writeStyleLevel(group, styles[s]);
         styleTotal.reset();
     }
     writeTotalSection(storyTotal.get(), caption);
-    put(L"\r\n    #end[LVBereich]");
+    closeSection(2, false);
 }
 
-void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    const int n = styleNumber++;
-    styleOz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(styleOz, caption, CString());
+void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
+    openSection(3, styleNumber++, caption, CString(), false);
     objectNumber = 1;
     const CString summary = zeva::gaebui::text(5262);
     for (INT_PTR e = 0; e < entities.GetSize(); ++e) {
@@ -131,26 +111,26 @@ void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         // An object without sub-areas starts from an empty one.
         const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();
         const QzQuantitiesData* quantities = entity->quantities();
-        if (gaeb2000HasPlySections(kindCode)) {
-            const QzArray<CString> plies = gaeb2000PlyNames(quantities);
+        if (gaebBillHasPlySections(kindCode)) {
+            const QzArray<CString> plies = gaebBillPlyNames(quantities);
             for (INT_PTR p = 0; p < plies.GetSize(); ++p) {
                 plyIndex = static_cast<int>(p);
-                list.Add(gaeb2000SectionRecord(first, quantities, summary + plies[p], true));
+                list.Add(gaebBillSectionRecord(first, quantities, summary + plies[p], true));
                 writeObjectLevel(list, plies[p]);
                 list.RemoveAt(list.GetSize() - 1);
             }
             plyIndex = 100;
         } else if (kindCode == 6 || kindCode == 2 || kindCode == 3) {
-            list.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            list.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             writeObjectLevel(list, entity->description());
         } else {
             if (list.GetSize() == 0)
-                list.Add(gaeb2000SectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
+                list.Add(gaebBillSectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
             writeObjectLevel(list, entity->description());
         }
-        if (gaeb2000HasPlySections(kindCode)) {
+        if (gaebBillHasPlySections(kindCode)) {
             QzArray<QzQntSubAreaData> whole;
-            whole.Add(gaeb2000SectionRecord(first, quantities, summary + entity->description(), true));
+            whole.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             plyIndex = 100;
             writeObjectLevel(whole, entity->description());
         }
@@ -158,36 +138,33 @@ void JnUiGaeb2000Output::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         groupTotal = nullptr;
     }
     writeTotalSection(styleTotal.get(), caption);
-    put(L"\r\n     #end[LVBereich]");
+    closeSection(3, false);
 }
 
-void JnUiGaeb2000Output::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
+void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
     if (subAreas.GetSize() == 0) return;
     const int n = objectNumber++;
-    objectOz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
     CString extra;
-    if (plyIndex == 100 && (!subAreas[0].connected() || gaeb2000HasPlySections(kindCode)))
+    if (plyIndex == 100 && (!subAreas[0].connected() || gaebBillHasPlySections(kindCode)))
         extra = describeGroup(subAreas[0].quantities(), kindCode);
-    beginSection(objectOz, caption, extra);
+    openSection(4, n, caption, extra, false);
+    partDepth = 4;
     subAreaNumber = 1;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
         const QzQntSubAreaData& subArea = subAreas[i];
-        if (!gaeb2000HasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
+        if (!gaebBillHasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
             writeKindSection(subArea);
     }
     const QzQntSubAreaData& last = subAreas[subAreas.GetSize() - 1];
     if (last.quantities() != nullptr &&
         findCataloguePositions(last.quantities()->objectId, plyIndex == 100 ? 0 : plyIndex + 1))
         writeCataloguePositions(subAreaNumber, last.name(), last.quantities(), plyIndex == 100 ? -1 : plyIndex);
-    put(L"\r\n      #end[LVBereich]");
+    closeSection(4, false);
 }
 
-void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
-    const int n = subAreaNumber++;
-    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(subAreaOz, subArea.name(), subArea.connected() ? CString() : quantityIdText(subArea.quantities()));
-    if (currentEntity == nullptr)
-        while (subAreaOz.GetLength() < 9) subAreaOz += L' ';
+void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
+    openSection(partDepth + 1, subAreaNumber++, subArea.name(),
+                subArea.connected() ? CString() : quantityIdText(subArea.quantities()), true);
     positionNumber = 1;
     switch (kindCode) {
     case 1: writeWallItems(subArea); break;
@@ -212,33 +189,34 @@ void JnUiGaeb2000Output::writeKindSection(const QzQntSubAreaData& subArea) {
     case 25: writeBreakThroughItems(subArea); break;
     default: break;
     }
-    put(L"\r\n       #end[LVBereich]");
+    closeSection(partDepth + 1, true);
 }
 
-void JnUiGaeb2000Output::writeTotalSection(QzQuantitiesData* total, CString caption) {
+void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;
     record.setQuantities(total);
     if (total == kindTotal.get()) {
         subAreaNumber = storyNumber;
-        objectOz = kindOz;
+        partDepth = 1;
         groupTotal = nullptr;
     } else if (total == storyTotal.get()) {
         subAreaNumber = styleNumber;
-        objectOz = storyOz;
+        partDepth = 2;
         groupTotal = kindTotal.get();
     } else {
         subAreaNumber = objectNumber;
-        objectOz = styleOz;
+        partDepth = 3;
         groupTotal = storyTotal.get();
     }
     record.setName(zeva::gaebui::text(5262) + caption);
     record.setConnected(true);
     writeKindSection(record);
+    partDepth = 4;
     groupTotal = nullptr;
 }
 
-CString JnUiGaeb2000Output::quantityIdText(const QzQuantitiesData* record) const {
+CString JnUiGaebBillOutput::quantityIdText(const QzQuantitiesData* record) const {
     if (record == nullptr) return CString();
     const QzArray<unsigned int>& ids = record->mainIds;
     if (ids.GetSize() == 0 || (ids.GetSize() == 1 && ids[0] == 0)) return CString();

@@ -3,7 +3,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -12,21 +12,21 @@
 
 namespace {
 
-KvRxClass* gaeb2000AreaRoomClass() {
+KvRxClass* gaebBillAreaRoomClass() {
     KvRxDictionary* classes = kvrxClassDictionary();
     return classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbAreaRoom")) : nullptr;
 }
 
 // The sub-rooms of a room group that are area rooms and not erased; false when the group
 // cannot be opened.
-bool gaeb2000SubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
+bool gaebBillSubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
     rooms.setLogicalLength(0);
     KvDbObject* group = nullptr;
     if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk) return false;
     KvDbObjectIdArray ids;
     (void)areas->getSubRoomIds(group, ids);
     group->close();
-    KvRxClass* roomClass = gaeb2000AreaRoomClass();
+    KvRxClass* roomClass = gaebBillAreaRoomClass();
     for (int i = 0; i < ids.length(); ++i) {
         KvRxClass* cls = QzDbUtils::getClass(ids[i]);
         if (cls != nullptr && roomClass != nullptr && cls->isDerivedFrom(roomClass) && !ids[i].isErased())
@@ -35,14 +35,14 @@ bool gaeb2000SubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjec
     return true;
 }
 
-bool gaeb2000Contains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
+bool gaebBillContains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
     for (int i = 0; i < ids.length(); ++i)
         if (ids[i] == id) return true;
     return false;
 }
 
 // Number and description of a room or room group (without the story prefix).
-bool gaeb2000NumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
+bool gaebBillNumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
     KvDbObject* object = nullptr;
     if (areas == nullptr || id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
     (void)areas->getNumber(object, number, false);
@@ -51,7 +51,7 @@ bool gaeb2000NumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CS
     return true;
 }
 
-double gaeb2000SurfaceArea(const QzQuantitiesData* record) {
+double gaebBillSurfaceArea(const QzQuantitiesData* record) {
     if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) return slab->area;
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) return line->area;
     return 0.0;
@@ -59,17 +59,15 @@ double gaeb2000SurfaceArea(const QzQuantitiesData* record) {
 
 } // namespace
 
-void JnUiGaeb2000Output::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
-    const int n = kindNumber++;
-    kindOz = JnUiGaebOutputManager::formatOutlineNumber(n, 1);
-    beginSection(kindOz, zeva::gaebui::text(5230), CString());
+void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
+    openSection(1, kindNumber++, zeva::gaebui::text(5230), CString(), false);
     KvDbObjectIdArray remaining;
     for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) remaining.append(rooms.rooms()[i].room.getId());
     KvDbObjectIdArray groups;
     for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
         const auto& entry = rooms.selection()[s];
         KvDbObjectIdArray members;
-        if (entry.number != 1 || !gaeb2000SubRooms(mAreas, entry.id.getId(), members)) continue;
+        if (entry.number != 1 || !gaebBillSubRooms(mAreas, entry.id.getId(), members)) continue;
         bool took = false;
         for (int m = 0; m < members.length(); ++m) {
             for (int r = remaining.length() - 1; r >= 0; --r) {
@@ -90,30 +88,28 @@ void JnUiGaeb2000Output::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
         roomGroupTotal.reset();
     }
     writeRoomTotalSection(roomTotal.get(), zeva::gaebui::text(5262) + zeva::gaebui::text(5254));
-    put(L"\r\n   #end[LVBereich]");
+    closeSection(1, false);
 }
 
-void JnUiGaeb2000Output::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
+void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
     CString caption = zeva::gaebui::text(5327);
     CString extra, number, description;
-    if (gaeb2000NumberAndDescription(mAreas, groupId, number, description)) {
+    if (gaebBillNumberAndDescription(mAreas, groupId, number, description)) {
         caption = number;
         extra = L"\n" + zeva::gaebui::text(5019) + L": " + description;
     }
-    const int n = storyNumber++;
-    storyOz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(storyOz, caption, extra);
+    openSection(2, storyNumber++, caption, extra, false);
     styleNumber = 1;
     KvDbObjectIdArray members;
-    if (!gaeb2000SubRooms(mAreas, groupId, members)) {
+    if (!gaebBillSubRooms(mAreas, groupId, members)) {
         // The rooms of no selected group, in the calculation's order.
         KvDbObjectIdArray grouped, some;
         for (INT_PTR s = 0; s < rooms.selection().GetSize(); ++s) {
             const auto& entry = rooms.selection()[s];
-            if (entry.number == 1 && gaeb2000SubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
+            if (entry.number == 1 && gaebBillSubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
         }
         for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r)
-            if (!gaeb2000Contains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
+            if (!gaebBillContains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
     } else {
         for (int m = 0; m < members.length(); ++m) {
             for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r) {
@@ -124,10 +120,10 @@ void JnUiGaeb2000Output::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, 
         }
     }
     writeRoomTotalSection(roomGroupTotal.get(), zeva::gaebui::text(5262) + caption);
-    put(L"\r\n    #end[LVBereich]");
+    closeSection(2, false);
 }
 
-void JnUiGaeb2000Output::writeRoom(const QzQntRoomData& room) {
+void JnUiGaebBillOutput::writeRoom(const QzQntRoomData& room) {
     JnUiGaebOutputManager::instance()->stepProgress();
     currentRoomTotal = std::make_unique<JnUiGaebRoomTotals>();
     currentRoom = &room;
@@ -137,13 +133,11 @@ void JnUiGaeb2000Output::writeRoom(const QzQntRoomData& room) {
     currentRoomTotal.reset();
 }
 
-void JnUiGaeb2000Output::writeRoomLevel() {
+void JnUiGaebBillOutput::writeRoomLevel() {
     CString number, description;
-    if (!gaeb2000NumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
+    if (!gaebBillNumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
     description.Replace(L"|", L" ");
-    const int n = styleNumber++;
-    styleOz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(styleOz, number, L"\n" + zeva::gaebui::text(5019) + L": " + description);
+    openSection(3, styleNumber++, number, L"\n" + zeva::gaebui::text(5019) + L": " + description, false);
     objectNumber = 1;
     const QzArray<QzQntSubEntityData>& parts = currentRoom->faces;
     const unsigned short flags = roomRangeFlags;
@@ -166,7 +160,7 @@ void JnUiGaeb2000Output::writeRoomLevel() {
                 if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
                     currentRoomTotal->wallArea += wall->area;
             } else {
-                (*currentRoomTotal).*surface.sum += gaeb2000SurfaceArea(part.quantities());
+                (*currentRoomTotal).*surface.sum += gaebBillSurfaceArea(part.quantities());
             }
         }
     }
@@ -199,15 +193,15 @@ void JnUiGaeb2000Output::writeRoomLevel() {
         writeRoomPartLevel(merged);
     }
     writeRoomTotalSection(currentRoomTotal.get(), zeva::gaebui::text(5262) + number);
-    put(L"\r\n     #end[LVBereich]");
+    closeSection(3, false);
 }
 
-void JnUiGaeb2000Output::writeRoomPartLevel(const QzQntSubEntityData& part) {
+void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
     const int kind = part.roomObjType();
-    const int n = objectNumber++;
-    objectOz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(objectOz, kind == 4 ? zeva::gaebui::text(5033) : kind == 5 ? zeva::gaebui::text(5067) : part.description(),
-                 CString());
+    openSection(4, objectNumber++,
+                kind == 4 ? zeva::gaebui::text(5033) : kind == 5 ? zeva::gaebui::text(5067) : part.description(), CString(),
+                false);
+    partDepth = 4;
     const QzArray<QzQntSubAreaData> list = part.subAreaArray();
     subAreaNumber = 1;
     const KvDbObjectId partId = part.entityId().getId();
@@ -227,13 +221,11 @@ void JnUiGaeb2000Output::writeRoomPartLevel(const QzQntSubEntityData& part) {
         if (findRoomCataloguePositions(a, b, kind, subArea.type() == 1, id))
             writeRoomCataloguePositions(subAreaNumber, subArea.name(), subArea.quantities(), nullptr);
     }
-    put(L"\r\n      #end[LVBereich]");
+    closeSection(4, false);
 }
 
-void JnUiGaeb2000Output::writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind) {
-    const int n = subAreaNumber++;
-    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(subAreaOz, subArea.name(), describeRoomSubArea(subArea, kind));
+void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind) {
+    openSection(5, subAreaNumber++, subArea.name(), describeRoomSubArea(subArea, kind), true);
     positionNumber = 1;
     switch (kind) {
     case 1: writeRoomWallItems(subArea); break;
@@ -243,10 +235,10 @@ void JnUiGaeb2000Output::writeRoomSubAreaSection(const QzQntSubAreaData& subArea
     case 5: writeRoomFurnishingItems(subArea); break;
     default: break;
     }
-    put(L"\r\n       #end[LVBereich]");
+    closeSection(5, true);
 }
 
-CString JnUiGaeb2000Output::describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const {
+CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const {
     const QzQuantitiesData* record = subArea.quantities();
     CString text = L"\n";
     if (record != nullptr && record->mainIds.GetSize() > 0 && subArea.subEntity() != 4) {
@@ -278,31 +270,25 @@ CString JnUiGaeb2000Output::describeRoomSubArea(const QzQntSubAreaData& subArea,
     }
     if (kind == 5 && record != nullptr) {
         text += zeva::gaebui::text(5019) + L": " + record->description + L"\n";
-        text += zeva::gaebui::text(5020) + L": " + record->notes + L"\n";
+        text += zeva::gaebui::text(5020) + L": " + furnishingName(*record) + L"\n";
     }
     return text == L"\n" ? CString() : text;
 }
 
-void JnUiGaeb2000Output::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption) {
+void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption) {
     if (totals == nullptr) return;
-    CString oz, indent, padding;
+    // Each totals section is the last child of its level's section.
+    int depth = 2, number = 0;
     if (totals == currentRoomTotal.get()) {
-        objectOz = oz = styleOz + JnUiGaebOutputManager::formatOutlineNumber(objectNumber++, 2);
-        indent = L"   ";
-        padding = L"  ";
+        depth = 4;
+        number = objectNumber++;
     } else if (totals == roomGroupTotal.get()) {
-        styleOz = oz = storyOz + JnUiGaebOutputManager::formatOutlineNumber(styleNumber++, 2);
-        indent = L"  ";
-        padding = L"    ";
+        depth = 3;
+        number = styleNumber++;
     } else {
-        storyOz = oz = kindOz + JnUiGaebOutputManager::formatOutlineNumber(storyNumber++, 2);
-        indent = L" ";
-        padding = L"      ";
+        number = storyNumber++;
     }
-    subAreaOz = oz + padding;
-    put(L"\r\n   " + indent + L"#begin[LVBereich]");
-    put(L"\r\n    " + indent + L"[OZ]" + oz + L"[end]");
-    put(L"\r\n    " + indent + L"[Bez]" + caption + L"[end]");
+    openSection(depth, number, caption, CString(), true);
     positionNumber = 1;
     const unsigned short flags = roomRangeFlags;
     const struct {
@@ -322,5 +308,5 @@ void JnUiGaeb2000Output::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
         writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(5317), totals->furnishingCount, zeva::gaebui::text(5332),
                                           CString(), 0.0, 0.0),
                       1, true);
-    put(L"\r\n   " + indent + L"#end[LVBereich]");
+    closeSection(depth, false);
 }

@@ -1,16 +1,16 @@
 /// \file The positions of curtain walls, curtain-wall units and window assemblies.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeCurtainWallItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 16); }
+void JnUiGaebBillOutput::writeCurtainWallItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 16); }
 
-void JnUiGaeb2000Output::writeCurtainWallUnitItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeCurtainWallUnitItems(const QzQntSubAreaData& subArea) {
     writeAssemblyItems(subArea, 17);
 }
 
-void JnUiGaeb2000Output::writeWindowAssemblyItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 18); }
+void JnUiGaebBillOutput::writeWindowAssemblyItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 18); }
 
-void JnUiGaeb2000Output::writeAssemblyItems(const QzQntSubAreaData& subArea, int kind) {
+void JnUiGaebBillOutput::writeAssemblyItems(const QzQntSubAreaData& subArea, int kind) {
     const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(subArea.quantities());
     if (assembly == nullptr) return;
     const QzQntAssemblyData& r = *assembly;

@@ -1,19 +1,19 @@
 /// \file The description of an object's whole-object section: labelled lines chosen by the
 /// option words of its kind.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 
 namespace {
 
-CString gaeb2000Line(unsigned label, const CString& value) {
+CString gaebBillLine(unsigned label, const CString& value) {
     return zeva::gaebui::text(label) + L": " + value + L"\n";
 }
 
 // The material text of the kinds that carry one; false for the others.
-bool gaeb2000MaterialOf(const QzQuantitiesData* record, int kind, CString& material) {
+bool gaebBillMaterialOf(const QzQuantitiesData* record, int kind, CString& material) {
     switch (kind) {
     case 1: case 2: case 3: case 4: case 21: case 6: case 7: case 8: case 9: case 10: case 16: case 18: case 22:
     case 23: case 24: case 25:
@@ -35,30 +35,30 @@ bool gaeb2000MaterialOf(const QzQuantitiesData* record, int kind, CString& mater
 }
 
 // Removes and answers the first entry of a list of lines.
-CString gaeb2000TakeFirst(CString& list) {
+CString gaebBillTakeFirst(CString& list) {
     const int cut = list.Find(L'\n');
     const CString first = list.Left(cut);
     list = list.Mid(cut + 1);
     return first;
 }
 
-CString gaeb2000DetailBlock(CString names, CString values) {
+CString gaebBillDetailBlock(CString names, CString values, const CString& indent) {
     if (names.IsEmpty() || values.IsEmpty()) return CString();
     names += L"\n";
     values += L"\n";
     const CString plain1 = zeva::gaebui::text(5247), plain2 = zeva::gaebui::text(5246);
     CString block = L"\n" + zeva::gaebui::text(5248) + L"\n";
     while (!names.IsEmpty() && !values.IsEmpty()) {
-        const CString name = gaeb2000TakeFirst(names);
-        const CString value = gaeb2000TakeFirst(values);
-        block += L"  ";
-        if (name != plain1 && name != plain2) block += L"  ";
+        const CString name = gaebBillTakeFirst(names);
+        const CString value = gaebBillTakeFirst(values);
+        block += indent;
+        if (name != plain1 && name != plain2) block += indent;
         block += name + L": " + value + L"\n";
     }
     return block;
 }
 
-CString gaeb2000AttributeBlock(CString tags, CString prompts, CString values) {
+CString gaebBillAttributeBlock(CString tags, CString prompts, CString values, const CString& indent) {
     if (tags.IsEmpty() || prompts.IsEmpty() || values.IsEmpty()) return CString();
     tags += L"\n";
     prompts += L"\n";
@@ -66,75 +66,76 @@ CString gaeb2000AttributeBlock(CString tags, CString prompts, CString values) {
     CString block = L"\n" + zeva::gaebui::text(5249) + L"\n";
     while (!tags.IsEmpty() && !prompts.IsEmpty() && !values.IsEmpty()) {
         const bool hidden = tags[0] == L'\x0001';
-        const CString tag = gaeb2000TakeFirst(tags);
-        const CString prompt = gaeb2000TakeFirst(prompts);
-        const CString value = gaeb2000TakeFirst(values);
-        if (!hidden) block += L"  " + tag + L", " + prompt + L", " + value + L"\n";
+        const CString tag = gaebBillTakeFirst(tags);
+        const CString prompt = gaebBillTakeFirst(prompts);
+        const CString value = gaebBillTakeFirst(values);
+        if (!hidden) block += indent + tag + L", " + prompt + L", " + value + L"\n";
     }
     return block;
 }
 
 } // namespace
 
-CString JnUiGaeb2000Output::describeGroup(const QzQuantitiesData* record, int kind) {
+CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int kind) {
     if (record == nullptr) return CString();
     const unsigned int w1 = optionWord1(kind);
     const unsigned int w2 = optionWord2(kind);
     const bool plain = kind == 13 || kind == 19;
+    const CString indent = descriptionIndent();
     CString text = L"\n";
     if ((w1 & 0x8) != 0 && kind != 6 && kind != 7 && kind != 11 && !plain) {
-        text += gaeb2000Line(5064, record->styleName);
-        if (kind != 8 && kind != 24 && kind != 25) text += gaeb2000Line(5019, record->description);
+        text += gaebBillLine(5064, record->styleName);
+        if (kind != 8 && kind != 24 && kind != 25) text += gaebBillLine(5019, record->description);
     }
-    if (!plain) text += gaeb2000Line(5046, record->story);
+    if (!plain) text += gaebBillLine(5046, record->story);
     if ((w2 & 0x2) != 0)
-        text += gaeb2000Line(5225, JnUiGaebOutputManager::instance()->getRefurbishClassText(record->objectId));
-    if ((w1 & 0x4) != 0 && !plain) text += gaeb2000Line(5020, record->notes);
+        text += gaebBillLine(5225, JnUiGaebOutputManager::instance()->getRefurbishClassText(record->objectId));
+    if ((w1 & 0x4) != 0 && !plain) text += gaebBillLine(5020, record->notes);
     CString material;
-    if ((w1 & 0x800) != 0 && gaeb2000MaterialOf(record, kind, material)) text += gaeb2000Line(5027, material);
+    if ((w1 & 0x800) != 0 && gaebBillMaterialOf(record, kind, material)) text += gaebBillLine(5027, material);
     if (kind == 6 || kind == 7) {
         if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record))
-            text += gaeb2000Line(5044, JnUiGaebOutputManager::getRoofSubTypeText(roof->shape));
+            text += gaebBillLine(5044, JnUiGaebOutputManager::getRoofSubTypeText(roof->shape));
     }
     if (kind == 10) {
         if (const auto* door = dynamic_cast<const QzQntDoorData*>(record)) {
-            if ((w1 & 0x20000000) != 0) text += gaeb2000Line(5035, zeva::gaebui::dbText(door->stop ? 5218 : 5219));
-            if ((w1 & 0x8000) != 0) text += gaeb2000Line(5036, door->fireRating);
+            if ((w1 & 0x20000000) != 0) text += gaebBillLine(5035, zeva::gaebui::dbText(door->stop ? 5218 : 5219));
+            if ((w1 & 0x8000) != 0) text += gaebBillLine(5036, door->fireRating);
             if ((w1 & 0x20000) != 0)
-                text += gaeb2000Line(5038, JnUiGaebOutputManager::getDoorSubTypeText(door->frameType));
-            if ((w1 & 0x10000) != 0) text += gaeb2000Line(5037, JnUiGaebOutputManager::getDoorTypeText(door->hardware));
+                text += gaebBillLine(5038, JnUiGaebOutputManager::getDoorSubTypeText(door->frameType));
+            if ((w1 & 0x10000) != 0) text += gaebBillLine(5037, JnUiGaebOutputManager::getDoorTypeText(door->hardware));
         }
     }
     if (kind == 11) {
         if (const auto* opening = dynamic_cast<const QzQntOpeningData*>(record)) {
             if ((w1 & 0x20000000) != 0)
-                text += gaeb2000Line(5028, opening->shape == 13 ? opening->profileName
+                text += gaebBillLine(5028, opening->shape == 13 ? opening->profileName
                                                                 : JnUiGaebOutputManager::getOpeningShapeText(opening->shape));
             if ((w1 & 0x20000) != 0)
-                text += gaeb2000Line(5034, JnUiGaebOutputManager::getOpeningSubTypeText(opening->recessType));
+                text += gaebBillLine(5034, JnUiGaebOutputManager::getOpeningSubTypeText(opening->recessType));
         }
     }
     if (kind == 12 && (w1 & 0x4000000) != 0) {
         if (const auto* block = dynamic_cast<const QzQntMVBlockData*>(record))
-            text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues);
+            text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
     }
     if (kind == 13) {
         if (const auto* block = dynamic_cast<const QzQntBlockData*>(record)) {
-            if ((w1 & 0x2000000) != 0) text += gaeb2000DetailBlock(block->dtlCompName, block->dtlCompValue);
-            if ((w1 & 0x4000000) != 0) text += gaeb2000AttributeBlock(block->attTags, block->attPrompts, block->attValues);
+            if ((w1 & 0x2000000) != 0) text += gaebBillDetailBlock(block->dtlCompName, block->dtlCompValue, indent);
+            if ((w1 & 0x4000000) != 0) text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
         }
     }
     if (kind == 19 && (w1 & 0x2000000) != 0) {
         if (const auto* element = dynamic_cast<const QzQnt2dElementsData*>(record))
-            text += gaeb2000DetailBlock(element->dtlCompName, element->dtlCompValue);
+            text += gaebBillDetailBlock(element->dtlCompName, element->dtlCompValue, indent);
     }
     if ((w1 & 0x40000) != 0 && record->propertySets.GetSize() > 0) {
         text += L"\n" + zeva::gaebui::text(5250) + L"\n";
         for (INT_PTR s = 0; s < record->propertySets.GetSize(); ++s) {
             const QzPropSetData& set = record->propertySets[s];
-            text += L"  " + set.name + L":\n";
+            text += indent + set.name + L":\n";
             for (INT_PTR p = 0; p < set.propNames.GetSize(); ++p)
-                text += L"    " + set.propNames[p] + L": " + (p < set.propValues.GetSize() ? set.propValues[p] : CString()) +
+                text += indent + indent + set.propNames[p] + L": " + (p < set.propValues.GetSize() ? set.propValues[p] : CString()) +
                         L"\n";
         }
     }

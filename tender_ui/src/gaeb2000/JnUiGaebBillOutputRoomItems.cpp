@@ -1,13 +1,13 @@
 /// \file The positions of the room bill's sub-areas: wall, floor and ceiling surfaces,
 /// perimeter and furnishing objects.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
 
-struct Gaeb2000RoomRow {
+struct GaebBillRoomRow {
     unsigned shortText;
     double quantity;
     unsigned unit;
@@ -15,46 +15,46 @@ struct Gaeb2000RoomRow {
 };
 
 // Writes the rows through the writer, the note on the rows that carry it.
-template <class Writer> void gaeb2000RoomRows(Writer& writer, const QzQntSubAreaData& subArea,
-                                              std::initializer_list<Gaeb2000RoomRow> rows, bool alwaysVob = false) {
+template <class Writer> void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea,
+                                              std::initializer_list<GaebBillRoomRow> rows, bool alwaysVob = false) {
     QzArray<bool> always;
     always.Add(true);
-    const CString note = JnUiGaeb2000Output::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
-    for (const Gaeb2000RoomRow& row : rows)
+    const CString note = JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
+    for (const GaebBillRoomRow& row : rows)
         writer.writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                  zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
                              1, true);
 }
 
 // Floor and ceiling: area and pieces, and for the floor's whole surface the threshold.
-template <class Writer> void gaeb2000RoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool floor) {
+template <class Writer> void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool floor) {
     const QzQuantitiesData* record = subArea.quantities();
     switch (subArea.subEntity()) {
     case 4:
     case 12:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaeb2000RoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
         break;
     case 1:
     case 2:
     case 3:
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
-            gaeb2000RoomRows(writer, subArea, {{5021, filing->area, 5330, true}});
+            gaebBillRoomRows(writer, subArea, {{5021, filing->area, 5330, true}});
             const QzQntSlabData* slab = nullptr;
             if (floor && subArea.subEntity() == 1 && writer.subAreaNumber == 2 && writer.currentRoom != nullptr &&
                 writer.subEntityIndex >= 0 && writer.subEntityIndex < writer.currentRoom->faces.GetSize())
                 slab = dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
-            if (slab != nullptr) gaeb2000RoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}});
-            gaeb2000RoomRows(writer, subArea, {{5026, 1.0, 5332, false}});
+            if (slab != nullptr) gaebBillRoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}});
+            gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}});
         }
         break;
     case 7:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
-            gaeb2000RoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}});
         break;
     case 6:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
-            gaeb2000RoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}});
         break;
     default:
         break;
@@ -63,13 +63,13 @@ template <class Writer> void gaeb2000RoomSlabSide(Writer& writer, const QzQntSub
 
 } // namespace
 
-void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     const QzQuantitiesData* record = subArea.quantities();
     switch (subArea.subEntity()) {
     case 4:
     case 12:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaeb2000RoomRows(*this, subArea,
+            gaebBillRoomRows(*this, subArea,
                              {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
         break;
     case 1:
@@ -77,7 +77,7 @@ void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     case 3:
     case 10:
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record))
-            gaeb2000RoomRows(*this, subArea,
+            gaebBillRoomRows(*this, subArea,
                              {{5031, f->width, 5329, false},
                               {5030, f->height, 5329, false},
                               {5032, f->rise, 5329, false},
@@ -87,7 +87,7 @@ void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
         break;
     case 7:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
-            gaeb2000RoomRows(*this, subArea,
+            gaebBillRoomRows(*this, subArea,
                              {{5031, column->width, 5329, false},
                               {5030, column->depth, 5329, false},
                               {5021, column->footingArea, 5330, true},
@@ -95,7 +95,7 @@ void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
         break;
     case 6:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
-            gaeb2000RoomRows(*this, subArea,
+            gaebBillRoomRows(*this, subArea,
                              {{5031, beam->width, 5329, false},
                               {5030, beam->depth, 5329, false},
                               {5021, beam->area, 5330, true},
@@ -106,18 +106,18 @@ void JnUiGaeb2000Output::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     }
 }
 
-void JnUiGaeb2000Output::writeRoomFloorItems(const QzQntSubAreaData& subArea) { gaeb2000RoomSlabSide(*this, subArea, true); }
+void JnUiGaebBillOutput::writeRoomFloorItems(const QzQntSubAreaData& subArea) { gaebBillRoomSlabSide(*this, subArea, true); }
 
-void JnUiGaeb2000Output::writeRoomCeilingItems(const QzQntSubAreaData& subArea) {
-    gaeb2000RoomSlabSide(*this, subArea, false);
+void JnUiGaebBillOutput::writeRoomCeilingItems(const QzQntSubAreaData& subArea) {
+    gaebBillRoomSlabSide(*this, subArea, false);
 }
 
-void JnUiGaeb2000Output::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(subArea.quantities()))
-        gaeb2000RoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, true);
+        gaebBillRoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, true);
 }
 
-void JnUiGaeb2000Output::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {
     if (const QzQuantitiesData* record = subArea.quantities())
-        gaeb2000RoomRows(*this, subArea, {{5026, static_cast<double>(record->mainIds.GetSize()), 5332, false}});
+        gaebBillRoomRows(*this, subArea, {{5026, static_cast<double>(record->mainIds.GetSize()), 5332, false}});
 }

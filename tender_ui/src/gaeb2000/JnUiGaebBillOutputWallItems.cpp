@@ -1,13 +1,13 @@
 /// \file The positions of walls: ply sections, the whole wall, totals, and the parts that
 /// the take-off found in a wall (plies, fillings, assemblies, solids, slabs).
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
 
 // The entry k of a per-ply list, or false when the list is too short.
-bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
+bool gaebBillAt(const QzArray<double>& list, int k, double& value) {
     if (k < 0 || k >= list.GetSize()) return false;
     value = list[k];
     return true;
@@ -15,14 +15,20 @@ bool gaeb2000At(const QzArray<double>& list, int k, double& value) {
 
 } // namespace
 
-void JnUiGaeb2000Output::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
+const CString& JnUiGaebBillOutput::itemText(unsigned id) {
+    auto found = mItemTexts.find(id);
+    if (found == mItemTexts.end()) found = mItemTexts.emplace(id, zeva::gaebui::text(id)).first;
+    return found->second;
+}
+
+void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
-        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity, zeva::gaebui::text(row.unit),
+        writePosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
                                           row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
                       row.bit == 0 || (word & row.bit) != 0, true);
 }
 
-CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
+CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
     // An index beyond the list reads entry 0; an empty list reads false.
     const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
     CString note;
@@ -32,18 +38,18 @@ CString JnUiGaeb2000Output::itemNote(const QzArray<bool>& vobFlags, int index, b
     return note;
 }
 
-double JnUiGaeb2000Output::itemMultiplier(const QzQntSubAreaData& subArea) const {
+double JnUiGaebBillOutput::itemMultiplier(const QzQntSubAreaData& subArea) const {
     if (subArea.connected() && currentEntity == nullptr) return 1.0;
     return subArea.quantities() != nullptr ? static_cast<double>(subArea.quantities()->mainIds.GetSize()) : 0.0;
 }
 
-void JnUiGaeb2000Output::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
+void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
                                          const QzQuantitiesData& record) {
     for (const auto& sum : sums) *sum.first += sum.second;
     for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
 }
 
-void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     const unsigned int word = optionWord1(1);
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;
@@ -119,18 +125,18 @@ void JnUiGaeb2000Output::writeWallItems(const QzQntSubAreaData& subArea) {
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
             length = f->width;
             height = f->height;
-            found = gaeb2000At(f->plyAreas, k, area) && gaeb2000At(f->plyVolumes, k, volume);
+            found = gaebBillAt(f->plyAreas, k, area) && gaebBillAt(f->plyVolumes, k, volume);
         }
     } else if (code == 10) {
         if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record)) {
             length = a->width;
             height = a->height;
-            found = gaeb2000At(a->areas, k, area) && gaeb2000At(a->volumes, k, volume);
+            found = gaebBillAt(a->areas, k, area) && gaebBillAt(a->volumes, k, volume);
         }
     } else if (code == 11) {
         if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
-            found = gaeb2000At(s->plyLengths, k, length) && gaeb2000At(s->plyHeights, k, height) &&
-                    gaeb2000At(s->plyAreas, k, area) && gaeb2000At(s->plyVolumes, k, volume);
+            found = gaebBillAt(s->plyLengths, k, length) && gaebBillAt(s->plyHeights, k, height) &&
+                    gaebBillAt(s->plyAreas, k, area) && gaebBillAt(s->plyVolumes, k, volume);
     } else if (code == 8) {
         if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
             if (k >= 0 && k < d->wallPlys.plies.GetSize()) {

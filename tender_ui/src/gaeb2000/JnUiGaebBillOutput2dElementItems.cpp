@@ -1,9 +1,9 @@
 /// \file The positions of 2D elements: length and area summed over the elements a record
 /// stands for, and pieces.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::write2dElementItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::write2dElementItems(const QzQntSubAreaData& subArea) {
     const auto* element = dynamic_cast<const QzQntPLineData*>(subArea.quantities());
     if (element == nullptr) return;
     const double m = subArea.connected() ? 1.0 : static_cast<double>(element->mainIds.GetSize());

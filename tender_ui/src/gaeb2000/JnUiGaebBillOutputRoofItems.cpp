@@ -1,7 +1,7 @@
 /// \file The positions of roofs and composite roofs (mass elements the take-off files as
 /// roofs): the whole roof, its body and its share, and the roof totals.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
@@ -9,7 +9,7 @@
 namespace {
 
 // A composite roof is a mass element; anything else (also no object) is a roof.
-bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
+bool gaebBillIsCompositeRoof(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
     const bool mass = object->isKindOf(QelDbMassElem::desc());
@@ -19,22 +19,23 @@ bool gaeb2000IsCompositeRoof(const KvDbObjectId& id) {
 
 } // namespace
 
-void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
     const auto* roof = dynamic_cast<const QzQntRoofData*>(subArea.quantities());
     if (roof == nullptr) return;
-    const bool composite = gaeb2000IsCompositeRoof(subArea.entityId().getId());
+    const bool composite = gaebBillIsCompositeRoof(subArea.entityId().getId());
     const unsigned int word = optionWord1(composite ? 7 : 6);
     // Edge rows of a roof only: a composite roof has no edges, whatever the switch word says.
     const unsigned int edges = composite ? 0u : word;
     const double m = itemMultiplier(subArea);
     const QzQntRoofData& r = *roof;
     if (subArea.connected()) {
-        // The edge lengths of one roof are written as stored; the totals take them multiplied.
-        writeItemRows({{0x400, 5174, r.gableLength, 5329, nullptr},
-                       {0x2000000, 5057, r.eaveLength, 5329, nullptr},
-                       {0x200, 5058, r.ridgeLength, 5329, nullptr},
-                       {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
-                       {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+        // The totals take the edge lengths multiplied; a writer may write them as stored.
+        const double e = roofEdgesTimesCount() ? m : 1.0;
+        writeItemRows({{0x400, 5174, r.gableLength * e, 5329, nullptr},
+                       {0x2000000, 5057, r.eaveLength * e, 5329, nullptr},
+                       {0x200, 5058, r.ridgeLength * e, 5329, nullptr},
+                       {0x8000000, 5059, r.hipRafterLength * e, 5329, nullptr},
+                       {0x4000000, 5060, r.valleyLength * e, 5329, nullptr}},
                       edges);
         writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, nullptr},
                        {0x400000, 5062, r.interiorSurface * m, 5330, nullptr},
@@ -62,13 +63,14 @@ void JnUiGaeb2000Output::writeRoofItems(const QzQntSubAreaData& subArea) {
                            {0x100, 5053, r.ridgeHeight, 5329, nullptr},
                            {0x200000, 5056, r.thickness, 5329, nullptr}},
                           word);
+            const double e = roofEdgesTimesCount() ? m : 1.0;
             writeItemRows({{0x800000, 5054, r.extension, 5329, nullptr},
                            {0x1000000, 5055, r.gableExtension, 5329, nullptr},
-                           {0x400, 5174, r.gableLength, 5329, nullptr},
-                           {0x2000000, 5057, r.eaveLength, 5329, nullptr},
-                           {0x200, 5058, r.ridgeLength, 5329, nullptr},
-                           {0x8000000, 5059, r.hipRafterLength, 5329, nullptr},
-                           {0x4000000, 5060, r.valleyLength, 5329, nullptr}},
+                           {0x400, 5174, r.gableLength * e, 5329, nullptr},
+                           {0x2000000, 5057, r.eaveLength * e, 5329, nullptr},
+                           {0x200, 5058, r.ridgeLength * e, 5329, nullptr},
+                           {0x8000000, 5059, r.hipRafterLength * e, 5329, nullptr},
+                           {0x4000000, 5060, r.valleyLength * e, 5329, nullptr}},
                           edges);
         }
         writeItemRows({{0x80000000u, 5061, r.exteriorSurface * m, 5330, &areaNote},

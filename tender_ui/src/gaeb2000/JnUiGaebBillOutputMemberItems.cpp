@@ -1,13 +1,13 @@
 /// \file The positions of columns and beams: the whole member, its body and its share, and
 /// the member totals. The girthed area is the record's area.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeColumnItems(const QzQntSubAreaData& subArea) { writeMemberItems(subArea, false); }
+void JnUiGaebBillOutput::writeColumnItems(const QzQntSubAreaData& subArea) { writeMemberItems(subArea, false); }
 
-void JnUiGaeb2000Output::writeBeamItems(const QzQntSubAreaData& subArea) { writeMemberItems(subArea, true); }
+void JnUiGaebBillOutput::writeBeamItems(const QzQntSubAreaData& subArea) { writeMemberItems(subArea, true); }
 
-void JnUiGaeb2000Output::writeMemberItems(const QzQntSubAreaData& subArea, bool beam) {
+void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool beam) {
     const auto* column = dynamic_cast<const QzQntColumnData*>(subArea.quantities());
     const auto* beamRecord = dynamic_cast<const QzQntBeamData*>(column);
     if (column == nullptr || (beam && beamRecord == nullptr)) return;

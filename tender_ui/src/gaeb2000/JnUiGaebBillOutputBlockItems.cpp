@@ -1,11 +1,11 @@
 /// \file The positions of blocks, multi-view blocks and breakthroughs.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeMvBlockItems(const QzQntSubAreaData& subArea) { writeBlockItems(subArea); }
+void JnUiGaebBillOutput::writeMvBlockItems(const QzQntSubAreaData& subArea) { writeBlockItems(subArea); }
 
-void JnUiGaeb2000Output::writeBlockItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeBlockItems(const QzQntSubAreaData& subArea) {
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;
     // One count, connected or not; a total counts the identifiers it collected.
@@ -13,7 +13,7 @@ void JnUiGaeb2000Output::writeBlockItems(const QzQntSubAreaData& subArea) {
     if (groupTotal != nullptr) addToGroupTotal({}, *record);
 }
 
-void JnUiGaeb2000Output::writeBreakThroughItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeBreakThroughItems(const QzQntSubAreaData& subArea) {
     const auto* breakThrough = dynamic_cast<const QzQntBreakThroughData*>(subArea.quantities());
     if (breakThrough == nullptr) return;
     const QzQntBreakThroughData& r = *breakThrough;

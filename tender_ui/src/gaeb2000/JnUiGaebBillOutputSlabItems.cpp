@@ -1,10 +1,10 @@
 /// \file The positions of slabs and roof slabs: ply sections, the whole object, totals, and
 /// the ply parts and shares that the take-off found.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeSlabItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
     const auto* slab = dynamic_cast<const QzQntSlabData*>(subArea.quantities());
     if (slab == nullptr) return;
     const unsigned int word = optionWord1(4);
@@ -56,7 +56,7 @@ void JnUiGaeb2000Output::writeSlabItems(const QzQntSubAreaData& subArea) {
     }
 }
 
-void JnUiGaeb2000Output::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
     const auto* roofSlab = dynamic_cast<const QzQntRoofSlabData*>(subArea.quantities());
     if (roofSlab == nullptr) return;
     const unsigned int word = optionWord1(21);

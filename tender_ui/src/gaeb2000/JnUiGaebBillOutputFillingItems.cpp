@@ -1,16 +1,16 @@
 /// \file The positions of windows, doors and openings: dimensions per object outside total
 /// sections, then the summed circumference, area (and volume for openings) and pieces.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeWindowItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 9); }
+void JnUiGaebBillOutput::writeWindowItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 9); }
 
-void JnUiGaeb2000Output::writeDoorItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 10); }
+void JnUiGaebBillOutput::writeDoorItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 10); }
 
-void JnUiGaeb2000Output::writeOpeningItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 11); }
+void JnUiGaebBillOutput::writeOpeningItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 11); }
 
-void JnUiGaeb2000Output::writeFillingItems(const QzQntSubAreaData& subArea, int kind) {
+void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int kind) {
     const QzQuantitiesData* record = subArea.quantities();
     const bool ofKind = kind == 9    ? dynamic_cast<const QzQntWindowData*>(record) != nullptr
                         : kind == 10 ? dynamic_cast<const QzQntDoorData*>(record) != nullptr

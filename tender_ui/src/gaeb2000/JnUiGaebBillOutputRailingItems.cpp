@@ -1,11 +1,11 @@
 /// \file The positions of railings and stairs: dimensions per object outside total
 /// sections, the summed area and pieces.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeRailingItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeRailingItems(const QzQntSubAreaData& subArea) {
     const auto* railing = dynamic_cast<const QzQntRailingData*>(subArea.quantities());
     if (railing == nullptr) return;
     const QzQntRailingData& r = *railing;
@@ -22,7 +22,7 @@ void JnUiGaeb2000Output::writeRailingItems(const QzQntSubAreaData& subArea) {
     if (auto* total = dynamic_cast<QzQntRailingData*>(groupTotal)) addToGroupTotal({{&total->area, r.area * m}}, r);
 }
 
-void JnUiGaeb2000Output::writeStairItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
     const auto* stair = dynamic_cast<const QzQntStairData*>(subArea.quantities());
     if (stair == nullptr) return;
     const QzQntStairData& r = *stair;

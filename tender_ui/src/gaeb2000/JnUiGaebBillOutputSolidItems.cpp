@@ -1,9 +1,9 @@
 /// \file The positions of solids: dimensions per object outside total sections, then the
 /// summed area and volume, and pieces.
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
-void JnUiGaeb2000Output::writeSolidItems(const QzQntSubAreaData& subArea) {
+void JnUiGaebBillOutput::writeSolidItems(const QzQntSubAreaData& subArea) {
     const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(subArea.quantities());
     if (solid == nullptr) return;
     const unsigned int word = optionWord1(kindCode);

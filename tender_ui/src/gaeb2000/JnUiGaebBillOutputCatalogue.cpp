@@ -5,7 +5,7 @@
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
+#include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-bool gaeb2000IsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
+bool gaebBillIsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
     KvRxClass* own = QzDbUtils::getClass(id);
     return own != nullptr && cls != nullptr && own->isDerivedFrom(cls);
 }
@@ -27,7 +27,7 @@ bool gaeb2000IsKindOf(const KvDbObjectId& id, const KvRxClass* cls) {
 } // namespace
 
 template <class Accept>
-void JnUiGaeb2000Output::collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept) {
+void JnUiGaebBillOutput::collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept) {
     JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
     auto take = [&](JnDbDataCacheObject* object) {
         if (object == nullptr) return;
@@ -49,15 +49,15 @@ void JnUiGaeb2000Output::collectCatalogueData(const KvDbObjectId& id, const JnDb
     if (!style.isNull()) take(cache.getObject(style));
 }
 
-bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
+bool JnUiGaebBillOutput::findCataloguePositions(const KvDbObjectId& objectId, int ply) {
     cataloguePositions.RemoveAll();
     JnDbMatId key;
     key.reset();
     key.setApplySrc(1);
     key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
-    const bool plyFilter = ply >= 0 && (gaeb2000IsKindOf(objectId, QelDbWall::desc()) ||
-                                        gaeb2000IsKindOf(objectId, QelDbSlab::desc()) ||
-                                        gaeb2000IsKindOf(objectId, QelDbRoofSlab::desc()));
+    const bool plyFilter = ply >= 0 && (gaebBillIsKindOf(objectId, QelDbWall::desc()) ||
+                                        gaebBillIsKindOf(objectId, QelDbSlab::desc()) ||
+                                        gaebBillIsKindOf(objectId, QelDbRoofSlab::desc()));
     collectCatalogueData(objectId, key, [&](const JnDbExtCatalogData& data) {
         if (!plyFilter) return true;
         const QzArray<int>& plies = data.getPlies().getPlies();
@@ -71,7 +71,7 @@ bool JnUiGaeb2000Output::findCataloguePositions(const KvDbObjectId& objectId, in
     return cataloguePositions.GetSize() > 0;
 }
 
-bool JnUiGaeb2000Output::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,
+bool JnUiGaebBillOutput::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,
                                                     bool automatic, unsigned int quantityId) {
     cataloguePositions.RemoveAll();
     if (currentRoom == nullptr || objectB.isNull()) return false;
@@ -85,19 +85,17 @@ bool JnUiGaeb2000Output::findRoomCataloguePositions(const KvDbObjectId& objectA,
     key.setAutomatic(automatic);
     key.setQntId(quantityId);
     // A slab meeting a roof or a mass element is keyed by the slab's handle.
-    if (objectA != objectB && gaeb2000IsKindOf(objectA, QelDbSlab::desc()) &&
-        (gaeb2000IsKindOf(objectB, QelDbRoof::desc()) || gaeb2000IsKindOf(objectB, QelDbMassElem::desc())))
+    if (objectA != objectB && gaebBillIsKindOf(objectA, QelDbSlab::desc()) &&
+        (gaebBillIsKindOf(objectB, QelDbRoof::desc()) || gaebBillIsKindOf(objectB, QelDbMassElem::desc())))
         key.setQntId(static_cast<unsigned int>(objectA.handle().low()));
     collectCatalogueData(objectB, key, [](const JnDbExtCatalogData&) { return true; });
     return cataloguePositions.GetSize() > 0;
 }
 
 template <class QuantityOf>
-void JnUiGaeb2000Output::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
+void JnUiGaebBillOutput::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
     if (cataloguePositions.GetSize() == 0) return;
-    const int n = number++;
-    subAreaOz = objectOz + JnUiGaebOutputManager::formatOutlineNumber(n, 2);
-    beginSection(subAreaOz, caption, CString());
+    openSection(partDepth + 1, number++, caption, CString(), true);
     positionNumber = 1;
     const bool priced = settings.phase == L"D82";
     for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
@@ -118,10 +116,10 @@ void JnUiGaeb2000Output::writeCatalogueSection(int& number, const CString& capti
                                           totalPrice),
                       1, false);
     }
-    put(L"\r\n       #end[LVBereich]");
+    closeSection(partDepth + 1, true);
 }
 
-void JnUiGaeb2000Output::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+void JnUiGaebBillOutput::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
                                                  int component) {
     caption.Replace(zeva::gaebui::text(5262).GetString(), zeva::gaebui::text(5242).GetString());
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
@@ -130,7 +128,7 @@ void JnUiGaeb2000Output::writeCataloguePositions(int& number, CString caption, c
     });
 }
 
-void JnUiGaeb2000Output::writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+void JnUiGaebBillOutput::writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
                                                      const QzQntSubEntityData* part) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     writeCatalogueSection(number, zeva::gaebui::text(5242) + caption, [&](const JnDbExtCatalogData& material) {

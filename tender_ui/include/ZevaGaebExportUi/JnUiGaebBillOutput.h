@@ -1,0 +1,180 @@
+#pragma once
+/// \file What the two bill-of-quantities writers share: the walk of the building-part bill
+/// (kind, story, style, object or ply, sub-area) and of the room bill (bill, room group,
+/// room, room part, sub-area), their totals, the item writers of every kind and the
+/// catalogue positions. A writer gives the document: its frame, its sections and its
+/// positions (GAEB 2000 text lines or GAEB DA XML elements).
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogData.h"
+#include "ZevaGaebExportUi/JnDbGAEBxmlItemData.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputWriter.h"
+#include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class JnDbMatId;
+class QzQntEntityData;
+class QzQntSubAreaData;
+class QzQntSubEntityData;
+struct QzQntRoomData;
+class QzQuantitiesData;
+class ZevaIfAreas;
+
+class KV_EXPORT JnUiGaebBillOutput : public JnUiGaebOutputWriter {
+public:
+    ~JnUiGaebBillOutput() override;
+
+    // ---- entry points (the caller reads `success`)
+    void writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) override;
+    void writeRooms(JnDbQntRoomCalculationData rooms, CString path) override;
+
+    // ---- the document a writer gives
+    /// The header of the file, before the first section.
+    virtual void writeHeader() = 0;
+    /// One position; `write` 0 writes nothing. Lengths, areas and volumes are scaled from
+    /// drawing units when `scaleUnits` is set.
+    virtual void writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) = 0;
+
+    void writeBuildingPartBill(QzArray<QzQntEntityData*>& entities);
+    void writeRoomBill(JnDbQntRoomCalculationData& rooms);
+
+    // ---- building-part sections
+    void writeKindLevel(QzArray<QzQntEntityData*>& entities);
+    void writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption);
+    void writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption);
+    void writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption);
+    void writeKindSection(const QzQntSubAreaData& subArea);
+    void writeTotalSection(QzQuantitiesData* total, CString caption);
+    CString quantityIdText(const QzQuantitiesData* record) const;
+    bool findCataloguePositions(const KvDbObjectId& objectId, int ply);
+    /// The labelled description of an object under the option words of its kind.
+    CString describeGroup(const QzQuantitiesData* record, int kind);
+
+    // ---- room bill sections
+    void writeRoomGroups(JnDbQntRoomCalculationData& rooms);
+    void writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId);
+    void writeRoomLevel();
+    void writeRoomPartLevel(const QzQntSubEntityData& part);
+    void writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind);
+    CString describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const;
+    void writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption);
+    bool findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind, bool automatic,
+                                    unsigned int quantityId);
+
+    // ---- item writers
+    void writeWallItems(const QzQntSubAreaData& subArea);
+    void writeSlabItems(const QzQntSubAreaData& subArea);
+    void writeRoofSlabItems(const QzQntSubAreaData& subArea);
+    void writeRoofItems(const QzQntSubAreaData& subArea);
+    void writeColumnItems(const QzQntSubAreaData& subArea);
+    void writeBeamItems(const QzQntSubAreaData& subArea);
+    void writeWindowItems(const QzQntSubAreaData& subArea);
+    void writeDoorItems(const QzQntSubAreaData& subArea);
+    void writeOpeningItems(const QzQntSubAreaData& subArea);
+    void write2dElementItems(const QzQntSubAreaData& subArea);
+    void writeSolidItems(const QzQntSubAreaData& subArea);
+    void writeMvBlockItems(const QzQntSubAreaData& subArea);
+    void writeBlockItems(const QzQntSubAreaData& subArea);
+    void writeBreakThroughItems(const QzQntSubAreaData& subArea);
+    void writeCurtainWallItems(const QzQntSubAreaData& subArea);
+    void writeCurtainWallUnitItems(const QzQntSubAreaData& subArea);
+    void writeWindowAssemblyItems(const QzQntSubAreaData& subArea);
+    void writeRailingItems(const QzQntSubAreaData& subArea);
+    void writeStairItems(const QzQntSubAreaData& subArea);
+    void writeRoomWallItems(const QzQntSubAreaData& subArea);
+    void writeRoomFloorItems(const QzQntSubAreaData& subArea);
+    void writeRoomCeilingItems(const QzQntSubAreaData& subArea);
+    void writeRoomPerimeterItems(const QzQntSubAreaData& subArea);
+    void writeRoomFurnishingItems(const QzQntSubAreaData& subArea);
+    void writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record, int plyIndex);
+    void writeRoomCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,
+                                     const QzQntSubEntityData* part);
+
+    /// The VOB and deduction lines of a calculation sub-area's long text (VOB flag `index`,
+    /// entry 0 beyond the list, false for an empty list).
+    static CString itemNote(const QzArray<bool>& vobFlags, int index, bool subtract);
+    /// The first or second option word of a kind's row; 0 for a row the run did not fill.
+    unsigned int optionWord1(int kind) const;
+    unsigned int optionWord2(int kind) const;
+
+    // ---- state (the option words are the base's `bpRangeFlags1` and `bpRangeFlags2`, the
+    // room parts written are the base's `roomRangeFlags`)
+    const QzQntRoomData* currentRoom = nullptr;
+    std::unique_ptr<JnUiGaebRoomTotals> roomTotal, roomGroupTotal, currentRoomTotal;
+    int subEntityIndex = -1;
+    int kindCode = 0;
+    QzQntEntityData* currentEntity = nullptr;
+    QzQuantitiesData* groupTotal = nullptr;
+    std::unique_ptr<QzQuantitiesData> kindTotal, storyTotal, styleTotal;
+    int plyIndex = 100;
+    int kindNumber = 0, storyNumber = 0, styleNumber = 0, objectNumber = 0, subAreaNumber = 0;
+    /// The depth (1 to 4) of the section that the sub-area sections being written go in.
+    int partDepth = 4;
+    int positionNumber = 0;
+    QzArray<JnDbExtCatalogData> cataloguePositions;
+
+protected:
+    explicit JnUiGaebBillOutput(const wchar_t* formatName);
+
+    /// Creates the file or the document; false when nothing can be written.
+    virtual bool beginDocument(const CString& path) = 0;
+    /// Finishes the document: kept only when `completed` and a position was written;
+    /// `success` is cleared when it cannot be kept.
+    virtual void endDocument(const CString& path, bool completed) = 0;
+    /// The last lines of a file, after the bill's sections.
+    virtual void writeClosing() = 0;
+    /// Opens a section at `depth` (1 the kind or the room bill, 5 a sub-area), numbered by
+    /// `number` at its level, with its caption and description lines; `items` when it
+    /// holds positions (a sub-area, a totals or a catalogue section).
+    virtual void openSection(int depth, int number, const CString& caption, const CString& extra, bool items) = 0;
+    /// Closes the section opened last at `depth`; `itemSection` for the sections of
+    /// sub-areas and catalogue positions.
+    virtual void closeSection(int depth, bool itemSection) = 0;
+    /// The indentation step of the name/value and property lines of a description.
+    virtual CString descriptionIndent() const = 0;
+    /// The name line of a furnishing object's description.
+    virtual CString furnishingName(const QzQuantitiesData& record) const = 0;
+    /// Whether the edge lengths of a whole roof are written times its object count.
+    virtual bool roofEdgesTimesCount() const = 0;
+
+    ZevaIfAreas* mAreas = nullptr;
+
+private:
+    /// One position of an item writer: switch bit (0 = always written), short text,
+    /// quantity, unit text and long text (null = none).
+    struct ItemRow {
+        unsigned int bit;
+        unsigned shortText;
+        double quantity;
+        unsigned unit;
+        const CString* longText;
+    };
+    void writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word);
+    /// A text of the plug-in's resource module, read once per writer (the item writers
+    /// ask for the same few texts for every item).
+    const CString& itemText(unsigned id);
+    std::map<unsigned, CString> mItemTexts;
+    /// The objects a record stands for, 1.0 in a total section.
+    double itemMultiplier(const QzQntSubAreaData& subArea) const;
+    /// Adds each `values[i]` × m to `*totals[i]` and appends the identifiers, in a group's total.
+    void addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums, const QzQuantitiesData& record);
+
+    void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
+    void writeFillingItems(const QzQntSubAreaData& subArea, int kind);
+    void writeAssemblyItems(const QzQntSubAreaData& subArea, int kind);
+    void writeRoom(const QzQntRoomData& room);
+    /// Appends the catalogue data of the object (or else of its style) whose key, with the
+    /// datum's own code, equals `key` and that `accept` takes.
+    template <class Accept> void collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept);
+    /// One catalogue section: caption as given, quantity by `quantityOf`, prices in "D82".
+    template <class QuantityOf> void writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf);
+    /// The document around `body`: folder, document, and the state the walk leaves behind.
+    void writeFile(const CString& path, const std::function<void()>& body);
+};

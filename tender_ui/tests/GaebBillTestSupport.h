@@ -1,0 +1,273 @@
+#pragma once
+// What the tests of the two GAEB writers share: an areas service with room names and
+// room groups, and a fixture with the records the bills are made of (walls and the
+// 4 x 5 m room).
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvdb/KvDbEntities.h"
+#include "testkit/ModelSpace.h"
+#include "kvbase/WinPath.h"
+#include "kvdb/KvDbObject.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvwin/files.h"
+#include "mfcx/CFile.h"
+
+namespace gaebbilltest {
+
+// An areas service that numbers and describes rooms by a table.
+class GaebRoomAreas : public ZevaIfAreas {
+public:
+    Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, true);
+    }
+    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool) override {
+        return lookUp(object, text, false);
+    }
+    Korv::ErrorStatus getSubRoomIds(const KvDbObject* object, KvDbObjectIdArray& ids) override {
+        ids.setLogicalLength(0);
+        for (const Group& g : groups)
+            if (object != nullptr && object->objectId() == g.id) {
+                for (const KvDbObjectId& room : g.rooms) ids.append(room);
+                return Korv::eOk;
+            }
+        return Korv::eNothingThere;
+    }
+    struct Names {
+        KvDbObjectId id;
+        CString number, description;
+    };
+    std::vector<Names> names;
+    /// Room groups: the object standing for the group and the rooms it holds.
+    struct Group {
+        KvDbObjectId id;
+        std::vector<KvDbObjectId> rooms;
+    };
+    std::vector<Group> groups;
+
+private:
+    Korv::ErrorStatus lookUp(const KvDbObject* object, CString& text, bool number) {
+        for (const Names& n : names)
+            if (object != nullptr && object->objectId() == n.id) {
+                text = number ? n.number : n.description;
+                return Korv::eOk;
+            }
+        return Korv::eNothingThere;
+    }
+};
+
+// Installs an areas service (a plain one, or none) for the life of the object.
+class GaebAreasScope {
+public:
+    explicit GaebAreasScope(bool present, ZevaIfAreas* service = nullptr) {
+        KvRxDictionary* classes = kvrxClassDictionary();
+        mHolder = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
+        if (mHolder == nullptr) return;
+        mKept = mHolder->delX(ZevaIfAreas::desc());
+        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), service != nullptr ? service : &mService);
+    }
+    ~GaebAreasScope() {
+        if (mHolder == nullptr) return;
+        (void)mHolder->delX(ZevaIfAreas::desc());
+        if (mKept != nullptr) (void)mHolder->addX(ZevaIfAreas::desc(), mKept);
+    }
+    GaebAreasScope(const GaebAreasScope&) = delete;
+    GaebAreasScope& operator=(const GaebAreasScope&) = delete;
+
+private:
+    ZevaIfAreas mService;
+    KvRxClass* mHolder = nullptr;
+    KvRxObject* mKept = nullptr;
+};
+
+// The bytes of a Latin text in code page 1252.
+std::string u8(const CString& text) {
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i] < 0x100 ? text[i] : '?');
+    return out;
+}
+
+std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
+
+// Fixed clock, a metre drawing, the folder C:\g2k, and the records the bills are made of.
+template <class Writer> class GaebBillTest : public gaebuitest::TenderHostTest {
+protected:
+    void SetUp() override {
+        TenderHostTest::SetUp();
+        ::setenv("KORVEX_FIXED_TIME", "2024-03-05T09:07:00", 1);
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        (void)::CreateDirectoryW(L"C:\\g2k", nullptr);
+    }
+    void TearDown() override {
+        ::unsetenv("KORVEX_FIXED_TIME");
+        mfcx::failNthFileWrite(0);
+        JnDbExtCatalogsManager::instance().objects().clear();
+        TenderHostTest::TearDown();
+    }
+    static std::string bytes(const wchar_t* path) {
+        std::ifstream in(kv::WinPath::toNative(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static bool exists(const wchar_t* path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+    static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D82",
+                                               int format = JnUiGaebOutputSettingsData::kGaeb2000) {
+        JnUiGaebOutputSettingsData s;
+        s.phase = phase;
+        s.projectName = L"Neubau EFH";
+        s.currency = L"eur Euro";
+        s.format = format;
+        return s;
+    }
+    // A writer with every option bit set (or `word` in every row).
+    static std::unique_ptr<Writer> writer(const JnUiGaebOutputSettingsData& s, unsigned word = 0xFFFFFFFFu) {
+        auto w = std::make_unique<Writer>();
+        w->settings = s;
+        w->mode = 2;
+        for (int row = 0; row < JnUiGaebOutputManager::kOptionRows; ++row) {
+            w->bpRangeFlags1.Add(word);
+            w->bpRangeFlags2.Add(word);
+        }
+        return w;
+    }
+    static QzQntEntityData entity(int kind, const QzQuantitiesData& q, const wchar_t* description = L"Objekt") {
+        QzQntEntityData e;
+        e.setType(kind);
+        e.setDescription(description);
+        e.setQuantities(&q);
+        return e;
+    }
+    // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
+    static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
+        QzQntEntityData e = entity(1, q, description);
+        QzQntSubAreaData part;
+        part.setSubEntity(5);
+        part.setPly(0);
+        part.setQuantities(&q);
+        e.addSubArea(part);
+        return e;
+    }
+    static QzQntWallData wallRecord(std::initializer_list<unsigned> ids, double area, double volume) {
+        QzQntWallData q;
+        for (unsigned id : ids) q.mainIds.Add(id);
+        q.area = area;
+        q.volume = volume;
+        q.story = L"EG";
+        q.styleName = L"Standard";
+        return q;
+    }
+    static QzQntWallPlyData ply(const wchar_t* name, double length, double width, double height, double area,
+                                double volume) {
+        QzQntWallPlyData p;
+        p.componentName = name;
+        p.length = length;
+        p.width = width;
+        p.height = height;
+        p.area = area;
+        p.volume = volume;
+        return p;
+    }
+    static QzQntSubEntityData part(int kind, const QzQuantitiesData& record, const wchar_t* description) {
+        QzQntSubEntityData p;
+        p.setRoomObjType(static_cast<short>(kind));
+        p.setQuantities(&record);
+        p.setDescription(description);
+        p.setSurface(L"Putz");
+        return p;
+    }
+    // The whole surface first, as the room calculation files it.
+    static void addWholeSurface(QzQntSubEntityData& p, double width, double height, double area) {
+        QzQntFilingData surface;
+        surface.width = width;
+        surface.height = height;
+        surface.area = area;
+        QzQntSubAreaData whole;
+        whole.setType(1);
+        whole.setSubEntity(1);
+        whole.setName(L"Gesamt");
+        ASSERT_TRUE(whole.setVobAreaLength(1));
+        whole.setVobArea(true, 0);
+        whole.setQuantities(&surface);
+        p.addSubArea(whole);
+    }
+    // The 4 x 5 m room, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
+    static QzQntRoomData roomRecord(const KvDbObjectId& id) {
+        QzQntRoomData r;
+        r.room.getId() = id;
+        const double lengths[4] = {4, 5, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            QzQntWallData wall;
+            wall.area = lengths[i] * 2.5;
+            QzQntSubEntityData p = part(1, wall, L"Wand");
+            addWholeSurface(p, lengths[i], 2.5, lengths[i] * 2.5);
+            r.faces.Add(p);
+        }
+        QzQntSlabData floor;
+        floor.area = 20;
+        floor.thresholdArea = 0.2;
+        QzQntSubEntityData f = part(2, floor, L"Boden");
+        addWholeSurface(f, 0, 0, 20);
+        r.faces.Add(f);
+        QzQntSlabData ceiling;
+        ceiling.area = 20;
+        QzQntSubEntityData c = part(3, ceiling, L"Decke");
+        addWholeSurface(c, 0, 0, 20);
+        r.faces.Add(c);
+        QzQntPLineData perimeter;
+        perimeter.length = 18;
+        perimeter.mainIds.Add(1);
+        r.faces.Add(part(4, perimeter, L"Umfang"));
+        return r;
+    }
+    // A calculation of one such room per id, selected as they are, and the groups
+    // selected in the given order.
+    static JnDbQntRoomCalculationData roomCalculation(std::initializer_list<KvDbObjectId> rooms,
+                                                      std::initializer_list<KvDbObjectId> groups = {}) {
+        JnDbQntRoomCalculationData calculation;
+        int index = 0;
+        for (const KvDbObjectId& id : rooms) {
+            QzQntRoomData record = roomRecord(id);
+            calculation.setRoomAt(index++, record);
+        }
+        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+        for (const KvDbObjectId& id : groups) {
+            JnDbQntRoomCalculationData::QzQntRoomSelectionData entry;
+            entry.id.getId() = id;
+            entry.number = 1;
+            selection.Add(entry);
+        }
+        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+        calculation.setSelection(selection);
+        return calculation;
+    }
+    // Area rooms A to D and three groups: G1 holds A and B, G2 B and C, G3 only A; D is
+    // in no group. The groups are selected G2, G1, G3, so G1 takes A (and lists B again),
+    // G3 takes no room, and D falls to the rooms of no group.
+    JnDbQntRoomCalculationData roomGroupScene(GaebRoomAreas& areas) {
+        std::vector<KvDbObjectId> rooms, groups;
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D"}) {
+            rooms.push_back(testkit::addEntity(this->db, new ZevaDbAreaRoom));
+            areas.names.push_back({rooms.back(), name, CString(L"Raum ") + name});
+        }
+        for (const wchar_t* name : {L"G1", L"G2", L"G3"}) {
+            groups.push_back(testkit::addEntity(this->db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))));
+            areas.names.push_back({groups.back(), name, CString(L"Gruppe ") + name});
+        }
+        areas.groups = {{groups[0], {rooms[0], rooms[1]}}, {groups[1], {rooms[1], rooms[2]}}, {groups[2], {rooms[0]}}};
+        return roomCalculation({rooms[0], rooms[1], rooms[2], rooms[3]}, {groups[1], groups[0], groups[2]});
+    }
+};
+
+} // namespace gaebbilltest

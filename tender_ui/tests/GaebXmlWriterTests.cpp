@@ -1,0 +1,823 @@
+// The GAEB DA XML writer: every file well-formed, namespaced and valid against the
+// reduced schema of its phase, the header, outline numbers, items and prices, the item
+// writers, the room bill, totals that add up, and the file's lifecycle.
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "GaebBillTestSupport.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
+#include "msxml/msxml6.h"
+#include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "kvbase/strings.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/XmlSchema.h"
+
+namespace {
+
+using namespace gaebbilltest;
+
+// A text of the plug-in's resource module as the files carry it.
+std::string utf8Text(unsigned id) { return kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportUi", id)); }
+
+// A written document, read back with the phase's namespace bound to "g".
+class GaebXmlDoc {
+public:
+    explicit GaebXmlDoc(const std::string& nativePath) {
+        mDoc = xmlReadFile(nativePath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        if (mDoc == nullptr) return;
+        mContext = xmlXPathNewContext(mDoc);
+        xmlNodePtr root = xmlDocGetRootElement(mDoc);
+        if (root != nullptr && root->ns != nullptr)
+            xmlXPathRegisterNs(mContext, reinterpret_cast<const xmlChar*>("g"), root->ns->href);
+    }
+    ~GaebXmlDoc() {
+        if (mContext) xmlXPathFreeContext(mContext);
+        if (mDoc) xmlFreeDoc(mDoc);
+    }
+    GaebXmlDoc(const GaebXmlDoc&) = delete;
+    GaebXmlDoc& operator=(const GaebXmlDoc&) = delete;
+    bool ok() const { return mDoc != nullptr; }
+    xmlNodePtr root() const { return mDoc ? xmlDocGetRootElement(mDoc) : nullptr; }
+    std::vector<xmlNodePtr> nodes(const std::string& xpath, xmlNodePtr from = nullptr) const {
+        std::vector<xmlNodePtr> out;
+        if (mContext == nullptr) return out;
+        mContext->node = from != nullptr ? from : reinterpret_cast<xmlNodePtr>(mDoc);
+        xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), mContext);
+        if (r && r->nodesetval)
+            for (int i = 0; i < r->nodesetval->nodeNr; ++i) out.push_back(r->nodesetval->nodeTab[i]);
+        if (r) xmlXPathFreeObject(r);
+        return out;
+    }
+    static std::string text(xmlNodePtr node) {
+        xmlChar* t = xmlNodeGetContent(node);
+        std::string s = t ? reinterpret_cast<const char*>(t) : "";
+        xmlFree(t);
+        return s;
+    }
+    static std::string attribute(xmlNodePtr node, const char* name) {
+        xmlChar* t = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+        std::string s = t ? reinterpret_cast<const char*>(t) : "<none>";
+        xmlFree(t);
+        return s;
+    }
+    std::vector<std::string> values(const std::string& xpath, xmlNodePtr from = nullptr) const {
+        std::vector<std::string> out;
+        for (xmlNodePtr n : nodes(xpath, from)) out.push_back(text(n));
+        return out;
+    }
+    std::string value(const std::string& xpath) const {
+        const std::vector<std::string> v = values(xpath);
+        return v.empty() ? "<none>" : v[0];
+    }
+    // The category reached by a path of outline numbers ("1/01/01/03/01").
+    static std::string category(const std::string& path) {
+        std::string xpath = "/g:GAEB/g:Award/g:BoQ";
+        std::stringstream parts(path);
+        std::string part;
+        while (std::getline(parts, part, '/')) xpath += "/g:BoQBody/g:BoQCtgy[@RNoPart='" + part + "']";
+        return xpath;
+    }
+    // The quantities of the items of a category, in order.
+    std::vector<std::string> qty(const std::string& path) const {
+        return values(category(path) + "/g:BoQBody/g:Itemlist/g:Item/g:Qty");
+    }
+
+private:
+    xmlDocPtr mDoc = nullptr;
+    xmlXPathContextPtr mContext = nullptr;
+};
+
+// Opens categories directly under the top body.
+class GaebXmlOpenWriter : public JnUiGaebXMLOutput {
+public:
+    using JnUiGaebXMLOutput::beginDocument;
+    using JnUiGaebXMLOutput::closeSection;
+    using JnUiGaebXMLOutput::endDocument;
+    using JnUiGaebXMLOutput::openSection;
+    using JnUiGaebXMLOutput::writeClosing;
+};
+
+class GaebXmlWriterTest : public GaebBillTest<JnUiGaebXMLOutput> {
+protected:
+    void SetUp() override {
+        GaebBillTest<JnUiGaebXMLOutput>::SetUp();
+        ::setenv("KORVEX_FIXED_TIME", "2024-05-01T10:00:00", 1);
+        CoInitialize(nullptr);
+    }
+    void TearDown() override {
+        CoUninitialize();
+        GaebBillTest<JnUiGaebXMLOutput>::TearDown();
+    }
+    static JnUiGaebOutputSettingsData xmlSettings(const wchar_t* phase = L"D81") {
+        return settings(phase, JnUiGaebOutputSettingsData::kXml);
+    }
+    static std::string native(const wchar_t* path) { return kv::WinPath::toNative(path); }
+    static std::string schemaOf(const std::string& file) {
+        return std::string(GAEBUI_SCHEMA_DIR) + (file.substr(file.size() - 3) == "x81" ? "/x81-subset.xsd" : "/x82-subset.xsd");
+    }
+    // What every written file must be: well-formed, of the phase's namespace and `DP`,
+    // valid against the reduced schema, with unique IDs and no empty RNoPart.
+    static void checkFile(const std::string& file) {
+        std::string errors;
+        ASSERT_TRUE(testkit::xmlWellFormed(file, &errors)) << file << ": " << errors;
+        EXPECT_TRUE(testkit::xmlValidates(file, schemaOf(file), &errors)) << file << ":\n" << errors;
+        GaebXmlDoc doc(file);
+        const std::string digits = file.substr(file.size() - 2);
+        ASSERT_NE(doc.root(), nullptr);
+        ASSERT_NE(doc.root()->ns, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.root()->ns->href)),
+                  "http://www.gaeb.de/GAEB_DA_XML/DA" + digits + "/3.3");
+        EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:DP"), digits);
+        std::set<std::string> ids;
+        for (xmlNodePtr n : doc.nodes("//*[@ID]")) EXPECT_TRUE(ids.insert(GaebXmlDoc::attribute(n, "ID")).second);
+        for (xmlNodePtr n : doc.nodes("//*[@RNoPart]")) EXPECT_NE(GaebXmlDoc::attribute(n, "RNoPart"), "");
+    }
+    // The building-part bill of `entities` (checked as every file is); its native path.
+    std::string writeBill(JnUiGaebXMLOutput& w, const QzArray<QzQntEntityData>& entities,
+                          const wchar_t* path = L"C:\\g2k\\bill.x81") {
+        GaebAreasScope areas(true);
+        w.writeBuildingParts(entities, path);
+        if (w.success) checkFile(native(path));
+        return native(path);
+    }
+    using Q = std::vector<std::string>;
+};
+
+TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
+    JnUiGaebOutputSettingsData s = xmlSettings();
+    s.ownerAddress = true;
+    s.name1 = L"Bauherr";
+    s.projectName = L"Haus M\x00fcller \x00e4";
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    auto w = writer(s);
+    const std::string file = writeBill(*w, walls);
+    ASSERT_TRUE(w->success);
+    GaebXmlDoc doc(file);
+    EXPECT_EQ(doc.values("/g:GAEB/g:GAEBInfo/*"),
+              Q({"3.3", "2021-05", "2024-05-01", "10:00:00", kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
+    EXPECT_EQ(doc.values("/g:GAEB/g:PrjInfo/*"), Q({"Haus M\xc3\xbcller \xc3\xa4", "EUR", "Euro"}));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("M\xc3\xbcller \xc3\xa4"), std::string::npos) << "UTF-8";
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+    const Q address = doc.values("/g:GAEB/g:Award/g:OWN/g:Address/*");
+    ASSERT_EQ(address.size(), 12u);
+    EXPECT_EQ(address[0], "Bauherr");
+    for (size_t i = 1; i < 12; ++i) EXPECT_EQ(address[i], "");
+    EXPECT_EQ(GaebXmlDoc::attribute(doc.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    EXPECT_EQ(doc.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:Name"), Q({"2006-001"}));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), utf8Text(5244));
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:OutlCompl"), "AllTxt");
+    std::string breakdowns;
+    for (xmlNodePtr b : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn"))
+        breakdowns += doc.value("") + GaebXmlDoc::text(doc.nodes("g:Type", b)[0]) + "/" +
+                      GaebXmlDoc::text(doc.nodes("g:Length", b)[0]) + "/" + GaebXmlDoc::text(doc.nodes("g:Num", b)[0]) +
+                      (doc.nodes("g:LblBoQBkdn", b).empty() ? "" : "+") + " ";
+    EXPECT_EQ(breakdowns, "<none>Lot/1/No+ <none>BoQLevel/2/No+ <none>BoQLevel/2/No+ <none>BoQLevel/2/No+ "
+                          "<none>BoQLevel/2/No+ <none>Item/4/Yes <none>Index/1/No ");
+    const std::vector<xmlNodePtr> first = doc.nodes("(//g:BoQCtgy)[1]");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(GaebXmlDoc::attribute(first[0], "ID"), "ID00000002");
+    EXPECT_EQ(GaebXmlDoc::attribute(first[0], "RNoPart"), "1");
+
+    // Currencies, and owner data off; the same writer starts every file at ID00000001.
+    const struct {
+        const wchar_t* currency;
+        const char *cur, *label;
+    } currencies[] = {{L"EUR", "EUR", "EUR"}, {L"E", "E", "E"}};
+    for (const auto& c : currencies) {
+        JnUiGaebOutputSettingsData t = xmlSettings(L"D82");
+        t.currency = c.currency;
+        t.name1 = L"Bauherr";
+        w->settings = t;
+        const std::string second = writeBill(*w, walls, L"C:\\g2k\\bill.x82");
+        GaebXmlDoc again(second);
+        EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:Cur"), Q({c.cur}));
+        EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:CurLbl"), Q({c.label}));
+        EXPECT_TRUE(again.nodes("//g:OWN").empty());
+        EXPECT_EQ(GaebXmlDoc::attribute(again.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    }
+    // The room bill of the same writer starts its numbering anew too.
+    const KvDbObjectId room = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    GaebRoomAreas areas;
+    areas.names.push_back({room, L"0.01", L"Wohnen"});
+    GaebAreasScope scope(true, &areas);
+    w->mode = 3;
+    w->roomRangeFlags = 0x1F;
+    w->writeRooms(roomCalculation({room}), L"C:\\g2k\\rooms.x82");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\rooms.x82"));
+    GaebXmlDoc rooms(native(L"C:\\g2k\\rooms.x82"));
+    EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
+    EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("(//g:BoQCtgy)[1]")[0], "ID"), "ID00000002");
+    EXPECT_EQ(rooms.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn/g:LblBoQBkdn"),
+              Q({utf8Text(5230), utf8Text(5234), utf8Text(5233), utf8Text(5229), utf8Text(5232)}));
+}
+
+TEST_F(GaebXmlWriterTest, DescriptionBlocksIndentByTabs) {
+    auto w = writer(xmlSettings());
+    QzQntWallData wall = wallRecord({1}, 1, 1);
+    QzPropSetData set;
+    set.name = L"Brandschutz";
+    set.propNames.Add(L"Klasse");
+    set.propValues.Add(L"F90");
+    wall.propertySets.Add(set);
+    const CString text = w->describeGroup(&wall, 1);
+    EXPECT_NE(text.Find(L"\n\tBrandschutz:\n\t\tKlasse: F90\n"), -1) << u8(text);
+}
+
+TEST_F(GaebXmlWriterTest, OutlineNumbersOfKindAndStoryCategories) {
+    GaebXmlOpenWriter w;
+    w.settings = xmlSettings();
+    w.mode = 2;
+    ASSERT_TRUE(w.beginDocument(L"C:\\g2k\\numbers.x81"));
+    w.writeHeader();
+    for (int n = 1; n <= 62; ++n) {
+        w.openSection(1, n, n == 2 ? L"  " : L"Art", CString(), false);
+        w.closeSection(1, false);
+    }
+    w.openSection(1, 63, L"Art", CString(), false);
+    for (int n = 1; n <= 100; ++n) {
+        w.openSection(2, n, L"EG", CString(), false);
+        w.closeSection(2, false);
+    }
+    w.closeSection(1, false);
+    w.openSection(1, 64, L"Art", CString(), false);
+    w.openSection(2, 1, L"EG", CString(), true);
+    w.writePosition(JnDbGAEBxmlItemData(L"Menge", 1, L"St", CString(), 0, 0), 1, true);
+    w.closeSection(2, true);
+    w.closeSection(1, false);
+    w.writeClosing();
+    w.endDocument(L"C:\\g2k\\numbers.x81", true);
+    ASSERT_TRUE(w.success);
+    checkFile(native(L"C:\\g2k\\numbers.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\numbers.x81"));
+    std::vector<xmlNodePtr> kinds = doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQBody/g:BoQCtgy");
+    ASSERT_EQ(kinds.size(), 64u);
+    const struct {
+        int n;
+        const char* number;
+    } expected[] = {{1, "1"}, {2, "2"}, {10, "A"}, {35, "Z"}, {36, "a"}, {62, "0"}};
+    for (const auto& e : expected) EXPECT_EQ(GaebXmlDoc::attribute(kinds[e.n - 1], "RNoPart"), e.number) << e.n;
+    const std::vector<xmlNodePtr> stories = doc.nodes("g:BoQBody/g:BoQCtgy", kinds[62]);
+    ASSERT_EQ(stories.size(), 100u);
+    EXPECT_EQ(GaebXmlDoc::attribute(stories[0], "RNoPart"), "01");
+    EXPECT_EQ(GaebXmlDoc::attribute(stories[99], "RNoPart"), "0A");
+}
+
+TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
+    // A millimetre drawing: a whole-wall record's quantities in square and cubic metres.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QzQntWallData wall = wallRecord({7}, 12500000, 3000000000.0);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wall, L"Wand"));
+    auto bill = writer(xmlSettings(), 0x2000 | 0x40);
+    GaebXmlDoc doc(writeBill(*bill, walls));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"12.500", "3.000", "1.000"}));
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item/g:QU"),
+              Q({utf8Text(5330).substr(0, 4), utf8Text(5331).substr(0, 4), utf8Text(5332).substr(0, 4)}));
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+
+    // Single items: scaling by unit, element order, long and outline texts, prices.
+    struct Case {
+        const wchar_t* name;
+        double quantity;
+        const wchar_t* unit;
+        double unitPrice, total;
+        const wchar_t *shortText, *longText;
+        Q children, qty, spans;
+    } cases[] = {
+        {L"rounded", 1.23456, L"m", 0, 0, L"L", L"", {"Qty", "QU", "Description"}, {"1.235"}, {}},
+        {L"unscaled", 2, L"Stk", 0, 0, L"", L"", {"Qty", "QU", "Description"}, {"2.000"}, {}},
+        {L"priced", 3.142, L"m2", 2.718, 8.54, L"Putz", L"A\nB\nC", {"Qty", "QU", "UP", "IT", "Description"}, {"3.142"},
+         {"A", "B", "C"}},
+        {L"tiny price", 1, L"m", 1e-6, 0, L"X", L"", {"Qty", "QU", "Description"}, {"1.000"}, {}},
+    };
+    for (const Case& c : cases) {
+        GaebXmlOpenWriter w;
+        w.settings = xmlSettings(L"D82");
+        w.mode = 2;
+        ASSERT_TRUE(w.beginDocument(L"C:\\g2k\\item.x82"));
+        w.writeHeader();
+        w.openSection(1, 1, L"Art", CString(), true);
+        w.positionNumber = 1;
+        w.writePosition(JnDbGAEBxmlItemData(c.shortText, c.quantity, c.unit, c.longText, c.unitPrice, c.total), 1, true);
+        w.closeSection(1, true);
+        w.writeClosing();
+        w.endDocument(L"C:\\g2k\\item.x82", true);
+        checkFile(native(L"C:\\g2k\\item.x82"));
+        GaebXmlDoc doc(native(L"C:\\g2k\\item.x82"));
+        Q children;
+        for (xmlNodePtr n : doc.nodes("//g:Item/*")) children.push_back(reinterpret_cast<const char*>(n->name));
+        EXPECT_EQ(children, c.children) << u8(c.name);
+        EXPECT_EQ(doc.values("//g:Item/g:Qty"), c.qty) << u8(c.name);
+        EXPECT_EQ(GaebXmlDoc::attribute(doc.nodes("//g:Item")[0], "RNoPart"), "0001");
+        EXPECT_EQ(doc.values("//g:CompleteText/g:DetailTxt/g:Text/g:p/g:span"), c.spans) << u8(c.name);
+        const std::string outline = u8(CString(c.shortText));
+        if (c.spans.empty()) {
+            EXPECT_EQ(doc.values("//g:Description/g:OutlineText/g:OutlTxt/g:TextOutlTxt/g:p/g:span"),
+                      outline.empty() ? Q() : Q({outline}));
+            EXPECT_TRUE(doc.nodes("//g:CompleteText").empty());
+        } else {
+            EXPECT_EQ(doc.nodes("//g:CompleteText/g:DetailTxt/g:Text/g:p/g:br").size(), 2u);
+            EXPECT_EQ(doc.values("//g:CompleteText/g:OutlineText/g:OutlTxt/g:TextOutlTxt/g:p/g:span"), Q({outline}));
+            EXPECT_EQ(doc.values("//g:Item/g:UP"), Q({"2.718"}));
+            EXPECT_EQ(doc.values("//g:Item/g:IT"), Q({"8.54"}));
+        }
+    }
+}
+
+TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
+    auto* wallObject = new QelDbWall;
+    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const struct {
+        double quantity, price;
+        const wchar_t* phase;
+        Q qty, up, it;
+    } cases[] = {
+        {3.14159, 2.71828, L"D82", {"3.142"}, {"2.718"}, {"8.54"}},
+        {12.5, 45.5, L"D82", {"12.500"}, {"45.500"}, {"568.75"}},
+        {12.5, 45.5, L"D81", {"12.500"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        JnDbExtCatalogsManager::instance().objects().clear();
+        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+        ASSERT_NE(cached, nullptr);
+        JnDbExtCatalogData m;
+        m.setName(L"Innenputz");
+        m.setQuantity(c.quantity);
+        m.setQuantityUnit(L"m2");
+        m.setPrice(c.price);
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+        key.setCode(L"023.001");
+        m.setMatId(key);
+        QzArray<int> plies;
+        plies.Add(0);
+        m.getPlies().setPlies(plies);
+        (void)cached->addMaterial(m, KvDbObjectId());
+        QzQntWallData wall = wallRecord({1}, 12.5, 3);
+        wall.objectId = id;
+        QzArray<QzQntEntityData> walls;
+        walls.Add(wallEntity(wall, L"Aussenwand"));
+        auto w = writer(xmlSettings(c.phase));
+        GaebXmlDoc doc(writeBill(*w, walls, c.phase == CString(L"D81") ? L"C:\\g2k\\cat.x81" : L"C:\\g2k\\cat.x82"));
+        // The whole wall's positions follow its sub-area, labelled with 5242.
+        const std::string positions = GaebXmlDoc::category("1/01/01/01/02");
+        EXPECT_EQ(doc.value(positions + "/g:LblTx/g:p/g:span"), utf8Text(5242) + "Aussenwand");
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:Qty"), c.qty);
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:UP"), c.up);
+        EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:IT"), c.it);
+    }
+}
+
+TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
+    QzQntWallData wall = wallRecord({1, 2}, 15, 3.0);
+    wall.innerReveals = 0.3;
+    wall.outerReveals = 0.2;
+    QzQntWallPlyData masonry = ply(L"Mauerwerk", 6, 0.175, 2.5, 15, 2.625);
+    masonry.innerReveal = 0.3;
+    QzQntWallPlyData plaster = ply(L"Putz", 6, 0.025, 2.5, 15, 0.375);
+    plaster.outerReveal = 0.2;
+    wall.plies.Add(masonry);
+    wall.plies.Add(plaster);
+    QzQntEntityData e = wallEntity(wall, L"Aussenwand");
+    QzQntDoorData door;
+    door.mainIds.Add(11);
+    door.mainIds.Add(12);
+    door.width = 1.01;
+    door.height = 2.01;
+    door.plyAreas.Add(2.0301);
+    door.plyAreas.Add(2.0301);
+    door.plyVolumes.Add(0.3552675);
+    door.plyVolumes.Add(0.0507525);
+    QzQntSubAreaData doorPart;
+    doorPart.setSubEntity(1);
+    doorPart.setQuantities(&door);
+    e.addSubArea(doorPart);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, walls));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:span"), "Mauerwerk");
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:span"), "Putz");
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_GT(doc.nodes(GaebXmlDoc::category("1/01/01/03") + "/g:LblTx/g:p/g:br").size(), 0u);
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"6.000", "0.175", "2.500", "0.600", "0.000", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.010", "0.175", "2.010", "4.060", "0.711", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"0.600", "0.000", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"6.000", "0.025", "2.500", "0.000", "0.400", "30.000", "0.750", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"1.010", "0.025", "2.010", "4.060", "0.102", "2.000"}));
+    const Q whole({"0.600", "0.400", "30.000", "6.000", "2.000"});
+    EXPECT_EQ(doc.qty("1/01/01/03/01"), whole);
+    EXPECT_EQ(doc.qty("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
+    // The part's area item carries the deduction note as its detail text.
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
+              utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
+
+    // Row 0 with only the area bit: connected entries write area and pieces alone.
+    auto areaOnly = writer(xmlSettings(), 0x2000);
+    GaebXmlDoc few(writeBill(*areaOnly, walls));
+    EXPECT_EQ(few.qty("1/01/01/01/03"), Q({"30.000", "2.000"}));
+    EXPECT_EQ(few.qty("1/01/01/03/01"), Q({"30.000", "2.000"}));
+}
+
+TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
+    QzQntRoofData roof;
+    for (unsigned id : {1u, 2u, 3u}) roof.mainIds.Add(id);
+    roof.gableLength = 4;
+    roof.eaveLength = 10;
+    roof.ridgeLength = 5;
+    roof.exteriorSurface = 10;
+    roof.interiorSurface = 9;
+    roof.volume = 2;
+    roof.story = L"DG";
+    roof.styleName = L"Satteldach";
+    QzArray<QzQntEntityData> roofs;
+    roofs.Add(entity(6, roof, L"Dach"));
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, roofs));
+    const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), whole);
+    EXPECT_EQ(doc.qty("1/01/01/02"), whole);
+
+    // A mass-element roof: switched by row 14, no edge items, its edges still in the totals.
+    const KvDbObjectId mass = testkit::addEntity(db, new QelDbMassElem);
+    QzQntSubAreaData own;
+    QzDbObjectId massId;
+    massId.getId() = mass;
+    own.setEntityId(massId);
+    own.setSubEntity(9);
+    own.setName(L"Dachkoerper");
+    own.setQuantities(&roof);
+    QzQntEntityData composite = entity(6, roof, L"Dach");
+    composite.addSubArea(own);
+    roofs.RemoveAll();
+    roofs.Add(composite);
+    auto rows = writer(xmlSettings());
+    rows->bpRangeFlags1[12] = 0x40;  // the roof row: volume only (and the pieces)
+    GaebXmlDoc massDoc(writeBill(*rows, roofs));
+    EXPECT_EQ(massDoc.qty("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(massDoc.qty("1/01/01/02"), Q({"6.000", "3.000"})) << "the totals follow row 12";
+    rows->bpRangeFlags1[12] = 0xFFFFFFFFu;
+    GaebXmlDoc edges(writeBill(*rows, roofs));
+    EXPECT_EQ(edges.qty("1/01/01/02"), whole);
+
+    // A stair of 12 steps: the step count as pieces, unconverted.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);
+    QzQntStairData stair;
+    stair.mainIds.Add(5);
+    stair.steps = 12;
+    QzArray<QzQntEntityData> stairs;
+    stairs.Add(entity(23, stair, L"Treppe"));
+    auto s = writer(xmlSettings());
+    GaebXmlDoc stairDoc(writeBill(*s, stairs));
+    const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[4]";
+    EXPECT_EQ(stairDoc.value(steps + "/g:Qty"), "12.000");
+    EXPECT_EQ(stairDoc.value(steps + "/g:QU"), utf8Text(5332).substr(0, 4));
+}
+
+TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
+    QzQntDoorData door;
+    for (unsigned id : {1u, 2u, 3u}) door.mainIds.Add(id);
+    door.width = 1.01;
+    door.depth = 0.2;
+    door.height = 2.01;
+    door.circumference = 6.04;
+    door.area = 2.0301;
+    QzQntBeamData beam;
+    beam.mainIds.Add(9);
+    beam.width = 0.2;
+    beam.depth = 0.4;
+    beam.height = 5;
+    beam.area = 6;
+    beam.volume = 0.4;
+    QzQntSubAreaData beamOwn;
+    beamOwn.setSubEntity(6);
+    beamOwn.setQuantities(&beam);
+    QzQntEntityData beamEntity = entity(3, beam, L"Unterzug");
+    beamEntity.addSubArea(beamOwn);
+    QzQntBlockData blocks;
+    for (unsigned id : {21u, 22u, 23u, 24u}) blocks.mainIds.Add(id);
+    QzQntBreakThroughData opening;
+    opening.mainIds.Add(31);
+    opening.area = 0.5;
+    QzArray<QzQntEntityData> parts;
+    parts.Add(entity(10, door, L"Tuer"));
+    parts.Add(beamEntity);
+    parts.Add(entity(24, opening, L"Neu"));
+    parts.Add(entity(25, opening, L"Zu"));
+    auto w = writer(xmlSettings());
+    w->bpRangeFlags1[21] = 0x2000;  // closed breakthroughs: area (and pieces) only
+    GaebXmlDoc doc(writeBill(*w, parts));
+    // Kinds in table order: beams 1, doors 2, new 3, closed 4.
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.200", "0.400", "0.000", "5.000", "0.000", "0.000", "0.000", "0.000",
+                                           "6.000", "0.400", "1.000"}));
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01/01") + "//g:CompleteText").size(), 1u)
+        << "only the girthed area carries the long text";
+    const Q beamTotals({"0.000", "0.000", "0.000", "0.000", "6.000", "0.400", "1.000"});
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), beamTotals);
+    EXPECT_EQ(doc.qty("1/01/01/02"), beamTotals) << "only the totals sub-area adds to the style";
+    EXPECT_EQ(doc.qty("2/01/01/01/01"), Q({"1.010", "0.200", "2.010", "0.000", "18.120", "6.090", "3.000"}));
+    EXPECT_EQ(doc.qty("2/01/01/02"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
+    EXPECT_EQ(doc.qty("3/01/01/01/01"), Q({"0.000", "0.000", "0.000", "0.000", "0.500", "0.000", "1.000"}));
+    EXPECT_EQ(doc.qty("4/01/01/01/01"), Q({"0.500", "1.000"})) << "closed breakthroughs follow their own row";
+    // A block record for 4 objects: one item.
+    GaebXmlOpenWriter blockWriter;
+    blockWriter.settings = xmlSettings();
+    blockWriter.mode = 2;
+    ASSERT_TRUE(blockWriter.beginDocument(L"C:\\g2k\\block.x81"));
+    blockWriter.writeHeader();
+    blockWriter.openSection(1, 1, L"Bloecke", CString(), true);
+    QzQntSubAreaData blockPart;
+    blockPart.setQuantities(&blocks);
+    blockWriter.writeBlockItems(blockPart);
+    blockWriter.closeSection(1, true);
+    blockWriter.writeClosing();
+    blockWriter.endDocument(L"C:\\g2k\\block.x81", true);
+    checkFile(native(L"C:\\g2k\\block.x81"));
+    EXPECT_EQ(GaebXmlDoc(native(L"C:\\g2k\\block.x81")).qty("1"), Q({"4.000"}));
+}
+
+// The totals of every level equal the sums of what feeds them: style totals the whole
+// walls (or every material category of the doors), story totals the style totals, kind
+// totals the story totals.
+TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
+    QzArray<QzQntEntityData> parts;
+    const struct {
+        const wchar_t *story, *style;
+        double area;
+    } walls[] = {{L"EG", L"Beton", 10}, {L"EG", L"Ziegel", 7.6}, {L"OG", L"Beton", 4.4}, {L"eg", L"beton", 1.2}};
+    unsigned id = 1;
+    for (const auto& w : walls) {
+        QzQntWallData record = wallRecord({id++}, w.area, w.area / 4);
+        record.story = w.story;
+        record.styleName = w.style;
+        record.plies.Add(ply(L"Kern", 4, 0.25, 2.5, w.area, w.area / 4));
+        parts.Add(wallEntity(record, L"Wand"));
+    }
+    for (int d = 0; d < 3; ++d) {
+        QzQntDoorData door;
+        door.mainIds.Add(id++);
+        if (d == 2) door.mainIds.Add(id++);
+        door.area = 2 + d;
+        door.circumference = 6 + d;
+        door.story = d == 1 ? L"OG" : L"EG";
+        door.styleName = L"Holz";
+        parts.Add(entity(10, door, L"Tuer"));
+    }
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, parts));
+    // Items by outline text: a totals category holds the summed quantities of its feeders
+    // (dimension items of the feeders have no totals item).
+    using Items = std::map<std::string, double>;
+    auto itemsOf = [&](xmlNodePtr category) {
+        Items out;
+        for (xmlNodePtr item : doc.nodes("g:BoQBody/g:Itemlist/g:Item", category))
+            out[doc.values(".//g:TextOutlTxt/g:p/g:span", item)[0]] += std::stod(doc.values("g:Qty", item)[0]);
+        return out;
+    };
+    auto expectSum = [](const Items& total, const std::vector<Items>& fed, const char* level) {
+        for (const auto& entry : total) {
+            double sum = 0;
+            for (const Items& f : fed) sum += f.count(entry.first) ? f.at(entry.first) : 0.0;
+            EXPECT_NEAR(entry.second, sum, 1e-9) << level << " " << entry.first;
+        }
+    };
+    int checked = 0;
+    for (xmlNodePtr kind : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQBody/g:BoQCtgy")) {
+        const std::vector<xmlNodePtr> stories = doc.nodes("g:BoQBody/g:BoQCtgy", kind);
+        ASSERT_GE(stories.size(), 2u);
+        std::vector<Items> storyTotals;
+        for (size_t s = 0; s + 1 < stories.size(); ++s) {
+            const std::vector<xmlNodePtr> styles = doc.nodes("g:BoQBody/g:BoQCtgy", stories[s]);
+            std::vector<Items> styleTotals;
+            for (size_t t = 0; t + 1 < styles.size(); ++t) {
+                const std::vector<xmlNodePtr> elements = doc.nodes("g:BoQBody/g:BoQCtgy", styles[t]);
+                std::vector<Items> fed;
+                for (size_t e = 0; e + 1 < elements.size(); ++e) {
+                    // Walls feed their totals through the whole-wall category alone.
+                    const bool wholeElement = !doc.nodes("g:LblTx/g:p/g:br", elements[e]).empty();
+                    for (xmlNodePtr material : doc.nodes("g:BoQBody/g:BoQCtgy", elements[e]))
+                        if (wholeElement || GaebXmlDoc::attribute(kind, "RNoPart") == "2") fed.push_back(itemsOf(material));
+                }
+                styleTotals.push_back(itemsOf(elements.back()));
+                expectSum(styleTotals.back(), fed, "style");
+                ++checked;
+            }
+            storyTotals.push_back(itemsOf(styles.back()));
+            expectSum(storyTotals.back(), styleTotals, "story");
+        }
+        expectSum(itemsOf(stories.back()), storyTotals, "kind");
+        EXPECT_FALSE(itemsOf(stories.back()).empty());
+    }
+    EXPECT_EQ(checked, 5) << "EG and eg, Beton and beton are one group each";
+}
+
+class GaebXmlRoomBillTest : public GaebXmlWriterTest {
+protected:
+    // The room bill of the 4 x 5 m room (number 0.01) into C:\g2k\rooms.x81.
+    std::string writeRooms(unsigned short flags, const wchar_t* description = L"Bad|WC", bool furnishing = false) {
+        const KvDbObjectId id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        GaebRoomAreas areas;
+        areas.names.push_back({id, L"0.01", description});
+        GaebAreasScope scope(true, &areas);
+        JnDbQntRoomCalculationData calculation = roomCalculation({id});
+        if (furnishing) {
+            QzQntBlockData chairs;
+            for (unsigned c : {41u, 42u, 43u}) chairs.mainIds.Add(c);
+            chairs.styleName = L"Stuhl";
+            QzQntRoomData room = calculation.rooms()[0];
+            room.faces.Add(part(5, chairs, L"Stuehle"));
+            calculation.setRoomAt(0, room);
+        }
+        auto w = writer(xmlSettings());
+        w->mode = 3;
+        w->roomRangeFlags = flags;
+        w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
+        mSuccess = w->success;
+        if (mSuccess) checkFile(native(L"C:\\g2k\\rooms.x81"));
+        return native(L"C:\\g2k\\rooms.x81");
+    }
+    bool mSuccess = false;
+};
+
+TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
+    GaebXmlDoc doc(writeRooms(0x1F, L"Bad|WC", true));
+    ASSERT_TRUE(mSuccess);
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:LblBoQ"), utf8Text(5245));
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), utf8Text(5327));
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01") + "/g:LblTx/g:p/g:span"),
+              Q({"0.01", "", utf8Text(5019) + ": Bad WC"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200", "1.000"})) << "the floor's threshold";
+    EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/08/01"), Q({"3.000"})) << "three chairs, one item";
+    const Q furnishing = doc.values(GaebXmlDoc::category("1/01/01/08/01") + "/g:LblTx/g:p/g:span");
+    EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), utf8Text(5020) + ": Stuhl"), furnishing.end())
+        << "a furnishing object is named by its style";
+    const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
+    EXPECT_EQ(doc.qty("1/01/01/09"), totals);
+    EXPECT_EQ(doc.qty("1/01/02"), totals);
+    EXPECT_EQ(doc.qty("1/02"), totals);
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), utf8Text(5262) + utf8Text(5254));
+
+    GaebXmlDoc plain(writeRooms(0x1F));
+    EXPECT_EQ(plain.qty("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    // No room part switched on: no file.
+    (void)::DeleteFileW(L"C:\\g2k\\rooms.x81");
+    writeRooms(0);
+    EXPECT_FALSE(mSuccess);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\rooms.x81"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
+    GaebRoomAreas areas;
+    const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(xmlSettings(L"D82"));
+    w->mode = 3;
+    w->roomRangeFlags = 0x1F;
+    w->writeRooms(calculation, L"C:\\g2k\\groups.x82");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\groups.x82"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\groups.x82"));
+    auto label = [&](const std::string& path) { return doc.value(GaebXmlDoc::category(path) + "/g:LblTx/g:p/g:span"); };
+    EXPECT_EQ(label("1/01"), "G2");
+    EXPECT_EQ(label("1/01/01"), "B");
+    EXPECT_EQ(label("1/01/02"), "C");
+    EXPECT_EQ(label("1/02"), "G1");
+    EXPECT_EQ(label("1/02/01"), "A");
+    EXPECT_EQ(label("1/02/02"), "B");
+    EXPECT_EQ(label("1/03"), utf8Text(5327));
+    EXPECT_EQ(label("1/03/01"), "D");
+    EXPECT_EQ(doc.qty("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+}
+
+TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wallRecord({1}, 10, 2)));
+    auto w = writer(xmlSettings());
+    // A bill of kind-15 entities only has no items: no file, not written.
+    QzQntPLineData plain;
+    QzArray<QzQntEntityData> empty;
+    empty.Add(entity(15, plain));
+    writeBill(*w, empty, L"C:\\g2k\\none.x81");
+    EXPECT_FALSE(w->written);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\none.x81"), INVALID_FILE_ATTRIBUTES);
+    // One missing folder level is created; under a missing parent nothing is written.
+    writeBill(*w, walls, L"C:\\g2k\\new\\bill.x81");
+    EXPECT_TRUE(w->written);
+    writeBill(*w, walls, L"C:\\g2k\\a\\b\\bill.x81");
+    EXPECT_FALSE(w->success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\a"), INVALID_FILE_ATTRIBUTES);
+
+    // A read-only target and a file held against writing: not written, the old file kept.
+    for (const bool held : {false, true}) {
+        const std::string target = native(L"C:\\g2k\\old.x81");
+        {
+            std::ofstream(target) << "old";
+        }
+        uint64_t token = 0;
+        DWORD error = 0;
+        int fd = -1;
+        if (held) fd = kvwin::openShared(target, O_RDONLY, true, false, FILE_SHARE_READ, token, error);
+        else ::chmod(target.c_str(), 0444);
+        writeBill(*w, walls, L"C:\\g2k\\old.x81");
+        EXPECT_FALSE(w->success) << held;
+        EXPECT_LT(w->lastResult, 0) << held;
+        if (fd >= 0) {
+            kvwin::shareClose(token);
+            ::close(fd);
+        }
+        ::chmod(target.c_str(), 0644);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old") << held;
+    }
+
+    // A path longer than 510 characters and a mode other than 2 or 3 are refused.
+    CString longPath = L"C:\\g2k\\";
+    while (longPath.GetLength() < 507) longPath += L"x";
+    longPath += L".x81";
+    writeBill(*w, walls, longPath.GetString());
+    EXPECT_FALSE(w->success);
+    w->mode = 7;
+    writeBill(*w, walls, L"C:\\g2k\\mode.x81");
+    EXPECT_FALSE(w->success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\mode.x81"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
+    QzArray<QzQntEntityData> parts;
+    // Kinds that need a first sub-area, without one.
+    QzQntWallData wall = wallRecord({1}, 10, 2);
+    QzQntSlabData slab;
+    slab.mainIds.Add(2);
+    QzQntRoofSlabData roofSlab;
+    roofSlab.mainIds.Add(3);
+    QzQntRoofData roof;
+    roof.mainIds.Add(4);
+    QzQntColumnData column;
+    column.mainIds.Add(5);
+    QzQntBeamData beam;
+    beam.mainIds.Add(6);
+    parts.Add(entity(1, wall, L"Wand \x0001\x0007 \x00e4"));
+    parts.Add(entity(4, slab));
+    parts.Add(entity(21, roofSlab));
+    parts.Add(entity(6, roof));
+    parts.Add(entity(2, column));
+    parts.Add(entity(3, beam));
+    // A wall whose part has the wrong class, and a slab part naming no slab layer.
+    QzQntWallData host = wallRecord({7}, 10, 2);
+    host.plies.Add(ply(L"Kern", 4, 0.24, 2.5, 10, 2));
+    QzQntEntityData e = wallEntity(host, L"Wand B");
+    QzQntSubAreaData wrong;
+    wrong.setSubEntity(5);
+    wrong.setQuantities(&roof);
+    e.addSubArea(wrong);
+    QzQntSlabData meeting;
+    meeting.mainIds.Add(8);
+    meeting.wallPlys.index = -1;
+    QzQntSlabPlyWallPlyData inWall;
+    inWall.length = 4;
+    inWall.width = 0.2;
+    meeting.wallPlys.plies.Add(inWall);
+    QzQntSubAreaData slabPart;
+    slabPart.setSubEntity(8);
+    slabPart.setQuantities(&meeting);
+    e.addSubArea(slabPart);
+    parts.Add(e);
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, parts));
+    ASSERT_TRUE(w->success);
+    EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:span"), "Wand  \xc3\xa4")
+        << "control characters left out";
+    // Wall B, layer 0: its ply part, the part of the wrong class (no item), the slab part
+    // with height 0.
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q());
+    EXPECT_EQ(doc.qty("1/01/01/02/03"), Q({"4.000", "0.200", "0.000", "0.000", "0.000", "1.000"}));
+    // Without sub-areas, layered elements start from a new one that the layer filter
+    // selects nowhere (only their totals write); columns, beams and roofs write their own.
+    for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;
+    for (const char* path : {"2/01/01/02", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
+        EXPECT_FALSE(doc.qty(path).empty()) << path;
+}
+
+} // namespace
