@@ -40,27 +40,13 @@ void JnUiBPQOutput::buildTables() {
 void JnUiBPQOutput::writeTemplateOutput(IDispatch*, QzUiTTable*) {}
 
 // Each writer stands for one element type and so for one record type code.
-void JnUiBPQOutput::writeWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeWallSheet", 1, n, c); }
-void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeWindowSheet", 9, n, c);
-}
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeOpeningSheet", 11, n, c);
-}
-void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
-void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeStairSheet", 23, n, c);
 }
 void JnUiBPQOutput::writeRailingSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeRailingSheet", 22, n, c);
 }
 void JnUiBPQOutput::writeRoofSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeRoofSheet", 6, n, c); }
-void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeRoofSlabSheet", 21, n, c);
-}
-void JnUiBPQOutput::writeSolidSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeSolidSheet", 8, n, c);
-}
 void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeMultiViewBlockSheet", 12, n, c);
 }
@@ -69,7 +55,4 @@ void JnUiBPQOutput::writeBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
 }
 void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
     prepare(L"writeElementSheet", 19, n, c);
-}
-void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeWindowAssemblySheet", 18, n, c);
 }
