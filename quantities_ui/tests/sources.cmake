@@ -37,3 +37,5 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
 # The building-part workbook output: sink, sheet scheme, door sheet.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartOutputTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)
+# The building-part sheet writers.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartWritersTests.cpp)

@@ -113,7 +113,12 @@ public:
     /// database after at least one character.
     static bool isWorkPositionKey(const CString& key);
     /// A value a writer's own leaf handling sets when the leaf gets no cell.
-    static _variant_t noCell() { return _variant_t(DISP_E_PARAMNOTFOUND, VT_ERROR); }
+    static _variant_t noCell() {
+        _variant_t v;
+        v.vt = VT_ERROR;
+        v.scode = DISP_E_PARAMNOTFOUND;
+        return v;
+    }
     static bool isNoCell(const VARIANT& value) { return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND; }
     /// A key that names a work-position price of a ply: "|" and text 1023 of
     /// the quantities database after at least one character.
