@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "BuildingPartTestSupport.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvbase/WinPath.h"
+#include "kvdb/KvDbEntities.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -326,6 +330,215 @@ TEST_F(SheetWritersTest, StairsAndSolids) {
     EXPECT_EQ(k(4, L"_Type"), std::wstring(uiText(8179).GetString()));
     EXPECT_FALSE(k.rows[4].framed);
     EXPECT_EQ(k(k.rows.size() - 1, L"_Volume"), dec(L"6"));
+}
+
+TEST(BuildingPartLines, SplitLines) {
+    const std::pair<const wchar_t*, std::vector<CString>> cases[] = {
+        {L"", {}},
+        {L"a\n", {L"a"}},
+        {L"a\n\nb", {L"a", L"", L"b"}},
+        {L"a\r\nb", {L"a\r", L"b"}},
+        {L"one", {L"one"}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(JnUiBPQOutput::splitLines(text), lines) << text;
+}
+
+TEST_F(SheetWritersTest, BlockRecordsSpreadTheirComponentsAndAttributesOverSubRows) {
+    const std::wstring heading = uiText(8286).GetString();
+    const std::wstring names = L"Rahmen\n" + heading + L"\nFlügel";
+    std::unique_ptr<QzAttrNode> tree(node(
+        L"_Blocks", _variant_t(L""),
+        {node(L"_Block", _variant_t(L"Tisch"),
+              {leaf(L"_Number", _variant_t(2L)), leaf(L"_DtlCompName", _variant_t(names.c_str())),
+               leaf(L"_DtlCompValue", _variant_t(L"Holz\nStahl")), leaf(L"_AttTag", _variant_t(L"A\nB\nC")),
+               leaf(L"_AttValue", _variant_t(L"1")), leaf(L"_WPTotalPerEnt", _variant_t(5.0))}),
+         node(L"_Block", _variant_t(L"Stuhl"),
+              {leaf(L"_Number", _variant_t(3L)), leaf(L"_DtlCompName", _variant_t(L"Sitz")),
+               leaf(L"_DtlCompValue", _variant_t(L"x\ny")), leaf(L"_AttTag", _variant_t(L"T\n"))})}));
+    output->writeBlockSheet(tree.get(), switches({L"_Block", L"_Number", L"_DtlCompName", L"_DtlCompValue",
+                                                  L"_AttTag", L"_AttValue", L"_WPTotalPerEnt"}));
+    const Sheet s(*output, 8018);
+    // Tisch with three component rows, then three attribute rows; Stuhl with one
+    // attribute row; the total.
+    ASSERT_EQ(s.rows.size(), 6u + 1u + 1u);
+    EXPECT_EQ(s(0, L"_Block"), L"Tisch");
+    EXPECT_EQ(s(0, L"_DtlCompName"), L"Rahmen");
+    EXPECT_EQ(s(0, L"_DtlCompValue"), L"Holz");
+    EXPECT_EQ(s(1, L"_DtlCompName"), heading);
+    EXPECT_TRUE(s.rows[1].bold) << "a heading line is bold";
+    EXPECT_EQ(s(1, L"_DtlCompValue"), L"Stahl") << "values fill the name rows line by line";
+    EXPECT_EQ(s(2, L"_DtlCompName"), L"Flügel");
+    EXPECT_EQ(s(2, L"_DtlCompValue"), L"") << "the third name has no value";
+    EXPECT_EQ(s(3, L"_AttTag"), L"A");
+    EXPECT_EQ(s(3, L"_AttValue"), L"1");
+    EXPECT_EQ(s(4, L"_AttValue"), L" ");
+    EXPECT_EQ(s(5, L"_AttValue"), L" ");
+    EXPECT_EQ(s(6, L"_Block"), L"Stuhl");
+    EXPECT_EQ(s(6, L"_DtlCompName"), L"Sitz") << "a one-line name stays in the record row";
+    EXPECT_EQ(s(6, L"_DtlCompValue"), L"") << "value lines without name rows are passed over";
+    EXPECT_EQ(s(6, L"_AttTag"), L"T") << "a single attribute gets a sub-row, no empty one after the line feed";
+    EXPECT_EQ(s(7, L"_Block"), std::wstring(uiText(8162).GetString()));
+    EXPECT_EQ(s(7, L"_Number"), L"5");
+    EXPECT_EQ(s(7, L"_WPTotalPerEnt"), dec(L"5"));
+    EXPECT_TRUE(s.has(L"_FreeNotes"));
+    EXPECT_EQ(output->sheets().at(uiText(8018)).columnsToDelete.size(), 2u) << "_ID, _AttPrompt; no letter for the notes";
+}
+
+TEST_F(SheetWritersTest, DetailElementsInCodeOrderWithoutUnknownTypes) {
+    auto element = [](short code, long n, double length) {
+        return node(L"_Type", _variant_t(code), {leaf(L"_Number", _variant_t(n)), leaf(L"_Length", _variant_t(length))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(L"_Elements", _variant_t(L""),
+                                          {element(3, 1, 1.0), element(0, 2, 2.0), element(3, 3, 3.0),
+                                           element(1, 4, 4.0), element(6, 5, 5.0)}));
+    output->writeElementSheet(tree.get(), switches({L"_Type", L"_Number", L"_Length"}));
+    const Sheet s(*output, 8019);
+    ASSERT_EQ(s.rows.size(), 5u);
+    const unsigned labels[] = {8256, 8257, 8259, 8259};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(s(i, L"_Type"), std::wstring(uiText(labels[i]).GetString())) << i;
+    EXPECT_EQ(s(4, L"_Number"), L"10") << "code 6 left out";
+    EXPECT_EQ(s(4, L"_Length"), dec(L"10"));
+}
+
+TEST_F(SheetWritersTest, MultiViewBlocksByStoryWithAttributeRows) {
+    std::unique_ptr<QzAttrNode> tree(node(
+        L"_MVBlocks", _variant_t(L""),
+        {node(L"_Story", _variant_t(L"EG"),
+              {node(L"_MVBlock", _variant_t(L"Sofa"), {leaf(L"_Number", _variant_t(1L)),
+                                                       leaf(L"_AttTag", _variant_t(L"a\nb\nc")),
+                                                       leaf(L"_AttValue", _variant_t(L"1\n2"))}),
+               node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(2L))})}),
+         node(L"_Story", _variant_t(L"_Unconnected"), {node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(1L))})})}));
+    output->writeMultiViewBlockSheet(tree.get(), switches({L"_Story", L"_MVBlock", L"_Number", L"_AttTag", L"_AttValue"}));
+    const Sheet s(*output, 8017);
+    const std::wstring unconnected = uiText(JnDbAreaStoryManager::instance().getUseVmrStory() ? 8191 : 8279).GetString();
+    // EG+Bett, Sofa+a, b, c, EG total, unconnected+Bett, its total, sheet total
+    ASSERT_EQ(s.rows.size(), 8u);
+    EXPECT_EQ(s(0, L"_MVBlock"), L"Bett");
+    EXPECT_FALSE(s.rows[1].framed) << "record rows are not framed";
+    EXPECT_EQ(s(3, L"_AttValue"), L" ");
+    EXPECT_EQ(s(4, L"_Story"), L"EG" + std::wstring(uiText(8165).GetString()));
+    EXPECT_TRUE(s.rows[4].framed);
+    EXPECT_EQ(s(4, L"_Number"), L"3");
+    EXPECT_EQ(s(5, L"_Story"), unconnected);
+    EXPECT_EQ(s(7, L"_Number"), L"4");
+    EXPECT_FALSE(s.rows[7].framed);
+}
+
+TEST_F(SheetWritersTest, OpeningsGroupByShapeTextAndDecorateWithTheService) {
+    auto opening = [](short shape, short recess, KvDbObjectId id = KvDbObjectId()) {
+        auto* n = new QzAttrNode();
+        n->set(L"_Shape", _variant_t(shape), QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()));
+        n->addChild(leaf(L"_Number", _variant_t(1L)));
+        n->addChild(leaf(L"_RecessType", _variant_t(recess)));
+        n->addChild(leaf(L"_Area", _variant_t(1.0)));
+        return n;
+    };
+    const JnUiRangeInfoList columns = switches({L"_Story", L"_Shape", L"_Number", L"_RecessType", L"_Area"});
+    {
+        std::unique_ptr<QzAttrNode> tree(node(L"_Openings", _variant_t(L""),
+                                              {node(L"_Story", _variant_t(L"EG"), {opening(2, 2), opening(10, 3),
+                                                                                   opening(1, -1), opening(0, 1)})}));
+        output->writeOpeningSheet(tree.get(), columns);
+        const Sheet s(*output, 8007);
+        const unsigned order[] = {8194, 8195, 8204, 8196};  // codes 0, 1, 10, 2
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(s(2 * i, L"_Shape"), std::wstring(uiText(order[i]).GetString())) << i;
+            EXPECT_EQ(s(2 * i + 1, L"_Shape"), std::wstring(uiText(8170).GetString())) << i;
+            EXPECT_FALSE(s.rows[2 * i].framed);
+        }
+        EXPECT_EQ(s(0, L"_RecessType"), std::wstring(uiText(8210).GetString()));
+        EXPECT_EQ(s(2, L"_RecessType"), L"");
+        EXPECT_EQ(s(4, L"_RecessType"), L"???");
+        EXPECT_EQ(s(6, L"_RecessType"), L"???");
+    }
+    // With the service: prefix or suffix by the state's flag, the reuse mark last.
+    const KvDbObjectId existing = testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId demolished = testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[existing] = 1;
+    refurbish.states[demolished] = 0;
+    refurbish.reused.insert(demolished);
+    refurbish.labels.prefixFirst[0] = true;  // existing: prefix
+    refurbish.labels.prefix[0] = L"B-";
+    refurbish.labels.suffix[0] = L"-unused";
+    refurbish.labels.prefix[1] = L"unused-";
+    refurbish.labels.suffix[1] = L" (A)";
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    std::unique_ptr<QzAttrNode> tree(node(L"_Openings", _variant_t(L""),
+                                          {node(L"_Story", _variant_t(L"EG"),
+                                                {opening(0, 0, existing), opening(0, 0, demolished)})}));
+    output->writeOpeningSheet(tree.get(), switches({L"_Story", L"_Shape", L"_Number", L"_RefurbishState"}));
+    const Sheet s(*output, 8007);
+    const std::wstring rectangle = uiText(8194).GetString();
+    const std::wstring mark = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 8252).GetString();
+    EXPECT_TRUE(s.has(L"_RefurbishState")) << "with the service the column is there";
+    EXPECT_EQ(s(0, L"_Shape"), L"B-" + rectangle) << "the first opening opens its group whatever its decoration";
+    EXPECT_EQ(s(1, L"_Shape"), std::wstring(uiText(8170).GetString()));
+    EXPECT_EQ(s(2, L"_Shape"), rectangle + L" (A)" + mark);
+}
+
+TEST_F(SheetWritersTest, RailingStoryTotalsAreComplexButTheLast) {
+    auto railing = [](const wchar_t* style) {
+        return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(1L)), leaf(L"_Area", _variant_t(2.0))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(L"_Railings", _variant_t(L""),
+                                          {node(L"_Story", _variant_t(L"EG"), {railing(L"G")}),
+                                           node(L"_Story", _variant_t(L"OG"), {railing(L"G")}),
+                                           node(L"_Story", _variant_t(L"DG"), {railing(L"G")})}));
+    output->writeRailingSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Area"}));
+    const Sheet s(*output, 8020);
+    // per story: railing, style total, story total; then the sheet total
+    ASSERT_EQ(s.rows.size(), 10u);
+    EXPECT_EQ(s(1, L"_Style"), std::wstring(uiText(8275).GetString()));
+    for (size_t i : {2u, 5u}) {
+        EXPECT_TRUE(s.rows[i].framed) << i;
+        EXPECT_FALSE(s.rows[i].bold) << "a plain complex row " << i;
+    }
+    EXPECT_TRUE(s.rows[8].framed && s.rows[8].bold) << "the last story total is a footnote row";
+    EXPECT_TRUE(s.rows[9].framed) << "the railing sheet's total is framed";
+    EXPECT_EQ(s(9, L"_Number"), L"3");
+    EXPECT_EQ(s(9, L"_Area"), dec(L"6"));
+}
+
+TEST_F(SheetWritersTest, RoofsShowGeometryInTheirFirstSubAreaAndNoEdgesForShapes6And10) {
+    auto roof = [](short shape, std::initializer_list<QzAttrLeaf*> subAreas) {
+        auto* n = node(L"_Shape", _variant_t(shape), {leaf(L"_WPTotalPerEnt", _variant_t(10.0))});
+        for (QzAttrLeaf* sa : subAreas) n->addChild(sa);
+        return n;
+    };
+    auto sa = [](bool subtract, double eave, double angle, double surface) {
+        return node(L"_SubArea", _variant_t(L"F"),
+                    {leaf(L"_Operator", _variant_t(subtract)), leaf(L"_Angle", _variant_t(angle)),
+                     leaf(L"_EaveLength", _variant_t(eave)), leaf(L"_Extension", _variant_t(0.5)),
+                     leaf(L"_ExteriorSurface", _variant_t(surface))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(L"_Roofs", _variant_t(L""),
+                                          {roof(6, {sa(false, 4.0, 30.0, 20.0)}),
+                                           roof(2, {sa(false, 10.0, 45.0, 50.0), sa(true, 3.0, 45.0, 5.0)})}));
+    output->writeRoofSheet(tree.get(), switches({L"_Shape", L"_Operator", L"_Angle", L"_Extension", L"_EaveLength",
+                                                 L"_ExteriorSurface", L"_WPTotalPerEnt"}));
+    const Sheet s(*output, 8015);
+    // roof 2 + its first sub-area, the second, group total, roof 6, group total, all shapes
+    ASSERT_EQ(s.rows.size(), 6u);
+    EXPECT_EQ(s(0, L"_Shape"), std::wstring(uiText(8216).GetString())) << "sorted by shape code";
+    EXPECT_TRUE(s.rows[0].framed);
+    EXPECT_EQ(s(0, L"_EaveLength"), dec(L"10"));
+    EXPECT_EQ(s(1, L"_Operator"), L"-");
+    EXPECT_EQ(s(1, L"_ExteriorSurface"), dec(L"-5"));
+    for (const wchar_t* key : {L"_Angle", L"_Extension", L"_EaveLength"}) EXPECT_EQ(s(1, key), L"---") << key;
+    EXPECT_EQ(s(2, L"_Shape"), std::wstring(uiText(8173).GetString()));
+    EXPECT_EQ(s(2, L"_EaveLength"), dec(L"10"));
+    EXPECT_EQ(s(2, L"_ExteriorSurface"), dec(L"45"));
+    EXPECT_EQ(s(3, L"_EaveLength"), L"---");
+    EXPECT_EQ(s(3, L"_Extension"), L"---");
+    EXPECT_EQ(s(3, L"_Angle"), dec(L"30"));
+    EXPECT_EQ(s(4, L"_EaveLength"), L"") << "a group of shape 6 has no edge-length cells";
+    EXPECT_EQ(s(5, L"_Shape"), std::wstring(uiText(8174).GetString()));
+    EXPECT_TRUE(s.rows[5].framed);
+    EXPECT_EQ(s(5, L"_EaveLength"), dec(L"10"));
+    EXPECT_EQ(s(5, L"_ExteriorSurface"), dec(L"65"));
+    EXPECT_EQ(s(5, L"_WPTotalPerEnt"), dec(L"20"));
 }
 
 } // namespace

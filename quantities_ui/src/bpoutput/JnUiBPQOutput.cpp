@@ -40,19 +40,3 @@ void JnUiBPQOutput::buildTables() {
 void JnUiBPQOutput::writeTemplateOutput(IDispatch*, QzUiTTable*) {}
 
 // Each writer stands for one element type and so for one record type code.
-void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeOpeningSheet", 11, n, c);
-}
-void JnUiBPQOutput::writeRailingSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeRailingSheet", 22, n, c);
-}
-void JnUiBPQOutput::writeRoofSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeRoofSheet", 6, n, c); }
-void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeMultiViewBlockSheet", 12, n, c);
-}
-void JnUiBPQOutput::writeBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeBlockSheet", 13, n, c);
-}
-void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeElementSheet", 19, n, c);
-}

@@ -8,6 +8,9 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "kvcom/oleauto.h"
 
+// A text of the plug-in's resource module.
+inline CString bpqText(unsigned id) { return JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesUi", id); }
+
 // The text of a value by the automation coercion; a value without a text form
 // raises the conversion error.
 inline CString bpqValueText(const VARIANT& value) {
@@ -92,4 +95,22 @@ private:
     QzUiTComplexRow& mRecord;
     std::vector<QzUiTSimpleRow*> mComponents;
     std::vector<QzUiTSimpleRow*> mAttributes;
+};
+
+class ZevaIfRefurbish;
+
+/// How the refurbishment service decorates a group label: the prefix or the
+/// suffix of the object's state, then the reuse mark of a flagged object.
+/// Without the service nothing changes.
+class BpqRefurbishDecoration {
+public:
+    explicit BpqRefurbishDecoration(ZevaIfRefurbish* service);
+    CString apply(const CString& name, const KvDbObjectId& id) const;
+    bool active() const { return mService != nullptr; }
+
+private:
+    ZevaIfRefurbish* mService;
+    bool mPrefixFirst[3] = {false, false, false};  ///< existing, demolition, new
+    CString mPrefix[3], mSuffix[3];
+    CString mReusedMark;
 };

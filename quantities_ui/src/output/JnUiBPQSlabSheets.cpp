@@ -9,8 +9,6 @@
 
 namespace {
 
-CString slabText(unsigned id) { return JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesUi", id); }
-
 // The signed value of a surface or volume of a sub-area.
 double signedAmount(BpqSubAreaLeaf& leaf) {
     double v = bpqDouble(leaf.value);
@@ -33,14 +31,14 @@ bool measured(BpqSubAreaLeaf& leaf) {
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeSlabSheet", 4, node, switches);
     const ColumnList columns = {
-        {L"_Story", slabText(8100)},         {L"_Style", slabText(8148)},          {L"_Number", slabText(8102)},
-        {L"_Description", slabText(8103)},   {L"_Ply", slabText(8118)},            {L"_Material", slabText(8117)},
-        {L"_ID", slabText(8104)},            {L"_RefurbishState", slabText(8293)}, {L"_SubArea", slabText(8105)},
-        {L"_Operator", slabText(8106)},      {L"_Notes", slabText(8107)},          {L"_Thickness", slabText(8132)},
-        {L"_Surface", slabText(8125)},       {L"_VOBSurface", slabText(8149)},     {L"_Volume", slabText(8113)},
-        {L"_VOBVolume", slabText(8114)},     {L"_SideArea", slabText(8150)},       {L"_Circumference", slabText(8147)},
-        {L"_WPTotalPerPlies", slabText(8190)}, {L"_WPTotalPerEnt", slabText(8296)},
-        {L"_TotalPriceCumulated", slabText(8297)}};
+        {L"_Story", bpqText(8100)},         {L"_Style", bpqText(8148)},          {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)},   {L"_Ply", bpqText(8118)},            {L"_Material", bpqText(8117)},
+        {L"_ID", bpqText(8104)},            {L"_RefurbishState", bpqText(8293)}, {L"_SubArea", bpqText(8105)},
+        {L"_Operator", bpqText(8106)},      {L"_Notes", bpqText(8107)},          {L"_Thickness", bpqText(8132)},
+        {L"_Surface", bpqText(8125)},       {L"_VOBSurface", bpqText(8149)},     {L"_Volume", bpqText(8113)},
+        {L"_VOBVolume", bpqText(8114)},     {L"_SideArea", bpqText(8150)},       {L"_Circumference", bpqText(8147)},
+        {L"_WPTotalPerPlies", bpqText(8190)}, {L"_WPTotalPerEnt", bpqText(8296)},
+        {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8013, 8056, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -50,10 +48,10 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     for (const wchar_t* key : {L"_Surface", L"_SideArea"}) table->setColumnPrecision(key, areaPrecision());
     table->setColumnPrecision(L"_Volume", volumePrecision());
 
-    const CString yes = slabText(8192);
-    const CString no = slabText(8193);
+    const CString yes = bpqText(8192);
+    const CString no = bpqText(8193);
     BpqPlyScheme scheme;
-    scheme.totalStyleText = slabText(8168);
+    scheme.totalStyleText = bpqText(8168);
     scheme.sumKeys[0] = L"_Surface";
     scheme.sumKeys[1] = L"_Volume";
     scheme.sumKeys[2] = L"_SideArea";
@@ -94,15 +92,15 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
 void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeRoofSlabSheet", 21, node, switches);
     const ColumnList columns = {
-        {L"_Story", slabText(8100)},          {L"_Style", slabText(8294)},          {L"_Number", slabText(8102)},
-        {L"_Description", slabText(8103)},    {L"_Angle", slabText(8127)},          {L"_Elevation", slabText(8128)},
-        {L"_RidgeHeight", slabText(8129)},    {L"_Extension", slabText(8130)},      {L"_Ply", slabText(8118)},
-        {L"_Material", slabText(8117)},       {L"_ID", slabText(8104)},             {L"_SubArea", slabText(8105)},
-        {L"_Operator", slabText(8106)},       {L"_RefurbishState", slabText(8293)}, {L"_Notes", slabText(8107)},
-        {L"_Thickness", slabText(8132)},      {L"_Surface", slabText(8125)},        {L"_ExteriorSurface", slabText(8137)},
-        {L"_InteriorSurface", slabText(8138)}, {L"_Volume", slabText(8113)},        {L"_SideArea", slabText(8150)},
-        {L"_Circumference", slabText(8147)},  {L"_WPTotalPerPlies", slabText(8190)}, {L"_WPTotalPerEnt", slabText(8296)},
-        {L"_TotalPriceCumulated", slabText(8297)}};
+        {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8294)},          {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)},    {L"_Angle", bpqText(8127)},          {L"_Elevation", bpqText(8128)},
+        {L"_RidgeHeight", bpqText(8129)},    {L"_Extension", bpqText(8130)},      {L"_Ply", bpqText(8118)},
+        {L"_Material", bpqText(8117)},       {L"_ID", bpqText(8104)},             {L"_SubArea", bpqText(8105)},
+        {L"_Operator", bpqText(8106)},       {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},
+        {L"_Thickness", bpqText(8132)},      {L"_Surface", bpqText(8125)},        {L"_ExteriorSurface", bpqText(8137)},
+        {L"_InteriorSurface", bpqText(8138)}, {L"_Volume", bpqText(8113)},        {L"_SideArea", bpqText(8150)},
+        {L"_Circumference", bpqText(8147)},  {L"_WPTotalPerPlies", bpqText(8190)}, {L"_WPTotalPerEnt", bpqText(8296)},
+        {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8022, 8072, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -114,7 +112,7 @@ void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* node, const JnUiRangeInfoList
     table->setColumnPrecision(L"_Volume", volumePrecision());
 
     BpqPlyScheme scheme;
-    scheme.totalStyleText = slabText(8295);
+    scheme.totalStyleText = bpqText(8295);
     const wchar_t* const keys[7] = {L"_Surface",         L"_Volume",          L"_SideArea",       L"_Circumference",
                                     L"_ExteriorSurface", L"_InteriorSurface", L"_WPTotalPerPlies"};
     for (int i = 0; i < 7; ++i) scheme.sumKeys[i] = keys[i];

@@ -5,21 +5,15 @@
 #include "JnUiBPQRows.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
-namespace {
-
-CString sheetText(unsigned id) { return JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesUi", id); }
-
-} // namespace
-
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeStairSheet", 23, node, switches);
     const ColumnList columns = {
-        {L"_Story", sheetText(8100)},       {L"_Style", sheetText(8101)},          {L"_Number", sheetText(8102)},
-        {L"_Description", sheetText(8103)}, {L"_Material", sheetText(8117)},       {L"_ID", sheetText(8104)},
-        {L"_RefurbishState", sheetText(8293)}, {L"_Notes", sheetText(8107)},       {L"_Steps", sheetText(8271)},
-        {L"_RiserHeight", sheetText(8272)}, {L"_TreadDepth", sheetText(8273)},     {L"_Height", sheetText(8110)},
-        {L"_Width", sheetText(8108)},       {L"_Length", sheetText(8109)},         {L"_Area", sheetText(8111)},
-        {L"_WPTotalPerEnt", sheetText(8296)}};
+        {L"_Story", bpqText(8100)},       {L"_Style", bpqText(8101)},          {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)}, {L"_Material", bpqText(8117)},       {L"_ID", bpqText(8104)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},       {L"_Steps", bpqText(8271)},
+        {L"_RiserHeight", bpqText(8272)}, {L"_TreadDepth", bpqText(8273)},     {L"_Height", bpqText(8110)},
+        {L"_Width", bpqText(8108)},       {L"_Length", bpqText(8109)},         {L"_Area", bpqText(8111)},
+        {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8021, 8067, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -27,7 +21,7 @@ void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& s
         table->setColumnPrecision(key, lengthPrecision());
     table->setColumnPrecision(L"_Area", areaPrecision());
     JnUiBPQGrouping grouping;
-    grouping.styleTotalText = sheetText(8276);
+    grouping.styleTotalText = bpqText(8276);
     grouping.summedKeys = {L"_Area", L"_WPTotalPerEnt"};
     grouping.framedSheetTotal = true;
     writeGroupedRows(table, node, grouping);
@@ -36,12 +30,12 @@ void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& s
 void JnUiBPQOutput::writeSolidSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeSolidSheet", 8, node, switches);
     const ColumnList columns = {
-        {L"_Story", sheetText(8100)},    {L"_Style", sheetText(8101)},  {L"_Type", sheetText(8122)},
-        {L"_Number", sheetText(8102)},   {L"_Material", sheetText(8117)}, {L"_ID", sheetText(8104)},
-        {L"_RefurbishState", sheetText(8293)}, {L"_Notes", sheetText(8107)}, {L"_Length", sheetText(8109)},
-        {L"_Width", sheetText(8108)},    {L"_Height", sheetText(8110)}, {L"_Radius", sheetText(8123)},
-        {L"_Rise", sheetText(8124)},     {L"_Surface", sheetText(8125)}, {L"_Volume", sheetText(8113)},
-        {L"_WPTotalPerEnt", sheetText(8296)}};
+        {L"_Story", bpqText(8100)},    {L"_Style", bpqText(8101)},  {L"_Type", bpqText(8122)},
+        {L"_Number", bpqText(8102)},   {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)}, {L"_Length", bpqText(8109)},
+        {L"_Width", bpqText(8108)},    {L"_Height", bpqText(8110)}, {L"_Radius", bpqText(8123)},
+        {L"_Rise", bpqText(8124)},     {L"_Surface", bpqText(8125)}, {L"_Volume", bpqText(8113)},
+        {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8016, 8058, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -51,12 +45,12 @@ void JnUiBPQOutput::writeSolidSheet(QzAttrNode* node, const JnUiRangeInfoList& s
     table->setColumnPrecision(L"_Volume", volumePrecision());
 
     std::vector<CString> shapes;
-    for (unsigned k = 0; k <= 13; ++k) shapes.push_back(sheetText(8176 + k));
+    for (unsigned k = 0; k <= 13; ++k) shapes.push_back(bpqText(8176 + k));
     shapes.push_back(moduleText(L"ZevaQuantitiesDb", 8363));
-    const CString unlisted = sheetText(8266);
+    const CString unlisted = bpqText(8266);
     bool unlistedShape = false;
     JnUiBPQGrouping grouping;
-    grouping.styleTotalText = sheetText(8290);
+    grouping.styleTotalText = bpqText(8290);
     grouping.summedKeys = {L"_Surface", L"_Volume", L"_WPTotalPerEnt"};
     grouping.framedEntityRows = false;
     grouping.onLeaf = [&](QzAttrLeaf& leaf, _variant_t& value, QzUiTComplexRow& row, JnUiBPQGrouping::Levels&) {

@@ -6,23 +6,17 @@
 #include "JnUiBPQRows.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
-namespace {
-
-CString wallText(unsigned id) { return JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesUi", id); }
-
-} // namespace
-
 void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeWallSheet", 1, node, switches);
     const ColumnList columns = {
-        {L"_Story", wallText(8100)},       {L"_Style", wallText(8101)},          {L"_Number", wallText(8102)},
-        {L"_Description", wallText(8103)}, {L"_Ply", wallText(8118)},            {L"_Material", wallText(8117)},
-        {L"_ID", wallText(8104)},          {L"_SubArea", wallText(8105)},        {L"_Operator", wallText(8106)},
-        {L"_RefurbishState", wallText(8293)}, {L"_Notes", wallText(8107)},       {L"_Width", wallText(8108)},
-        {L"_Length", wallText(8109)},      {L"_Height", wallText(8110)},         {L"_Area", wallText(8111)},
-        {L"_VOBArea", wallText(8112)},     {L"_Volume", wallText(8113)},         {L"_VOBVolume", wallText(8114)},
-        {L"_InnerReveal", wallText(8115)}, {L"_OuterReveal", wallText(8116)},    {L"_WPTotalPerPlies", wallText(8190)},
-        {L"_WPTotalPerEnt", wallText(8296)}, {L"_TotalPriceCumulated", wallText(8297)}};
+        {L"_Story", bpqText(8100)},       {L"_Style", bpqText(8101)},          {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)}, {L"_Ply", bpqText(8118)},            {L"_Material", bpqText(8117)},
+        {L"_ID", bpqText(8104)},          {L"_SubArea", bpqText(8105)},        {L"_Operator", bpqText(8106)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},       {L"_Width", bpqText(8108)},
+        {L"_Length", bpqText(8109)},      {L"_Height", bpqText(8110)},         {L"_Area", bpqText(8111)},
+        {L"_VOBArea", bpqText(8112)},     {L"_Volume", bpqText(8113)},         {L"_VOBVolume", bpqText(8114)},
+        {L"_InnerReveal", bpqText(8115)}, {L"_OuterReveal", bpqText(8116)},    {L"_WPTotalPerPlies", bpqText(8190)},
+        {L"_WPTotalPerEnt", bpqText(8296)}, {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* detailed = nullptr;
     if (!beginSheet(8001, 8050, node, switches, columns, true, detailed)) return;
     detailed->setColumnPrecision(L"_Number", 0.0);
@@ -38,9 +32,9 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     // template letters; its property-set columns come with the rows.
     JnUiSheetEntry entry;
     entry.filled = true;
-    QzUiTTable* standard = sheetTable(wallText(8002), entry);
+    QzUiTTable* standard = sheetTable(bpqText(8002), entry);
     standard->clear();
-    standard->setLabel(wallText(8050));
+    standard->setLabel(bpqText(8050));
     const NameSet fixed = {L"_Story", L"_Ply", L"_ID", L"_Style", L"_Number", L"_Notes",
                            L"_Area", L"_Volume", L"_WPTotalPerEnt"};
     addColumns(standard, fixed, columns);
@@ -51,10 +45,10 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
 }
 
 void JnUiBPQOutput::writeWallPlyRows(QzUiTTable* table, QzAttrNode* node) {
-    const CString yes = wallText(8192);
-    const CString no = wallText(8193);
+    const CString yes = bpqText(8192);
+    const CString no = bpqText(8193);
     BpqPlyScheme scheme;
-    scheme.totalStyleText = wallText(8175);
+    scheme.totalStyleText = bpqText(8175);
     scheme.sumKeys[0] = L"_Area";
     scheme.sumKeys[1] = L"_Volume";
     scheme.sumKeys[2] = L"_InnerReveal";

@@ -8,17 +8,15 @@
 
 namespace {
 
-CString windowText(unsigned id) { return JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesUi", id); }
-
 JnUiQuantitiesOutput::ColumnList windowColumns(unsigned styleCaption) {
-    return {{L"_Story", windowText(8100)},       {L"_Style", windowText(styleCaption)},
-            {L"_Number", windowText(8102)},      {L"_Sketch", windowText(8255)},
-            {L"_Description", windowText(8103)}, {L"_Material", windowText(8117)},
-            {L"_ID", windowText(8104)},          {L"_RefurbishState", windowText(8293)},
-            {L"_Notes", windowText(8107)},       {L"_Width", windowText(8108)},
-            {L"_Height", windowText(8110)},      {L"_Rise", windowText(8124)},
-            {L"_Area", windowText(8111)},        {L"_Circumference", windowText(8147)},
-            {L"_WPTotalPerEnt", windowText(8296)}};
+    return {{L"_Story", bpqText(8100)},       {L"_Style", bpqText(styleCaption)},
+            {L"_Number", bpqText(8102)},      {L"_Sketch", bpqText(8255)},
+            {L"_Description", bpqText(8103)}, {L"_Material", bpqText(8117)},
+            {L"_ID", bpqText(8104)},          {L"_RefurbishState", bpqText(8293)},
+            {L"_Notes", bpqText(8107)},       {L"_Width", bpqText(8108)},
+            {L"_Height", bpqText(8110)},      {L"_Rise", bpqText(8124)},
+            {L"_Area", bpqText(8111)},        {L"_Circumference", bpqText(8147)},
+            {L"_WPTotalPerEnt", bpqText(8296)}};
 }
 
 void setWindowPrecisions(QzUiTTable* table, const JnUiQuantitiesOutput& output) {
@@ -36,7 +34,7 @@ void JnUiBPQOutput::writeWindowSheet(QzAttrNode* node, const JnUiRangeInfoList& 
     if (!beginSheet(8003, 8051, node, switches, windowColumns(8161), true, table)) return;
     setWindowPrecisions(table, *this);
     JnUiBPQGrouping grouping;
-    grouping.styleTotalText = windowText(8171);
+    grouping.styleTotalText = bpqText(8171);
     grouping.summedKeys = {L"_Area", L"_Circumference", L"_WPTotalPerEnt"};
     grouping.framedEntityRows = false;
     // Every record's sketch is rendered, shown or not; the run removes them all.
@@ -59,7 +57,7 @@ void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* node, const JnUiRangeIn
 void JnUiBPQOutput::writeWindowAssemblyRows(QzUiTTable* table, QzAttrNode* node, CWnd* window) {
     bool secondKind = false;
     JnUiBPQGrouping grouping;
-    grouping.styleTotalText = windowText(8265);
+    grouping.styleTotalText = bpqText(8265);
     grouping.summedKeys = {L"_Area", L"_Circumference", L"_WPTotalPerEnt"};
     grouping.sheetFromStoryTotals = true;
     grouping.onLeaf = [&](QzAttrLeaf& leaf, _variant_t& value, QzUiTComplexRow&, JnUiBPQGrouping::Levels&) {

@@ -22,3 +22,8 @@ list(APPEND QUANTITIESUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQWindowSheets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQSlabSheets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQStairSolidSheets.cpp)
+# The sheets of blocks, 2D elements, multi-view blocks, openings, railings and roofs.
+list(APPEND QUANTITIESUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQBlockSheets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQOpeningRailingSheets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQRoofSheet.cpp)
