@@ -39,3 +39,5 @@ list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartOutp
 list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)
 # The building-part sheet writers.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartWritersTests.cpp)
+# The template part of the building-part workbook.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartTemplateTests.cpp)

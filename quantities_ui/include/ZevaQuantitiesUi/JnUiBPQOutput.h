@@ -186,8 +186,16 @@ public:
 
     /// Tells the observer that the transfer starts.
     void buildTables() override;
-    /// No sheet layout is filled yet; the kept sheets stay as the template has them.
+    /// The template part of a filled worksheet; a sheet whose part failed is
+    /// remembered by name (`failedSheets`).
     void writeTemplateOutput(IDispatch* sheet, QzUiTTable* table) override;
+    /// Finds the header marker in A1:A100 (row r), writes drawing, calculation,
+    /// selection and range into C(r) to C(r+3), clears the sample area from
+    /// row r+4 and writes the table from there. False without a marker or on
+    /// an automation error; what was written stays.
+    bool fillTemplateSheet(IDispatch* sheet, QzUiTTable* table);
+    /// The sheets whose template part failed in the workbook run, in run order.
+    const std::vector<CString>& failedSheets() const { return mFailedSheets; }
 
 private:
     void writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity, QzUiTComplexRow& row, const JnUiBPQGrouping& g,
@@ -204,6 +212,7 @@ private:
     void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;
+    std::vector<CString> mFailedSheets;
     int mEntityChildIndex = 0;
     std::vector<PreparedSheet> mPrepared;
     std::set<CString> mSketchPaths;
