@@ -294,6 +294,40 @@ cp "$OUT/c/Samples/house.dwg" "$OUT/c-bp-takeoff/Samples/house.dwg"
 cp "$OUT/c-bp-takeoff/out/House_btm.xsa" "$OUT/House_btm.xsa"
 cp "$OUT/c-bp-takeoff/out/House_btm.xml" "$OUT/House_btm.xml"
 echo "== building-part take-off: $(grep -m1 -o 'Picked by kind: .*' "$OUT/bp-takeoff-transcript.txt"); $(grep -m1 -o 'South wall: .*' "$OUT/bp-takeoff-transcript.txt"); out/House_btm.xsa: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(len(t.split("\r\n")) - 1)' "$OUT/House_btm.xsa") lines after the header; out/House_btm.xml: $(python3 -c 'import sys, xml.etree.ElementTree as E; print(sum(len(s) for s in E.parse(sys.argv[1]).getroot().iter("Story")))' "$OUT/House_btm.xml") building-part elements; workbook writers: $(grep -o 'Workbook writer [A-Za-z]* (record type [0-9]*): [0-9]* columns' "$OUT/bp-takeoff-transcript.txt" | sed 's/Workbook writer //' | paste -sd';' -) =="
+# The building-part workbook: the house of the slab take-off picked by kind in the
+# building-part sheet with every range column on, written through the generated
+# building-part template; korvex saves the workbook (--xl-save) as out/house-bauteile.xlsx
+# and its dump out/house-bauteile.txt. Printed per sheet: the header cells, the rows
+# below the column heads, the total rows and the pictures placed.
+summarise_workbook() {
+  awk '
+    /^sheet / { sheet = substr($0, 7); order[++n] = sheet; next }
+    index($0, sheet "!") == 1 {
+      rest = substr($0, length(sheet) + 2)
+      split(rest, parts, " ")
+      ref = parts[1]
+      if (rest ~ / picture /) { pictures[sheet]++; next }
+      col = ref; sub(/[0-9]+$/, "", col); row = ref; sub(/^[A-Z]+/, "", row)
+      if (rest !~ / = "/ && rest !~ / = -?[0-9]/) next
+      if (col == "C" && row >= 3 && row <= 6) { v = rest; sub(/^[^=]*= /, "", v); header[sheet] = header[sheet] " " v }
+      if (row + 0 >= 10) {
+        if (!((sheet, row) in seen)) { seen[sheet, row] = 1; rows[sheet]++ }
+        if ((col == "A" || col == "B") && rest ~ /(gesamt|Summe)/ && !((sheet, row, "t") in seen)) { seen[sheet, row, "t"] = 1; totals[sheet]++ }
+      }
+    }
+    END { for (i = 1; i <= n; i++) { s = order[i]; printf "   %s: header%s; %d row(s), %d total row(s), %d picture(s)\n", s, header[s], rows[s], totals[s], pictures[s] } }
+  ' "$1"
+}
+rm -rf "$OUT/registry-bp-workbook" "$OUT/xl-bauteile"
+mkdir -p "$OUT/registry-bp-workbook"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-bp-workbook" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-bp-workbook.kvs" --transcript "$OUT/bp-workbook-transcript.txt" --xl-save "$OUT/xl-bauteile"
+BP_BOOK=$(ls "$OUT"/xl-bauteile/Trelvo_Massen_Bauteile*.xlsx 2>/dev/null | head -1)
+[ -s "$BP_BOOK" ] || { echo "main job: the building-part workbook step wrote no workbook" >&2; exit 1; }
+cp "$BP_BOOK" "$OUT/house-bauteile.xlsx"
+cp "${BP_BOOK%.xlsx}.txt" "$OUT/house-bauteile.txt"
+echo "== building-part workbook: out/house-bauteile.xlsx ($(stat -c %s "$OUT/house-bauteile.xlsx") bytes), sheets: $(grep '^sheet ' "$OUT/house-bauteile.txt" | sed 's/^sheet //' | paste -sd',' -) =="
+summarise_workbook "$OUT/house-bauteile.txt"
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.

@@ -162,6 +162,8 @@ void driveSheet() {
 
 // The building-part take-off on the sample house (KvDemoQuantitiesTakeOff.cpp).
 void quantitiesTakeOffRun();
+// The building-part workbook of the open drawing (KvDemoQuantitiesTakeOff.cpp).
+void quantitiesWorkbookRun();
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
@@ -173,6 +175,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUITAKEOFF", L"QNTUITAKEOFF", KvEd::kModal,
                                      &quantitiesTakeOffRun);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUIBPWORKBOOK", L"QNTUIBPWORKBOOK", KvEd::kModal,
+                                     &quantitiesWorkbookRun);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOQNTUI");
