@@ -171,6 +171,11 @@ void quantitiesTakeOffRun() {
         kvutPrintf(L"XML output asked for: C:\\out\\House_btm.xml\n");
         PrintedWriters writers;
         JnUiBPQOutput::setObserver(&writers);
+        // There is no such template: the run says so.
+        kvui::UiDriver::instance().expectMessageBox([](const kvui::MessageBoxRequest& r) {
+            kvutPrintf(L"Workbook message: %s\n", r.text.c_str());
+            return IDOK;
+        });
         sheet->runWorkbook(L"C:\\Templates\\Bauteile.xlt");
         JnUiBPQOutput::setObserver(nullptr);
         d.ok();
