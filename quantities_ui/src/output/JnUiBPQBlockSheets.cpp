@@ -35,17 +35,7 @@ void sumRecordLeaf(QzAttrLeaf& leaf, QzUiTComplexRow& row, SheetSums& sums) {
 
 } // namespace
 
-std::vector<CString> JnUiBPQOutput::splitLines(const CString& text) {
-    std::vector<CString> lines;
-    int start = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] != L'\n') continue;
-        lines.push_back(text.Mid(start, i - start));
-        start = i + 1;
-    }
-    if (start < text.GetLength()) lines.push_back(text.Mid(start));
-    return lines;
-}
+std::vector<CString> JnUiBPQOutput::splitLines(const CString& text) { return splitAt(text, L'\n'); }
 
 bool BpqMultiLineRows::handle(const CString& key, const VARIANT& value, bool components, bool attributes) {
     if (components && (key == L"_DtlCompName" || key == L"_DtlCompValue")) {

@@ -27,3 +27,5 @@ list(APPEND QUANTITIESUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQBlockSheets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQOpeningRailingSheets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBPQRoofSheet.cpp)
+# The template part of a worksheet, shared by the workbook outputs.
+list(APPEND QUANTITIESUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiQuantitiesOutputTemplate.cpp)
