@@ -21,9 +21,6 @@ protected:
         if (v.vt == VT_EMPTY || v.vt == VT_NULL) return L"";
         return std::wstring(_bstr_t(v));
     }
-    void put(const wchar_t* ref, const wchar_t* value) const {
-        call(range(ref).pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(value)});
-    }
     // A table of one column and one row.
     static void oneRow(QzUiTTable& table) {
         table.setLabel(L"Titel");

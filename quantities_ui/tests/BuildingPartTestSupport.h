@@ -87,6 +87,36 @@ public:
     }
 };
 
+// The flushed rows of one sheet, read by column key.
+class Sheet {
+public:
+    Sheet(JnUiQuantitiesOutput& output, unsigned sheetId, long long bodyFrom = 3) {
+        JnUiSheetEntry filled;
+        filled.filled = output.sheets().count(uiText(sheetId)) != 0 && output.sheets().at(uiText(sheetId)).filled;
+        mTable = output.sheetTable(uiText(sheetId), filled);
+        RecordingSink sink;
+        sink.bodyFrom = bodyFrom;
+        mTable->flush(sink);
+        rows = sink.body();
+    }
+    std::wstring operator()(size_t row, const wchar_t* key) const {
+        const long long x = mTable->getColumnPosition(key) + 1;
+        const auto& texts = rows.at(row).texts;
+        return texts.count(x) ? texts.at(x) : L"";
+    }
+    bool has(const wchar_t* key) const { return mTable->getColumnPosition(key) >= 0; }
+    // The first row whose cell under `key` reads `text`, or rows.size().
+    size_t find(const wchar_t* key, const std::wstring& text) const {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if ((*this)(i, key) == text) return i;
+        return rows.size();
+    }
+    std::vector<RecordingSink::Written> rows;
+
+private:
+    QzUiTTable* mTable = nullptr;
+};
+
 class BuildingPartOutputTest : public qntuitest::QuantitiesHostTest {
 protected:
     void SetUp() override {
@@ -125,6 +155,9 @@ protected:
         return call(sheet(), L"Range", DISPATCH_PROPERTYGET, {_variant_t(ref), vtMissing});
     }
     _variant_t get(const wchar_t* ref, const wchar_t* member) const { return call(range(ref).pdispVal, member); }
+    void put(const wchar_t* ref, const wchar_t* value) const {
+        call(range(ref).pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(value)});
+    }
     static QzUiTPosition at(long long x, long long y) {
         QzUiTPosition p;
         p.set(x, y);

@@ -16,36 +16,6 @@ namespace {
 
 using namespace bpqtest;
 
-// The flushed rows of one sheet, read by column key.
-class Sheet {
-public:
-    Sheet(JnUiBPQOutput& output, unsigned sheetId, long long bodyFrom = 3) {
-        JnUiSheetEntry filled;
-        filled.filled = true;
-        mTable = output.sheetTable(uiText(sheetId), filled);
-        RecordingSink sink;
-        sink.bodyFrom = bodyFrom;
-        mTable->flush(sink);
-        rows = sink.body();
-    }
-    std::wstring operator()(size_t row, const wchar_t* key) const {
-        const long long x = mTable->getColumnPosition(key) + 1;
-        const auto& texts = rows.at(row).texts;
-        return texts.count(x) ? texts.at(x) : L"";
-    }
-    bool has(const wchar_t* key) const { return mTable->getColumnPosition(key) >= 0; }
-    // The first row whose cell under `key` reads `text`, or rows.size().
-    size_t find(const wchar_t* key, const std::wstring& text) const {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if ((*this)(i, key) == text) return i;
-        return rows.size();
-    }
-    std::vector<RecordingSink::Written> rows;
-
-private:
-    QzUiTTable* mTable = nullptr;
-};
-
 std::wstring ply(unsigned number, const wchar_t* name) {
     CString label;
     label.Format(uiText(8222).GetString(), number, name);

@@ -41,3 +41,5 @@ list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartWritersTests.cpp)
 # The template part of the building-part workbook.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartTemplateTests.cpp)
+# The room workbook.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomWorkbookTests.cpp)
