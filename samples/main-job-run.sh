@@ -309,7 +309,7 @@ summarise_workbook() {
       if (rest ~ / picture /) { pictures[sheet]++; next }
       col = ref; sub(/[0-9]+$/, "", col); row = ref; sub(/^[A-Z]+/, "", row)
       if (rest !~ / = "/ && rest !~ / = -?[0-9]/) next
-      if (col == "C" && row >= 3 && row <= 6) { v = rest; sub(/^[^=]*= /, "", v); header[sheet] = header[sheet] " " v }
+      if (col == "C" && row + 0 >= 3 && row + 0 <= 6) { v = rest; sub(/^[^=]*= /, "", v); header[sheet] = header[sheet] " " v }
       if (row + 0 >= 10) {
         if (!((sheet, row) in seen)) { seen[sheet, row] = 1; rows[sheet]++ }
         if ((col == "A" || col == "B") && rest ~ /(gesamt|Summe)/ && !((sheet, row, "t") in seen)) { seen[sheet, row, "t"] = 1; totals[sheet]++ }
@@ -318,16 +318,23 @@ summarise_workbook() {
     END { for (i = 1; i <= n; i++) { s = order[i]; printf "   %s: header%s; %d row(s), %d total row(s), %d picture(s)\n", s, header[s], rows[s], totals[s], pictures[s] } }
   ' "$1"
 }
-rm -rf "$OUT/registry-bp-workbook" "$OUT/xl-bauteile"
-mkdir -p "$OUT/registry-bp-workbook"
-"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-bp-workbook" --drive "C=$OUT/c" \
-  --script "$HERE/main-job-bp-workbook.kvs" --transcript "$OUT/bp-workbook-transcript.txt" --xl-save "$OUT/xl-bauteile"
-BP_BOOK=$(ls "$OUT"/xl-bauteile/Trelvo_Massen_Bauteile*.xlsx 2>/dev/null | head -1)
-[ -s "$BP_BOOK" ] || { echo "main job: the building-part workbook step wrote no workbook" >&2; exit 1; }
-cp "$BP_BOOK" "$OUT/house-bauteile.xlsx"
-cp "${BP_BOOK%.xlsx}.txt" "$OUT/house-bauteile.txt"
-echo "== building-part workbook: out/house-bauteile.xlsx ($(stat -c %s "$OUT/house-bauteile.xlsx") bytes), sheets: $(grep '^sheet ' "$OUT/house-bauteile.txt" | sed 's/^sheet //' | paste -sd',' -) =="
-summarise_workbook "$OUT/house-bauteile.txt"
+# A workbook step: its own registry, the script, the workbook saved by --xl-save and
+# copied to out/NAME.xlsx with its dump out/NAME.txt, its sheets summarised.
+workbook_step() {
+  local step="$1" script="$2" book="$3" name="$4" title="$5"
+  rm -rf "$OUT/registry-$step" "$OUT/xl-$step"
+  mkdir -p "$OUT/registry-$step"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-$step" --drive "C=$OUT/c" \
+    --script "$HERE/$script" --transcript "$OUT/$step-transcript.txt" --xl-save "$OUT/xl-$step"
+  local saved
+  saved=$(ls "$OUT/xl-$step"/$book*.xlsx 2>/dev/null | head -1)
+  [ -s "$saved" ] || { echo "main job: the $title step wrote no workbook" >&2; exit 1; }
+  cp "$saved" "$OUT/$name.xlsx"
+  cp "${saved%.xlsx}.txt" "$OUT/$name.txt"
+  echo "== $title: out/$name.xlsx ($(stat -c %s "$OUT/$name.xlsx") bytes), sheets: $(grep '^sheet ' "$OUT/$name.txt" | sed 's/^sheet //' | paste -sd',' -) =="
+  summarise_workbook "$OUT/$name.txt"
+}
+workbook_step bp-workbook main-job-bp-workbook.kvs Trelvo_Massen_Bauteile house-bauteile "building-part workbook"
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.
@@ -361,3 +368,18 @@ mkdir -p "$OUT/registry-room-quantities"
 cp "$OUT/c/out/house_rmm.xsa" "$OUT/house_rmm.xsa"
 echo "== room quantities: $(grep -m1 '^Room calculation ' "$OUT/room-quantities-transcript.txt"); totals: $(grep -E '^  .* total: ' "$OUT/room-quantities-transcript.txt" | sed 's/^  //' | paste -sd';'); $(grep -m1 '^First wall row' "$OUT/room-quantities-transcript.txt") =="
 python3 -c 'import sys; t=open(sys.argv[1], encoding="utf-16", newline="").read(); [print("   ", l.replace("\t", " | ")) for l in t.split("\r\n")]' "$OUT/house_rmm.xsa"
+# The room workbook: the sample house's two rooms in their group through the standard room
+# calculation with every sheet and the prices on, written through the generated room
+# template; saved (--xl-save) as out/house-raeume.xlsx with its dump out/house-raeume.txt.
+# Printed per sheet as the building-part workbook above, and per room its summary line.
+workbook_step room-workbook main-job-room-workbook.kvs Trelvo_Massen_R house-raeume "room workbook"
+SUMMARY_SHEET=$(grep '^sheet ' "$OUT/house-raeume.txt" | tail -1 | sed 's/^sheet //')
+awk -v sheet="$SUMMARY_SHEET" '
+  index($0, sheet "!") == 1 && / = ("|-?[0-9])/ {
+    rest = substr($0, length(sheet) + 2); split(rest, p, " "); ref = p[1]
+    row = ref; sub(/^[A-Z]+/, "", row); col = ref; sub(/[0-9]+$/, "", col)
+    if (row + 0 < 10) next
+    v = rest; sub(/^[^=]*= /, "", v); sub(/ \[.*$/, "", v); sub(/ (bold|[LTBR]1).*$/, "", v)
+    line[row] = line[row] " " col "=" v
+  }
+  END { for (r in line) print r, line[r] }' "$OUT/house-raeume.txt" | sort -n | sed 's/^[0-9]* /   summary:/'

@@ -164,6 +164,8 @@ void driveSheet() {
 void quantitiesTakeOffRun();
 // The building-part workbook of the open drawing (KvDemoQuantitiesTakeOff.cpp).
 void quantitiesWorkbookRun();
+// The room workbook of the open drawing (KvDemoRoomWorkbook.cpp).
+void roomWorkbookRun();
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
@@ -178,6 +180,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUIBPWORKBOOK", L"QNTUIBPWORKBOOK", KvEd::kModal,
                                      &quantitiesWorkbookRun);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOQNTUI", L"ROOMQNTWORKBOOK", L"ROOMQNTWORKBOOK", KvEd::kModal,
+                                     &roomWorkbookRun);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOQNTUI");
