@@ -312,7 +312,7 @@ summarise_workbook() {
       if (col == "C" && row + 0 >= 3 && row + 0 <= 6) { v = rest; sub(/^[^=]*= /, "", v); header[sheet] = header[sheet] " " v }
       if (row + 0 >= 10) {
         if (!((sheet, row) in seen)) { seen[sheet, row] = 1; rows[sheet]++ }
-        if ((col == "A" || col == "B") && rest ~ /(gesamt|Summe)/ && !((sheet, row, "t") in seen)) { seen[sheet, row, "t"] = 1; totals[sheet]++ }
+        if ((col == "A" || col == "B") && rest ~ /(gesamt|[Ss]umme)/ && !((sheet, row, "t") in seen)) { seen[sheet, row, "t"] = 1; totals[sheet]++ }
       }
     }
     END { for (i = 1; i <= n; i++) { s = order[i]; printf "   %s: header%s; %d row(s), %d total row(s), %d picture(s)\n", s, header[s], rows[s], totals[s], pictures[s] } }

@@ -7,6 +7,7 @@
 #include "BuildingPartTestSupport.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "kvbase/WinPath.h"
 #include "testkit/Workbooks.h"
 
 namespace {
@@ -147,6 +148,52 @@ TEST_F(TemplatePartTest, TheBuildingPartTemplateKeepsTheChosenColumnsAndFilledSh
     if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     EXPECT_EQ(testkit::readXlsx(written[1], "ws = wb.worksheets[0]\nprint(ws['C10'].value, type(ws['J10'].value).__name__)"),
               "2 float\n");
+}
+
+TEST_F(TemplatePartTest, WindowSketchesArePlacedAndNoneIsLeftBehind) {
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\work", nullptr) || GetFileAttributesW(L"C:\\work") != INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\work"));
+    auto windowsWithSketch = [] {
+        return std::unique_ptr<QzAttrNode>(node(
+            L"_Windows", _variant_t(L""),
+            {node(L"_Story", _variant_t(L"EG"),
+                  {node(L"_Style", _variant_t(L"F1"), {leaf(L"_Sketch", _variant_t(400L)), leaf(L"_Number", _variant_t(1L))})})}));
+    };
+    // The host draws no window here: a bitmap stands in for the rendered sketch.
+    auto stand = [](const CString& path) {
+        kvwin::Image image;
+        image.width = image.height = 128;
+        image.pixels.assign(128 * 128, 0xFF336699u);
+        return kvwin::saveBmp(image, kv::WinPath::toNative(path.GetString())) == kvwin::ImageStatus::Ok;
+    };
+    {
+        JnUiBPQOutput output(templatePath());
+        output.setPrecisions(2, 2, 3);
+        auto tree = windowsWithSketch();
+        output.writeWindowSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Sketch"}), nullptr);
+        ASSERT_EQ(output.sketchPaths().size(), 1u);
+        const CString path = *output.sketchPaths().begin();
+        EXPECT_EQ(path, CString(L"C:\\work\\100.bmp"));
+        ASSERT_TRUE(stand(path));
+        ASSERT_TRUE(output.writeToWorkbook());
+        _variant_t ws = call(app(), L"ActiveSheet");
+        _variant_t shapes = call(ws.pdispVal, L"Shapes");
+        EXPECT_EQ(long(call(shapes.pdispVal, L"Count")), 1L) << "the sketch is a picture in its cell";
+        EXPECT_EQ(GetFileAttributesW(path.GetString()), INVALID_FILE_ATTRIBUTES) << "and its file is gone";
+    }
+    // Deselected, the sketch is still rendered; no cell shows it and the run removes the file.
+    CString path;
+    {
+        JnUiBPQOutput output(L"");
+        auto tree = windowsWithSketch();
+        output.writeWindowSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number"}), nullptr);
+        ASSERT_EQ(output.sketchPaths().size(), 1u);
+        path = *output.sketchPaths().begin();
+        ASSERT_TRUE(stand(path));
+        const Sheet s(output, 8003);
+        EXPECT_FALSE(s.has(L"_Sketch"));
+    }
+    EXPECT_EQ(GetFileAttributesW(path.GetString()), INVALID_FILE_ATTRIBUTES) << "nothing left after the run";
 }
 
 } // namespace
