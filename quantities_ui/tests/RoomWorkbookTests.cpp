@@ -331,4 +331,40 @@ TEST_F(RoomWorkbookTest, TheRoomTemplateKeepsTheFilledSheets) {
     EXPECT_EQ(std::wstring(_bstr_t(call(c11.pdispVal, L"Value"))), L"Putz") << "the room's first sub-row";
 }
 
+TEST_F(RoomWorkbookTest, BlankFurnishingCellsAndTheIdRule) {
+    auto out = make(false);
+    auto walls = tree(L"_WallSurfaces",
+                      {group(L"G", L"1",
+                             {room(L"R", L"1",
+                                   {node(L"_Style", _variant_t(L"W"),
+                                         {part(L"_SurfaceMaterial", L"A", false, true, L"_Area", 1.0,
+                                               {leaf(L"_ID", _variant_t(0L))}),
+                                          part(L"_SurfaceMaterial", L"B", false, true, L"_Area", 1.0,
+                                               {leaf(L"_ID", _variant_t(L"3, 4"))}),
+                                          part(L"_SurfaceMaterial", L"C", false, true, L"_Area", 1.0,
+                                               {leaf(L"_ID", _variant_t(7L))}),
+                                          part(L"_SurfaceMaterial", L"D", false, true, L"_Area", 1.0)})})})});
+    auto furnishing = tree(L"_FurnishingObjects",
+                           {group(L"G", L"1",
+                                  {room(L"R", L"1",
+                                        {node(L"_Name", _variant_t(L"Stuhl"), {leaf(L"_Number", _variant_t(1L))}),
+                                         node(L"_Name", _variant_t(L"Tisch"), {leaf(L"_Number", _variant_t(1L))})})})});
+    out->writeWallSurfaces(walls.get());
+    out->writeFurnishingObjects(furnishing.get());
+    const Sheet w(*out, 8223);
+    EXPECT_EQ(w(1, L"_ID"), L"") << "a single id of 0 shows nothing";
+    EXPECT_EQ(w(2, L"_ID"), L"3, 4");
+    EXPECT_EQ(w(3, L"_ID"), L"7");
+    out->buildTables();
+    const Sheet s(*out, 8228);
+    // group header, then the room with four sub-rows
+    EXPECT_EQ(s(1, L"_FurnishingObjects"), L"Stuhl");
+    EXPECT_EQ(s(2, L"_FurnishingObjects"), L"Tisch");
+    for (size_t row : {3u, 4u}) {
+        EXPECT_EQ(s(row, L"_FurnishingObjects"), L" ") << row;
+        EXPECT_EQ(s(row, L"_FurnishingObjectsVal"), L" ") << row;
+    }
+    EXPECT_EQ(s(4, L"_WallSurfaces"), L"D");
+}
+
 } // namespace
