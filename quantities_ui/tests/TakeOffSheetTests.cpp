@@ -441,6 +441,32 @@ TEST_F(TakeOffRunTest, PickedRoofsGiveOneRoofSheetAndTheCountNamesTheSelection) 
     EXPECT_EQ(log.selection, CString((qtext(5171) + L"3").c_str())) << "the count truncated, no separator";
 }
 
+// A value a writer cannot convert ends the run with a message, before any workbook.
+TEST_F(TakeOffRunTest, AValueThatDoesNotConvertIsToldAndNoWorkbookStarts) {
+    struct Failing : JnUiBPQOutput::Observer {
+        void sheetPrepared(const JnUiBPQOutput::PreparedSheet&) override { throw _com_error(DISP_E_TYPEMISMATCH); }
+        void workbookStarted(const JnUiBPQOutput&) override { ++starts; }
+        int starts = 0;
+    } failing;
+    graphicMode(true);
+    chooseOutput(CString(L"Vorlage.xlt"));
+    JnUiBPQSelGraphPage* page = sheet->graphicSelectionPage();
+    ASSERT_NE(page, nullptr);
+    KvArray<KvDbObjectId> ids;
+    ids.append(wall(db));
+    page->setPickedEntities(ids, true, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
+    std::wstring told;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        told = r.text;
+        return IDOK;
+    });
+    JnUiBPQOutput::setObserver(&failing);
+    sheet->runTakeOff();
+    JnUiBPQOutput::setObserver(&log);
+    EXPECT_EQ(told, qtext(8382));
+    EXPECT_EQ(failing.starts, 0);
+}
+
 TEST_F(TakeOffSheetTest, PagesOfTheModeAndTheTenderExportLetsGoOfTheGrid) {
     testkit::TenderExportDouble tender;
     tender.pageFactory = [](unsigned short mode) -> void* {
