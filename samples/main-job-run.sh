@@ -304,6 +304,47 @@ cp "$OUT/c/Samples/house.dwg" "$OUT/c-bp-takeoff/Samples/house.dwg"
 cp "$OUT/c-bp-takeoff/out/House_btm.xsa" "$OUT/House_btm.xsa"
 cp "$OUT/c-bp-takeoff/out/House_btm.xml" "$OUT/House_btm.xml"
 echo "== building-part take-off: $(grep -m1 -o 'Picked by kind: .*' "$OUT/bp-takeoff-transcript.txt"); $(grep -m1 -o 'South wall: .*' "$OUT/bp-takeoff-transcript.txt"); out/House_btm.xsa: $(python3 -c 'import sys; t=open(sys.argv[1], "rb").read().decode("utf-16"); print(len(t.split("\r\n")) - 1)' "$OUT/House_btm.xsa") lines after the header; out/House_btm.xml: $(python3 -c 'import sys, xml.etree.ElementTree as E; print(sum(len(s) for s in E.parse(sys.argv[1]).getroot().iter("Story")))' "$OUT/House_btm.xml") building-part elements; workbook writers: $(grep -o 'Workbook writer [A-Za-z]* (record type [0-9]*): [0-9]* columns' "$OUT/bp-takeoff-transcript.txt" | sed 's/Workbook writer //' | paste -sd';' -) =="
+# The building-part workbook: the house of the slab take-off picked by kind in the
+# building-part sheet with every range column on, written through the generated
+# building-part template; korvex saves the workbook (--xl-save) as out/house-bauteile.xlsx
+# and its dump out/house-bauteile.txt. Printed per sheet: the header cells, the rows
+# below the column heads, the total rows and the pictures placed.
+summarise_workbook() {
+  awk '
+    /^sheet / { sheet = substr($0, 7); order[++n] = sheet; next }
+    index($0, sheet "!") == 1 {
+      rest = substr($0, length(sheet) + 2)
+      split(rest, parts, " ")
+      ref = parts[1]
+      if (rest ~ / picture /) { pictures[sheet]++; next }
+      col = ref; sub(/[0-9]+$/, "", col); row = ref; sub(/^[A-Z]+/, "", row)
+      if (rest !~ / = "/ && rest !~ / = -?[0-9]/) next
+      if (col == "C" && row + 0 >= 3 && row + 0 <= 6) { v = rest; sub(/^[^=]*= /, "", v); header[sheet] = header[sheet] " " v }
+      if (row + 0 >= 10) {
+        if (!((sheet, row) in seen)) { seen[sheet, row] = 1; rows[sheet]++ }
+        if ((col == "A" || col == "B") && rest ~ /(gesamt|[Ss]umme)/ && !((sheet, row, "t") in seen)) { seen[sheet, row, "t"] = 1; totals[sheet]++ }
+      }
+    }
+    END { for (i = 1; i <= n; i++) { s = order[i]; printf "   %s: header%s; %d row(s), %d total row(s), %d picture(s)\n", s, header[s], rows[s], totals[s], pictures[s] } }
+  ' "$1"
+}
+# A workbook step: its own registry, the script, the workbook saved by --xl-save and
+# copied to out/NAME.xlsx with its dump out/NAME.txt, its sheets summarised.
+workbook_step() {
+  local step="$1" script="$2" book="$3" name="$4" title="$5"
+  rm -rf "$OUT/registry-$step" "$OUT/xl-$step"
+  mkdir -p "$OUT/registry-$step"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-$step" --drive "C=$OUT/c" \
+    --script "$HERE/$script" --transcript "$OUT/$step-transcript.txt" --xl-save "$OUT/xl-$step"
+  local saved
+  saved=$(ls "$OUT/xl-$step"/$book*.xlsx 2>/dev/null | head -1)
+  [ -s "$saved" ] || { echo "main job: the $title step wrote no workbook" >&2; exit 1; }
+  cp "$saved" "$OUT/$name.xlsx"
+  cp "${saved%.xlsx}.txt" "$OUT/$name.txt"
+  echo "== $title: out/$name.xlsx ($(stat -c %s "$OUT/$name.xlsx") bytes), sheets: $(grep '^sheet ' "$OUT/$name.txt" | sed 's/^sheet //' | paste -sd',' -) =="
+  summarise_workbook "$OUT/$name.txt"
+}
+workbook_step bp-workbook main-job-bp-workbook.kvs Trelvo_Massen_Bauteile house-bauteile "building-part workbook"
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.
@@ -349,3 +390,18 @@ sed -n '/^Selected rooms/,/^XML file asked for/p' "$OUT/room-quantities-transcri
 grep -A40 '^Stored room calculation' "$OUT/room-quantities-reopen-transcript.txt" | grep -v '^==' || {
   echo "main job: the reopened drawing has no stored room calculation" >&2; exit 1; }
 echo "== room XML file: out/house_rmm.xml ($(stat -c %s "$OUT/house_rmm.xml") bytes), xmllint: well-formed =="
+# The room workbook: the sample house's two rooms in their group through the standard room
+# calculation with every sheet and the prices on, written through the generated room
+# template; saved (--xl-save) as out/house-raeume.xlsx with its dump out/house-raeume.txt.
+# Printed per sheet as the building-part workbook above, and per room its summary line.
+workbook_step room-workbook main-job-room-workbook.kvs Trelvo_Massen_R house-raeume "room workbook"
+SUMMARY_SHEET=$(grep '^sheet ' "$OUT/house-raeume.txt" | tail -1 | sed 's/^sheet //')
+awk -v sheet="$SUMMARY_SHEET" '
+  index($0, sheet "!") == 1 && / = ("|-?[0-9])/ {
+    rest = substr($0, length(sheet) + 2); split(rest, p, " "); ref = p[1]
+    row = ref; sub(/^[A-Z]+/, "", row); col = ref; sub(/[0-9]+$/, "", col)
+    if (row + 0 < 10) next
+    v = rest; sub(/^[^=]*= /, "", v); sub(/ \[.*$/, "", v); sub(/ (bold|[LTBR]1).*$/, "", v)
+    line[row] = line[row] " " col "=" v
+  }
+  END { for (r in line) print r, line[r] }' "$OUT/house-raeume.txt" | sort -n | sed 's/^[0-9]* /   summary:/'

@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "ZevaQuantitiesUi/JnUiBPQPages.h"
@@ -170,7 +171,73 @@ void quantitiesTakeOffRun() {
         kvutPrintf(L"XML output asked for: C:\\out\\House_btm.xml\n");
         PrintedWriters writers;
         JnUiBPQOutput::setObserver(&writers);
+        // There is no such template: the run says so.
+        kvui::UiDriver::instance().expectMessageBox([](const kvui::MessageBoxRequest& r) {
+            kvutPrintf(L"Workbook message: %s\n", r.text.c_str());
+            return IDOK;
+        });
         sheet->runWorkbook(L"C:\\Templates\\Bauteile.xlt");
+        JnUiBPQOutput::setObserver(nullptr);
+        d.ok();
+    });
+}
+
+// The building-part workbook of a drawing (command QNTUIBPWORKBOOK): the sheet in
+// graphic mode picks every object of the model space by kind, loads them and
+// runs the workbook output with the building-part template of the product; the
+// workbook stays open for the host to save (--xl-save).
+void quantitiesWorkbookRun() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    auto* manager = dynamic_cast<JnDbQntCalculationManagerImp*>(&JnDbQntCalculationManager::instance());
+    KvDbBlockTableRecord* ms = nullptr;
+    if (db == nullptr || manager == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
+        return;
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    std::vector<KvDbObjectId> all;
+    for (int i = 0; i < ids.length(); ++i) all.push_back(ids[i]);
+    JnDbQntBpCalculationData standard;
+    standard.setName(L"Standard");
+    (void)manager->getBpCalculationData(standard);
+    if (standard.rangeId().isNull()) standard.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
+    standard.setSelectionId(KvDbObjectId());
+    standard.setOutput(L"Trelvo_Massen_Bauteile.xlt");
+    (void)manager->saveBpCalculation(standard);
+    // Every column of the calculation's range on, so each sheet shows its amounts.
+    JnDbRangeData range;
+    range.setStrRange(L"Standard");
+    if (JnDbRangeManager::instance().getRangeData(range)) {
+        QzArray<QzArray<bool>> flags = range.rangeArray();
+        for (INT_PTR t = 0; t < flags.GetSize(); ++t)
+            for (INT_PTR i = 0; i < flags[t].GetSize(); ++i) flags[t][i] = true;
+        range.setRangeArray(flags);
+        if (!JnDbRangeManager::instance().saveRange(range)) kvutPrintf(L"QNTUIBPWORKBOOK: the range was not saved.\n");
+    }
+    kvui::UiDriver::instance().expectDialog({L"ZevaQuantitiesUi", 1015}, [all](kvui::DialogDriver& d) {
+        auto* sheet = dynamic_cast<JnUiQntPropSheet*>(CWnd::FromHandlePermanent(d.window()));
+        JnUiBPQMainPage* main = sheet != nullptr ? sheet->mainPage() : nullptr;
+        if (main == nullptr) {
+            kvutPrintf(L"QNTUIBPWORKBOOK: no building-part sheet.\n");
+            d.cancel();
+            return;
+        }
+        dynamic_cast<QzUiButton*>(main->getProperty(1101))->setVal(0);
+        dynamic_cast<QzUiButton*>(main->getProperty(1102))->setVal(1);
+        sheet->childWasChanged(main->getProperty(1102), 0);
+        JnUiBPQSelGraphPage* page = sheet->graphicSelectionPage();
+        if (page == nullptr) {
+            d.cancel();
+            return;
+        }
+        kvcore::InputQueue::instance().select(all);
+        page->setMode(true);
+        page->pickByKind();
+        (void)main->storeCalculation();
+        sheet->loadCalculationEntities();
+        kvutPrintf(L"Loaded: %d building parts\n", static_cast<int>(sheet->results().GetSize()));
+        PrintedWriters writers;
+        JnUiBPQOutput::setObserver(&writers);
+        sheet->runWorkbook(main->outputPath());
         JnUiBPQOutput::setObserver(nullptr);
         d.ok();
     });

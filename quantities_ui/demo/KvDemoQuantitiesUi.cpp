@@ -162,6 +162,10 @@ void driveSheet() {
 
 // The building-part take-off on the sample house (KvDemoQuantitiesTakeOff.cpp).
 void quantitiesTakeOffRun();
+// The building-part workbook of the open drawing (KvDemoQuantitiesTakeOff.cpp).
+void quantitiesWorkbookRun();
+// The room workbook of the open drawing (KvDemoRoomWorkbook.cpp).
+void roomWorkbookRun();
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
@@ -173,6 +177,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUITAKEOFF", L"QNTUITAKEOFF", KvEd::kModal,
                                      &quantitiesTakeOffRun);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUIBPWORKBOOK", L"QNTUIBPWORKBOOK", KvEd::kModal,
+                                     &quantitiesWorkbookRun);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOQNTUI", L"ROOMQNTWORKBOOK", L"ROOMQNTWORKBOOK", KvEd::kModal,
+                                     &roomWorkbookRun);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOQNTUI");

@@ -353,6 +353,11 @@ TEST_F(RoomSheetTest, ACalculateClickRightAfterEnablingIsIgnored) {
 }
 
 TEST_F(RoomSheetTest, SwitchingCalculationsAsksAndCancelKeepsTheOldName) {
+    {
+        // A template folder of this test's own, without the product's templates in the list.
+        QzRegistry_ reg(L"QUANTITIES", KvDb::kForWrite, L"QUANTITIES", false);
+        ASSERT_TRUE(reg.setString(L"Room", CString(("\\q56-no-templates-" + std::to_string(getpid()) + "\\").c_str())));
+    }
     storeRoomCalculation(L"Standard", L"Alt.xlt", L"vorher");
     storeRoomCalculation(L"Umbau", L"Umbau.xlt", L"anders");
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);

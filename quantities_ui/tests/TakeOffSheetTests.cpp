@@ -407,8 +407,14 @@ TEST_F(TakeOffRunTest, TheOutputKindDecidesTheRoute) {
     ASSERT_NE(other, CString(qtext(5206).c_str()));
     chooseOutput(other);
     graphicMode(true);
+    std::wstring told;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        told = r.text;
+        return IDOK;
+    });
     sheet->runTakeOff();
     EXPECT_EQ(log.starts, 1) << "a workbook run starts the workbook even without picks";
+    EXPECT_EQ(told, qtext(8381)) << "a template that is not there is told, not passed over";
     EXPECT_TRUE(log.sheets.empty()) << "graphic mode without picks calls no writer";
     for (int t = 0; t < JnUiQntPropSheet::kTypeCount; ++t) EXPECT_FALSE(sheet->typePresent(t)) << t;
 }
@@ -426,12 +432,39 @@ TEST_F(TakeOffRunTest, PickedRoofsGiveOneRoofSheetAndTheCountNamesTheSelection) 
     ids.append(wall(db));
     page->setPickedEntities(ids, true, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
     dynamic_cast<QzUiDistPrecStatic*>(page->getProperty(1105))->setVal(3.7);
+    ui().expectMessageBox(IDOK);  // the template is not there
     sheet->runTakeOff();
     ASSERT_EQ(log.sheets.size(), 2u);
     EXPECT_EQ(log.sheets[0].writer, CString(L"writeWallSheet"));
     EXPECT_EQ(log.sheets[1].writer, CString(L"writeRoofSheet"));
     EXPECT_EQ(log.sheets[1].recordType, 6) << "roofs and composite roofs share one call";
     EXPECT_EQ(log.selection, CString((qtext(5171) + L"3").c_str())) << "the count truncated, no separator";
+}
+
+// A value a writer cannot convert ends the run with a message, before any workbook.
+TEST_F(TakeOffRunTest, AValueThatDoesNotConvertIsToldAndNoWorkbookStarts) {
+    struct Failing : JnUiBPQOutput::Observer {
+        void sheetPrepared(const JnUiBPQOutput::PreparedSheet&) override { throw _com_error(DISP_E_TYPEMISMATCH); }
+        void workbookStarted(const JnUiBPQOutput&) override { ++starts; }
+        int starts = 0;
+    } failing;
+    graphicMode(true);
+    chooseOutput(CString(L"Vorlage.xlt"));
+    JnUiBPQSelGraphPage* page = sheet->graphicSelectionPage();
+    ASSERT_NE(page, nullptr);
+    KvArray<KvDbObjectId> ids;
+    ids.append(wall(db));
+    page->setPickedEntities(ids, true, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
+    std::wstring told;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        told = r.text;
+        return IDOK;
+    });
+    JnUiBPQOutput::setObserver(&failing);
+    sheet->runTakeOff();
+    JnUiBPQOutput::setObserver(&log);
+    EXPECT_EQ(told, qtext(8382));
+    EXPECT_EQ(failing.starts, 0);
 }
 
 TEST_F(TakeOffSheetTest, PagesOfTheModeAndTheTenderExportLetsGoOfTheGrid) {

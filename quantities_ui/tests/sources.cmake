@@ -38,3 +38,9 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
 # The building-part workbook output: sink, sheet scheme, door sheet.
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartOutputTests.cpp)
 list(APPEND QUANTITIESUI_TEST_LINKS xlauto testkitWorkbook)
+# The building-part sheet writers.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartWritersTests.cpp)
+# The template part of the building-part workbook.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartTemplateTests.cpp)
+# The room workbook.
+list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomWorkbookTests.cpp)

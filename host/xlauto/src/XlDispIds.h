@@ -64,6 +64,7 @@ constexpr DISPID Pictures = 0x303;
 constexpr DISPID Shapes = 0x561;
 constexpr DISPID AddComment = 0x56D;
 constexpr DISPID ClearComments = 0x56E;
+constexpr DISPID ClearOutline = 0x40C;
 constexpr DISPID AddPicture = 0x6BB;
 constexpr DISPID Pattern = 0x5F;
 constexpr DISPID ColorIndex = 0x61;

@@ -426,7 +426,8 @@ protected:
             {L"Row", disp::Row},               {L"Column", disp::Column},             {L"EntireRow", disp::EntireRow},
             {L"EntireColumn", disp::EntireColumn}, {L"Insert", disp::Insert},         {L"Delete", disp::Delete},
             {L"Clear", disp::Clear},           {L"ClearContents", disp::ClearContents}, {L"ClearNotes", disp::ClearNotes},
-            {L"ClearComments", disp::ClearComments}, {L"AddComment", disp::AddComment}, {L"Merge", disp::Merge},
+            {L"ClearComments", disp::ClearComments}, {L"ClearOutline", disp::ClearOutline},
+            {L"AddComment", disp::AddComment}, {L"Merge", disp::Merge},
             {L"MergeCells", disp::MergeCells}, {L"ColumnWidth", disp::ColumnWidth},   {L"RowHeight", disp::RowHeight},
             {L"Width", disp::Width},           {L"Height", disp::Height},             {L"Left", disp::Left},
             {L"Top", disp::Top},               {L"Text", disp::Text},                 {L"Address", disp::Address},
@@ -592,6 +593,7 @@ protected:
             return true;
         case disp::ClearNotes:
         case disp::ClearComments: eachExisting(s, r, [](int, int, Cell& x) { x.comment.clear(); }); return true;
+        case disp::ClearOutline: return true;  // the model keeps no outline grouping
         case disp::AddComment: {
             Cell& x = s.at(r.r1, r.c1);
             if (!x.comment.empty()) raise(L"The cell already has a comment.");

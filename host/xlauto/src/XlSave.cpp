@@ -222,7 +222,8 @@ std::wstring dumpWorkbook(Workbook& book) {
             anchor(s, p.left, p.top, row, col, dx, dy);
             out += s.name + L"!" + cellName(row, col) + L" picture " + quoted(p.name) + L" at " + size(p.left) + L"," +
                    size(p.top) + L" size " + size(p.width) + L"x" + size(p.height) + L" (" + std::to_wstring(p.pixelWidth) +
-                   L"x" + std::to_wstring(p.pixelHeight) + L" px)\n";
+                   L"x" + std::to_wstring(p.pixelHeight) + L" px) offset " + std::to_wstring(dx) + L"," +
+                   std::to_wstring(dy) + L" px\n";
         }
     }
     return out;

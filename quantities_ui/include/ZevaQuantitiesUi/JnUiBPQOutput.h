@@ -43,6 +43,13 @@ struct KV_EXPORT JnUiBPQGrouping {
     /// The three levels an entity's values go into: style, story, sheet.
     using Levels = JnUiBPQLevelTotals* [3];
     CString styleTotalText;
+    /// The column of the group labels and the group total rows.
+    CString groupKey = L"_Style";
+    /// Groups named otherwise than by the entity's value text: the plain name of
+    /// an entity and its decoration; an entity whose plain name equals the
+    /// current group's label joins the group, which takes its decorated name.
+    std::function<CString(QzAttrLeaf& entity)> plainGroupName;
+    std::function<CString(QzAttrLeaf& entity, const CString& plain)> decorate;
     /// Keys summed as doubles into every level, written in this order in the totals.
     std::vector<CString> summedKeys;
     /// The summed keys are also read from the entity's own leaves (else only
@@ -58,6 +65,14 @@ struct KV_EXPORT JnUiBPQGrouping {
     /// into the row as the cell under its key; `value` is that cell's value.
     /// True when it has handled the leaf (the common keys then are not looked at).
     std::function<bool(QzAttrLeaf& leaf, _variant_t& value, QzUiTComplexRow& row, Levels& levels)> onLeaf;
+    /// After the last child of an entity node.
+    std::function<void(QzUiTComplexRow& row, Levels& levels)> entityDone;
+    /// The writer's own total rows in place of the common ones: a style group
+    /// closed under its story row, a story closed under its label (the story
+    /// name and the suffix), the sheet closed at the end.
+    std::function<void(QzUiTComplexRow& storyRow, JnUiBPQLevelTotals& style)> styleTotals;
+    std::function<void(const CString& label, JnUiBPQLevelTotals& story)> storyTotals;
+    std::function<void(JnUiBPQLevelTotals& sheet)> sheetTotals;
 };
 
 class KV_EXPORT JnUiBPQOutput final : public JnUiQuantitiesOutput {
@@ -97,6 +112,20 @@ public:
     /// A key that names a work position: "|" and text 1024 of the quantities
     /// database after at least one character.
     static bool isWorkPositionKey(const CString& key);
+    /// A value a writer's own leaf handling sets when the leaf gets no cell.
+    static _variant_t noCell() {
+        _variant_t v;
+        v.vt = VT_ERROR;
+        v.scode = DISP_E_PARAMNOTFOUND;
+        return v;
+    }
+    static bool isNoCell(const VARIANT& value) { return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND; }
+    /// A key that names a work-position price of a ply: "|" and text 1023 of
+    /// the quantities database after at least one character.
+    static bool isPlyWorkPositionKey(const CString& key);
+    /// The lines of a text split at line feeds: none for an empty text, no
+    /// empty last line after a final line feed; carriage returns stay.
+    static std::vector<CString> splitLines(const CString& text);
     /// The ids of the 20 worksheets of the building-part template.
     static const std::vector<int>& sheetTextIds();
 
@@ -144,15 +173,29 @@ public:
     void writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     /// The rows of the curtain-wall sheet; the sheet totals are fed by the story totals.
     void fillCurtainWallRows(QzUiTTable* table, QzAttrNode* node);
+    /// The rows of a wall table (the detailed and the standard wall sheet get the same).
+    void writeWallPlyRows(QzUiTTable* table, QzAttrNode* node);
+    /// The rows of the window-assembly table, with the records' sketches.
+    void writeWindowAssemblyRows(QzUiTTable* table, QzAttrNode* node, CWnd* window);
     void writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
     void writeClosedBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     const std::vector<PreparedSheet>& preparedSheets() const { return mPrepared; }
+    /// The index of the entity child whose leaf the grouping hands a writer.
+    int entityChildIndex() const { return mEntityChildIndex; }
 
     /// Tells the observer that the transfer starts.
     void buildTables() override;
-    /// No sheet layout is filled yet; the kept sheets stay as the template has them.
+    /// The template part of a filled worksheet; a sheet whose part failed is
+    /// remembered by name (`failedSheets`).
     void writeTemplateOutput(IDispatch* sheet, QzUiTTable* table) override;
+    /// Finds the header marker in A1:A100 (row r), writes drawing, calculation,
+    /// selection and range into C(r) to C(r+3), clears the sample area from
+    /// row r+4 and writes the table from there. False without a marker or on
+    /// an automation error; what was written stays.
+    bool fillTemplateSheet(IDispatch* sheet, QzUiTTable* table);
+    /// The sheets whose template part failed in the workbook run, in run order.
+    const std::vector<CString>& failedSheets() const { return mFailedSheets; }
 
 private:
     void writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity, QzUiTComplexRow& row, const JnUiBPQGrouping& g,
@@ -169,6 +212,8 @@ private:
     void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;
+    std::vector<CString> mFailedSheets;
+    int mEntityChildIndex = 0;
     std::vector<PreparedSheet> mPrepared;
     std::set<CString> mSketchPaths;
     CString mSketchFolder;  ///< the run's own folder under the temp path, once made

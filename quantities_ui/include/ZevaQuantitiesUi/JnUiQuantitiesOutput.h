@@ -82,6 +82,9 @@ public:
     void addPropertySetColumns(QzUiTTable* table, QzAttrNode* setNode, QzUiTGenericRow* row, bool columnsOnly);
     /// A text of a resource module by id ("ZevaQuantitiesUi", "ZevaQuantitiesDb").
     static CString moduleText(const wchar_t* module, unsigned id);
+    /// The pieces of a text between separators: none for an empty text, no
+    /// empty last piece after a final separator, an empty piece between two.
+    static std::vector<CString> splitAt(const CString& text, wchar_t separator);
     /// Adds each sum of `source` to the target's sum of its key.
     static void addTotals(std::map<CString, double>& target, std::map<CString, double> source);
     /// Fills the template workbook in the spreadsheet application (attached to
@@ -109,6 +112,14 @@ public:
 protected:
     /// Destroyed through the derived output's own type only.
     ~JnUiQuantitiesOutput();
+    /// The template part of a worksheet: finds the header marker (text 10801 of
+    /// the framework's texts) in A1:A100 as the application finds it (row r),
+    /// writes the four header texts into C(r) to C(r+3), clears the sample area
+    /// from row r+4 to row 100 (never above r+4), writes the table from row r+4
+    /// and places the listed sketches. False without a marker or on an
+    /// automation error; what was written stays.
+    bool fillTemplate(IDispatch* sheet, QzUiTTable* table, const CString (&header)[4],
+                      const std::set<CString>* sketchPaths);
 
     /// Draws the element into the memory context through OpenGL; 3 when the
     /// OpenGL set-up fails, else the status of opening the display set.

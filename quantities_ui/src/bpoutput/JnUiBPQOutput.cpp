@@ -1,4 +1,5 @@
-/// \file The building-part workbook output: the prepared sheets of one run.
+/// \file The building-part workbook output: the prepared sheets of one run and
+/// the template part of each filled worksheet (header block, table below it).
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
 namespace {
@@ -37,39 +38,16 @@ void JnUiBPQOutput::buildTables() {
     if (gBpqObserver != nullptr) gBpqObserver->workbookStarted(*this);
 }
 
-void JnUiBPQOutput::writeTemplateOutput(IDispatch*, QzUiTTable*) {}
+void JnUiBPQOutput::writeTemplateOutput(IDispatch* sheet, QzUiTTable* table) {
+    if (fillTemplateSheet(sheet, table)) return;
+    // The sheet keeps the template's sample rows: the run must say so.
+    for (const auto& [name, entry] : sheets())
+        if (&entry.table == table) mFailedSheets.push_back(name);
+}
+
+bool JnUiBPQOutput::fillTemplateSheet(IDispatch* sheet, QzUiTTable* table) {
+    const CString header[4] = {documentText(0), documentText(1), mSelectionName, documentText(2)};
+    return fillTemplate(sheet, table, header, &mSketchPaths);
+}
 
 // Each writer stands for one element type and so for one record type code.
-void JnUiBPQOutput::writeWallSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeWallSheet", 1, n, c); }
-void JnUiBPQOutput::writeWindowSheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeWindowSheet", 9, n, c);
-}
-void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeOpeningSheet", 11, n, c);
-}
-void JnUiBPQOutput::writeSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeSlabSheet", 4, n, c); }
-void JnUiBPQOutput::writeStairSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeStairSheet", 23, n, c);
-}
-void JnUiBPQOutput::writeRailingSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeRailingSheet", 22, n, c);
-}
-void JnUiBPQOutput::writeRoofSheet(QzAttrNode* n, const JnUiRangeInfoList& c) { prepare(L"writeRoofSheet", 6, n, c); }
-void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeRoofSlabSheet", 21, n, c);
-}
-void JnUiBPQOutput::writeSolidSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeSolidSheet", 8, n, c);
-}
-void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeMultiViewBlockSheet", 12, n, c);
-}
-void JnUiBPQOutput::writeBlockSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeBlockSheet", 13, n, c);
-}
-void JnUiBPQOutput::writeElementSheet(QzAttrNode* n, const JnUiRangeInfoList& c) {
-    prepare(L"writeElementSheet", 19, n, c);
-}
-void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) {
-    prepare(L"writeWindowAssemblySheet", 18, n, c);
-}

@@ -10,31 +10,11 @@
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
+#include "JnUiBPQRows.h"
 #include "kvcom/oleauto.h"
 #include "kvwin/files.h"
 
 namespace {
-
-// The text of a value by the automation coercion; a value without a text form
-// raises the conversion error.
-CString bpqValueText(const VARIANT& value) {
-    if (value.vt == VT_BSTR) return CString(value.bstrVal != nullptr ? value.bstrVal : L"");
-    _variant_t text;
-    if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) throw _com_error(DISP_E_TYPEMISMATCH);
-    return CString(text.bstrVal != nullptr ? text.bstrVal : L"");
-}
-
-template <typename T>
-T bpqConverted(const VARIANT& value, VARTYPE type) {
-    _variant_t out;
-    if (FAILED(VariantChangeType(&out, &value, 0, type))) throw _com_error(DISP_E_TYPEMISMATCH);
-    switch (type) {
-    case VT_BOOL: return static_cast<T>(out.boolVal != VARIANT_FALSE ? 1 : 0);
-    case VT_I2: return static_cast<T>(out.iVal);
-    case VT_I4: return static_cast<T>(out.lVal);
-    default: return static_cast<T>(out.dblVal);
-    }
-}
 
 bool bpqUnitsLess(const CString& a, const CString& b) {
     const int n = std::min(a.GetLength(), b.GetLength());
@@ -93,6 +73,11 @@ bool JnUiBPQOutput::isWorkPositionKey(const CString& key) {
     return key.Find(marker) > 0;
 }
 
+bool JnUiBPQOutput::isPlyWorkPositionKey(const CString& key) {
+    static const CString marker = CString(L"|") + moduleText(L"ZevaQuantitiesDb", 1023);
+    return key.Find(marker) > 0;
+}
+
 bool JnUiBPQOutput::beginSheet(int sheetTextId, int titleTextId, QzAttrNode* node, const JnUiRangeInfoList& switches,
                                ColumnList columns, bool storyLevel, QzUiTTable*& table) {
     table = nullptr;
@@ -139,8 +124,14 @@ void JnUiBPQOutput::writeGroupedRows(QzUiTTable* table, QzAttrNode* typeNode, co
     }
     auto closeStory = [&]() {
         --storyTotalsLeft;
-        QzUiTGenericRow* total = nullptr;
         const CString label = currentStory + storySuffix;
+        if (g.storyTotals) {
+            g.storyTotals(label, story);
+            if (g.sheetFromStoryTotals) bpqAddInto(sheet, story);
+            story = JnUiBPQLevelTotals();
+            return;
+        }
+        QzUiTGenericRow* total = nullptr;
         if (g.complexStoryTotals && storyTotalsLeft > 0) total = new QzUiTComplexRow(label, table, L"_Story", nullptr);
         else total = new QzUiTFootnoteRow(label, table, L"_Story", nullptr);
         table->addRow(total);
@@ -163,26 +154,51 @@ void JnUiBPQOutput::writeGroupedRows(QzUiTTable* table, QzAttrNode* typeNode, co
         sortChildrenByText(storyNode);
         if (storyNode->childCount() == 0) continue;
         style = JnUiBPQLevelTotals();
-        CString currentStyle = bpqValueText(storyNode->child(0)->value());
+        CString currentStyle =
+            g.plainGroupName ? g.plainGroupName(*storyNode->child(0)) : bpqValueText(storyNode->child(0)->value());
         auto closeStyle = [&]() {
-            auto* total = new QzUiTFootnoteRow(g.styleTotalText, table, L"_Style", storyRow);
+            if (g.styleTotals) {
+                g.styleTotals(*storyRow, style);
+                style = JnUiBPQLevelTotals();
+                return;
+            }
+            auto* total = new QzUiTFootnoteRow(g.styleTotalText, table, g.groupKey, storyRow);
             bpqAddTotalCells(*total, style, g.summedKeys);
             style = JnUiBPQLevelTotals();
         };
         for (int e = 0; e < storyNode->childCount(); ++e) {
             QzAttrLeaf* entity = storyNode->child(e);
-            const CString styleName = bpqValueText(entity->value());
+            CString styleName;
+            if (g.plainGroupName) {
+                // A decorated group takes the next entity whose plain name equals its label.
+                styleName = g.plainGroupName(*entity);
+                const bool joins = styleName == currentStyle;
+                if (g.decorate) styleName = g.decorate(*entity, styleName);
+                if (joins) currentStyle = styleName;
+            } else {
+                styleName = bpqValueText(entity->value());
+            }
             if (styleName != currentStyle) {
                 closeStyle();
                 currentStyle = styleName;
             }
-            auto* row = new QzUiTComplexRow(styleName, table, L"_Style", storyRow);
+            auto* row = new QzUiTComplexRow(styleName, table, g.groupKey, storyRow);
             if (g.framedEntityRows) row->setBorderAround(true);
-            if (QzAttrNode* entityNode = entity->getNode()) writeEntityAttributes(table, entityNode, *row, g, style, story, sheet);
+            if (QzAttrNode* entityNode = entity->getNode()) {
+                writeEntityAttributes(table, entityNode, *row, g, style, story, sheet);
+                if (g.entityDone) {
+                    JnUiBPQGrouping::Levels levels = {&style, &story, g.sheetFromStoryTotals ? nullptr : &sheet};
+                    g.entityDone(*row, levels);
+                }
+            }
         }
         closeStyle();
     }
     closeStory();
+    if (g.sheetTotals) {
+        g.sheetTotals(sheet);
+        return;
+    }
     auto* grand = new QzUiTFootnoteRow(grandLabel, table, L"_Story", nullptr);
     table->addRow(grand);
     if (g.framedSheetTotal) grand->setBorderAround(true);
@@ -195,6 +211,7 @@ void JnUiBPQOutput::writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity,
     JnUiBPQGrouping::Levels levels = {&style, &story, g.sheetFromStoryTotals ? nullptr : &sheet};
     for (int i = 0; i < entity->childCount(); ++i) {
         QzAttrLeaf* leaf = entity->child(i);
+        mEntityChildIndex = i;
         row.addCell(L"_WPTotalPerEnt", QzUiTCell(_variant_t(L"")));
         const CString& key = leaf->key();
         _variant_t value(leaf->value());
@@ -221,7 +238,7 @@ void JnUiBPQOutput::writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity,
             for (JnUiBPQLevelTotals* level : levels)
                 if (level != nullptr) level->sums[key] += v;
         }
-        if (leaf->getNode() == nullptr) row.addCell(key, QzUiTCell(value));
+        if (leaf->getNode() == nullptr && !isNoCell(value)) row.addCell(key, QzUiTCell(value));
     }
 }
 

@@ -241,6 +241,18 @@ double JnUiQuantitiesOutput::textPrecision(CString& text) const {
     return 0.0;
 }
 
+std::vector<CString> JnUiQuantitiesOutput::splitAt(const CString& text, wchar_t separator) {
+    std::vector<CString> pieces;
+    int start = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] != separator) continue;
+        pieces.push_back(text.Mid(start, i - start));
+        start = i + 1;
+    }
+    if (start < text.GetLength()) pieces.push_back(text.Mid(start));
+    return pieces;
+}
+
 bool JnUiQuantitiesOutput::writeToWorkbook() {
     buildTables();
     try {

@@ -10,6 +10,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
 #include "ZevaQuantitiesUi/ZevaUiOpenGLStream.h"
+#include "kvbase/crt.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -63,13 +64,9 @@ KvDbObjectIdArray attachedObjectsOf(const KvDbEntity* entity) {
 } // namespace
 
 CString JnUiQuantitiesOutput::sketchFileName(unsigned long long idNumber) {
-    static const wchar_t kDigits[] = L"0123456789abcdefghij";
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), kDigits[idNumber % 20]);
-        idNumber /= 20;
-    } while (idNumber != 0);
-    return CString(digits.c_str());
+    // Base 20 (digits 0-9, a-j); 64 bits take at most 15 of them.
+    wchar_t digits[24] = {};
+    return CString(_ui64tow(idNumber, digits, 20));
 }
 
 CString JnUiQuantitiesOutput::sketchFilePath(unsigned long long idNumber) {

@@ -9,7 +9,9 @@ JnUiRoomOutput::Maker& roomOutputMaker() {
 } // namespace
 
 JnUiRoomOutput::JnUiRoomOutput(const CString& templatePath, bool roomRangeFlag5)
-    : JnUiQuantitiesOutput(templatePath), mFlag5(roomRangeFlag5) {}
+    : JnUiQuantitiesOutput(templatePath), mFlag5(roomRangeFlag5) {
+    registerSheets();
+}
 
 JnUiRoomOutput::~JnUiRoomOutput() = default;
 
@@ -26,12 +28,5 @@ void JnUiRoomOutput::setDocumentTexts(const CString& drawing, const CString& cal
     mTitle = title;
 }
 
-// The sheets of the room workbook are filled by the room output itself; the
-// writers take the trees and prepare nothing yet.
-void JnUiRoomOutput::writeWallSurfaces(QzAttrNode*) {}
-void JnUiRoomOutput::writeFloorSurfaces(QzAttrNode*) {}
-void JnUiRoomOutput::writeSlabSurfaces(QzAttrNode*) {}
-void JnUiRoomOutput::writeCircumference(QzAttrNode*) {}
-void JnUiRoomOutput::writeFurnishingObjects(QzAttrNode*) {}
+// The writers, the summary and the template part: src/roomoutput.
 bool JnUiRoomOutput::run() { return writeToWorkbook(); }
-void JnUiRoomOutput::writeTemplateOutput(IDispatch*, QzUiTTable*) {}

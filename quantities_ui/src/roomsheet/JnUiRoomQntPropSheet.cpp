@@ -386,17 +386,35 @@ void JnUiRoomQntPropSheet::writeOutput() {
     out->setPrecisions(length, area, volume);
     const JnDbQntRoomCalculationData& data = page->calculation();
     // Walls, ceilings, floors, circumference, furnishing.
-    for (int k : {0, 2, 1, 3, 4}) {
-        if (!flag(k)) continue;
-        QzAttrNode node;
-        (void)JnDbQntCalculationManager::instance().outputRoomObject(data, k + 1, &node);
-        switch (k) {
-        case 0: out->writeWallSurfaces(&node); break;
-        case 2: out->writeSlabSurfaces(&node); break;
-        case 1: out->writeFloorSurfaces(&node); break;
-        case 3: out->writeCircumference(&node); break;
-        default: out->writeFurnishingObjects(&node); break;
+    try {
+        for (int k : {0, 2, 1, 3, 4}) {
+            if (!flag(k)) continue;
+            QzAttrNode node;
+            (void)JnDbQntCalculationManager::instance().outputRoomObject(data, k + 1, &node);
+            switch (k) {
+            case 0: out->writeWallSurfaces(&node); break;
+            case 2: out->writeSlabSurfaces(&node); break;
+            case 1: out->writeFloorSurfaces(&node); break;
+            case 3: out->writeCircumference(&node); break;
+            default: out->writeFurnishingObjects(&node); break;
+            }
         }
+    } catch (const _com_error&) {
+        // A value of the take-off that does not convert: no half-filled workbook.
+        ::MessageBoxW(GetSafeHwnd(), zeva::quantities::text(8382).GetString(), zeva::quantities::text(5065).GetString(),
+                      MB_OK | MB_ICONWARNING);
+        return;
     }
-    (void)out->run();
+    // A missing template or application and sheets without marker are told.
+    CString told;
+    if (!out->run()) {
+        told = zeva::quantities::text(8381);
+    } else if (!out->failedSheets().empty()) {
+        CString names;
+        for (const CString& sheetName : out->failedSheets()) names += (names.IsEmpty() ? L"" : L", ") + sheetName;
+        told = zeva::quantities::text(8380);
+        told.Replace(L"%s", names.GetString());
+    }
+    if (!told.IsEmpty())
+        ::MessageBoxW(GetSafeHwnd(), told.GetString(), zeva::quantities::text(5065).GetString(), MB_OK | MB_ICONWARNING);
 }

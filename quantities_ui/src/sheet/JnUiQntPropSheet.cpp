@@ -673,15 +673,35 @@ void JnUiQntPropSheet::runWorkbook(const CString& templatePath) {
     }
     presentTypes(graphic, criteria, selection);
 
-    for (size_t row = 0; row < sizeof(kRunRows) / sizeof(kRunRows[0]); ++row) {
-        const RunRow& r = kRunRows[row];
-        const bool present = mTypePresent[r.types[0]] || (r.types[1] >= 0 && mTypePresent[r.types[1]]);
-        if (!present) continue;
-        QzAttrNode node;
-        bool price = false;
-        (void)JnDbQntCalculationManager::instance().outputEntityQuantities(records, &r.recordType, &node, &price);
-        const JnUiRangeInfoList columns = columnList(static_cast<int>(row), mRangeColumns, mTypePresent, price);
-        r.write(output, &node, columns, this);
+    const auto tell = [&](const CString& message) {
+        ::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::quantities::text(5065).GetString(),
+                      MB_OK | MB_ICONWARNING);
+    };
+    try {
+        for (size_t row = 0; row < sizeof(kRunRows) / sizeof(kRunRows[0]); ++row) {
+            const RunRow& r = kRunRows[row];
+            const bool present = mTypePresent[r.types[0]] || (r.types[1] >= 0 && mTypePresent[r.types[1]]);
+            if (!present) continue;
+            QzAttrNode node;
+            bool price = false;
+            (void)JnDbQntCalculationManager::instance().outputEntityQuantities(records, &r.recordType, &node, &price);
+            const JnUiRangeInfoList columns = columnList(static_cast<int>(row), mRangeColumns, mTypePresent, price);
+            r.write(output, &node, columns, this);
+        }
+    } catch (const _com_error&) {
+        // A value of the take-off that does not convert: no half-filled workbook.
+        tell(zeva::quantities::text(8382));
+        return;
     }
-    (void)output.writeToWorkbook();
+    if (!output.writeToWorkbook()) {
+        tell(zeva::quantities::text(8381));
+        return;
+    }
+    if (!output.failedSheets().empty()) {
+        CString names;
+        for (const CString& name : output.failedSheets()) names += (names.IsEmpty() ? L"" : L", ") + name;
+        CString message = zeva::quantities::text(8380);
+        message.Replace(L"%s", names.GetString());
+        tell(message);
+    }
 }
