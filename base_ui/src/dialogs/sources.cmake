@@ -47,7 +47,14 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiSelectRenderingMaterialDlg.cpp)
 # The display-properties page.
 list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DispPropsControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPage.cpp)
+# The material definition sheet, its pages and the material page of the style sheets.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialMainPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialOtherPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialDefPropSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialPage.cpp)
 # The framework module's dialog manager.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManager.cpp)
