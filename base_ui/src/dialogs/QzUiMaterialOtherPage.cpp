@@ -4,6 +4,7 @@
 #include "ZevaBaseUi/QzUiMaterialOtherPage.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "DialogCommon.h"
@@ -219,7 +220,7 @@ BOOL QzUiMaterialOtherPage::OnSetActive() {
     if (!main) return TRUE;
     QzDbPropsData* data = main->getCurrentData();
     if (main->getCurrentRepresentation().IsEmpty() || !data) return QzUiPropertyPage::OnSetActive();
-    std::unique_ptr<QzDbAbstractNodeData> copy(data->hasOtherData() ? data->otherData()->clone() : nullptr);
+    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData());  // a copy, or null
     auto* material = dynamic_cast<QzDbDispPropsMaterialOther*>(copy.get());
     if (!material) return FALSE;  // a component without material data: the page is not shown
     loadFromData(*material);
@@ -231,7 +232,7 @@ BOOL QzUiMaterialOtherPage::OnKillActive() {
     if (!main) return TRUE;
     QzDbPropsData* data = main->getCurrentData();
     if (!data) return TRUE;
-    std::unique_ptr<QzDbAbstractNodeData> copy(data->hasOtherData() ? data->otherData()->clone() : nullptr);
+    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData());  // a copy, or null
     auto* material = dynamic_cast<QzDbDispPropsMaterialOther*>(copy.get());
     if (!material) return FALSE;  // the page stays while the data are of another kind
     if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;

@@ -35,3 +35,6 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPageTest.cpp)
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManagerTest.cpp)
+# The material definition sheet, its pages and the material page.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialDefSheetTest.cpp)
