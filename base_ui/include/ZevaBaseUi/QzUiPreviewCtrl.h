@@ -57,6 +57,11 @@ protected:
 
     /// Invalidate and update the view.
     void redraw();
+    // The interaction state, for derived controls that drive it themselves.
+    void setNavigationMode(int mode) { mMode = mode; }
+    void setViewDirection(int view) { mViewDirection = view; }
+    void setZoomCommand(int command) { mZoomCommand = command; }
+    KvGsDevice* getDevice() const { return mDevice; }
 
 private:
     void buildMenus();

@@ -58,3 +58,8 @@ list(APPEND BASEUI_SOURCES
 # The framework module's dialog manager.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManager.cpp)
+# The dynamic preview and the preview group.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDynPreview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMainPreviewGroup.cpp)
+list(APPEND BASEUI_LINKS glx volumod)

@@ -38,3 +38,6 @@ list(APPEND BASEUI_TEST_SOURCES
 # The material definition sheet, its pages and the material page.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialDefSheetTest.cpp)
+# The dynamic preview and its group.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDynPreviewTest.cpp)
