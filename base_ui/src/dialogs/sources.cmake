@@ -38,7 +38,8 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMainStoryGroup.cpp)
 # The options page.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerPage.cpp)
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)
 # The material selection dialogs.

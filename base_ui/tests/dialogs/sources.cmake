@@ -41,3 +41,6 @@ list(APPEND BASEUI_TEST_SOURCES
 # The dynamic preview and its group.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDynPreviewTest.cpp)
+# The layer page of the options sheet.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerPageTest.cpp)
