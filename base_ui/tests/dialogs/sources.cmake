@@ -44,3 +44,6 @@ list(APPEND BASEUI_TEST_SOURCES
 # The layer page of the options sheet.
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerPageTest.cpp)
+# The style import and export dialog.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialogTest.cpp)
