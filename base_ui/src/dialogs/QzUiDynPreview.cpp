@@ -28,9 +28,9 @@ struct StandardView {
 };
 // The commands 1033 to 1042: camera offsets from the box's centre and up vectors.
 constexpr StandardView kStandardViews[10] = {
-    {{0, 0, 2}, {0, 1, 0}},   {{0, 0, -2}, {0, -1, 0}}, {{-2, 0, 0}, {0, 0, 1}}, {{2, 0, 0}, {0, 0, 1}},
-    {{0, -2, 0}, {0, 0, 1}},  {{0, 2, 0}, {0, 0, 1}},   {{-1, -1, 1}, {0, 0, 1}}, {{1, -1, 1}, {0, 0, 1}},
-    {{1, 1, 1}, {0, 0, 1}},   {{-1, 1, 1}, {0, 0, 1}},
+    {{0, 0, 2}, {0, 1, 0}},  {{0, 0, -2}, {0, -1, 0}}, {{-2, 0, 0}, {0, 0, 1}},  {{2, 0, 0}, {0, 0, 1}},
+    {{0, -2, 0}, {0, 0, 1}}, {{0, 2, 0}, {0, 0, 1}},   {{-1, -1, 1}, {0, 0, 1}}, {{1, -1, 1}, {0, 0, 1}},
+    {{1, 1, 1}, {0, 0, 1}},  {{-1, 1, 1}, {0, 0, 1}},
 };
 constexpr int kVisualStyleType = 8, kVisualStyleTrait = 7;
 
@@ -91,14 +91,14 @@ private:
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiDynPreview, QzUiPreviewCtrl)
-    ON_WM_CREATE()
-    ON_COMMAND_RANGE(1025, 1047, OnCommandRange)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_WM_CONTEXTMENU()
-    ON_MESSAGE(WM_SETCURSOR, OnSetCursor)
-    ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
+ON_WM_CREATE()
+ON_COMMAND_RANGE(1025, 1047, OnCommandRange)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_CONTEXTMENU()
+ON_MESSAGE(WM_SETCURSOR, OnSetCursor)
+ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
 END_MESSAGE_MAP()
 
 QzUiDynPreview::QzUiDynPreview(int /*unused*/, Volumod::Body* /*body*/, bool notify, const CRect& rect,
@@ -131,8 +131,8 @@ QzUiDynPreview::QzUiDynPreview(int /*unused*/, Volumod::Body* /*body*/, bool not
             placed.DeflateRect(3, 3);
         }
         if (!parent) return;
-        if (!Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, placed, parent,
-                    kWindowId))
+        if (!Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, placed,
+                    parent, kWindowId))
             return;
         if (sheet) {
             // Made after the placeholder, the preview lies above it.
@@ -159,7 +159,7 @@ void QzUiDynPreview::restoreConfiguration(bool withDisplaySet) {
     (void)cfg->setFixedViewCode(mConfigViewCode);
     (void)cfg->setFixedDisplaySet(mConfigFixedSet);
     cfg->close();
-    (void)QelDispRepManager::setCurrentConfiguration(db, mConfig);  // it was current when the preview began
+    (void)QelDispRepManager::setCurrentConfiguration(db, mConfig); // it was current when the preview began
 }
 
 int QzUiDynPreview::OnCreate(CREATESTRUCTW* cs) {
@@ -174,7 +174,7 @@ int QzUiDynPreview::OnCreate(CREATESTRUCTW* cs) {
     pfd.iLayerType = PFD_MAIN_PLANE;
     HDC dc = ::GetDC(GetSafeHwnd());
     if (!dc) return -1;
-    if (::GetDeviceCaps(dc, NUMCOLORS) != -1) pfd.dwFlags |= 0x80;  // the display needs a palette
+    if (::GetDeviceCaps(dc, NUMCOLORS) != -1) pfd.dwFlags |= 0x80; // the display needs a palette
     const int format = ::ChoosePixelFormat(dc, &pfd);
     const bool set = format != 0 && ::SetPixelFormat(dc, format, &pfd);
     ::ReleaseDC(GetSafeHwnd(), dc);
@@ -221,7 +221,8 @@ void QzUiDynPreview::showEntity(KvDbEntity* entity) {
     for (int i = 0; i < collected; ++i) objects[i]->close();
 }
 
-void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoint3d& minimum, KvGePoint3d& maximum) {
+void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoint3d& minimum,
+                                    KvGePoint3d& maximum) {
     mLines.clear();
     KvDbDatabase* db = workingDb();
     ZevaDbReactorInstance reactor;
@@ -276,7 +277,7 @@ void QzUiDynPreview::showObjects(const KvArray<KvDbObject*>& objects) {
         const FixedConfiguration fixed(mConfig, mConfigSet);
         computeExtents(objects, lo, hi);
     }
-    if (lo.x > hi.x) return;  // nothing measurable: the previous content stays
+    if (lo.x > hi.x) return; // nothing measurable: the previous content stays
     const KvGePoint3d centre(lo.x + (hi.x - lo.x) / 2, lo.y + (hi.y - lo.y) / 2, lo.z + (hi.z - lo.z) / 2);
     const KvGeVector3d half((hi.x - lo.x) / 2 * 1.1, (hi.y - lo.y) / 2 * 1.1, (hi.z - lo.z) / 2 * 1.1);
     mMin = centre - half;
@@ -285,13 +286,15 @@ void QzUiDynPreview::showObjects(const KvArray<KvDbObject*>& objects) {
         for (int i = 0; i < objects.length(); ++i) {
             Volumod::Body body;
             auto* geo = dynamic_cast<QelDbGeo*>(objects[i]);
-            if (geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) model->addBody(body, RGB(0, 0, 0));
+            if (geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull())
+                model->addBody(body, RGB(0, 0, 0));
         }
         for (const auto& line : mLines) model->addLine(line.first, line.second, RGB(0, 0, 128));
     }
     if (!mViewInitialized && getView()) {
         mViewInitialized = true;
-        (void)getView()->setView(centre + KvGeVector3d(1, 1, 1), centre, KvGeVector3d(0, 0, 1), 1.0, 1.0, mReadOnly);
+        (void)getView()->setView(centre + KvGeVector3d(1, 1, 1), centre, KvGeVector3d(0, 0, 1), 1.0, 1.0,
+                                 mReadOnly);
     }
     zoomToBox();
 }
@@ -322,7 +325,8 @@ void QzUiDynPreview::zoomToBox() {
     width = std::max({width, height * aspect, 1e-9});
     height = width / aspect;
     const double distance = std::max((eye - target).length(), 1e-6);
-    (void)view->setView(centre + z * distance, centre, view->upVector(), width, height, view->isPerspective());
+    (void)view->setView(centre + z * distance, centre, view->upVector(), width, height,
+                        view->isPerspective());
     redraw();
 }
 
@@ -349,7 +353,7 @@ bool QzUiDynPreview::updateDisplaySet() {
     if (mConfig.isNull() || kvdbOpenObject(cfg, mConfig, KvDb::kForWrite) != Korv::eOk) return false;
     KvDbObjectId set;
     KvGeVector3d entry;
-    (void)cfg->getDisplayRepSetOfView(direction, set, entry);  // without a set the remembered one below
+    (void)cfg->getDisplayRepSetOfView(direction, set, entry); // without a set the remembered one below
     if (set.isNull() || std::fabs(entry.x) >= 1e-6 || std::fabs(entry.y) >= 1e-6) set = mConfigSet;
     const bool changed = set != mLastSet;
     if (changed) {

@@ -20,9 +20,18 @@
 
 namespace {
 
-enum : unsigned { kIeTextOpenFailed = 10425, kIeTextNoCatalog = 10434, kIeTextDrawings = 10581, kIeTextTemplates = 10582,
-                  kIeTextCloseChanged = 10583, kIeTextCaption = 10901, kIeTextDrawingList = 10658,
-                  kIeTextSideDrawingList = 10659, kIeTextCatalogList = 10660, kIeTextSideCatalogList = 10661 };
+enum : unsigned {
+    kIeTextOpenFailed = 10425,
+    kIeTextNoCatalog = 10434,
+    kIeTextDrawings = 10581,
+    kIeTextTemplates = 10582,
+    kIeTextCloseChanged = 10583,
+    kIeTextCaption = 10901,
+    kIeTextDrawingList = 10658,
+    kIeTextSideDrawingList = 10659,
+    kIeTextCatalogList = 10660,
+    kIeTextSideCatalogList = 10661
+};
 const wchar_t* const kIeReservedStyle = L"Sfbmo383";
 const wchar_t* const kIeMruSection = L"General\\Dialogs\\ImpExp";
 const wchar_t* const kIeExportSection = L"GaebExport";
@@ -41,16 +50,14 @@ CString ieSysVar(const wchar_t* name) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiImportExportDialog, QzUiDialog)
-    ON_LBN_SELCHANGE(12102, OnSelchangeIdcListCurent)
-    ON_LBN_SELCHANGE(12103, OnSelchangeIdcListExternal)
+ON_LBN_SELCHANGE(12102, OnSelchangeIdcListCurent)
+ON_LBN_SELCHANGE(12103, OnSelchangeIdcListExternal)
 END_MESSAGE_MAP()
 
-QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd* parent, const CString& drawingName,
-                                               bool isCurrentDrawing)
+QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd* parent,
+                                               const CString& drawingName, bool isCurrentDrawing)
     : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 3, false, false, 0, 0, false, kResizeLayout),
-      styleClass(styleClass),
-      drawingName(drawingName),
-      isCurrentDrawing(isCurrentDrawing) {
+      styleClass(styleClass), drawingName(drawingName), isCurrentDrawing(isCurrentDrawing) {
     addProperty(new QzUiButton(kImportButton, false));
     addProperty(new QzUiButton(kExportButton, false));
     addProperty(new QzUiButton(kBrowseButton, false));
@@ -61,7 +68,7 @@ QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd
     addProperty(combo);
     CString path;
     if (isCurrentDrawing) {
-        (void)QzUiStyleManager::instance().getCatalogPath(path);  // a missing file still gives its path
+        (void)QzUiStyleManager::instance().getCatalogPath(path); // a missing file still gives its path
     } else {
         QzRegistry_ settings(kIeExportSection, KvDb::kForRead, L"GAEB_EXPORT", false);
         (void)settings.getString(kIeCatalogValue, path, CString());
@@ -74,8 +81,10 @@ QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd
 QzUiImportExportDialog::~QzUiImportExportDialog() = default;
 
 void QzUiImportExportDialog::DoDataExchange(CDataExchange* pDX) {
-    if (!catalogList.GetSafeHwnd()) (void)catalogList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kCatalogList)));
-    if (!drawingList.GetSafeHwnd()) (void)drawingList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kDrawingList)));
+    if (!catalogList.GetSafeHwnd())
+        (void)catalogList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kCatalogList)));
+    if (!drawingList.GetSafeHwnd())
+        (void)drawingList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kDrawingList)));
     QzUiDialog::DoDataExchange(pDX);
 }
 
@@ -94,7 +103,8 @@ void QzUiImportExportDialog::setExternalCatalog(const CString& path) {
 }
 
 void QzUiImportExportDialog::restoreExternalCatalog() {
-    if (auto* combo = dynamic_cast<QzUiPathCombo*>(getProperty(kPathCombo))) combo->getVal() = combo->getOldVal();
+    if (auto* combo = dynamic_cast<QzUiPathCombo*>(getProperty(kPathCombo)))
+        combo->getVal() = combo->getOldVal();
 }
 
 bool QzUiImportExportDialog::restoreDialogSettings() {
@@ -147,9 +157,14 @@ BOOL QzUiImportExportDialog::OnInitDialog() {
     auto* drawingCaption = dynamic_cast<QzUiStringStatic*>(getProperty(kDrawingCaption));
     auto* catalogCaption = dynamic_cast<QzUiStringStatic*>(getProperty(kCatalogCaption));
     auto* nameEdit = dynamic_cast<QzUiStringEdit*>(getProperty(kDrawingNameEdit));
-    if (drawingCaption) drawingCaption->getVal() = zeva::ui::text(isCurrentDrawing ? kIeTextDrawingList : kIeTextSideDrawingList);
-    if (catalogCaption) catalogCaption->getVal() = zeva::ui::text(isCurrentDrawing ? kIeTextCatalogList : kIeTextSideCatalogList);
-    if (nameEdit) nameEdit->getVal() = isCurrentDrawing ? ieSysVar(L"DWGPREFIX") + ieSysVar(L"DWGNAME") : drawingName;
+    if (drawingCaption)
+        drawingCaption->getVal() =
+            zeva::ui::text(isCurrentDrawing ? kIeTextDrawingList : kIeTextSideDrawingList);
+    if (catalogCaption)
+        catalogCaption->getVal() =
+            zeva::ui::text(isCurrentDrawing ? kIeTextCatalogList : kIeTextSideCatalogList);
+    if (nameEdit)
+        nameEdit->getVal() = isCurrentDrawing ? ieSysVar(L"DWGPREFIX") + ieSysVar(L"DWGNAME") : drawingName;
     if (initialCatalogPath.IsEmpty()) (void)enableProperty(kPathCombo, false);
     UpdateData(FALSE);
     return TRUE;
@@ -157,7 +172,8 @@ BOOL QzUiImportExportDialog::OnInitDialog() {
 
 void QzUiImportExportDialog::updateDrawingList() {
     QzArray<CString> names;
-    if (!QzUiStyleManager::instance().getStyleNamesFromFile(CString(), styleClass, names) || !drawingList.GetSafeHwnd())
+    if (!QzUiStyleManager::instance().getStyleNamesFromFile(CString(), styleClass, names) ||
+        !drawingList.GetSafeHwnd())
         return;
     drawingList.ResetContent();
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
@@ -323,8 +339,9 @@ bool QzUiImportExportDialog::closeExternalCatalog(const CString& path) {
     if (catalogModified) {
         CString question;
         question.Format(zeva::ui::text(kIeTextCloseChanged).GetString(), path.GetString());
-        const int answer = ::MessageBoxW(GetSafeHwnd(), question.GetString(), zeva::ui::text(kIeTextCaption).GetString(),
-                                         MB_YESNOCANCEL | MB_TASKMODAL);
+        const int answer =
+            ::MessageBoxW(GetSafeHwnd(), question.GetString(), zeva::ui::text(kIeTextCaption).GetString(),
+                          MB_YESNOCANCEL | MB_TASKMODAL);
         if (answer == IDCANCEL) return false;
         // Yes discards the exports (the catalogue's earlier state is written back), No keeps them.
         const bool closed = styles.closeCatalogIE(answer != IDYES);
@@ -349,7 +366,8 @@ void QzUiImportExportDialog::selectNewCatalog() {
     if (opened) return;
     CString message;
     message.Format(zeva::ui::text(kIeTextOpenFailed).GetString(), path.GetString(), 0);
-    (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::ui::text(kIeTextCaption).GetString(), MB_ICONWARNING);
+    (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::ui::text(kIeTextCaption).GetString(),
+                        MB_ICONWARNING);
     restoreExternalCatalog();
     const CString previous = getExternalCatalog();
     if (!previous.IsEmpty()) (void)openExternalCatalog(previous);

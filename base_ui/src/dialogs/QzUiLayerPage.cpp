@@ -25,7 +25,12 @@
 
 namespace {
 
-enum : unsigned { kLayerTextSuffix = 10648, kLayerTextNone = 10653, kLayerTextNoneText = 10654, kLayerFileFilter = 10606 };
+enum : unsigned {
+    kLayerTextSuffix = 10648,
+    kLayerTextNone = 10653,
+    kLayerTextNoneText = 10654,
+    kLayerFileFilter = 10606
+};
 const wchar_t* const kLayerSection = L"General";
 const wchar_t* const kLayerStandardValue = L"Layer standard";
 const wchar_t* const kImportValue = L"Layer ImportQZStyle";
@@ -44,7 +49,8 @@ bool layerFileExists(const CString& path) {
 CString setupLayerFile() {
     CString file;
     QelDbVarsDwgSetup* setup = nullptr;
-    if (KvDbDatabase* db = layerPageDrawing(); db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+    if (KvDbDatabase* db = layerPageDrawing();
+        db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
         file = setup->layerStandardsFile().c_str();
         setup->close();
     }
@@ -115,7 +121,7 @@ QzUiLayerPage::QzUiLayerPage(const CString& moduleName, UINT templateId, UINT ca
     addProperty(new QzUiStringStatic(kStandardDescription));
     layerFile = setupLayerFile();
     layerFileValid = layerFile.Find(L'\\') >= 0 && layerFileExists(layerFile);
-    (void)QzUiStyleManager::instance().getCatalogPath(catalogPath);  // a missing file still names the path
+    (void)QzUiStyleManager::instance().getCatalogPath(catalogPath); // a missing file still names the path
 }
 
 QzUiLayerPage::~QzUiLayerPage() = default;
@@ -193,7 +199,8 @@ void QzUiLayerPage::showSelectionTexts() {
 }
 
 void QzUiLayerPage::enableStandardGroup(bool on) {
-    for (UINT id : {kStandardCombo, kStandardText, kStandardDescription, kKeysToDefaultCheck, kSetCurrentCheck})
+    for (UINT id :
+         {kStandardCombo, kStandardText, kStandardDescription, kKeysToDefaultCheck, kSetCurrentCheck})
         (void)enableProperty(id, on);
 }
 
@@ -202,7 +209,8 @@ bool QzUiLayerPage::initialize() {
     fillKeyStyleList();
     CString current;
     QelDbVarsDwgSetup* setup = nullptr;
-    if (KvDbDatabase* db = layerPageDrawing(); db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+    if (KvDbDatabase* db = layerPageDrawing();
+        db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
         current = setup->layerKeyStyleName().c_str();
         setup->close();
     }
@@ -247,7 +255,8 @@ bool QzUiLayerPage::initialize() {
     const std::pair<UINT, bool> checks[] = {
         {kKeysToDefaultCheck, keysToDefault}, {kSetCurrentCheck, setCurrent}, {kImportCheck, import}};
     for (const auto& check : checks)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(check.first))) button->getVal() = check.second ? 1 : 0;
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(check.first)))
+            button->getVal() = check.second ? 1 : 0;
     enableStandardGroup(import);
     return true;
 }
@@ -293,10 +302,11 @@ void QzUiLayerPage::childWasChanged(QzUiAbstractProperty* child, unsigned int co
 
 BOOL QzUiLayerPage::OnSetActive() {
     QzUiCompositeProperty* sheet = getContainer();
-    auto* options = sheet ? dynamic_cast<QzUiOptionsPage*>(sheet->getProperty(QzUiOptionsPage::kTemplate)) : nullptr;
+    auto* options =
+        sheet ? dynamic_cast<QzUiOptionsPage*>(sheet->getProperty(QzUiOptionsPage::kTemplate)) : nullptr;
     if (options) {
-        const UINT field =
-            options->useDrawingCatalog ? QzUiOptionsPage::kDrawingCatalogEdit : QzUiOptionsPage::kRegisteredCatalogEdit;
+        const UINT field = options->useDrawingCatalog ? QzUiOptionsPage::kDrawingCatalogEdit
+                                                      : QzUiOptionsPage::kRegisteredCatalogEdit;
         auto* edit = dynamic_cast<QzUiStringEdit*>(options->getProperty(field));
         const CString chosen = edit ? edit->getVal() : CString();
         if (chosen.CompareNoCase(catalogPath.GetString()) != 0) {
@@ -329,10 +339,11 @@ void QzUiLayerPage::OnOK() {
     if (layerFileValid && setupLayerFile().Compare(layerFile.GetString()) != 0) {
         if (HKEY profile = QzRegistry_::openCurrentProfileRegistryKey(0x2001F)) {
             const bool metric = !db || db->measurement() == KvDb::kMetric;
-            const CString subKey = CString(L"Defaults\\") + L"QelBase80" + L"\\DwgSetup\\" + (metric ? L"Metric" : L"Imperial");
+            const CString subKey =
+                CString(L"Defaults\\") + L"QelBase80" + L"\\DwgSetup\\" + (metric ? L"Metric" : L"Imperial");
             HKEY setupKey = nullptr;
-            if (RegCreateKeyExW(profile, subKey.GetString(), 0, nullptr, 0, KEY_WRITE, nullptr, &setupKey, nullptr) ==
-                ERROR_SUCCESS) {
+            if (RegCreateKeyExW(profile, subKey.GetString(), 0, nullptr, 0, KEY_WRITE, nullptr, &setupKey,
+                                nullptr) == ERROR_SUCCESS) {
                 (void)RegSetValueExW(setupKey, L"LayerFile", 0, REG_SZ,
                                      reinterpret_cast<const BYTE*>(layerFile.GetString()),
                                      static_cast<DWORD>((layerFile.GetLength() + 1) * sizeof(wchar_t)));
@@ -352,7 +363,8 @@ void QzUiLayerPage::OnOK() {
         }
     } else if (db && !keyStyle.IsEmpty()) {
         // 22: the drawing lacks the style; it comes from the layer file.
-        if (qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString()) == Korv::eKeyAbsent && layerFileValid) {
+        if (qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString()) == Korv::eKeyAbsent &&
+            layerFileValid) {
             if (std::unique_ptr<KvDbDatabase> side = readSideDrawing(layerFile);
                 side && qelarch::importLayerKeyStyle(db, side.get(), keyStyle.GetString()) == Korv::eOk)
                 (void)qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString());
@@ -374,14 +386,16 @@ void QzUiLayerPage::OnOK() {
         std::unique_ptr<KvDbDatabase> side = readSideDrawing(catalogPath);
         QelDict into(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
         KvDbObjectId intoId;
-        if (side && !standard.IsEmpty() && into.dictionaryId(intoId, true) == Korv::eOk && !into.has(standard)) {
+        if (side && !standard.IsEmpty() && into.dictionaryId(intoId, true) == Korv::eOk &&
+            !into.has(standard)) {
             QelDict from(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), side.get());
             const KvDbObjectId style = from.getAt(standard.GetString());
             if (!style.isNull()) {
                 KvDbObjectIdArray ids;
                 ids.append(style);
                 KvDbIdMapping map;
-                (void)db->wblockCloneObjects(ids, intoId, map, KvDb::kDrcIgnore, false);  // a failure imports nothing
+                (void)db->wblockCloneObjects(ids, intoId, map, KvDb::kDrcIgnore,
+                                             false); // a failure imports nothing
             }
         }
     }

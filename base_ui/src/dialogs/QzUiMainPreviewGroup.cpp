@@ -26,13 +26,8 @@ void freeChain(Volumod::Body& body) {
 
 QzUiMainPreviewGroup::QzUiMainPreviewGroup(CWnd* parent, unsigned groupId, unsigned first, unsigned second,
                                            unsigned third, unsigned previewId)
-    : QzUiCompositeProperty(groupId),
-      mFirst(first),
-      mSecond(second),
-      mThird(third),
-      mPreviewId(previewId),
-      mParent(parent),
-      mBody(std::make_unique<Volumod::Body>()) {
+    : QzUiCompositeProperty(groupId), mFirst(first), mSecond(second), mThird(third), mPreviewId(previewId),
+      mParent(parent), mBody(std::make_unique<Volumod::Body>()) {
     if (first) addProperty(new QzUiButton(kFirstButton, false));
     if (second) addProperty(new QzUiButton(kSecondButton, false));
     if (third) addProperty(new QzUiButton(kThirdButton, false));
@@ -137,13 +132,15 @@ void QzUiMainPreviewGroup::createPreview() {
         // The group goes on without a preview.
         mDynPreview.reset();
     }
-    if (mDynPreview && mDynPreview->GetSafeHwnd()) mDynPreview->ShowWindow(mType == kDynamic ? SW_SHOW : SW_HIDE);
+    if (mDynPreview && mDynPreview->GetSafeHwnd())
+        mDynPreview->ShowWindow(mType == kDynamic ? SW_SHOW : SW_HIDE);
     previewChanged();
 }
 
 int QzUiMainPreviewGroup::viewOfDirection(const KvGeVector3d& d) {
     const double x = d.x, y = d.y;
-    if (d.isCodirectionalTo(KvGeVector3d(1, 0, 0)) || (x > 0 && y >= 0 && y < 0.5) || (x > 0.5 && y < 0)) return 1039;
+    if (d.isCodirectionalTo(KvGeVector3d(1, 0, 0)) || (x > 0 && y >= 0 && y < 0.5) || (x > 0.5 && y < 0))
+        return 1039;
     if (d.isCodirectionalTo(KvGeVector3d(-1, 0, 0)) || x < -0.5) return 1041;
     if (d.isCodirectionalTo(KvGeVector3d(0, 1, 0)) || (x > 0 && y >= 0.5) || (x < 0 && y > 0)) return 1040;
     if (d.isCodirectionalTo(KvGeVector3d(0, -1, 0)) || (x < 0 && y < 0) || (x > 0 && y < 0)) return 1042;

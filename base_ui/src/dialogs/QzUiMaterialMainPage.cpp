@@ -21,8 +21,12 @@
 namespace {
 
 using MainPageSourceCombo = QzUiEnumCombo<QzDispPropSourceData::Source>;
-enum : unsigned { kMainPageSaveQuestion = 10429, kMainPageSheetCaption = 10598, kMainPageDrawingDefault = 10549,
-                  kMainPageStyleLevel = 10599 };
+enum : unsigned {
+    kMainPageSaveQuestion = 10429,
+    kMainPageSheetCaption = 10598,
+    kMainPageDrawingDefault = 10549,
+    kMainPageStyleLevel = 10599
+};
 const wchar_t* const kMainPageSection = L"BaseUi\\Dialog";
 
 zeva::ui::detail::DispPropsControls mainPageControls(const QzUiMaterialMainPage& page) {
@@ -35,8 +39,8 @@ QzUiMaterialMainPage::QzUiMaterialMainPage(const CString& moduleName, UINT templ
                                            UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, resizeLayoutId) {
     setModified(false);
-    addProperty(new QzUiCatalogGroup(kCatalogGroup, kStyleCombo, kDescription, kSaveAs, kDelete, kImportExport,
-                                     kKeynote, QelDbMaterialDef::desc(), nullptr, false));
+    addProperty(new QzUiCatalogGroup(kCatalogGroup, kStyleCombo, kDescription, kSaveAs, kDelete,
+                                     kImportExport, kKeynote, QelDbMaterialDef::desc(), nullptr, false));
     auto* reps = new QzUiDispRepsCombo1(kRepCombo);
     reps->prepareComboContent(QelDbMaterialDef::desc());
     addProperty(reps);
@@ -57,8 +61,12 @@ QzUiCatalogGroup* QzUiMaterialMainPage::catalogGroup() const {
 }
 
 QzDbPropsData* QzUiMaterialMainPage::getCurrentData() const { return mainPageControls(*this).data(); }
-CString QzUiMaterialMainPage::getCurrentRepresentation() const { return mainPageControls(*this).representation(); }
-QzDispPropSourceData::Source QzUiMaterialMainPage::getCurrentSource() const { return mainPageControls(*this).source(); }
+CString QzUiMaterialMainPage::getCurrentRepresentation() const {
+    return mainPageControls(*this).representation();
+}
+QzDispPropSourceData::Source QzUiMaterialMainPage::getCurrentSource() const {
+    return mainPageControls(*this).source();
+}
 void QzUiMaterialMainPage::changeRepresentation() { mainPageControls(*this).changeRepresentation(); }
 
 void QzUiMaterialMainPage::changeSource() {
@@ -69,8 +77,9 @@ bool QzUiMaterialMainPage::setGridContent() { return mainPageControls(*this).set
 
 bool QzUiMaterialMainPage::setGridVisibility() {
     // Material definitions have no optional-flag column.
-    return mainPageControls(*this).setGridVisibility(QzUiDispPropGrid::kEntityColumns & QzUiDispPropGrid::kNoMaterialColumns,
-                                             QzUiDispPropGrid::kNoMaterialColumns);
+    return mainPageControls(*this).setGridVisibility(QzUiDispPropGrid::kEntityColumns &
+                                                         QzUiDispPropGrid::kNoMaterialColumns,
+                                                     QzUiDispPropGrid::kNoMaterialColumns);
 }
 
 void QzUiMaterialMainPage::saveCurrentContent() {
@@ -96,7 +105,8 @@ void QzUiMaterialMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     switch (child ? child->getId() : 0u) {
     case kGrid:
         // Edits of the drawing defaults leave the flag as it was.
-        if (getCurrentSource() == QzDispPropSourceData::kStyle || getCurrentSource() == QzDispPropSourceData::kEntity)
+        if (getCurrentSource() == QzDispPropSourceData::kStyle ||
+            getCurrentSource() == QzDispPropSourceData::kEntity)
             setModified(true);
         break;
     case kRepCombo:
@@ -163,11 +173,13 @@ void QzUiMaterialMainPage::discardChanges() {
 
 bool QzUiMaterialMainPage::askSaveChanges() {
     QzUiCompositeProperty* container = getContainer();
-    QzUiAbstractProperty* other = container ? container->getProperty(QzUiMaterialOtherPage::kTemplate) : nullptr;
+    QzUiAbstractProperty* other =
+        container ? container->getProperty(QzUiMaterialOtherPage::kTemplate) : nullptr;
     if (!isModified() && other && !other->isModified()) return true;
     CWnd* owner = GetParent() ? GetParent() : this;
-    const int answer = ::MessageBoxW(owner->GetSafeHwnd(), zeva::ui::text(kMainPageSaveQuestion).GetString(),
-                                     zeva::ui::text(kMainPageSheetCaption).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        ::MessageBoxW(owner->GetSafeHwnd(), zeva::ui::text(kMainPageSaveQuestion).GetString(),
+                      zeva::ui::text(kMainPageSheetCaption).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL) {
         setModified(true);
         return false;
@@ -183,7 +195,8 @@ bool QzUiMaterialMainPage::selectStyle(const CString& name, bool ask) {
     QzUiCatalogGroup* group = catalogGroup();
     if (!group) return false;
     if (ask && !askSaveChanges()) {
-        if (dynamic_cast<QzUiMaterialDefPropSheet*>(getContainer())) (void)group->selectStyle(group->getOldName(), false);
+        if (dynamic_cast<QzUiMaterialDefPropSheet*>(getContainer()))
+            (void)group->selectStyle(group->getOldName(), false);
         return false;
     }
     (void)group->selectStyle(name, true);

@@ -26,7 +26,12 @@
 namespace {
 
 using OtherPageMappingCombo = QzUiEnumCombo<QelDbDispPropsMaterial::SurfaceMappingType>;
-enum : unsigned { kOtherPageNoRenderText = 10602, kOtherPageMapping0 = 10600, kOtherPageMapping1 = 10604, kOtherPageMapping2 = 10603 };
+enum : unsigned {
+    kOtherPageNoRenderText = 10602,
+    kOtherPageMapping0 = 10600,
+    kOtherPageMapping1 = 10604,
+    kOtherPageMapping2 = 10603
+};
 enum : UINT { kRenderDialogTemplate = 12029, kRenderDialogLayout = 12064 };
 
 // The check boxes and the record's fields they edit.
@@ -38,9 +43,12 @@ struct OtherPageBox {
 const OtherPageBox kOtherPageBoxes[] = {
     {QzUiMaterialOtherPage::kTop, &QzDbDispPropsMaterialOther::top, &QzDbDispPropsMaterialOther::setTop},
     {QzUiMaterialOtherPage::kLeft, &QzDbDispPropsMaterialOther::left, &QzDbDispPropsMaterialOther::setLeft},
-    {QzUiMaterialOtherPage::kFront, &QzDbDispPropsMaterialOther::front, &QzDbDispPropsMaterialOther::setFront},
-    {QzUiMaterialOtherPage::kBottom, &QzDbDispPropsMaterialOther::bottom, &QzDbDispPropsMaterialOther::setBottom},
-    {QzUiMaterialOtherPage::kRight, &QzDbDispPropsMaterialOther::right, &QzDbDispPropsMaterialOther::setRight},
+    {QzUiMaterialOtherPage::kFront, &QzDbDispPropsMaterialOther::front,
+     &QzDbDispPropsMaterialOther::setFront},
+    {QzUiMaterialOtherPage::kBottom, &QzDbDispPropsMaterialOther::bottom,
+     &QzDbDispPropsMaterialOther::setBottom},
+    {QzUiMaterialOtherPage::kRight, &QzDbDispPropsMaterialOther::right,
+     &QzDbDispPropsMaterialOther::setRight},
     {QzUiMaterialOtherPage::kBack, &QzDbDispPropsMaterialOther::back, &QzDbDispPropsMaterialOther::setBack},
     {QzUiMaterialOtherPage::kExcludeFrom2D, &QzDbDispPropsMaterialOther::excludeFrom2D,
      &QzDbDispPropsMaterialOther::setExcludeFrom2D},
@@ -89,7 +97,8 @@ KvDbDictionary* openRenderMaterials(bool& ok) {
 // The combo's text as a render material: null for the no-material entry and for a name no longer there.
 KvDbObjectId renderIdOfText(const CString& text) {
     KvDbObjectId id;
-    if (text != zeva::ui::text(kOtherPageNoRenderText)) (void)QzUiMaterialOtherPage::getRenderMaterialId(text, id);
+    if (text != zeva::ui::text(kOtherPageNoRenderText))
+        (void)QzUiMaterialOtherPage::getRenderMaterialId(text, id);
     return id;
 }
 
@@ -131,7 +140,8 @@ bool QzUiMaterialOtherPage::getRenderMaterials(QzArray<CString>& names, QzArray<
     std::vector<std::pair<CString, KvDbObjectId>> entries;
     std::unique_ptr<KvDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next())
-        if (!it->objectId().isNull() && !it->objectId().isErased()) entries.emplace_back(it->name(), it->objectId());
+        if (!it->objectId().isNull() && !it->objectId().isErased())
+            entries.emplace_back(it->name(), it->objectId());
     dict->close();
     // Names that collate equal keep the dictionary's order.
     std::stable_sort(entries.begin(), entries.end(),
@@ -167,7 +177,7 @@ bool QzUiMaterialOtherPage::getRenderMaterialName(const KvDbObjectId& id, CStrin
 bool QzUiMaterialOtherPage::initialize() {
     QzArray<CString> names;
     QzArray<KvDbObjectId> ids;
-    (void)getRenderMaterials(names, ids);  // without the dictionary only the no-material entry is offered
+    (void)getRenderMaterials(names, ids); // without the dictionary only the no-material entry is offered
     const CString none = zeva::ui::text(kOtherPageNoRenderText);
     int width = -1;
     for (const OtherPageMaterialCombo& entry : kOtherPageCombos) {
@@ -177,8 +187,8 @@ bool QzUiMaterialOtherPage::initialize() {
         (void)combo->AddString(none.GetString());
         for (INT_PTR i = 0; i < names.GetSize(); ++i) (void)combo->AddString(names[i].GetString());
         if (width < 0)
-            width = zeva::ui::detail::textExtentWithMargin(*combo, names, 1) + ::GetSystemMetrics(SM_CXVSCROLL) +
-                    2 * ::GetSystemMetrics(SM_CXEDGE);
+            width = zeva::ui::detail::textExtentWithMargin(*combo, names, 1) +
+                    ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXEDGE);
         (void)combo->SetDroppedWidth(static_cast<UINT>(width));
     }
     return true;
@@ -186,7 +196,8 @@ bool QzUiMaterialOtherPage::initialize() {
 
 QzUiMaterialMainPage* QzUiMaterialOtherPage::mainPage() const {
     QzUiCompositeProperty* sheet = getContainer();
-    return sheet ? dynamic_cast<QzUiMaterialMainPage*>(sheet->getProperty(QzUiMaterialMainPage::kTemplate)) : nullptr;
+    return sheet ? dynamic_cast<QzUiMaterialMainPage*>(sheet->getProperty(QzUiMaterialMainPage::kTemplate))
+                 : nullptr;
 }
 
 void QzUiMaterialOtherPage::markModified() {
@@ -196,7 +207,8 @@ void QzUiMaterialOtherPage::markModified() {
 
 void QzUiMaterialOtherPage::loadFromData(const QzDbDispPropsMaterialOther& data) {
     for (const OtherPageBox& box : kOtherPageBoxes)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id))) button->getVal() = (data.*box.get)() ? 1 : 0;
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id)))
+            button->getVal() = (data.*box.get)() ? 1 : 0;
     for (const OtherPageMaterialCombo& entry : kOtherPageCombos)
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(entry.id)))
             combo->getVal() = renderTextOfId((data.*entry.get)());
@@ -207,7 +219,8 @@ void QzUiMaterialOtherPage::loadFromData(const QzDbDispPropsMaterialOther& data)
 
 void QzUiMaterialOtherPage::storeToData(QzDbDispPropsMaterialOther& data) {
     for (const OtherPageBox& box : kOtherPageBoxes)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id))) (data.*box.set)(button->getVal() != 0);
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id)))
+            (data.*box.set)(button->getVal() != 0);
     for (const OtherPageMaterialCombo& entry : kOtherPageCombos)
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(entry.id)))
             (data.*entry.set)(renderIdOfText(combo->getVal()));
@@ -220,9 +233,9 @@ BOOL QzUiMaterialOtherPage::OnSetActive() {
     if (!main) return TRUE;
     QzDbPropsData* data = main->getCurrentData();
     if (main->getCurrentRepresentation().IsEmpty() || !data) return QzUiPropertyPage::OnSetActive();
-    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData());  // a copy, or null
+    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData()); // a copy, or null
     auto* material = dynamic_cast<QzDbDispPropsMaterialOther*>(copy.get());
-    if (!material) return FALSE;  // a component without material data: the page is not shown
+    if (!material) return FALSE; // a component without material data: the page is not shown
     loadFromData(*material);
     return QzUiPropertyPage::OnSetActive();
 }
@@ -232,9 +245,9 @@ BOOL QzUiMaterialOtherPage::OnKillActive() {
     if (!main) return TRUE;
     QzDbPropsData* data = main->getCurrentData();
     if (!data) return TRUE;
-    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData());  // a copy, or null
+    std::unique_ptr<QzDbAbstractOtherData> copy(data->otherData()); // a copy, or null
     auto* material = dynamic_cast<QzDbDispPropsMaterialOther*>(copy.get());
-    if (!material) return FALSE;  // the page stays while the data are of another kind
+    if (!material) return FALSE; // the page stays while the data are of another kind
     if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;
     storeToData(*material);
     data->setOtherData(*material);
@@ -248,8 +261,8 @@ void QzUiMaterialOtherPage::browse(UINT comboId) {
     QzArray<KvDbObjectId> ids;
     (void)getRenderMaterials(names, ids);
     const KvDbObjectId current = renderIdOfText(combo->getVal());
-    QzUiSelectRenderingMaterialDlg dialog(zeva::ui::kResourceModule, kRenderDialogTemplate, kRenderDialogLayout,
-                                          nullptr);
+    QzUiSelectRenderingMaterialDlg dialog(zeva::ui::kResourceModule, kRenderDialogTemplate,
+                                          kRenderDialogLayout, nullptr);
     (void)dialog.setData(current, names, ids);
     if (dialog.DoModal() == IDOK) {
         KvDbObjectId chosen;

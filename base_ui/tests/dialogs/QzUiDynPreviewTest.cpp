@@ -32,7 +32,8 @@ struct ConfigState {
     int code = 0;
     KvDbObjectId fixedSet, defaultSet;
     bool operator==(const ConfigState& o) const {
-        return fixedView == o.fixedView && code == o.code && fixedSet == o.fixedSet && defaultSet == o.defaultSet;
+        return fixedView == o.fixedView && code == o.code && fixedSet == o.fixedSet &&
+               defaultSet == o.defaultSet;
     }
 };
 
@@ -104,7 +105,7 @@ TEST_F(DynPreviewTest, TheCorrectionDirectionPicksAStandardView) {
     const struct {
         KvGeVector3d direction;
         int view;
-    } cases[] = {{{1, 0, 0}, 1039},     {{-1, 0, 0}, 1041},   {{0, 1, 0}, 1040},  {{0, -1, 0}, 1042},
+    } cases[] = {{{1, 0, 0}, 1039},      {{-1, 0, 0}, 1041},     {{0, 1, 0}, 1040}, {{0, -1, 0}, 1042},
                  {{0.3, -0.2, 0}, 1042}, {{0.7, -0.2, 0}, 1039}, {{0, 0, 1}, 1039}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
@@ -171,7 +172,7 @@ TEST_F(DynPreviewTest, AnExceptionWhileMeasuringLeavesTheConfigurationAsFound) {
     EXPECT_EQ(g->getDynPreview(), nullptr) << "the group goes on without a preview";
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(g->getPreviewType(), QzUiMainPreviewGroup::kDynamic);
-    g->correctView();  // nothing to correct
+    g->correctView(); // nothing to correct
 }
 
 TEST_F(DynPreviewTest, CommandThirtyOneSavesTheBitmapUnlessCancelled) {

@@ -70,7 +70,8 @@ protected:
     }
     CString description(const wchar_t* name) {
         KvDbObjectId id;
-        if (!QzUiStyleManager::instance().getStyleId(QelDbWallStyle::desc(), name, id, nullptr)) return L"<none>";
+        if (!QzUiStyleManager::instance().getStyleId(QelDbWallStyle::desc(), name, id, nullptr))
+            return L"<none>";
         KvDbObjectPointer<QelDbDictRecord> record(id, KvDb::kForRead);
         return record.openStatus() == Korv::eOk ? CString(record->description().c_str()) : CString(L"<none>");
     }
@@ -119,7 +120,8 @@ TEST_F(ImportExportDialogTest, AKeptNameStillImportsTheOthersAndCancelUndoesTheI
             pick(d, Dialog::kCatalogList, {L"Beton", L"Innen"});
             keepOnCollision();
             d.click(Dialog::kImportButton);
-            EXPECT_EQ(items(d, Dialog::kDrawingList), (std::vector<std::wstring>{L"Aussen", L"Beton", L"Innen"}));
+            EXPECT_EQ(items(d, Dialog::kDrawingList),
+                      (std::vector<std::wstring>{L"Aussen", L"Beton", L"Innen"}));
             EXPECT_EQ(description(L"Innen"), CString(L"Zeichnung")) << "the kept style is the drawing's";
             ok ? d.ok() : d.cancel();
         });
@@ -212,7 +214,8 @@ TEST_F(ImportExportDialogTest, RecentCataloguesOfMissingFilesAreNotOfferedAndNoB
         d.ok();
     });
     const CString backup = QzUiStyleManager::instance().backupPath();
-    EXPECT_EQ(::GetFileAttributesW(backup.GetString()), INVALID_FILE_ATTRIBUTES) << "the backup copy was removed";
+    EXPECT_EQ(::GetFileAttributesW(backup.GetString()), INVALID_FILE_ATTRIBUTES)
+        << "the backup copy was removed";
     QzRegistry_ settings(L"GaebExport", KvDb::kForRead, CString(), false);
     CString saved;
     ASSERT_TRUE(settings.getString(L"GAEBImpExpCatPath", saved));
