@@ -174,8 +174,8 @@ unsigned long QzRegistry_::getStringFromIniFile(const wchar_t* section, const wc
 HKEY QzRegistry_::openCurrentProfileRegistryKey(unsigned long access) {
     // The host keeps its profile below the user's product key; it exists once the host ran.
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0, nullptr, 0,
-                        static_cast<REGSAM>(access), nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0,
+                        nullptr, 0, static_cast<REGSAM>(access), nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }

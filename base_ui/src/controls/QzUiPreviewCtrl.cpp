@@ -135,7 +135,7 @@ void QzUiPreviewCtrl::setVisualStyle(int type, int trait, int value, int operati
     if (!mView) return;
     KvGiVisualStyle style = mView->visualStyle();
     style.setType(type);
-    (void)style.setTrait(trait, value, operation);  // a trait the host does not know is left out
+    (void)style.setTrait(trait, value, operation); // a trait the host does not know is left out
     mView->setVisualStyle(style);
 }
 
@@ -149,7 +149,8 @@ bool QzUiPreviewCtrl::showBlock(const KvDbObjectId& block) {
         KvDbEntity* entity = nullptr;
         if (ids[i].isErased() || kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body body;
-        if (auto* geo = dynamic_cast<QelDbGeo*>(entity); geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) {
+        if (auto* geo = dynamic_cast<QelDbGeo*>(entity);
+            geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) {
             mModel->addBody(body, RGB(0, 0, 0));
         } else if (auto* curve = KvDbCurve::cast(entity)) {
             KvGePoint3d from, to;

@@ -1,9 +1,9 @@
 /// \file The framework module's dialog manager.
 #include "ZevaBaseUi/QzUiBaseUiDialogManager.h"
 
-#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialDisplayManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiMaterialDefPropSheet.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "kvdb/KvDbObject.h"
@@ -48,7 +48,8 @@ bool QzUiBaseUiDialogManager::setLastMaterialDefinition(const KvDbObjectId& id) 
 
 bool QzUiBaseUiDialogManager::editMaterialDefinition(CWnd* parent, KvDbObjectId& id) {
     QzDbDispPropsManager& base = QzDbMaterialDisplayManager::baseInstance();
-    (void)QzDbMaterialDisplayManager::instance().readMaterialDefs();  // a failure leaves an empty grid, no more
+    (void)QzDbMaterialDisplayManager::instance()
+        .readMaterialDefs(); // a failure leaves an empty grid, no more
     bool ok = false;
     {
         QzUiMaterialDefPropSheet sheet(parent, 0, QzUiMaterialDefPropSheet::kSheetId);

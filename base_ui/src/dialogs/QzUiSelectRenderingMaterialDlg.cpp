@@ -69,7 +69,7 @@ KvDbObjectId QzUiSelectRenderingMaterialDlg::idAtListIndex(int index) const {
 void QzUiSelectRenderingMaterialDlg::setUpPreview(QzUiPreviewCtrl& preview, const wchar_t* block) {
     preview.initGraphics(true);
     preview.setVisualStyle(8, 7, 0, KvGiVisualStyle::kDisable);
-    (void)preview.showBlock(blockIdOf(block));  // found just before: shown unless it went meanwhile
+    (void)preview.showBlock(blockIdOf(block)); // found just before: shown unless it went meanwhile
     if (KvGsView* view = preview.getView()) {
         // A parallel view from below the front right, upside up for the sample body.
         (void)view->setView(KvGePoint3d(1, -1, -1), KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, -1), 2.0, 2.0, false);

@@ -589,7 +589,7 @@ struct ComboState : ControlState {
     HWND edit = nullptr;
     HWND list = nullptr;
     bool dropped = false;
-    int droppedWidth = 0;  // the list's least width; 0 for the field's width
+    int droppedWidth = 0; // the list's least width; 0 for the field's width
 };
 
 DWORD comboType(HWND hwnd) { return win(hwnd)->style & 3; }

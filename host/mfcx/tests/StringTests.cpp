@@ -141,13 +141,12 @@ TEST(CStringTest, CollateFollowsTheLanguageOrder) {
         int collate, noCase;
     };
     const Case cases[] = {
-        {L"Ölfarbe", L"Olive", -1, -1},   // by base letters: the accent comes later
-        {L"Ölfarbe", L"Zink", -1, -1},    // by code "Ö" would follow "Z"
-        {L"Ol", L"Öl", -1, -1},           // equal letters: unaccented first
-        {L"eiche", L"Eiche", -1, 0},      // equal letters and accents: lower case first
-        {L"Straße", L"Strasse", 1, 1},    // "ß" as "ss", then the accent level
-        {L"Glas & Stahl", L"Glas", 1, 1},
-        {L"Beton", L"Beton", 0, 0},
+        {L"Ölfarbe", L"Olive", -1, -1}, // by base letters: the accent comes later
+        {L"Ölfarbe", L"Zink", -1, -1},  // by code "Ö" would follow "Z"
+        {L"Ol", L"Öl", -1, -1},         // equal letters: unaccented first
+        {L"eiche", L"Eiche", -1, 0},    // equal letters and accents: lower case first
+        {L"Straße", L"Strasse", 1, 1},  // "ß" as "ss", then the accent level
+        {L"Glas & Stahl", L"Glas", 1, 1}, {L"Beton", L"Beton", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.a) + " / " + kv::toUtf8(c.b));

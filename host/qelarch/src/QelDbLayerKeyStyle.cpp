@@ -242,7 +242,7 @@ Korv::ErrorStatus qelarch::importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* s
     Korv::ErrorStatus es = kvdbOpenObject(original, from.getAt(name), KvDb::kForRead);
     if (es != Korv::eOk) return es;
     std::wstring filed;
-    (void)from.nameOf(original->objectId(), filed);  // found just above
+    (void)from.nameOf(original->objectId(), filed); // found just above
     std::vector<QelLayerKey> keys;
     for (int i = 0; i < original->numKeys(); ++i) keys.push_back(*original->keyAt(i));
     const std::wstring description = original->description();
@@ -251,7 +251,7 @@ Korv::ErrorStatus qelarch::importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* s
     QelDbLayerKeyStyle* target = nullptr;
     if (into.has(filed.c_str())) {
         if ((es = kvdbOpenObject(target, into.getAt(filed.c_str()), KvDb::kForWrite)) != Korv::eOk) return es;
-        while (target->numKeys() > 0) (void)target->removeKeyAt(target->numKeys() - 1);  // in range
+        while (target->numKeys() > 0) (void)target->removeKeyAt(target->numKeys() - 1); // in range
     } else {
         auto* fresh = new QelDbLayerKeyStyle();
         KvDbObjectId id;
@@ -261,14 +261,14 @@ Korv::ErrorStatus qelarch::importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* s
         }
         if ((es = kvdbOpenObject(target, id, KvDb::kForWrite)) != Korv::eOk) return es;
     }
-    (void)target->setDescription(description.c_str());  // open for write
-    for (const QelLayerKey& key : keys) (void)target->addKey(key);  // names unique as in the source
+    (void)target->setDescription(description.c_str());             // open for write
+    for (const QelLayerKey& key : keys) (void)target->addKey(key); // names unique as in the source
     target->close();
     return Korv::eOk;
 }
 
 std::wstring qelarch::layerKeyStyleText(const QelDbLayerKeyStyle& style) {
     std::wstring name;
-    (void)QelDict::recordName(style.objectId(), name);  // a style outside a drawing has none
+    (void)QelDict::recordName(style.objectId(), name); // a style outside a drawing has none
     return name + L" (" + std::to_wstring(style.numKeys()) + L")";
 }

@@ -11,7 +11,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepConfig, QelDbObject, 0, 0, 0, nullptr, n
 
 namespace {
 constexpr Korv::Int16 kSetVersion = 1;
-constexpr Korv::Int16 kConfigVersion = 2;  // 2: the fixed view
+constexpr Korv::Int16 kConfigVersion = 2; // 2: the fixed view
 constexpr Korv::Int32 kMaxEntries = 100000;
 } // namespace
 
@@ -159,7 +159,7 @@ Korv::ErrorStatus QelDbDispRepConfig::setName(const wchar_t* name) {
 KvDbObjectId QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& current) const {
     KvDbObjectId set;
     KvGeVector3d entry;
-    (void)getDisplayRepSetOfView(viewDir.length() < 1e-12 ? current : viewDir, set, entry);  // null when none
+    (void)getDisplayRepSetOfView(viewDir.length() < 1e-12 ? current : viewDir, set, entry); // null when none
     return set;
 }
 

@@ -93,7 +93,7 @@ namespace qelarch {
 /// a style of that name in `db` keeps its identity and takes them over.
 /// 124 null drawing, 22 `source` has no such style.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* source,
-                                                             const wchar_t* name);
+                                                              const wchar_t* name);
 /// The text the host shows for a style (open for read): its name and the number of its keys.
 KV_EXPORT std::wstring layerKeyStyleText(const QelDbLayerKeyStyle& style);
 } // namespace qelarch
