@@ -354,7 +354,9 @@ bool QzUiDynPreview::updateDisplaySet() {
     KvDbObjectId set;
     KvGeVector3d entry;
     (void)cfg->getDisplayRepSetOfView(direction, set, entry); // without a set the remembered one below
-    if (set.isNull() || std::fabs(entry.x) >= 1e-6 || std::fabs(entry.y) >= 1e-6) set = mConfigSet;
+    // Side views, and directions the configuration names no set for, show its own display set.
+    if (set.isNull() || entry.length() < 1e-12 || std::fabs(entry.x) >= 1e-6 || std::fabs(entry.y) >= 1e-6)
+        set = mConfigSet;
     const bool changed = set != mLastSet;
     if (changed) {
         (void)cfg->setDefaultSet(set);
