@@ -97,6 +97,9 @@ run ui-grid.kvs ui-grid-transcript.txt
 run main-job-options.kvs options-transcript.txt
 echo "== options sheet: $(grep -m1 '^UIDEMOOPTIONS' "$OUT/options-transcript.txt" | sed 's/^UIDEMOOPTIONS: //'); after cancel: $(grep '^UIDEMOOPTIONS' "$OUT/options-transcript.txt" | sed -n 2p | sed 's/.*; //') =="
 echo "== shared dialogs: hatch $(grep -m1 '^UIDEMOHATCH' "$OUT/options-transcript.txt" | sed 's/^UIDEMOHATCH: //'); tree $(grep -m1 '^UIDEMOTREE' "$OUT/options-transcript.txt" | sed 's/^UIDEMOTREE: //'); $(grep -m1 '^UIDEMOCOLOR' "$OUT/options-transcript.txt" | sed 's/^UIDEMOCOLOR: //') =="
+[ -s "$OUT/c/out/house-dynpreview.bmp" ] || { echo "main job: the dynamic preview wrote no out/house-dynpreview.bmp" >&2; exit 1; }
+cp "$OUT/c/out/house-dynpreview.bmp" "$OUT/house-dynpreview.bmp"
+echo "== dynamic preview: $(grep -m1 '^UIDEMODYNPREVIEW' "$OUT/options-transcript.txt" | sed 's/^UIDEMODYNPREVIEW: //'); out/house-dynpreview.bmp ($(stat -c %s "$OUT/house-dynpreview.bmp") bytes) =="
 cp "$OUT/c/out/ui-demo.png" "$OUT/ui-demo.png"
 
 # The floor-area step: the table of the sample house's floor area, printed

@@ -7,7 +7,8 @@
 // walls get the palette property "Priorität", kept in the system's extended data.
 // UIDEMOTOOLTIP measures and paints the rich tooltip of the current drawing's
 // house (its walls and slabs) and writes it as C:\out\house-tooltip.bmp.
-// UIDEMOHATCH, UIDEMOTREE, UIDEMOCOLOR and UIDEMOOPTIONS show the shared dialogs (ZevaUiDemoOptions.h).
+// UIDEMOHATCH, UIDEMOTREE, UIDEMOCOLOR, UIDEMOOPTIONS and UIDEMODYNPREVIEW show the shared dialogs
+// (ZevaUiDemoOptions.h).
 // UIDEMOPALETTE opens a palette beside a keyword prompt: its button types the keyword of
 // the framework's button text 10203 into the running prompt, which takes it as its answer.
 #include "ZevaUiDemoGrid.h"
@@ -266,6 +267,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMOOPTIONS", L"UIDEMOOPTIONS", KvEd::kModal,
                                                     &zevaUiDemoOptions) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"ZEVAUIDEMO", L"UIDEMODYNPREVIEW", L"UIDEMODYNPREVIEW",
+                                                    KvEd::kModal, &zevaUiDemoDynPreview) != Korv::eOk)
             return KvRx::kRetError;
         gPriority = new PriorityProperty();
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;

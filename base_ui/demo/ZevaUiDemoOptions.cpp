@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiColorConverter.h"
+#include "ZevaBaseUi/QzUiDynPreview.h"
 #include "ZevaBaseUi/QzUiHatchDialog.h"
+#include "ZevaBaseUi/QzUiMainPreviewGroup.h"
 #include "ZevaBaseUi/QzUiOptionsPropSheet.h"
 #include "ZevaBaseUi/QzUiPropertySheet.h"
-#include "qelbase/QelDbVarsDwgSetup.h"
 #include "ZevaBaseUi/QzUiTreeGridCtrl.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 
 namespace {
 
@@ -124,4 +126,55 @@ void zevaUiDemoOptions() {
         setup->close();
     }
     kvutPrintf(L"; drawing unit %d\n", unit);
+}
+
+void zevaUiDemoDynPreview() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* ms = nullptr;
+    if (!db || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) {
+        kvutPrintf(L"UIDEMODYNPREVIEW: no drawing\n");
+        return;
+    }
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    KvArray<KvDbObject*> objects;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        if (kvdbOpenObject(obj, ids[i], KvDb::kForRead) == Korv::eOk) objects.append(obj);
+    }
+    // A window with the group's three buttons and the placeholder the preview covers.
+    CWnd window;
+    window.CreateEx(0, L"STATIC", L"Vorschau", WS_POPUP | WS_VISIBLE, CRect(0, 0, 420, 340), nullptr, 0);
+    const int buttons[3] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                            QzUiMainPreviewGroup::kThirdButton};
+    for (int k = 0; k < 3; ++k)
+        ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 10 + 50 * k, 305, 44, 24,
+                          window.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons[k])),
+                          nullptr, nullptr);
+    ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 400, 288, window.GetSafeHwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(1200)), nullptr, nullptr);
+    {
+        QzUiMainPreviewGroup group(&window, 12100, QzUiMainPreviewGroup::kFirstButton, 0,
+                                   QzUiMainPreviewGroup::kThirdButton, 1200);
+        (void)group.initialize();
+        group.updatePreviewEntity(objects, 0, false);
+        QzUiDynPreview* preview = group.getDynPreview();
+        if (!preview || !preview->GetSafeHwnd()) {
+            kvutPrintf(L"UIDEMODYNPREVIEW: the preview could not be made\n");
+        } else {
+            group.setCorrectionDir(KvGeVector3d(1, 0, 0));
+            group.correctView();
+            const KvGePoint3d lo = preview->minimumCorner(), hi = preview->maximumCorner();
+            kvutPrintf(
+                L"UIDEMODYNPREVIEW: %d object(s), box (%.2f, %.2f, %.2f) - (%.2f, %.2f, %.2f), view %d, "
+                L"%d line(s)\n",
+                objects.length(), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, preview->getViewDirection(),
+                static_cast<int>(preview->getModel() ? preview->getModel()->lines().size() : 0));
+            // The user's context menu: the script answers "save as bitmap" (1031) and the file name.
+            ::SendMessageW(preview->GetSafeHwnd(), WM_CONTEXTMENU,
+                           reinterpret_cast<WPARAM>(preview->GetSafeHwnd()), MAKELPARAM(100, 100));
+        }
+    }
+    window.DestroyWindow();
+    for (int i = 0; i < objects.length(); ++i) objects[i]->close();
 }

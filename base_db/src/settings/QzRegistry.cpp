@@ -171,7 +171,11 @@ unsigned long QzRegistry_::getStringFromIniFile(const wchar_t* section, const wc
     return n;
 }
 
-HKEY QzRegistry_::openCurrentProfileRegistryKey(unsigned long) {
-    // The host has no architecture-framework profile yet: no profile key.
-    return nullptr;
+HKEY QzRegistry_::openCurrentProfileRegistryKey(unsigned long access) {
+    // The host keeps its profile below the user's product key; it exists once the host ran.
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0,
+                        nullptr, 0, static_cast<REGSAM>(access), nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
 }

@@ -89,7 +89,18 @@ TEST_F(QzRegistryTest, HostKeys) {
     std::wstring root = QzRegistry_::get_key_QZ_KORVEX_VERSION_PATH();
     ASSERT_NE(root.find(L'\\'), std::wstring::npos);
     EXPECT_EQ(std::wstring(QzRegistry_::get_key_QZ_KORVEX_PATH()), root.substr(0, root.rfind(L'\\')));
-    EXPECT_EQ(QzRegistry_::openCurrentProfileRegistryKey(KEY_READ), nullptr);
+    // The host's current profile: a key of its own below the user's product key.
+    HKEY profile = QzRegistry_::openCurrentProfileRegistryKey(0x2001F);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(RegSetValueExW(profile, L"Probe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"),
+                             2 * sizeof(wchar_t)),
+              ERROR_SUCCESS);
+    RegCloseKey(profile);
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(),
+                            0, KEY_READ, &again),
+              ERROR_SUCCESS);
+    RegCloseKey(again);
 }
 
 TEST_F(QzRegistryTest, DirectIniReadFollowsTheCurrentDrawing) {

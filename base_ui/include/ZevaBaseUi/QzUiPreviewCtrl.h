@@ -5,6 +5,7 @@
 /// saved as a bitmap file or copied to the clipboard. What is shown is filled in
 /// by a derived control or the dialog that embeds it.
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvgs/kvgs.h"
 #include "mfcx/CWnd.h"
 #include "mfcx/controls.h"
@@ -33,6 +34,11 @@ public:
     /// Whether the context menu gets the save and copy items; read when the menu is built.
     void setImageItems(bool on) { mImageItems = on; }
     KvGsView* getView() const { return mView; }
+    /// The view's visual style becomes the host type with one trait set by an operation.
+    void setVisualStyle(int type, int trait, int value, int operation);
+    /// The model shows the block's objects: their solids by their edges, curves as lines.
+    /// False without a model or when the block cannot be opened.
+    bool showBlock(const KvDbObjectId& block);
     KvGsModel* getModel() const { return mModel; }
     CMenu* getMainMenu() const { return mMainMenu; }
     CMenu* getViewsMenu() const { return mViewsMenu; }
@@ -57,6 +63,11 @@ protected:
 
     /// Invalidate and update the view.
     void redraw();
+    // The interaction state, for derived controls that drive it themselves.
+    void setNavigationMode(int mode) { mMode = mode; }
+    void setViewDirection(int view) { mViewDirection = view; }
+    void setZoomCommand(int command) { mZoomCommand = command; }
+    KvGsDevice* getDevice() const { return mDevice; }
 
 private:
     void buildMenus();

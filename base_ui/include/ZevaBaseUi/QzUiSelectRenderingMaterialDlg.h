@@ -32,7 +32,7 @@ public:
 
 private:
     KvDbObjectId idAtListIndex(int index) const;
-    void setUpPreview(QzUiPreviewCtrl& preview);
+    void setUpPreview(QzUiPreviewCtrl& preview, const wchar_t* block);
 
     QzUiPreviewCtrl newPreview, oldPreview;
     QzArray<CString> names;

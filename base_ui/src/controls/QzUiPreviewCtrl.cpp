@@ -9,6 +9,10 @@
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelDbGeo.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -125,6 +129,37 @@ void QzUiPreviewCtrl::initGraphics(bool createModel) {
         centre = KvGePoint3d(value.resval.rpoint[0], value.resval.rpoint[1], value.resval.rpoint[2]);
     const KvGeVector3d direction(0, 0, 1);
     (void)mView->setView(centre + direction, centre, KvGeVector3d(0, 1, 0), 1.0, 1.0, false);
+}
+
+void QzUiPreviewCtrl::setVisualStyle(int type, int trait, int value, int operation) {
+    if (!mView) return;
+    KvGiVisualStyle style = mView->visualStyle();
+    style.setType(type);
+    (void)style.setTrait(trait, value, operation); // a trait the host does not know is left out
+    mView->setVisualStyle(style);
+}
+
+bool QzUiPreviewCtrl::showBlock(const KvDbObjectId& block) {
+    KvDbBlockTableRecord* record = nullptr;
+    if (!mModel || kvdbOpenObject(record, block, KvDb::kForRead) != Korv::eOk) return false;
+    const KvDbObjectIdArray ids = record->entityIds();
+    record->close();
+    mModel->clear();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (ids[i].isErased() || kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body body;
+        if (auto* geo = dynamic_cast<QelDbGeo*>(entity);
+            geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) {
+            mModel->addBody(body, RGB(0, 0, 0));
+        } else if (auto* curve = KvDbCurve::cast(entity)) {
+            KvGePoint3d from, to;
+            if (curve->getStartPoint(from) == Korv::eOk && curve->getEndPoint(to) == Korv::eOk)
+                mModel->addLine(from, to, RGB(0, 0, 0));
+        }
+        entity->close();
+    }
+    return true;
 }
 
 void QzUiPreviewCtrl::redraw() {

@@ -1,10 +1,13 @@
 /// \file The framework module's dialog manager.
 #include "ZevaBaseUi/QzUiBaseUiDialogManager.h"
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbMaterialDisplayManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiMaterialDefPropSheet.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMaterialDef.h"
-#include "qelarch/QelStyleSupport.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ bool QzUiBaseUiDialogManager::getLastMaterialDefinition(KvDbObjectId& id) {
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     KvDbObjectId found;
     if (name.IsEmpty() || !styles.getStyleId(QelDbMaterialDef::desc(), name, found, nullptr) || found.isNull())
-        (void)styles.getStyleId(QelDbMaterialDef::desc(), qelarch::standardStyleName(), found, nullptr);
+        found = QzUiMaterialDefPropSheet::standardDefinitionId();
     id = found;
     return true;
 }
@@ -41,4 +44,30 @@ bool QzUiBaseUiDialogManager::setLastMaterialDefinition(const KvDbObjectId& id) 
     QzRegistry_ registry(kMaterialSection, KvDb::kForWrite, CString(), false);
     (void)registry.setString(kMaterialValue, name);
     return true;
+}
+
+bool QzUiBaseUiDialogManager::editMaterialDefinition(CWnd* parent, KvDbObjectId& id) {
+    QzDbDispPropsManager& base = QzDbMaterialDisplayManager::baseInstance();
+    (void)QzDbMaterialDisplayManager::instance()
+        .readMaterialDefs(); // a failure leaves an empty grid, no more
+    bool ok = false;
+    {
+        QzUiMaterialDefPropSheet sheet(parent, 0, QzUiMaterialDefPropSheet::kSheetId);
+        sheet.enableMruAndPreview(false);
+        sheet.setStyleId(id);
+        ok = sheet.DoModal() == IDOK;
+        if (ok) {
+            (void)sheet.getSelectedStyleId(id);
+            KvDbObject* definition = nullptr;
+            // A definition that cannot be opened is skipped; it is still remembered.
+            if (kvdbOpenObject(definition, id, KvDb::kForWrite) == Korv::eOk) {
+                (void)base.saveCurrentContent();
+                (void)QzDbMaterialDisplayManager::instance().applyToMaterialDef(definition);
+                if (definition) definition->close();
+            }
+            (void)setLastMaterialDefinition(id);
+        }
+    }
+    base.createDisplayPropsTree();
+    return ok;
 }

@@ -2,6 +2,8 @@
 /// display-properties manager, which keeps the edited tree for the sheet.
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 
+#include "DispPropsControls.h"
+
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiDispPropGrid.h"
@@ -29,20 +31,19 @@ QzUiDispPropPage::QzUiDispPropPage(const wchar_t* layerKey, const KvRxClass* obj
 
 QzUiDispPropPage::~QzUiDispPropPage() = default;
 
-CString QzUiDispPropPage::getCurrentRepresentation() const {
-    auto* reps = dynamic_cast<QzUiDispRepsCombo1*>(getProperty(kRepCombo));
-    return reps ? reps->getVal() : CString();
+namespace {
+
+zeva::ui::detail::DispPropsControls controls(const QzUiDispPropPage& page) {
+    return zeva::ui::detail::DispPropsControls(page, QzDbDispPropsManager::instance());
 }
 
-QzDispPropSourceData::Source QzUiDispPropPage::getCurrentSource() const {
-    auto* source = dynamic_cast<DispSourceCombo*>(getProperty(kSourceCombo));
-    return source ? source->getVal() : QzDispPropSourceData::kSysDef;
-}
+} // namespace
 
-QzDbPropsData* QzUiDispPropPage::getCurrentData() const {
-    auto* grid = dynamic_cast<QzUiDispPropGrid*>(getProperty(kGrid));
-    return grid ? grid->getVal().get() : nullptr;
-}
+CString QzUiDispPropPage::getCurrentRepresentation() const { return controls(*this).representation(); }
+
+QzDispPropSourceData::Source QzUiDispPropPage::getCurrentSource() const { return controls(*this).source(); }
+
+QzDbPropsData* QzUiDispPropPage::getCurrentData() const { return controls(*this).data(); }
 
 bool QzUiDispPropPage::initialize() {
     QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
@@ -59,37 +60,16 @@ bool QzUiDispPropPage::initialize() {
     return true;
 }
 
-void QzUiDispPropPage::changeRepresentation() {
-    auto* source = dynamic_cast<DispSourceCombo*>(getProperty(kSourceCombo));
-    if (!source || !getProperty(kRepCombo)) return;
-    source->setVal(QzDbDispPropsManager::instance().getCurrentSource(getCurrentRepresentation(), true));
-}
+void QzUiDispPropPage::changeRepresentation() { controls(*this).changeRepresentation(); }
 
 void QzUiDispPropPage::changeSource() {
-    auto* source = dynamic_cast<DispSourceCombo*>(getProperty(kSourceCombo));
-    if (!source) return;
-    const QzDispPropSourceData::Source now = source->getVal(), before = source->getOldVal();
-    if (now == before) return;
-    setModified(true);
-    (void)QzDbDispPropsManager::instance().changeSource(getCurrentRepresentation(), now);
+    if (controls(*this).changeSource()) setModified(true);
 }
 
-bool QzUiDispPropPage::setGridContent() {
-    auto* grid = dynamic_cast<QzUiDispPropGrid*>(getProperty(kGrid));
-    if (!grid || !getProperty(kRepCombo) || !getProperty(kSourceCombo)) return false;
-    QzDbPropsData* data = nullptr;
-    QzDbDispPropsManager::instance().getSourceDispProps(getCurrentRepresentation(), getCurrentSource(), data, true);
-    // The data belong to the manager's tree: the grid only refers to them.
-    grid->setVal(QzDbPropsDataPtr(data));
-    return true;
-}
+bool QzUiDispPropPage::setGridContent() { return controls(*this).setGridContent(); }
 
 bool QzUiDispPropPage::setGridVisibility() {
-    auto* grid = dynamic_cast<QzUiDispPropGrid*>(getProperty(kGrid));
-    if (!grid || !getProperty(kRepCombo)) return false;
-    const bool hatches = QzDbDispPropsManager::instance().hasHatchComponents(getCurrentRepresentation());
-    grid->setColumnMask(hatches ? QzUiDispPropGrid::kAllColumns : QzUiDispPropGrid::kEntityColumns);
-    return true;
+    return controls(*this).setGridVisibility(QzUiDispPropGrid::kEntityColumns, QzUiDispPropGrid::kAllColumns);
 }
 
 void QzUiDispPropPage::updateOthersButtonState() {
@@ -141,10 +121,8 @@ bool QzUiDispPropPage::selectStyle(const CString& style) {
 }
 
 BOOL QzUiDispPropPage::OnKillActive() {
-    if (auto* grid = dynamic_cast<QzUiDispPropGrid*>(getProperty(kGrid)); grid && grid->isEditControlCreated()) {
-        // An open cell edit is committed first; a refused value keeps the page.
-        if (!grid->endInPlaceEdit(grid->currentCell(), VK_RETURN)) return FALSE;
-    }
+    // An open cell edit is committed first; a refused value keeps the page.
+    if (!controls(*this).commitOpenEdit()) return FALSE;
     (void)QzUiPropertyPage::OnKillActive();
     saveCurrentContent();
     return TRUE;

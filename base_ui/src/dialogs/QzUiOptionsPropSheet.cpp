@@ -2,6 +2,7 @@
 #include "ZevaBaseUi/QzUiOptionsPropSheet.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiLayerPage.h"
 #include "ZevaBaseUi/QzUiOptionsPage.h"
 #include "ZevaBaseUi/QzUiPerformancePage.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -22,6 +23,11 @@ QzUiOptionsPropSheet::QzUiOptionsPropSheet(CWnd* parent, UINT selectPage, UINT s
         AddPage(performance);
     else
         delete performance;
+    auto* layers = new QzUiLayerPage(zeva::ui::kResourceModule, QzUiLayerPage::kTemplate, 0);
+    if (addProperty(layers))
+        AddPage(layers);
+    else
+        delete layers;
 }
 
 QzUiOptionsPropSheet::~QzUiOptionsPropSheet() = default;

@@ -9,6 +9,7 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiMRUButton.h"
+#include "ZevaBaseUi/QzUiMaterialPage.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "dialogs/DialogCommon.h"
@@ -369,9 +370,14 @@ void QzUiPropertySheet::addMRUButtons(const KvRxClass* styleClass) {
     (void)addProperty(collection);
 }
 
-QzDbMaterialData* QzUiPropertySheet::getMaterialData() { return nullptr; }
+QzDbMaterialData* QzUiPropertySheet::getMaterialData() {
+    auto* page = dynamic_cast<QzUiMaterialPage*>(getProperty(kMaterialPageId));
+    return page ? page->GetData() : nullptr;
+}
 
-void QzUiPropertySheet::setMaterialData(QzDbMaterialData* /*data*/) {}
+void QzUiPropertySheet::setMaterialData(QzDbMaterialData* data) {
+    if (auto* page = dynamic_cast<QzUiMaterialPage*>(getProperty(kMaterialPageId))) page->SetData(data);
+}
 
 bool QzUiPropertySheet::pageModified(unsigned id) const {
     const QzUiAbstractProperty* page = getProperty(id);

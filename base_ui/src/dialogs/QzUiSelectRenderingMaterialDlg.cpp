@@ -19,14 +19,18 @@ namespace {
 
 enum : unsigned { kTextNoRenderMaterial = 10602 };
 
-bool renderBlockExists(const wchar_t* name) {
+// The block of that name in the working drawing; null when there is none.
+KvDbObjectId blockIdOf(const wchar_t* name) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbBlockTable* table = nullptr;
-    if (!db || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk || !table) return false;
-    const bool found = table->has(name);
+    KvDbObjectId id;
+    if (!db || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk || !table) return id;
+    if (table->getAt(name, id) != Korv::eOk) id = KvDbObjectId();
     table->close();
-    return found;
+    return id;
 }
+
+bool renderBlockExists(const wchar_t* name) { return !blockIdOf(name).isNull(); }
 
 } // namespace
 
@@ -62,8 +66,10 @@ KvDbObjectId QzUiSelectRenderingMaterialDlg::idAtListIndex(int index) const {
     return ids[index - 1];
 }
 
-void QzUiSelectRenderingMaterialDlg::setUpPreview(QzUiPreviewCtrl& preview) {
+void QzUiSelectRenderingMaterialDlg::setUpPreview(QzUiPreviewCtrl& preview, const wchar_t* block) {
     preview.initGraphics(true);
+    preview.setVisualStyle(8, 7, 0, KvGiVisualStyle::kDisable);
+    (void)preview.showBlock(blockIdOf(block)); // found just before: shown unless it went meanwhile
     if (KvGsView* view = preview.getView()) {
         // A parallel view from below the front right, upside up for the sample body.
         (void)view->setView(KvGePoint3d(1, -1, -1), KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, -1), 2.0, 2.0, false);
@@ -89,8 +95,8 @@ BOOL QzUiSelectRenderingMaterialDlg::OnInitDialog() {
     madeNewBlock = materials.createPreviewBlock(kNewBlock, selectedId) == Korv::eOk;
     madeOldBlock = materials.createPreviewBlock(kOldBlock, selectedId) == Korv::eOk;
     if (renderBlockExists(kNewBlock) && renderBlockExists(kOldBlock)) {
-        setUpPreview(newPreview);
-        setUpPreview(oldPreview);
+        setUpPreview(newPreview, kNewBlock);
+        setUpPreview(oldPreview, kOldBlock);
     }
     return TRUE;
 }

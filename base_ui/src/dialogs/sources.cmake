@@ -38,7 +38,8 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiMainStoryGroup.cpp)
 # The options page.
 list(APPEND BASEUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiOptionsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerPage.cpp)
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiPerformancePage.cpp)
 # The material selection dialogs.
@@ -47,7 +48,19 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiSelectRenderingMaterialDlg.cpp)
 # The display-properties page.
 list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DispPropsControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPage.cpp)
+# The material definition sheet, its pages and the material page of the style sheets.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialMainPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialOtherPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialDefPropSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialPage.cpp)
 # The framework module's dialog manager.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManager.cpp)
+# The dynamic preview and the preview group.
+list(APPEND BASEUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDynPreview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMainPreviewGroup.cpp)
+list(APPEND BASEUI_LINKS glx volumod)

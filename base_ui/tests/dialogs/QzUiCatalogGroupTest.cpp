@@ -125,7 +125,10 @@ TEST_F(CatalogGroupTest, ImportExportReportsACancelAndTheVariesStateBlocksSaving
     QzUiCatalogGroup* g = group(kPort, 0);
     ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiImportExportDialog::kTemplate)},
                       [](kvui::DialogDriver& d) { d.cancel(); });
+    // The product's catalogue may hold no wall styles: the dialog then says it cannot list them.
+    ui().expectMessageBox(IDOK);
     click(kPort);
+    ui().clearHandlers();
     EXPECT_EQ(codes(), std::vector<unsigned>{4});
 
     g->enableMultiSelectMode(true);

@@ -196,8 +196,11 @@ TEST_F(StyleDialogsTest, CollisionDialogListsTheNamesAndGivesTheChoice) {
 TEST_F(StyleDialogsTest, ImportExportDialogRunsModallyOnItsTemplate) {
     ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiImportExportDialog::kTemplate)},
                       [](kvui::DialogDriver& d) { d.cancel(); });
+    // The product's catalogue may hold no wall styles: the dialog then says it cannot list them.
+    ui().expectMessageBox(IDOK);
     QzUiImportExportDialog dialog(QelDbWallStyle::desc(), nullptr, CString(), true);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ui().clearHandlers();
     EXPECT_EQ(dialog.getHelpId(), 22000u);
 }
 

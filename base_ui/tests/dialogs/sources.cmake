@@ -35,3 +35,15 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiDispPropPageTest.cpp)
 list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiBaseUiDialogManagerTest.cpp)
+# The material definition sheet, its pages and the material page.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiMaterialDefSheetTest.cpp)
+# The dynamic preview and its group.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiDynPreviewTest.cpp)
+# The layer page of the options sheet.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiLayerPageTest.cpp)
+# The style import and export dialog.
+list(APPEND BASEUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialogTest.cpp)

@@ -9,6 +9,8 @@
 #include <GL/osmesa.h>
 #include <GL/glext.h>
 
+#include "kvwin/user.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,18 @@ std::mutex& lock() {
 std::map<HDC, int>& formats() {
     static std::map<HDC, int> f;
     return f;
+}
+// A window keeps the format set on one of its DCs, as every later DC of it shows.
+std::map<HWND, int>& windowFormats() {
+    static std::map<HWND, int> f;
+    return f;
+}
+// The window's format; entries of windows that are gone are dropped on the way.
+int windowFormat(HWND window) {
+    for (auto it = windowFormats().begin(); it != windowFormats().end();)
+        it = IsWindow(it->first) ? std::next(it) : windowFormats().erase(it);
+    auto it = windowFormats().find(window);
+    return it == windowFormats().end() ? 0 : it->second;
 }
 std::set<HGLRC>& contexts() {
     static std::set<HGLRC> c;
@@ -173,19 +187,28 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
     std::lock_guard<std::mutex> g(lock());
     auto it = formats().find(dc);
     if (it != formats().end()) return it->second == format ? TRUE : FALSE;
+    const HWND window = WindowFromDC(dc);
+    if (const int kept = window ? windowFormat(window) : 0; kept != 0) {
+        if (kept != format) return FALSE;
+        formats()[dc] = format;
+        return TRUE;
+    }
     int w = 0, h = 0;
     HBITMAP bitmap = nullptr;
     if (!targetSize(dc, w, h, bitmap)) return FALSE;
     // A bitmap target needs a format that draws to bitmaps.
     if (bitmap && !(offered(format).dwFlags & PFD_DRAW_TO_BITMAP)) return FALSE;
     formats()[dc] = format;
+    if (window) windowFormats()[window] = format;
     return TRUE;
 }
 
 int GetPixelFormat(HDC dc) {
     std::lock_guard<std::mutex> g(lock());
     auto it = formats().find(dc);
-    return it == formats().end() ? 0 : it->second;
+    if (it != formats().end()) return it->second;
+    const HWND window = WindowFromDC(dc);
+    return window ? windowFormat(window) : 0;
 }
 
 int DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR pfd) {

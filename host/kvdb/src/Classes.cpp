@@ -2,6 +2,7 @@
 #include "KvDbImp.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSortentsTable.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -26,6 +27,7 @@ void initClasses() {
     KvDbObject::rxInit();
     KvDbDictionary::rxInit();
     KvDbXrecord::rxInit();
+    KvDbMaterial::rxInit();
     KvDbSortentsTable::rxInit();
     KvDbProxyObject::rxInit();
     KvDbSymbolTable::rxInit();

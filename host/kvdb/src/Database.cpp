@@ -493,6 +493,9 @@ const wchar_t* KvDbHostApplicationServices::getMachineRegistryProductRootKey() c
 const wchar_t* KvDbHostApplicationServices::getUserRegistryProductRootKey() const {
     return L"Software\\Korvex\\R24\\Korvex";
 }
+const wchar_t* KvDbHostApplicationServices::getCurrentProfileRegistryKey() const {
+    return L"Software\\Korvex\\R24\\Korvex\\Profiles\\<<Unnamed Profile>>";
+}
 const wchar_t* KvDbHostApplicationServices::releaseText() const { return L"Korvex R24"; }
 
 static KvDbHostApplicationServices* gServices = nullptr;

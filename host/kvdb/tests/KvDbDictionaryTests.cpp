@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "KvDbTestUtil.h"
+#include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbXrecord.h"
 
 TEST(KvDbDictionary, KeysCaseInsensitiveSortedAndReplaced) {
@@ -163,4 +164,30 @@ TEST(KvDbSymbolTable, NamesAndRecords) {
     EXPECT_FALSE(t->has(L"walls|ext"));
     t->close();
     EXPECT_FALSE(db.modelSpaceId().isNull());
+}
+
+TEST(KvDbDictionary, RenderMaterialsAreFiledByNameInTheirDictionary) {
+    EXPECT_EQ(std::wstring(KvDbMaterial::dictionaryName()), L"KORV_MATERIAL");
+    KvDbObjectId id;
+    EXPECT_EQ(KvDbMaterial::create(nullptr, L"Eiche", id), Korv::eNoDrawing);
+    KvDbDatabase db;
+    EXPECT_EQ(KvDbMaterial::create(&db, L"", id), Korv::eInvalidKey);
+    ASSERT_EQ(KvDbMaterial::create(&db, L"Eiche", id), Korv::eOk) << "the dictionary is made on demand";
+    KvDbObjectId again;
+    EXPECT_EQ(KvDbMaterial::create(&db, L"EICHE", again), Korv::eDuplicateKey);
+    KvDbMaterial* material = nullptr;
+    ASSERT_EQ(kvdbOpenObject(material, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(material->setDescription(L"geölt"), Korv::eOk);
+    material->close();
+    KvDbDictionary* named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId dictId;
+    EXPECT_EQ(named->getAt(L"KORV_MATERIAL", dictId), Korv::eOk);
+    named->close();
+    KvDbDictionary* dict = nullptr;
+    ASSERT_EQ(kvdbOpenObject(dict, dictId, KvDb::kForRead), Korv::eOk);
+    std::wstring key;
+    EXPECT_EQ(dict->nameAt(id, key), Korv::eOk);
+    EXPECT_EQ(key, L"Eiche");
+    dict->close();
 }

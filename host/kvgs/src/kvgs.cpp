@@ -235,3 +235,25 @@ KvGsManager* kvgsGetGsManager(void*) {
     static KvGsManager* manager = new KvGsManager;
     return manager;
 }
+
+// ---- visual styles -------------------------------------------------------------------------
+
+void KvGiVisualStyle::setType(int type) {
+    mType = type;
+    for (int i = 0; i < kTraitCount; ++i) mValues[i] = mOperations[i] = 0;
+}
+
+bool KvGiVisualStyle::setTrait(int trait, int value, int operation) {
+    if (trait < 0 || trait >= kTraitCount || operation < kInherit || operation > kKeep) return false;
+    mValues[trait] = value;
+    mOperations[trait] = operation;
+    return true;
+}
+
+int KvGiVisualStyle::traitValue(int trait) const {
+    return trait >= 0 && trait < kTraitCount ? mValues[trait] : 0;
+}
+
+int KvGiVisualStyle::traitOperation(int trait) const {
+    return trait >= 0 && trait < kTraitCount ? mOperations[trait] : kInherit;
+}

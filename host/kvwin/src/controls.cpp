@@ -589,6 +589,7 @@ struct ComboState : ControlState {
     HWND edit = nullptr;
     HWND list = nullptr;
     bool dropped = false;
+    int droppedWidth = 0; // the list's least width; 0 for the field's width
 };
 
 DWORD comboType(HWND hwnd) { return win(hwnd)->style & 3; }
@@ -736,6 +737,16 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;
     case CB_SETITEMHEIGHT: return 0;  // accepted; rows and field keep their fixed heights
+    case CB_GETDROPPEDWIDTH: return std::max<LRESULT>(s->droppedWidth, w->rect.right - w->rect.left);
+    case CB_SETDROPPEDWIDTH: {
+        if (static_cast<int>(wParam) < 0) return CB_ERR;
+        s->droppedWidth = static_cast<int>(wParam);
+        const int width = std::max(s->droppedWidth, static_cast<int>(w->rect.right - w->rect.left));
+        RECT list{};
+        GetWindowRect(s->list, &list);
+        SetWindowPos(s->list, nullptr, 0, 0, width, list.bottom - list.top, SWP_NOMOVE | SWP_NOZORDER);
+        return width;
+    }
     case CB_GETCOMBOBOXINFO: {
         auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
         if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;

@@ -2029,6 +2029,11 @@ HDC GetWindowDC(HWND hwnd) {
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
 
+HWND WindowFromDC(HDC dc) {
+    Dc* d = dc ? dcOf(dc) : nullptr;
+    return d ? d->window : nullptr;
+}
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     HDC dc = GetDC(hwnd);
     if (!dc) return nullptr;

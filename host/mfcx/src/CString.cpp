@@ -253,6 +253,65 @@ int CString::Compare(const wchar_t* s) const {
 
 int CString::CompareNoCase(const wchar_t* s) const { return _wcsicmp(mStr.c_str(), s ? s : L""); }
 
+namespace {
+
+// One character's collation weights: base letters (one or two), accent, case.
+struct CollationChar {
+    wchar_t base[2];
+    int accent;
+    int upper;
+};
+
+CollationChar collationOf(wchar_t c) {
+    // Latin-1 letters with accents, in code order from U+00C0, and their base letters.
+    static const wchar_t kBases[] = L"AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    CollationChar r{{c, 0}, 0, 0};
+    if (c >= L'A' && c <= L'Z') {
+        r.base[0] = static_cast<wchar_t>(c - L'A' + L'a');
+        r.upper = 1;
+    } else if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) {
+        const wchar_t b = kBases[c - 0xC0];
+        if (c == 0xDF) {
+            r.base[0] = L's';
+            r.base[1] = L's';
+        } else if (c == 0xDE || c == 0xFE) {
+            r.base[0] = L't';
+            r.base[1] = L'h';
+        } else {
+            r.base[0] = (b >= L'A' && b <= L'Z') ? static_cast<wchar_t>(b - L'A' + L'a') : b;
+        }
+        r.accent = static_cast<int>(c);
+        r.upper = c < 0xDF ? 1 : 0;
+    }
+    return r;
+}
+
+int collate(const std::wstring& a, const std::wstring& b, bool withCase) {
+    std::wstring pa, pb;
+    std::vector<int> aa, ab, ca, cb;
+    auto split = [](const std::wstring& text, std::wstring& primary, std::vector<int>& accents,
+                    std::vector<int>& cases) {
+        for (wchar_t c : text) {
+            const CollationChar w = collationOf(c);
+            primary += w.base[0];
+            if (w.base[1]) primary += w.base[1];
+            accents.push_back(w.accent);
+            cases.push_back(w.upper);
+        }
+    };
+    split(a, pa, aa, ca);
+    split(b, pb, ab, cb);
+    if (const int p = pa.compare(pb); p != 0) return p < 0 ? -1 : 1;
+    if (aa != ab) return aa < ab ? -1 : 1;
+    if (withCase && ca != cb) return ca < cb ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+int CString::Collate(const wchar_t* s) const { return collate(mStr, s ? s : L"", true); }
+int CString::CollateNoCase(const wchar_t* s) const { return collate(mStr, s ? s : L"", false); }
+
 void CString::FormatV(const wchar_t* format, va_list args) { mStr = kv::vformatWin(format, args); }
 
 void CString::AppendFormatV(const wchar_t* format, va_list args) { mStr += kv::vformatWin(format, args); }

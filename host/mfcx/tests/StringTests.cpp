@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "mfcx/CString.h"
 
@@ -132,4 +133,25 @@ TEST(CStringTest, LoadStringGoesThroughTheHook) {
     f.Format(4005u, L"A");
     EXPECT_EQ(f, L"Vorlage A");
     mfcx::setLoadStringHook(nullptr);
+}
+
+TEST(CStringTest, CollateFollowsTheLanguageOrder) {
+    struct Case {
+        const wchar_t *a, *b;
+        int collate, noCase;
+    };
+    const Case cases[] = {
+        {L"Ölfarbe", L"Olive", -1, -1}, // by base letters: the accent comes later
+        {L"Ölfarbe", L"Zink", -1, -1},  // by code "Ö" would follow "Z"
+        {L"Ol", L"Öl", -1, -1},         // equal letters: unaccented first
+        {L"eiche", L"Eiche", -1, 0},    // equal letters and accents: lower case first
+        {L"Straße", L"Strasse", 1, 1},  // "ß" as "ss", then the accent level
+        {L"Glas & Stahl", L"Glas", 1, 1}, {L"Beton", L"Beton", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.a) + " / " + kv::toUtf8(c.b));
+        EXPECT_EQ(CString(c.a).Collate(c.b), c.collate);
+        EXPECT_EQ(CString(c.b).Collate(c.a), -c.collate);
+        EXPECT_EQ(CString(c.a).CollateNoCase(c.b), c.noCase);
+    }
 }

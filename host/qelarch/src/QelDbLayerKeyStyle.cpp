@@ -219,3 +219,56 @@ Korv::ErrorStatus qelarch::layerForKey(KvDbDatabase* db, const wchar_t* key, KvD
     table->close();
     return es;
 }
+
+Korv::ErrorStatus qelarch::setCurrentLayerKeyStyle(KvDbDatabase* db, const wchar_t* name) {
+    if (db == nullptr) return Korv::eNoDrawing;
+    if (name == nullptr || *name == 0) return Korv::eInvalidKey;
+    QelDict dict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+    std::wstring filed;
+    if (!dict.has(name) || dict.nameOf(dict.getAt(name), filed) != Korv::eOk) return Korv::eKeyAbsent;
+    QelDbVarsDwgSetup* setup = nullptr;
+    Korv::ErrorStatus es = QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite);
+    if (es != Korv::eOk) return es;
+    es = setup->setLayerKeyStyleName(filed.c_str());
+    setup->close();
+    return es;
+}
+
+Korv::ErrorStatus qelarch::importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* source, const wchar_t* name) {
+    if (db == nullptr || source == nullptr) return Korv::eNoDrawing;
+    QelDict from(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), source);
+    if (name == nullptr || !from.has(name)) return Korv::eKeyAbsent;
+    QelDbLayerKeyStyle* original = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(original, from.getAt(name), KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    std::wstring filed;
+    (void)from.nameOf(original->objectId(), filed); // found just above
+    std::vector<QelLayerKey> keys;
+    for (int i = 0; i < original->numKeys(); ++i) keys.push_back(*original->keyAt(i));
+    const std::wstring description = original->description();
+    original->close();
+    QelDict into(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+    QelDbLayerKeyStyle* target = nullptr;
+    if (into.has(filed.c_str())) {
+        if ((es = kvdbOpenObject(target, into.getAt(filed.c_str()), KvDb::kForWrite)) != Korv::eOk) return es;
+        while (target->numKeys() > 0) (void)target->removeKeyAt(target->numKeys() - 1); // in range
+    } else {
+        auto* fresh = new QelDbLayerKeyStyle();
+        KvDbObjectId id;
+        if ((es = into.addNewRecord(filed.c_str(), fresh, id)) != Korv::eOk) {
+            delete fresh;
+            return es;
+        }
+        if ((es = kvdbOpenObject(target, id, KvDb::kForWrite)) != Korv::eOk) return es;
+    }
+    (void)target->setDescription(description.c_str());             // open for write
+    for (const QelLayerKey& key : keys) (void)target->addKey(key); // names unique as in the source
+    target->close();
+    return Korv::eOk;
+}
+
+std::wstring qelarch::layerKeyStyleText(const QelDbLayerKeyStyle& style) {
+    std::wstring name;
+    (void)QelDict::recordName(style.objectId(), name); // a style outside a drawing has none
+    return name + L" (" + std::to_wstring(style.numKeys()) + L")";
+}

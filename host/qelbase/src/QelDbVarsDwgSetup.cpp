@@ -4,6 +4,8 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/registry.h"
 #include "qelbase/QelUnit.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, nullptr)
@@ -139,6 +141,20 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setToStandard(KvDbDatabase* db) {
     assertWriteEnabled();
     mLayerKeyStyle = L"AIA(256)";
     mLayerStandards = L"KorvLayerStandards.dwg";
+    // The profile's layer file for new drawings of the measurement, when one is set.
+    const bool metric = db == nullptr || db->measurement() == KvDb::kMetric;
+    const std::wstring key = std::wstring(kvdbHostApplicationServices()->getCurrentProfileRegistryKey()) +
+                             L"\\Defaults\\QelBase80\\DwgSetup\\" + (metric ? L"Metric" : L"Imperial");
+    HKEY profile = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &profile) == ERROR_SUCCESS) {
+        wchar_t text[1024] = {};
+        DWORD size = sizeof(text) - sizeof(wchar_t), type = 0;
+        if (RegQueryValueExW(profile, L"LayerFile", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ && text[0] != 0)
+            mLayerStandards = text;
+        RegCloseKey(profile);
+    }
     return Korv::eOk;
 }
 

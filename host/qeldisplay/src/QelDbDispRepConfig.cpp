@@ -11,7 +11,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepConfig, QelDbObject, 0, 0, 0, nullptr, n
 
 namespace {
 constexpr Korv::Int16 kSetVersion = 1;
-constexpr Korv::Int16 kConfigVersion = 1;
+constexpr Korv::Int16 kConfigVersion = 2; // 2: the fixed view
 constexpr Korv::Int32 kMaxEntries = 100000;
 } // namespace
 
@@ -157,9 +157,43 @@ Korv::ErrorStatus QelDbDispRepConfig::setName(const wchar_t* name) {
 }
 
 KvDbObjectId QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& current) const {
-    const KvGeVector3d& d = viewDir.length() < 1e-12 ? current : viewDir;
-    KvDbObjectId set = viewSet(viewDirectionCode(d));
-    return set.isNull() ? mDefault : set;
+    KvDbObjectId set;
+    KvGeVector3d entry;
+    (void)getDisplayRepSetOfView(viewDir.length() < 1e-12 ? current : viewDir, set, entry); // null when none
+    return set;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::getDisplayRepSetOfView(const KvGeVector3d& viewDir, KvDbObjectId& set,
+                                                             KvGeVector3d& entryDir) const {
+    entryDir = KvGeVector3d(0, 0, 0);
+    if (mFixedCode == kAnyView) {
+        set = mFixedSet;
+    } else {
+        const int code = mFixedView ? mFixedCode : viewDirectionCode(viewDir);
+        set = viewSet(code);
+        if (!set.isNull()) entryDir = directionOfCode(code);
+    }
+    if (set.isNull()) set = mDefault;
+    return set.isNull() ? Korv::eNullId : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setFixedView(bool on) {
+    assertWriteEnabled();
+    mFixedView = on;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setFixedViewCode(int code) {
+    if (code < 0 || code > kAnyView) return Korv::eOutOfRange;
+    assertWriteEnabled();
+    mFixedCode = code;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setFixedDisplaySet(KvDbObjectId set) {
+    assertWriteEnabled();
+    mFixedSet = set;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispRepConfig::getDisplayRepSet(const KvGeVector3d& viewDir, const KvGeVector3d& second,
@@ -253,6 +287,9 @@ Korv::ErrorStatus QelDbDispRepConfig::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeInt16(static_cast<Korv::Int16>(v.first));
         f->writeSoftPointerId(KvDbSoftPointerId(v.second));
     }
+    f->writeBool(mFixedView);
+    f->writeInt16(static_cast<Korv::Int16>(mFixedCode));
+    f->writeSoftPointerId(KvDbSoftPointerId(mFixedSet));
     return f->filerStatus();
 }
 
@@ -279,6 +316,20 @@ Korv::ErrorStatus QelDbDispRepConfig::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&code);
         f->readSoftPointerId(&s);
         mViews.emplace_back(code, s);
+    }
+    mFixedView = false;
+    mFixedCode = 0;
+    mFixedSet = KvDbObjectId();
+    if (version >= 2) {
+        Korv::Int16 fixedCode = 0;
+        KvDbSoftPointerId fixedSet;
+        f->readBool(&mFixedView);
+        f->readInt16(&fixedCode);
+        f->readSoftPointerId(&fixedSet);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (fixedCode < 0 || fixedCode > kAnyView) return Korv::eFileCorrupt;
+        mFixedCode = fixedCode;
+        mFixedSet = fixedSet;
     }
     return f->filerStatus();
 }

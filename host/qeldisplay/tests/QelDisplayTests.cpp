@@ -357,3 +357,44 @@ TEST(QelDisplaySystem, ClassesRegisteredLaterJoinADrawingThatHasItsDisplaySystem
     EXPECT_FALSE(qeldisplay::isOutsideDefaultSets(TestRepLineSmall::desc()));
     qeldisplay::unregisterDispRepClass(TestRepLine::desc());
 }
+
+TEST(QelDisplaySystem, TheFixedViewOfAConfigurationAndItsFiling) {
+    TempDir dir;
+    KvDbObjectId planSet;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        QelDbDispRepConfig* cfg = nullptr;
+        ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Standard"), KvDb::kForWrite),
+                  Korv::eOk);
+        planSet = cfg->viewSet(0);
+        KvDbObjectId set;
+        KvGeVector3d entry;
+        ASSERT_EQ(cfg->getDisplayRepSetOfView(KvGeVector3d(0, 0, 1), set, entry), Korv::eOk);
+        EXPECT_EQ(setName(set), L"Plan");
+        EXPECT_EQ(entry, KvGeVector3d(0, 0, 1)) << "the top entry named it";
+        ASSERT_EQ(cfg->getDisplayRepSetOfView(KvGeVector3d(1, 1, 1), set, entry), Korv::eOk);
+        EXPECT_EQ(setName(set), L"Model");
+        EXPECT_EQ(entry, KvGeVector3d(0, 0, 0)) << "the default answered";
+        // Switched on, every direction shows the fixed code's set.
+        ASSERT_EQ(cfg->setFixedView(true), Korv::eOk);
+        EXPECT_EQ(cfg->setFixedViewCode(7), Korv::eOutOfRange);
+        EXPECT_EQ(setName(cfg->getDisplayRepSet(KvGeVector3d(1, 1, 1), KvGeVector3d(0, 0, 1))), L"Plan");
+        // Code 6 shows the fixed display set whatever the switch.
+        ASSERT_EQ(cfg->setFixedView(false), Korv::eOk);
+        ASSERT_EQ(cfg->setFixedViewCode(QelDbDispRepConfig::kAnyView), Korv::eOk);
+        ASSERT_EQ(cfg->setFixedDisplaySet(planSet), Korv::eOk);
+        EXPECT_EQ(setName(cfg->getDisplayRepSet(KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1))), L"Plan");
+        cfg->close();
+        ASSERT_EQ(db.saveAs(dir.file("fixed.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("fixed.dwg").c_str()), Korv::eOk);
+    QelDbDispRepConfig* cfg = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Standard"), KvDb::kForRead),
+              Korv::eOk);
+    EXPECT_FALSE(cfg->isFixedView());
+    EXPECT_EQ(cfg->fixedViewCode(), QelDbDispRepConfig::kAnyView);
+    EXPECT_EQ(setName(cfg->fixedDisplaySet()), L"Plan");
+    cfg->close();
+}

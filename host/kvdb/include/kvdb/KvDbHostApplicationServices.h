@@ -22,6 +22,8 @@ public:
     virtual const wchar_t* getMachineRegistryProductRootKey() const;
     /// The product's user registry key below HKEY_CURRENT_USER.
     virtual const wchar_t* getUserRegistryProductRootKey() const;
+    /// The key of the current profile below the user's product key.
+    virtual const wchar_t* getCurrentProfileRegistryKey() const;
     /// The release text written into drawing files.
     virtual const wchar_t* releaseText() const;
 

@@ -65,6 +65,27 @@ private:
     std::vector<Line> mLines;
 };
 
+/// How a view shades what it shows: a type and per-trait values with the
+/// operation that set them. The stand-in's views keep and answer them; they draw
+/// edges whatever the style says.
+class KV_EXPORT KvGiVisualStyle {
+public:
+    enum Operation : int { kInherit = 0, kSet = 1, kDisable = 2, kKeep = 3 };
+    static constexpr int kTraitCount = 64;
+    int type() const { return mType; }
+    /// A new type starts every trait over (value 0, inherited).
+    void setType(int type);
+    /// False (nothing kept) for a trait outside 0 to 63 or an unknown operation.
+    bool setTrait(int trait, int value, int operation);
+    int traitValue(int trait) const;
+    int traitOperation(int trait) const;
+
+private:
+    int mType = 0;
+    int mValues[kTraitCount] = {};
+    int mOperations[kTraitCount] = {};
+};
+
 class KV_EXPORT KvGsView {
 public:
     /// The whole camera; a zero field or an up vector along the viewing direction
@@ -77,6 +98,8 @@ public:
     double fieldWidth() const { return mFieldWidth; }
     double fieldHeight() const { return mFieldHeight; }
     bool isPerspective() const { return mPerspective; }
+    const KvGiVisualStyle& visualStyle() const { return mStyle; }
+    void setVisualStyle(const KvGiVisualStyle& style) { mStyle = style; }
 
     /// Moves eye and target together by a vector in view coordinates.
     void dolly(const KvGeVector3d& viewVector);
@@ -118,6 +141,7 @@ private:
     double mFieldWidth = 1.0, mFieldHeight = 1.0;
     bool mPerspective = false, mValid = false;
     int mDrawCount = 0;
+    KvGiVisualStyle mStyle;
 };
 
 /// Draws its views into a window's pixels.

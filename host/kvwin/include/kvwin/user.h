@@ -531,6 +531,8 @@ KV_EXPORT BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 KV_EXPORT HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 KV_EXPORT BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 KV_EXPORT HDC GetDC(HWND hwnd);
+// The window a DC of GetDC or GetWindowDC draws into; null for other DCs.
+KV_EXPORT HWND WindowFromDC(HDC dc);
 KV_EXPORT HDC GetWindowDC(HWND hwnd);
 KV_EXPORT int ReleaseDC(HWND hwnd, HDC dc);
 

@@ -102,8 +102,11 @@ public:
     // --- comparison
     int Compare(const wchar_t* s) const;
     int CompareNoCase(const wchar_t* s) const;
-    int Collate(const wchar_t* s) const { return Compare(s); }
-    int CollateNoCase(const wchar_t* s) const { return CompareNoCase(s); }
+    // The user's language order: letters first by their base letter (case and
+    // accents aside, "ß" as "ss"), then unaccented before accented, then lower
+    // case before upper case; CollateNoCase stops before the case.
+    int Collate(const wchar_t* s) const;
+    int CollateNoCase(const wchar_t* s) const;
 
     // --- formatting (Windows printf semantics through kv::vformatWin)
     void FormatV(const wchar_t* format, va_list args);

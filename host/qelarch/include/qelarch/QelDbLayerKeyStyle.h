@@ -85,4 +85,15 @@ namespace qelarch {
 /// plot settings when missing); layer "0" when the style or the key is missing.
 /// 124 null drawing; the layer table's statuses otherwise.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus layerForKey(KvDbDatabase* db, const wchar_t* key, KvDbObjectId& layer);
+/// The layer-key-style operation: makes the named style of `db` the one its
+/// drawing setup names. 124 null drawing, 24 empty name, 22 the drawing has no
+/// style of that name (the setup unchanged).
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus setCurrentLayerKeyStyle(KvDbDatabase* db, const wchar_t* name);
+/// Copies the named style of `source` into `db` (its keys and description);
+/// a style of that name in `db` keeps its identity and takes them over.
+/// 124 null drawing, 22 `source` has no such style.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus importLayerKeyStyle(KvDbDatabase* db, KvDbDatabase* source,
+                                                              const wchar_t* name);
+/// The text the host shows for a style (open for read): its name and the number of its keys.
+KV_EXPORT std::wstring layerKeyStyleText(const QelDbLayerKeyStyle& style);
 } // namespace qelarch

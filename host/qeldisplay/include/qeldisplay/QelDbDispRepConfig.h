@@ -77,6 +77,24 @@ public:
     /// object's base; default 1.0).
     double cutPlaneHeight() const { return mCut; }
     [[nodiscard]] Korv::ErrorStatus setCutPlaneHeight(double h);
+
+    /// The fixed view: with the switch on, every view shows the set of the
+    /// fixed view code (0 to 5, as viewDirectionCode); the code 6 (kAnyView)
+    /// shows the fixed display set in every view whatever the switch (register).
+    static constexpr int kAnyView = 6;
+    bool isFixedView() const { return mFixedView; }
+    [[nodiscard]] Korv::ErrorStatus setFixedView(bool on);
+    int fixedViewCode() const { return mFixedCode; }
+    /// 8 outside 0 to 6.
+    [[nodiscard]] Korv::ErrorStatus setFixedViewCode(int code);
+    KvDbObjectId fixedDisplaySet() const { return mFixedSet; }
+    [[nodiscard]] Korv::ErrorStatus setFixedDisplaySet(KvDbObjectId set);
+    /// The set a view direction shows and the unit direction of the entry that
+    /// named it (the zero vector when the default or the fixed set answered).
+    /// 16 when that leaves no set.
+    [[nodiscard]] Korv::ErrorStatus getDisplayRepSetOfView(const KvGeVector3d& viewDir, KvDbObjectId& set,
+                                                           KvGeVector3d& entryDir) const;
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -85,4 +103,7 @@ private:
     std::vector<std::pair<int, KvDbObjectId>> mViews;
     KvDbObjectId mDefault;
     double mCut = 1.0;
+    bool mFixedView = false;
+    int mFixedCode = 0;
+    KvDbObjectId mFixedSet;
 };
