@@ -28,32 +28,6 @@ namespace fs = std::filesystem;
 
 namespace testkit {
 
-namespace {
-
-// Test programs run side by side under ctest, and the product keeps its temporary
-// files in one folder below the system's temporary folder with numbered names. Each
-// test process therefore gets a temporary folder of its own for its whole life, so
-// that one process's clean-up never deletes the files another is still using.
-void usePrivateTempFolder() {
-    static const bool done = [] {
-        std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        std::string pattern = ((ec ? fs::path("/tmp") : base) / "kvproc-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return false;
-        static std::string folder;
-        folder = pattern;
-        ::setenv("TMPDIR", folder.c_str(), 1);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
-
 void HostFixture::SetUp() {
     usePrivateTempFolder();
     mTempDir = std::make_unique<TempDir>("kvtest");

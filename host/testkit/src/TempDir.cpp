@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -34,5 +35,23 @@ TempDir::~TempDir() {
 }
 
 std::wstring TempDir::file(const std::string& name) const { return L"Z:" + kv::fromUtf8(native(name)); }
+
+void usePrivateTempFolder() {
+    static const bool done = [] {
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        std::string pattern = ((ec ? fs::path("/tmp") : base) / "kvproc-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        static std::string folder;
+        folder = pattern;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)done;
+}
 
 } // namespace testkit

@@ -38,6 +38,7 @@ bool sectionOf(const std::string& text, const std::wstring& name, const std::wst
 } // namespace
 
 void UiFixture::SetUp() {
+    usePrivateTempFolder();
     mTemp = std::make_unique<TempDir>("ui");
     mTranscriptStart = kv::Transcript::instance().text().size();
     mDriver = std::make_unique<kvui::UiDriver>();

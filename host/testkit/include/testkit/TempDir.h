@@ -25,4 +25,11 @@ public:
     const std::string path;
 };
 
+/// Test programs run side by side under ctest, and the product keeps its temporary
+/// files in one folder below the system's temporary folder with numbered names
+/// ("first free name"). The first call moves $TMPDIR to a folder of this process's
+/// own for its whole life (removed at exit), so that one process's files and
+/// clean-up never meet another's. Later calls do nothing.
+void usePrivateTempFolder();
+
 } // namespace testkit
