@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RoomCalcTestUtil.h"
+#include "qelarch/QelDbWall.h"
 
 namespace {
 
@@ -124,6 +125,48 @@ TEST_F(RoomCalcTest, EqualSubAreasMergeUnderOneNumberList) {
     ASSERT_EQ(plain.subAreaArray().GetSize(), 1);
     EXPECT_EQ(plain.subAreaArray()[0].name(), roomtest::moduleText(2004));
     EXPECT_EQ(plain.subAreaArray()[0].quantities()->mainIds[0], 7u);
+}
+
+TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
+    // A wall of 12 gross and a slab of 20, neither numbered, each with a deducted opening
+    // of 2 that is an object of its own: completing the record again, as the run that takes
+    // a stored room over does, keeps one whole surface and the same VOB sum.
+    buildHouse();
+    RoomManagerUnderTest manager;
+    QzQntSubAreaData opening = filingSub(3, 2.0, {}, true);
+    opening.setEntityId(QzDbObjectId(objectsOf(QelDbWall::desc())[0], KvDbHandle(), QzArray<KvDbHandle>()));
+    QzQntSubEntityData wall = wallWith(12.0, 2.5, {opening});
+    const_cast<QzQuantitiesData*>(wall.quantities())->mainIds.RemoveAll();
+    QzQntSubEntityData slab;
+    slab.setType(5);
+    QzQntSlabData slabRecord;
+    slabRecord.area = 20.0;
+    slab.setQuantities(&slabRecord);
+    QzArray<QzQntSubAreaData> holes;
+    holes.Add(opening);
+    slab.setSubAreaArray(holes);
+    auto areaOf = [](const QzQntSubEntityData& record) {
+        if (const auto* w = dynamic_cast<const QzQntWallData*>(record.quantities())) return w->area;
+        return dynamic_cast<const QzQntSlabData*>(record.quantities())->area;
+    };
+    const struct {
+        const char* name;
+        QzQntSubEntityData record;
+        double net;
+    } cases[] = {{"wall", wall, 10.0}, {"slab", slab, 18.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QzQntSubEntityData record = c.record;
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            manager.completeSubEntity(record);
+            const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+            ASSERT_EQ(subs.GetSize(), 2);
+            EXPECT_EQ(subs[0].name(), roomtest::moduleText(2004));
+            EXPECT_EQ(subs[1].entityId(), opening.entityId());
+            EXPECT_NEAR(areaOf(record), c.net, 1e-9);
+        }
+    }
 }
 
 TEST_F(RoomCalcTest, RoomObjectsMergeOnlyWhereTheirNumberListGrows) {

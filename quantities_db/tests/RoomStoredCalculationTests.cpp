@@ -190,4 +190,65 @@ TEST_F(StoredRoomTest, RoomGroupsMarkAndTestTheirRooms) {
     EXPECT_EQ(manager.markRoomsOfRoomGroup(KvDbObjectId(), strangers, true), Korv::eNothingThere);
 }
 
+TEST_F(StoredRoomTest, ASecondRunAfterTheRoomsWereStoredGivesTheSameAreas) {
+    // The walls carry no quantity number here, the floor slab and the roof do.
+    buildTakeOffHouse();
+    addRoom(5, 4);
+    JnDbQntRoomCalculationData data;
+    ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+    data.setName(L"EG");
+    data.setSelection(data.selection());
+    auto* range = new ZevaDbRoomRange();
+    range->setRange(0xF);
+    KvDbObjectId rangeId;
+    ASSERT_EQ(ZevaDictRoomRange(db.get()).addNewRecord(L"Alles", range, rangeId), Korv::eOk);
+    data.setRangeId(rangeId);
+    ASSERT_TRUE(manager.saveRoomCalculation(data));
+    const KvDbObjectId id = ZevaDictRoomCalculation(db.get()).getAt(L"EG");
+    auto areaOf = [](const QzQntSubEntityData& face) {
+        if (const auto* wall = dynamic_cast<const QzQntWallData*>(face.quantities())) return wall->area;
+        if (const auto* slab = dynamic_cast<const QzQntSlabData*>(face.quantities())) return slab->area;
+        if (const auto* pline = dynamic_cast<const QzQntPLineData*>(face.quantities())) return pline->area;
+        return -1.0;
+    };
+    auto wholeSurfaces = [](const QzQntSubEntityData& face) {
+        int n = 0;
+        for (INT_PTR k = 0; k < face.subAreaArray().GetSize(); ++k)
+            if (face.subAreaArray()[k].name() == roomtest::moduleText(2004)) ++n;
+        return n;
+    };
+
+    JnDbQntRoomCalculationData first;
+    ASSERT_EQ(manager.collectRoomsOfCalculation(id, first), Korv::eOk);
+    ASSERT_EQ(first.rooms().GetSize(), 1);
+    const QzArray<QzQntSubEntityData>& measured = first.rooms()[0].faces;
+    ASSERT_EQ(measured.GetSize(), 7) << "four walls, slab, roof, the room's floor";
+    for (INT_PTR f = 0; f < 4; ++f) ASSERT_EQ(measured[f].quantities()->mainIds.GetSize(), 0) << f;
+    // Each run's rooms stored, then calculated again: the same surfaces, each wall's whole
+    // surface once.
+    QzArray<QzQntRoomData> rooms = first.rooms();
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        JnDbQntRoomCalculationData save;
+        ASSERT_EQ(manager.getRoomCalculationData(id, save), Korv::eOk);
+        save.setName(L"EG");
+        save.setRooms(rooms);
+        ASSERT_TRUE(manager.saveRoomCalculation(save));
+        JnDbQntRoomCalculationData again;
+        ASSERT_EQ(manager.collectRoomsOfCalculation(id, again), Korv::eOk);
+        ASSERT_EQ(again.rooms().GetSize(), 1);
+        const QzArray<QzQntSubEntityData>& faces = again.rooms()[0].faces;
+        ASSERT_EQ(faces.GetSize(), measured.GetSize());
+        for (INT_PTR f = 0; f < faces.GetSize(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(faces[f].entityId(), measured[f].entityId());
+            EXPECT_NEAR(areaOf(faces[f]), areaOf(measured[f]), 1e-9);
+            if (faces[f].type() == 1) {
+                EXPECT_EQ(wholeSurfaces(faces[f]), 1);
+            }
+        }
+        rooms = again.rooms();
+    }
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // exchange file) and answers the next room sheet through the UI driver: it
 // calculates, prints per room and kind the result grid's rows and total, gives
 // the first wall row the material "Putz" through the grid's context menu and the
-// material dialog, and writes the exchange file C:\out\house_rmm.xsa; then it works
+// material dialog, saves the rooms and calculates again (the same totals), and writes
+// the exchange file C:\out\house_rmm.xsa; then it works
 // through the other pages (before the run all rooms and a range of walls, floors
 // and circumference; after it the rows per room with the reduction, one more wall
 // picked, the XML file).
@@ -55,6 +56,27 @@ void printGrid(JnUiRoomQntQuantitiesPage& page, int room) {
         }
         kvutPrintf(L"  %s total: %.2f\n", name.GetString(), page.total());
     }
+}
+
+// One line: per room its total of every kind.
+void printTotals(JnUiRoomQntQuantitiesPage& page, const wchar_t* title) {
+    CString line(title);
+    line += L":";
+    const int rooms = static_cast<int>(page.calculation().rooms().GetSize());
+    for (int r = 0; r < rooms; ++r) {
+        CString room;
+        room.Format(L"%s room %d", r == 0 ? L"" : L";", r + 1);
+        line += room;
+        for (INT_PTR k = 0; k < page.kinds().GetSize(); ++k) {
+            const int kind = page.kinds()[k];
+            page.show(r, kind);
+            CString total;
+            total.Format(L"%s %s %.2f", k == 0 ? L"" : L",", zeva::quantities::text(static_cast<unsigned>(kind)).GetString(),
+                         page.total());
+            line += total;
+        }
+    }
+    kvutPrintf(L"%s\n", line.GetString());
 }
 
 // Checks "Putz" in the material dialog and accepts it.
@@ -120,6 +142,7 @@ void driveRoomSheet() {
             kvutPrintf(L"Room %d:\n", r + 1);
             printGrid(page, r);
         }
+        printTotals(page, L"Calculated");
         if (rooms > 0) {
             page.show(0, 5066);
             JnUiRoomQntGrid* grid = page.grid();
@@ -132,6 +155,14 @@ void driveRoomSheet() {
             page.show(0, 5066);
             kvutPrintf(L"First wall row's surface: %s\n", grid->itemText(QzCellID(1, 2)).GetString());
         }
+        if (!d.page(0)) return;
+        // The rooms saved with the calculation, as leaving the changed rows does, and the
+        // calculation calculated again: a run over stored rooms must give the same figures.
+        sheet->saveMainPageCalculation();
+        kv::Clock::advance(300);
+        d.click(1069);
+        if (!d.page(3)) return;
+        printTotals(page, L"Calculated again after the rooms were saved");
         if (!d.page(0)) return;
         kvui::UiDriver::instance().expectFile(L"C:\\out\\house_rmm.xsa");
         d.click(1071);

@@ -174,17 +174,28 @@ QzQntSubAreaData wholeSurface(const QzQntSubEntityData& record, double width, do
     sub.setQuantities(&filing);
     return sub;
 }
+
+// Whether the sub-area is a whole-surface one made before: a piece of the surface itself,
+// with no object of its own. Walls usually carry no quantity number, so the number alone
+// cannot tell it; a second one would count the surface twice on every later run.
+bool isWholeSurface(const QzQntSubAreaData& sub) {
+    return sub.type() == 1 && sub.subEntity() == 1 && sub.entityId().getId().isNull() &&
+           dynamic_cast<const QzQntFilingData*>(sub.quantities()) != nullptr;
+}
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::insertWholeWallSubArea(QzQntSubEntityData& record) {
     const auto* wall = dynamic_cast<const QzQntWallData*>(record.quantities());
     if (wall == nullptr) return Korv::eNothingThere;
     const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
-    if (wall->mainIds.GetSize() > 0)
+    if (wall->mainIds.GetSize() > 0) {
         for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
             const QzQuantitiesData* q = subs[i].quantities();
             if (q != nullptr && q->mainIds.GetSize() > 0 && q->mainIds[0] == wall->mainIds[0]) return Korv::eOk;
         }
+    } else if (subs.GetSize() > 0 && isWholeSurface(subs[0])) {
+        return Korv::eOk;
+    }
     QzArray<QzQntSubAreaData> list = subs;
     list.InsertAt(0, wholeSurface(record, wall->length, wall->height, wall->area, wall->mainIds));
     record.setSubAreaArray(list);
@@ -198,6 +209,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::insertWholeSlabSubArea(QzQntSub
     if (subs.GetSize() > 0 && slab->mainIds.GetSize() > 0 && !isSlabRingRecord(subs[0])) {
         const QzQuantitiesData* q = subs[0].quantities();
         if (q != nullptr && q->mainIds.GetSize() > 0 && q->mainIds[0] == slab->mainIds[0]) return Korv::eOk;
+    } else if (subs.GetSize() > 0 && slab->mainIds.GetSize() == 0 && isWholeSurface(subs[0])) {
+        return Korv::eOk;
     }
     QzArray<QzQntSubAreaData> list = subs;
     list.InsertAt(0, wholeSurface(record, 0.0, 0.0, slab->area, slab->mainIds));
