@@ -5,6 +5,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAdapterFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssembly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyContour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureQuantities.cpp

@@ -778,12 +778,3 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateVirtualBoundarySurface
     (void)sumSubAreaVobAreas(record);
     return Korv::eOk;
 }
-
-// ---- branches not measured here yet -------------------------------------------------------------
-
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
-}
