@@ -48,6 +48,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFilling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFillingQuantities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyQuantities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyReveals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformRoof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfReveals.cpp
