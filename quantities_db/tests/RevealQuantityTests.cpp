@@ -15,6 +15,7 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssemblyReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
@@ -33,9 +34,9 @@ using adaptertest::expectList;
 struct RevealTest : AdapterTest {
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     // A wall 0.30 wide along X, centred: component 0 of 0.24 on the left (+Y), component 1 of 0.06.
-    KvDbObjectId twoPlyWall() {
+    KvDbObjectId twoPlyWall(double length = 6.0) {
         auto* w = new QelDbWall;
-        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(6, 0, 0), 0.30, 2.75), Korv::eOk);
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(length, 0, 0), 0.30, 2.75), Korv::eOk);
         QelWallComponent left, right;
         left.name = L"Mauerwerk";
         left.width = 0.24;
@@ -586,6 +587,70 @@ TEST_F(RevealTest, WindowAssemblyRevealStatuses) {
     ASSERT_EQ(adapter->getMidPoint(arcId, mid), Korv::eOk);
     EXPECT_TRUE(mid.isEqualTo(KvGePoint3d::kOrigin));
     EXPECT_EQ(adapter->getMidPoint(KvDbObjectId(), mid), Korv::eBadInput);
+}
+
+
+// A corner window at the corner of wall A (running on to the outer face of wall B) turning
+// 0.9 into wall B: measured for A, then for B,
+// each wall gives one entry per component of its own; another wall as owner gives none. The
+// filling adapter is pointed back where it was, and the drawing stays as it was.
+TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
+    const KvDbObjectId wallA = twoPlyWall(6.15);
+    auto* b = new QelDbWall;
+    ASSERT_EQ(b->set(KvGePoint3d(6, 0, 0), KvGePoint3d(6, 6, 0), 0.30, 2.75), Korv::eOk);
+    const KvDbObjectId wallB = add(b);
+    auto* c = new QelDbWall;
+    ASSERT_EQ(c->set(KvGePoint3d(0, 3, 0), KvGePoint3d(6, 3, 0), 0.30, 2.75), Korv::eOk);
+    const KvDbObjectId wallC = add(c);
+    const KvDbObjectId frame = style<QelDbWindowStyle>(L"Eckfenster", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    auto* window = new QelDbWindow;
+    ASSERT_EQ(window->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId id = fill(window, wallA, 1.2, 1.5, 4.8);
+    {
+        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(1.2, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 1.2;
+        r.connectedLegLength = 0.9;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    filling->setOwnerId(KvDbObjectId());
+    struct Case {
+        KvDbObjectId owner;
+        INT_PTR entries;
+    } cases[] = {{wallA, 2}, {wallB, 1}, {wallC, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.entries);
+        reveals->setOwnerId(k.owner);
+        QzArray<double> inner, outer;
+        measure(id, inner, outer);
+        reveals->setOwnerId(KvDbObjectId());
+        ASSERT_EQ(inner.GetSize(), k.entries);
+        ASSERT_EQ(outer.GetSize(), k.entries);
+        double all = 0.0;
+        for (INT_PTR i = 0; i < k.entries; ++i) {
+            EXPECT_GE(inner[i], 0.0);
+            EXPECT_GE(outer[i], 0.0);
+            all += inner[i] + outer[i];
+        }
+        // More than the lining less the frame of the shorter leg's sill, head and jamb, and
+        // less than the whole lining of the longer leg with the mitre's face (the stand-in's
+        // walls meet square at the corner, so the mitre stands against wall material).
+        if (k.entries > 0) {
+            EXPECT_GT(all, 0.20 * (2 * 0.6 + 1.5)) << all;
+            EXPECT_LT(all, 0.30 * (2 * 1.2 + 1.5) + std::sqrt(2.0) * 0.30 * 1.5) << all;
+        }
+        EXPECT_TRUE(filling->ownerId().isNull()) << "the filling adapter is pointed back";
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
 }
 
 } // namespace

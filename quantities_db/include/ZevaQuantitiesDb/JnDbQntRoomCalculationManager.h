@@ -423,6 +423,9 @@ public:
     /// The ends of the object's stretch of the profile's first ring (its segments cut out and
     /// the gap closed by one segment of the object), carried by `matrix`: 2 when the object
     /// made no segment (the points stay as they are).
+    /// The numbers of the outline rings of the slab (or roof slab) that the refurbishment
+    /// module's ring markers mark as refurbished (emptied first; nothing without the service).
+    void collectRefurbishedSlabRings(const QzDbObjectId& slab, QzArray<int>& rings);
     [[nodiscard]] Korv::ErrorStatus getBoundarySegmentEnds(const QelGeProfile& profile, const QzDbObjectId& object,
                                                            const KvGeMatrix3d& matrix, KvGePoint3d& start,
                                                            KvGePoint3d& end);

@@ -237,18 +237,7 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getWallBodies(const KvDbObjectId& id, c
 
 Korv::ErrorStatus ZevaIfAssemblyReveals::getWallOpeningBodyMethod1(Volumod::Body& body, const KvArray<void*>& withHole,
                                                                    const KvArray<void*>& withoutOpenings) {
-    for (int i = 0; i < withoutOpenings.length(); ++i) {
-        const Volumod::Body* w = assemblyBodyAt(withoutOpenings, i);
-        if (w == nullptr) continue;
-        try {
-            Volumod::Body piece(*w);
-            for (int k = 0; k < withHole.length(); ++k)
-                if (const Volumod::Body* h = assemblyBodyAt(withHole, k)) piece -= *h;
-            collectPiece(body, piece);
-        } catch (...) {
-            break;  // the body keeps what it has
-        }
-    }
+    qzadapters::unitedDifference(withoutOpenings, withHole, body);
     return Korv::eOk;
 }
 
