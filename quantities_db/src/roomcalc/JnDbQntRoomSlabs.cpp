@@ -27,7 +27,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 
 namespace {
-constexpr unsigned kSlabText = 8028, kHoleText = 8150;
+constexpr unsigned kSlabText = 8028, kHoleText = 8150, kRoofAreaText = 8072;
 
 // The creating object `c` of a room sub-area, seen through its reference.
 QzDbObjectId creatingObjectOf(const JnDbAreaRoomData::SubAreaData& sub, INT_PTR c) {
@@ -318,6 +318,31 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
                 sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(memberId.getId(), 0)));
             subs.Add(sub);
         }
+    }
+
+    // The roofs whose faces lie in the slab's plane inside the room: their area there, each
+    // with the roof's own quantity number.
+    for (INT_PTR r = 0; r < mContext.roofs.GetSize(); ++r) {
+        const QzDbObjectId& roofId = mContext.roofs[r];
+        QzQntSubAreaData sub;
+        sub.setEntityId(roofId);
+        sub.setType(1);
+        sub.setSubEntity(4);
+        sub.setVobArea(true, 0);
+        sub.setVobVolume(true, 0);
+        sub.setName(qnt::moduleCString(kRoofAreaText));
+        sub.setSurface(mDefaultMaterial);
+        sub.setSubtract(false);
+        if (refurbishService != nullptr)
+            sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(roofId.getId(), 0)));
+        QzQntPLineData roofRecord;
+        (void)setQuantityNumberById(roofId, &roofRecord);
+        double area = 0.0;
+        if (getRoofAreaInSlabPlane(slab, slabId, roofId, area) != Korv::eOk || !(std::fabs(area) > 1e-6)) continue;
+        roofRecord.area = area;
+        sub.setVobArea(!(mRoomFloorSlabArea && isLessTol(area, mRoomMinFloorSlabArea)), 0);
+        sub.setQuantities(&roofRecord);
+        subs.Add(sub);
     }
 
     // The holes of the slab's outline inside the room.
