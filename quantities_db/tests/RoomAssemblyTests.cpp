@@ -8,6 +8,7 @@
 
 #include "RoomCalcTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMembers.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct RoomAssemblyTest : RoomCalcTest {
     RoomManagerUnderTest manager;
     QzDbObjectId roomId;
     KvDbObjectId curtainWall;
-    void build(double height, bool ceiling = false) {
+    void build(double height, bool ceiling = false, bool freeCurve = false) {
         kvsample::SceneResult result;
         std::string scene = kThreeWalls;
         if (ceiling) scene += "slab    2.5 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
@@ -37,6 +38,13 @@ struct RoomAssemblyTest : RoomCalcTest {
         ASSERT_EQ(cw->setHeight(height), Korv::eOk);
         ASSERT_EQ(cw->setDepth(0.3), Korv::eOk);
         curtainWall = add(cw);
+        if (freeCurve) {
+            // The same line as a drawing entity the curtain wall runs along.
+            const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(10, 8, 0), KvGePoint3d(0, 8, 0)));
+            KvDbObjectPointer<QelDbCurtainWallLayout> w(curtainWall, KvDb::kForWrite);
+            ASSERT_EQ(w->setBaselineCurve(line), Korv::eOk);
+            ASSERT_EQ(w->baselineType(), 2);
+        }
         roomId = QzDbObjectId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
         ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
         ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
@@ -58,6 +66,16 @@ TEST_F(RoomAssemblyTest, CurtainWallGivesItsStretchUpToTheRoomsTop) {
     // counts, and only along the room's 9.70 between the side walls' inner faces.
     build(3.0, true);
     ASSERT_NEAR(manager.roomContext().topElevation, 2.5, 1e-9);
+    QzArray<QzQntSubEntityData> records;
+    const QzQntWallData* r = curtainRecord(records);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->width, 9.70, 1e-6);
+    EXPECT_NEAR(r->height, 2.50, 1e-6);
+    EXPECT_NEAR(r->area, 9.70 * 2.50, 1e-6);
+}
+
+TEST_F(RoomAssemblyTest, CurtainWallOnAFreeCurveGivesTheUnionOfItsStretches) {
+    build(3.0, true, true);
     QzArray<QzQntSubEntityData> records;
     const QzQntWallData* r = curtainRecord(records);
     ASSERT_NE(r, nullptr);
