@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbWindow.h"
 
 namespace {
 
@@ -28,12 +29,14 @@ struct RoomAssemblyTest : RoomCalcTest {
     RoomManagerUnderTest manager;
     QzDbObjectId roomId;
     KvDbObjectId curtainWall;
-    void build(double height, bool ceiling = false, bool freeCurve = false) {
+    void build(double height, bool ceiling = false, bool freeCurve = false, bool windowAssembly = false) {
         kvsample::SceneResult result;
         std::string scene = kThreeWalls;
         if (ceiling) scene += "slab    2.5 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
         ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-        auto* cw = new QelDbCurtainWallLayout;
+        QelDbGridAssembly* cw = nullptr;
+        if (windowAssembly) cw = new QelDbWindowAssembly;
+        else cw = new QelDbCurtainWallLayout;
         ASSERT_EQ(cw->setBaseline(KvGePoint3d(10, 8, 0), KvGePoint3d(0, 8, 0)), Korv::eOk);
         ASSERT_EQ(cw->setHeight(height), Korv::eOk);
         ASSERT_EQ(cw->setDepth(0.3), Korv::eOk);
@@ -41,7 +44,7 @@ struct RoomAssemblyTest : RoomCalcTest {
         if (freeCurve) {
             // The same line as a drawing entity the curtain wall runs along.
             const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(10, 8, 0), KvGePoint3d(0, 8, 0)));
-            KvDbObjectPointer<QelDbCurtainWallLayout> w(curtainWall, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbGridAssembly> w(curtainWall, KvDb::kForWrite);
             ASSERT_EQ(w->setBaselineCurve(line), Korv::eOk);
             ASSERT_EQ(w->baselineType(), 2);
         }
@@ -49,12 +52,12 @@ struct RoomAssemblyTest : RoomCalcTest {
         ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
         ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
     }
-    const QzQntWallData* curtainRecord(QzArray<QzQntSubEntityData>& records) {
+    const QzQntWallData* curtainRecord(QzArray<QzQntSubEntityData>& records, int type = 16, unsigned text = 8142) {
         EXPECT_EQ(manager.collectRoomSubEntities(roomId, 0x1, records), Korv::eOk);
         for (INT_PTR i = 0; i < records.GetSize(); ++i)
             if (records[i].entityId().getId() == curtainWall) {
-                EXPECT_EQ(records[i].type(), 16);
-                EXPECT_EQ(records[i].description().Find(roomtest::moduleText(8142)), 0);
+                EXPECT_EQ(records[i].type(), type);
+                EXPECT_EQ(records[i].description().Find(roomtest::moduleText(text)), 0);
                 return dynamic_cast<const QzQntWallData*>(records[i].quantities());
             }
         return nullptr;
@@ -78,6 +81,16 @@ TEST_F(RoomAssemblyTest, CurtainWallOnAFreeCurveGivesTheUnionOfItsStretches) {
     build(3.0, true, true);
     QzArray<QzQntSubEntityData> records;
     const QzQntWallData* r = curtainRecord(records);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->width, 9.70, 1e-6);
+    EXPECT_NEAR(r->height, 2.50, 1e-6);
+    EXPECT_NEAR(r->area, 9.70 * 2.50, 1e-6);
+}
+
+TEST_F(RoomAssemblyTest, WindowAssemblyInTheRoomsBoundaryMeasuresAsACurtainWall) {
+    build(3.0, true, false, true);
+    QzArray<QzQntSubEntityData> records;
+    const QzQntWallData* r = curtainRecord(records, 18, 8143);
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->width, 9.70, 1e-6);
     EXPECT_NEAR(r->height, 2.50, 1e-6);
