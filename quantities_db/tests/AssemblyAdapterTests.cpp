@@ -9,6 +9,7 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
@@ -183,6 +184,124 @@ TEST_F(AssemblyTest, CustomGridGivesLengthAndHeight) {
         EXPECT_NEAR(length, c.custom ? c.length : 2.40, 1e-9);
         EXPECT_NEAR(height, c.custom ? c.height : 2.20, 1e-9);
     }
+}
+
+
+// The room-bounded contour: the rectangle between the two points along the baseline and
+// the room's bottom and top, whatever the order of the points, in the assembly's own
+// drawing or carried into the room's.
+TEST_F(AssemblyTest, RoomContourBetweenTwoPointsAndTwoHeights) {
+    const KvDbObjectId id = curtainWall(6.0, 3.0);
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(cw);
+    struct Case {
+        const char* what;
+        KvGePoint3d p1, p2;
+        double bottom, top;
+        KvGeMatrix3d xform;
+        double x0, y0, x1, y1;
+    };
+    const KvGeMatrix3d up = KvGeMatrix3d::translation(KvGeVector3d(10.0, 0.0, 1.0));
+    const Case cases[] = {
+        {"in order", {1, 0.3, 0}, {4, -0.2, 1.5}, 0.5, 2.5, KvGeMatrix3d(), 1, 0.5, 4, 2.5},
+        {"reversed", {4, -0.2, 0}, {1, 0.3, 0}, 0.5, 2.5, KvGeMatrix3d(), 1, 0.5, 4, 2.5},
+        {"whole", {0, 0, 0}, {0, 0, 0}, 0.0, 0.0, KvGeMatrix3d(), 0, 0, 6, 3},
+        {"whole length, bounded height", {2, 0, 0}, {2, 0, 0}, 1.0, 2.0, KvGeMatrix3d(), 0, 1, 6, 2},
+        {"room above the assembly's base", {11, 0, 0}, {14, 0, 0}, 1.5, 3.5, up, 1, 0.5, 4, 2.5},
+        {"top above the contour", {1, 0, 0}, {4, 0, 0}, 0.5, 9.0, KvGeMatrix3d(), 1, 0.5, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile contour;
+        ASSERT_EQ(adapter->getAssemblyContour(c.bottom, c.top, c.p1, c.p2, contour, c.xform), Korv::eOk);
+        KvGePoint2d lo, hi;
+        contour.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, c.x0, 1e-9);
+        EXPECT_NEAR(lo.y, c.y0, 1e-9);
+        EXPECT_NEAR(hi.x, c.x1, 1e-9);
+        EXPECT_NEAR(hi.y, c.y1, 1e-9);
+        double area = 0, height = 0, width = 0;
+        ASSERT_EQ(adapter->getRoomParameters(c.bottom, c.top, c.p1, c.p2, area, height, width, c.xform), Korv::eOk);
+        EXPECT_NEAR(area, (c.x1 - c.x0) * (c.y1 - c.y0), 1e-9);
+        EXPECT_NEAR(height, c.y1 - c.y0, 1e-9);
+        EXPECT_NEAR(width, c.x1 - c.x0, 1e-9);
+    }
+    adapter->setObject(nullptr);
+    cw->close();
+
+    // Statuses: no object, a curtain-wall unit, another class.
+    QelGeProfile contour;
+    double area = -1, height = -1, width = -1;
+    EXPECT_EQ(adapter->getAssemblyContour(0, 0, {}, {}, contour, KvGeMatrix3d()), Korv::eNothingThere);
+    QelDbCurtainWallUnit unit;
+    adapter->setObject(&unit);
+    EXPECT_EQ(adapter->getRoomParameters(0, 0, {}, {}, area, height, width, KvGeMatrix3d()), Korv::eWrongClass);
+    QelDbWall wallObject;
+    adapter->setObject(&wallObject);
+    EXPECT_EQ(adapter->getAssemblyContour(0, 0, {}, {}, contour, KvGeMatrix3d()), Korv::eWrongClass);
+    adapter->setObject(nullptr);
+}
+
+// An arc baseline: a point on the arc's radius is measured along the arc; one closer to the
+// centre than half the radius falls back to the arc's start (first point) or end (second).
+TEST_F(AssemblyTest, RoomContourOnAnArcBaseline) {
+    auto* cw = new QelDbCurtainWallLayout;
+    // A half circle of radius 2 from (0, 0) to (4, 0), running through (2, -2).
+    ASSERT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 1.0), Korv::eOk);
+    ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
+    const KvDbObjectId id = add(cw);
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(cw);
+    const double quarter = 3.14159265358979323846;  // a quarter of the circle of radius 2
+    struct Case {
+        const char* what;
+        KvGePoint3d p1, p2;
+        double x0, x1;
+    };
+    const Case cases[] = {
+        {"start to the middle", {-1, 0.5, 0}, {2, -3, 0}, 0, quarter},
+        {"middle to the end", {2, -3, 0}, {5, 0.1, 0}, quarter, 2 * quarter},
+        {"near the centre falls back", {2.2, 0.1, 0}, {2, -2.5, 0}, 0, quarter},
+        {"second near the centre falls back to the end", {-1, 0, 0}, {2.1, 0.2, 0}, 0, 2 * quarter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile contour;
+        ASSERT_EQ(adapter->getAssemblyContour(0, 0, c.p1, c.p2, contour, KvGeMatrix3d()), Korv::eOk);
+        KvGePoint2d lo, hi;
+        contour.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, c.x0, 1e-9);
+        EXPECT_NEAR(hi.x, c.x1, 1e-9);
+        EXPECT_NEAR(hi.y - lo.y, 3.0, 1e-9);
+    }
+    adapter->setObject(nullptr);
+    cw->close();
+}
+
+// Offset and frame width come from the assembly's frame members: none without a style
+// that opens (status 0 all the same).
+TEST_F(AssemblyTest, OffsetAndFrameWidthNeedAStyle) {
+    const KvDbObjectId id = windowAssembly(KvDbObjectId(), 2.40, 2.20);
+    QelDbWindowAssembly* a = nullptr;
+    ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(a->setFrameWidth(0.07), Korv::eOk);
+    adapter->setObject(a);
+    double offset = -1, frame = -1;
+    EXPECT_EQ(adapter->getOffset(a, offset), Korv::eOk);
+    EXPECT_EQ(offset, 0.0);
+    EXPECT_EQ(adapter->getFrameWidth(frame), Korv::eOk);
+    EXPECT_EQ(frame, 0.0);
+    a->close();
+    setStyle<QelDbWindowAssembly>(id, style<QelDbWindowAssemblyStyle>(L"Fenster", [](QelDbWindowAssemblyStyle&) {}));
+    ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(adapter->getOffset(a, offset), Korv::eOk);
+    EXPECT_NEAR(offset, 0.05, 1e-12);
+    EXPECT_EQ(adapter->getFrameWidth(frame), Korv::eOk);
+    EXPECT_NEAR(frame, 0.07, 1e-12);
+    EXPECT_EQ(adapter->getOffset(nullptr, offset), Korv::eBadInput);
+    adapter->setObject(nullptr);
+    a->close();
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(BoundaryObjectsTest, AdaptersAnswerOnlyForTheirObjects) {
     ASSERT_EQ(window.setFrameWidth(0.07), Korv::eOk);
     adapter->setObject(&window);
     EXPECT_EQ(adapter->getFrameWidth(frame), Korv::eOk);
-    EXPECT_EQ(frame, 0.07);
+    EXPECT_EQ(frame, 0.0);  // no style: no frame members (AssemblyAdapterTests measures one)
     EXPECT_EQ(adapter->getBodyWithoutHoles(body), Korv::eOk);
     adapter->setObject(nullptr);
 

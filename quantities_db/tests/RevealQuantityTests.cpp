@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfAssemblyReveals.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdump/KvDump.h"
@@ -22,6 +25,7 @@
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
 
 namespace {
 
@@ -30,9 +34,9 @@ using adaptertest::expectList;
 struct RevealTest : AdapterTest {
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     // A wall 0.30 wide along X, centred: component 0 of 0.24 on the left (+Y), component 1 of 0.06.
-    KvDbObjectId twoPlyWall() {
+    KvDbObjectId twoPlyWall(double length = 6.0) {
         auto* w = new QelDbWall;
-        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(6, 0, 0), 0.30, 2.75), Korv::eOk);
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(length, 0, 0), 0.30, 2.75), Korv::eOk);
         QelWallComponent left, right;
         left.name = L"Mauerwerk";
         left.width = 0.24;
@@ -460,6 +464,193 @@ TEST_F(RevealTest, NoEndcapStyleDifferentJambsOrNoOpeningGiveNoReveals) {
     inner.Add(1.0);
     reveals->getReveals(nullptr, inner, outer);
     EXPECT_EQ(inner.GetSize(), 0) << "a null opening empties the lists";
+}
+
+
+// ---- window assemblies ----------------------------------------------------------------------
+
+namespace {
+// A window assembly 2.40 x 2.20 at 1.0 along the wall, 0.5 above its base, tied to the wall;
+// its style has the shape code and, with `frameDepth` above 0, one frame definition that deep.
+KvDbObjectId assemblyIn(RevealTest& t, KvDbObjectId wallId, int shape, double frameDepth, double x0 = 1.0) {
+    static int n = 0;
+    const KvDbObjectId styleId = t.style<QelDbWindowAssemblyStyle>(
+        (L"Element" + std::to_wstring(n++)).c_str(), [&](QelDbWindowAssemblyStyle& s) {
+            ASSERT_EQ(s.setShapeType(shape), Korv::eOk);
+            if (frameDepth > 0) {
+                ASSERT_EQ(s.setDefinitions({{L"Feld", 0}}, {{L"Rahmen", frameDepth}}), Korv::eOk);
+            }
+        });
+    auto* a = new QelDbWindowAssembly;
+    EXPECT_EQ(a->setBaseline(KvGePoint3d(x0, 0, 0.5), KvGePoint3d(x0 + 2.4, 0, 0.5)), Korv::eOk);
+    EXPECT_EQ(a->setHeight(2.20), Korv::eOk);
+    EXPECT_EQ(a->setDepth(0.1), Korv::eOk);
+    EXPECT_EQ(a->setFrameWidth(0.05), Korv::eOk);
+    EXPECT_EQ(a->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId id = t.add(a);
+    KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+    KvDbObjectPointer<QelDbWindowAssembly> o(id, KvDb::kForWrite);
+    EXPECT_EQ(qelarch::tieToWall(o.object(), w.object()), Korv::eOk);
+    return id;
+}
+
+Korv::ErrorStatus measureAssembly(KvDbObjectId id, QzArray<double>& inner, QzArray<double>& outer) {
+    KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+    EXPECT_EQ(o.openStatus(), Korv::eOk);
+    return ZevaIfAssemblyReveals::instance()->getReveals(o.object(), inner, outer);
+}
+} // namespace
+
+// The hole's perimeter is 9.20; the outer half (+Y) lies in component 0, the inner half
+// has 0.09 of component 0 and all of component 1. The frame, 0.06 deep on the assembly's
+// right side, covers that much of the inner half.
+TEST_F(RevealTest, WindowAssemblyRevealsPerComponentWithoutItsFrame) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId framed = assemblyIn(*this, wallId, 0, 0.06);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    const double pointTol = KvGeContext::gTol.equalPoint(), eps = Volumod::gEpsAbs;
+    QzArray<double> inner, outer;
+    ASSERT_EQ(measureAssembly(framed, inner, outer), Korv::eOk);
+    expectList(inner, {0.03 * 9.2, 0.06 * 9.2});
+    expectList(outer, {0.15 * 9.2, 0.0});
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << "measuring leaves the drawing as it was";
+    EXPECT_EQ(KvGeContext::gTol.equalPoint(), pointTol);
+    EXPECT_EQ(Volumod::gEpsAbs, eps);
+
+    // The wall record counts them with the openings' reveals.
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->innerReveals, 0.09 * 9.2, 1e-6);
+        EXPECT_NEAR(record->outerReveals, 0.15 * 9.2, 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), 2);
+        EXPECT_NEAR(record->plies[1].innerReveal, 0.06 * 9.2, 1e-6);
+    }
+
+    // Without frame definitions the frame has no depth: the whole hole is reveal.
+    const KvDbObjectId bare = assemblyIn(*this, wallId, 0, 0.0, 3.5);
+    ASSERT_EQ(measureAssembly(bare, inner, outer), Korv::eOk);
+    expectList(inner, {0.09 * 9.2, 0.06 * 9.2});
+    expectList(outer, {0.15 * 9.2, 0.0});
+}
+
+TEST_F(RevealTest, WindowAssemblyRevealStatuses) {
+    ZevaIfAssemblyReveals* adapter = ZevaIfAssemblyReveals::instance();
+    QzArray<double> inner, outer;
+    inner.Add(1.0);
+    EXPECT_EQ(adapter->getReveals(nullptr, inner, outer), Korv::eOk);
+    EXPECT_EQ(inner.GetSize(), 0) << "a null object empties the lists";
+
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId custom = assemblyIn(*this, wallId, QelOpenShape::kCustom, 0.06);
+    EXPECT_EQ(measureAssembly(custom, inner, outer), Korv::eNotImplemented);
+    EXPECT_EQ(inner.GetSize(), 0);
+    EXPECT_EQ(outer.GetSize(), 0);
+
+    // A modeler that throws while the wall is cut is reported, not taken for "no reveals";
+    // wherever it throws, the lists are either whole or empty and the drawing unchanged.
+    const KvDbObjectId plain = assemblyIn(*this, wallId, 0, 0.06, 3.5);
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    for (int n = 1; n <= 12; ++n) {
+        Volumod::testing::failNextBooleans(n);
+        const Korv::ErrorStatus es = measureAssembly(plain, inner, outer);
+        Volumod::testing::failNextBooleans(0);
+        if (n <= 2) {
+            EXPECT_EQ(es, Korv::eModelerFailed) << n;
+        }
+        EXPECT_EQ(inner.GetSize(), es == Korv::eOk ? 2 : 0) << n;
+        EXPECT_EQ(outer.GetSize(), inner.GetSize()) << n;
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before) << n;
+    }
+
+    // Lists of different length: the second way of measuring the hole refuses them.
+    KvArray<void*> one, none;
+    one.append(nullptr);
+    Volumod::Body body;
+    EXPECT_EQ(adapter->getWallOpeningBodyMethod2(body, one, none), Korv::eDataMissing);
+    EXPECT_EQ(adapter->getOpeningBody(KvDbObjectId(), body, wallId, one, none), Korv::eBadInput);
+
+    // The midpoint: the middle of a straight plan line, the origin for an arc.
+    KvGePoint3d mid;
+    ASSERT_EQ(adapter->getMidPoint(plain, mid), Korv::eOk);
+    EXPECT_TRUE(mid.isEqualTo(KvGePoint3d(4.7, 0, 0.5)));
+    auto* arc = new QelDbCurtainWallLayout;
+    ASSERT_EQ(arc->setBaseline(KvGePoint3d(5, 5, 0), KvGePoint3d(9, 5, 0), 1.0), Korv::eOk);
+    const KvDbObjectId arcId = add(arc);
+    ASSERT_EQ(adapter->getMidPoint(arcId, mid), Korv::eOk);
+    EXPECT_TRUE(mid.isEqualTo(KvGePoint3d::kOrigin));
+    EXPECT_EQ(adapter->getMidPoint(KvDbObjectId(), mid), Korv::eBadInput);
+}
+
+
+// A corner window at the corner of wall A (running on to the outer face of wall B) turning
+// 0.9 into wall B: measured for A, then for B,
+// each wall gives one entry per component of its own; another wall as owner gives none. The
+// filling adapter is pointed back where it was, and the drawing stays as it was.
+TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
+    const KvDbObjectId wallA = twoPlyWall(6.15);
+    auto* b = new QelDbWall;
+    ASSERT_EQ(b->set(KvGePoint3d(6, 0, 0), KvGePoint3d(6, 6, 0), 0.30, 2.75), Korv::eOk);
+    const KvDbObjectId wallB = add(b);
+    auto* c = new QelDbWall;
+    ASSERT_EQ(c->set(KvGePoint3d(0, 3, 0), KvGePoint3d(6, 3, 0), 0.30, 2.75), Korv::eOk);
+    const KvDbObjectId wallC = add(c);
+    const KvDbObjectId frame = style<QelDbWindowStyle>(L"Eckfenster", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    auto* window = new QelDbWindow;
+    ASSERT_EQ(window->setStyleId(frame), Korv::eOk);
+    const KvDbObjectId id = fill(window, wallA, 1.2, 1.5, 4.8);
+    {
+        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(1.2, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 1.2;
+        r.connectedLegLength = 0.9;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    filling->setOwnerId(KvDbObjectId());
+    struct Case {
+        KvDbObjectId owner;
+        INT_PTR entries;
+    } cases[] = {{wallA, 2}, {wallB, 1}, {wallC, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.entries);
+        reveals->setOwnerId(k.owner);
+        QzArray<double> inner, outer;
+        measure(id, inner, outer);
+        reveals->setOwnerId(KvDbObjectId());
+        ASSERT_EQ(inner.GetSize(), k.entries);
+        ASSERT_EQ(outer.GetSize(), k.entries);
+        double all = 0.0;
+        for (INT_PTR i = 0; i < k.entries; ++i) {
+            EXPECT_GE(inner[i], 0.0);
+            EXPECT_GE(outer[i], 0.0);
+            all += inner[i] + outer[i];
+        }
+        // More than the lining less the frame of the shorter leg's sill, head and jamb, and
+        // less than the whole lining of the longer leg with the mitre's face (the stand-in's
+        // walls meet square at the corner, so the mitre stands against wall material).
+        if (k.entries > 0) {
+            EXPECT_GT(all, 0.20 * (2 * 0.6 + 1.5)) << all;
+            EXPECT_LT(all, 0.30 * (2 * 1.2 + 1.5) + std::sqrt(2.0) * 0.30 * 1.5) << all;
+        }
+        EXPECT_TRUE(filling->ownerId().isNull()) << "the filling adapter is pointed back";
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "RoomCalcTestUtil.h"
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -470,6 +472,117 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
     }
     QzQntSubAreaData none;
     EXPECT_EQ(manager.getMemberSlabContactArea(memberId, nullptr, context.ceilingSlabs[0], none), Korv::eNothingThere);
+}
+
+
+// The holes of a ceiling slab that stays (state 1) are existing holes, unless a ring marker
+// of the refurbishment module marks the ring as refurbished: then they are new.
+TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
+    const char* scene = "units metres\n"
+                        "wall 0 0 10 0 0.3 2.5\n"
+                        "wall 10 0 10 8 0.3 2.5\n"
+                        "wall 10 8 0 8 0.3 2.5\n"
+                        "wall 0 8 0 0 0.3 2.5\n"
+                        "slab 2.5 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+                        "hole 2 2  3 2  3 3  2 3\n"
+                        "hole 5 2  6 2  6 3  5 3\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    planes.top = 2.5;  // the room ends under the slab
+    const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
+    ASSERT_EQ(slabs.length(), 1);
+    int markedRing = -1;
+    {
+        KvDbObjectPointer<QelDbSlab> slab(slabs[0], KvDb::kForRead);
+        markedRing = slab->ringNumber(2);
+    }
+    const QzDbObjectId room(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(0.2, 0.2, 0.2), Korv::eOk);
+    const KvDbObjectId marker = add(mass);
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+    // The service is attached once the room's context stands, so that only the slab's own
+    // surface asks it.
+    testkit::RefurbishDouble refurbish;
+    refurbish.states[slabs[0]] = 1;
+    refurbish.ringMarkers[marker] = {slabs[0], markedRing};
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    const QzDbObjectId slabId(slabs[0], KvDbHandle(), QzArray<KvDbHandle>());
+    QzArray<int> rings;
+    manager.collectRefurbishedSlabRings(slabId, rings);
+    ASSERT_EQ(rings.GetSize(), 1);
+    EXPECT_EQ(rings[0], markedRing);
+
+    ASSERT_EQ(manager.roomContext().ceilingSlabs.GetSize(), 1);
+    QzQntSubEntityData record;
+    record.setEntityId(manager.roomContext().ceilingSlabs[0]);
+    record.setType(4);
+    record.setRoomObjType(3);
+    const bool clip = true;
+    ASSERT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);
+    std::map<int, short> classes;  // by ply
+    const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+    for (INT_PTR i = 0; i < subs.GetSize(); ++i)
+        if (subs[i].subEntity() == 4 && subs[i].ply() > 0) classes[subs[i].ply()] = subs[i].refType();
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[1], 1) << "an existing hole";
+    EXPECT_EQ(classes[2], 2) << "the marked hole is new";
+}
+
+
+// A roof under a ceiling slab's plane: the ceiling lists, not subtracting, the roof's area
+// under its plane inside the room (as the room's stored entries measure it); the floor slab,
+// under which no roof lies, lists none.
+TEST_F(WallSurfaceTest, RoofsInTheSlabPlaneAreListedWithTheSlab) {
+    const char* scene = "units metres\n"
+                        "wall 0 0 10 0 0.3 2.5\n"
+                        "wall 10 0 10 8 0.3 2.5\n"
+                        "wall 10 8 0 8 0.3 2.5\n"
+                        "wall 0 8 0 0 0.3 2.5\n"
+                        "slab -0.2 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+                        "slab 3.0 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n"
+                        "roof 2.5  30 30 30 30   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    planes.top = 2.5;
+    const QzDbObjectId room(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+    const auto& context = manager.roomContext();
+    ASSERT_EQ(context.roofs.GetSize(), 1);
+    auto roofAreas = [&](const QzDbObjectId& slab, int kind) {
+        QzQntSubEntityData record;
+        record.setEntityId(slab);
+        record.setType(4);
+        record.setRoomObjType(static_cast<short>(kind));
+        const bool clip = true;
+        EXPECT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);
+        std::vector<double> areas;
+        for (INT_PTR i = 0; i < record.subAreaArray().GetSize(); ++i) {
+            const QzQntSubAreaData& sub = record.subAreaArray()[i];
+            if (sub.name() != roomtest::moduleText(8072)) continue;
+            EXPECT_EQ(sub.entityId(), context.roofs[0]);
+            EXPECT_FALSE(sub.subtract());
+            const auto* r = dynamic_cast<const QzQntPLineData*>(sub.quantities());
+            areas.push_back(r != nullptr ? r->area : -1.0);
+        }
+        return areas;
+    };
+    ASSERT_EQ(context.ceilingSlabs.GetSize(), 1);
+    const std::vector<double> ceiling = roofAreas(context.ceilingSlabs[0], 3);
+    ASSERT_EQ(ceiling.size(), 1u);
+    double expected = 0.0;
+    {
+        KvDbObjectPointer<KvDbEntity> slab(context.ceilingSlabs[0].getId(), KvDb::kForRead);
+        ASSERT_EQ(manager.getRoofAreaInSlabPlane(slab.object(), context.ceilingSlabs[0], context.roofs[0], expected),
+                  Korv::eOk);
+    }
+    EXPECT_GT(expected, 1.0);
+    EXPECT_NEAR(ceiling[0], expected, 1e-9);
+    ASSERT_EQ(context.floorSlabs.GetSize(), 1);
+    EXPECT_TRUE(roofAreas(context.floorSlabs[0], 2).empty());
 }
 
 } // namespace

@@ -116,6 +116,7 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomRunNeighboursTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomRunThrowTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomTakeOffLoneRoomTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomAssemblyTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomReconcileTests.cpp)
 # Walls next to slabs and mass elements, the roof take-off, display properties and
 # managers, the floor-area plan, crowded room stamps, measured wall deductions and the

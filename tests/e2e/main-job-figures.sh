@@ -49,8 +49,10 @@ grep -q '^Room take-off: 2 room(s)$' <<< "$rooms" || fail "not two rooms in the 
 for kind in "1 (walls): 4" "2 (floor side): 1" "3 (ceiling side): 1" "4 (room floor): 1"; do
   [ "$(grep -c "^  kind $kind object(s)$" <<< "$rooms")" -eq 2 ] || fail "kind $kind is not listed for both rooms"
 done
-lengths="$(grep '^      boundary length' <<< "$rooms" | sed 's/^ *boundary length \([0-9.]*\), several directions no$/\1/' | tr '\n' ' ')"
-[ "$lengths" = "7.70 6.30 7.70 6.30 3.30 7.70 3.30 7.70 " ] || fail "the boundary lengths differ: $lengths"
+# Per room the lengths of its four walls, in whatever order the room's contour lists them.
+lengths="$(grep '^      boundary length' <<< "$rooms" | sed 's/^ *boundary length \([0-9.]*\), several directions no$/\1/' |
+  xargs -n4 | while read -r a b c d; do printf '%s\n' "$a" "$b" "$c" "$d" | sort | tr '\n' ' '; echo; done | tr '\n' '|')"
+[ "$lengths" = "6.30 6.30 7.70 7.70 |3.30 3.30 7.70 7.70 |" ] || fail "the boundary lengths differ: $lengths"
 
 # Both stamps as drawn, before and after reopening.
 for stamp in "0.01:RBF 48.51 m²" "0.02:RBF 25.41 m²"; do

@@ -318,6 +318,21 @@ Korv::ErrorStatus QelDbGridAssembly::planOutline(QelGeProfile& profile) const {
     return Korv::eOk;
 }
 
+KvDbCurve* QelDbGridAssembly::planLine() const {
+    assertReadEnabled();
+    if (!mCurve.isNull()) return nullptr;
+    const KvGeMatrix3d ecs = getEcs();
+    const KvGePoint3d start = ecs * KvGePoint3d(0, 0, 0), end = ecs * KvGePoint3d(mLength, 0, 0);
+    if (mBulge == 0.0) return new KvDbLine(start, end);
+    // The arc through both ends whose centre lies on the chord's perpendicular bisector
+    // (as the plan outline has it), counter-clockwise from the smaller angle.
+    const double L = mLength, b = mBulge;
+    const KvGePoint3d c = ecs * KvGePoint3d(L / 2.0, (L / 2.0) * (1.0 - b * b) / (2.0 * b), 0);
+    const double r = c.distanceTo(start);
+    const double a0 = std::atan2(start.y - c.y, start.x - c.x), a1 = std::atan2(end.y - c.y, end.x - c.x);
+    return b > 0 ? new KvDbArc(c, r, a0, a1) : new KvDbArc(c, r, a1, a0);
+}
+
 Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;

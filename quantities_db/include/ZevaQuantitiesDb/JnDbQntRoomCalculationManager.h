@@ -417,8 +417,22 @@ public:
     [[nodiscard]] Korv::ErrorStatus calculateBlockAtRoom(QzQntSubEntityData& record, bool initialise);
     [[nodiscard]] Korv::ErrorStatus calculateMvBlockAtRoom(QzQntSubEntityData& record, bool initialise);
     [[nodiscard]] Korv::ErrorStatus calculatePolylineAtRoom(QzQntSubEntityData& record, bool initialise);
+    /// A curtain wall on a straight or arc baseline, or a window assembly, as a room boundary:
+    /// the part of its elevation facing the room (between its boundary stretch's ends and the
+    /// room's bottom and top). 15 no assembly adapter or an object that does not open, else 0.
     [[nodiscard]] Korv::ErrorStatus calculateAssemblyAtRoom(QzQntSubEntityData& record, bool initialise);
+    /// A curtain wall on a free curve: the union of those parts over each of its segments of
+    /// the room contour (area 0 when it made none). 15 as above, else 0.
     [[nodiscard]] Korv::ErrorStatus calculateCurtainWallContourAtRoom(QzQntSubEntityData& record, bool initialise);
+    /// The ends of the object's stretch of the profile's first ring (its segments cut out and
+    /// the gap closed by one segment of the object), carried by `matrix`: 2 when the object
+    /// made no segment (the points stay as they are).
+    /// The numbers of the outline rings of the slab (or roof slab) that the refurbishment
+    /// module's ring markers mark as refurbished (emptied first; nothing without the service).
+    void collectRefurbishedSlabRings(const QzDbObjectId& slab, QzArray<int>& rings);
+    [[nodiscard]] Korv::ErrorStatus getBoundarySegmentEnds(const QelGeProfile& profile, const QzDbObjectId& object,
+                                                           const KvGeMatrix3d& matrix, KvGePoint3d& start,
+                                                           KvGePoint3d& end);
     /// Inserts the whole-surface sub-area of a polyline room object: 15 no polyline record.
     [[nodiscard]] Korv::ErrorStatus addPolylineMainSubArea(QzQntSubEntityData& record);
     /// The sub-area kind of an object by its exact class (0 for anything else).

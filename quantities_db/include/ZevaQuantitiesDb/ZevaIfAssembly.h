@@ -10,7 +10,9 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
@@ -41,8 +43,26 @@ public:
     /// The solid of the current object without its openings: 15 no object, 46 not a grid
     /// assembly, 153 no body.
     [[nodiscard]] virtual Korv::ErrorStatus getBodyWithoutHoles(Volumod::Body& body);
-    /// The frame width of the current grid assembly (0 when none is found); 15 and 46 as above.
+    /// The frame width of the current grid assembly (0 when none is found, also when its
+    /// style does not open); 15 and 46 as above.
     [[nodiscard]] virtual Korv::ErrorStatus getFrameWidth(double& width);
+    /// Half the thickness the plan outline is drawn with (at least 1e-5); 0 when the
+    /// assembly's style does not open. 3 for a null assembly.
+    [[nodiscard]] Korv::ErrorStatus getOffset(QelDbGridAssembly* assembly, double& offset);
+    /// The part of the current curtain wall's or window assembly's elevation contour that
+    /// faces a room: between the points where the room's boundary meets it (P1, P2 in the
+    /// room's coordinates; equal points: the whole length) and between the room's bottom
+    /// and top (equal heights: the whole height). `xform` carries the assembly's drawing
+    /// into the room's. The profile stays in the elevation's coordinates (X along the
+    /// assembly, Y up from its location). 15 no object, 46 another kind (curtain-wall units
+    /// too), 15 when a free-curve baseline does not open.
+    [[nodiscard]] virtual Korv::ErrorStatus getAssemblyContour(double bottom, double top, const KvGePoint3d& p1,
+                                                               const KvGePoint3d& p2, QelGeProfile& profile,
+                                                               const KvGeMatrix3d& xform);
+    /// Area, height and width of that contour; its statuses.
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomParameters(double bottom, double top, const KvGePoint3d& p1,
+                                                              const KvGePoint3d& p2, double& area, double& height,
+                                                              double& width, const KvGeMatrix3d& xform);
 
     // ---- quantities (each measuring operation: 3 null object, 46 another class) ----------
     /// The host's notes of a grid assembly (46 for a null object).

@@ -38,6 +38,15 @@ public:
     void setOwnerId(const KvDbObjectId& id) { mOwnerId = id; }
     void setOwnerLocation(const KvGePoint3d& point) { mOwnerLocation = point; }
     KvDbObjectId ownerId() const { return mOwnerId; }
+    KvGePoint3d ownerLocation() const { return mOwnerLocation; }
+    KvRxObject* object() const { return mObject; }
+    /// A corner window's body (drawing coordinates) in its owner wall: turned round the
+    /// corner for the connected wall, and cut at the plane halving the corner; nothing for
+    /// other objects or without an owner wall.
+    void cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
+    /// The first half of that: a corner window's body turned round the corner into the
+    /// connected wall when that is the owner wall, not cut; nothing otherwise.
+    void turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -126,10 +135,6 @@ protected:
     /// The outline of the whole object by its shape or profile definition (corner windows
     /// too): 46 not an opening, 335 no shape, 2 a profile definition that cannot be fitted.
     [[nodiscard]] Korv::ErrorStatus plainProfile(KvDbObject* object, QelGeProfile& profile);
-    /// A corner window's body (drawing coordinates) in its owner wall: turned round the
-    /// corner for the connected wall, and cut at the plane halving the corner; nothing for
-    /// other objects or without an owner wall.
-    void cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
     /// The coplanar, overlapping vertical face pairs of two bodies: for each vertical face
     /// of `first` (in order) the first face of `second` on its plane (either orientation)
     /// whose outline overlaps it, and the outline of the overlap in the first face's plane

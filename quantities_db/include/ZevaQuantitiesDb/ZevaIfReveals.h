@@ -20,6 +20,7 @@
 class KvDbObject;
 class KvRxObject;
 class QelDbOpeningBase;
+class QelDbWindow;
 class QelGeRing;
 class KvGeVector2d;
 class KvGeVector3d;
@@ -66,6 +67,18 @@ public:
     /// caps differ. The drawing is left as it was.
     virtual void getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                             QzArray<double>& outerReveals);
+    /// The reveals of a corner window in the wall set as owner (its anchored wall or the
+    /// wall it turns into), as getReveals gives them: one entry per component of that wall.
+    /// Empty lists for a null window, no filling adapter, the custom shape, or when the wall
+    /// bodies cannot be had.
+    virtual void getRevealsCorner(const QelDbWindow* window, QzArray<double>& innerReveals,
+                                  QzArray<double>& outerReveals);
+    /// The owner wall's component bodies in drawing coordinates (owned by the caller) with
+    /// the window's leg in that wall cut, cut at the corner, and without any opening: 2 for a
+    /// window that is no corner window or an owner that is neither of its walls, else the
+    /// open status of the owner wall or its body status.
+    [[nodiscard]] Korv::ErrorStatus getWallBodiesCorner(const QelDbWindow* window, KvArray<void*>& withHole,
+                                                        KvArray<void*>& withoutOpenings);
     /// The number of reveal sides of an opening end-cap style: 4 all sides alike, 3 the
     /// jambs and head alike, 2 the jambs alike; 335 otherwise, else the style's open status.
     [[nodiscard]] Korv::ErrorStatus getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId);

@@ -225,6 +225,23 @@ double wallDepthOf(QelDbWall* wall) {
     return depth;
 }
 
+void unitedDifference(const KvArray<void*>& withoutOpenings, const KvArray<void*>& withHole, Volumod::Body& body) {
+    for (int i = 0; i < withoutOpenings.length(); ++i) {
+        const auto* w = static_cast<const Volumod::Body*>(withoutOpenings[i]);
+        if (w == nullptr) continue;
+        try {
+            Volumod::Body piece(*w);
+            for (int k = 0; k < withHole.length(); ++k)
+                if (const auto* h = static_cast<const Volumod::Body*>(withHole[k])) piece -= *h;
+            if (piece.isNull()) continue;
+            if (body.isNull()) body = piece;
+            else body += piece;
+        } catch (...) {
+            break;
+        }
+    }
+}
+
 namespace {
 std::wstring& lastText() {
     static std::wstring text;

@@ -84,6 +84,12 @@ bool present(const Volumod::Body* body);
 /// Whether the bounding boxes of two bodies overlap (neither of them empty).
 bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b);
 
+/// The hole of an opening in its wall from two lists of the wall's component bodies (entries
+/// `Volumod::Body*`, null allowed): every component without openings less every component
+/// with the hole, united into `body`. A modeler exception ends the loop; the body keeps what
+/// it has.
+void unitedDifference(const KvArray<void*>& withoutOpenings, const KvArray<void*>& withHole, Volumod::Body& body);
+
 /// Whether a length, area or volume is zero by the adapters' near-zero test.
 inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 1e-6; }
 

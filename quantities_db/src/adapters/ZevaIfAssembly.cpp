@@ -42,6 +42,10 @@ Korv::ErrorStatus ZevaIfAssembly::getFrameWidth(double& width) {
     width = 0.0;
     const QelDbGridAssembly* assembly = nullptr;
     if (Korv::ErrorStatus es = current(assembly); es != Korv::eOk) return es;
+    // Without a style that opens there are no frame members to measure.
+    KvDbObject* style = nullptr;
+    if (kvdbOpenObject(style, assembly->styleId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    style->close();
     width = assembly->frameWidth();
     return Korv::eOk;
 }

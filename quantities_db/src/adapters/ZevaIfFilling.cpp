@@ -370,6 +370,24 @@ bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profil
     return true;
 }
 
+namespace {
+// Measured in the connected wall, the window's body turns round the corner into it.
+void turnInto(const Corner& c, Volumod::Body& body) {
+    if (c.ownerIsFirst) return;
+    body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
+                                Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
+                c.d1.angleTo(c.d2, c.up));
+}
+} // namespace
+
+void ZevaIfFilling::turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
+    turnInto(c, body);
+}
+
 void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
@@ -377,11 +395,7 @@ void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& 
     if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
     const Volumod::Body kept(body);
     try {
-        // Measured in the connected wall, the window's body turns round the corner into it.
-        if (!c.ownerIsFirst)
-            body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
-                                        Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
-                        c.d1.angleTo(c.d2, c.up));
+        turnInto(c, body);
         body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (const Volumod::ErrorCode&) {
         body = kept;  // a refused cut keeps the whole body

@@ -11,6 +11,7 @@
 #include "QzAdapterMeasure.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -548,6 +549,146 @@ Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Bod
     return Korv::eOk;
 }
 
+namespace {
+// Points the filling adapter at a corner window measured for one of its walls, and puts
+// back what it was pointed at before.
+struct CornerFillingScope {
+    ZevaIfFilling* filling;
+    KvRxObject* object;
+    KvDbObjectId owner;
+    KvGePoint3d location;
+    CornerFillingScope(ZevaIfFilling* f, const QelDbWindow* window, const KvDbObjectId& ownerId)
+        : filling(f), object(f->object()), owner(f->ownerId()), location(f->ownerLocation()) {
+        KvGePoint3d joint = window->cornerRecord().jointPoint;
+        joint.transformBy(window->getEcs());
+        filling->setObject(const_cast<QelDbWindow*>(window));
+        filling->setOwnerId(ownerId);
+        filling->setOwnerLocation(joint);
+    }
+    ~CornerFillingScope() {
+        filling->setObject(object);
+        filling->setOwnerId(owner);
+        filling->setOwnerLocation(location);
+    }
+    CornerFillingScope(const CornerFillingScope&) = delete;
+    CornerFillingScope& operator=(const CornerFillingScope&) = delete;
+};
+
+// Two body lists deleted on every path.
+struct OwnedBodyLists {
+    KvArray<void*> withHole, withoutOpenings;
+    ~OwnedBodyLists() {
+        qzadapters::freeBodies(withHole);
+        qzadapters::freeBodies(withoutOpenings);
+    }
+};
+} // namespace
+
+Korv::ErrorStatus ZevaIfReveals::getWallBodiesCorner(const QelDbWindow* window, KvArray<void*>& withHole,
+                                                     KvArray<void*>& withoutOpenings) {
+    withHole.removeAll();
+    withoutOpenings.removeAll();
+    if (window == nullptr || !window->isCornerWindow()) return Korv::eNotApplicable;
+    const QelCornerWindowRecord& corner = window->cornerRecord();
+    if (mOwnerId.isNull() || (mOwnerId != corner.currentWallId && mOwnerId != corner.connectedWallId))
+        return Korv::eNotApplicable;
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    if (filling == nullptr) return Korv::eNothingThere;
+    // The window's leg in the owner wall, cut at the corner (turned round it into the
+    // connected wall), as the filling adapter measures it.
+    Volumod::Body leg;
+    {
+        CornerFillingScope scope(filling, window, mOwnerId);
+        QelDbWall* legWall = nullptr;
+        if (Korv::ErrorStatus es = filling->getBody(leg, &legWall); es != Korv::eOk) return es;
+        if (legWall != nullptr) {
+            if (!leg.isNull()) leg.transform(Volumod::Transf3d(legWall->getEcs()));
+            legWall->close();
+        }
+    }
+    KvDbObjectPointer<QelDbWall> wall(mOwnerId, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
+    KvArray<void*> raw;
+    const Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
+    const Volumod::Transf3d toWorld(wall->getEcs());
+    for (int i = 0; i < raw.length(); ++i) {
+        std::unique_ptr<Volumod::Body> without(static_cast<Volumod::Body*>(raw[i]));
+        std::unique_ptr<Volumod::Body> cut;
+        if (without != nullptr && !without->isNull()) {
+            without->transform(toWorld);
+            cut = std::make_unique<Volumod::Body>(*without);
+            try {
+                if (!leg.isNull()) *cut -= leg;
+            } catch (...) {
+                for (int k = i + 1; k < raw.length(); ++k) delete static_cast<Volumod::Body*>(raw[k]);
+                qzadapters::freeBodies(withHole);
+                qzadapters::freeBodies(withoutOpenings);
+                withHole.removeAll();
+                withoutOpenings.removeAll();
+                return Korv::eModelerFailed;
+            }
+        } else {
+            without.reset();
+        }
+        withoutOpenings.append(without.release());
+        withHole.append(cut.release());
+    }
+    return es;
+}
+
+void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>& innerReveals,
+                                     QzArray<double>& outerReveals) {
+    innerReveals.RemoveAll();
+    outerReveals.RemoveAll();
+    if (window == nullptr) return;
+    ZevaIfFilling* filling = ZevaIfFilling::instance();
+    if (filling == nullptr) return;
+    QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
+    if (filling->getShape(const_cast<QelDbWindow*>(window), shape) != Korv::eOk || shape == QelOpenShape::kCustom)
+        return;
+    OwnedBodyLists lists;
+    if (getWallBodiesCorner(window, lists.withHole, lists.withoutOpenings) != Korv::eOk) return;
+    try {
+        Volumod::Body opening;
+        qzadapters::unitedDifference(lists.withoutOpenings, lists.withHole, opening);
+        Volumod::Body frame;
+        if (getFrameBody(window->objectId(), frame) == Korv::eOk && !frame.isNull()) {
+            // Turned round the corner but not cut there: the hole ends at the mitre already,
+            // and a frame cut on the same plane would leave the modeler two faces on it.
+            {
+                CornerFillingScope scope(filling, window, mOwnerId);
+                filling->turnAtCorner(window, frame);
+            }
+            if (!opening.isNull()) opening -= frame;
+        }
+        KvDbObjectPointer<QelDbWall> wall(mOwnerId, KvDb::kForRead);
+        if (wall.openStatus() != Korv::eOk) return;
+        // The corner lies on both walls' middles: the plane through it across the owner
+        // wall halves the owner's leg.
+        KvGePoint3d mid = window->cornerRecord().jointPoint;
+        mid.transformBy(window->getEcs());
+        KvGeVector3d outer = wall->direction().perpVector();
+        if (wall->baselineKind() == 2) {
+            const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+            if (arc != nullptr) outer = (mid - arc->center()).normal();
+        }
+        outer.z = 0.0;
+        wall.close();
+        std::vector<Volumod::Body*> components;
+        for (int i = 0; i < lists.withHole.length(); ++i)
+            if (auto* b = static_cast<Volumod::Body*>(lists.withHole[i])) components.push_back(b);
+        Volumod::Plane plane;
+        const Volumod::Body inner = half(opening, mid, outer, plane);
+        for (Volumod::Body* c : components) innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), &plane));
+        const Volumod::Body outerHalf = half(opening, mid, -outer, plane);
+        for (Volumod::Body* c : components) outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outerHalf), &plane));
+    } catch (...) {
+        qzadapters::diagnostic(L"reveals: the modeler failed while measuring a corner window; its reveals are left out");
+        innerReveals.RemoveAll();
+        outerReveals.RemoveAll();
+    }
+}
+
 void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                                QzArray<double>& outerReveals) {
     innerReveals.RemoveAll();
@@ -559,6 +700,12 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk ||
         shape == QelOpenShape::kCustom)
         return;
+    // A corner window is measured for the wall it is asked for, cut at the corner.
+    if (const QelDbWindow* window = QelDbWindow::cast(opening);
+        window != nullptr && window->isCornerWindow() && !mOwnerId.isNull()) {
+        getRevealsCorner(window, innerReveals, outerReveals);
+        return;
+    }
 
     // The wall through the anchor, and the anchor's end-cap style or the wall style's.
     KvDbObjectId wallId, endcapId;

@@ -15,8 +15,10 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfAssemblyReveals.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelRmCString.h"
 
 using wallsupport::StyleRead;
@@ -76,6 +78,39 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
     return Korv::eOk;
 }
 
+namespace {
+// The reveals of one door, window, opening or window assembly of the wall; false when it
+// does not open as either. An assembly whose reveals cannot be measured gives none.
+bool openingReveals(ZevaIfReveals* reveals, const KvDbObjectId& wallId, const KvDbObjectId& id,
+                    QzArray<double>& inner, QzArray<double>& outer) {
+    KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
+    if (object.openStatus() != Korv::eOk) return false;
+    if (const auto* opening = QelDbOpeningBase::cast(object.object())) {
+        reveals->setOwnerId(wallId);
+        try {
+            reveals->getReveals(opening, inner, outer);
+        } catch (...) {
+            // A measurement that throws leaves the lists as far as they got.
+        }
+        reveals->setOwnerId(KvDbObjectId());
+        return true;
+    }
+    if (QelDbWindowAssembly::cast(object.object()) == nullptr) return false;
+    ZevaIfAssemblyReveals* assemblyReveals = ZevaIfAssemblyReveals::instance();
+    Korv::ErrorStatus es = Korv::eDataMissing;
+    try {
+        if (assemblyReveals != nullptr) es = assemblyReveals->getReveals(object.object(), inner, outer);
+    } catch (...) {
+        es = Korv::eDataMissing;
+    }
+    if (es != Korv::eOk) {
+        inner.RemoveAll();
+        outer.RemoveAll();
+    }
+    return true;
+}
+} // namespace
+
 // The reveal areas of the openings anchored in the wall: totals under their flags and, when
 // an opening gives one entry per component for both halves, per ply.
 void ZevaIfWall::addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64_t word1, QzQntWallData& data,
@@ -100,17 +135,7 @@ void ZevaIfWall::addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64
     };
     for (int o = 0; o < openings.length(); ++o) {
         QzArray<double> inner, outer;
-        {
-            KvDbObjectPointer<QelDbOpeningBase> opening(openings[o], KvDb::kForRead);
-            if (opening.openStatus() != Korv::eOk) continue;
-            reveals->setOwnerId(wall->objectId());
-            try {
-                reveals->getReveals(opening, inner, outer);
-            } catch (...) {
-                // A measurement that throws leaves the lists as far as they got.
-            }
-            reveals->setOwnerId(KvDbObjectId());
-        }
+        if (!openingReveals(reveals, wall->objectId(), openings[o], inner, outer)) continue;
         filtered(inner);
         filtered(outer);
         double innerSum = 0, outerSum = 0;

@@ -5,6 +5,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAdapterFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssembly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyContour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfStructureQuantities.cpp
@@ -47,6 +48,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFilling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFillingQuantities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyQuantities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyReveals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFreeformRoof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfReveals.cpp

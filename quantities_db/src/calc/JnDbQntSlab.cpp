@@ -12,6 +12,7 @@
 #include "records/QzQntOwnedRecords.h"
 #include "AdapterAsk.h"
 #include "ParallelLists.h"
+#include "RingMarkers.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -179,19 +180,7 @@ public:
         if (m.refurbishService == nullptr) return;
         if (!markersRead) {
             markersRead = true;
-            QzArray<QzDbObjectId> masses;
-            QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, true, false,
-                                                          masses);
-            for (INT_PTR k = 0; k < masses.GetSize(); ++k) {
-                const KvDbObjectId& id = masses[k].getId();
-                if (!m.refurbishService->isRingMarker(id)) continue;
-                KvDbObjectId target;
-                int ring = 0;
-                if (m.refurbishService->getRingMarkerTarget(id, target, ring, nullptr, nullptr, nullptr) != Korv::eOk)
-                    continue;
-                // The target is seen through the marker's reference.
-                markers[QzDbObjectId(target, masses[k].getXRefHandle(), masses[k].getRefPath())].push_back(ring);
-            }
+            markers = qntcalc::ringMarkers(m.refurbishService);
         }
         if (const auto it = markers.find(elementId); it != markers.end())
             marked.insert(marked.end(), it->second.begin(), it->second.end());

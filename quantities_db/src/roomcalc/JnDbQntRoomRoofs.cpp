@@ -20,7 +20,7 @@
 #include "volumod/Body.h"
 
 namespace {
-constexpr unsigned kRoofText = 8058, kRoofSlabText = 8141, kMassElementStyle = 8158;
+constexpr unsigned kRoomRoofText = 8058, kRoofSlabText = 8141, kMassElementStyle = 8158;
 // Roof slabs whose bottom planes meet at more than this angle cut each other (rad).
 constexpr double kRidgeAngle = 1e-6;
 } // namespace
@@ -49,7 +49,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
     const KvGeMatrix3d t = ZevaDbApp::getMatFor(id);
     QzQntSlabData slabRecord;
     double area = 0.0;
-    if (initialise) record.setDescription(qnt::moduleCString(kRoofText));
+    if (initialise) record.setDescription(qnt::moduleCString(kRoomRoofText));
     if (object->isA() == QelDbRoof::desc()) {
         roofAdapter->setObject(object);
         short shape = -1;

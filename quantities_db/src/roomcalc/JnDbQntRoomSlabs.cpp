@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "calc/RingMarkers.h"
+
 #include "core/ZevaQntSupportFiles.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
@@ -25,7 +27,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 
 namespace {
-constexpr unsigned kSlabText = 8028, kHoleText = 8150;
+constexpr unsigned kSlabText = 8028, kHoleText = 8150, kRoofAreaText = 8072;
 
 // The creating object `c` of a room sub-area, seen through its reference.
 QzDbObjectId creatingObjectOf(const JnDbAreaRoomData::SubAreaData& sub, INT_PTR c) {
@@ -49,6 +51,22 @@ unsigned short priorityOf(const KvDbObject* object) {
     return priorities != nullptr && object != nullptr ? priorities->objPriority(object) : 0;
 }
 } // namespace
+
+namespace {
+// The number of the outline ring at the position (-1 for other objects or outside the range).
+int slabRingNumber(const KvDbObject* object, int index) {
+    if (const QelDbSlab* slab = QelDbSlab::cast(object)) return slab->ringNumber(index);
+    if (const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(object)) return roofSlab->ringNumber(index);
+    return -1;
+}
+} // namespace
+
+void JnDbQntRoomCalculationManager::collectRefurbishedSlabRings(const QzDbObjectId& slab, QzArray<int>& rings) {
+    rings.RemoveAll();
+    const auto markers = qntcalc::ringMarkers(refurbishService);
+    if (const auto it = markers.find(slab); it != markers.end())
+        for (int ring : it->second) rings.Add(ring);
+}
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const KvDbEntity* slab,
                                                                        const QelGeProfile& outline,
@@ -302,6 +320,31 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         }
     }
 
+    // The roofs whose faces lie in the slab's plane inside the room: their area there, each
+    // with the roof's own quantity number.
+    for (INT_PTR r = 0; r < mContext.roofs.GetSize(); ++r) {
+        const QzDbObjectId& roofId = mContext.roofs[r];
+        QzQntSubAreaData sub;
+        sub.setEntityId(roofId);
+        sub.setType(1);
+        sub.setSubEntity(4);
+        sub.setVobArea(true, 0);
+        sub.setVobVolume(true, 0);
+        sub.setName(qnt::moduleCString(kRoofAreaText));
+        sub.setSurface(mDefaultMaterial);
+        sub.setSubtract(false);
+        if (refurbishService != nullptr)
+            sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(roofId.getId(), 0)));
+        QzQntPLineData roofRecord;
+        (void)setQuantityNumberById(roofId, &roofRecord);
+        double area = 0.0;
+        if (getRoofAreaInSlabPlane(slab, slabId, roofId, area) != Korv::eOk || !(std::fabs(area) > 1e-6)) continue;
+        roofRecord.area = area;
+        sub.setVobArea(!(mRoomFloorSlabArea && isLessTol(area, mRoomMinFloorSlabArea)), 0);
+        sub.setQuantities(&roofRecord);
+        subs.Add(sub);
+    }
+
     // The holes of the slab's outline inside the room.
     QelGeProfile* outline = new QelGeProfile();
     std::unique_ptr<QelGeProfile> owned(outline);
@@ -314,6 +357,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         (void)roomRing.appendRing(first->clone());
         roomRing.transformBy(mContext.roomMatrix);
     }
+    QzArray<int> refurbishedRings;
+    if (haveOutline && outline != nullptr && outline->numRings() > 1)
+        collectRefurbishedSlabRings(slabId, refurbishedRings);
     for (int j = 0; haveOutline && outline != nullptr && j < outline->numRings(); ++j) {
         const QelGeRing* ring = outline->ringAt(j);
         if (ring == nullptr || !(ring->area() < 0.0)) continue;
@@ -349,9 +395,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         slabRecord.area += area;
         if (refurbishService != nullptr) {
             const int state = refurbishService->getObjectRefurbishState(slab, 0);
+            // A hole of a slab that stays is new when a ring marker marks it refurbished.
             if (state == 0) sub.setRefType(0);
             else if (state == 2) sub.setRefType(2);
-            else if (state == 1) sub.setRefType(1);
+            else if (state == 1) sub.setRefType(refurbishedRings.contains(slabRingNumber(slab, j)) ? 2 : 1);
             if (sub.refType() == 2 && mConsiderRFBToRMM && !mIgnoreDemolishedToRMM) continue;
         }
         subs.Add(sub);

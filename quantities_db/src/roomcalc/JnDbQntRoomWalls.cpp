@@ -20,6 +20,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaIfAssemblyReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbEntities.h"
@@ -566,8 +567,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getOpeningRevealDepths(KvDbEnti
         for (INT_PTR i = 0; i < outer.GetSize(); ++i) second += outer[i];
         return Korv::eOk;
     }
-    // Window assemblies have no reveals adapter of their own here: their depths stay 0.
-    if (opening->isA() == QelDbWindowAssembly::desc()) return Korv::eNothingThere;
+    if (opening->isA() == QelDbWindowAssembly::desc()) {
+        ZevaIfAssemblyReveals* assemblyReveals = ZevaIfAssemblyReveals::instance();
+        if (assemblyReveals == nullptr) return Korv::eNothingThere;
+        QzArray<double> inner, outer;
+        const Korv::ErrorStatus es = assemblyReveals->getReveals(opening, inner, outer);
+        if (es != Korv::eOk) return es;
+        for (INT_PTR i = 0; i < inner.GetSize(); ++i) first += inner[i];
+        for (INT_PTR i = 0; i < outer.GetSize(); ++i) second += outer[i];
+        return Korv::eOk;
+    }
     return Korv::eNotApplicable;
 }
 
@@ -777,13 +786,4 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateVirtualBoundarySurface
     record.setSubAreaArray(subs);
     (void)sumSubAreaVobAreas(record);
     return Korv::eOk;
-}
-
-// ---- branches not measured here yet -------------------------------------------------------------
-
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
-}
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData&, bool) {
-    return Korv::eNotApplicable;
 }

@@ -20,5 +20,6 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomSlabs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRoofs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomSubAreas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomAssemblies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbQntRoomStored.cpp)

@@ -20,6 +20,8 @@
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 
+class KvDbCurve;
+
 class KV_EXPORT QelsDbMember : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelsDbMember);
@@ -126,6 +128,10 @@ public:
     /// coordinates, or in world XY.
     [[nodiscard]] Korv::ErrorStatus planOutlineLocal(QelGeProfile& profile) const;
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+    /// The baseline as a new drawing entity at the base (the caller deletes it): a line from
+    /// the start to the end point, a counter-clockwise arc for an arc baseline; null for a
+    /// free curve (the curve is an entity of its own).
+    KvDbCurve* planLine() const;
     /// The cut lines of the elevation's top and bottom edge (null: a straight edge).
     const QelWallCutLine* topCutLine() const { assertReadEnabled(); return mHasTop ? &mTop : nullptr; }
     const QelWallCutLine* bottomCutLine() const { assertReadEnabled(); return mHasBottom ? &mBottom : nullptr; }
