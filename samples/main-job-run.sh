@@ -183,8 +183,9 @@ for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
 done
 # The spreadsheet forms: the living-area form and the DIN 277 net floor area of the sample
 # house's two rooms with the shipped templates (the drawing's 2016 rules take the net-floor-area
-# template from their own folder), written by --xl-save into xl/ as .xlsx files and dumps; the
-# filled cells of each dump are printed.
+# template from their own folder), then the gross floor area and the gross volume of the house
+# with its floor area and volume room, written by --xl-save into xl/ as .xlsx files and dumps;
+# the filled cells of each dump are printed.
 mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
 cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF/"
 rm -rf "$OUT/xl"
@@ -197,6 +198,8 @@ for f in "$OUT"/xl/*.xlsx; do
   [ -s "$f" ] || { echo "main job: the spreadsheet step wrote no $f" >&2; exit 1; }
 done
 echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
+[ "$(ls "$OUT"/xl/*.xlsx | wc -l)" -eq 4 ] || { echo "main job: the spreadsheet step wrote $(ls "$OUT"/xl/*.xlsx | wc -l) workbooks, not 4" >&2; exit 1; }
+echo "== gross floor area and gross volume: $(ls "$OUT"/xl/*BGF*.xlsx "$OUT"/xl/*BRI*.xlsx | sed "s|^$OUT/||" | paste -sd' '); grand total of the gross volume $(sed -n '/= "Gesamtsumme"/,$p' "$OUT"/xl/*BRI*.txt | grep -oE '= [0-9.]+ \[0.00\] bold' | tail -1 | sed 's/= //; s/ .*//') =="
 # The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
 # without and with a global reduction, through the table-column template into the spreadsheet
 # application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
