@@ -2,6 +2,7 @@
 /// the plug-in yet: the edit guard and the refresh of the label prefixes and
 /// reference maps each of them starts with.
 #include "JnUiAreasCommands.h"
+#include "ZevaAreasUi/JnUiCalcOptPropSheet.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -22,8 +23,8 @@ void areaNetGross() {
 
 void areaOptions() {
     if (!JnUiCmdAreas::editGuard()) return;
-    (void)ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();
     prefixes();
+    (void)JnUiCalcOptPropSheet::editOptions();
 }
 
 void areaFloorHatch() {
