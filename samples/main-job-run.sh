@@ -207,6 +207,15 @@ run_areas main-job-tabcol.kvs tabcol-transcript.txt
 [ -s "$OUT/c/out/areas-tabcol.xlsx" ] || { echo "main job: the table-column step wrote no out/areas-tabcol.xlsx" >&2; exit 1; }
 cp "$OUT/c/out/areas-tabcol.xlsx" "$OUT/areas-tabcol.xlsx"
 echo "== table columns: $(grep -m1 '^Table columns' "$OUT/tabcol-transcript.txt"); sheet totals: $(grep -A1 'A[0-9]*="Gesamtsumme"' "$OUT/tabcol-transcript.txt" | grep -o 'O[0-9]*=[-0-9.]*\|R[0-9]*=[-0-9.]*' | paste -sd' '); out/areas-tabcol.xlsx ($(stat -c %s "$OUT/areas-tabcol.xlsx") bytes) =="
+# The calculation options of the areas plug-in: the options sheet on the sample house with a
+# new negligible area and collection type (confirmed), the stored settings before and after,
+# and the sheet's pictures out/calc-options-*.png.
+run_areas main-job-calc-options.kvs calc-options-transcript.txt
+for f in calc-options-precisions.png calc-options-areas.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the options step wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
+echo "== calculation options: $(grep '^Calculation options' "$OUT/calc-options-transcript.txt" | tail -1 | cut -d, -f2-4); pictures out/calc-options-precisions.png out/calc-options-areas.png =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -3,7 +3,7 @@
 // the next room number and stores it in the drawing's areas settings, AREASNUMBERS
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
-// stores it as the user's "XMLPath".
+// stores it as the user's "XMLPath", AREASOPTIONS prints the drawing's calculation settings.
 #include <cstdio>
 
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
@@ -109,6 +109,25 @@ void areasRoomPicture() {
     kvutPrintf(L"Room picture %s: status %d, %ld bytes\n", number, status, size);
 }
 
+// The calculation settings of the working drawing as the options sheet stores them.
+void areasOptions() {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) {
+        kvutPrintf(L"AREASOPTIONS: no areas settings.\n");
+        return;
+    }
+    kvutPrintf(L"Calculation options: precisions %g/%g/%g, collection type %d, calculation type %d, negligible "
+               L"area %g (%s), rounding %s type %d value %g, minimum wall area %g, wall volume %g, slab area %g, "
+               L"slab volume %g, wall width %g, VOB 2006 %s\n",
+               vars->lengthPrecision(), vars->areaPrecision(), vars->volumePrecision(),
+               static_cast<int>(vars->collectionType()), static_cast<int>(vars->calculationType()),
+               vars->negligibleArea(), vars->neglectBelowFlag() ? L"on" : L"off",
+               vars->useAreaRounding() ? L"on" : L"off", static_cast<int>(vars->areaRoundingType()),
+               vars->areaRoundingValue(), vars->minWallArea(), vars->minWallVolume(), vars->minFloorSlabArea(),
+               vars->minFloorSlabVolume(), vars->minWallWidth(), vars->getVOB2006() ? L"on" : L"off");
+    vars->close();
+}
+
 // Prints what the area evaluation hands to its outputs instead of writing workbooks.
 struct PrintingEvalOutputs : JnUiAreaEvalOutputs {
     static void print(const wchar_t* name, const CString& templatePath, const CString& outputPath, INT_PTR rooms,
@@ -170,6 +189,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMPICTURE", L"AREASROOMPICTURE", KvEd::kModal,
                                      &areasRoomPicture);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASOPTIONS", L"AREASOPTIONS", KvEd::kModal, &areasOptions);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASEVALOUTPUTS", L"AREASEVALOUTPUTS", KvEd::kModal,
                                      &areasEvalOutputs);
