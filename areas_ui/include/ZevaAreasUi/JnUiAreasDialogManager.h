@@ -14,6 +14,7 @@
 
 class JnDbAreaFloorData;
 class JnDbAreaRoomGroupData;
+class JnDbVolumeRoomData;
 class JnDbVBData;
 class KvDbEntity;
 class QelGeRing;
@@ -120,6 +121,21 @@ public:
     void setSelectedRooms(const KvArray<KvDbObjectId>& ids) { mSelectedRooms = ids; }
     void clearSelectedRooms() { mSelectedRooms.setLogicalLength(0); }
 
+    // ---- gross volumes ----
+    /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,
+    /// 0 for a new one; `solidMode` for one built from a solid or mass element.
+    /// On OK the record gets the sheet's values. True on OK.
+    bool editVolumeRoom(int modify, JnDbVolumeRoomData& data, bool solidMode);
+    /// Whether the gross-volume sheet edits an existing gross volume.
+    bool isModifying() const { return mModifying; }
+    /// The last-used gross-volume values of section "GRV" into `data`; true.
+    bool loadGRVSettings(JnDbVolumeRoomData& data);
+    bool saveGRVSettings(const JnDbVolumeRoomData& data);
+    /// Closed polylines picked by the user become new sub-volumes of `data`
+    /// (name text 5069 "_" running number, the record's height, sign '-', state
+    /// new); false when the pick was cancelled or gave no outline.
+    bool pickSubVolumes(JnDbVolumeRoomData& data);
+
 private:
     JnUiAreasDialogManager() = default;
     friend struct std::default_delete<JnUiAreasDialogManager>;
@@ -133,6 +149,7 @@ private:
     KvDbEntity* mCurrentVolumeRoom = nullptr;
     KvDbEntity* mEditedVirtualBoundary = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;
+    bool mModifying = false;
 };
 
 // The renovation service is queryIfRefurbish() of ZevaBaseDb/ZevaIfRefurbish.h.

@@ -2,8 +2,11 @@
 /// the plug-in yet: the edit guard and the refresh of the label prefixes and
 /// reference maps each of them starts with.
 #include "JnUiAreasCommands.h"
+#include "JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiCalcOptPropSheet.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/JnUiGRVPrompt.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -33,8 +36,13 @@ void areaFloorHatch() {
 
 void areaGrv() {
     if (!JnUiCmdAreas::editGuard()) return;
-    prefixes();
     xrefMaps();
+    zeva::areas::runPromptCommand(
+        [] {
+            JnUiGRVPrompt prompt;
+            (void)prompt.doPrompt();
+        },
+        JnDbVolumeRoomDisplayManager::baseInstance());
 }
 
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
