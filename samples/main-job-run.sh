@@ -216,6 +216,16 @@ for f in calc-options-precisions.png calc-options-areas.png; do
   cp "$OUT/c/out/$f" "$OUT/$f"
 done
 echo "== calculation options: $(grep '^Calculation options' "$OUT/calc-options-transcript.txt" | tail -1 | cut -d, -f2-4); pictures out/calc-options-precisions.png out/calc-options-areas.png =="
+# The gross volume of the areas plug-in: a closed polyline around the sample house made a
+# gross volume through ZEVA_AREA_GRV and its sheet (height 3.00, finishing 5 %); the new
+# volume room's record and the sheet's pictures out/grv-*.png.
+run_areas main-job-grv.kvs grv-transcript.txt
+for f in grv-main.png grv-subvolumes.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the gross-volume step wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
+grep -q '^Gross volume .*GRV 1' "$OUT/grv-transcript.txt" || { echo "main job: the gross-volume step made no gross volume" >&2; exit 1; }
+echo "== gross volume: $(grep -m1 '^Gross volume' "$OUT/grv-transcript.txt"); pictures out/grv-main.png out/grv-subvolumes.png =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -155,6 +155,21 @@ TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
     grid.fillGrid();
     ASSERT_EQ(grid.rows(), 4) << "header, main volume, two visible sub-volumes";
     EXPECT_EQ(std::wstring(grid.itemText(QzCellID(2, 1)).GetString()), L"B");
+    // Signs: "x" is refused, "+" taken; row 1 renames the main volume.
+    const struct {
+        int row, col;
+        const wchar_t* text;
+        bool taken;
+    } edits[] = {{2, 2, L"x", false}, {2, 2, L"+", true}, {1, 1, L"Haupt", true}, {2, 3, L"-2.5", false},
+                 {2, 3, L"abc", false}, {2, 3, L"2.75", true}};
+    for (const auto& e : edits) {
+        (void)grid.setCurrentCell(QzCellID(e.row, e.col));
+        (void)grid.setItemText(QzCellID(e.row, e.col), e.text);
+        EXPECT_EQ(grid.storeCell(nullptr), e.taken) << e.text;
+    }
+    EXPECT_EQ(grid.getVal().subVolumes()[1].operation, '+');
+    EXPECT_DOUBLE_EQ(grid.getVal().subVolumes()[1].height, 2.75);
+    EXPECT_EQ(std::wstring(grid.getVal().mainVolName().GetString()), L"Haupt");
     // Deleting row 3 marks "C", the second visible one.
     (void)grid.afterDeleteRowCol(QzCellID(3, 0));
     EXPECT_EQ(grid.getVal().subVolumes()[2].state, Sub::kDelete);

@@ -93,7 +93,7 @@ CString storyOf(const KvDbObject* object) {
 
 } // namespace
 
-JnUiGRVPrompt::JnUiGRVPrompt() : QzUiSelectPrompt(CString(), zeva::areas::text(1036), nullptr) {
+JnUiGRVPrompt::JnUiGRVPrompt() : QzUiSelectPrompt(CString(), zeva::areas::text(1036) + L" ", nullptr) {
     mPickedPoint = KvGePoint3d(0, 0, 0);
     addItem(new QzUiPromptItem(zeva::areas::text(2014), static_cast<QzUiPromptHandler>(&JnUiGRVPrompt::selectSolid)));
 }
