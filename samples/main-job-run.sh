@@ -216,6 +216,14 @@ for f in calc-options-precisions.png calc-options-areas.png; do
   cp "$OUT/c/out/$f" "$OUT/$f"
 done
 echo "== calculation options: $(grep '^Calculation options' "$OUT/calc-options-transcript.txt" | tail -1 | cut -d, -f2-4); pictures out/calc-options-precisions.png out/calc-options-areas.png =="
+# The floor areas of the areas plug-in: ZEVA_AREA_NETGROSS on the sample house with its outline
+# picked as a gross floor plan and the net floor area computed; the stored floor data and the
+# sheet's picture out/floor-areas.png.
+run_areas main-job-netgross.kvs netgross-transcript.txt
+[ -s "$OUT/c/out/floor-areas.png" ] || { echo "main job: the floor-areas step wrote no out/floor-areas.png" >&2; exit 1; }
+cp "$OUT/c/out/floor-areas.png" "$OUT/floor-areas.png"
+grep -q '^Floor area GFA: list, BGF_1' "$OUT/netgross-transcript.txt" || { echo "main job: the floor-areas step stored no gross floor plan" >&2; exit 1; }
+echo "== floor areas: $(grep '^Floor area' "$OUT/netgross-transcript.txt" | paste -sd';'); picture out/floor-areas.png =="
 # The gross volume of the areas plug-in: a closed polyline around the sample house made a
 # gross volume through ZEVA_AREA_GRV and its sheet (height 3.00, finishing 5 %); the new
 # volume room's record and the sheet's pictures out/grv-*.png.

@@ -4,8 +4,8 @@
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
 // stores it as the user's "XMLPath", AREASOPTIONS prints the drawing's calculation settings,
-// AREASOUTLINE draws a closed rectangle between two corners and AREASVOLUMES lists the
-// drawing's gross volumes.
+// AREASOUTLINE draws a closed rectangle between two corners, AREASVOLUMES lists the
+// drawing's gross volumes and AREASFLOORS its floor areas.
 #include <cstdio>
 
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
@@ -14,7 +14,9 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -164,6 +166,36 @@ void areasOutline() {
     kvutPrintf(L"Outline h:%s\n", handle);
 }
 
+// The floor areas of the drawing: the three areas with their mode and entries.
+void areasFloors() {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbFloorArea* floor = nullptr;
+        if (kvdbOpenObject(floor, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbAreaFloorData data;
+        if (JnDbAreaFloorManager::instance().getFloorData(floor, data) == Korv::eOk) {
+            const struct {
+                const wchar_t* name;
+                const JnDbAreaFloorData::FloorArea* area;
+            } areas[] = {{L"GFA", &data.getGFA()}, {L"CFA", &data.getCFA()}};
+            for (const auto& a : areas) {
+                kvutPrintf(L"Floor area %s: %s,", a.name, a.area->byDifference ? L"computed" : L"list");
+                for (INT_PTR k = 0; k < a.area->dwgData.GetSize(); ++k)
+                    kvutPrintf(L" %s %c%.2f", a.area->dwgData[k].name.GetString(), a.area->dwgData[k].sign,
+                               a.area->dwgData[k].area);
+                kvutPrintf(L"\n");
+            }
+            const JnDbAreaFloorData::FloorAreaNFA& nfa = data.getNFA();
+            kvutPrintf(L"Floor area NFA: %s,", nfa.byDifference ? L"computed" : L"list");
+            for (INT_PTR k = 0; k < nfa.dwgData.GetSize(); ++k)
+                kvutPrintf(L" %s %.2f", nfa.dwgData[k].roomNumber.GetString(), nfa.dwgData[k].area);
+            kvutPrintf(L"\n");
+        }
+        floor->close();
+    }
+}
+
 // The gross volumes of the drawing: each volume room's record and members.
 void areasVolumes() {
     KvArray<KvDbObjectId> ids;
@@ -257,6 +289,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASOUTLINE", L"AREASOUTLINE", KvEd::kModal, &areasOutline);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASVOLUMES", L"AREASVOLUMES", KvEd::kModal, &areasVolumes);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASFLOORS", L"AREASFLOORS", KvEd::kModal, &areasFloors);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASEVALOUTPUTS", L"AREASEVALOUTPUTS", KvEd::kModal,
                                      &areasEvalOutputs);

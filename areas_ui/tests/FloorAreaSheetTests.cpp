@@ -18,6 +18,9 @@
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbEntities.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -234,6 +237,43 @@ TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheR
     EXPECT_EQ(out.getNFA().byDifference, 1);
     ASSERT_EQ(out.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(out.getNFA().dwgData[0].area, 70.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheComputedNetArea) {
+    auto* outline = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{0, 0}, {11, 0}, {11, 9}, {0, 9}};
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+    outline->setClosed(true);
+    const KvDbObjectId id = testkit::addEntity(db, outline);
+    auto* open = new KvDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(open->addVertexAt(i, corners[i]), Korv::eOk);
+    const KvDbObjectId openId = testkit::addEntity(db, open);
+    wchar_t handle[32] = {0}, openHandle[32] = {0};
+    id.handle().getIntoAsciiBuffer(handle);
+    openId.handle().getIntoAsciiBuffer(openHandle);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+        d.click(1073);
+        EXPECT_TRUE(d.page(2));
+        d.click(1090);
+        d.ok();
+    });
+    run("ZEVA_AREA_NETGROSS\n@select h:" + kv::toUtf8(std::wstring(handle)) + ",h:" +
+        kv::toUtf8(std::wstring(openHandle)) + "\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open one";
+    KvArray<KvDbObjectId> floors;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+    ASSERT_EQ(floors.length(), 1);
+    ZevaDbFloorArea* floor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
+    JnDbAreaFloorData data;
+    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
+    floor->close();
+    ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
+    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5011).GetString()) + L"_1");
+    EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
+    EXPECT_EQ(data.getNFA().byDifference, 1);
+    ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
+    EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
 }
 
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {

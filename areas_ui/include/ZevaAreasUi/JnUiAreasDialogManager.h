@@ -13,6 +13,7 @@
 #include "mfcx/CString.h"
 
 class JnDbAreaFloorData;
+class JnDbFloorPlanAreaDwgData;
 class JnDbAreaRoomGroupData;
 class JnDbVolumeRoomData;
 class JnDbVBData;
@@ -120,6 +121,15 @@ public:
     const KvArray<KvDbObjectId>& selectedRooms() const { return mSelectedRooms; }
     void setSelectedRooms(const KvArray<KvDbObjectId>& ids) { mSelectedRooms = ids; }
     void clearSelectedRooms() { mSelectedRooms.setLogicalLength(0); }
+
+    // ---- floor plans of the floor-areas sheet ----
+    /// Closed polylines picked by the user become gross floor plans appended to
+    /// `list` (named text 5011 "_" running number, area from the outline); false
+    /// when the pick was cancelled or gave none.
+    bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
+    /// The floor-area command: a new floor area of the current drawing edited in
+    /// the floor-areas sheet and added to the drawing after OK. True when added.
+    bool createFloorAreaInteractive();
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,

@@ -3,6 +3,7 @@
 /// reference maps each of them starts with.
 #include "JnUiAreasCommands.h"
 #include "JnUiAreasInput.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiCalcOptPropSheet.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/JnUiGRVPrompt.h"
@@ -22,6 +23,7 @@ void areaNetGross() {
     if (!JnUiCmdAreas::editGuard()) return;
     xrefMaps();
     prefixes();
+    (void)JnUiAreasDialogManager::instance().createFloorAreaInteractive();
 }
 
 void areaOptions() {
