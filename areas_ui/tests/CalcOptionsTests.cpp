@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCalcOptPropSheet.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -14,7 +15,10 @@
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "kvbase/WinPath.h"
 #include "kvui/UiDriver.h"
+#include "qelprofile/QelGeProfile.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -246,6 +250,44 @@ TEST_F(CalcOptionsTest, PagesEnableByTheirSwitchesAndFollowTheTypedPrecisions) {
     EXPECT_TRUE(contourOff);
     EXPECT_TRUE(quantitiesOn);
     EXPECT_FALSE(read<bool>([](const Vars& v) { return v.useAreaRounding(); })) << "Cancel stores nothing";
+}
+
+TEST_F(CalcOptionsTest, RoomsOfAnotherCollectionTypeAreToldOncePerCheck) {
+    for (int k = 0; k < 2; ++k) {
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(QelGeProfile());
+        room->setCollectionType(ZevaDbAreaRoom::CollectionType(0));
+        testkit::addEntity(db, room);
+    }
+    int notices = 0;
+    const auto expectNotice = [&] {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1513}, [&](kvui::DialogDriver& d) {
+            ++notices;
+            d.ok();
+        });
+    };
+    expectNotice();
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().checkDrawingCollectionTypes()) << "the switch is absent: on";
+    EXPECT_EQ(notices, 1) << "two differing rooms, one notice";
+    // Another drawing by its path; an empty or unreadable path ends the check.
+    testkit::TempDir dir("collection-check");
+    KvDbDatabase side(true, true);
+    auto* other = new ZevaDbAreaRoom;
+    other->setCollectionType(ZevaDbAreaRoom::CollectionType(2));
+    testkit::addEntity(&side, other);
+    const std::wstring path = kv::WinPath::toWindows(dir.native("other.dwg"));
+    ASSERT_EQ(side.saveAs(path.c_str()), Korv::eOk);
+    expectNotice();
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().checkXRefCollectionTypeConflict(nullptr, path.c_str()));
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().checkXRefCollectionTypeConflict(nullptr, CString()));
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().checkXRefCollectionTypeConflict(nullptr, L"C:\\missing.dwg"));
+    EXPECT_EQ(notices, 2);
+    {
+        QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setBool(L"Display DIN 277 conflict", false));
+    }
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().checkDrawingCollectionTypes()) << "switched off";
+    EXPECT_EQ(notices, 2);
 }
 
 } // namespace

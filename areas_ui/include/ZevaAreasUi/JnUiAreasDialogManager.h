@@ -17,6 +17,7 @@ class JnDbFloorPlanAreaDwgData;
 class JnDbAreaRoomGroupData;
 class JnDbVolumeRoomData;
 class JnDbVBData;
+class KvDbDatabase;
 class KvDbEntity;
 class QelGeRing;
 class ZevaDbAreaRoom;
@@ -121,6 +122,15 @@ public:
     const KvArray<KvDbObjectId>& selectedRooms() const { return mSelectedRooms; }
     void setSelectedRooms(const KvArray<KvDbObjectId>& ids) { mSelectedRooms = ids; }
     void clearSelectedRooms() { mSelectedRooms.setLogicalLength(0); }
+
+    // ---- collection types ----
+    /// While "Display DIN 277 conflict" of section "General" is on (or absent):
+    /// shows the collection-type notice once when the drawing `database` (or, for
+    /// none, the file at `path`, read for the check) holds area rooms of another
+    /// collection type than the current drawing. True when the notice was shown.
+    bool checkXRefCollectionTypeConflict(KvDbDatabase* database, const CString& path);
+    /// The same check on the current drawing.
+    bool checkDrawingCollectionTypes();
 
     // ---- floor plans of the floor-areas sheet ----
     /// Closed polylines picked by the user become gross floor plans appended to
