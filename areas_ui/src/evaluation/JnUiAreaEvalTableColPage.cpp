@@ -25,12 +25,25 @@ CString evaluationOutputRoot() {
 } // namespace zeva::areas
 
 JnUiAreaEvalTableColPage::JnUiAreaEvalTableColPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
-    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    : JnUiEvalPage(moduleName, templateId, resizeLayoutId) {
     addProperty(new QzUiStringComboBox(1168));
     addProperty(new QzUiButton(1167, false));
 }
 
 JnUiAreaEvalTableColPage::~JnUiAreaEvalTableColPage() = default;
+
+unsigned JnUiAreaEvalTableColPage::getHelpId() {
+    auto* sheet = dynamic_cast<JnUiAreaEvalPropSheet*>(getContainer());
+    switch (sheet != nullptr ? sheet->evaluationType() : 0) {
+    case 5035: return getId() + 10000;
+    case 5032: return 11030;
+    case 5033:
+    case 5116: return 11311;
+    case 5034: return 11312;
+    case 8042: return 11509;
+    default: return 0;
+    }
+}
 
 void JnUiAreaEvalTableColPage::setTemplateFolder(const CString& folder) {
     mFolder = folder;
