@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
@@ -17,6 +18,7 @@
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbEntities.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
@@ -274,6 +276,25 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     EXPECT_EQ(data.getNFA().byDifference, 1);
     ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {
+    JnUiAreaFloorStyleManager& styles = *JnUiAreaFloorStyleManager::instance();
+    JnDbAreaFloorStyleData empty{CString(), CString(L"x")};
+    EXPECT_FALSE(styles.saveStyleData(empty)) << "an empty name";
+    EXPECT_FALSE(styles.getStyleData(empty, nullptr));
+    JnDbAreaFloorStyleData missing{CString(L"Nirgends"), CString(L"kept")};
+    EXPECT_FALSE(styles.getStyleData(missing, nullptr));
+    EXPECT_EQ(std::wstring(missing.description.GetString()), L"kept");
+
+    ASSERT_TRUE(styles.saveStyleData({CString(L"Wohnung"), CString(L"erste")}));
+    ASSERT_TRUE(styles.saveStyleData({CString(L"Wohnung"), CString(L"zweite")}));
+    ZevaDictAreaFloorStyle dict(db);
+    KvDbObjectId id;
+    ASSERT_EQ(dict.getIdExact(L"Wohnung", id), Korv::eOk);
+    JnDbAreaFloorStyleData read{CString(L"Wohnung"), CString()};
+    ASSERT_TRUE(styles.getStyleData(read, nullptr));
+    EXPECT_EQ(std::wstring(read.description.GetString()), L"zweite") << "the same style, updated";
 }
 
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
