@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
@@ -14,8 +15,10 @@
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaAreasUi/JnUiFloorHatchDispPropGrid.h"
 #include "ZevaAreasUi/JnUiGridTotalsComposite.h"
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -295,6 +298,66 @@ TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) 
     JnDbAreaFloorStyleData read{CString(L"Wohnung"), CString()};
     ASSERT_TRUE(styles.getStyleData(read, nullptr));
     EXPECT_EQ(std::wstring(read.description.GetString()), L"zweite") << "the same style, updated";
+}
+
+TEST_F(FloorAreaSheetTest, HatchGridRowsInThreeGroupsAndItsRefusedAndConvertingEdits) {
+    QzDbPropsData props;
+    for (int i = 0; i < 19; ++i) {
+        QzDispCompHatchData hatch(CString(L"Schraffur ") + CString(std::to_wstring(i).c_str()));
+        hatch.patternType = i == 9 ? 3 : 1;
+        hatch.patternName = i == 9 ? L"SOLIDFILL" : L"ANSI31";
+        props.addData(&hatch);
+    }
+    JnUiFloorHatchDispPropGrid grid(1127);
+    for (int i = 0; i < 19; ++i) {
+        JnUiAreaDispPropsGridUsedComp used;
+        used.index = i;
+        used.name.Format(L"K%d", i);
+        grid.usedComponents().Add(used);
+    }
+    grid.setVal(QzDbPropsDataPtr(&props));
+    grid.updateGridFromValue();
+    ASSERT_EQ(grid.rows(), 22);
+    for (int row : {4, 11}) {
+        EXPECT_TRUE(grid.itemText(QzCellID(row, 0)).IsEmpty()) << row;
+        EXPECT_EQ(grid.itemBkColour(QzCellID(row, 0)), grid.bkColor()) << row;
+        EXPECT_EQ(grid.componentOfRow(row), -1) << row;
+    }
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(12, 0)).GetString()), L"K9") << "row 12 shows list index 9";
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(3, 0)).GetString()), L"K2");
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(5, 0)).GetString()), L"K3");
+    const auto hatchOf = [&](int64_t index) {
+        QzDispCompData* copy = nullptr;
+        EXPECT_TRUE(props.getDataAt(index, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        return *dynamic_cast<QzDispCompHatchData*>(owned.get());
+    };
+    const struct {
+        const wchar_t* text;
+        bool taken;
+    } scales[] = {{L"0", false}, {L"-1", false}, {L"x", false}, {L"2.5", true}};
+    for (const auto& c : scales) {
+        (void)grid.setCurrentCell(QzCellID(12, 5));
+        (void)grid.setItemText(QzCellID(12, 5), c.text);
+        EXPECT_EQ(grid.storeCell(nullptr), c.taken) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(hatchOf(9).scale, 2.5);
+    // "SOLIDFILL" keeps the solid type; another pattern makes it a pattern hatch.
+    (void)grid.setCurrentCell(QzCellID(12, 4));
+    (void)grid.setItemText(QzCellID(12, 4), L"SOLIDFILL");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(hatchOf(9).patternType, 3);
+    (void)grid.setItemText(QzCellID(12, 4), L"ANSI37");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(hatchOf(9).patternType, 1);
+    EXPECT_EQ(std::wstring(hatchOf(9).patternName.GetString()), L"ANSI37");
+    // The check box toggles between the visible and hidden images.
+    CString unused;
+    int image = 3;
+    grid.getCheckBoxData(unused, image);
+    EXPECT_EQ(image, 2);
+    grid.getCheckBoxData(unused, image);
+    EXPECT_EQ(image, 3);
 }
 
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
