@@ -360,6 +360,46 @@ TEST_F(FloorAreaSheetTest, HatchGridRowsInThreeGroupsAndItsRefusedAndConvertingE
     EXPECT_EQ(image, 3);
 }
 
+TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBack) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(houseRecord());
+    auto& grid = FloorAreaSheetTest::grid<JnUiFloorAreaGrid>(sheet, 1098);
+    grid.updateGridFromValue();
+    ASSERT_EQ(grid.rows(), 4);
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kArea))).GetString()),
+              L"100.00");
+    const struct {
+        JnUiFloorAreaGrid::Field field;
+        const wchar_t* text;
+        bool taken;
+    } edits[] = {{JnUiFloorAreaGrid::kSign, L"x", false},    {JnUiFloorAreaGrid::kSign, L"-", true},
+                 {JnUiFloorAreaGrid::kCategory, L"R", false}, {JnUiFloorAreaGrid::kCategory, L"b", true},
+                 {JnUiFloorAreaGrid::kName, L"Keller", true},  {JnUiFloorAreaGrid::kArea, L"12.5", true}};
+    for (const auto& e : edits) {
+        const QzCellID cell(1, grid.columnOf(e.field));
+        (void)grid.setCurrentCell(cell);
+        (void)grid.setItemText(cell, e.text);
+        EXPECT_EQ(grid.storeCell(nullptr), e.taken) << e.text;
+    }
+    const JnDbFloorPlanAreaDwgData& first = grid.getVal()[0];
+    EXPECT_EQ(first.sign, '-');
+    EXPECT_EQ(first.areaClass, L'b');
+    EXPECT_EQ(std::wstring(first.name.GetString()), L"Keller");
+    EXPECT_DOUBLE_EQ(first.area, 100.0) << "the shown area is never read back";
+    // A blank inserted row past the list: combo items and edits index nothing.
+    (void)grid.setRowCount(5, false);
+    (void)grid.setCurrentCell(QzCellID(4, grid.columnOf(JnUiFloorAreaGrid::kStory)));
+    CStringArray items;
+    grid.getComboBoxItems(items);
+    (void)grid.setItemText(QzCellID(4, grid.columnOf(JnUiFloorAreaGrid::kStory)), L"OG");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(grid.getVal().GetSize(), 3);
+    (void)grid.setCurrentCell(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kCategory)));
+    items.RemoveAll();
+    grid.getComboBoxItems(items);
+    ASSERT_EQ(items.GetSize(), 3) << "a, b, c under DIN 277 (2005)";
+}
+
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
     testkit::TempDir dir("floor-ext-add");
     const std::wstring empty = dir.file("empty.dwg");
