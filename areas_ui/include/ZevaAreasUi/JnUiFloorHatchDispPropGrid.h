@@ -29,6 +29,8 @@ public:
 
     void getComboBoxItems(CStringArray& items) const override;
     void getCheckBoxData(CString& text, int& image) const override;
+    /// The colour column asks the host's colour dialog, the pattern column the hatch dialog.
+    void callButtonDialog(CWnd* editor) override;
     void updateValueFromGrid(CDataExchange* pDX) override;
     void updateGridFromValue() override;
 

@@ -7,7 +7,10 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
+#include "ZevaBaseUi/QzUiHatchDialog.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "kvcore/KvEdFrame.h"
+#include "mfcx/controls.h"
 
 namespace {
 constexpr int kVisibleImage = 3, kHiddenImage = 2;
@@ -167,4 +170,44 @@ void JnUiFloorHatchDispPropGrid::getComboBoxItems(CStringArray& items) const {
     QzArray<CString> names;
     if (QzDbLayerManager_::instance().getLayerNames(names, true) != Korv::eOk) return;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) items.Add(names[i]);
+}
+
+void JnUiFloorHatchDispPropGrid::callButtonDialog(CWnd* editor) {
+    const QzCellID cell = currentCell();
+    auto* combo = dynamic_cast<CComboBox*>(editor);
+    CString current;
+    if (combo != nullptr && combo->GetSafeHwnd() != nullptr && combo->GetCount() == 1) combo->GetLBText(0, current);
+    else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) editor->GetWindowText(current);
+    if (cell.col == 3) {
+        KvCmColor color = itemColor(cell);
+        short layerColor = 7;
+        CString unused;
+        (void)QzDbLayerManager_::instance().getLayerColorIndex(layerColor, unused);
+        if (!kvedSetColorDialogTrueColor(color, true, layerColor, 7)) return;
+        const CString text(color.colorNameForDisplay().c_str());
+        if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
+            combo->ResetContent();
+            (void)combo->AddString(text);
+            int at = combo->FindStringExact(-1, text);
+            if (at < 0) at = combo->SelectString(-1, text);
+            if (at >= 0) combo->SetCurSel(at);
+            else combo->SetWindowText(text);
+        } else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) {
+            editor->SetWindowText(text);
+        }
+        (void)setItemColor(cell, color);
+    } else if (cell.col == 4) {
+        CString pattern = current;
+        QzUiHatchDialog dialog(pattern, GetParent());
+        if (dialog.DoModal() == IDOK) {
+            if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
+                combo->ResetContent();
+                combo->SetCurSel(combo->AddString(dialog.patternName));
+            } else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) {
+                editor->SetWindowText(dialog.patternName);
+            }
+        } else if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
+            (void)combo->SelectString(-1, current);
+        }
+    }
 }
