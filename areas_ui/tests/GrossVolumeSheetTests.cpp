@@ -8,6 +8,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
+#include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -174,6 +175,25 @@ TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
     (void)grid.afterDeleteRowCol(QzCellID(3, 0));
     EXPECT_EQ(grid.getVal().subVolumes()[2].state, Sub::kDelete);
     EXPECT_EQ(grid.getVal().subVolumes()[1].state, Sub::kUnchanged);
+}
+
+TEST_F(GrossVolumeSheetTest, TheShowButtonFollowsTheVisibleRowOfASubVolumeInTheDrawing) {
+    JnUiGRVSubVolumesPage page(L"ZevaAreasUi", 1503, 1527, 0);
+    auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(page.getProperty(1320));
+    ASSERT_NE(grid, nullptr);
+    JnDbVolumeRoomData record = recordWithSubs();  // A, B existing; C new; D deleted
+    QzArray<Sub> subs = record.subVolumes();
+    subs[0].state = Sub::kDelete;  // row 2 is now "B", row 3 the new "C"
+    record.setSubVolumes(subs);
+    grid->setVal(record);
+    (void)grid->afterNewSelection(QzCellID(2, 1));
+    EXPECT_EQ(page.selectedRow(), 2);
+    (void)grid->afterNewSelection(QzCellID(3, 1));
+    EXPECT_EQ(page.selectedRow(), -1) << "a new sub-volume is not in the drawing yet";
+    (void)grid->afterNewSelection(QzCellID(1, 1));
+    EXPECT_EQ(page.selectedRow(), -1) << "the main volume's row";
+    // Without a volume room being edited nothing is shown.
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().showSubVolume(record, 2));
 }
 
 TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofProjection) {

@@ -155,6 +155,13 @@ public:
     /// (name text 5069 "_" running number, the record's height, sign '-', state
     /// new); false when the pick was cancelled or gave no outline.
     bool pickSubVolumes(JnDbVolumeRoomData& data);
+    /// The member of the current volume room behind grid row `row` of `data`'s
+    /// sub-volumes (deleted ones are not shown and not counted), highlighted
+    /// until the user ends prompt 1024. False when the row shows no sub-volume
+    /// of the drawing.
+    bool showSubVolume(const JnDbVolumeRoomData& data, int row);
+    /// The member of the current volume room whose role number is `role`.
+    KvDbObjectId volumeRoomMember(int role) const;
 
 private:
     JnUiAreasDialogManager() = default;

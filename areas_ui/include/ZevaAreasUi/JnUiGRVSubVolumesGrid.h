@@ -26,6 +26,8 @@ public:
     void updateValueFromGrid(CDataExchange* pDX) override;
     bool afterInsertRowCol(const QzCellID& cell) override;
     bool beforeDeleteRowCol(const QzCellID& cell) override;
+    /// The page's show button follows the selected row: enabled for a sub-volume already in the drawing.
+    bool afterNewSelection(const QzCellID& cell) override;
     bool afterDeleteRowCol(const QzCellID& cell) override;
     void getComboBoxItems(CStringArray& items) const override;
 

@@ -8,6 +8,11 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
+#include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
@@ -135,4 +140,36 @@ bool JnUiAreasDialogManager::pickSubVolumes(JnDbVolumeRoomData& data) {
             return true;
         }
     }
+}
+
+KvDbObjectId JnUiAreasDialogManager::volumeRoomMember(int role) const {
+    auto* group = dynamic_cast<QelDbMassGroup*>(mCurrentVolumeRoom);
+    if (group == nullptr) return KvDbObjectId();
+    const KvDbObjectIdArray members = group->memberIds();
+    for (int i = 0; i < members.length(); ++i) {
+        KvDbObject* member = nullptr;
+        if (kvdbOpenObject(member, members[i], KvDb::kForRead) != Korv::eOk) continue;
+        resbuf* rb = nullptr;
+        int value = -1;
+        if (QzVoDRecordManager::instance().getXRecord(member, 0, rb, L"ZINTARELX2000_PROPS") == Korv::eOk &&
+            rb != nullptr && rb->restype == 70)
+            value = rb->resval.rint;
+        if (rb != nullptr) kvutRelRb(rb);
+        member->close();
+        if (value == role) return members[i];
+    }
+    return KvDbObjectId();
+}
+
+bool JnUiAreasDialogManager::showSubVolume(const JnDbVolumeRoomData& data, int row) {
+    // The grid's rows skip deleted sub-volumes; the member's role follows the list index.
+    const INT_PTR index = JnUiGRVSubVolumesGrid::subVolumeIndex(data, row);
+    if (index < 0 || data.subVolumes()[index].state == Sub::kNew) return false;
+    const KvDbObjectId member = volumeRoomMember(static_cast<int>(index) + 3);
+    if (member.isNull()) return false;
+    highlightObject(member, true);
+    wchar_t answer[16] = {0};
+    (void)kvedGetString(0, (L"\n" + zeva::areas::text(1024) + L": ").GetString(), answer, 16);
+    highlightObject(member, false);
+    return true;
 }

@@ -194,6 +194,16 @@ bool JnUiGRVSubVolumesGrid::afterInsertRowCol(const QzCellID& cell) {
 
 bool JnUiGRVSubVolumesGrid::beforeDeleteRowCol(const QzCellID& cell) { return cell.row > 1; }
 
+bool JnUiGRVSubVolumesGrid::afterNewSelection(const QzCellID& cell) {
+    const bool result = QzUiGridProperty::afterNewSelection(cell);
+    // Only a sub-volume that is in the drawing can be shown there.
+    const INT_PTR index = subVolumeIndex(getVal(), cell.row);
+    const bool showable = index >= 0 && getVal().subVolumes()[index].state != Sub::kNew;
+    if (auto* page = dynamic_cast<JnUiGRVSubVolumesPage*>(getContainer()))
+        page->setShowButton(showable, showable ? cell.row : -1);
+    return result;
+}
+
 bool JnUiGRVSubVolumesGrid::afterDeleteRowCol(const QzCellID& cell) {
     JnDbVolumeRoomData record = getVal();
     const INT_PTR index = subVolumeIndex(record, cell.row);
@@ -276,6 +286,12 @@ void JnUiGRVSubVolumesPage::childWasChanged(QzUiAbstractProperty* child, unsigne
         grid->setVal(copy);
     } else if (id == kAdd && grid != nullptr && sheetAbove(grid) != nullptr) {
         grid->addSubVolumes();
+    } else if (id == kShow && grid != nullptr) {
+        if (QzUiPropertySheet* sheet = sheetAbove(grid)) {
+            sheet->displayDialog(false);
+            (void)JnUiAreasDialogManager::instance().showSubVolume(grid->getVal(), mSelectedRow);
+            sheet->displayDialog(true);
+        }
     }
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
