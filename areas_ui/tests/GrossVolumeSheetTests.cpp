@@ -16,6 +16,7 @@
 #include "ZevaBaseUi/QzUiMainStoryGroup.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
 #include "kvui/UiDriver.h"
@@ -194,6 +195,31 @@ TEST_F(GrossVolumeSheetTest, TheShowButtonFollowsTheVisibleRowOfASubVolumeInTheD
     EXPECT_EQ(page.selectedRow(), -1) << "the main volume's row";
     // Without a volume room being edited nothing is shown.
     EXPECT_FALSE(JnUiAreasDialogManager::instance().showSubVolume(record, 2));
+}
+
+TEST_F(GrossVolumeSheetTest, APickedRoofProjectionIsBuiltIntoTheRecordAndACancelledPickChangesNothing) {
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    ASSERT_NE(group, nullptr);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    group->close();
+    auto* roof = new QelDbMassElem;
+    ASSERT_EQ(roof->setBox(10, 8, 1), Korv::eOk);
+    ASSERT_EQ(roof->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2.5))), Korv::eOk);
+    const KvDbObjectId roofId = testkit::addEntity(db, roof);
+    const short before = record.projectionFlag();
+    kvcore::InputQueue::instance().escape();
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << "cancelled";
+    EXPECT_EQ(record.projectionFlag(), before);
+    kvcore::InputQueue::instance().select({roofId});
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << kv::toUtf8(transcript());
+    EXPECT_NE(record.projectionFlag() & JnDbVolumeRoomData::kBuildRoofProjection, 0) << kv::toUtf8(transcript());
+    EXPECT_FALSE(record.roofProj().isNull());
 }
 
 TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofProjection) {

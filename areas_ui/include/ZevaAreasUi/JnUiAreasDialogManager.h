@@ -160,6 +160,11 @@ public:
     /// until the user ends prompt 1024. False when the row shows no sub-volume
     /// of the drawing.
     bool showSubVolume(const JnDbVolumeRoomData& data, int row);
+    /// The roof (`kind` 1) or floor (0) projection of the objects the user picks
+    /// (polylines, mass elements, roofs, roof slabs) built into `data`; false when
+    /// the pick was cancelled or its first object cannot be opened (message 4031).
+    /// A projection that cannot be built prints 4032 (empty) or 4031 and gives true.
+    bool pickProjection(JnDbVolumeRoomData& data, int kind, bool option);
     /// The member of the current volume room whose role number is `role`.
     KvDbObjectId volumeRoomMember(int role) const;
 

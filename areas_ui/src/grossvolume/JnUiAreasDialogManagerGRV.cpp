@@ -16,6 +16,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelprofile/QelGeProfile.h"
@@ -171,5 +172,28 @@ bool JnUiAreasDialogManager::showSubVolume(const JnDbVolumeRoomData& data, int r
     wchar_t answer[16] = {0};
     (void)kvedGetString(0, (L"\n" + zeva::areas::text(1024) + L": ").GetString(), answer, 16);
     highlightObject(member, false);
+    return true;
+}
+
+bool JnUiAreasDialogManager::pickProjection(JnDbVolumeRoomData& data, int kind, bool option) {
+    bool cancelled = false;
+    const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(
+        kind == 1 ? 1038 : 1046, L"LWPOLYLINE,POLYLINE,QelDbMassElem,QelDbRoof,QelDbRoofSlab", &cancelled);
+    if (cancelled || picked.isEmpty()) return false;
+    KvDbObject* first = nullptr;
+    if (kvdbOpenObject(first, picked[0], KvDb::kForRead) != Korv::eOk) {
+        zeva::areas::printMessage(4031);
+        return false;
+    }
+    first->close();
+    for (int i = 0; i < picked.length(); ++i) highlightObject(picked[i], true);
+    KvArray<KvGeMatrix3d> matrices;
+    for (int i = 0; i < picked.length(); ++i) matrices.append(KvGeMatrix3d());
+    KvDbObjectIdArray ids;
+    for (int i = 0; i < picked.length(); ++i) ids.append(picked[i]);
+    const Korv::ErrorStatus es =
+        JnDbVolumeRoomManager::instance()->buildProjectionBody(data, ids, kind == 1, option, matrices);
+    for (int i = 0; i < picked.length(); ++i) highlightObject(picked[i], false);
+    if (es != Korv::eOk) zeva::areas::printMessage(es == 2 ? 4032 : 4031);
     return true;
 }

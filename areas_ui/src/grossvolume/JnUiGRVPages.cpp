@@ -168,6 +168,22 @@ void JnUiGRVProjectPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
         mFloorOption = id == 1367;
         setRadios();
         break;
+    case 1369:
+    case 1371: {
+        // The sheet steps aside while the objects are picked in the drawing.
+        JnUiGRVPropertySheet* sheet = sheetOf(*this);
+        JnUiGRVSubVolumesGrid* grid = sheet != nullptr ? sheet->grid() : nullptr;
+        if (grid == nullptr || sheet->getProperty(2135) == nullptr) break;
+        sheet->displayDialog(false);
+        JnDbVolumeRoomData record = grid->currentRecord();
+        const bool roof = id == 1369;
+        if (JnUiAreasDialogManager::instance().pickProjection(record, roof ? 1 : 0, roof ? mRoofOption : mFloorOption)) {
+            grid->setVal(record);
+            (void)sheet->setVolumeRoomData(record);
+        }
+        sheet->displayDialog(true);
+        break;
+    }
     case 1370: removeProjection(16, JnDbVolumeRoomData::kBuildRoofProjection); break;
     case 1372: removeProjection(32, JnDbVolumeRoomData::kBuildFloorProjection); break;
     default: break;
