@@ -186,8 +186,9 @@ for f in house_fla.xml house_rmm.xml house_btm.xml house_Fla_2BV.xml; do
 done
 # The spreadsheet forms: the living-area form and the DIN 277 net floor area of the sample
 # house's two rooms with the shipped templates (the drawing's 2016 rules take the net-floor-area
-# template from their own folder), written by --xl-save into xl/ as .xlsx files and dumps; the
-# filled cells of each dump are printed.
+# template from their own folder), then the gross floor area and the gross volume of the house
+# with its floor area and volume room, written by --xl-save into xl/ as .xlsx files and dumps;
+# the filled cells of each dump are printed.
 mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
 cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF/"
 rm -rf "$OUT/xl"
@@ -200,6 +201,8 @@ for f in "$OUT"/xl/*.xlsx; do
   [ -s "$f" ] || { echo "main job: the spreadsheet step wrote no $f" >&2; exit 1; }
 done
 echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
+[ "$(ls "$OUT"/xl/*.xlsx | wc -l)" -eq 4 ] || { echo "main job: the spreadsheet step wrote $(ls "$OUT"/xl/*.xlsx | wc -l) workbooks, not 4" >&2; exit 1; }
+echo "== gross floor area and gross volume: $(ls "$OUT"/xl/*BGF*.xlsx "$OUT"/xl/*BRI*.xlsx | sed "s|^$OUT/||" | paste -sd' '); grand total of the gross volume $(sed -n '/= "Gesamtsumme"/,$p' "$OUT"/xl/*BRI*.txt | grep -oE '= [0-9.]+ \[0.00\] bold' | tail -1 | sed 's/= //; s/ .*//') =="
 # The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
 # without and with a global reduction, through the table-column template into the spreadsheet
 # application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
@@ -207,6 +210,33 @@ run_areas main-job-tabcol.kvs tabcol-transcript.txt
 [ -s "$OUT/c/out/areas-tabcol.xlsx" ] || { echo "main job: the table-column step wrote no out/areas-tabcol.xlsx" >&2; exit 1; }
 cp "$OUT/c/out/areas-tabcol.xlsx" "$OUT/areas-tabcol.xlsx"
 echo "== table columns: $(grep -m1 '^Table columns' "$OUT/tabcol-transcript.txt"); sheet totals: $(grep -A1 'A[0-9]*="Gesamtsumme"' "$OUT/tabcol-transcript.txt" | grep -o 'O[0-9]*=[-0-9.]*\|R[0-9]*=[-0-9.]*' | paste -sd' '); out/areas-tabcol.xlsx ($(stat -c %s "$OUT/areas-tabcol.xlsx") bytes) =="
+# The calculation options of the areas plug-in: the options sheet on the sample house with a
+# new negligible area and collection type (confirmed), the stored settings before and after,
+# and the sheet's pictures out/calc-options-*.png.
+run_areas main-job-calc-options.kvs calc-options-transcript.txt
+for f in calc-options-precisions.png calc-options-areas.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the options step wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
+echo "== calculation options: $(grep '^Calculation options' "$OUT/calc-options-transcript.txt" | tail -1 | cut -d, -f2-4); pictures out/calc-options-precisions.png out/calc-options-areas.png =="
+# The floor areas of the areas plug-in: ZEVA_AREA_NETGROSS on the sample house with its outline
+# picked as a gross floor plan and the net floor area computed; the stored floor data and the
+# sheet's picture out/floor-areas.png.
+run_areas main-job-netgross.kvs netgross-transcript.txt
+[ -s "$OUT/c/out/floor-areas.png" ] || { echo "main job: the floor-areas step wrote no out/floor-areas.png" >&2; exit 1; }
+cp "$OUT/c/out/floor-areas.png" "$OUT/floor-areas.png"
+grep -q '^Floor area GFA: list, BGF_1' "$OUT/netgross-transcript.txt" || { echo "main job: the floor-areas step stored no gross floor plan" >&2; exit 1; }
+echo "== floor areas: $(grep '^Floor area' "$OUT/netgross-transcript.txt" | paste -sd';'); picture out/floor-areas.png =="
+# The gross volume of the areas plug-in: a closed polyline around the sample house made a
+# gross volume through ZEVA_AREA_GRV and its sheet (height 3.00, finishing 5 %); the new
+# volume room's record and the sheet's pictures out/grv-*.png.
+run_areas main-job-grv.kvs grv-transcript.txt
+for f in grv-main.png grv-subvolumes.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the gross-volume step wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
+grep -q '^Gross volume .*GRV 1' "$OUT/grv-transcript.txt" || { echo "main job: the gross-volume step made no gross volume" >&2; exit 1; }
+echo "== gross volume: $(grep -m1 '^Gross volume' "$OUT/grv-transcript.txt"); pictures out/grv-main.png out/grv-subvolumes.png =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -3,13 +3,26 @@
 // the next room number and stores it in the drawing's areas settings, AREASNUMBERS
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
-// stores it as the user's "XMLPath".
+// stores it as the user's "XMLPath", AREASOPTIONS prints the drawing's calculation settings,
+// AREASOUTLINE draws a closed rectangle between two corners, AREASVOLUMES lists the
+// drawing's gross volumes and AREASFLOORS its floor areas.
 #include <cstdio>
 
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
 #include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -109,6 +122,106 @@ void areasRoomPicture() {
     kvutPrintf(L"Room picture %s: status %d, %ld bytes\n", number, status, size);
 }
 
+// The calculation settings of the working drawing as the options sheet stores them.
+void areasOptions() {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    if (vars == nullptr) {
+        kvutPrintf(L"AREASOPTIONS: no areas settings.\n");
+        return;
+    }
+    kvutPrintf(L"Calculation options: precisions %g/%g/%g, collection type %d, calculation type %d, negligible "
+               L"area %g (%s), rounding %s type %d value %g, minimum wall area %g, wall volume %g, slab area %g, "
+               L"slab volume %g, wall width %g, VOB 2006 %s\n",
+               vars->lengthPrecision(), vars->areaPrecision(), vars->volumePrecision(),
+               static_cast<int>(vars->collectionType()), static_cast<int>(vars->calculationType()),
+               vars->negligibleArea(), vars->neglectBelowFlag() ? L"on" : L"off",
+               vars->useAreaRounding() ? L"on" : L"off", static_cast<int>(vars->areaRoundingType()),
+               vars->areaRoundingValue(), vars->minWallArea(), vars->minWallVolume(), vars->minFloorSlabArea(),
+               vars->minFloorSlabVolume(), vars->minWallWidth(), vars->getVOB2006() ? L"on" : L"off");
+    vars->close();
+}
+
+// A closed rectangular polyline between two corners, in the current space.
+void areasOutline() {
+    ads_point a = {0, 0, 0}, b = {0, 0, 0};
+    if (kvedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
+    if (kvedGetPoint(nullptr, L"\nOpposite corner: ", b) != RTNORM) return;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    auto* outline = new KvDbPolyline;
+    if (db != nullptr) outline->setDatabaseDefaults(db);
+    const KvGePoint2d corners[4] = {{a[0], a[1]}, {b[0], a[1]}, {b[0], b[1]}, {a[0], b[1]}};
+    for (unsigned i = 0; i < 4; ++i) (void)outline->addVertexAt(i, corners[i]);
+    outline->setClosed(true);
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId id;
+    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete outline;
+        return;
+    }
+    if (space->appendKvDbEntity(id, outline) == Korv::eOk) outline->close();
+    else delete outline;
+    space->close();
+    wchar_t handle[32] = {0};
+    id.handle().getIntoAsciiBuffer(handle);
+    kvutPrintf(L"Outline h:%s\n", handle);
+}
+
+// The floor areas of the drawing: the three areas with their mode and entries.
+void areasFloors() {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbFloorArea* floor = nullptr;
+        if (kvdbOpenObject(floor, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbAreaFloorData data;
+        if (JnDbAreaFloorManager::instance().getFloorData(floor, data) == Korv::eOk) {
+            const struct {
+                const wchar_t* name;
+                const JnDbAreaFloorData::FloorArea* area;
+            } areas[] = {{L"GFA", &data.getGFA()}, {L"CFA", &data.getCFA()}};
+            for (const auto& a : areas) {
+                kvutPrintf(L"Floor area %s: %s,", a.name, a.area->byDifference ? L"computed" : L"list");
+                for (INT_PTR k = 0; k < a.area->dwgData.GetSize(); ++k)
+                    kvutPrintf(L" %s %c%.2f", a.area->dwgData[k].name.GetString(), a.area->dwgData[k].sign,
+                               a.area->dwgData[k].area);
+                kvutPrintf(L"\n");
+            }
+            const JnDbAreaFloorData::FloorAreaNFA& nfa = data.getNFA();
+            kvutPrintf(L"Floor area NFA: %s,", nfa.byDifference ? L"computed" : L"list");
+            for (INT_PTR k = 0; k < nfa.dwgData.GetSize(); ++k)
+                kvutPrintf(L" %s %.2f", nfa.dwgData[k].roomNumber.GetString(), nfa.dwgData[k].area);
+            kvutPrintf(L"\n");
+        }
+        floor->close();
+    }
+}
+
+// The gross volumes of the drawing: each volume room's record and members.
+void areasVolumes() {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbMassGroup* group = nullptr;
+        if (kvdbOpenObject(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        resbuf* xdata = group->xData(QzDbUtils::qzAppName());
+        short grv = 0;
+        const bool tagged = QzDbXdata::readInt16(xdata, L"GRV", grv);
+        if (xdata != nullptr) kvutRelRb(xdata);
+        JnDbVolumeRoomData data;
+        const bool read = JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data) == Korv::eOk;
+        if (read) {
+            const Volumod::Body body = data.body();
+            kvutPrintf(L"Gross volume %s: GRV %d, sector %c, story \"%s\", height %.2f, finishing %.2f %s, "
+                       L"%d member(s), %d sub-volume(s), volume %.3f\n",
+                       data.description().GetString(), tagged ? grv : 0, data.sector(), data.story().GetString(),
+                       data.height(), data.fixedFinishing() ? data.fixedFinishingVal() : data.finishing(),
+                       data.fixedFinishing() ? L"fixed" : L"%", group->elementCount(),
+                       static_cast<int>(data.subVolumes().GetSize()), body.isNull() ? 0.0 : body.volume());
+        }
+        group->close();
+    }
+}
+
 // Prints what the area evaluation hands to its outputs instead of writing workbooks.
 struct PrintingEvalOutputs : JnUiAreaEvalOutputs {
     static void print(const wchar_t* name, const CString& templatePath, const CString& outputPath, INT_PTR rooms,
@@ -170,6 +283,14 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMPICTURE", L"AREASROOMPICTURE", KvEd::kModal,
                                      &areasRoomPicture);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASOPTIONS", L"AREASOPTIONS", KvEd::kModal, &areasOptions);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASOUTLINE", L"AREASOUTLINE", KvEd::kModal, &areasOutline);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASVOLUMES", L"AREASVOLUMES", KvEd::kModal, &areasVolumes);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASFLOORS", L"AREASFLOORS", KvEd::kModal, &areasFloors);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASEVALOUTPUTS", L"AREASEVALOUTPUTS", KvEd::kModal,
                                      &areasEvalOutputs);

@@ -2,6 +2,13 @@
 // template and output paths, the lists handed to the outputs, the output
 // button rule, the proposed XML file and the display set after an output.
 #include <gtest/gtest.h>
+#include "kvbase/strings.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -213,6 +220,44 @@ TEST_F(AreaEvalSheetTest, AnIndexOutsideTheTypesStartsNothingAndGrossFloorAreaEn
     EXPECT_EQ(gfa.evaluationType(), 5034);
     EXPECT_TRUE(enabled) << "nothing selected";
     EXPECT_FALSE(gridEnabled) << "the room controls are off for the gross floor area";
+}
+
+TEST_F(AreaEvalSheetTest, TemplatesAreFilesEndingInXltAndTableColumnsOfferTheXmlOutput) {
+    // A folder of this test process alone, below the output root.
+    const std::wstring folder = L"\\Projects\\listing-" + std::to_wstring(::getpid()) + L"\\";
+    makeTemplate(folder, L"table.xlt");
+    // Written on the file system itself: two names that differ only in case.
+    const std::string native = kv::WinPath::toNative(root + folder);
+    for (const char* name : {"TABLE.XLT", "notes.txt", "axlt"}) std::ofstream(native + name).put('x');
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Din2016TableColPath", CString(folder.c_str())));
+        ASSERT_TRUE(reg.setString(L"TableColPath", CString(folder.c_str())));
+    }
+    storePage(3);
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    (void)sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                   QzArray<VolumeEvalData>());
+    std::vector<std::wstring> items;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(d.page(1));
+        HWND list = d.control(1168);
+        const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t item[64] = {0};
+            SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            items.emplace_back(item);
+        }
+        d.cancel();
+    });
+    sheet.DoModal();
+    std::error_code ignored;
+    std::filesystem::remove_all(kv::WinPath::toNative(root + folder), ignored);
+    ASSERT_EQ(items.size(), 4u);
+    std::vector<std::wstring> files(items.begin(), items.end() - 1);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"TABLE.XLT", L"axlt", L"table.xlt"}));
+    EXPECT_EQ(items.back(), std::wstring(zeva::areas::text(5070).GetString())) << "the XML entry last";
 }
 
 TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {

@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaAreasUi/JnUiFloorHatchDispPropGrid.h"
 #include "ZevaAreasUi/JnUiGridTotalsComposite.h"
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbEntities.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -234,6 +242,162 @@ TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheR
     EXPECT_EQ(out.getNFA().byDifference, 1);
     ASSERT_EQ(out.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(out.getNFA().dwgData[0].area, 70.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheComputedNetArea) {
+    auto* outline = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{0, 0}, {11, 0}, {11, 9}, {0, 9}};
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+    outline->setClosed(true);
+    const KvDbObjectId id = testkit::addEntity(db, outline);
+    auto* open = new KvDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(open->addVertexAt(i, corners[i]), Korv::eOk);
+    const KvDbObjectId openId = testkit::addEntity(db, open);
+    wchar_t handle[32] = {0}, openHandle[32] = {0};
+    id.handle().getIntoAsciiBuffer(handle);
+    openId.handle().getIntoAsciiBuffer(openHandle);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+        d.click(1073);
+        EXPECT_TRUE(d.page(2));
+        d.click(1090);
+        d.ok();
+    });
+    run("ZEVA_AREA_NETGROSS\n@select h:" + kv::toUtf8(std::wstring(handle)) + ",h:" +
+        kv::toUtf8(std::wstring(openHandle)) + "\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open one";
+    KvArray<KvDbObjectId> floors;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+    ASSERT_EQ(floors.length(), 1);
+    ZevaDbFloorArea* floor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
+    JnDbAreaFloorData data;
+    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
+    floor->close();
+    ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
+    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5011).GetString()) + L"_1");
+    EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
+    EXPECT_EQ(data.getNFA().byDifference, 1);
+    ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
+    EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
+}
+
+TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {
+    JnUiAreaFloorStyleManager& styles = *JnUiAreaFloorStyleManager::instance();
+    JnDbAreaFloorStyleData empty{CString(), CString(L"x")};
+    EXPECT_FALSE(styles.saveStyleData(empty)) << "an empty name";
+    EXPECT_FALSE(styles.getStyleData(empty, nullptr));
+    JnDbAreaFloorStyleData missing{CString(L"Nirgends"), CString(L"kept")};
+    EXPECT_FALSE(styles.getStyleData(missing, nullptr));
+    EXPECT_EQ(std::wstring(missing.description.GetString()), L"kept");
+
+    ASSERT_TRUE(styles.saveStyleData({CString(L"Wohnung"), CString(L"erste")}));
+    ASSERT_TRUE(styles.saveStyleData({CString(L"Wohnung"), CString(L"zweite")}));
+    ZevaDictAreaFloorStyle dict(db);
+    KvDbObjectId id;
+    ASSERT_EQ(dict.getIdExact(L"Wohnung", id), Korv::eOk);
+    JnDbAreaFloorStyleData read{CString(L"Wohnung"), CString()};
+    ASSERT_TRUE(styles.getStyleData(read, nullptr));
+    EXPECT_EQ(std::wstring(read.description.GetString()), L"zweite") << "the same style, updated";
+}
+
+TEST_F(FloorAreaSheetTest, HatchGridRowsInThreeGroupsAndItsRefusedAndConvertingEdits) {
+    QzDbPropsData props;
+    for (int i = 0; i < 19; ++i) {
+        QzDispCompHatchData hatch(CString(L"Schraffur ") + CString(std::to_wstring(i).c_str()));
+        hatch.patternType = i == 9 ? 3 : 1;
+        hatch.patternName = i == 9 ? L"SOLIDFILL" : L"ANSI31";
+        props.addData(&hatch);
+    }
+    JnUiFloorHatchDispPropGrid grid(1127);
+    for (int i = 0; i < 19; ++i) {
+        JnUiAreaDispPropsGridUsedComp used;
+        used.index = i;
+        used.name.Format(L"K%d", i);
+        grid.usedComponents().Add(used);
+    }
+    grid.setVal(QzDbPropsDataPtr(&props));
+    grid.updateGridFromValue();
+    ASSERT_EQ(grid.rows(), 22);
+    for (int row : {4, 11}) {
+        EXPECT_TRUE(grid.itemText(QzCellID(row, 0)).IsEmpty()) << row;
+        EXPECT_EQ(grid.itemBkColour(QzCellID(row, 0)), grid.bkColor()) << row;
+        EXPECT_EQ(grid.componentOfRow(row), -1) << row;
+    }
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(12, 0)).GetString()), L"K9") << "row 12 shows list index 9";
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(3, 0)).GetString()), L"K2");
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(5, 0)).GetString()), L"K3");
+    const auto hatchOf = [&](int64_t index) {
+        QzDispCompData* copy = nullptr;
+        EXPECT_TRUE(props.getDataAt(index, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        return *dynamic_cast<QzDispCompHatchData*>(owned.get());
+    };
+    const struct {
+        const wchar_t* text;
+        bool taken;
+    } scales[] = {{L"0", false}, {L"-1", false}, {L"x", false}, {L"2.5", true}};
+    for (const auto& c : scales) {
+        (void)grid.setCurrentCell(QzCellID(12, 5));
+        (void)grid.setItemText(QzCellID(12, 5), c.text);
+        EXPECT_EQ(grid.storeCell(nullptr), c.taken) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(hatchOf(9).scale, 2.5);
+    // "SOLIDFILL" keeps the solid type; another pattern makes it a pattern hatch.
+    (void)grid.setCurrentCell(QzCellID(12, 4));
+    (void)grid.setItemText(QzCellID(12, 4), L"SOLIDFILL");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(hatchOf(9).patternType, 3);
+    (void)grid.setItemText(QzCellID(12, 4), L"ANSI37");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(hatchOf(9).patternType, 1);
+    EXPECT_EQ(std::wstring(hatchOf(9).patternName.GetString()), L"ANSI37");
+    // The check box toggles between the visible and hidden images.
+    CString unused;
+    int image = 3;
+    grid.getCheckBoxData(unused, image);
+    EXPECT_EQ(image, 2);
+    grid.getCheckBoxData(unused, image);
+    EXPECT_EQ(image, 3);
+}
+
+TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBack) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(houseRecord());
+    auto& grid = FloorAreaSheetTest::grid<JnUiFloorAreaGrid>(sheet, 1098);
+    grid.updateGridFromValue();
+    ASSERT_EQ(grid.rows(), 4);
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kArea))).GetString()),
+              L"100.00");
+    const struct {
+        JnUiFloorAreaGrid::Field field;
+        const wchar_t* text;
+        bool taken;
+    } edits[] = {{JnUiFloorAreaGrid::kSign, L"x", false},    {JnUiFloorAreaGrid::kSign, L"-", true},
+                 {JnUiFloorAreaGrid::kCategory, L"R", false}, {JnUiFloorAreaGrid::kCategory, L"b", true},
+                 {JnUiFloorAreaGrid::kName, L"Keller", true},  {JnUiFloorAreaGrid::kArea, L"12.5", true}};
+    for (const auto& e : edits) {
+        const QzCellID cell(1, grid.columnOf(e.field));
+        (void)grid.setCurrentCell(cell);
+        (void)grid.setItemText(cell, e.text);
+        EXPECT_EQ(grid.storeCell(nullptr), e.taken) << e.text;
+    }
+    const JnDbFloorPlanAreaDwgData& first = grid.getVal()[0];
+    EXPECT_EQ(first.sign, '-');
+    EXPECT_EQ(first.areaClass, L'b');
+    EXPECT_EQ(std::wstring(first.name.GetString()), L"Keller");
+    EXPECT_DOUBLE_EQ(first.area, 100.0) << "the shown area is never read back";
+    // A blank inserted row past the list: combo items and edits index nothing.
+    (void)grid.setRowCount(5, false);
+    (void)grid.setCurrentCell(QzCellID(4, grid.columnOf(JnUiFloorAreaGrid::kStory)));
+    CStringArray items;
+    grid.getComboBoxItems(items);
+    (void)grid.setItemText(QzCellID(4, grid.columnOf(JnUiFloorAreaGrid::kStory)), L"OG");
+    EXPECT_TRUE(grid.storeCell(nullptr));
+    EXPECT_EQ(grid.getVal().GetSize(), 3);
+    (void)grid.setCurrentCell(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kCategory)));
+    items.RemoveAll();
+    grid.getComboBoxItems(items);
+    ASSERT_EQ(items.GetSize(), 3) << "a, b, c under DIN 277 (2005)";
 }
 
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {

@@ -23,9 +23,10 @@ protected:
         xlauto::quitAll();
         TemplateOutputTest::TearDown();
     }
-    // A volume room of w × d × h, percentage finishing p, with a roof projection
-    // w × d × r on top and the cutting sub-volume "U1" (s × s × h at s, s).
-    KvDbObjectId volumeRoom(double w, double d, double h, double r, double s, double p) {
+    // A volume room of w × d × h, percentage finishing p (or a fixed finishing of p
+    // drawing units), with a roof projection w × d × r on top and the cutting
+    // sub-volume "U1" (s × s × h at s, s).
+    KvDbObjectId volumeRoom(double w, double d, double h, double r, double s, double p, bool fixed = false) {
         auto* outline = new KvDbPolyline;
         const KvGePoint2d corners[4] = {{0, 0}, {w, 0}, {w, d}, {0, d}};
         for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
@@ -37,8 +38,9 @@ protected:
         data.setSector(L'a');
         data.setDescription(L"Hall");
         data.setMainVolName(L"Main");
-        data.setFixedFinishing(false);
-        data.setFinishing(p);
+        data.setFixedFinishing(fixed);
+        if (fixed) data.setFixedFinishingVal(p);
+        else data.setFinishing(p);
         QelDbMassGroup* group = nullptr;
         EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId, KvGeMatrix3d()),
                   Korv::eOk);
@@ -135,6 +137,38 @@ TEST_F(GrossVolumeOutputTest, MainRowCuttingSubVolumeAndTotalsInMetresAndMillime
                        {L"K21", 341.2}};
         for (const auto& c : numbers) EXPECT_NEAR(sheet.number(c.cell), c.value, 1e-9) << c.cell << " at " << k;
         EXPECT_TRUE(sheet.text(L"I16").empty()) << "a zero sum stays empty";
+        xlauto::quitAll();
+    }
+}
+
+// With a fixed finishing the areas grow by the finishing on every side, while the
+// main volume and the sub-volume's share are those of the solids as drawn.
+TEST_F(GrossVolumeOutputTest, AFixedFinishingGrowsTheAreasButNotTheVolumes) {
+    const struct {
+        int insunits;
+        double scale;
+    } drawings[] = {{6, 1.0}, {4, 1000.0}};
+    for (const auto& d : drawings) {
+        ASSERT_EQ(db->setInsunits(d.insunits), Korv::eOk);
+        const double k = d.scale;
+        const KvDbObjectId id = volumeRoom(10 * k, 8 * k, 3 * k, 1 * k, 2 * k, 0.1 * k, true);
+        QzArray<VolumeEvalData> own;
+        own.Add(volumeEntry(id, L"V", L"EG"));
+        JnOutputGRVTemplate out(grvTemplate(), L"", own, QzArray<VolumeEvalData>());
+        out.run();
+        OpenWorkbook book;
+        ASSERT_TRUE(book);
+        SheetCells sheet(book.sheet(t(8057).c_str()));
+        EXPECT_EQ(sheet.text(L"F14"), t(8058));
+        EXPECT_EQ(sheet.text(L"F15"), t(8058));
+        const struct {
+            const wchar_t* cell;
+            double value;
+        } numbers[] = {{L"D14", 10.2 * 8.2}, {L"E14", 0.1},           {L"G14", 320 / (10.2 * 8.2)},
+                       {L"H14", 320},        {L"D15", 1.8 * 1.8},     {L"E15", 0.1},
+                       {L"G15", 12 / 3.24},  {L"H15", -12},           {L"H16", 308},
+                       {L"K21", 308}};
+        for (const auto& c : numbers) EXPECT_NEAR(sheet.number(c.cell), c.value, 1e-9) << c.cell << " at " << k;
         xlauto::quitAll();
     }
 }

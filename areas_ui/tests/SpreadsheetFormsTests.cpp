@@ -408,6 +408,10 @@ protected:
         return v.vt == VT_BSTR && v.bstrVal != nullptr ? std::wstring(v.bstrVal) : std::wstring();
     }
     static bool empty(const JnXl::Ref& s, const wchar_t* address) { return value(s, address).vt == VT_EMPTY; }
+    static std::wstring format(const JnXl::Ref& s, const wchar_t* address) {
+        return std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), address).get(), L"NumberFormat",
+                                           DISPATCH_PROPERTYGET)));
+    }
 
     // Puts a proxy in front of the running application that refuses `failing` calls of one member.
     void failCalls(DISPID failing, int count) {
@@ -566,9 +570,26 @@ TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsThe
                                           DISPATCH_PROPERTYGET))),
               L"=I24-I25");
     EXPECT_NEAR(number(s, L"I26"), 41.71, 1e-9);
-    EXPECT_EQ(std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), L"I22").get(), L"NumberFormat",
-                                          DISPATCH_PROPERTYGET))),
-              L"0,00");
+    EXPECT_EQ(format(s, L"I22"), L"0,00");
+    EXPECT_EQ(format(s, L"I26"), format(s, L"J26")) << "with rounding off the last cell keeps the template's format";
+}
+
+TEST_F(SpreadsheetFormsRunTest, CalculationBlockWithAreaRoundingRoundsEveryCellAndFormatsTheLast) {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setAreaPrecision(0);
+    vars->setUseAreaRounding(true);
+    vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+    vars->setAreaRoundingValue(0.5);
+    vars->close();
+    const std::wstring path = formTemplate(8033);
+    JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
+    ASSERT_TRUE(living.run());
+    const JnXl::Ref s = sheet(zeva::areas::text(8033));
+    EXPECT_NEAR(number(s, L"I22"), 43, 1e-9);
+    EXPECT_NEAR(number(s, L"I24"), 41.5, 1e-9) << "the reduced sum of the unrounded figures, rounded once";
+    EXPECT_NEAR(number(s, L"I26"), 41.5, 1e-9);
+    EXPECT_EQ(format(s, L"I26"), L"0,0") << "the decimals of the rounding step";
 }
 
 TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {

@@ -267,6 +267,25 @@ TEST_F(TabColTest, FailuresAreReportedAndShownAndAlertsComeBack) {
     EXPECT_TRUE(xlauto::openWorkbookNames().empty());
 }
 
+// A group of a drawing file that can no longer be read is left out when the groups
+// are collected (every side drawing is read once per run, so the writing steps never
+// meet it again); the other groups are written.
+TEST_F(TabColTest, AGroupOfAnUnreadableDrawingIsLeftOutAndTheOthersWritten) {
+    const KvDbObjectId id = kaminRoom();
+    const KvDbObjectId g = group(L"W1", L"EG", {id});
+    AreaEvalData lost = entry(KvDbObjectId(), L"EG", L"W0");
+    lost.xrefName = CString(dir.file("moved.dwg").c_str());
+    lost.handle = KvDbHandle(0x4711);
+    testkit::DwgManagerDouble manager;
+    runOutput(list({entry(id, L"EG", L"1.01")}), list({lost, entry(g, L"EG", L"W1")}), tabColTemplate());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells s(book.sheet(zeva::areas::text(8027)));
+    EXPECT_EQ(s.text(L"A6"), L"W1");
+    EXPECT_EQ(s.text(L"A7"), L"1.01");
+    EXPECT_TRUE(manager.messages.empty());
+}
+
 // The base's cell functions on a sheet of the running application.
 class TemplateCellsTest : public TabColTest {
 protected:

@@ -25,6 +25,9 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GrossFloorAreaOutputTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GrossVolumeOutputTests.cpp)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/FloorAreaSheetTests.cpp)
+list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcOptionsTests.cpp)
+list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GrossVolumeSheetTests.cpp)
+list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/EvalStoryDialogTests.cpp)
 list(APPEND AREASUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(AREASUI_TEST_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)

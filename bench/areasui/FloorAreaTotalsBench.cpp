@@ -2,7 +2,9 @@
 // drawings: every update reads each drawing from its file. Counters: "exponent"
 // the growth against the number of drawings from the previous size, "unitsOnlyMs"
 // reading the same drawings' unit settings alone, and "overUnitsOnly" the ratio
-// of an update to that.
+// of an update to that. And the current drawing's floor-area grid filled from
+// 10 to 10,000 entries and totalled again: "exponent" as above, "overOnePass" the
+// ratio of one fill and totalling to one plain pass summing the entries.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,8 @@
 #include "BenchSetup.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite_2016.h"
+#include "ZevaAreasUi/JnUiFloorAreaGrid.h"
+#include "ZevaAreasUi/JnUiGridTotalsComposite_2016.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
@@ -82,6 +86,49 @@ void BM_ExtFloorAreaTotals(benchmark::State& state) {
 BENCHMARK(BM_ExtFloorAreaTotals)->Apply([](benchmark::internal::Benchmark* b) {
     addSizes(b, {1, 4, 16, 64}, 4);
     b->Unit(benchmark::kMillisecond)->Iterations(3);
+});
+
+std::map<double, double>& secondsPerFill() {
+    static std::map<double, double> m;
+    return m;
+}
+
+void BM_CurrentFloorAreaGridFillAndTotals(benchmark::State& state) {
+    static FloorTotalsSession session;
+    const int n = static_cast<int>(state.range(0));
+    JnUiGridTotalsComposite_2016 composite(1303, 1098, 1092, 1535, 1532, 1);
+    auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(composite.getProperty(1098));
+    QzArray<JnDbFloorPlanAreaDwgData> list;
+    for (int i = 0; i < n; ++i) {
+        JnDbFloorPlanAreaDwgData e;
+        e.name.Format(L"BGF_%d", i + 1);
+        e.sign = i % 5 == 0 ? '-' : '+';
+        e.areaClass = i % 2 == 0 ? L'R' : L'S';
+        e.area = 10.0 + i % 7;
+        list.Add(e);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        grid->setVal(list);
+        grid->updateGridFromValue();
+        composite.updateTotals();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double perFill = seconds / static_cast<double>(state.iterations());
+    // One plain pass over the same entries, summing them by sign.
+    const auto t0 = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (int r = 0; r < 100; ++r)
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) sum += list[i].sign == '-' ? -list[i].area : list[i].area;
+    const double onePass = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 100.0;
+    benchmark::DoNotOptimize(sum);
+    state.counters["overOnePass"] = onePass > 0 ? perFill / onePass : 0.0;
+    countStepExponent(state, secondsPerFill(), n, perFill);
+}
+BENCHMARK(BM_CurrentFloorAreaGridFillAndTotals)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {10, 100, 1000, 10000}, 100);
+    b->Unit(benchmark::kMillisecond)->Iterations(5);
 });
 
 } // namespace

@@ -2,15 +2,16 @@
 /// \file The template page of the area evaluation: the template files of the
 /// evaluation's folder (combo box 1168) and the output button (1167), whose
 /// click reaches the sheet.
-#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "ZevaAreasUi/JnUiEvalPage.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiAreaEvalTableColPage : public QzUiPropertyPage {
+class KV_EXPORT JnUiAreaEvalTableColPage : public JnUiEvalPage {
 public:
     JnUiAreaEvalTableColPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
     ~JnUiAreaEvalTableColPage() override;
 
-    unsigned getHelpId() override { return getId() + 10000; }
+    /// The help topic of the owning sheet's evaluation type (0 without the sheet).
+    unsigned getHelpId() override;
     bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 

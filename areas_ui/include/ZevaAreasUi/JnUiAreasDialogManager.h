@@ -13,8 +13,11 @@
 #include "mfcx/CString.h"
 
 class JnDbAreaFloorData;
+class JnDbFloorPlanAreaDwgData;
 class JnDbAreaRoomGroupData;
+class JnDbVolumeRoomData;
 class JnDbVBData;
+class KvDbDatabase;
 class KvDbEntity;
 class QelGeRing;
 class ZevaDbAreaRoom;
@@ -120,6 +123,51 @@ public:
     void setSelectedRooms(const KvArray<KvDbObjectId>& ids) { mSelectedRooms = ids; }
     void clearSelectedRooms() { mSelectedRooms.setLogicalLength(0); }
 
+    // ---- collection types ----
+    /// While "Display DIN 277 conflict" of section "General" is on (or absent):
+    /// shows the collection-type notice once when the drawing `database` (or, for
+    /// none, the file at `path`, read for the check) holds area rooms of another
+    /// collection type than the current drawing. True when the notice was shown.
+    bool checkXRefCollectionTypeConflict(KvDbDatabase* database, const CString& path);
+    /// The same check on the current drawing.
+    bool checkDrawingCollectionTypes();
+
+    // ---- floor plans of the floor-areas sheet ----
+    /// Closed polylines picked by the user become gross floor plans appended to
+    /// `list` (named text 5011 "_" running number, area from the outline); false
+    /// when the pick was cancelled or gave none.
+    bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
+    /// The floor-area command: a new floor area of the current drawing edited in
+    /// the floor-areas sheet and added to the drawing after OK. True when added.
+    bool createFloorAreaInteractive();
+
+    // ---- gross volumes ----
+    /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,
+    /// 0 for a new one; `solidMode` for one built from a solid or mass element.
+    /// On OK the record gets the sheet's values. True on OK.
+    bool editVolumeRoom(int modify, JnDbVolumeRoomData& data, bool solidMode);
+    /// Whether the gross-volume sheet edits an existing gross volume.
+    bool isModifying() const { return mModifying; }
+    /// The last-used gross-volume values of section "GRV" into `data`; true.
+    bool loadGRVSettings(JnDbVolumeRoomData& data);
+    bool saveGRVSettings(const JnDbVolumeRoomData& data);
+    /// Closed polylines picked by the user become new sub-volumes of `data`
+    /// (name text 5069 "_" running number, the record's height, sign '-', state
+    /// new); false when the pick was cancelled or gave no outline.
+    bool pickSubVolumes(JnDbVolumeRoomData& data);
+    /// The member of the current volume room behind grid row `row` of `data`'s
+    /// sub-volumes (deleted ones are not shown and not counted), highlighted
+    /// until the user ends prompt 1024. False when the row shows no sub-volume
+    /// of the drawing.
+    bool showSubVolume(const JnDbVolumeRoomData& data, int row);
+    /// The roof (`kind` 1) or floor (0) projection of the objects the user picks
+    /// (polylines, mass elements, roofs, roof slabs) built into `data`; false when
+    /// the pick was cancelled or its first object cannot be opened (message 4031).
+    /// A projection that cannot be built prints 4032 (empty) or 4031 and gives true.
+    bool pickProjection(JnDbVolumeRoomData& data, int kind, bool option);
+    /// The member of the current volume room whose role number is `role`.
+    KvDbObjectId volumeRoomMember(int role) const;
+
 private:
     JnUiAreasDialogManager() = default;
     friend struct std::default_delete<JnUiAreasDialogManager>;
@@ -133,6 +181,7 @@ private:
     KvDbEntity* mCurrentVolumeRoom = nullptr;
     KvDbEntity* mEditedVirtualBoundary = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;
+    bool mModifying = false;
 };
 
 // The renovation service is queryIfRefurbish() of ZevaBaseDb/ZevaIfRefurbish.h.

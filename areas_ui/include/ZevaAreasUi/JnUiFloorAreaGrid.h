@@ -1,7 +1,9 @@
 #pragma once
-/// \file The grid of the current drawing's floor-area entries on the floor-area
-/// pages: row number, the sign column when asked for, name, area class, area,
-/// story and remark. It reports every edit to its container with its own id.
+/// \file The grid of the current drawing's floor plans on the gross and
+/// construction floor-area pages: row number, story, name, the sign column when
+/// asked for, description, area and category. Story, name, sign, description
+/// and category are edited in place; the area is shown only and never read back.
+/// Inserting a row picks floor plans in the drawing.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -13,9 +15,27 @@ public:
     ~JnUiFloorAreaGrid() override;
 
     bool hasSignColumn() const { return mSignColumn != 0; }
+    /// The column of a field; -1 for the sign without the sign column.
+    enum Field { kStory, kName, kSign, kDescription, kArea, kCategory };
+    int columnOf(Field field) const;
+    /// The story each row had when it was first shown (same index as the list).
+    const QzArray<CString>& rowStories() const { return mRowStories; }
+
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange* pDX) override;
+    /// Stores the current cell; false (with its message where there is one) for a refused value.
+    bool storeCell(CDataExchange* pDX);
+    bool afterInsertRowCol(const QzCellID& cell) override;
+    bool afterDeleteRowCol(const QzCellID& cell) override;
+    void getComboBoxItems(CStringArray& items) const override;
 
 private:
+    bool computedMode() const;
+    int collectionType() const;
+    CString areaText(double area) const;
+
     int mSignColumn;
+    QzArray<CString> mRowStories;
+    double mLengthPrecision = 0.01, mAreaPrecision = 0.01, mVolumePrecision = 0.01;
+    short mRoundingType = 0;
 };

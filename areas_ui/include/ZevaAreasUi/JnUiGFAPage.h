@@ -9,4 +9,8 @@ class KV_EXPORT JnUiGFAPage : public JnUiFloorPlanPage {
 public:
     JnUiGFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT captionId = 0);
     ~JnUiGFAPage() override;
+
+protected:
+    /// The pick button appends the gross floor plans picked in the drawing.
+    void onChildChanged(unsigned int id) override;
 };

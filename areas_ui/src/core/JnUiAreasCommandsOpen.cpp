@@ -2,7 +2,12 @@
 /// the plug-in yet: the edit guard and the refresh of the label prefixes and
 /// reference maps each of them starts with.
 #include "JnUiAreasCommands.h"
+#include "JnUiAreasInput.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiCalcOptPropSheet.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/JnUiGRVPrompt.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -18,12 +23,13 @@ void areaNetGross() {
     if (!JnUiCmdAreas::editGuard()) return;
     xrefMaps();
     prefixes();
+    (void)JnUiAreasDialogManager::instance().createFloorAreaInteractive();
 }
 
 void areaOptions() {
     if (!JnUiCmdAreas::editGuard()) return;
-    (void)ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();
     prefixes();
+    (void)JnUiCalcOptPropSheet::editOptions();
 }
 
 void areaFloorHatch() {
@@ -32,8 +38,13 @@ void areaFloorHatch() {
 
 void areaGrv() {
     if (!JnUiCmdAreas::editGuard()) return;
-    prefixes();
     xrefMaps();
+    zeva::areas::runPromptCommand(
+        [] {
+            JnUiGRVPrompt prompt;
+            (void)prompt.doPrompt();
+        },
+        JnDbVolumeRoomDisplayManager::baseInstance());
 }
 
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "kvwin/files.h"
 
 namespace zeva::areas {
@@ -22,12 +25,25 @@ CString evaluationOutputRoot() {
 } // namespace zeva::areas
 
 JnUiAreaEvalTableColPage::JnUiAreaEvalTableColPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
-    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    : JnUiEvalPage(moduleName, templateId, resizeLayoutId) {
     addProperty(new QzUiStringComboBox(1168));
     addProperty(new QzUiButton(1167, false));
 }
 
 JnUiAreaEvalTableColPage::~JnUiAreaEvalTableColPage() = default;
+
+unsigned JnUiAreaEvalTableColPage::getHelpId() {
+    auto* sheet = dynamic_cast<JnUiAreaEvalPropSheet*>(getContainer());
+    switch (sheet != nullptr ? sheet->evaluationType() : 0) {
+    case 5035: return getId() + 10000;
+    case 5032: return 11030;
+    case 5033:
+    case 5116: return 11311;
+    case 5034: return 11312;
+    case 8042: return 11509;
+    default: return 0;
+    }
+}
 
 void JnUiAreaEvalTableColPage::setTemplateFolder(const CString& folder) {
     mFolder = folder;
@@ -37,21 +53,24 @@ void JnUiAreaEvalTableColPage::setTemplateFolder(const CString& folder) {
 void JnUiAreaEvalTableColPage::listTemplates() {
     auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(1168));
     if (combo == nullptr || combo->GetSafeHwnd() == nullptr) return;
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    const CString pattern = zeva::areas::evaluationOutputRoot() + mFolder + L"*.xlt*";
-    HANDLE search = FindFirstFileW(pattern.GetString(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    std::sort(names.begin(), names.end());
+    // Every file whose name ends in "xlt", whatever its letter case, and the
+    // ".xltx" templates the output turns into ".xlts" workbooks.
     QzArray<CString> texts;
-    for (const std::wstring& name : names) texts.Add(CString(name.c_str()));
+    const CString pattern = zeva::areas::evaluationOutputRoot() + mFolder + L"*.*";
+    QzUiUtils::getFilesFromDir(pattern, L"xlt", texts);
+    QzUiUtils::getFilesFromDir(pattern, L".xltx", texts);
+    std::sort(texts.GetData(), texts.GetData() + texts.GetSize(),
+              [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    const int files = static_cast<int>(texts.GetSize());
+    // The table-column evaluation may write the XML file instead.
+    auto* sheet = dynamic_cast<JnUiAreaEvalPropSheet*>(getContainer());
+    if (sheet != nullptr && sheet->evaluationType() == 5035) texts.Add(zeva::areas::text(5070));
     (void)combo->AddStrings(texts);
-    if (texts.GetSize() > 0 && combo->getVal().IsEmpty()) combo->setVal(texts[0]);
+    // A name the list no longer holds gives way to the first file (a blank without one).
+    CString chosen = combo->getVal();
+    bool listed = false;
+    for (INT_PTR i = 0; i < texts.GetSize() && !listed; ++i) listed = texts[i] == chosen;
+    if (!listed || chosen.IsEmpty()) combo->setVal(files > 0 ? texts[0] : CString(L" "));
 }
 
 CString JnUiAreaEvalTableColPage::templatePath() const {

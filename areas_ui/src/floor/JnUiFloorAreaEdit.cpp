@@ -1,6 +1,20 @@
-/// \file The dialog manager's run of the floor-areas sheet.
+/// \file The dialog manager's run of the floor-areas sheet, the gross floor
+/// plans picked for it and the new floor area of the floor-area command.
+#include <algorithm>
+#include <cwchar>
+
+#include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 bool JnUiAreasDialogManager::editFloorArea(int mode, JnDbAreaFloorData& data) {
     editMode = mode;
@@ -15,5 +29,66 @@ bool JnUiAreasDialogManager::editFloorArea(int mode, JnDbAreaFloorData& data) {
     sheet.enableMruAndPreview(false);
     if (sheet.DoModal() != IDOK) return false;
     (void)sheet.getData(data);
+    return true;
+}
+
+bool JnUiAreasDialogManager::pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list) {
+    // Names continue above the largest number already used after the prefix.
+    const CString prefix = zeva::areas::text(5011) + L"_";
+    long next = 0;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].name.Find(prefix) == 0)
+            next = std::max(next, std::wcstol(list[i].name.Mid(prefix.GetLength()).GetString(), nullptr, 10));
+    bool cancelled = false;
+    const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(2006, L"LWPOLYLINE,POLYLINE", &cancelled);
+    bool added = false;
+    for (int i = 0; i < picked.length(); ++i) {
+        KvDbPolyline* polyline = nullptr;
+        if (kvdbOpenObject(polyline, picked[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvArray<KvGePoint2d> corners;
+        if (polyline->isClosed())
+            for (unsigned v = 0; v < polyline->numVerts(); ++v) {
+                KvGePoint2d p;
+                if (polyline->getPointAt(v, p) == Korv::eOk) corners.append(p);
+            }
+        polyline->close();
+        // An open or degenerate outline is no floor plan.
+        if (corners.length() < 3) {
+            zeva::areas::printMessage(8041);
+            continue;
+        }
+        JnDbFloorPlanAreaDwgData plan;
+        plan.name.Format(L"%s%ld", prefix.GetString(), ++next);
+        plan.objectId = picked[i];
+        plan.objectHandle = picked[i].handle();
+        (void)plan.profile->appendRing(QelGeRing(corners));
+        plan.initData(kGFA);
+        list.Add(plan);
+        added = true;
+    }
+    return added;
+}
+
+bool JnUiAreasDialogManager::createFloorAreaInteractive() {
+    JnDbAreaFloorData data;
+    if (!editFloorArea(0, data)) return false;
+    JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
+    ZevaDbFloorArea* floor = nullptr;
+    if (manager.createFloorArea(data, floor) != Korv::eOk || floor == nullptr) return false;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId id;
+    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete floor;
+        return false;
+    }
+    const bool appended = space->appendKvDbEntity(id, floor) == Korv::eOk;
+    space->close();
+    if (!appended) {
+        delete floor;
+        return false;
+    }
+    (void)floor->updateData();
+    floor->close();
     return true;
 }

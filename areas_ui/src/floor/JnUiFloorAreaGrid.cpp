@@ -1,44 +1,247 @@
 /// \file The current drawing's floor-area grid.
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 
-#include <iomanip>
-#include <sstream>
-#include <string>
+#include <vector>
+
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaAreasUi/JnUiFloorPlanPage.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelGeTol.h"
 
 namespace {
-CString floorAreaText(double value) {
-    std::wostringstream out;
-    out << std::fixed << std::setprecision(2) << value;
-    return CString(out.str().c_str());
+
+void floorCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
+    QzCellData cell;
+    cell.cell = QzCellID(row, col);
+    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
+    cell.item.text = text;
+    cell.item.format = 0;
+    cell.item.editType = editType;
+    (void)grid.setItemData(&cell);
 }
+
+std::vector<std::wstring> drawingStories() {
+    std::vector<std::wstring> names;
+    (void)JnDbAreaStoryManager::instance().getStories(names, false);
+    return names;
+}
+
+// The area unit of the drawing's area texts.
+CString floorAreaUnit() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (QelUnit::unitMode(db) == 1) return zeva::areas::qntDbText(8222);
+    CString suffix;
+    QelDbVarsDwgSetup* setup = nullptr;
+    if (db != nullptr && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk && setup != nullptr) {
+        suffix = setup->areaSuffix().c_str();
+        setup->close();
+    }
+    return suffix;
+}
+
+// The floor-areas page that holds the grid (through its totals composite).
+JnUiFloorPlanPage* pageOf(const QzUiAbstractProperty* grid) {
+    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
+        if (auto* page = dynamic_cast<JnUiFloorPlanPage*>(c)) return page;
+    return nullptr;
+}
+
+JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* grid) {
+    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
+        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
+    return nullptr;
+}
+
 } // namespace
 
 JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, signColumn != 0 ? 7 : 6, 1, 1, CString(), false),
       mSignColumn(signColumn) {
+    JnUiAreasDialogManager::instance().getPrecisions(mLengthPrecision, mAreaPrecision, mVolumePrecision,
+                                                     &mRoundingType);
+    const bool din2016 = collectionType() == 2;
+    floorCell(*this, 0, 0, zeva::areas::text(1850), editNone);
+    floorCell(*this, 0, columnOf(kStory), zeva::areas::text(1858), editNone);
+    floorCell(*this, 0, columnOf(kName), zeva::areas::text(1852), editNone);
+    if (hasSignColumn()) floorCell(*this, 0, columnOf(kSign), L"+/-", editNone);
+    floorCell(*this, 0, columnOf(kDescription), zeva::areas::text(1853), editNone);
+    floorCell(*this, 0, columnOf(kArea), zeva::areas::text(1860) + L" " + floorAreaUnit(), editNone);
+    floorCell(*this, 0, columnOf(kCategory), zeva::areas::text(din2016 ? 1873 : 1872), editNone);
+    setEditable(true);
     // In the list mode a new row is how the user asks for more floor plans.
     setAllowAddRows(true);
+    setAllowAddColumns(false);
 }
 
 JnUiFloorAreaGrid::~JnUiFloorAreaGrid() = default;
 
-void JnUiFloorAreaGrid::updateGridFromValue() {
-    const QzArray<JnDbFloorPlanAreaDwgData>& entries = getVal();
-    setRowCount(static_cast<int>(entries.GetSize()) + 1, false);
-    for (int i = 0; i < entries.GetSize(); ++i) {
-        const JnDbFloorPlanAreaDwgData& e = entries.GetAt(i);
-        const int row = i + 1;
-        int col = 0;
-        setItemText(QzCellID(row, col++), CString(std::to_wstring(row).c_str()));
-        if (hasSignColumn()) setItemText(QzCellID(row, col++), CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()));
-        setItemText(QzCellID(row, col++), e.name);
-        setItemText(QzCellID(row, col++), CString(std::wstring(1, e.areaClass).c_str()));
-        setItemText(QzCellID(row, col++), floorAreaText(e.area));
-        setItemText(QzCellID(row, col++), e.story);
-        if (col < columns()) setItemText(QzCellID(row, col), e.remark);
+int JnUiFloorAreaGrid::columnOf(Field field) const {
+    const int s = hasSignColumn() ? 1 : 0;
+    switch (field) {
+    case kStory: return 1;
+    case kName: return 2;
+    case kSign: return s != 0 ? 3 : -1;
+    case kDescription: return 3 + s;
+    case kArea: return 4 + s;
+    case kCategory: return 5 + s;
     }
+    return -1;
 }
 
-// The entries change through the page's own actions (add, remove, recalculate);
-// no cell edits the list.
-void JnUiFloorAreaGrid::updateValueFromGrid(CDataExchange*) {}
+int JnUiFloorAreaGrid::collectionType() const {
+    if (JnUiFloorAreasPropertySheet* sheet = sheetOf(this)) return sheet->collectionType();
+    return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
+}
+
+bool JnUiFloorAreaGrid::computedMode() const {
+    JnUiFloorPlanPage* page = pageOf(this);
+    if (page == nullptr) return false;
+    auto* radio = dynamic_cast<QzUiButton*>(page->getProperty(getId() == 1308 ? 1074 : 1072));
+    return radio != nullptr && radio->getVal() != 0;
+}
+
+CString JnUiFloorAreaGrid::areaText(double area) const {
+    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (QelUnit::areaScalingMode(db) == 1) {
+        const double f = QelUnit::lengthFactor(db, 2, 0, 0);
+        area *= f * f;
+    }
+    double decimals = mAreaPrecision;
+    if (mRoundingType > 0) JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaPrecision, area, area, &decimals);
+    CString text;
+    text.Format(L"%.*f", static_cast<int>(decimals), area);
+    return text;
+}
+
+void JnUiFloorAreaGrid::updateGridFromValue() {
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    (void)setRowCount(static_cast<int>(list.GetSize()) + 1, false);
+    setMultiSelect();
+    for (INT_PTR i = mRowStories.GetSize(); i < list.GetSize(); ++i) mRowStories.Add(list[i].story);
+    const bool computed = computedMode();
+    const std::vector<std::wstring> stories = drawingStories();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        JnDbFloorPlanAreaDwgData& e = list[i];
+        const int row = static_cast<int>(i) + 1;
+        CString number;
+        number.Format(L"%d", row);
+        floorCell(*this, row, 0, number, editNone);
+        e.story.Trim();
+        if (e.story.IsEmpty() && !stories.empty()) e.story = stories.front().c_str();
+        floorCell(*this, row, columnOf(kStory), computed ? CString() : e.story, computed ? editNone : editComboBox);
+        floorCell(*this, row, columnOf(kName), e.name, editText);
+        if (hasSignColumn())
+            floorCell(*this, row, columnOf(kSign), CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()),
+                      editComboBox);
+        floorCell(*this, row, columnOf(kDescription), e.remark, editText);
+        floorCell(*this, row, columnOf(kArea), areaText(e.area), editNone);
+        floorCell(*this, row, columnOf(kCategory), CString(std::wstring(1, e.areaClass).c_str()), editComboBox);
+    }
+    setVal(list);
+}
+
+bool JnUiFloorAreaGrid::storeCell(CDataExchange* pDX) {
+    const QzCellID cell = currentCell();
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    const INT_PTR index = cell.row - 1;
+    // The blank row the grid shows for an insertion stands for no record.
+    if (rows() <= 1 || cell.row < 1 || cell.col < 1 || index >= list.GetSize()) return true;
+    JnDbFloorPlanAreaDwgData& e = list[index];
+    const CString text = itemText(cell);
+    if (cell.col == columnOf(kStory)) {
+        e.story = text;
+        if (JnDbAreaStoryManager::instance().getUseVmrStory() && !computedMode()) {
+            const std::vector<std::wstring> stories = drawingStories();
+            bool known = false;
+            for (const std::wstring& s : stories) known = known || text == s.c_str();
+            if (!known) e.story = stories.empty() ? CString() : CString(stories.front().c_str());
+        }
+    } else if (cell.col == columnOf(kName)) {
+        e.name = text;
+    } else if (cell.col == columnOf(kSign)) {
+        if (text.IsEmpty() || (text[0] != L'+' && text[0] != L'-')) return false;
+        e.sign = static_cast<char>(text[0]);
+    } else if (cell.col == columnOf(kDescription)) {
+        e.remark = text;
+    } else if (cell.col == columnOf(kCategory)) {
+        const wchar_t c = text.IsEmpty() ? L'\0' : text[0];
+        const bool valid = collectionType() == 2 ? (c == L'R' || c == L'S') : (c == L'a' || c == L'b' || c == L'c');
+        if (!valid) return false;
+        e.areaClass = c;
+    } else {
+        // The area is shown converted and rounded: it is never read back.
+        return true;
+    }
+    setVal(list);
+    (void)pDX;
+    return true;
+}
+
+void JnUiFloorAreaGrid::updateValueFromGrid(CDataExchange* pDX) {
+    if (!storeCell(pDX) && pDX != nullptr) pDX->Fail();
+}
+
+bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
+    auto* sheet = sheetOf(this);
+    if (sheet == nullptr) return false;
+    sheet->displayDialog(false);
+    QzArray<JnDbFloorPlanAreaDwgData> picked;
+    // The gross floor area picks closed polylines; other lists take theirs from their page's buttons.
+    if (getId() == 1098 && JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked)) {
+        QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+        for (INT_PTR i = 0; i < picked.GetSize(); ++i) list.Add(picked[i]);
+        setVal(list);
+    }
+    sheet->displayDialog(true);
+    return QzUiGridProperty::afterInsertRowCol(cell);
+}
+
+bool JnUiFloorAreaGrid::afterDeleteRowCol(const QzCellID& cell) {
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    const INT_PTR index = cell.row - 1;
+    if (index >= 0 && index < list.GetSize()) {
+        list.RemoveAt(index);
+        setVal(list);
+    }
+    if (index >= 0 && index < mRowStories.GetSize()) mRowStories.RemoveAt(index);
+    if (list.IsEmpty()) {
+        JnUiFloorPlanPage* page = pageOf(this);
+        if (page == nullptr) return false;
+        page->enableShowButton(false, cell.row - 1);
+    }
+    return QzUiGridProperty::afterDeleteRowCol(cell);
+}
+
+void JnUiFloorAreaGrid::getComboBoxItems(CStringArray& items) const {
+    if (sheetOf(this) == nullptr) return;
+    const QzCellID cell = currentCell();
+    if (cell.col == columnOf(kStory)) {
+        const std::vector<std::wstring> stories = drawingStories();
+        // A row past the remembered stories (a blank inserted row) has no story of its own.
+        const INT_PTR index = cell.row - 1;
+        if (index >= 0 && index < mRowStories.GetSize() && !mRowStories[index].IsEmpty()) {
+            bool known = false;
+            for (const std::wstring& s : stories) known = known || mRowStories[index] == s.c_str();
+            if (!known) items.Add(mRowStories[index]);
+        }
+        for (const std::wstring& s : stories) items.Add(CString(s.c_str()));
+    } else if (cell.col == columnOf(kSign)) {
+        items.Add(L"-");
+        items.Add(L"+");
+    } else if (cell.col == columnOf(kCategory)) {
+        if (collectionType() == 2) {
+            items.Add(L"R");
+            items.Add(L"S");
+        } else {
+            items.Add(L"a");
+            items.Add(L"b");
+            items.Add(L"c");
+        }
+    }
+}

@@ -6,6 +6,8 @@
 #include "ZevaAreasUi/JnUiCFAPage.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite_2016.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 #include "ZevaAreasUi/JnUiGFAPage.h"
 #include "ZevaAreasUi/JnUiGridTotalsComposite.h"
 #include "ZevaAreasUi/JnUiGridTotalsComposite_2016.h"
@@ -36,6 +38,22 @@ JnUiGFAPage::JnUiGFAPage(const CString& moduleName, UINT templateId, UINT resize
 }
 
 JnUiGFAPage::~JnUiGFAPage() = default;
+
+void JnUiGFAPage::onChildChanged(unsigned int id) {
+    if (id != 1073) return;
+    auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
+    auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(getProperty(1098));
+    if (sheet == nullptr || grid == nullptr) return;
+    // The drawing is the user's while the plans are picked.
+    sheet->displayDialog(false);
+    QzArray<JnDbFloorPlanAreaDwgData> picked;
+    if (JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked)) {
+        QzArray<JnDbFloorPlanAreaDwgData> list = grid->getVal();
+        for (INT_PTR i = 0; i < picked.GetSize(); ++i) list.Add(picked[i]);
+        grid->setVal(list);
+    }
+    sheet->displayDialog(true);
+}
 
 // ---- construction floor area ----
 

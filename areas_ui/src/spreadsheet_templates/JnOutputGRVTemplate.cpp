@@ -249,7 +249,8 @@ void JnOutputGRVTemplate::writeVolumeRoom(KvDbDatabase* database, IDispatch* she
     bool fixed = false;
     int sector = 0;
     CString description;
-    (void)grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, description);
+    (void)grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, description,
+                                         grossvolume::FixedFinishing::measuredOnCopies);
     if (infos.IsEmpty()) m_nextRow += 1;
     grvText(sheet, grvColB, m_nextRow + 1, description);
     // A fixed finishing is a length: converted once, before any row shows it.

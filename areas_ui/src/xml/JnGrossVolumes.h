@@ -21,12 +21,19 @@ struct JnUiXMLOutput::SubVolumeInfo {
 
 namespace grossvolume {
 
+/// What a fixed finishing does to the members' solids. The XML file replaces each
+/// solid by the grown one, so its main volume and the sub-volume shares include the
+/// finishing; the gross-volume workbook measures the finishing on a copy, so there
+/// the main volume and the shares are those of the solids as drawn while the areas
+/// include the finishing.
+enum class FixedFinishing { growsSolids, measuredOnCopies };
+
 /// The members of `volumeRoom` in the order of its member list; the status of
 /// opening the volume room or reading its data, 3 when it is none, 0 on success.
 /// The kind-0 entry is the main volume (united with the projections); a volume
 /// room without one has no main entry.
 int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeInfo>& infos, double& finishing,
-                      bool& fixed, int& sector, CString& description);
+                      bool& fixed, int& sector, CString& description, FixedFinishing solids);
 
 /// The index of the kind-0 entry, -1 when there is none.
 INT_PTR mainIndex(const QzArray<JnUiXMLOutput::SubVolumeInfo>& infos);

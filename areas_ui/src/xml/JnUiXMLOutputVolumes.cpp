@@ -105,7 +105,7 @@ INT_PTR mainIndex(const QzArray<JnUiXMLOutput::SubVolumeInfo>& infos) {
 }
 
 int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeInfo>& infos, double& finishing,
-                      bool& fixed, int& sector, CString& name) {
+                      bool& fixed, int& sector, CString& name, FixedFinishing solids) {
     infos.RemoveAll();
     QelDbMassGroup* group = nullptr;
     const Korv::ErrorStatus es = kvdbOpenObject(group, volumeRoom, KvDb::kForRead);
@@ -159,8 +159,11 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             Volumod::Body inside = info.body * mainWithProjections(members);
             if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
             info.volume = volumeWithFinishing(inside, info.sign * finishing, fixed);
-        } else {
+        } else if (solids == FixedFinishing::growsSolids) {
             info.volume = volumeWithFinishing(info.body, info.sign * finishing, fixed);
+        } else {
+            Volumod::Body working = info.body.copy();
+            info.volume = volumeWithFinishing(working, info.sign * finishing, fixed);
         }
         if (finishing == 0.0 || !fixed) info.volume *= info.sign;
         info.area = areaWithFinishing(member, info.sign * finishing, fixed);
@@ -234,7 +237,8 @@ void JnUiXMLOutput::collectGrossVolumes(QzArray<XmlGRVData>& grvData) {
         int sector = 0;
         CString name;
         // A volume room that is none, or whose data cannot be read, gives an empty record.
-        if (grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, name) == 0) record.name = name;
+        if (grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, name,
+                                           grossvolume::FixedFinishing::growsSolids) == 0) record.name = name;
         for (INT_PTR k = 0; k < infos.GetSize(); ++k) {
             if (infos[k].kind == 1) continue;
             XmlSubVolume row;

@@ -1,0 +1,252 @@
+// The gross-volume prompt and sheet: a closed polyline becomes a tagged volume
+// room, an open one leaves nothing, Cancel in the sheet erases the new volume
+// room with its members; the sheet's sector, height and story rules, the
+// sub-volumes grid and the projections page.
+#include <gtest/gtest.h>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiGRVPropertySheet.h"
+#include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
+#include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiMainStoryGroup.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/resbuf.h"
+#include "kvui/UiDriver.h"
+#include "qelarch/QelDbMassElem.h"
+
+namespace {
+
+using Vars = ZevaDbVarsAreasQuantities;
+using Sub = JnDbVolumeRoomData::SubVolumeData;
+
+class GrossVolumeSheetTest : public areastest::AreasHostTest {
+protected:
+    KvDbObjectId polyline(bool closed) {
+        auto* p = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 8}, {0, 8}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(p->addVertexAt(i, corners[i]), Korv::eOk);
+        p->setClosed(closed);
+        return testkit::addEntity(db, p);
+    }
+    static std::string handleOf(const KvDbObjectId& id) {
+        wchar_t text[32] = {0};
+        id.handle().getIntoAsciiBuffer(text);
+        return kv::toUtf8(std::wstring(text));
+    }
+    // The mass groups of the drawing and all mass elements.
+    std::pair<int, int> massObjects() {
+        KvArray<KvDbObjectId> groups, elements;
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, false, false, elements);
+        return {groups.length(), elements.length()};
+    }
+    void setCollection(int type) {
+        Vars* vars = Vars::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<Vars::CollectionType>(type));
+        vars->close();
+    }
+    static JnDbVolumeRoomData recordWithSubs() {
+        JnDbVolumeRoomData r;
+        r.setHeight(3.0);
+        r.setMainVolName(L"Main");
+        QzArray<Sub> subs;
+        const struct {
+            const wchar_t* name;
+            double height;
+            int state;
+        } rows[] = {{L"A", 3.0, Sub::kUnchanged}, {L"B", 2.5, Sub::kUnchanged}, {L"C", 3.0, Sub::kNew},
+                    {L"D", 3.0, Sub::kDelete}};
+        for (const auto& row : rows) {
+            Sub s;
+            s.name = row.name;
+            s.height = row.height;
+            s.state = row.state;
+            subs.Add(s);
+        }
+        r.setSubVolumes(subs);
+        return r;
+    }
+};
+
+TEST_F(GrossVolumeSheetTest, AClosedPolylineBecomesATaggedVolumeRoomAndAnOpenOneLeavesNothing) {
+    const KvDbObjectId open = polyline(false), closed = polyline(true);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
+    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(open) + " @ 5,0,0\n@pick h:" + handleOf(closed) +
+        " @ 5,0,0\nNein\n");
+    const std::wstring out = transcript();
+    EXPECT_NE(out.find(zeva::areas::text(8041).GetString()), std::wstring::npos) << kv::toUtf8(out);
+    KvArray<KvDbObjectId> groups;
+    QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
+    ASSERT_EQ(groups.length(), 1) << "the open polyline left nothing";
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, groups[0], KvDb::kForRead), Korv::eOk);
+    resbuf* xdata = group->xData(QzDbUtils::qzAppName());
+    short grv = 0;
+    EXPECT_TRUE(QzDbXdata::readInt16(xdata, L"GRV", grv));
+    EXPECT_EQ(grv, 1);
+    if (xdata != nullptr) kvutRelRb(xdata);
+    EXPECT_TRUE(QzDbDefinesManager::isVolumeRoom(group, true));
+    group->close();
+    KvDbEntity* source = nullptr;
+    EXPECT_EQ(kvdbOpenObject(source, closed, KvDb::kForRead), Korv::eOk) << "No keeps the polyline";
+    if (source != nullptr) source->close();
+}
+
+TEST_F(GrossVolumeSheetTest, CancelInTheSheetErasesTheNewVolumeRoomWithItsMembers) {
+    const KvDbObjectId closed = polyline(true);
+    const auto before = massObjects();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.cancel(); });
+    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(closed) + " @ 5,0,0\nNein\n^C\n");
+    EXPECT_EQ(massObjects(), before);
+}
+
+TEST_F(GrossVolumeSheetTest, SectorsFollowTheCollectionTypeAndHeightsCarryIntoTheirSubVolumes) {
+    setCollection(2);
+    JnUiGRVPropertySheet sheet(nullptr, 0, 12025);
+    JnDbVolumeRoomData record = recordWithSubs();
+    record.setSector(L'b');
+    (void)sheet.setVolumeRoomData(record);
+    EXPECT_EQ(record.sector(), L'R') << "'b' opens as 'R' under DIN 277 (2016)";
+    EXPECT_EQ(dynamic_cast<QzUiButton*>(sheet.getProperty(1326))->getVal(), 1);
+    JnDbVolumeRoomData out;
+    (void)sheet.getVolumeRoomData(out);
+    EXPECT_EQ(out.sector(), L'R');
+
+    auto* group = dynamic_cast<QzUiMainStoryGroup*>(sheet.getProperty(2146));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->setAbsoluteHeight(3.2));
+    sheet.childWasChanged(sheet.getProperty(2135), 0);
+    const QzArray<Sub> subs = sheet.grid()->getVal().subVolumes();
+    ASSERT_EQ(subs.GetSize(), 4);
+    EXPECT_DOUBLE_EQ(subs[0].height, 3.2);
+    EXPECT_EQ(subs[0].state, Sub::kChanged);
+    EXPECT_DOUBLE_EQ(subs[1].height, 2.5);
+    EXPECT_EQ(subs[1].state, Sub::kUnchanged);
+    EXPECT_EQ(subs[2].state, Sub::kNew) << "a new sub-volume stays new";
+    EXPECT_EQ(subs[3].state, Sub::kDelete);
+    EXPECT_DOUBLE_EQ(sheet.grid()->getVal().height(), 3.2);
+}
+
+TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
+    const JnDbVolumeRoomData record = [] {
+        JnDbVolumeRoomData r = recordWithSubs();
+        QzArray<Sub> subs = r.subVolumes();
+        subs[0].state = Sub::kDelete;  // the first is deleted: row 2 is "B"
+        r.setSubVolumes(subs);
+        return r;
+    }();
+    EXPECT_EQ(JnUiGRVSubVolumesGrid::subVolumeIndex(record, 1), -1) << "row 1 is the main volume";
+    EXPECT_EQ(JnUiGRVSubVolumesGrid::subVolumeIndex(record, 2), 1);
+    EXPECT_EQ(JnUiGRVSubVolumesGrid::subVolumeIndex(record, 3), 2);
+    EXPECT_EQ(JnUiGRVSubVolumesGrid::subVolumeIndex(record, 4), -1) << "past the visible rows";
+
+    JnUiGRVSubVolumesGrid grid(1320);
+    EXPECT_FALSE(grid.beforeDeleteRowCol(QzCellID(1, 0))) << "the main volume";
+    EXPECT_FALSE(grid.beforeDeleteRowCol(QzCellID(0, 0))) << "the header";
+    EXPECT_TRUE(grid.beforeDeleteRowCol(QzCellID(2, 0)));
+    grid.setVal(record);
+    grid.fillGrid();
+    ASSERT_EQ(grid.rows(), 4) << "header, main volume, two visible sub-volumes";
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(2, 1)).GetString()), L"B");
+    // Signs: "x" is refused, "+" taken; row 1 renames the main volume.
+    const struct {
+        int row, col;
+        const wchar_t* text;
+        bool taken;
+    } edits[] = {{2, 2, L"x", false}, {2, 2, L"+", true}, {1, 1, L"Haupt", true}, {2, 3, L"-2.5", false},
+                 {2, 3, L"abc", false}, {2, 3, L"2.75", true}};
+    for (const auto& e : edits) {
+        (void)grid.setCurrentCell(QzCellID(e.row, e.col));
+        (void)grid.setItemText(QzCellID(e.row, e.col), e.text);
+        EXPECT_EQ(grid.storeCell(nullptr), e.taken) << e.text;
+    }
+    EXPECT_EQ(grid.getVal().subVolumes()[1].operation, '+');
+    EXPECT_DOUBLE_EQ(grid.getVal().subVolumes()[1].height, 2.75);
+    EXPECT_EQ(std::wstring(grid.getVal().mainVolName().GetString()), L"Haupt");
+    // Deleting row 3 marks "C", the second visible one.
+    (void)grid.afterDeleteRowCol(QzCellID(3, 0));
+    EXPECT_EQ(grid.getVal().subVolumes()[2].state, Sub::kDelete);
+    EXPECT_EQ(grid.getVal().subVolumes()[1].state, Sub::kUnchanged);
+}
+
+TEST_F(GrossVolumeSheetTest, TheShowButtonFollowsTheVisibleRowOfASubVolumeInTheDrawing) {
+    JnUiGRVSubVolumesPage page(L"ZevaAreasUi", 1503, 1527, 0);
+    auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(page.getProperty(1320));
+    ASSERT_NE(grid, nullptr);
+    JnDbVolumeRoomData record = recordWithSubs();  // A, B existing; C new; D deleted
+    QzArray<Sub> subs = record.subVolumes();
+    subs[0].state = Sub::kDelete;  // row 2 is now "B", row 3 the new "C"
+    record.setSubVolumes(subs);
+    grid->setVal(record);
+    (void)grid->afterNewSelection(QzCellID(2, 1));
+    EXPECT_EQ(page.selectedRow(), 2);
+    (void)grid->afterNewSelection(QzCellID(3, 1));
+    EXPECT_EQ(page.selectedRow(), -1) << "a new sub-volume is not in the drawing yet";
+    (void)grid->afterNewSelection(QzCellID(1, 1));
+    EXPECT_EQ(page.selectedRow(), -1) << "the main volume's row";
+    // Without a volume room being edited nothing is shown.
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().showSubVolume(record, 2));
+}
+
+TEST_F(GrossVolumeSheetTest, APickedRoofProjectionIsBuiltIntoTheRecordAndACancelledPickChangesNothing) {
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    ASSERT_NE(group, nullptr);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    group->close();
+    auto* roof = new QelDbMassElem;
+    ASSERT_EQ(roof->setBox(10, 8, 1), Korv::eOk);
+    ASSERT_EQ(roof->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2.5))), Korv::eOk);
+    const KvDbObjectId roofId = testkit::addEntity(db, roof);
+    const short before = record.projectionFlag();
+    kvcore::InputQueue::instance().escape();
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << "cancelled";
+    EXPECT_EQ(record.projectionFlag(), before);
+    kvcore::InputQueue::instance().select({roofId});
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << kv::toUtf8(transcript());
+    EXPECT_NE(record.projectionFlag() & JnDbVolumeRoomData::kBuildRoofProjection, 0) << kv::toUtf8(transcript());
+    EXPECT_FALSE(record.roofProj().isNull());
+}
+
+TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofProjection) {
+    setCollection(1);
+    JnUiGRVPropertySheet sheet(nullptr, 0, 12025);
+    JnDbVolumeRoomData record = recordWithSubs();
+    record.setProjectionFlag(JnDbVolumeRoomData::kBuildRoofProjection);
+    record.setTakeFromStory(true);
+    (void)sheet.setVolumeRoomData(record);
+    sheet.enableMruAndPreview(false);
+    bool connectOff = false, heightOn = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+        connectOff = SendMessageW(d.control(2144), BM_GETCHECK, 0, 0) == BST_UNCHECKED &&
+                     IsWindowEnabled(d.control(2144)) == FALSE;
+        heightOn = IsWindowEnabled(d.control(2135)) != FALSE;
+        EXPECT_TRUE(d.page(2));
+        d.click(1370);
+        d.click(1370);
+        d.ok();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(connectOff) << "without the planes plug-in";
+    EXPECT_TRUE(heightOn);
+    EXPECT_EQ(sheet.GetPageCount(), 3);
+    JnDbVolumeRoomData out;
+    (void)sheet.getVolumeRoomData(out);
+    EXPECT_EQ(out.projectionFlag(), 16) << "removed twice is still removed once";
+}
+
+} // namespace
