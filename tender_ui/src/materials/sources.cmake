@@ -6,3 +6,7 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMaterialsColisionDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatFormDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebManualSelDlg.cpp)
+list(APPEND GAEBUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GaebObjectTreeCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGridRMM.cpp)
