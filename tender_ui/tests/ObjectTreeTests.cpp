@@ -291,4 +291,245 @@ TEST_F(ObjectTreeTest, PartsTreeCopiesAndRemovesTheStyleEntrysMaterials) {
                     .getStatus().isModified(Status::kRemove));
 }
 
+// ---- the room tree
+
+JnDbDataRMMObject roomObject(const wchar_t* name, int type, std::initializer_list<JnDbExtCatalogData> materials) {
+    JnDbDataRMMObject o;
+    o.setName(name);
+    o.setType(type);
+    JnDbDataRMMSubArea area;
+    area.setName(L"Fläche 1");
+    for (const JnDbExtCatalogData& m : materials) area.materialArray.Add(m);
+    o.children.Add(area);
+    return o;
+}
+
+// "Büro" › rooms "R1" (wall area › "Wand" › "Aussenwand" › the objects) and "R2" (not
+// detected yet).
+JnDbDataRMM roomTree(std::initializer_list<JnDbDataRMMObject> objects) {
+    JnDbDataRMMStyle style;
+    style.setName(L"Aussenwand");
+    for (const JnDbDataRMMObject& o : objects) style.children.Add(o);
+    JnDbDataRMMObjectType type;
+    type.setName(L"Wand");
+    type.children.Add(style);
+    JnDbDataRMMQuantityType quantity;
+    quantity.setName(L"Wandfläche");
+    quantity.children.Add(type);
+    JnDbDataRMMRoom r1, r2;
+    r1.setName(L"R1");
+    r1.children.Add(quantity);
+    r2.setName(L"R2");
+    JnDbDataRMMRoomDescription office;
+    office.setName(L"Büro");
+    office.children.Add(r1);
+    office.children.Add(r2);
+    JnDbDataRMM model;
+    model.children.Add(office);
+    return model;
+}
+
+JnDbDataRMM roomStyleEntryTree() {
+    return roomTree({roomObject(L"Aussenwand", 0, {material(L"Putz", L"P")}), roomObject(L"Wand 1", 1, {}),
+                     roomObject(L"Wand 2", 1, {material(L"Putz alt", L"P")})});
+}
+
+TEST_F(ObjectTreeTest, RoomTreeCellsTicksAndDetection) {
+    Rooms grid(1025);
+    fillExpanded(grid, roomStyleEntryTree());
+    // 1 Büro, 2 R1, 3 Wandfläche, 4 Wand, 5 Aussenwand, 6 entry, 7 its area, 8 Putz,
+    // 9 Wand 1, 10 area, 11 Wand 2, 12 area, 13 Putz alt, 14 R2.
+    ASSERT_EQ(grid.rows(), 15);
+    EXPECT_EQ(grid.columns(), 4);
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(grid.itemState(QzCellID(row, 0)) & 0x40u, 0x40u) << row;
+    EXPECT_EQ(grid.itemState(QzCellID(7, 0)) & 0x40u, 0u) << "a sub-area has a tick box";
+    EXPECT_EQ(grid.itemImage(QzCellID(7, 1)), -1);
+    EXPECT_TRUE(grid.itemText(QzCellID(7, 2)).IsEmpty());
+    EXPECT_TRUE(grid.itemText(QzCellID(7, 3)).IsEmpty());
+    EXPECT_EQ(grid.itemImage(QzCellID(8, 1)), 22);
+    EXPECT_EQ(grid.itemFgColour(QzCellID(8, 0)), 0xFF0000u);
+    EXPECT_EQ(grid.itemText(QzCellID(14, 0)), CString(L"R2"));
+
+    tick(grid, 10, true, 5, 13);
+    const JnDbDataRMMStyle& style = grid.getVal().children[0].children[0].children[0].children[0].children[0];
+    EXPECT_FALSE(ticked(style));
+    EXPECT_FALSE(ticked(style.children[0]));
+    EXPECT_TRUE(ticked(style.children[0].children[0]));
+    EXPECT_TRUE(ticked(style.children[0].children[0].materialArray[0]));
+    EXPECT_TRUE(ticked(style.children[2].children[0].materialArray[0]));
+
+    // Detection of the selected rooms with no room selected ticks no room.
+    grid.setSelectedRange(3, 0, 5, 3);
+    grid.detectRoomObjects(true);
+    EXPECT_FALSE(ticked(grid.getVal().children[0].children[0]));
+    EXPECT_FALSE(ticked(grid.getVal().children[0].children[1]));
+    EXPECT_EQ(grid.getVal().children[0].children[1].children.GetSize(), 0);
+}
+
+TEST_F(ObjectTreeTest, RoomTreeMenuOrderAndStates) {
+    Rooms grid(1025);
+    fillExpanded(grid, roomStyleEntryTree());
+    std::vector<UINT> order;
+    std::map<UINT, UINT> s = menuStates(grid, 0, 0, &order);
+    EXPECT_TRUE(s.find(Rooms::kHighlightObjects) == s.end()) << "no rows: only the framework's items";
+    order.clear();
+    s = menuStates(grid, 9, 9, &order);
+    const std::vector<UINT> tail = {12, 13, 0, 21, 0, 14, 15, 16, 0, 17, 18, 0, 19, 20};
+    ASSERT_GE(order.size(), tail.size());
+    EXPECT_EQ(std::vector<UINT>(order.end() - static_cast<long>(tail.size()), order.end()), tail);
+    auto greyed = [&s](UINT id) { return (s.at(id) & MF_GRAYED) != 0; };
+    EXPECT_FALSE(greyed(Rooms::kCopyStyleMaterialsToSelected)) << "a single object of a style with an entry";
+    EXPECT_TRUE(greyed(Rooms::kCopyStyleMaterialsToAll));
+    EXPECT_TRUE(greyed(Rooms::kDetectObjects));
+    s = menuStates(grid, 6, 9);  // the entry, its area, Putz and a wall: not objects only
+    for (UINT id = 17; id <= 20; ++id) EXPECT_TRUE(greyed(id)) << id;
+    s = menuStates(grid, 2, 2);
+    EXPECT_FALSE(greyed(Rooms::kDetectObjects));
+    s = menuStates(grid, 8, 8);
+    EXPECT_FALSE(greyed(Rooms::kShowMaterialObjects));
+    EXPECT_FALSE(greyed(Rooms::kRemoveMaterials));
+}
+
+TEST_F(ObjectTreeTest, RoomTreeCopiesTheStyleEntrysMaterialsWithOneConflictDialog) {
+    Rooms grid(1025);
+    fillExpanded(grid, roomStyleEntryTree());
+    int dialogs = 0;
+    ui().expectDialog({L"ZevaGaebExportUi", 10008}, [&dialogs](kvui::DialogDriver& d) {
+        ++dialogs;
+        d.cancel();
+    });
+    grid.setSelectedRange(6, 0, 6, 3);
+    grid.OnCopyStyleMaterialsToAll();
+    EXPECT_EQ(dialogs, 1) << "Wand 2 already holds a material of that code";
+    const JnDbDataRMMStyle& style = grid.getVal().children[0].children[0].children[0].children[0].children[0];
+    ASSERT_EQ(style.children[1].children[0].materialArray.GetSize(), 1);
+    EXPECT_EQ(style.children[1].children[0].materialArray[0].getName(), CString(L"Putz"));
+    EXPECT_FALSE(ticked(style.children[1])) << "no tick is left";
+
+    // A style that holds only its entry: nothing copied, no dialog, every tick cleared.
+    Rooms lone(1025);
+    fillExpanded(lone, roomTree({roomObject(L"Aussenwand", 0, {material(L"Putz", L"P", Status::kSelected)})}));
+    lone.setSelectedRange(6, 0, 6, 3);
+    lone.OnCopyStyleMaterialsToAll();
+    EXPECT_FALSE(ticked(lone.getVal().children[0].children[0].children[0].children[0].children[0].children[0]
+                            .children[0].materialArray[0]));
+}
+
+// ---- the apply page
+
+class ApplyPageTest : public ObjectTreeTest {
+protected:
+    ApplyPageTest() : mPage(L"ZevaGaebExportUi", 1025) {}
+    Parts& parts() { return *dynamic_cast<Parts*>(mPage.getProperty(JnUiGaebApplyPage::kObjects)); }
+    Rooms& rooms() { return *dynamic_cast<Rooms*>(mPage.getProperty(JnUiGaebApplyPage::kRooms)); }
+    JnUiGaebMaterialsTreeGrid& materials() {
+        return *dynamic_cast<JnUiGaebMaterialsTreeGrid*>(mPage.getProperty(JnUiGaebApplyPage::kMaterials));
+    }
+    // Group "Putze" with the ticked position "Putz neu" of code `code`.
+    void offer(const wchar_t* code) {
+        JnDbExtCatalogDataGroup root, group, position;
+        root.setType(JnDbExtCatalogDataGroup::kGroup);
+        group.setType(JnDbExtCatalogDataGroup::kGroup);
+        group.setName(L"Putze");
+        position.setType(JnDbExtCatalogDataGroup::kPosition);
+        static_cast<JnDbExtCatalogData&>(position) = material(L"Putz neu", code, Status::kSelected);
+        group.getChilds().Add(position);
+        group.setStatus(Status::kSelected, true, false);
+        root.getChilds().Add(group);
+        root.setStatus(Status::kSelected, true, false);
+        materials().setVal(root);
+        materials().fillGrid();
+    }
+    std::wstring* expectBox(int answer) {
+        auto text = std::make_shared<std::wstring>();
+        mBoxes.push_back(text);
+        ui().expectMessageBox([text, answer](const kvui::MessageBoxRequest& r) {
+            *text = r.text;
+            return answer;
+        });
+        return text.get();
+    }
+    JnDbSelectionDataComponent& wallComponent() {
+        return parts().getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0];
+    }
+    JnUiGaebApplyPage mPage;
+    std::vector<std::shared_ptr<std::wstring>> mBoxes;
+};
+
+TEST_F(ApplyPageTest, AssignNeedsTickedMaterialsAndTickedObjects) {
+    fillExpanded(parts(), partsTree({object(L"Wand 1", 1, {material(L"Lack", L"L")})}));
+    const JnDbSelectionData_ before = parts().getVal();
+    const std::wstring* noMaterial = expectBox(IDOK);
+    mPage.assign();
+    EXPECT_EQ(*noMaterial, gaebuitest::moduleText(L"ZevaGaebExportUi", 4063));
+
+    offer(L"P");
+    const std::wstring* noObject = expectBox(IDOK);
+    mPage.assign();
+    EXPECT_EQ(*noObject, gaebuitest::moduleText(L"ZevaGaebExportUi", 4064));
+    mPage.setObjectFilter(text(5373));
+    fillExpanded(rooms(), roomStyleEntryTree());
+    const std::wstring* noRoomObject = expectBox(IDOK);
+    mPage.assign();
+    EXPECT_EQ(*noRoomObject, gaebuitest::moduleText(L"ZevaGaebExportUi", 4065));
+    EXPECT_TRUE(parts().getVal() == before);
+    EXPECT_FALSE(mPage.isDirty());
+}
+
+TEST_F(ApplyPageTest, AssignWritesIntoTheTreeAndCancelledConflictsTickAgain) {
+    fillExpanded(parts(), partsTree({object(L"Wand 1", 1, {material(L"Lack", L"L")})}));
+    wallComponent().setStatus(Status::kSelected, true, false);
+    offer(L"P");
+    mPage.assign();
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 2);
+    EXPECT_TRUE(mPage.isDirty());
+    bool newlyAssigned = false;
+    for (int row = 1; row < parts().rows(); ++row)
+        if (parts().itemText(QzCellID(row, 0)) == CString(L"Putz neu"))
+            newlyAssigned = parts().itemFgColour(QzCellID(row, 0)) == 0x0000FFu;
+    EXPECT_TRUE(newlyAssigned) << "shown red";
+
+    // Every collected material conflicts and the dialog is cancelled.
+    mPage.setDirty(false);
+    fillExpanded(parts(), partsTree({object(L"Wand 1", 1, {material(L"Putz alt", L"P")})}));
+    wallComponent().setStatus(Status::kSelected, true, false);
+    offer(L"P");  // an assignment takes the ticks of the materials it collects
+    int dialogs = 0;
+    ui().expectDialog({L"ZevaGaebExportUi", 10008}, [&dialogs](kvui::DialogDriver& d) {
+        ++dialogs;
+        d.cancel();
+    });
+    mPage.assign();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(mPage.isDirty());
+    EXPECT_TRUE(ticked(wallComponent())) << "the conflicting component is ticked again";
+    EXPECT_TRUE(ticked(materials().getVal().getChilds()[0].getChilds()[0])) << "and the material offered";
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
+    EXPECT_EQ(wallComponent().materialArray[0].getName(), CString(L"Putz alt"));
+}
+
+TEST_F(ApplyPageTest, ASwitchOfTheViewAnsweredCancelKeepsTheView) {
+    auto* view = dynamic_cast<QzUiStringComboBox*>(mPage.getProperty(JnUiGaebApplyPage::kView));
+    ASSERT_NE(view, nullptr);
+    fillExpanded(parts(), oneWallTree());
+    const JnDbSelectionData_ before = parts().getVal();
+    mPage.setDirty(true);
+    const std::wstring* question = expectBox(IDCANCEL);
+    view->setVal(text(5373));
+    mPage.childWasChanged(view, 0);
+    EXPECT_EQ(*question, gaebuitest::moduleText(L"ZevaGaebExportUi", 5366));
+    EXPECT_EQ(mPage.getObjectFilter(), text(5372));
+    EXPECT_EQ(view->getVal(), text(5372));
+    EXPECT_FALSE(mPage.isRoomsView());
+    EXPECT_TRUE(mPage.isDirty());
+    EXPECT_TRUE(parts().getVal() == before);
+}
+
+TEST_F(ApplyPageTest, RemoveMarksTheTickedEntriesOfTheShownTree) {
+    fillExpanded(parts(), oneWallTree());
+    mPage.remove();
+    EXPECT_TRUE(mPage.isDirty());
+    EXPECT_EQ(wallComponent().materialArray[3].getStatus().modified(), Status::kRemove);
+}
+
 } // namespace

@@ -34,6 +34,17 @@ int pageBox(CWnd* page, unsigned id, UINT type) {
     return ::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr, zeva::gaebui::text(id).GetString(),
                          zeva::gaebui::baseUiText(10611).GetString(), type);
 }
+// Ticks the catalogue positions a collected material was copied from. The copy carries
+// the assignment's key and lost its tick, so it is found by name and code, not by
+// equality of the whole record.
+void tickPosition(JnDbExtCatalogDataGroup& group, const JnDbExtCatalogData& copy) {
+    for (INT_PTR c = 0; c < group.getChilds().GetSize(); ++c) {
+        JnDbExtCatalogDataGroup& child = group.getChilds()[c];
+        if (child.getType() == JnDbExtCatalogDataGroup::kGroup) tickPosition(child, copy);
+        else if (child.getName() == copy.getName() && child.getCode() == copy.getCode())
+            child.setStatus(Status::kSelected, true, false);
+    }
+}
 } // namespace
 
 JnUiGaebApplyPage::JnUiGaebApplyPage(const CString& moduleName, UINT templateId, UINT captionId)
@@ -280,14 +291,8 @@ void JnUiGaebApplyPage::assign() {
                 if (roomsView) owner = rooms->getVal().getParent(conflict.material);
                 else owner = objects->getVal().getParrent(conflict.material);
                 if (owner != nullptr) owner->setStatus(Status::kSelected, true, false);
-                for (INT_PTR e = 0; e < conflict.equivalents.GetSize(); ++e) {
-                    const JnDbExtCatalogData* equivalent = conflict.equivalents[e];
-                    JnDbExtCatalogDataGroup* group = equivalent != nullptr ? materials.getParrent(equivalent) : nullptr;
-                    if (group == nullptr) continue;
-                    for (INT_PTR c = 0; c < group->getChilds().GetSize(); ++c)
-                        if (static_cast<const JnDbExtCatalogData&>(group->getChilds()[c]) == *equivalent)
-                            group->getChilds()[c].setStatus(Status::kSelected, true, false);
-                }
+                for (INT_PTR e = 0; e < conflict.equivalents.GetSize(); ++e)
+                    if (conflict.equivalents[e] != nullptr) tickPosition(materials, *conflict.equivalents[e]);
             }
         }
     } else if (collected.GetSize() > 0) {
