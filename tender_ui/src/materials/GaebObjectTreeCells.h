@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "ZevaBaseUi/QzUiProperty.h"
+#include "ZevaGaebExportUi/GaebMaterialColumns.h"
 #include "ZevaBaseUi/QzUiTreeGridCtrl.h"
+#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportDb/JnDbMatToEquivalentMatsPair.h"
 #include "ZevaGaebExportDb/JnDbTreeItem.h"
@@ -25,6 +27,11 @@ struct ObjectTreeItem {
 template <class Array>
 auto* itemAt(Array& list, INT_PTR index) {
     return index >= 0 && index < list.GetSize() ? &list[index] : nullptr;
+}
+
+/// Whether a style of the room model begins with its style entry.
+inline bool startsWithStyleEntry(const JnDbDataRMMStyle& style) {
+    return style.children.GetSize() > 0 && style.children[0].getType() == 0;
 }
 
 /// Menu flags of an item enabled or greyed.
@@ -66,5 +73,46 @@ private:
     int mTickLevel;
     int mMaterialLevel;
 };
+
+// ---- the materials grids of the applied-materials page (building parts and rooms)
+
+/// What one row of a materials grid shows.
+struct MaterialRowCells {
+    bool material = false;
+    CString treeText;
+    int childNumber = 0;
+    bool hasMaterials = false, overridden = false, otherDrawing = false, inherited = false, editable = false;
+    const JnDbExtCatalogData* m = nullptr;
+    /// The row object's kind: 0 style entry, 1 drawing object.
+    int objectKind = -1;
+    double quantity = 0.0;
+    bool nameEditable = false;
+};
+
+void writeMaterialTitles(QzUiGridCtrl& grid, const MaterialColumns& columns);
+void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& columns, const MaterialRowCells& cells);
+
+/// The outcome of taking the focus cell's value into a material.
+enum class CellInput { kApplied, kBadFormat, kNegative, kEmptyName };
+CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& columns, const QzCellID& focus,
+                          bool quantityMode, JnDbExtCatalogData& material);
+/// The drop-down entries of the currency and quantity-unit cells; the material's own
+/// value first when the defaults do not hold it.
+void materialComboItems(const MaterialColumns& columns, int column, const JnDbExtCatalogData& material,
+                        CStringArray& items);
+/// Whether a material state counts as taken over by hand for an object of that kind.
+bool overriddenState(int objectKind, int state);
+/// The state a material takes when it is taken over by hand.
+int takenOverState(int objectKind, int state);
+
+/// After the styles gave materials back: a material whose equivalent has its internal
+/// code takes that equivalent (keeping its key and plies) and leaves the list; the rest
+/// go to the conflict dialog.
+void settleEquivalents(JnDbMatToEquivalentMatsPairs& pairs);
+
+/// Runs the description dialog on `material` (read-only unless `editable`); on OK hands
+/// the edited text to `apply`. False when the dialog was not shown (no parent).
+bool editDescription(CWnd* parent, const JnDbExtCatalogData& material, bool editable,
+                     const std::function<void(const CString&)>& apply);
 
 } // namespace zeva::gaebui

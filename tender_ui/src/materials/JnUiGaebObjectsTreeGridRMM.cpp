@@ -15,10 +15,6 @@ using Grid = JnUiGaebObjectsTreeGridRMM;
 
 const ObjectTreeScheme kRoomsScheme(Grid::kSubAreaLevel, Grid::kMaterialLevel);
 
-bool startsWithStyleEntry(const JnDbDataRMMStyle& style) {
-    return style.children.GetSize() > 0 && style.children[0].getType() == 0;
-}
-
 ObjectTreeItem treeItem(const Grid::NodeItems& items) {
     ObjectTreeItem found;
     auto take = [&found](auto* item) {
@@ -213,7 +209,7 @@ void JnUiGaebObjectsTreeGridRMM::classifySelectedObjects(bool& singleObjects, bo
             singleObjects = styleEntries = false;
             return;
         }
-        if (startsWithStyleEntry(*items.style) && items.object->getType() == 1) singleObjects = true;
+        if (zeva::gaebui::startsWithStyleEntry(*items.style) && items.object->getType() == 1) singleObjects = true;
         if (items.object->getType() == 0) styleEntries = true;
     }
 }
@@ -360,7 +356,7 @@ void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToSelected() {
     JnDbMatToEquivalentMatsPairs pairs;
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !startsWithStyleEntry(*items.style) ||
+        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
             items.object->getType() != 1)
             continue;
         items.object->assignFrom(items.style->children[0], pairs);
@@ -373,7 +369,7 @@ void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromSelected() {
     const QzArray<int> rows = selectedRows();
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !startsWithStyleEntry(*items.style) ||
+        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
             items.object->getType() != 1)
             continue;
         items.object->removeFound(items.style->children[0]);

@@ -9,4 +9,6 @@ list(APPEND GAEBUI_SOURCES
 list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GaebObjectTreeCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGridRMM.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGridRMM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsRmmTreeGrid.cpp)
