@@ -320,6 +320,20 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
     }
 }
 
+namespace {
+// Digits with at most the sign, separators and blanks of a formatted amount.
+bool looksLikeAmount(const CString& text) {
+    bool digit = false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t ch = text[i];
+        if (ch >= L'0' && ch <= L'9') digit = true;
+        else if (ch != L'.' && ch != L',' && ch != L'-' && ch != L' ' && ch != 0xA0 && ch != 0x2019 && ch != L'\'')
+            return false;
+    }
+    return digit;
+}
+} // namespace
+
 CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& c, const QzCellID& focus, bool quantityMode,
                           JnDbExtCatalogData& m) {
     constexpr double kEqual = 1e-6;
@@ -333,6 +347,8 @@ CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& c, co
         if (trimmed.IsEmpty()) return CellInput::kEmptyName;
         if (data.item.text != m.getName()) m.setName(data.item.text);
     } else if (focus.col == c.price) {
+        // The grid reads any text as a currency value; only a number is taken.
+        if (!looksLikeAmount(grid.itemText(focus))) return CellInput::kBadFormat;
         data.mask = QzUiGridCtrl::maskCurrencyValue;
         if (!grid.getItemData(&data)) return CellInput::kBadFormat;
         if (data.doubleValue < 0) return CellInput::kNegative;
