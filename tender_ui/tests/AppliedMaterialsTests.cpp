@@ -4,10 +4,18 @@
 
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "ZevaGaebExportDb/QzDbObjectIdManager.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "kvui/UiDriver.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -185,6 +193,33 @@ TEST_F(AppliedMaterialsTest, TypedValuesAreCheckedAndStored) {
 
     EXPECT_TRUE(type(grid, 8, price, L"5")) << "an automatic material is not edited";
     EXPECT_DOUBLE_EQ(materialOf(grid, 1, 0).getPrice(), 100.0);
+}
+
+// ---- the page
+
+class AppliedPageTest : public AppliedMaterialsTest {
+protected:
+    void TearDown() override {
+        JnUiGaebDialogManager::instance()->setMode(-1);
+        AppliedMaterialsTest::TearDown();
+    }
+    static CString text(unsigned id) { return CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str()); }
+    static MaterialsGrid& partsGrid(JnUiGaebAppliedMaterialsPage& page) {
+        return *dynamic_cast<MaterialsGrid*>(page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid));
+    }
+};
+
+TEST_F(AppliedPageTest, EmbeddedWithoutRecordsTheControlsAreEmptyAndLeavingAsksNothing) {
+    JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kBuildingParts);
+    {
+        JnUiGaebAppliedMaterialsPage page(L"ZevaGaebExportUi", 10005, 10014);
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kView), nullptr) << "no view combo in mode 2";
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid), nullptr);
+        (void)page.OnSetActive();
+        EXPECT_TRUE(page.noData());
+        EXPECT_EQ(partsGrid(page).getVal().styleArray.GetSize(), 0);
+    }
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1) << "the page resets the mode";
 }
 
 } // namespace
