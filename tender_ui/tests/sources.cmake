@@ -13,5 +13,6 @@ list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/Gaeb2000WriterTests.cp
 list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MaterialDialogsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectTreeTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AppliedMaterialsTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AppliedMaterialsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatStyleGridTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)

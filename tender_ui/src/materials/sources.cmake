@@ -11,4 +11,5 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGridRMM.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsTreeGrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsRmmTreeGrid.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsRmmTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatStyleGrid.cpp)
