@@ -4,18 +4,12 @@
 
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
-#include "ZevaGaebExportDb/QzDbObjectIdManager.h"
-#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
+#include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPageRMM.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "kvui/UiDriver.h"
-#include "qelarch/QelDbComponentStyles.h"
-#include "qelarch/QelDbSlab.h"
-#include "qelarch/QelDbStyles.h"
-#include "qelarch/QelDbWall.h"
-#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -220,6 +214,24 @@ TEST_F(AppliedPageTest, EmbeddedWithoutRecordsTheControlsAreEmptyAndLeavingAsksN
         EXPECT_EQ(partsGrid(page).getVal().styleArray.GetSize(), 0);
     }
     EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1) << "the page resets the mode";
+}
+
+TEST_F(AppliedPageTest, TheRoomPageWithoutRecordsListsNoRoomAndNamesTheQuantityTypes) {
+    JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kRooms);
+    {
+        JnUiGaebAppliedMaterialsPageRMM page(L"ZevaGaebExportUi", 10007, 10015);
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid), nullptr) << "rooms only in mode 3";
+        ASSERT_NE(page.getProperty(JnUiGaebAppliedMaterialsPageRMM::kQuantityType), nullptr);
+        (void)page.OnSetActive();
+        EXPECT_TRUE(page.noData());
+        EXPECT_TRUE(page.rooms().IsEmpty());
+        EXPECT_FALSE(page.hasRoomChanges());
+    }
+    for (int type = 1; type <= 5; ++type)
+        EXPECT_EQ(JnUiGaebAppliedMaterialsPageRMM::quantityTypeName(type),
+                  CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5366 + type).c_str()));
+    EXPECT_TRUE(JnUiGaebAppliedMaterialsPageRMM::quantityTypeName(6).IsEmpty());
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1);
 }
 
 } // namespace
