@@ -125,3 +125,103 @@ TEST_F(ObjSelStyleGridTest, LengthsChangeBeyondTheToleranceAndNumbersAreChecked)
 }
 
 } // namespace
+
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
+#include "ZevaGaebExportUi/JnUiGaebObjSelStylePage.h"
+#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+#include "kvui/UiDriver.h"
+#include "mfcx/CWnd.h"
+
+namespace {
+
+TEST_F(ObjSelStyleGridTest, KindsOfAbsentModulesAreHiddenAndPutBackWithTheirTicks) {
+    const JnDbExtMatSelectionManager& engine = JnDbExtMatSelectionManager::instance();
+    if (engine.considerAreasData() && engine.considerDormexData() && engine.considerRefrbData())
+        GTEST_SKIP() << "every module present";
+    JnDbSelectionData_ stored;
+    for (int kind : {1, 2, 65, 66, 67, 72}) {
+        JnDbSelectionDataObjectType type;
+        type.setType(kind);
+        type.setStatus(JnDbExtCatalogDataStatus::kSelected, kind == 67 || kind == 66, false);
+        stored.objectTypeArray.Add(type);
+    }
+    JnDbSelectionData_ shown = stored;
+    JnUiGaebObjSelStylePage::filterObjectTypes(shown);
+    bool hidden67 = true;
+    for (INT_PTR i = 0; i < shown.objectTypeArray.GetSize(); ++i)
+        hidden67 = hidden67 && !(shown.objectTypeArray[i].getType() == 67 && !engine.considerAreasData());
+    EXPECT_TRUE(hidden67);
+    EXPECT_LT(shown.objectTypeArray.GetSize(), stored.objectTypeArray.GetSize());
+    EXPECT_EQ(shown.objectTypeArray[0].getType(), 1) << "kinds of the system stay";
+    JnUiGaebObjSelStylePage::restoreObjectTypes(shown, stored);
+    ASSERT_EQ(shown.objectTypeArray.GetSize(), stored.objectTypeArray.GetSize());
+    for (INT_PTR i = 0; i < stored.objectTypeArray.GetSize(); ++i) {
+        EXPECT_EQ(shown.objectTypeArray[i].getType(), stored.objectTypeArray[i].getType()) << i;
+        EXPECT_EQ(shown.objectTypeArray[i].getStatus().isModified(JnDbExtCatalogDataStatus::kSelected),
+                  stored.objectTypeArray[i].getStatus().isModified(JnDbExtCatalogDataStatus::kSelected))
+            << "the stored ticks come back";
+    }
+}
+
+} // namespace
+
+namespace {
+
+class SelectionStylePageTest : public gaebuitest::TenderHostTest {
+protected:
+    void TearDown() override {
+        (void)JnDbExtMaterialStyleManager::instance().closeExternalMaterialsCatalog(false);
+        TenderHostTest::TearDown();
+    }
+};
+
+TEST_F(SelectionStylePageTest, CancelWhileChoosingKeepsTheEditsAndDeletingAsksNothing) {
+    {
+        KvDbDatabase catalogue(true, true);
+        ASSERT_EQ(catalogue.saveAs(L"C:\\Auswahl.dwg"), Korv::eOk);
+    }
+    {
+        QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(general.setString(L"GAEBExtCatalogPath", L"C:\\Auswahl.dwg"));
+    }
+    for (const wchar_t* name : {L"Aussenwände", L"Decken"}) {
+        JnDbExtMatSelectionData style;
+        style.setStyleName(name);
+        ASSERT_EQ(JnDbExtMatSelectionManager::instance().applyStyleData(style), Korv::eOk);
+    }
+    bool ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [this, &ran](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(2));
+        auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(CWnd::FromHandlePermanent(d.window()));
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<JnUiGaebObjSelStylePage*>(sheet->getProperty(1024));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->rescanStyles());
+        ASSERT_TRUE(page->loadStyle(L"Aussenwände"));
+        page->setModified(true);
+        int asked = 0;
+        ui().expectMessageBox([&asked](const kvui::MessageBoxRequest&) {
+            ++asked;
+            return IDCANCEL;
+        });
+        page->chooser()->combo()->setVal(L"Decken");  // the user's choice
+        page->childWasChanged(page->chooser(), QzUiCatalogGroup::kSelectionChanged);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(page->chooser()->getSelectedName(), CString(L"Aussenwände")) << "Cancel keeps the style and its edits";
+        EXPECT_TRUE(page->isModified());
+
+        ASSERT_TRUE(page->deleteStyle(L"Aussenwände"));
+        EXPECT_EQ(asked, 1) << "the deleted style's edits are not offered for saving";
+        EXPECT_FALSE(page->isModified());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -10,4 +10,5 @@ list(APPEND GAEBUI_SOURCES
 # with the quantity records.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/JnUiGaebApplyPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebAppliedMaterialsPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebAppliedMaterialsPageRMM.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebAppliedMaterialsPageRMM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjSelStylePage.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
