@@ -197,7 +197,6 @@ protected:
         JnUiGaebDialogManager::instance()->setMode(-1);
         AppliedMaterialsTest::TearDown();
     }
-    static CString text(unsigned id) { return CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str()); }
     static MaterialsGrid& partsGrid(JnUiGaebAppliedMaterialsPage& page) {
         return *dynamic_cast<MaterialsGrid*>(page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid));
     }
