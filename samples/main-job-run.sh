@@ -287,6 +287,11 @@ mkdir -p "$OUT/registry-tender-ui"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
 echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
+# The applied materials of the tender output's walls, printed as the applied-materials
+# grid shows them, and again by a second process that reopens the saved drawing.
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-tender-applied-reopen.kvs" --transcript "$OUT/tender-applied-reopen-transcript.txt"
+echo "== tender applied materials: $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/tender-ui-transcript.txt"), after reopening $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/tender-applied-reopen-transcript.txt"); by hand: $(grep -c '| by hand |' "$OUT/tender-ui-transcript.txt" || true) before, $(grep -c '| by hand |' "$OUT/tender-applied-reopen-transcript.txt" || true) after =="
 # The tender room mode on the areas step's two rooms: one position on every room surface,
 # carried afterwards by the walls, slab and roof bounding the rooms.
 run main-job-tender-rooms.kvs tender-rooms-transcript.txt

@@ -8,3 +8,8 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoGaeb2000 KIND ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoGaeb2000.cpp
     LINKS ZevaGaebExportDb qelbase kvcore kvdb kvrx kvbase)
 endif()
+# The main job's driver of the tender sheet's trees (GAEBAPPLIEDTREE); not a product module.
+if(TARGET kvcore)
+  kv_add_module(NAME KvDemoTenderTrees KIND ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoTenderTrees.cpp
+    LINKS ZevaGaebExportUi ZevaGaebExportDb ZevaBaseUi qelbase kvcore kvdb kvrx kvbase)
+endif()

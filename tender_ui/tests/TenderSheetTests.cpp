@@ -11,6 +11,10 @@
 #include "ZevaGaebExportUi/JnUiGaebPages.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 #include "mfcx/CWnd.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
+#include "ZevaGaebExportUi/JnUiGaebMatStyleGrid.h"
 
 namespace {
 
@@ -217,6 +221,71 @@ TEST_F(TenderSheetTest, ImportChoiceByButtonAndNoneWhenClosed) {
         EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
         EXPECT_EQ(dialog.getChoice(), c.choice) << c.button;
     }
+}
+
+namespace {
+JnDbExtMaterialStyleData styleWith(const wchar_t* name, double price) {
+    JnDbExtMaterialStyleData data;
+    data.setName(name);
+    data.setCatalogType(0);
+    JnDbExtCatalogDataGroup root, position;
+    root.setType(JnDbExtCatalogDataGroup::kGroup);
+    position.setType(JnDbExtCatalogDataGroup::kPosition);
+    position.setName(L"Kalk");
+    position.setCode(L"K");
+    position.setState(2);
+    position.setPrice(price);
+    root.getChilds().Add(position);
+    data.setMaterials(root);
+    return data;
+}
+double firstPrice(const wchar_t* style) {
+    JnDbExtMaterialStyleData data;
+    if (JnDbExtMaterialStyleManager::instance().getStyleData(style, data) != Korv::eOk) return -1;
+    return data.getMaterials().getChilds().GetSize() > 0 ? data.getMaterials().getChilds()[0].getPrice() : -2;
+}
+} // namespace
+
+TEST_F(TenderSheetTest, TheMaterialStylePageStoresEditsUnderTheStyleLeftAndDeletingLoadsTheFirst) {
+    writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+    int questions = 0;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [this, &questions](kvui::DialogDriver& d) {
+        JnDbExtMaterialStyleManager& styles = JnDbExtMaterialStyleManager::instance();
+        ASSERT_NE(styles.getExternalMaterialsCatalog(), nullptr);
+        ASSERT_EQ(styles.applyStyleData(L"Aussen", styleWith(L"Aussen", 10.0)), Korv::eOk);
+        ASSERT_EQ(styles.applyStyleData(L"Innen", styleWith(L"Innen", 20.0)), Korv::eOk);
+        ASSERT_TRUE(d.page(1));
+        JnUiGaebPropSheet* sheet = tenderSheet(d);
+        auto* page = dynamic_cast<JnUiGaebMatStylePage*>(sheet->getProperty(1023));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->rescanStyles());
+        page->loadStyle(L"Aussen", false);
+        ASSERT_EQ(page->grid()->getVal().getChilds().GetSize(), 1);
+        page->grid()->getVal().getChilds()[0].setPrice(11.0);
+        page->setModified(true);
+
+        // Another style chosen: Yes stores the edits under the style that was left.
+        ui().expectMessageBox([&questions](const kvui::MessageBoxRequest&) {
+            ++questions;
+            return IDYES;
+        });
+        page->chooser()->combo()->setVal(L"Innen");  // as the user's choice in the combo
+        page->childWasChanged(page->chooser(), QzUiCatalogGroup::kSelectionChanged);
+        EXPECT_EQ(questions, 1);
+        EXPECT_DOUBLE_EQ(firstPrice(L"Aussen"), 11.0);
+        EXPECT_DOUBLE_EQ(firstPrice(L"Innen"), 20.0);
+        EXPECT_DOUBLE_EQ(page->grid()->getVal().getChilds()[0].getPrice(), 20.0) << "the chosen style is shown";
+
+        // Deleting a style with edits pending asks nothing and brings nothing back.
+        page->grid()->getVal().getChilds()[0].setPrice(99.0);
+        page->setModified(true);
+        ASSERT_TRUE(page->removeStyle(L"Innen"));
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(page->isModified());
+        EXPECT_DOUBLE_EQ(firstPrice(L"Aussen"), 11.0) << "the first style is not overwritten";
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
 }
 
 } // namespace

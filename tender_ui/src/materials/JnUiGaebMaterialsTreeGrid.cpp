@@ -1,6 +1,8 @@
 /// \file The catalogue materials tree grid of the apply page.
 #include "ZevaGaebExportUi/JnUiGaebMaterialsTreeGrid.h"
 
+#include "GaebObjectTreeCells.h"
+
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaGaebExportDb/JnDbSelectionData_.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -9,15 +11,9 @@
 
 namespace {
 constexpr unsigned kTreeTextName = 5272, kTreeTextInfo = 5335, kTreeTextNoNode = 5347;
-constexpr unsigned kTreeTextCode = 1015, kTreeTextNoFormula = 1030;
+constexpr unsigned kTreeTextCode = 1015;
 constexpr UINT kFormatLeft = 0xA24, kFormatRight = 0xA26;
 constexpr UINT kMaskTreeCell = 0x5010E, kMaskTipCell = 0x5014E, kMaskCodeCell = 0x106, kMaskTitle = 0x6;
-
-const wchar_t* const kTipHead =
-    L"<table bgcolor=infobackground><tr><td width=auto><h2>%s</h2><br><hr color=green><br><table border=1>";
-const wchar_t* const kTipRow =
-    L"<tr><td width=100 bgcolor=buttonface>%s</td><td width=auto bgcolor=window>%s</td></tr>";
-const wchar_t* const kTipTail = L"</table></td></tr></table>";
 
 void writeCatalogueCell(JnUiGaebMaterialsTreeGrid& grid, int row, int col, UINT mask, UINT format,
                         const CString& text, UINT state, int image, UINT editType, const CString& tip = CString()) {
@@ -58,31 +54,7 @@ JnUiGaebMaterialsTreeGrid::JnUiGaebMaterialsTreeGrid(unsigned id)
 }
 
 CString JnUiGaebMaterialsTreeGrid::toolTipText(const JnDbExtCatalogData& node, bool group) {
-    CString tip;
-    tip.Format(kTipHead, static_cast<const wchar_t*>(node.getName()));
-    auto addRow = [&tip](unsigned label, const CString& value) {
-        CString row;
-        row.Format(kTipRow, static_cast<const wchar_t*>(zeva::gaebui::dbText(label)),
-                   static_cast<const wchar_t*>(value));
-        tip += row;
-    };
-    if (group) {
-        addRow(1013, node.getDescription());
-    } else {
-        addRow(1005, QzUiUtils::currencyToString(node.getPrice(), false));
-        addRow(1010, node.getCurrency());
-        addRow(1012, node.getQuantityUnit());
-        addRow(1011, node.getFormula().IsEmpty() ? zeva::gaebui::dbText(kTreeTextNoFormula) : node.getFormula());
-        CString din;
-        din.Format(L"%d", node.getDINCode());
-        addRow(1029, din);
-        const wchar_t* state = JnDbExtCatalogData::getStateName(node.getState());
-        addRow(1001, CString(state != nullptr ? state : L""));
-        addRow(kTreeTextCode, node.getUICode());
-        addRow(1013, node.getDescription());
-    }
-    tip += kTipTail;
-    return tip;
+    return zeva::gaebui::catalogueToolTip(node, group, false);
 }
 
 JnDbExtCatalogDataGroup* JnUiGaebMaterialsTreeGrid::getNodeData(QzTreeGridNode* node) {

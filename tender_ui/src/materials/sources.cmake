@@ -6,3 +6,14 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMaterialsColisionDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatFormDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebManualSelDlg.cpp)
+list(APPEND GAEBUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GaebObjectTreeCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectsTreeGridRMM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsRmmTreeGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatStyleGrid.cpp)
+# The object-selection-style grid reads the selection records, whose headers clash with
+# the quantity records.
+list(APPEND GAEBUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjSelStyleGrid.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjSelStyleGrid.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,0 +1,109 @@
+#pragma once
+/// \file The room tree of the apply page: room descriptions, their rooms, the quantity
+/// types of each room, the object types, styles and objects its quantities refer to, the
+/// sub-areas of each object and the catalogue materials on each sub-area. Sub-areas and
+/// materials carry tick boxes (status flag 1); the context menu highlights rooms and
+/// objects, marks materials for removal, detects the objects of rooms and copies or
+/// removes the materials of a style entry.
+#include "ZevaBaseUi/QzUiTreeGridProperty.h"
+#include "ZevaGaebExportDb/JnDbDataRMM.h"
+#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
+#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
+#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
+#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
+#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "kvbase/export.h"
+
+class KV_EXPORT JnUiGaebObjectsTreeGridRMM : public QzUiTreeGridProperty<JnDbDataRMM> {
+public:
+    enum Command : UINT {
+        kHighlightObjects = 12,
+        kRemoveMaterials = 13,
+        kShowMaterialObjects = 14,
+        kShowObjectsWithoutMaterial = 15,
+        kShowObjectsWithMaterial = 16,
+        kCopyStyleMaterialsToAll = 17,
+        kRemoveStyleMaterialsFromAll = 18,
+        kCopyStyleMaterialsToSelected = 19,
+        kRemoveStyleMaterialsFromSelected = 20,
+        kDetectObjects = 21,
+    };
+    enum Level {
+        kDescriptionLevel = 0,
+        kRoomLevel,
+        kQuantityTypeLevel,
+        kObjectTypeLevel,
+        kStyleLevel,
+        kObjectLevel,
+        kSubAreaLevel,
+        kMaterialLevel
+    };
+
+    explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
+
+    /// The items on the way to a node (null from the first missing one down).
+    struct NodeItems {
+        JnDbDataRMMRoomDescription* description = nullptr;
+        JnDbDataRMMRoom* room = nullptr;
+        JnDbDataRMMQuantityType* quantityType = nullptr;
+        JnDbDataRMMObjectType* objectType = nullptr;
+        JnDbDataRMMStyle* style = nullptr;
+        JnDbDataRMMObject* object = nullptr;
+        JnDbDataRMMSubArea* subArea = nullptr;
+        JnDbExtCatalogData* material = nullptr;
+        int level = -1;
+    };
+    NodeItems itemsOf(QzTreeGridNode* node);
+
+    void fillGrid() override;
+    /// The tick of the current cell goes to every selected sub-area and material row.
+    void readGrid(CDataExchange* pDX) override;
+    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
+    bool afterExpandCollapseTreeItem(const QzCellID& cell, unsigned action, bool restoring) override;
+    /// Rebuilds the outline keeping the expanded nodes, then refills the cells.
+    int updateTree(bool redraw) override;
+
+    void expandTickedBranches();
+    void reexpandTickedBranches();
+    /// Ticked materials become marked for removal; the tree is rebuilt keeping its
+    /// expanded nodes and the apply page made dirty.
+    void markTickedForRemoval();
+    /// Ticks the selected rooms (`selectedOnly`) or every room, then completes the
+    /// ticked rooms without quantity types from the rooms cache.
+    void detectRoomObjects(bool selectedOnly);
+    const QzArray<int>& rememberedRows() const { return mRememberedRows; }
+
+    bool hasHighlightableSelection();
+    bool hasSelectedMaterial();
+    bool hasSelectedRoom();
+    /// Whether the selection holds only single objects of styles with a style entry, or
+    /// only style entries; both false for any other row.
+    void classifySelectedObjects(bool& singleObjects, bool& styleEntries);
+
+    void OnContextMenu(CWnd* window, CPoint point) override;
+    void OnHighlightObjects();
+    void OnRemoveMaterials();
+    void OnShowMaterialObjects();
+    void OnShowObjectsWithoutMaterial();
+    void OnShowObjectsWithMaterial();
+    void OnCopyStyleMaterialsToAll();
+    void OnRemoveStyleMaterialsFromAll();
+    void OnCopyStyleMaterialsToSelected();
+    void OnRemoveStyleMaterialsFromSelected();
+    void OnDetectObjects();
+
+protected:
+    unsigned getTreeNodeChildCount(QzTreeGridNode* node) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    QzArray<int> selectedRows();
+    // The rows of the multi-cell selection that name visible nodes, as node positions.
+    QzArray<int> multiRangeNodes();
+    void refreshAndMarkDirty();
+    template <class Show>
+    void withSheetHidden(Show&& show);
+    void isolateByMaterials(bool withoutMaterials);
+
+    QzArray<int> mRememberedRows;
+};

@@ -1,0 +1,326 @@
+/// \file The building-part tree grid of the apply page.
+#include "ZevaGaebExportUi/JnUiGaebObjectsTreeGrid.h"
+
+#include "GaebObjectTreeCells.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+
+namespace {
+using zeva::gaebui::ObjectTreeItem;
+using zeva::gaebui::ObjectTreeScheme;
+using Status = JnDbExtCatalogDataStatus;
+
+const ObjectTreeScheme kPartsScheme(JnUiGaebObjectsTreeGrid::kComponentLevel, JnUiGaebObjectsTreeGrid::kMaterialLevel);
+
+bool hasStyleEntry(const JnDbSelectionDataStyle& style) {
+    return style.objectArray.GetSize() > 0 && style.objectArray[0].getType() == JnDbSelectionDataObject::kStyleEntry;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(JnUiGaebObjectsTreeGrid, QzUiTreeGridCtrl)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjects, OnShowObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kDeleteMaterials, OnDeleteMaterials)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowMaterialObjects, OnShowMaterialObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjectsWithMaterial, OnShowObjectsWithMaterial)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjectsWithoutMaterial, OnShowObjectsWithoutMaterial)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kCopyStyleMaterialsToObjects, OnCopyStyleMaterialsToObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kRemoveStyleMaterialsFromObjects, OnRemoveStyleMaterialsFromObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kTakeStyleMaterials, OnTakeStyleMaterials)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kRemoveStyleMaterials, OnRemoveStyleMaterials)
+END_MESSAGE_MAP()
+
+JnUiGaebObjectsTreeGrid::JnUiGaebObjectsTreeGrid(unsigned id)
+    : QzUiTreeGridProperty<JnDbSelectionData_>(L"ZevaGaebExportUi", id, 1, 2, 1, 0, CString(), true) {
+    setDoubleBuffering(true);
+    setEditable(true);
+    setAllowAddRows(false);
+    setAllowAddColumns(false);
+    setRowResize(true);
+    setColumnResize(true);
+    setExtTitleTips(true);
+    setCanMultiCellRange(true);
+    disableTrack();
+    setUseDataChangedFlag(true);
+}
+
+JnUiGaebObjectsTreeGrid::NodeItems JnUiGaebObjectsTreeGrid::itemsOf(QzTreeGridNode* node) {
+    NodeItems items;
+    const QzArray<int> path = zeva::gaebui::nodeIndexPath(*this, node);
+    if (path.IsEmpty()) return items;
+    items.level = static_cast<int>(path.GetSize()) - 1;
+    items.type = zeva::gaebui::itemAt(getVal().objectTypeArray, path[0]);
+    if (items.type != nullptr && path.GetSize() > 1) items.style = zeva::gaebui::itemAt(items.type->styleArray, path[1]);
+    if (items.style != nullptr && path.GetSize() > 2) items.object = zeva::gaebui::itemAt(items.style->objectArray, path[2]);
+    if (items.object != nullptr && path.GetSize() > 3) items.component = zeva::gaebui::itemAt(items.object->componentArray, path[3]);
+    if (items.component != nullptr && path.GetSize() > 4) items.material = zeva::gaebui::itemAt(items.component->materialArray, path[4]);
+    return items;
+}
+
+unsigned JnUiGaebObjectsTreeGrid::getTreeNodeChildCount(QzTreeGridNode* node) {
+    if (node == nullptr) return 0;
+    if (node->level < 0) return static_cast<unsigned>(getVal().objectTypeArray.GetSize());
+    const NodeItems items = itemsOf(node);
+    switch (items.level) {
+    case kObjectTypeLevel: return items.type != nullptr ? static_cast<unsigned>(items.type->styleArray.GetSize()) : 0u;
+    case kStyleLevel: return items.style != nullptr ? static_cast<unsigned>(items.style->objectArray.GetSize()) : 0u;
+    case kObjectLevel:
+        return items.object != nullptr ? static_cast<unsigned>(items.object->componentArray.GetSize()) : 0u;
+    case kComponentLevel:
+        return items.component != nullptr ? static_cast<unsigned>(items.component->materialArray.GetSize()) : 0u;
+    default: return 0;
+    }
+}
+
+namespace {
+ObjectTreeItem treeItem(const JnUiGaebObjectsTreeGrid::NodeItems& items) {
+    ObjectTreeItem found;
+    auto take = [&found](auto* item) {
+        if (item == nullptr) return;
+        found.item = item;
+        found.name = &item->getName();
+    };
+    switch (items.level) {
+    case JnUiGaebObjectsTreeGrid::kObjectTypeLevel: take(items.type); break;
+    case JnUiGaebObjectsTreeGrid::kStyleLevel: take(items.style); break;
+    case JnUiGaebObjectsTreeGrid::kObjectLevel: take(items.object); break;
+    case JnUiGaebObjectsTreeGrid::kComponentLevel: take(items.component); break;
+    case JnUiGaebObjectsTreeGrid::kMaterialLevel:
+        take(items.material);
+        found.material = items.material;
+        break;
+    default: break;
+    }
+    return found;
+}
+} // namespace
+
+void JnUiGaebObjectsTreeGrid::fillGrid() {
+    kPartsScheme.fill(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
+}
+
+void JnUiGaebObjectsTreeGrid::readGrid(CDataExchange* pDX) {
+    if (kPartsScheme.read(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); })) return;
+    invalidFormatMessage(pDX);
+    pDX->Fail();
+}
+
+bool JnUiGaebObjectsTreeGrid::afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) {
+    if (!restoring) fillGrid();
+    return true;
+}
+
+int JnUiGaebObjectsTreeGrid::updateTree(bool redraw) {
+    const int result = QzUiTreeGridCtrl::updateTree(redraw);
+    fillGrid();
+    return result;
+}
+
+void JnUiGaebObjectsTreeGrid::expandToSelected() {
+    kPartsScheme.expandTicked(*this, mRememberedRows, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
+}
+
+void JnUiGaebObjectsTreeGrid::expandRemembered() { ObjectTreeScheme::reexpand(*this, mRememberedRows); }
+
+void JnUiGaebObjectsTreeGrid::deleteMarked() {
+    (void)getVal().markForDelete();
+    refillAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGrid::refillAndMarkDirty() {
+    fillGrid();
+    if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(getContainer())) page->setDirty(true);
+}
+
+QzArray<int> JnUiGaebObjectsTreeGrid::selectedRows() {
+    QzArray<int> rows;
+    (void)getSelectedRows(rows, false);
+    return rows;
+}
+
+void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
+    QzUiTreeGridCtrl::OnContextMenu(window, point);
+    CMenu* menu = contextMenu();
+    if (menu == nullptr) return;
+    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+    const QzArray<int> rows = selectedRows();
+    if (rows.GetSize() > 0) {
+        bool showable = false, materials = false;
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            const NodeItems items = itemsOf(node(rows[i]));
+            if (items.level == kObjectLevel && items.object != nullptr) showable = true;
+            if (items.level == kMaterialLevel && items.material != nullptr) {
+                materials = true;
+                if (items.object->getType() == JnDbSelectionDataObject::kObjectEntry) showable = true;
+            }
+        }
+        const NodeItems first = itemsOf(node(rows[0]));
+        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
+
+        // Style entries only, or drawing objects only: decided from the last row up.
+        bool styleEntries = false, drawingObjects = false;
+        for (INT_PTR i = rows.GetSize() - 1; i >= 0 && !(styleEntries && drawingObjects); --i) {
+            const NodeItems items = itemsOf(node(rows[i]));
+            if (items.level != kObjectLevel || items.object == nullptr || !hasStyleEntry(*items.style)) {
+                styleEntries = drawingObjects = false;
+                break;
+            }
+            if (items.object->getType() == JnDbSelectionDataObject::kStyleEntry) styleEntries = true;
+            if (items.object->getType() == JnDbSelectionDataObject::kObjectEntry) drawingObjects = true;
+        }
+        if (styleEntries && drawingObjects) styleEntries = drawingObjects = false;
+
+        using zeva::gaebui::text;
+        menu->AppendMenu(zeva::gaebui::menuFlags(showable), kShowObjects, text(5308));
+        menu->AppendMenu(zeva::gaebui::menuFlags(materials), kDeleteMaterials, text(5309));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
+        menu->AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5311));
+        menu->AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5312));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToObjects, text(5362));
+        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromObjects, text(5363));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kTakeStyleMaterials, text(5364));
+        menu->AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kRemoveStyleMaterials, text(5365));
+    }
+    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+template <class Show>
+void JnUiGaebObjectsTreeGrid::withSheetHidden(Show&& show) {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(page != nullptr ? page->getContainer() : nullptr);
+    if (sheet == nullptr) return;
+    sheet->displayDialog(false);
+    show();
+    sheet->displayDialog(true);
+}
+
+void JnUiGaebObjectsTreeGrid::OnShowObjects() {
+    withSheetHidden([this] {
+        KvDbObjectIdArray ids;
+        const QzArray<int> rows = selectedRows();
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            const NodeItems items = itemsOf(node(rows[i]));
+            if ((items.level == kObjectLevel && items.object != nullptr) ||
+                (items.level == kMaterialLevel && items.material != nullptr))
+                ids.append(items.object->getId());
+        }
+        JnUiGaebDialogManager::instance()->showObjects(ids);
+    });
+}
+
+void JnUiGaebObjectsTreeGrid::OnDeleteMaterials() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level == kMaterialLevel && items.material != nullptr)
+            items.material->setStatus(Status::kSelected, true, false);
+    }
+    deleteMarked();
+}
+
+void JnUiGaebObjectsTreeGrid::OnShowMaterialObjects() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.GetSize() != 1) return;
+    withSheetHidden([this, &rows] {
+        JnDbExtCatalogData material;
+        const NodeItems items = itemsOf(node(rows[0]));
+        if (items.material != nullptr) material = *items.material;
+        JnDbSelectionData_ drawing;
+        drawing.init(nullptr, nullptr);
+        KvDbObjectIdArray ids;
+        (void)drawing.getAllEntities(ids, material);
+        JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(5310));
+    });
+}
+
+void JnUiGaebObjectsTreeGrid::isolateByMaterials(bool withoutMaterials) {
+    withSheetHidden([withoutMaterials] {
+        JnDbSelectionData_ drawing;
+        drawing.init(nullptr, nullptr);
+        KvDbObjectIdArray ids;
+        (void)drawing.getAllEntities(ids, withoutMaterials);
+        JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(withoutMaterials ? 5311 : 5312));
+    });
+}
+
+// The tree's flag decides, as in the catalogue grid: 15 shows the objects the flag true
+// collects (without materials of their own or of their style), 16 the others.
+void JnUiGaebObjectsTreeGrid::OnShowObjectsWithMaterial() { isolateByMaterials(true); }
+
+void JnUiGaebObjectsTreeGrid::OnShowObjectsWithoutMaterial() { isolateByMaterials(false); }
+
+void JnUiGaebObjectsTreeGrid::OnCopyStyleMaterialsToObjects() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.IsEmpty()) return;
+    JnDbSelectionData_& tree = getVal();
+    tree.setStatus(Status::kSelected, false, true);
+    JnDbMatToEquivalentMatsPairs pairs;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        QzTreeGridNode* n = node(rows[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
+            items.object->getType() != JnDbSelectionDataObject::kStyleEntry)
+            continue;
+        QzArray<JnDbSelectionDataObject>& objects = items.style->objectArray;
+        for (INT_PTR j = 1; j < objects.GetSize(); ++j) {
+            objects[j].assignFrom(objects[0], pairs);
+            objects[j].setStatus(Status::kSelected, true, true);
+        }
+    }
+    zeva::gaebui::resolveConflicts(pairs);
+    tree.sort();
+    (void)tree.calculateSelectedChildNumber(false, false);
+    expandToSelected();
+    tree.setStatus(Status::kSelected, false, true);
+    expandRemembered();
+    refillAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGrid::OnRemoveStyleMaterialsFromObjects() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.IsEmpty()) return;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        QzTreeGridNode* n = node(rows[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
+            items.object->getType() != JnDbSelectionDataObject::kStyleEntry)
+            continue;
+        QzArray<JnDbSelectionDataObject>& objects = items.style->objectArray;
+        for (INT_PTR j = 1; j < objects.GetSize(); ++j) objects[j].removeFound(objects[0]);
+    }
+    refillAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGrid::OnTakeStyleMaterials() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.IsEmpty()) return;
+    JnDbMatToEquivalentMatsPairs pairs;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level != kObjectLevel || items.object == nullptr || !hasStyleEntry(*items.style) ||
+            items.object->getType() != JnDbSelectionDataObject::kObjectEntry)
+            continue;
+        items.object->assignFrom(items.style->objectArray[0], pairs);
+    }
+    zeva::gaebui::resolveConflicts(pairs);
+    getVal().sort();
+    refillAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGrid::OnRemoveStyleMaterials() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.IsEmpty()) return;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level != kObjectLevel || items.object == nullptr || !hasStyleEntry(*items.style) ||
+            items.object->getType() != JnDbSelectionDataObject::kObjectEntry)
+            continue;
+        items.object->removeFound(items.style->objectArray[0]);
+    }
+    refillAndMarkDirty();
+}

@@ -1,0 +1,383 @@
+/// \file The room tree grid of the apply page.
+#include "ZevaGaebExportUi/JnUiGaebObjectsTreeGridRMM.h"
+
+#include "GaebObjectTreeCells.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+
+namespace {
+using zeva::gaebui::ObjectTreeItem;
+using zeva::gaebui::ObjectTreeScheme;
+using Status = JnDbExtCatalogDataStatus;
+using Grid = JnUiGaebObjectsTreeGridRMM;
+
+const ObjectTreeScheme kRoomsScheme(Grid::kSubAreaLevel, Grid::kMaterialLevel);
+
+ObjectTreeItem treeItem(const Grid::NodeItems& items) {
+    ObjectTreeItem found;
+    auto take = [&found](auto* item) {
+        if (item == nullptr) return;
+        found.item = item;
+        found.name = &item->getName();
+    };
+    switch (items.level) {
+    case Grid::kDescriptionLevel: take(items.description); break;
+    case Grid::kRoomLevel: take(items.room); break;
+    case Grid::kQuantityTypeLevel: take(items.quantityType); break;
+    case Grid::kObjectTypeLevel: take(items.objectType); break;
+    case Grid::kStyleLevel: take(items.style); break;
+    case Grid::kObjectLevel: take(items.object); break;
+    case Grid::kSubAreaLevel: take(items.subArea); break;
+    case Grid::kMaterialLevel:
+        take(items.material);
+        found.material = items.material;
+        break;
+    default: break;
+    }
+    return found;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(JnUiGaebObjectsTreeGridRMM, QzUiTreeGridCtrl)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kHighlightObjects, OnHighlightObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kRemoveMaterials, OnRemoveMaterials)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kShowMaterialObjects, OnShowMaterialObjects)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kShowObjectsWithoutMaterial, OnShowObjectsWithoutMaterial)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kShowObjectsWithMaterial, OnShowObjectsWithMaterial)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kCopyStyleMaterialsToAll, OnCopyStyleMaterialsToAll)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kRemoveStyleMaterialsFromAll, OnRemoveStyleMaterialsFromAll)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kCopyStyleMaterialsToSelected, OnCopyStyleMaterialsToSelected)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kRemoveStyleMaterialsFromSelected, OnRemoveStyleMaterialsFromSelected)
+ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kDetectObjects, OnDetectObjects)
+END_MESSAGE_MAP()
+
+JnUiGaebObjectsTreeGridRMM::JnUiGaebObjectsTreeGridRMM(unsigned id)
+    : QzUiTreeGridProperty<JnDbDataRMM>(L"ZevaGaebExportUi", id, 1, 2, 1, 0, CString(), true) {
+    setDoubleBuffering(true);
+    setEditable(true);
+    setAllowAddRows(false);
+    setAllowAddColumns(false);
+    setRowResize(true);
+    setColumnResize(true);
+    setExtTitleTips(true);
+    setCanMultiCellRange(true);
+    disableTrack();
+    setUseDataChangedFlag(true);
+}
+
+JnUiGaebObjectsTreeGridRMM::NodeItems JnUiGaebObjectsTreeGridRMM::itemsOf(QzTreeGridNode* node) {
+    NodeItems items;
+    const QzArray<int> path = zeva::gaebui::nodeIndexPath(*this, node);
+    if (path.IsEmpty()) return items;
+    const INT_PTR depth = path.GetSize();
+    items.level = static_cast<int>(depth) - 1;
+    items.description = zeva::gaebui::itemAt(getVal().children, path[0]);
+    if (items.description != nullptr && depth > 1) items.room = zeva::gaebui::itemAt(items.description->children, path[1]);
+    if (items.room != nullptr && depth > 2) items.quantityType = zeva::gaebui::itemAt(items.room->children, path[2]);
+    if (items.quantityType != nullptr && depth > 3) items.objectType = zeva::gaebui::itemAt(items.quantityType->children, path[3]);
+    if (items.objectType != nullptr && depth > 4) items.style = zeva::gaebui::itemAt(items.objectType->children, path[4]);
+    if (items.style != nullptr && depth > 5) items.object = zeva::gaebui::itemAt(items.style->children, path[5]);
+    if (items.object != nullptr && depth > 6) items.subArea = zeva::gaebui::itemAt(items.object->children, path[6]);
+    if (items.subArea != nullptr && depth > 7) items.material = zeva::gaebui::itemAt(items.subArea->materialArray, path[7]);
+    return items;
+}
+
+unsigned JnUiGaebObjectsTreeGridRMM::getTreeNodeChildCount(QzTreeGridNode* node) {
+    if (node == nullptr) return 0;
+    if (node->level < 0) return static_cast<unsigned>(getVal().children.GetSize());
+    const NodeItems items = itemsOf(node);
+    auto count = [](const auto* item) { return item != nullptr ? static_cast<unsigned>(item->children.GetSize()) : 0u; };
+    switch (items.level) {
+    case kDescriptionLevel: return count(items.description);
+    case kRoomLevel: return count(items.room);
+    case kQuantityTypeLevel: return count(items.quantityType);
+    case kObjectTypeLevel: return count(items.objectType);
+    case kStyleLevel: return count(items.style);
+    case kObjectLevel: return count(items.object);
+    case kSubAreaLevel:
+        return items.subArea != nullptr ? static_cast<unsigned>(items.subArea->materialArray.GetSize()) : 0u;
+    default: return 0;
+    }
+}
+
+void JnUiGaebObjectsTreeGridRMM::fillGrid() {
+    kRoomsScheme.fill(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
+}
+
+void JnUiGaebObjectsTreeGridRMM::readGrid(CDataExchange* pDX) {
+    if (kRoomsScheme.read(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); })) return;
+    invalidFormatMessage(pDX);
+    pDX->Fail();
+}
+
+bool JnUiGaebObjectsTreeGridRMM::afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) {
+    if (!restoring) fillGrid();
+    return true;
+}
+
+int JnUiGaebObjectsTreeGridRMM::updateTree(bool redraw) {
+    const int result = QzUiTreeGridCtrl::updateTree(redraw);
+    fillGrid();
+    return result;
+}
+
+void JnUiGaebObjectsTreeGridRMM::expandTickedBranches() {
+    kRoomsScheme.expandTicked(*this, mRememberedRows, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
+}
+
+void JnUiGaebObjectsTreeGridRMM::reexpandTickedBranches() { ObjectTreeScheme::reexpand(*this, mRememberedRows); }
+
+void JnUiGaebObjectsTreeGridRMM::refreshAndMarkDirty() {
+    rebuildTree(true, false);
+    if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(getContainer())) page->setDirty(true);
+}
+
+void JnUiGaebObjectsTreeGridRMM::markTickedForRemoval() {
+    (void)getVal().markForDelete();
+    refreshAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGridRMM::detectRoomObjects(bool selectedOnly) {
+    JnDbDataRMM& model = getVal();
+    if (selectedOnly) {
+        const QzArray<int> rows = selectedRows();
+        for (INT_PTR i = rows.GetSize() - 1; i >= 0; --i) {
+            QzTreeGridNode* n = node(rows[i]);
+            if (n == nullptr || n->parent == nullptr || n->level != kRoomLevel) continue;
+            const NodeItems items = itemsOf(n);
+            if (items.room != nullptr) items.room->setStatus(Status::kSelected, true, false);
+        }
+    } else {
+        for (INT_PTR d = 0; d < model.children.GetSize(); ++d)
+            for (INT_PTR r = 0; r < model.children[d].children.GetSize(); ++r)
+                model.children[d].children[r].setStatus(Status::kSelected, true, false);
+    }
+    model.detectObjects();
+}
+
+QzArray<int> JnUiGaebObjectsTreeGridRMM::selectedRows() {
+    QzArray<int> rows;
+    (void)getSelectedRows(rows, false);
+    return rows;
+}
+
+QzArray<int> JnUiGaebObjectsTreeGridRMM::multiRangeNodes() {
+    QzArray<int> nodes;
+    const QzMultiCellRange range = selectedMultiCellRange();
+    for (INT_PTR i = 0; i < range.GetSize(); ++i)
+        if (range[i] > 0 && range[i] <= nodeCount()) nodes.Add(range[i] - fixedRows());
+    return nodes;
+}
+
+bool JnUiGaebObjectsTreeGridRMM::hasHighlightableSelection() {
+    const QzArray<int> nodes = multiRangeNodes();
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+        QzTreeGridNode* n = node(nodes[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level == kRoomLevel && items.room != nullptr && n->parent != nullptr) return true;
+        if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == 1) return true;
+        if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == 1) return true;
+    }
+    return false;
+}
+
+bool JnUiGaebObjectsTreeGridRMM::hasSelectedMaterial() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+        if (itemsOf(node(rows[i])).material != nullptr) return true;
+    return false;
+}
+
+bool JnUiGaebObjectsTreeGridRMM::hasSelectedRoom() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level == kRoomLevel && items.room != nullptr) return true;
+    }
+    return false;
+}
+
+void JnUiGaebObjectsTreeGridRMM::classifySelectedObjects(bool& singleObjects, bool& styleEntries) {
+    singleObjects = styleEntries = false;
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = rows.GetSize() - 1; i >= 0 && !(singleObjects && styleEntries); --i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level != kObjectLevel || items.object == nullptr) {
+            singleObjects = styleEntries = false;
+            return;
+        }
+        if (zeva::gaebui::startsWithStyleEntry(*items.style) && items.object->getType() == 1) singleObjects = true;
+        if (items.object->getType() == 0) styleEntries = true;
+    }
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnContextMenu(CWnd* window, CPoint point) {
+    QzUiTreeGridCtrl::OnContextMenu(window, point);
+    CMenu* menu = contextMenu();
+    if (menu == nullptr) return;
+    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+    const QzArray<int> rows = selectedRows();
+    if (rows.GetSize() > 0) {
+        const NodeItems first = itemsOf(node(rows[0]));
+        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
+        bool singleObjects = false, styleEntries = false;
+        classifySelectedObjects(singleObjects, styleEntries);
+        if (singleObjects && styleEntries) singleObjects = styleEntries = false;
+
+        using zeva::gaebui::text;
+        menu->AppendMenu(zeva::gaebui::menuFlags(hasHighlightableSelection()), kHighlightObjects, text(5308));
+        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedMaterial()), kRemoveMaterials, text(5309));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kDetectObjects, text(5374));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
+        menu->AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5311));
+        menu->AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5312));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToAll, text(5362));
+        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromAll, text(5363));
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(zeva::gaebui::menuFlags(singleObjects), kCopyStyleMaterialsToSelected, text(5364));
+        menu->AppendMenu(zeva::gaebui::menuFlags(singleObjects), kRemoveStyleMaterialsFromSelected, text(5365));
+    }
+    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+template <class Show>
+void JnUiGaebObjectsTreeGridRMM::withSheetHidden(Show&& show) {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(page != nullptr ? page->getContainer() : nullptr);
+    if (sheet == nullptr) return;
+    sheet->displayDialog(false);
+    show();
+    sheet->displayDialog(true);
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnHighlightObjects() {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = dynamic_cast<QzUiPropertySheet*>(page != nullptr ? page->getContainer() : nullptr);
+    if (sheet == nullptr) return;
+    sheet->displayDialog(false);
+    KvDbObjectIdArray ids;
+    const QzArray<int> nodes = multiRangeNodes();
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+        QzTreeGridNode* n = node(nodes[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level == kRoomLevel && items.room != nullptr && n->parent != nullptr) ids.append(items.room->getId());
+        else if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == 1)
+            ids.append(items.object->getId());
+        else if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == 1)
+            ids.append(items.subArea->getId());
+    }
+    JnUiGaebDialogManager::instance()->showObjects(ids);
+    sheet->displayDialog(true);
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnRemoveMaterials() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level == kMaterialLevel && items.material != nullptr)
+            items.material->setStatus(Status::kSelected, true, false);
+    }
+    markTickedForRemoval();
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnShowMaterialObjects() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.GetSize() != 1) return;
+    withSheetHidden([this, &rows] {
+        const NodeItems items = itemsOf(node(rows[0]));
+        if (items.level != kMaterialLevel || items.material == nullptr) return;
+        const JnDbExtCatalogData material = *items.material;
+        KvDbObjectIdArray ids;
+        (void)getVal().getAllEntities(ids, material);
+        JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(5310));
+    });
+}
+
+void JnUiGaebObjectsTreeGridRMM::isolateByMaterials(bool withoutMaterials) {
+    withSheetHidden([this, withoutMaterials] {
+        KvDbObjectIdArray ids;
+        (void)getVal().getAllEntities(ids, withoutMaterials);
+        JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(withoutMaterials ? 5311 : 5312));
+    });
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnShowObjectsWithoutMaterial() { isolateByMaterials(true); }
+
+void JnUiGaebObjectsTreeGridRMM::OnShowObjectsWithMaterial() { isolateByMaterials(false); }
+
+void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToAll() {
+    const QzArray<int> rows = selectedRows();
+    if (rows.IsEmpty()) return;
+    JnDbDataRMM& model = getVal();
+    JnDbMatToEquivalentMatsPairs pairs;
+    model.setStatus(Status::kSelected, false, true);
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        QzTreeGridNode* n = node(rows[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
+            items.object->getType() != 0)
+            continue;
+        QzArray<JnDbDataRMMObject>& objects = items.style->children;
+        for (INT_PTR j = 1; j < objects.GetSize(); ++j) {
+            objects[j].assignFrom(objects[0], pairs);
+            objects[j].setStatus(Status::kSelected, true, true);
+        }
+    }
+    zeva::gaebui::resolveConflicts(pairs);
+    (void)model.calculateSelectedChildNumber(false);
+    expandTickedBranches();
+    model.setStatus(Status::kSelected, false, true);
+    reexpandTickedBranches();
+    refreshAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromAll() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        QzTreeGridNode* n = node(rows[i]);
+        const NodeItems items = itemsOf(n);
+        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
+            items.object->getType() != 0)
+            continue;
+        QzArray<JnDbDataRMMObject>& objects = items.style->children;
+        for (INT_PTR j = 1; j < objects.GetSize(); ++j) objects[j].removeFound(objects[0]);
+    }
+    refreshAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToSelected() {
+    const QzArray<int> rows = selectedRows();
+    JnDbMatToEquivalentMatsPairs pairs;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
+            items.object->getType() != 1)
+            continue;
+        items.object->assignFrom(items.style->children[0], pairs);
+    }
+    zeva::gaebui::resolveConflicts(pairs);
+    refreshAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromSelected() {
+    const QzArray<int> rows = selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const NodeItems items = itemsOf(node(rows[i]));
+        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
+            items.object->getType() != 1)
+            continue;
+        items.object->removeFound(items.style->children[0]);
+    }
+    refreshAndMarkDirty();
+}
+
+void JnUiGaebObjectsTreeGridRMM::OnDetectObjects() {
+    detectRoomObjects(true);
+    fillGrid();
+}

@@ -1,0 +1,236 @@
+// The applied-materials page's building-part materials grid: cells by state and kind,
+// the override check, typed values and their refusals.
+#include <gtest/gtest.h>
+
+#include "TenderUiTestSupport.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
+#include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPageRMM.h"
+#include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
+#include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
+#include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "kvui/UiDriver.h"
+
+namespace {
+
+using Status = JnDbExtCatalogDataStatus;
+using MaterialsGrid = JnUiGaebObjectMaterialsTreeGrid;
+
+JnDbExtCatalogData priced(const wchar_t* name, int state, double price = 100.0) {
+    JnDbExtCatalogData m;
+    m.setName(name);
+    m.setCode(name);
+    m.setState(state);
+    m.setPrice(price);
+    m.setCurrency(L"EUR");
+    m.getStatus().setNoneModified();
+    return m;
+}
+
+JnDbSelectionDataObject wall(const wchar_t* name, int kind, std::initializer_list<JnDbExtCatalogData> materials) {
+    JnDbSelectionDataObject o;
+    o.setName(name);
+    o.setType(kind);
+    JnDbSelectionDataComponent component;
+    component.setName(L"Mauerwerk");
+    component.setIndex(0);
+    for (const JnDbExtCatalogData& m : materials) component.materialArray.Add(m);
+    o.componentArray.Add(component);
+    return o;
+}
+
+JnDbSelectionDataStyle wallStyle(const wchar_t* name, std::initializer_list<JnDbSelectionDataObject> objects) {
+    JnDbSelectionDataStyle s;
+    s.setName(name);
+    for (const JnDbSelectionDataObject& o : objects) s.objectArray.Add(o);
+    return s;
+}
+
+JnDbSelectionDataObjectType wallType(std::initializer_list<JnDbSelectionDataStyle> styles) {
+    JnDbSelectionDataObjectType type;
+    type.setName(L"Wand");
+    for (const JnDbSelectionDataStyle& s : styles) type.styleArray.Add(s);
+    (void)type.calculateChildNumber(false);
+    (void)type.checkAndSetOverride();
+    return type;
+}
+
+// Style "Aussenwand": the style entry with "Putz" (overridden on the style entry) and
+// "Kalk" (created by the user), the wall "Wand 1" with "Farbe" (overridden on a style
+// entry, so automatic here), "Lack" (created) and "Kleber" (as delivered).
+// Rows: 1 style, 2 entry, 3 component, 4 Putz, 5 Kalk, 6 Wand 1, 7 component, 8 Farbe,
+// 9 Lack, 10 Kleber.
+JnDbSelectionDataObjectType sampleType() {
+    return wallType({wallStyle(L"Aussenwand", {wall(L"Aussenwand", 0, {priced(L"Putz", 5), priced(L"Kalk", 2)}),
+                                           wall(L"Wand 1", 1,
+                                                  {priced(L"Farbe", 5), priced(L"Lack", 2), priced(L"Kleber", 0)})})});
+}
+
+const JnDbExtCatalogData& materialOf(MaterialsGrid& grid, int object, int index) {
+    return grid.getVal().styleArray[0].objectArray[object].componentArray[0].materialArray[index];
+}
+
+class AppliedMaterialsTest : public gaebuitest::TenderHostTest {
+protected:
+    void fillExpanded(MaterialsGrid& grid, const JnDbSelectionDataObjectType& type) {
+        grid.setVal(type);
+        grid.fillGrid();
+        (void)grid.expandAll();
+        grid.fillGrid();
+    }
+    // Clicks the override check of `row` with rows from..to selected.
+    void clickCheck(MaterialsGrid& grid, int row, int from, int to) {
+        grid.setSelectedRange(from, 0, to, 3);
+        const QzCellID cell(row, grid.columns().override_);
+        (void)grid.setCurrentCell(cell);
+        (void)grid.afterEndInPlaceEdit(cell, 0);
+    }
+    // Types `text` into the focus cell of `row` and lets the page's save exchange read it;
+    // false when the exchange failed.
+    bool type(MaterialsGrid& grid, int row, int col, const CString& text) {
+        grid.setSelectedRange(row, 0, row, 3);
+        const QzCellID cell(row, col);
+        (void)grid.setItemText(cell, text);
+        (void)grid.setCurrentCell(cell);
+        CDataExchange dx(nullptr, TRUE);
+        try {
+            grid.readGrid(&dx);
+        } catch (CUserException&) {
+            return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(AppliedMaterialsTest, CellsFollowStateKindAndLayout) {
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, sampleType());
+    ASSERT_EQ(grid.rows(), 11);
+    EXPECT_EQ(grid.columns().din, 9);
+    EXPECT_EQ(grid.columns().state, 10);
+    EXPECT_EQ(grid.itemText(QzCellID(0, 9)), CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 1029).c_str()));
+    EXPECT_EQ(grid.itemText(QzCellID(0, 10)), CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 1001).c_str()));
+    const int check = grid.columns().override_;
+    EXPECT_EQ(grid.itemImage(QzCellID(4, check)), 24) << "state 5 on the style entry: by hand";
+    EXPECT_EQ(grid.itemImage(QzCellID(8, check)), 25) << "state 5 on a drawing object: automatic";
+    EXPECT_EQ(grid.itemEditType(QzCellID(4, grid.columns().price)), static_cast<UINT>(QzUiGridCtrl::editText));
+    EXPECT_EQ(grid.itemEditType(QzCellID(8, grid.columns().price)), static_cast<UINT>(QzUiGridCtrl::editNone));
+    EXPECT_EQ(grid.itemText(QzCellID(4, grid.columns().formula)),
+              CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 1030).c_str()));
+    EXPECT_EQ(grid.itemText(QzCellID(6, grid.columns().count)), CString(L"3"));
+    EXPECT_EQ(grid.itemImage(QzCellID(4, grid.columns().description)), 23);
+}
+
+TEST_F(AppliedMaterialsTest, TheOverrideCheckTakesMaterialsOverByKind) {
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, sampleType());
+    clickCheck(grid, 5, 5, 5);  // "Kalk", created on the style entry
+    EXPECT_EQ(materialOf(grid, 0, 1).getState(), 5);
+    grid.fillGrid();
+    clickCheck(grid, 8, 8, 9);  // "Farbe" (5) and "Lack" (2) on the wall
+    EXPECT_EQ(materialOf(grid, 1, 0).getState(), 6);
+    EXPECT_EQ(materialOf(grid, 1, 1).getState(), 6);
+    EXPECT_EQ(materialOf(grid, 1, 2).getState(), 0) << "not selected";
+
+    // A whole component of the drawing object: 4, or 6 from 2 or 5.
+    MaterialsGrid component(1033);
+    fillExpanded(component, sampleType());
+    clickCheck(component, 7, 7, 7);
+    EXPECT_EQ(materialOf(component, 1, 0).getState(), 6);
+    EXPECT_EQ(materialOf(component, 1, 1).getState(), 6);
+    EXPECT_EQ(materialOf(component, 1, 2).getState(), 4);
+    // The style entry's component: 3, or 5 from 2.
+    JnDbSelectionDataObjectType automaticEntry =
+        wallType({wallStyle(L"Aussenwand", {wall(L"Aussenwand", 0, {priced(L"Putz", 0), priced(L"Kalk", 2)})})});
+    fillExpanded(component, automaticEntry);
+    clickCheck(component, 3, 3, 3);
+    EXPECT_EQ(materialOf(component, 0, 0).getState(), 3);
+    EXPECT_EQ(materialOf(component, 0, 1).getState(), 5);
+}
+
+TEST_F(AppliedMaterialsTest, GivingBackAsksOnceForAllSelectedRows) {
+    MaterialsGrid grid(1033);
+    auto overriddenStyle = [](const wchar_t* name) {
+        return wallStyle(name, {wall(name, 0, {priced(L"Putz", 3)})});
+    };
+    grid.setVal(wallType({overriddenStyle(L"A"), overriddenStyle(L"B"), overriddenStyle(L"C")}));
+    grid.fillGrid();
+    for (int row = 1; row <= 3; ++row) ASSERT_EQ(grid.itemImage(QzCellID(row, grid.columns().override_)), 24) << row;
+    int asked = 0;
+    ui().expectMessageBox([&asked](const kvui::MessageBoxRequest&) {
+        ++asked;
+        return IDNO;
+    });
+    clickCheck(grid, 1, 1, 3);
+    EXPECT_EQ(asked, 1);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(grid.getVal().styleArray[s].getStatus().isModified(Status::kOverridden)) << s;
+}
+
+TEST_F(AppliedMaterialsTest, TypedValuesAreCheckedAndStored) {
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, sampleType());
+    const int price = grid.columns().price;
+    EXPECT_FALSE(type(grid, 4, price, L"-1")) << "refused: the exchange fails";
+    EXPECT_FALSE(type(grid, 4, price, L"abc"));
+    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getPrice(), 100.0);
+
+    EXPECT_TRUE(type(grid, 4, grid.columns().din, L"12345678901"));
+    EXPECT_EQ(materialOf(grid, 0, 0).getDINCode(), 45678901);
+
+    JnDbExtMaterialStyleManager::instance().readDefaults();
+    double expected = 100.0;
+    ASSERT_TRUE(JnDbExtMaterialStyleManager::instance().convertCurrency(L"EUR", L"CHF", expected));
+    EXPECT_TRUE(type(grid, 4, grid.columns().currency, L"CHF Schweizer Franken"));
+    EXPECT_EQ(materialOf(grid, 0, 0).getCurrency(), CString(L"CHF"));
+    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getPrice(), expected) << "converted and stored";
+
+    EXPECT_TRUE(type(grid, 8, price, L"5")) << "an automatic material is not edited";
+    EXPECT_DOUBLE_EQ(materialOf(grid, 1, 0).getPrice(), 100.0);
+}
+
+// ---- the page
+
+class AppliedPageTest : public AppliedMaterialsTest {
+protected:
+    void TearDown() override {
+        JnUiGaebDialogManager::instance()->setMode(-1);
+        AppliedMaterialsTest::TearDown();
+    }
+    static MaterialsGrid& partsGrid(JnUiGaebAppliedMaterialsPage& page) {
+        return *dynamic_cast<MaterialsGrid*>(page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid));
+    }
+};
+
+TEST_F(AppliedPageTest, EmbeddedWithoutRecordsTheControlsAreEmptyAndLeavingAsksNothing) {
+    JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kBuildingParts);
+    {
+        JnUiGaebAppliedMaterialsPage page(L"ZevaGaebExportUi", 10005, 10014);
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kView), nullptr) << "no view combo in mode 2";
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid), nullptr);
+        (void)page.OnSetActive();
+        EXPECT_TRUE(page.noData());
+        EXPECT_EQ(partsGrid(page).getVal().styleArray.GetSize(), 0);
+    }
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1) << "the page resets the mode";
+}
+
+TEST_F(AppliedPageTest, TheRoomPageWithoutRecordsListsNoRoomAndNamesTheQuantityTypes) {
+    JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kRooms);
+    {
+        JnUiGaebAppliedMaterialsPageRMM page(L"ZevaGaebExportUi", 10007, 10015);
+        EXPECT_EQ(page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid), nullptr) << "rooms only in mode 3";
+        ASSERT_NE(page.getProperty(JnUiGaebAppliedMaterialsPageRMM::kQuantityType), nullptr);
+        (void)page.OnSetActive();
+        EXPECT_TRUE(page.noData());
+        EXPECT_TRUE(page.rooms().IsEmpty());
+        EXPECT_FALSE(page.hasRoomChanges());
+    }
+    for (int type = 1; type <= 5; ++type)
+        EXPECT_EQ(JnUiGaebAppliedMaterialsPageRMM::quantityTypeName(type),
+                  CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5366 + type).c_str()));
+    EXPECT_TRUE(JnUiGaebAppliedMaterialsPageRMM::quantityTypeName(6).IsEmpty());
+    EXPECT_EQ(JnUiGaebDialogManager::instance()->getMode(), -1);
+}
+
+} // namespace
