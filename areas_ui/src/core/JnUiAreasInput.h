@@ -34,4 +34,7 @@ CString askKeyword(const CString& message, const std::vector<PromptKeyword>& wor
 /// the locked layers unlocked around `prompt` (whose exceptions are reported)
 /// and locked again, and the display-properties tree rebuilt.
 void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree);
+/// Sets the seven low bits of "SORTENTS", so that the draw order is kept for
+/// every kind of object (a room or floor area moved to the bottom stays there).
+void ensureSortents();
 } // namespace zeva::areas
