@@ -70,6 +70,7 @@ protected:
 };
 
 TEST_F(RoomEditTest, OneRoomTakesTheSheetsValuesAndCancelLeavesIt) {
+    const std::wstring next = nextRoomNumber();
     for (bool ok : {false, true}) {
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
             d.edit(1024).type(L"B7");
@@ -86,6 +87,7 @@ TEST_F(RoomEditTest, OneRoomTakesTheSheetsValuesAndCancelLeavesIt) {
         EXPECT_EQ(f.tlff, ok ? L"+0.12" : L"") << ok;
         EXPECT_NEAR(f.area, 12.0, 1e-9) << "the contour is kept";
         EXPECT_EQ(facts(roomIds[1]).number, L"R1.02") << "the other room is not touched";
+        EXPECT_EQ(nextRoomNumber(), next) << "an edited room's number is not the next new room's";
     }
     EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
 }
