@@ -15,6 +15,7 @@
 class JnDbAreaFloorData;
 class JnDbAreaRoomGroupData;
 class JnDbVBData;
+struct JnUiFixedReductionData;
 class KvDbEntity;
 class QelGeRing;
 class ZevaDbAreaRoom;
@@ -76,6 +77,9 @@ public:
     /// but the description and the sector code; false past the last row.
     bool getRoomParameterRow(int index, JnUiRoomParameterRow& row);
     int editMode = 0;
+    /// The fixed reduction by edges on `data`: the record gets the dialog's values
+    /// on OK (true) and stays as it was on Cancel.
+    bool editFixedReduction(JnUiFixedReductionData& data);
     const CString& currentLevel() const { return mCurrentLevel; }
     void setCurrentLevel(const CString& level) { mCurrentLevel = level; }
 
