@@ -31,8 +31,8 @@ protected:
         setNextRoomNumber(L"R1.01");
         run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
         ASSERT_EQ(ids.length(), 2) << kv::toUtf8(transcript());
         for (int i = 0; i < ids.length(); ++i) roomIds.push_back(ids[i]);
     }
@@ -63,7 +63,9 @@ protected:
     int count(unsigned id) {
         const std::wstring text = zeva::areas::text(id).GetString();
         int n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1)) ++n;
+        for (size_t at = transcript().find(text); at != std::wstring::npos;
+             at = transcript().find(text, at + 1))
+            ++n;
         return n;
     }
     std::vector<KvDbObjectId> roomIds;
@@ -146,7 +148,8 @@ TEST_F(RoomEditTest, RefusalsOpenNoSheet) {
     EXPECT_FALSE(modify({floor1, floor2}));
     EXPECT_EQ(boxText, std::wstring(zeva::areas::baseUiText(10426).GetString()));
 
-    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId line =
+        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     EXPECT_FALSE(modify({line})) << "a class it does not edit";
     EXPECT_FALSE(modify({KvDbObjectId()})) << "an object that does not open";
 

@@ -277,7 +277,8 @@ bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, b
         KvRxClass* cls = first->isA();
         first->close();
         if (cls != ZevaDbVB::desc() && cls != ZevaDbAreaRoom::desc() && objects.length() > 1) {
-            MessageBoxW(nullptr, zeva::areas::baseUiText(10426).GetString(), L"Korvex", MB_ICONWARNING | MB_OK);
+            MessageBoxW(nullptr, zeva::areas::baseUiText(10426).GetString(), L"Korvex",
+                        MB_ICONWARNING | MB_OK);
             handled = false;
             return;
         }

@@ -17,9 +17,16 @@
 
 namespace {
 
-enum : unsigned { kGrid = 1392, kGlobal = 1389, kByEdges = 1390, kValue = 1391, kArea = 1007, kFrame = 1393 };
+enum : unsigned {
+    kIdGrid = 1392,
+    kIdGlobal = 1389,
+    kIdByEdges = 1390,
+    kIdValue = 1391,
+    kIdArea = 1007,
+    kIdFrame = 1393
+};
 const UINT kPreviewId = 60000;
-const double kLimit = 1000000.0;
+const double kEdgeValueLimit = 1000000.0;
 
 // The drawing's length factor, drawing units to shown units.
 double lengthFactor() {
@@ -41,9 +48,9 @@ void setTextCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT
 // ---- the grid -------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(JnUiAreaRoomSRGrid, QzUiGridCtrl)
-    ON_WM_LBUTTONUP()
-    ON_WM_KEYUP()
-    ON_WM_RBUTTONUP()
+ON_WM_LBUTTONUP()
+ON_WM_KEYUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 JnUiAreaRoomSRGrid::JnUiAreaRoomSRGrid(unsigned int id)
@@ -92,10 +99,10 @@ bool JnUiAreaRoomSRGrid::gridToValue(CDataExchange* pDX) {
         invalidFormatMessage(pDX);
         return false;
     }
-    if (v < -kLimit || v > kLimit) {
+    if (v < -kEdgeValueLimit || v > kEdgeValueLimit) {
         CString low, high;
-        low.Format(L"%d", static_cast<int>(-kLimit));
-        high.Format(L"%d", static_cast<int>(kLimit));
+        low.Format(L"%d", static_cast<int>(-kEdgeValueLimit));
+        high.Format(L"%d", static_cast<int>(kEdgeValueLimit));
         rangeMessage(pDX, low, high);
         return false;
     }
@@ -137,19 +144,21 @@ void JnUiAreaRoomSRGrid::OnRButtonUp(UINT flags, CPoint point) { CWnd::OnRButton
 // ---- the preview ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(JnUiAreaRoomSRPreviewWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 bool JnUiAreaRoomSRPreviewWnd::draw(CDC& dc, const CRect& rect) {
     KvColorSettings colours{};
-    const std::uint32_t background =
-        kvedGetCurrentColors(&colours) ? static_cast<std::uint32_t>(colours.dwGfxModelBkColor) : RGB(255, 255, 255);
+    const std::uint32_t background = kvedGetCurrentColors(&colours)
+                                         ? static_cast<std::uint32_t>(colours.dwGfxModelBkColor)
+                                         : RGB(255, 255, 255);
     bool drawn = false;
     if (mOwner != nullptr && mOwner->currentProfile != nullptr) {
         QzArray<int> edges;
         edges.Copy(mOwner->selectedEdges);
-        drawn = JnDbAreaRoomManager::instance().drawPreview(*mOwner->currentProfile, edges, dc, rect, background);
+        drawn =
+            JnDbAreaRoomManager::instance().drawPreview(*mOwner->currentProfile, edges, dc, rect, background);
     }
     if (!drawn) dc.FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
     return drawn;
@@ -170,18 +179,20 @@ void JnUiAreaRoomSRPreviewWnd::OnSize(UINT, int, int) {
 
 JnUiAreaRoomSRDialog::JnUiAreaRoomSRDialog(UINT templateId, UINT resizeLayoutId, CWnd* parent)
     : QzUiDialog(L"ZevaAreasUi", templateId, parent, 3, false, false, 0, 0, false, resizeLayoutId) {
-    addProperty(new JnUiAreaRoomSRGrid(kGrid));
-    addProperty(new QzUiButton(kGlobal, false));
-    addProperty(new QzUiButton(kByEdges, false));
-    addProperty(new QzUiDistPrecEdit(kValue));
-    addProperty(new QzUiStringComboBox(kArea));
+    addProperty(new JnUiAreaRoomSRGrid(kIdGrid));
+    addProperty(new QzUiButton(kIdGlobal, false));
+    addProperty(new QzUiButton(kIdByEdges, false));
+    addProperty(new QzUiDistPrecEdit(kIdValue));
+    addProperty(new QzUiStringComboBox(kIdArea));
 }
 
 JnUiAreaRoomSRDialog::~JnUiAreaRoomSRDialog() {
     if (mPreview.GetSafeHwnd()) mPreview.DestroyWindow();
 }
 
-QelRmCString JnUiAreaRoomSRDialog::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
+QelRmCString JnUiAreaRoomSRDialog::getHelpFileName() {
+    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
+}
 
 BOOL JnUiAreaRoomSRDialog::OnInitDialog() {
     QzUiDialog::OnInitDialog();
@@ -190,14 +201,14 @@ BOOL JnUiAreaRoomSRDialog::OnInitDialog() {
 }
 
 void JnUiAreaRoomSRDialog::setData(const JnUiFixedReductionData& data) {
-    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kGlobal);
-    auto* byEdges = zeva::areas::boundControl<QzUiButton>(*this, kByEdges);
-    auto* value = zeva::areas::boundControl<QzUiDistPrecEdit>(*this, kValue);
-    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid);
+    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobal);
+    auto* byEdges = zeva::areas::boundControl<QzUiButton>(*this, kIdByEdges);
+    auto* value = zeva::areas::boundControl<QzUiDistPrecEdit>(*this, kIdValue);
+    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid);
     if (global == nullptr || byEdges == nullptr || value == nullptr || grid == nullptr) return;
     global->setVal(data.global ? 1 : 0);
     byEdges->setVal(data.global ? 0 : 1);
-    value->setRangeLimits(-kLimit, kLimit);
+    value->setRangeLimits(-kEdgeValueLimit, kEdgeValueLimit);
     value->setIntervalType(QzUiMessenger::kClosed);
     value->setPrecision(3);
     value->setVal(data.value);
@@ -224,18 +235,20 @@ int JnUiAreaRoomSRDialog::areaIndex(const CString& name, bool wrapAfterMain) con
 }
 
 bool JnUiAreaRoomSRDialog::initialize() {
-    if (JnUiAreasDialogManager::instance().editMode == 0) enableProperty(kByEdges, false);
-    if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kArea)) {
+    if (JnUiAreasDialogManager::instance().editMode == 0) enableProperty(kIdByEdges, false);
+    if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdArea)) {
         QzArray<CString> names;
-        for (INT_PTR i = 0; i < reductionData.subAreas.GetSize(); ++i) names.Add(reductionData.subAreas[i].name);
+        for (INT_PTR i = 0; i < reductionData.subAreas.GetSize(); ++i)
+            names.Add(reductionData.subAreas[i].name);
         combo->AddStrings(names);
         if (names.GetSize() > 0) combo->setVal(names[0]);
     }
-    if (CWnd* frame = GetDlgItem(static_cast<int>(kFrame)); frame != nullptr && !mPreview.GetSafeHwnd()) {
+    if (CWnd* frame = GetDlgItem(static_cast<int>(kIdFrame)); frame != nullptr && !mPreview.GetSafeHwnd()) {
         CRect client;
         frame->GetClientRect(&client);
-        if (mPreview.CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                              client, frame, kPreviewId)) {
+        if (mPreview.CreateEx(0, L"Static", L"",
+                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
+                              frame, kPreviewId)) {
             ::SetParent(mPreview.GetSafeHwnd(), GetSafeHwnd());
             CRect placed;
             frame->GetWindowRect(&placed);
@@ -245,24 +258,25 @@ bool JnUiAreaRoomSRDialog::initialize() {
         }
         repaintPreview();
     }
-    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid)) (void)grid->setCurrentCell(QzCellID(1, 1));
+    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid))
+        (void)grid->setCurrentCell(QzCellID(1, 1));
     updateEnabling();
     return true;
 }
 
 void JnUiAreaRoomSRDialog::updateEnabling() {
-    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kGlobal);
-    if (global == nullptr || getProperty(kValue) == nullptr || getProperty(kGrid) == nullptr ||
-        getProperty(kArea) == nullptr)
+    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobal);
+    if (global == nullptr || getProperty(kIdValue) == nullptr || getProperty(kIdGrid) == nullptr ||
+        getProperty(kIdArea) == nullptr)
         return;
     const bool one = global->getVal() == 1;
-    enableProperty(kValue, one);
-    enableProperty(kGrid, !one);
-    enableProperty(kArea, !one);
+    enableProperty(kIdValue, one);
+    enableProperty(kIdGrid, !one);
+    enableProperty(kIdArea, !one);
 }
 
 void JnUiAreaRoomSRDialog::repaintPreview() {
-    CWnd* frame = GetSafeHwnd() ? GetDlgItem(static_cast<int>(kFrame)) : nullptr;
+    CWnd* frame = GetSafeHwnd() ? GetDlgItem(static_cast<int>(kIdFrame)) : nullptr;
     if (!mPreview.GetSafeHwnd() || frame == nullptr) return;
     const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
     frame->RedrawWindow(nullptr, nullptr, flags);
@@ -271,9 +285,9 @@ void JnUiAreaRoomSRDialog::repaintPreview() {
 
 void JnUiAreaRoomSRDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     if (child == nullptr) return;
-    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid);
-    if (child->getId() == kArea && grid != nullptr) {
-        auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kArea);
+    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid);
+    if (child->getId() == kIdArea && grid != nullptr) {
+        auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdArea);
         QzArray<JnDbAreaRoomData::SubAreaData>& areas = reductionData.subAreas;
         const int shown = areaIndex(combo->getOldVal(), true);
         const int chosen = areaIndex(combo->getVal(), true);
@@ -295,7 +309,7 @@ void JnUiAreaRoomSRDialog::childWasChanged(QzUiAbstractProperty* child, unsigned
         grid->setSelectedMultiCellRange(QzMultiCellRange());
         selectedEdges.RemoveAll();
         repaintPreview();
-    } else if (child->getId() == kGrid && grid != nullptr) {
+    } else if (child->getId() == kIdGrid && grid != nullptr) {
         const QzMultiCellRange rows = grid->selectedMultiCellRange();
         selectedEdges.RemoveAll();
         for (INT_PTR i = 0; i < rows.GetSize(); ++i) selectedEdges.Add(rows[i]);
@@ -306,10 +320,10 @@ void JnUiAreaRoomSRDialog::childWasChanged(QzUiAbstractProperty* child, unsigned
 }
 
 void JnUiAreaRoomSRDialog::getData(JnUiFixedReductionData& data) {
-    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kGlobal);
-    auto* value = zeva::areas::boundControl<QzUiDistPrecEdit>(*this, kValue);
-    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid);
-    auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kArea);
+    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobal);
+    auto* value = zeva::areas::boundControl<QzUiDistPrecEdit>(*this, kIdValue);
+    auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid);
+    auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdArea);
     if (global == nullptr || value == nullptr || grid == nullptr || combo == nullptr) return;
     data.global = global->getVal() == 1;
     data.value = value->getVal();
@@ -322,22 +336,23 @@ void JnUiAreaRoomSRDialog::getData(JnUiFixedReductionData& data) {
         data.perEdgeValues = grid->getVal();
     for (INT_PTR i = 0; i < data.perEdgeValues.GetSize(); ++i) {
         double rounded = data.perEdgeValues[i];
-        if (QzDbUtils::round(3.0, data.perEdgeValues[i], rounded) == Korv::eOk) data.perEdgeValues[i] = rounded;
+        if (QzDbUtils::round(3.0, data.perEdgeValues[i], rounded) == Korv::eOk)
+            data.perEdgeValues[i] = rounded;
     }
 }
 
 bool JnUiAreaRoomSRDialog::saveDialogSettings() {
-    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid)) {
-        grid->saveColumnSizesToReg(kGrid, L"Areas\\Dialog");
-        if (grid->allowSorting()) grid->saveSortOrderToReg(kGrid, L"Areas\\Dialog");
+    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid)) {
+        grid->saveColumnSizesToReg(kIdGrid, L"Areas\\Dialog");
+        if (grid->allowSorting()) grid->saveSortOrderToReg(kIdGrid, L"Areas\\Dialog");
     }
     return QzUiDialog::saveDialogSettings();
 }
 
 bool JnUiAreaRoomSRDialog::restoreDialogSettings() {
-    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kGrid)) {
-        grid->restoreColumnSizesFromReg(kGrid, L"Areas\\Dialog");
-        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kGrid, L"Areas\\Dialog");
+    if (auto* grid = zeva::areas::boundControl<JnUiAreaRoomSRGrid>(*this, kIdGrid)) {
+        grid->restoreColumnSizesFromReg(kIdGrid, L"Areas\\Dialog");
+        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kIdGrid, L"Areas\\Dialog");
     }
     return QzUiDialog::restoreDialogSettings();
 }

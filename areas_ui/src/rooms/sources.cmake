@@ -6,6 +6,7 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPropSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomMainPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomDetailPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomSRDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomModeless.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreasPage.cpp
