@@ -302,7 +302,7 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
 
 TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
     wallBox(5, 0, 9, 3);
-    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     KvArray<KvDbObjectId> groups;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
                                                   groups);
@@ -333,7 +333,7 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
 
 TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
     wallBox(5, 0, 9, 3);
-    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [](kvui::DialogDriver& d) {
         d.combo(1354).type(L"Obergeschoss");
         d.ok();

@@ -105,6 +105,9 @@ public:
     QzArray<JnDbAreaRoomData::SubAreaData> workingSubAreas;
     QzArray<bool> layerStates;
     unsigned char groupRoomsChanged = 0;
+    /// The last member a room-group prompt took was an area room.
+    bool roomAdded() const { return mRoomAdded; }
+    void setRoomAdded(bool added) { mRoomAdded = added; }
 
     ZevaDbAreaRoom* editedRoom() const { return mEditedRoom; }
     void setEditedRoom(ZevaDbAreaRoom* room) { mEditedRoom = room; }
@@ -137,6 +140,7 @@ private:
     KvDbEntity* mCurrentVolumeRoom = nullptr;
     KvDbEntity* mEditedVirtualBoundary = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;
+    bool mRoomAdded = false;
 };
 
 // The renovation service is queryIfRefurbish() of ZevaBaseDb/ZevaIfRefurbish.h.
