@@ -19,8 +19,8 @@ protected:
         setNextRoomNumber(L"R1.01");
         run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
         ASSERT_EQ(ids.length(), 2);
         for (int i = 0; i < ids.length(); ++i) pick[i] = "@pick h:" + handle(ids[i]) + " @ 1,1,0\n";
     }
@@ -41,13 +41,15 @@ protected:
     };
     std::vector<Group> groups() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false,
+                                                      false, ids);
         std::vector<Group> out;
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbRoomGroup* group = nullptr;
-            if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back({group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
+            if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk)
+                continue;
+            out.push_back(
+                {group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
             group->close();
         }
         return out;
@@ -55,7 +57,9 @@ protected:
     int count(unsigned id) {
         const std::wstring text = zeva::areas::text(id).GetString();
         int n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1)) ++n;
+        for (size_t at = transcript().find(text); at != std::wstring::npos;
+             at = transcript().find(text, at + 1))
+            ++n;
         return n;
     }
     std::string pick[2];
@@ -92,7 +96,8 @@ TEST_F(GroupPromptTest, AnEmptyAnswerBeforeAnyMemberCancelsAndARepeatedPickIsRef
 TEST_F(GroupPromptTest, UndoErasesTheLastGroupAndGivesItsNumberBack) {
     setNextGroupNumber(L"01");
     const std::string undo = kv::toUtf8(zeva::areas::baseUiText(10206).GetString()) + "\n";
-    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n" + pick[1] + "\n4.5,6\n" + undo + pick[1] + "\n4.5,7\n^C\n");
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n" + pick[1] + "\n4.5,6\n" + undo + pick[1] +
+        "\n4.5,7\n^C\n");
     const std::vector<Group> found = groups();
     ASSERT_EQ(found.size(), 2u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0].number, L"01");

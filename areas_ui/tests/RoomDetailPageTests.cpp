@@ -91,7 +91,8 @@ TEST_F(RoomDetailPageTest, ThePercentRangeKeepsTheUserOnThePage) {
         });
     std::wstring shown;
     bool left = true;
-    EXPECT_FALSE(editOnDetailPage(data, shown, [](kvui::DialogDriver& d) { d.edit(1097).type(L"101"); }, &left));
+    EXPECT_FALSE(editOnDetailPage(
+        data, shown, [](kvui::DialogDriver& d) { d.edit(1097).type(L"101"); }, &left));
     EXPECT_FALSE(left);
     EXPECT_NE(message.find(L"100"), std::wstring::npos) << message;
     EXPECT_DOUBLE_EQ(data.propReduction(), before) << "Cancel leaves the record";
@@ -104,7 +105,8 @@ TEST_F(RoomDetailPageTest, TheReductionKindSwitchesItsFields) {
         bool percent, fixed, perEdge;
     } asFixed{}, asProportional{};
     auto enabled = [](kvui::DialogDriver& d) {
-        return Enabled{::IsWindowEnabled(d.control(1097)) != FALSE, ::IsWindowEnabled(d.control(1118)) != FALSE,
+        return Enabled{::IsWindowEnabled(d.control(1097)) != FALSE,
+                       ::IsWindowEnabled(d.control(1118)) != FALSE,
                        ::IsWindowEnabled(d.control(1388)) != FALSE};
     };
     ASSERT_TRUE(editOnDetailPage(data, shown, [&](kvui::DialogDriver& d) {
@@ -123,7 +125,8 @@ TEST_F(RoomDetailPageTest, EdgeValuesAgreeToThreeDecimals) {
     struct Case {
         std::initializer_list<double> values;
         bool differ;
-    } cases[] = {{{}, false}, {{1.0}, false}, {{1.0, 1.0004}, false}, {{1.0, 1.0006}, true}, {{10, 20}, true}};
+    } cases[] = {
+        {{}, false}, {{1.0}, false}, {{1.0, 1.0004}, false}, {{1.0, 1.0006}, true}, {{10, 20}, true}};
     for (const Case& c : cases) {
         QzArray<double> values;
         for (double v : c.values) values.Add(v);

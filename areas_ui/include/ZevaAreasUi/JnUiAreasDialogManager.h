@@ -45,6 +45,9 @@ public:
     /// line-type scale (measured; 0 gives the host's "LTSCALE").
     bool loadVirtualBoundarySettings(JnDbVBData& data);
     bool saveVirtualBoundarySettings(const JnDbVBData& data);
+    /// The floor-area style of section "Floor_Area" (the standard style without one).
+    bool loadFloorAreaSettings(JnDbAreaFloorData& data);
+    bool saveFloorAreaSettings(const JnDbAreaFloorData& data);
     /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
     CString loadXmlPath();
     /// The evaluation choices of section "Area_Eval": "ActivePage" (0) and the

@@ -14,12 +14,6 @@ void xrefMaps() { ZevaDbApp::updateXRefsData(); }
 
 namespace zeva::areas::cmd {
 
-void areaNetGross() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    xrefMaps();
-    prefixes();
-}
-
 void areaOptions() {
     if (!JnUiCmdAreas::editGuard()) return;
     (void)ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();

@@ -88,6 +88,19 @@ void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager&
     tree.createDisplayPropsTree();
 }
 
+bool askPlanPoint(unsigned messageId, KvGePoint2d& point) {
+    const CString prompt = L"\n" + text(messageId) + L": ";
+    for (;;) {
+        ads_point p = {0, 0, 0};
+        const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
+        if (rc == RTCAN) return false;
+        if (rc != RTNORM) continue;
+        const KvGePoint3d w = userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+        point = KvGePoint2d(w.x, w.y);
+        return true;
+    }
+}
+
 void ensureSortents() {
     resbuf rb = {};
     if (kvedGetVar(L"SORTENTS", &rb) != RTNORM || rb.restype != RTSHORT) return;

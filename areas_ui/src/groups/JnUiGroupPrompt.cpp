@@ -44,7 +44,8 @@ JnUiGroupPrompt::JnUiGroupPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(102
     JnDbAreaRoomGroupManager::FreeAttrs styleAttributes;
     (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(mGroupData, styleAttributes);
     // The properties keyword comes with the room-group sheet.
-    addItem(new QzUiPromptItem(zeva::areas::text(2003), static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::selectRooms)));
+    addItem(new QzUiPromptItem(zeva::areas::text(2003),
+                               static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::selectRooms)));
     addItem(new QzUiPromptItem(zeva::areas::baseUiText(10206),
                                static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::undoLastGroup)));
     prepareGroup();
@@ -109,23 +110,18 @@ bool JnUiGroupPrompt::hasMember(const JnDbAreaRoomGroupData::SubRoom& candidate)
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         const JnDbAreaRoomGroupData::SubRoom& m = members[i];
         if (!m.xrefName.IsEmpty()) continue;
-        if (m.roomId == candidate.roomId && m.xrefHandle == candidate.xrefHandle && m.refPath == candidate.refPath)
+        if (m.roomId == candidate.roomId && m.xrefHandle == candidate.xrefHandle &&
+            m.refPath == candidate.refPath)
             return true;
     }
     return false;
 }
 
 bool JnUiGroupPrompt::askStampPoint() {
-    const CString prompt = L"\n" + zeva::areas::text(1021) + L": ";
-    for (;;) {
-        ads_point p = {0, 0, 0};
-        const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
-        if (rc == RTCAN) return false;
-        if (rc != RTNORM) continue;
-        const KvGePoint3d w = zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2]));
-        mGroupData.setStartPoint(KvGePoint2d(w.x, w.y));
-        return true;
-    }
+    KvGePoint2d point;
+    if (!zeva::areas::askPlanPoint(1021, point)) return false;
+    mGroupData.setStartPoint(point);
+    return true;
 }
 
 bool JnUiGroupPrompt::postRoomGroup() {
@@ -148,7 +144,8 @@ bool JnUiGroupPrompt::postRoomGroup() {
         long long index = 0;
         (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
         const int story = mGroupData.storyIndex();
-        const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
+        const KvDbObjectId storyId =
+            story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
         (void)mGroupData.applyStoryConnectionData(mGroup, storyId);
         mGroupData.setStoryConnectionInfo(mGroup);
     } else {
@@ -176,7 +173,8 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
         return false;
     }
     bool hatching = false;
-    if (roomAdded && manager.getGroupHatching(hatching) == Korv::eOk && hatching) manager.updateAllRoomGroups(false);
+    if (roomAdded && manager.getGroupHatching(hatching) == Korv::eOk && hatching)
+        manager.updateAllRoomGroups(false);
     CString number = mGroupData.roomGroupNo();
     mGroupData.setRoomGroupNo(stepRoomNumber(number, false));
     mGroupData.setSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>());
