@@ -65,6 +65,11 @@ public:
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
                          CString& grv, CString& din2016Gfa, CString& din2016TableCol, CString& din2016Grv);
 
+    // ---- the room-group sheet ----
+    /// The room-group sheet on `data` in mode 0 (a group being made) or 1 (an
+    /// existing group); on OK the record gets the sheet's values. True on OK.
+    bool editRoomGroup(int mode, JnDbAreaRoomGroupData& data);
+
     // ---- the floor-areas sheet ----
     /// The floor-areas sheet on `data` in mode 0 (a new floor area: all three
     /// areas start as lists) or 1 (edit); on OK the record gets the sheet's

@@ -35,7 +35,7 @@ public:
     /// Area rooms; the index at which their class was appended.
     int getHandledClasses(std::vector<KvRxClass*>& classes) override;
     /// Edits the selected objects by the class of the first: one area room, several
-    /// area rooms together, or one floor area in its sheet; on OK the record goes
+    /// area rooms together, one room group or one floor area in its sheet; on OK the record goes
     /// back into the objects. False when refused (guard, unreadable first object,
     /// several objects of a kind edited one at a time, a class it does not edit).
     bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag, int& result) override;

@@ -41,6 +41,9 @@ public:
     int selectRooms(QzUiPromptItem* item);
     /// Erases the last group written; the next group takes its number again.
     int undoLastGroup(QzUiPromptItem* item);
+    /// The room-group sheet on the record of the group being built; confirmed
+    /// with members, the prompt goes on to the stamp point.
+    int editProperties(QzUiPromptItem* item);
 
     JnDbAreaRoomGroupData& groupData() { return mGroupData; }
     const KvArray<KvDbObjectId>& createdGroups() const { return mCreatedGroups; }
@@ -66,4 +69,5 @@ private:
     KvArray<KvDbObjectId> mCreatedGroups;
     std::vector<KvDbObjectId> mHighlighted;
     std::vector<KvDbFullSubentPath> mHighlightedPaths;
+    bool mPlaceNow = false;
 };

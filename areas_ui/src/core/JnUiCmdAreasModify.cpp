@@ -16,13 +16,16 @@
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
@@ -65,22 +68,24 @@ struct Recalculation {
 };
 
 // The object's level after its edit: with the planes plug-in its story connection,
-// otherwise the story text the sheet left in the dialog manager.
-void applyLevel(JnDbAreaRoomData& data, ZevaDbAreaRoom* room, bool planes, bool onlyWhenChanged) {
+// otherwise the story chosen in the sheet, which the record carries. `written` is
+// the record's modified mask from before its write.
+template <class Data, class Object>
+void applyLevel(Data& data, std::uint64_t written, Object* object, bool planes, bool onlyWhenChanged) {
     if (planes) {
-        if (onlyWhenChanged && (data.state() & QzDbData::connectedMod()) == 0) return;
+        if (onlyWhenChanged && (written & QzDbData::connectedMod()) == 0) return;
         data.setConnected(true);
-        data.setStoryConnectionInfo(room);
+        data.setStoryConnectionInfo(object);
         double bottom = 0, top = 0;
         QelRmCString bottomName, topName;
         data.storyConnectionInfo(bottom, bottomName, top, topName);
-        KvGePoint3d location = room->location();
+        KvGePoint3d location = object->location();
         location.z = bottom;
-        (void)room->setLocation(location);
+        (void)object->setLocation(location);
         return;
     }
-    if (onlyWhenChanged && (data.state() & JnDbAreaRoomData::kLevel) == 0) return;
-    (void)room->setLevel(JnUiAreasDialogManager::instance().storyName().GetString());
+    if (onlyWhenChanged && (written & JnDbAreaRoomData::kLevel) == 0) return;
+    (void)object->setLevel(data.level().GetString());
 }
 
 // The story list of a room into its record and the dialog manager's story text.
@@ -126,9 +131,10 @@ void editOneRoom(const KvDbObjectId& id) {
         bool autoUpdate = false;
         (void)manager.getRoomAutoUpdate(autoUpdate);
         if (room->upgradeOpen() == Korv::eOk) {
+            const std::uint64_t written = data.state();
             (void)manager.writeRoomData(room, data);
             if (displayChanged) (void)JnDbAreaRoomDisplayManager::instance().saveDispProps(room);
-            applyLevel(data, room, planes, false);
+            applyLevel(data, written, room, planes, false);
             if (automaticChanged || autoUpdate) {
                 Recalculation recalculation;
                 recalculation.run(room, automaticChanged, autoUpdate);
@@ -208,6 +214,7 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         if (collectionChanged) data.setSector(merged.sector());
         const bool automaticChanged = (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 &&
                                       room->getIsAutomatic() != merged.isAutomatic();
+        const std::uint64_t written = data.state();
         (void)manager.writeRoomData(room, data);
         if (displayChanged) {
             try {
@@ -226,13 +233,54 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
                 // One room's display properties do not stop the others' write.
             }
         }
-        applyLevel(data, room, planes, true);
+        applyLevel(data, written, room, planes, true);
         if (automaticChanged || autoUpdate) recalculation.run(room, automaticChanged, autoUpdate);
     }
     recalculation.print();
 }
 
 namespace {
+
+void editRoomGroup(const KvDbObjectId& id) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    JnDbAreaRoomGroupData data;
+    ZevaDbRoomGroup* group = nullptr;
+    if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) return;
+    const zeva::areas::ScopeExit done([group, &manager, &dialogs] {
+        group->close();
+        manager.setCurrentRoomGroup(nullptr);
+        dialogs.setEditedRoomGroup(nullptr);
+    });
+    (void)manager.getRoomGroupData(group, data);
+    (void)JnDbAreaRoomGroupDisplayManager::instance().loadDispProps(group);
+    dialogs.setEditedRoomGroup(group);
+    manager.setCurrentRoomGroup(group);
+    (void)group->upgradeOpen();
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    long long index = -1;
+    (void)JnDbAreaStoryManager::instance().getStoryList(group, names, ids, index);
+    data.setStoryIndex(static_cast<int>(index));
+    const bool planes = ZevaDbApp::isLoadedPlanesUi();
+    data.setLevel(group->level().c_str());
+    dialogs.setStoryName(group->level().c_str());
+    data.resetModifiedFlag();
+    dialogs.groupRoomsChanged = 0;
+    if (dialogs.editRoomGroup(1, data)) {
+        (void)dialogs.saveRoomGroupSettings(data);
+        if (group->upgradeOpen() == Korv::eOk || group->isWriteEnabled()) {
+            const std::uint64_t written = data.state();
+            (void)manager.setRoomGroupData(group, data);
+            (void)JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group);
+            applyLevel(data, written, group, planes, false);
+            (void)group->updateData();
+        }
+    }
+    bool hatching = false;
+    if (dialogs.groupRoomsChanged != 0 && manager.getGroupHatching(hatching) == Korv::eOk && hatching)
+        manager.updateAllRoomGroups(false);
+}
 
 void editFloorArea(const KvDbObjectId& id) {
     JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
@@ -288,10 +336,12 @@ bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, b
                 editOneRoom(objects[0]);
             else
                 editAreaRooms(objects);
+        } else if (cls == ZevaDbRoomGroup::desc()) {
+            editRoomGroup(objects[0]);
         } else if (cls == ZevaDbFloorArea::desc()) {
             editFloorArea(objects[0]);
         } else {
-            // Groups, volume rooms and virtual boundaries are edited in sheets of their own.
+            // Volume rooms and virtual boundaries are edited in sheets of their own.
             handled = false;
         }
     });

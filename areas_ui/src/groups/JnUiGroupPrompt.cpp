@@ -43,11 +43,12 @@ JnUiGroupPrompt::JnUiGroupPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(102
     mGroupData.setLayer(QelRmCString(getLayerName(L"ROOMGROUP").GetString()));
     JnDbAreaRoomGroupManager::FreeAttrs styleAttributes;
     (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(mGroupData, styleAttributes);
-    // The properties keyword comes with the room-group sheet.
     addItem(new QzUiPromptItem(zeva::areas::text(2003),
                                static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::selectRooms)));
     addItem(new QzUiPromptItem(zeva::areas::baseUiText(10206),
                                static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::undoLastGroup)));
+    addItem(new QzUiPromptItem(zeva::areas::baseUiText(10205),
+                               static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::editProperties)));
     prepareGroup();
 }
 
@@ -225,6 +226,18 @@ int JnUiGroupPrompt::doPrompt() {
             const int code = callSelectedItem(CString(text));
             if (code == kDone || code == kCancelled || code == 50) return code;
             if (code == 40) return kAgain;
+            if (!mPlaceNow) continue;
+            if (mGroupData.subRooms().GetSize() == 0 || !askStampPoint()) {
+                setEscape(true);
+                unhighlight();
+                return kCancelled;
+            }
+            mPlaceNow = false;
+            unhighlight();
+            if (finishGroup(roomAdded)) {
+                roomAdded = false;
+                prepareGroup();
+            }
             continue;
         }
         if (rc != RTNORM) continue;
@@ -304,6 +317,19 @@ int JnUiGroupPrompt::selectRooms(QzUiPromptItem*) {
         (void)finishGroup(roomAdded);
     }
     return kDone;
+}
+
+int JnUiGroupPrompt::editProperties(QzUiPromptItem*) {
+    QzUiModeless* palette = selectDialog();
+    if (palette != nullptr && palette->GetSafeHwnd()) palette->ShowWindow(SW_HIDE);
+    if (mGroup != nullptr) (void)JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(mGroup);
+    if (JnUiAreasDialogManager::instance().editRoomGroup(0, mGroupData)) {
+        applyDataChanges();
+        // With members the group is placed next, as after an empty answer.
+        mPlaceNow = mGroupData.subRooms().GetSize() > 0;
+    }
+    if (palette != nullptr && palette->GetSafeHwnd()) palette->ShowWindow(SW_SHOW);
+    return kAgain;
 }
 
 int JnUiGroupPrompt::undoLastGroup(QzUiPromptItem*) {
