@@ -60,6 +60,12 @@ public:
     /// The area evaluation sheet on the drawing's evaluation lists; on OK the
     /// choices are stored in the drawing. True when left with OK.
     bool editAreaEvaluation();
+    /// Area rooms and room groups picked for the evaluation sheet, with their
+    /// reference paths; each pick once.
+    void selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds, KvArray<KvDbObjectId>& groupIds,
+                                  QzArray<QzArray<KvDbHandle>>& roomPaths, QzArray<QzArray<KvDbHandle>>& groupPaths);
+    /// Volume rooms picked for the evaluation sheet, with their reference paths.
+    void selectEvalVolumes(KvArray<KvDbObjectId>& ids, QzArray<QzArray<KvDbHandle>>& paths);
     /// The nine template folders of the evaluations (section "Area_Eval", then the
     /// defaults file's "AREA_EVAL", then the built-in folder); true.
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
