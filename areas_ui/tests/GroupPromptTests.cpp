@@ -119,4 +119,18 @@ TEST_F(GroupPromptTest, AGroupTheDrawingRefusesKeepsItsMembersAndNumber) {
     EXPECT_EQ(groups()[0].number, L"05");
 }
 
+// The palette beside the prompt writes what is typed into the group being built.
+TEST_F(GroupPromptTest, ThePaletteEditsTheGroupBeingBuilt) {
+    setNextGroupNumber(L"01");
+    run("ZEVA_AREA_GROUP\n@window \"Raumgruppe\" { set 1110 \"Keller\"; set 1049 \"K\"; click 2147 }\n" +
+        pick[0] + "\n4.5,5\n^C\n");
+    const std::vector<Group> found = groups();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"K1") << "a number without a digit gets one";
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    EXPECT_STREQ(vars->groupNumber().GetString(), L"K2");
+    vars->close();
+}
+
 } // namespace

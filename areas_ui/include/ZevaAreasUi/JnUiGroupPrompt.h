@@ -46,6 +46,8 @@ public:
     int editProperties(QzUiPromptItem* item);
 
     JnDbAreaRoomGroupData& groupData() { return mGroupData; }
+    /// The record into the palette's controls.
+    void refreshPalette();
     const KvArray<KvDbObjectId>& createdGroups() const { return mCreatedGroups; }
 
 private:

@@ -6,6 +6,8 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/JnUiGroupModeless.h"
+#include "ZevaAreasUi/JnUiRoomModeless.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -14,6 +16,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -50,6 +53,18 @@ JnUiGroupPrompt::JnUiGroupPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(102
     addItem(new QzUiPromptItem(zeva::areas::baseUiText(10205),
                                static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::editProperties)));
     prepareGroup();
+    // The palette beside the prompt shows and edits the record of the group being built.
+    auto* palette = new JnUiGroupModeless(this, &mGroupData);
+    if (palette->Create(1008, kvedGetKorvFrame())) {
+        setSelectDialog(palette);
+        focusCommandLine();
+    } else {
+        delete palette;
+    }
+}
+
+void JnUiGroupPrompt::refreshPalette() {
+    if (auto* palette = dynamic_cast<JnUiGroupModeless*>(selectDialog())) palette->updateControls();
 }
 
 JnUiGroupPrompt::~JnUiGroupPrompt() {
@@ -179,6 +194,7 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
     CString number = mGroupData.roomGroupNo();
     mGroupData.setRoomGroupNo(stepRoomNumber(number, false));
     mGroupData.setSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>());
+    refreshPalette();
     return true;
 }
 
@@ -327,6 +343,7 @@ int JnUiGroupPrompt::editProperties(QzUiPromptItem*) {
         applyDataChanges();
         // With members the group is placed next, as after an empty answer.
         mPlaceNow = mGroupData.subRooms().GetSize() > 0;
+        refreshPalette();
     }
     if (palette != nullptr && palette->GetSafeHwnd()) palette->ShowWindow(SW_SHOW);
     return kAgain;
@@ -340,6 +357,7 @@ int JnUiGroupPrompt::undoLastGroup(QzUiPromptItem*) {
     JnDbAreaRoomGroupData data;
     if (JnDbAreaRoomGroupManager::instance().getRoomGroupData(group, data) == Korv::eOk)
         mGroupData.setRoomGroupNo(data.roomGroupNo());
+    refreshPalette();
     (void)group->erase();
     group->close();
     mCreatedGroups.removeLast();
