@@ -20,10 +20,6 @@ void areaOptions() {
     prefixes();
 }
 
-void areaFloorHatch() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
-}
-
 void areaGrv() {
     if (!JnUiCmdAreas::editGuard()) return;
     prefixes();
