@@ -27,7 +27,6 @@ void areaGrv() {
 }
 
 void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
-void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
 
 } // namespace zeva::areas::cmd

@@ -5,6 +5,7 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdAreasModify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiNetGrossCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiGrvMoveCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasCommandsOpen.cpp)
