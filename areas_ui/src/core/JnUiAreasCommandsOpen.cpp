@@ -26,7 +26,6 @@ void areaGrv() {
     xrefMaps();
 }
 
-void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
 
 } // namespace zeva::areas::cmd

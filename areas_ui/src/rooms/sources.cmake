@@ -12,5 +12,6 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreasPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomVertexCommand.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)
