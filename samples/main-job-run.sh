@@ -170,9 +170,19 @@ echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transc
 # template of the product's projects folder, and R1.01 drawn into a 128 x 128 Windows metafile.
 mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F II BV"
 [ -e "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Area.xlt" ] || : > "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Area.xlt"
+# The room sheet takes R1.01's description from a room-parameter table of the 2016 edition.
+mkdir -p "$OUT/c/out"
+cat > "$OUT/c/out/rooms-2016.txt" <<'TABLE'
+STANDARD,Wohnen/Schlafen,100,NUF,1-Wohnen und Aufenthalt,Regelfall (R),Standard
+Wohnen,Wohnen/Schlafen,100,NUF,1-Wohnen und Aufenthalt,Regelfall (R),Parkett
+Bad,Sanitaerraum,100,NUF,7-Sonstige Nutzungen,Regelfall (R),Fliesen
+Flur,Verkehrsflaeche,100,VF,9-Verkehrserschliessung,Regelfall (R),Estrich
+Balkon,Freisitz,50,NUF,1-Wohnen und Aufenthalt,Sonderfall (S),Standard
+TABLE
 run_areas main-job-room-dialogs.kvs room-dialogs-transcript.txt
 [ -s "$OUT/c/out/R1.01.wmf" ] || { echo "main job: the room-picture step wrote no out/R1.01.wmf" >&2; exit 1; }
 cp "$OUT/c/out/R1.01.wmf" "$OUT/R1.01.wmf"
+echo "== room sheet: $(grep -m1 '^Room record R1.01' "$OUT/room-dialogs-transcript.txt"); $(grep -m1 'sub-areas grid row 1' "$OUT/room-dialogs-transcript.txt" | sed 's/^ *//') =="
 echo "== area evaluation: $(grep -m1 '^Evaluation output' "$OUT/room-dialogs-transcript.txt") =="
 echo "== room picture: $(grep -m1 '^Room picture' "$OUT/room-dialogs-transcript.txt"); out/R1.01.wmf written =="
 # The XML files of the areas plug-in: the combined output of the saved areas drawing as

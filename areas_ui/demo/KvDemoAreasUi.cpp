@@ -5,7 +5,9 @@
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
 // stores it as the user's "XMLPath", AREASOPTIONS prints the drawing's calculation settings,
 // AREASOUTLINE draws a closed rectangle between two corners, AREASVOLUMES lists the
-// drawing's gross volumes and AREASFLOORS its floor areas.
+// drawing's gross volumes and AREASFLOORS its floor areas, AREASROOMTABLE names the
+// room-parameter table of the 2016 edition, AREASROOMRECORD prints the record of a room
+// by its number and the rows of its sub-areas as the room sheet's grid computes them.
 #include <cstdio>
 
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
@@ -24,6 +26,7 @@
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -94,20 +97,72 @@ void areasXmlFolder() {
     if (!reg.setString(L"XMLPath", text)) kvutPrintf(L"AREASXMLFOLDER: the setting cannot be written.\n");
 }
 
+void areasRoomTable() {
+    wchar_t text[512] = {0};
+    if (kvedGetString(1, L"\nRoom-parameter table: ", text, 512) != RTNORM) return;
+    QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
+    if (!reg.setString(L"Room parameters file", text)) kvutPrintf(L"AREASROOMTABLE: the setting cannot be written.\n");
+}
+
+KvDbObjectId roomByNumber(const wchar_t* number) {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool same = room->roomNumber() == number;
+        room->close();
+        if (same) return ids[i];
+    }
+    return KvDbObjectId();
+}
+
+void areasRoomRecord() {
+    wchar_t number[64] = {0};
+    if (kvedGetString(0, L"\nRoom number: ", number, 64) != RTNORM) return;
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, roomByNumber(number), KvDb::kForRead) != Korv::eOk) {
+        kvutPrintf(L"AREASROOMRECORD: no room %s.\n", number);
+        return;
+    }
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    JnDbAreaRoomData data;
+    const Korv::ErrorStatus es = manager.readRoomData(room, data);
+    room->close();
+    if (es != Korv::eOk) {
+        kvutPrintf(L"AREASROOMRECORD: room %s cannot be read.\n", number);
+        return;
+    }
+    kvutPrintf(L"Room record %s: description %s, room type %s, usage %s, sector %c, accountability %d %%, "
+               L"%s reduction %.2f %%, area %.2f m2, living area %.2f m2\n",
+               data.roomNo().GetString(), data.description().GetString(), data.roomType().GetString(),
+               data.usageType().GetString(), static_cast<wchar_t>(data.sector()),
+               static_cast<int>(data.accountability()), data.isFixedReduction() ? L"fixed" : L"proportional",
+               data.propReduction(), data.area(), data.livingArea());
+    // The rows of the sheet's sub-areas grid: the main area first, then the sub-areas.
+    JnDbAreaRoomData::SubAreaData main;
+    main.name = data.mainAreaName();
+    main.sign = '+';
+    main.accountability = data.accountability();
+    main.heightLimit = data.height();
+    main.areaValue = data.area();
+    main.livingAreaValue = data.livingArea();
+    data.subAreas().InsertAt(0, main);
+    manager.calculateRoomData(data);
+    for (INT_PTR i = 0; i < data.subAreas().GetSize(); ++i) {
+        const JnDbAreaRoomData::SubAreaData& row = data.subAreas()[i];
+        kvutPrintf(L"  sub-areas grid row %d %s: %c %d %%, area %.2f, living area %.2f\n", static_cast<int>(i + 1),
+                   row.name.GetString(), static_cast<wchar_t>(row.sign), static_cast<int>(row.accountability),
+                   row.areaValue, row.livingAreaValue);
+    }
+}
+
 // The picture of one room of the working drawing, by its number, as a Windows metafile file.
 void areasRoomPicture() {
     wchar_t number[64] = {0}, path[512] = {0};
     if (kvedGetString(0, L"\nRoom number: ", number, 64) != RTNORM) return;
     if (kvedGetString(1, L"\nMetafile: ", path, 512) != RTNORM) return;
-    KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
-    KvDbObjectId found;
-    for (int i = 0; i < ids.length() && found.isNull(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (room->roomNumber() == number) found = ids[i];
-        room->close();
-    }
+    const KvDbObjectId found = roomByNumber(number);
     if (found.isNull()) {
         kvutPrintf(L"AREASROOMPICTURE: no room %s.\n", number);
         return;
@@ -294,6 +349,12 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASEVALOUTPUTS", L"AREASEVALOUTPUTS", KvEd::kModal,
                                      &areasEvalOutputs);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMTABLE", L"AREASROOMTABLE", KvEd::kModal,
+                                     &areasRoomTable);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASROOMRECORD", L"AREASROOMRECORD", KvEd::kModal,
+                                     &areasRoomRecord);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         JnUiAreaEvalOutputs::setInstance(nullptr);

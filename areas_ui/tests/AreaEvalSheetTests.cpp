@@ -21,6 +21,8 @@
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/files.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -39,7 +41,8 @@ struct RecordingOutputs : JnUiAreaEvalOutputs {
         outputPath = o;
         rooms = r;
         groups = g;
-        if (QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead)) {
+        if (QelDbDispRepSet* set =
+                QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead)) {
             setDuringOutput = set->dispReps();
             set->close();
         }
@@ -84,9 +87,9 @@ protected:
     void makeTemplate(const std::wstring& folder, const std::wstring& name) {
         const std::wstring dir = root + folder;
         for (const std::wstring& f : {root + L"\\Projects", root + L"\\Projects\\V+U Veredevozuri", dir})
-            (void)CreateDirectoryW(f.c_str(), nullptr);  // an existing folder serves as well
-        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_ALWAYS, 0, nullptr);
+            (void)CreateDirectoryW(f.c_str(), nullptr); // an existing folder serves as well
+        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         CloseHandle(f);
     }
@@ -116,23 +119,27 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     rooms.Add(entry(L"R1.02", true));
     rooms.Add(entry(L"R1.01", true));
     rooms.Add(entry(L"R1.03", false));
-    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(
+        sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     bool buttonEnabled = false;
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_EQ(d.text(1344), std::wstring(zeva::areas::text(5032).GetString()));
         EXPECT_TRUE(d.page(1));
-        d.select(1168, L"Area.xlt");  // the folder also holds the shipped templates
+        d.select(1168, L"Area.xlt"); // the folder also holds the shipped templates
         buttonEnabled = IsWindowEnabled(d.control(1167)) != FALSE;
         d.click(1167);
         d.ok();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(sheet.evaluationType(), 5032);
-    EXPECT_EQ(std::wstring(sheet.currentTemplateFolder().GetString()), L"\\Projects\\V+U Veredevozuri\\F II BV\\");
+    EXPECT_EQ(std::wstring(sheet.currentTemplateFolder().GetString()),
+              L"\\Projects\\V+U Veredevozuri\\F II BV\\");
     EXPECT_TRUE(buttonEnabled) << "two selected rooms";
     ASSERT_EQ(outputs.calls, (std::vector<std::wstring>{L"wofl", L"living", L"2bv"}));
-    EXPECT_EQ(std::wstring(outputs.templatePath.GetString()), root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xlt");
-    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()), root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
+    EXPECT_EQ(std::wstring(outputs.templatePath.GetString()),
+              root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xlt");
+    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()),
+              root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
     EXPECT_EQ(outputs.rooms, 2) << "only the selected rooms";
     set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
     ASSERT_NE(set, nullptr);
@@ -157,7 +164,7 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
                                          QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_TRUE(d.page(1));
-        d.select(1168, L"Vorlage.xltx");  // the folder also holds the shipped templates
+        d.select(1168, L"Vorlage.xltx"); // the folder also holds the shipped templates
         EXPECT_TRUE(IsWindowEnabled(d.control(1167))) << "a selected volume of the current drawing";
         d.click(1167);
         d.cancel();
@@ -177,11 +184,12 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
     rooms.Add(entry(L"1", true));
     QzArray<AreaEvalData> groups;
     groups.Add(entry(L"G1", true));
-    ASSERT_TRUE(living.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(
+        living.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079, false);
         EXPECT_TRUE(d.page(1));
-        d.select(1168, L"Area.xlt");  // the folder also holds the shipped templates
+        d.select(1168, L"Area.xlt"); // the folder also holds the shipped templates
         d.click(1167);
         d.cancel();
     });
@@ -268,9 +276,50 @@ TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {
                  {L"a.b", L"C:\\root\\Projects\\Xml\\_Fla.xml"},
                  {L"", L"C:\\root\\Projects\\Xml\\_Fla.xml"}};
     for (const auto& c : cases)
-        EXPECT_EQ(std::wstring(JnUiAreaEvalPropSheet::proposedXmlPath(L"C:\\root", L"\\Projects\\Xml\\", c.drawing)
-                                   .GetString()),
-                  c.expected);
+        EXPECT_EQ(
+            std::wstring(JnUiAreaEvalPropSheet::proposedXmlPath(L"C:\\root", L"\\Projects\\Xml\\", c.drawing)
+                             .GetString()),
+            c.expected);
+}
+
+} // namespace
+
+namespace {
+
+// Button 1161: a room picked in the drawing is selected, nothing is deselected.
+TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
+    wallBox(0, 0, 4, 3);
+    wallBox(5, 0, 8, 3);
+    setNextRoomNumber(L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
+                                                  ids);
+    ASSERT_EQ(ids.length(), 2);
+    QzArray<AreaEvalData> rooms, groups;
+    const wchar_t* numbers[3] = {L"R1.01", L"R1.02", L"R1.03"};
+    for (int i = 0; i < 3; ++i) {
+        AreaEvalData e = entry(numbers[i], i == 2);
+        if (i < 2) e.objectId = ids[i];
+        rooms.Add(e);
+    }
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    ASSERT_TRUE(
+        sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.check(1079);
+        kvcore::setPickFirst({ids[0]});
+        d.click(1161);
+        d.ok();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    QzArray<VolumeEvalData> own, other;
+    ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, other));
+    ASSERT_EQ(rooms.GetSize(), 3);
+    for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
+        const std::wstring number = rooms[i].number.GetString();
+        EXPECT_EQ(rooms[i].selected, number != L"R1.02") << kv::toUtf8(number);
+    }
 }
 
 } // namespace

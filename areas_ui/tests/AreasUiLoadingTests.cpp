@@ -195,10 +195,17 @@ TEST_F(AreasUiLoadingTest, FrameworkModifyRefusesRoomsWithAGroupAndOffersItsMenu
     kvcore::setPickFirst({room1, room2, group});
     run("ZEVA_MODIFY\n");
     EXPECT_EQ(count(mixed), 1) << kv::toUtf8(transcript());
-    // Rooms alone are one class and go on to the areas plug-in without the message.
+    // Rooms alone are one class and go on to the areas plug-in without the message:
+    // its room sheet opens for both.
     kvcore::setPickFirst({room1, room2});
+    bool sheet = false;
+    ui().expectDialog({L"ZevaAreasUi", 11070}, [&sheet](kvui::DialogDriver& d) {
+        sheet = true;
+        d.cancel();
+    });
     run("ZEVA_MODIFY\n");
     EXPECT_EQ(count(mixed), 1);
+    EXPECT_TRUE(sheet);
 
     // The framework's item is offered for area rooms (and their groups) and runs the command.
     const CString context = QelUiCmd::objectContextKey();

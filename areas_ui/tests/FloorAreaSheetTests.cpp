@@ -262,8 +262,9 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
         d.click(1090);
         d.ok();
     });
+    // The picked plans, then the point the new floor area is placed at.
     run("ZEVA_AREA_NETGROSS\n@select h:" + kv::toUtf8(std::wstring(handle)) + ",h:" +
-        kv::toUtf8(std::wstring(openHandle)) + "\n");
+        kv::toUtf8(std::wstring(openHandle)) + "\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open one";
     KvArray<KvDbObjectId> floors;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);

@@ -3,8 +3,10 @@
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
@@ -241,6 +243,15 @@ TEST_F(RoomCommandTest, SwitchesToggleAndGroupHatchingChoosesGroups) {
     (void)roomsManager.getAreasDissection(after);
     EXPECT_EQ(before, after) << "twice restores the switch";
 
+    // Floor-area hatching: switched, and a floor area of the model space redrawn.
+    JnDbAreaFloorManager& floors = JnDbAreaFloorManager::instance();
+    const KvDbObjectId floor = testkit::addEntity(db, new ZevaDbFloorArea);
+    (void)floors.getFloorAreaHatching(before);
+    run("ZEVA_AREA_FLOOR_HATCH\n");
+    (void)floors.getFloorAreaHatching(after);
+    EXPECT_NE(before, after);
+    EXPECT_FALSE(floor.isErased());
+
     JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
     bool hatching = true;
     (void)groups.getGroupHatching(hatching);
@@ -302,7 +313,7 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
 
 TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
     wallBox(5, 0, 9, 3);
-    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     KvArray<KvDbObjectId> groups;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
                                                   groups);
@@ -333,7 +344,7 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
 
 TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
     wallBox(5, 0, 9, 3);
-    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [](kvui::DialogDriver& d) {
         d.combo(1354).type(L"Obergeschoss");
         d.ok();
@@ -349,7 +360,8 @@ TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
     }
     EXPECT_EQ(rooms, 2);
     KvArray<KvDbObjectId> groups;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                  groups);
     ASSERT_EQ(groups.length(), 1);
     ZevaDbRoomGroup* group = nullptr;
     ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[0], KvDb::kForRead), Korv::eOk);

@@ -18,6 +18,14 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomStyleManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeAttributesGridTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomEditTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FixedReductionDialogTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomDetailPageTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GroupPromptTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetGrossCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomGroupSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GrvMoveCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomVertexCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateOutputBaseTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetFormsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TabColOutputTests.cpp

@@ -53,6 +53,11 @@ private:
     void retitleTemplatePage();
     void updateOutputButton();
     void selectAll(unsigned int checkBoxId);
+    /// Button 1161: picked rooms and groups are selected (never deselected), a
+    /// picked group's member rooms with it.
+    void pickRoomsAndGroups();
+    /// Button 1193: picked volume rooms of the drawing are selected.
+    void pickVolumes();
     void writeXml(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups);
 
     int mEvaluationType = 0;

@@ -18,6 +18,7 @@ class JnDbAreaRoomGroupData;
 class JnDbVolumeRoomData;
 class JnDbVBData;
 class KvDbDatabase;
+struct JnUiFixedReductionData;
 class KvDbEntity;
 class QelGeRing;
 class ZevaDbAreaRoom;
@@ -47,6 +48,9 @@ public:
     /// line-type scale (measured; 0 gives the host's "LTSCALE").
     bool loadVirtualBoundarySettings(JnDbVBData& data);
     bool saveVirtualBoundarySettings(const JnDbVBData& data);
+    /// The floor-area style of section "Floor_Area" (the standard style without one).
+    bool loadFloorAreaSettings(JnDbAreaFloorData& data);
+    bool saveFloorAreaSettings(const JnDbAreaFloorData& data);
     /// The XML folder: "XMLPath" of section "Area_Eval", default "\\Projects\\Xml\\".
     CString loadXmlPath();
     /// The evaluation choices of section "Area_Eval": "ActivePage" (0) and the
@@ -59,10 +63,21 @@ public:
     /// The area evaluation sheet on the drawing's evaluation lists; on OK the
     /// choices are stored in the drawing. True when left with OK.
     bool editAreaEvaluation();
+    /// Area rooms and room groups picked for the evaluation sheet, with their
+    /// reference paths; each pick once.
+    void selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds, KvArray<KvDbObjectId>& groupIds,
+                                  QzArray<QzArray<KvDbHandle>>& roomPaths, QzArray<QzArray<KvDbHandle>>& groupPaths);
+    /// Volume rooms picked for the evaluation sheet, with their reference paths.
+    void selectEvalVolumes(KvArray<KvDbObjectId>& ids, QzArray<QzArray<KvDbHandle>>& paths);
     /// The nine template folders of the evaluations (section "Area_Eval", then the
     /// defaults file's "AREA_EVAL", then the built-in folder); true.
     bool loadOutputPaths(CString& iiBV, CString& dinNfa, CString& dinNra, CString& dinGfa, CString& tableCol,
                          CString& grv, CString& din2016Gfa, CString& din2016TableCol, CString& din2016Grv);
+
+    // ---- the room-group sheet ----
+    /// The room-group sheet on `data` in mode 0 (a group being made) or 1 (an
+    /// existing group); on OK the record gets the sheet's values. True on OK.
+    bool editRoomGroup(int mode, JnDbAreaRoomGroupData& data);
 
     // ---- the floor-areas sheet ----
     /// The floor-areas sheet on `data` in mode 0 (a new floor area: all three
@@ -79,6 +94,9 @@ public:
     /// but the description and the sector code; false past the last row.
     bool getRoomParameterRow(int index, JnUiRoomParameterRow& row);
     int editMode = 0;
+    /// The fixed reduction by edges on `data`: the record gets the dialog's values
+    /// on OK (true) and stays as it was on Cancel.
+    bool editFixedReduction(JnUiFixedReductionData& data);
     const CString& currentLevel() const { return mCurrentLevel; }
     void setCurrentLevel(const CString& level) { mCurrentLevel = level; }
 
@@ -104,6 +122,9 @@ public:
     QzArray<JnDbAreaRoomData::SubAreaData> workingSubAreas;
     QzArray<bool> layerStates;
     unsigned char groupRoomsChanged = 0;
+    /// The last member a room-group prompt took was an area room.
+    bool roomAdded() const { return mRoomAdded; }
+    void setRoomAdded(bool added) { mRoomAdded = added; }
 
     ZevaDbAreaRoom* editedRoom() const { return mEditedRoom; }
     void setEditedRoom(ZevaDbAreaRoom* room) { mEditedRoom = room; }
@@ -137,9 +158,6 @@ public:
     /// `list` (named text 5011 "_" running number, area from the outline); false
     /// when the pick was cancelled or gave none.
     bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
-    /// The floor-area command: a new floor area of the current drawing edited in
-    /// the floor-areas sheet and added to the drawing after OK. True when added.
-    bool createFloorAreaInteractive();
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,
@@ -182,6 +200,7 @@ private:
     KvDbEntity* mEditedVirtualBoundary = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;
     bool mModifying = false;
+    bool mRoomAdded = false;
 };
 
 // The renovation service is queryIfRefurbish() of ZevaBaseDb/ZevaIfRefurbish.h.

@@ -34,6 +34,11 @@ public:
     bool onMenuCommand(UINT menuItem) override;
     /// Area rooms; the index at which their class was appended.
     int getHandledClasses(std::vector<KvRxClass*>& classes) override;
+    /// Edits the selected objects by the class of the first: one area room, several
+    /// area rooms together, one room group or one floor area in its sheet; on OK the record goes
+    /// back into the objects. False when refused (guard, unreadable first object,
+    /// several objects of a kind edited one at a time, a class it does not edit).
+    bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag, int& result) override;
 
     /// True when the command may run: false (after printing the framework's
     /// message 10620, or 10665) while a reference is edited in place or a
@@ -44,3 +49,8 @@ public:
     /// False when an exception was caught.
     static bool runCaught(const std::function<void()>& body);
 };
+
+/// Several area rooms in one sheet (mode 2): what the user sets there goes into
+/// every room, the fields left showing several values stay each room's own.
+/// Ids of other classes are left out.
+KV_EXPORT void editAreaRooms(const KvArray<KvDbObjectId>& ids);

@@ -36,7 +36,6 @@ private:
     void fillStoryCombo();
     bool caseButtonsExist() const;
     void caseButtonsOff();
-    void sendKeyword(const CString& text, bool moveFocus);
 
     JnDbAreaRoomData* mData;
     JnUiRoomPrompt* mPrompt;
@@ -46,3 +45,7 @@ private:
 /// Gives the keyboard focus to the host's docked command line, or to its main
 /// window when there is none.
 KV_EXPORT void focusCommandLine();
+/// Sends `text` to the current document's command line without echo (a
+/// palette button answering the running prompt); with `moveFocus` the command
+/// line gets the focus as well.
+KV_EXPORT void sendToCommandLine(const CString& text, bool moveFocus);

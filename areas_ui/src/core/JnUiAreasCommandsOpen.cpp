@@ -19,21 +19,10 @@ void xrefMaps() { ZevaDbApp::updateXRefsData(); }
 
 namespace zeva::areas::cmd {
 
-void areaNetGross() {
-    if (!JnUiCmdAreas::editGuard()) return;
-    xrefMaps();
-    prefixes();
-    (void)JnUiAreasDialogManager::instance().createFloorAreaInteractive();
-}
-
 void areaOptions() {
     if (!JnUiCmdAreas::editGuard()) return;
     prefixes();
     (void)JnUiCalcOptPropSheet::editOptions();
-}
-
-void areaFloorHatch() {
-    if (JnUiCmdAreas::editGuard()) prefixes();
 }
 
 void areaGrv() {
@@ -47,8 +36,6 @@ void areaGrv() {
         JnDbVolumeRoomDisplayManager::baseInstance());
 }
 
-void areaRoomAddVertex() { (void)JnUiCmdAreas::editGuard(); }
-void areaGrvMove() { (void)JnUiCmdAreas::editGuard(); }
 void areaResetLabelGrips() { (void)JnUiCmdAreas::editGuard(); }
 
 } // namespace zeva::areas::cmd

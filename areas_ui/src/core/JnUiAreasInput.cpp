@@ -9,6 +9,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdUcs.h"
 
 namespace zeva::areas {
@@ -85,6 +86,30 @@ void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager&
     JnUiCmdAreas::runCaught(prompt);
     (void)layers.unlockAllLayers(false);
     tree.createDisplayPropsTree();
+}
+
+bool askPlanPoint(unsigned messageId, KvGePoint2d& point) {
+    const CString prompt = L"\n" + text(messageId) + L": ";
+    for (;;) {
+        ads_point p = {0, 0, 0};
+        const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
+        if (rc == RTCAN) return false;
+        if (rc != RTNORM) continue;
+        const KvGePoint3d w = userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+        point = KvGePoint2d(w.x, w.y);
+        return true;
+    }
+}
+
+void ensureSortents() {
+    resbuf rb = {};
+    if (kvedGetVar(L"SORTENTS", &rb) != RTNORM || rb.restype != RTSHORT) return;
+    const int value = rb.resval.rint;
+    if ((value & 127) == 127) return;
+    resbuf set = {};
+    set.restype = RTSHORT;
+    set.resval.rint = static_cast<short>(value | 127);
+    (void)kvedSetVar(L"SORTENTS", &set);
 }
 
 } // namespace zeva::areas

@@ -7,6 +7,7 @@
 
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 
 class QzDbDispPropsManager;
@@ -34,4 +35,10 @@ CString askKeyword(const CString& message, const std::vector<PromptKeyword>& wor
 /// the locked layers unlocked around `prompt` (whose exceptions are reported)
 /// and locked again, and the display-properties tree rebuilt.
 void runPromptCommand(const std::function<void()>& prompt, QzDbDispPropsManager& tree);
+/// Asks for a point with message `messageId` until one is given (true, its x
+/// and y in world coordinates) or the prompt is cancelled (false).
+bool askPlanPoint(unsigned messageId, KvGePoint2d& point);
+/// Sets the seven low bits of "SORTENTS", so that the draw order is kept for
+/// every kind of object (a room or floor area moved to the bottom stays there).
+void ensureSortents();
 } // namespace zeva::areas

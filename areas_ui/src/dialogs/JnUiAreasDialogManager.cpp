@@ -50,6 +50,8 @@ void JnUiAreasDialogManager::roundArea(short roundingType, double stepOrPrecisio
 }
 
 bool JnUiAreasDialogManager::editAreaRoom(JnDbAreaRoomData& data, int mode, bool* displayChanged) {
+    // The settings saved after the sheet read the mode too: only a new room stores its number.
+    setMode(mode);
     editMode = mode;
     // Null: the host main frame owns the sheet.
     JnUiAreaRoomPropSheet sheet(nullptr, 0, 0);

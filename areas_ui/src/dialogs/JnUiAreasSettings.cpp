@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbVBManager.h"
@@ -193,6 +194,20 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
                                 &ZevaDictAreaRoomGroupStyle::getStandardStyle));
     reg.getDouble(L"Rotation", real, CString(L"0.0"));
     data.setRotation(real);
+    return true;
+}
+
+bool JnUiAreasDialogManager::loadFloorAreaSettings(JnDbAreaFloorData& data) {
+    QzRegistry_ reg(CString(L"Floor_Area"), KvDb::kForRead, CString(L"FLOOR_AREA"), false);
+    CString style;
+    (void)reg.getString(L"Style", style);
+    data.setStyleId(styleByName(ZevaDictAreaFloorStyle::desc(), style, &ZevaDictAreaFloorStyle::getStandardStyle));
+    return true;
+}
+
+bool JnUiAreasDialogManager::saveFloorAreaSettings(const JnDbAreaFloorData& data) {
+    QzRegistry_ reg(CString(L"Floor_Area"), KvDb::kForWrite, CString(), false);
+    reg.setString(L"Style", styleName(ZevaDictAreaFloorStyle::desc(), data.styleId()).GetString());
     return true;
 }
 

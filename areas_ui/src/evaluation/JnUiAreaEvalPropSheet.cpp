@@ -1,6 +1,7 @@
-/// \file The area evaluation sheet and the dispatch of its outputs.
+/// \file The area evaluation sheet, its pick buttons and the dispatch of its outputs.
 #include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
 
+#include "../core/JnUiAreasInput.h"
 #include "../core/JnUiScopeExit.h"
 #include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalMainPage.h"
@@ -10,6 +11,7 @@
 #include "ZevaAreasUi/JnUiAreaEvalTableColPage.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -23,13 +25,24 @@
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "mfcx/controls.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 
 namespace {
 
-enum : unsigned { kSheetMainPage = 1011, kSheetTemplatePage = 1064, kSheetTypeCombo = 1344, kSheetOutputButton = 1167 };
-enum : unsigned { kSheetRoomsGrid = 1154, kSheetGroupsGrid = 1164, kSheetVolumesGrid = 1350, kSheetOtherVolumesGrid = 1351 };
+enum : unsigned {
+    kSheetMainPage = 1011,
+    kSheetTemplatePage = 1064,
+    kSheetTypeCombo = 1344,
+    kSheetOutputButton = 1167
+};
+enum : unsigned {
+    kSheetRoomsGrid = 1154,
+    kSheetGroupsGrid = 1164,
+    kSheetVolumesGrid = 1350,
+    kSheetOtherVolumesGrid = 1351
+};
 
 // The folders in member order, with their registry names.
 enum Folder { kIIBV, kDinNfa, kDinNra, kDinGfa, kTableCol, kGrv, kDin2016Gfa, kDin2016TableCol, kDin2016Grv };
@@ -43,8 +56,7 @@ int collectionType() {
     return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();
 }
 
-template <class T>
-T* boundAs(const QzUiCompositeProperty& sheet, unsigned id) {
+template <class T> T* boundAs(const QzUiCompositeProperty& sheet, unsigned id) {
     return dynamic_cast<T*>(sheet.getProperty(id));
 }
 
@@ -80,7 +92,8 @@ JnUiAreaEvalTableColPage* JnUiAreaEvalPropSheet::templatePage() const {
     return boundAs<JnUiAreaEvalTableColPage>(*this, kSheetTemplatePage);
 }
 
-bool JnUiAreaEvalPropSheet::setEvaluationLists(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups,
+bool JnUiAreaEvalPropSheet::setEvaluationLists(const QzArray<AreaEvalData>& rooms,
+                                               const QzArray<AreaEvalData>& groups,
                                                const QzArray<VolumeEvalData>& ownVolumes,
                                                const QzArray<VolumeEvalData>& otherVolumes) {
     auto* roomsGrid = boundAs<JnUiAreaEvalRoomsGrid>(*this, kSheetRoomsGrid);
@@ -107,7 +120,8 @@ bool JnUiAreaEvalPropSheet::getEvaluationLists(QzArray<AreaEvalData>& rooms, QzA
     if (roomsGrid != nullptr) rooms = roomsGrid->getVal();
     if (groupsGrid != nullptr) groups = groupsGrid->getVal();
     if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetVolumesGrid)) ownVolumes = grid->getVal();
-    if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetOtherVolumesGrid)) otherVolumes = grid->getVal();
+    if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetOtherVolumesGrid))
+        otherVolumes = grid->getVal();
     return roomsGrid != nullptr && groupsGrid != nullptr;
 }
 
@@ -117,13 +131,16 @@ BOOL JnUiAreaEvalPropSheet::OnInitDialog() {
     return TRUE;
 }
 
-QelRmCString JnUiAreaEvalPropSheet::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
+QelRmCString JnUiAreaEvalPropSheet::getHelpFileName() {
+    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
+}
 
 void JnUiAreaEvalPropSheet::retitleTemplatePage() {
     JnUiAreaEvalTableColPage* page = templatePage();
     if (page == nullptr) return;
     RemovePage(page);
-    mTemplateTitle = mEvaluationType != 0 ? zeva::areas::text(static_cast<unsigned>(mEvaluationType)) : CString();
+    mTemplateTitle =
+        mEvaluationType != 0 ? zeva::areas::text(static_cast<unsigned>(mEvaluationType)) : CString();
     if (!mTemplateTitle.IsEmpty()) {
         page->m_psp.pszTitle = mTemplateTitle.GetString();
         page->m_psp.dwFlags |= PSP_USETITLE;
@@ -142,14 +159,26 @@ bool JnUiAreaEvalPropSheet::initialize() {
     (void)manager.loadEvaluationSettings(mLastPage, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
     const bool din2016 = type == 2;
     switch (mLastPage) {
-    case 0: mEvaluationType = 5032; mCurrentFolder = mFolders[kIIBV]; break;
+    case 0:
+        mEvaluationType = 5032;
+        mCurrentFolder = mFolders[kIIBV];
+        break;
     case 1:
         mEvaluationType = din2016 ? 5116 : 5033;
         mCurrentFolder = mFolders[din2016 ? kDinNra : kDinNfa];
         break;
-    case 2: mEvaluationType = 5034; mCurrentFolder = mFolders[din2016 ? kDin2016Gfa : kDinGfa]; break;
-    case 3: mEvaluationType = 5035; mCurrentFolder = mFolders[din2016 ? kDin2016TableCol : kTableCol]; break;
-    case 4: mEvaluationType = 8042; mCurrentFolder = mFolders[din2016 ? kDin2016Grv : kGrv]; break;
+    case 2:
+        mEvaluationType = 5034;
+        mCurrentFolder = mFolders[din2016 ? kDin2016Gfa : kDinGfa];
+        break;
+    case 3:
+        mEvaluationType = 5035;
+        mCurrentFolder = mFolders[din2016 ? kDin2016TableCol : kTableCol];
+        break;
+    case 4:
+        mEvaluationType = 8042;
+        mCurrentFolder = mFolders[din2016 ? kDin2016Grv : kGrv];
+        break;
     default: break;
     }
     retitleTemplatePage();
@@ -209,7 +238,8 @@ void JnUiAreaEvalPropSheet::updateOutputButton() {
         bool volumes = true;
         const double own = value(1349, volumes), other = value(1353, volumes);
         bool internal = false, external = false;
-        const int internalState = boxState(*this, 1357, &internal), externalState = boxState(*this, 1211, &external);
+        const int internalState = boxState(*this, 1357, &internal),
+                  externalState = boxState(*this, 1211, &external);
         if (volumes && internal && external)
             enable = (own != 0 && internalState == 1) || (other != 0 && externalState == 1);
     }
@@ -219,6 +249,8 @@ void JnUiAreaEvalPropSheet::updateOutputButton() {
 void JnUiAreaEvalPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     const unsigned id = child != nullptr ? child->getId() : 0;
     switch (id) {
+    case 1161: pickRoomsAndGroups(); break;
+    case 1193: pickVolumes(); break;
     case 1162:
     case 1163: selectAll(id); break;
     case kSheetOutputButton: runOutput(); break;
@@ -261,15 +293,20 @@ bool JnUiAreaEvalPropSheet::saveDialogSettings() {
     short index = 1;
     if (auto* combo = boundAs<QzUiStringComboBox>(*this, kSheetTypeCombo)) {
         const CString text = combo->getVal();
-        if (text == zeva::areas::text(5032)) index = 0;
-        else if (text == zeva::areas::text(5033) || text == zeva::areas::text(5116)) index = 1;
-        else if (text == zeva::areas::text(5034)) index = 2;
-        else if (text == zeva::areas::text(5035)) index = 3;
-        else index = 4;
+        if (text == zeva::areas::text(5032))
+            index = 0;
+        else if (text == zeva::areas::text(5033) || text == zeva::areas::text(5116))
+            index = 1;
+        else if (text == zeva::areas::text(5034))
+            index = 2;
+        else if (text == zeva::areas::text(5035))
+            index = 3;
+        else
+            index = 4;
     }
     const auto on = [this](unsigned id) { return boxState(*this, id) == 1; };
-    return JnUiAreasDialogManager::instance().saveEvaluationSettings(index, on(1163), on(1162), on(1079), on(1158),
-                                                                    on(1348), on(1352), on(1357), on(1211));
+    return JnUiAreasDialogManager::instance().saveEvaluationSettings(
+        index, on(1163), on(1162), on(1079), on(1158), on(1348), on(1352), on(1357), on(1211));
 }
 
 CString JnUiAreaEvalPropSheet::proposedXmlPath(const CString& root, const CString& xmlFolder,
@@ -279,7 +316,8 @@ CString JnUiAreaEvalPropSheet::proposedXmlPath(const CString& root, const CStrin
     return root + xmlFolder + drawingName.Left(keep) + L"_Fla.xml";
 }
 
-void JnUiAreaEvalPropSheet::writeXml(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups) {
+void JnUiAreaEvalPropSheet::writeXml(const QzArray<AreaEvalData>& rooms,
+                                     const QzArray<AreaEvalData>& groups) {
     CString drawing;
     resbuf rb = {};
     if (kvedGetVar(L"DWGNAME", &rb) == RTNORM && rb.restype == RTSTR) {
@@ -321,13 +359,17 @@ void JnUiAreaEvalPropSheet::runOutput() {
     bool exists = false;
     const int roomsBox = boxState(*this, 1079, &exists);
     if (exists) {
-        if (roomsBox == 1) keepSelected(rooms);
-        else rooms.RemoveAll();
+        if (roomsBox == 1)
+            keepSelected(rooms);
+        else
+            rooms.RemoveAll();
     }
     const int groupsBox = boxState(*this, 1158, &exists);
     if (exists) {
-        if (groupsBox == 1) keepSelected(groups);
-        else groups.RemoveAll();
+        if (groupsBox == 1)
+            keepSelected(groups);
+        else
+            groups.RemoveAll();
     }
 
     // The representations are put back however the output ends.
@@ -398,15 +440,159 @@ Korv::ErrorStatus JnUiAreaEvalPropSheet::restoreRoomRepresentations() {
                 if (mKeptRepresentations[i] == mStandardRepresentation) return true;
             return false;
         }();
-        if (!kept && set->containsDispRep(mStandardRepresentation, index)) es = set->removeDispRep(mStandardRepresentation);
+        if (!kept && set->containsDispRep(mStandardRepresentation, index))
+            es = set->removeDispRep(mStandardRepresentation);
     }
     for (int i = 0; i < mKeptRepresentations.length(); ++i) {
         int index = -1;
-        if (!set->containsDispRep(mKeptRepresentations[i], index)) es = set->addDispRep(mKeptRepresentations[i]);
+        if (!set->containsDispRep(mKeptRepresentations[i], index))
+            es = set->addDispRep(mKeptRepresentations[i]);
     }
     set->close();
     mKeptRepresentations.setLogicalLength(0);
     mDisplaySet = KvDbObjectId();
     mStandardRepresentation = KvDbObjectId();
     return es;
+}
+
+// ---- the pick buttons: rooms, groups and volume rooms picked in the drawing ----
+
+namespace {
+
+using Paths = QzArray<QzArray<KvDbHandle>>;
+
+// Appended unless the same id with the same path is listed already.
+void appendPick(const KvDbObjectId& id, const QzArray<KvDbHandle>& path, KvArray<KvDbObjectId>& ids,
+                Paths& paths) {
+    for (int i = 0; i < ids.length(); ++i)
+        if (ids[i] == id && i < paths.GetSize() && paths[i] == path) return;
+    ids.append(id);
+    paths.Add(path);
+}
+
+// An entry is picked when a pick names its object: in the drawing itself (the
+// first pick of that id has no path), or through the references of its path.
+template <class Entry>
+bool isPicked(const Entry& entry, const KvArray<KvDbObjectId>& ids, const Paths& paths) {
+    if (entry.objectId.isNull()) return false;
+    int first = -1;
+    for (int i = 0; i < ids.length() && first < 0; ++i)
+        if (ids[i] == entry.objectId) first = i;
+    if (first < 0) return false;
+    if (first < paths.GetSize() && paths[first].GetSize() == 0) return true;
+    QzArray<KvDbHandle> own = entry.refPath;
+    if (!entry.xrefHandle.isNull()) own.Add(entry.xrefHandle);
+    for (int i = first; i < ids.length(); ++i)
+        if (ids[i] == entry.objectId && i < paths.GetSize() && paths[i] == own) return true;
+    return false;
+}
+
+int selectedHere(const QzArray<AreaEvalData>& list) {
+    int n = 0;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].selected && list[i].xrefName.IsEmpty()) ++n;
+    return n;
+}
+
+} // namespace
+
+void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds,
+                                                      KvArray<KvDbObjectId>& groupIds, Paths& roomPaths,
+                                                      Paths& groupPaths) {
+    for (;;) {
+        bool cancelled = false;
+        const KvArray<KvDbObjectId> picked =
+            zeva::areas::selectObjects(1022, L"ZevaDbAreaRoom,ZevaDbRoomGroup", &cancelled);
+        if (cancelled) return;
+        if (picked.isEmpty()) {
+            zeva::areas::printMessage(4006);
+            continue;
+        }
+        for (int i = 0; i < picked.length(); ++i) {
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, picked[i], KvDb::kForRead) != Korv::eOk) return;
+            const bool room = object->isA() == ZevaDbAreaRoom::desc();
+            object->close();
+            // The selection takes objects of the drawing itself: no reference path.
+            if (room)
+                appendPick(picked[i], QzArray<KvDbHandle>(), roomIds, roomPaths);
+            else
+                appendPick(picked[i], QzArray<KvDbHandle>(), groupIds, groupPaths);
+        }
+        return;
+    }
+}
+
+void JnUiAreasDialogManager::selectEvalVolumes(KvArray<KvDbObjectId>& ids, Paths& paths) {
+    for (;;) {
+        bool cancelled = false;
+        const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(1042, L"QelDbMassGroup", &cancelled);
+        if (cancelled) return;
+        KvArray<KvDbObjectId> volumes;
+        for (int i = 0; i < picked.length(); ++i) {
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, picked[i], KvDb::kForRead) != Korv::eOk) return;
+            const auto* group = QelDbMassGroup::cast(object);
+            if (group != nullptr && QzDbDefinesManager::isVolumeRoom(group, true)) volumes.append(picked[i]);
+            object->close();
+        }
+        if (volumes.isEmpty()) {
+            zeva::areas::printMessage(4027);
+            continue;
+        }
+        for (int i = 0; i < volumes.length(); ++i) appendPick(volumes[i], QzArray<KvDbHandle>(), ids, paths);
+        return;
+    }
+}
+
+void JnUiAreaEvalPropSheet::pickRoomsAndGroups() {
+    displayDialog(false);
+    KvArray<KvDbObjectId> roomIds, groupIds;
+    Paths roomPaths, groupPaths;
+    JnUiAreasDialogManager::instance().selectEvalRoomsAndGroups(roomIds, groupIds, roomPaths, groupPaths);
+    auto* roomsGrid = boundAs<JnUiAreaEvalRoomsGrid>(*this, kSheetRoomsGrid);
+    auto* groupsGrid = boundAs<JnUiAreaEvalRoomsGrid>(*this, kSheetGroupsGrid);
+    JnUiAreaEvalMainPage* main = mainPage();
+    if (roomsGrid != nullptr) {
+        QzArray<AreaEvalData> rooms = roomsGrid->getVal();
+        // Picking only ever adds to the selection.
+        for (INT_PTR i = 0; i < rooms.GetSize(); ++i)
+            if (isPicked(rooms[i], roomIds, roomPaths)) rooms[i].selected = true;
+        if (groupsGrid != nullptr && main != nullptr) {
+            QzArray<AreaEvalData> groups = groupsGrid->getVal();
+            for (INT_PTR i = 0; i < groups.GetSize(); ++i)
+                if (isPicked(groups[i], groupIds, groupPaths)) groups[i].selected = true;
+            for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+                int count = 0;
+                if (groups[i].selected && groupIds.contains(groups[i].objectId))
+                    main->selectGroupRooms(groups[i], rooms, count);
+            }
+            groupsGrid->setVal(groups);
+        }
+        roomsGrid->setVal(rooms);
+    }
+    bool exists = false;
+    const bool roomsOn = boxState(*this, 1079, &exists) == 1;
+    const bool groupsOn = boxState(*this, 1158, &exists) == 1;
+    if (auto* counter = boundAs<QzUiDistPrecStatic>(*this, 1160))
+        counter->setVal(groupsOn && groupsGrid != nullptr ? selectedHere(groupsGrid->getVal()) : 0);
+    if (auto* counter = boundAs<QzUiDistPrecStatic>(*this, 1159))
+        counter->setVal(roomsOn && roomsGrid != nullptr ? selectedHere(roomsGrid->getVal()) : 0);
+    displayDialog(true);
+}
+
+void JnUiAreaEvalPropSheet::pickVolumes() {
+    displayDialog(false);
+    KvArray<KvDbObjectId> ids;
+    Paths paths;
+    JnUiAreasDialogManager::instance().selectEvalVolumes(ids, paths);
+    auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetVolumesGrid);
+    if (JnUiAreaEvalMainPage* main = mainPage(); grid != nullptr && main != nullptr) {
+        QzArray<VolumeEvalData> volumes = grid->getVal();
+        for (INT_PTR i = 0; i < volumes.GetSize(); ++i)
+            if (isPicked(volumes[i], ids, paths)) volumes[i].selected = true;
+        grid->setVal(volumes);
+        main->updateVolumeCounts();
+    }
+    displayDialog(true);
 }

@@ -68,27 +68,3 @@ bool JnUiAreasDialogManager::pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgDat
     }
     return added;
 }
-
-bool JnUiAreasDialogManager::createFloorAreaInteractive() {
-    JnDbAreaFloorData data;
-    if (!editFloorArea(0, data)) return false;
-    JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
-    ZevaDbFloorArea* floor = nullptr;
-    if (manager.createFloorArea(data, floor) != Korv::eOk || floor == nullptr) return false;
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    KvDbBlockTableRecord* space = nullptr;
-    KvDbObjectId id;
-    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
-        delete floor;
-        return false;
-    }
-    const bool appended = space->appendKvDbEntity(id, floor) == Korv::eOk;
-    space->close();
-    if (!appended) {
-        delete floor;
-        return false;
-    }
-    (void)floor->updateData();
-    floor->close();
-    return true;
-}

@@ -1,5 +1,5 @@
 /// \file The display switches of the drawing: area dissection, room hatching,
-/// room-group information and the hatching of chosen room groups. Each redraws
+/// room-group information, floor-area hatching and the hatching of chosen room groups. Each redraws
 /// the objects that show the switch and every block reference.
 #include "../core/JnUiAreasCommands.h"
 #include "../core/JnUiAreasInput.h"
@@ -7,35 +7,40 @@
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntity.h"
 
 namespace {
 
-void redrawAll(KvRxClass* cls) {
-    for (KvRxClass* c : {cls, KvDbBlockReference::desc()}) {
-        KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(c, true, true, true, false, false, ids);
-        for (int i = 0; i < ids.length(); ++i) {
-            KvDbEntity* e = nullptr;
-            if (kvdbOpenObject(e, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-            e->recordGraphicsModified(true);
-            e->close();
-        }
+// The objects of a class marked for redraw: of the model space, or also of the
+// layouts and the other blocks. Objects that do not open are skipped.
+void redrawObjects(KvRxClass* cls, bool everySpace) {
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(cls, true, everySpace, everySpace, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        e->recordGraphicsModified(true);
+        e->close();
     }
 }
 
-// The guard, the label prefixes, the switch, the redraw.
-template <class Toggle> void toggleCommand(Toggle toggle, KvRxClass* shownBy) {
+// The guard, the label prefixes, the switch, the redraw of the objects that
+// show it (of `shownBy`, in the model space only when `modelSpaceOnly`) and of
+// every block reference.
+template <class Toggle> void toggleCommand(Toggle toggle, KvRxClass* shownBy, bool modelSpaceOnly = false) {
     if (!JnUiCmdAreas::editGuard()) return;
     ZevaDbAppQuantities::readPrefixFromReg();
     (void)toggle();
-    redrawAll(shownBy);
+    redrawObjects(shownBy, !modelSpaceOnly);
+    redrawObjects(KvDbBlockReference::desc(), true);
 }
 
 // Chooses the hatched groups: false when the selection was cancelled.
@@ -87,6 +92,11 @@ void areaDissection() {
                   ZevaDbAreaRoom::desc());
 }
 
+void areaFloorHatch() {
+    toggleCommand([] { return JnDbAreaFloorManager::instance().toggleFloorAreaHatching(); },
+                  ZevaDbFloorArea::desc(), true);
+}
+
 void areaRoomHatch() {
     toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); },
                   ZevaDbAreaRoom::desc());
@@ -110,7 +120,8 @@ void roomGroupHatch() {
     } else if (!chooseHatchedGroups(groups)) {
         return; // cancelled: no redraw
     }
-    redrawAll(ZevaDbRoomGroup::desc());
+    redrawObjects(ZevaDbRoomGroup::desc(), true);
+    redrawObjects(KvDbBlockReference::desc(), true);
 }
 
 } // namespace zeva::areas::cmd

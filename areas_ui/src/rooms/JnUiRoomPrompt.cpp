@@ -27,18 +27,6 @@
 
 namespace {
 
-// The seven low bits of SORTENTS set, so that the draw order is kept for every kind of object.
-void ensureSortents() {
-    resbuf rb = {};
-    if (kvedGetVar(L"SORTENTS", &rb) != RTNORM || rb.restype != RTSHORT) return;
-    const int value = rb.resval.rint;
-    if ((value & 127) == 127) return;
-    resbuf set = {};
-    set.restype = RTSHORT;
-    set.resval.rint = static_cast<short>(value | 127);
-    (void)kvedSetVar(L"SORTENTS", &set);
-}
-
 KvGePoint3d toWorld(const ads_point p) { return zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2])); }
 
 CString promptText(unsigned id) { return L"\n" + zeva::areas::text(id) + L": "; }
@@ -242,7 +230,7 @@ bool JnUiRoomPrompt::appendRoom() {
         return false;
     }
     space->close();
-    ensureSortents();
+    zeva::areas::ensureSortents();
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
     (void)manager.moveToBottom(mRoom);
 

@@ -6,9 +6,12 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPropSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomMainPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomDetailPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreaRoomSRDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomModeless.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreasPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiJigPromptVRB.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiBoundaryCommands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomVertexCommand.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)

@@ -1,0 +1,77 @@
+#pragma once
+/// \file The property sheet of one room group: number, description, global
+/// reduction, story and free attributes; the members; the group's style. The
+/// sheet never touches a group; its caller writes the record afterwards.
+#include "ZevaBaseUi/QzUiGridProperty.h"
+#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
+#include "kvbase/export.h"
+#include "mfcx/CString.h"
+
+class KV_EXPORT JnUiRoomGroupMainPage : public QzUiPropertyPage {
+public:
+    JnUiRoomGroupMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
+    ~JnUiRoomGroupMainPage() override;
+
+    unsigned getHelpId() override { return getId() + 10000; }
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
+
+    /// The group's story as the sheet handed it over.
+    CString level;
+    /// 1359 with the host's stories, else 1358.
+    const unsigned storyControlId;
+};
+
+/// The members: number, description, story and area of each room or group.
+class KV_EXPORT JnUiSubRoomGrid : public QzUiGridProperty<QzArray<JnDbAreaRoomGroupData::SubRoom>> {
+public:
+    explicit JnUiSubRoomGrid(unsigned int id = 1113);
+    ~JnUiSubRoomGrid() override;
+    void updateGridFromValue() override;
+    void updateValueFromGrid(CDataExchange*) override {}
+    bool afterDeleteRowCol(const QzCellID& cell) override;
+};
+
+class KV_EXPORT JnUiSubRoomPage : public QzUiPropertyPage {
+public:
+    JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
+    ~JnUiSubRoomPage() override;
+    unsigned getHelpId() override { return getId() + 10000; }
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+};
+
+/// The group's style.
+class KV_EXPORT JnUiRoomGroupDispProps : public QzUiPropertyPage {
+public:
+    JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
+    ~JnUiRoomGroupDispProps() override;
+    unsigned getHelpId() override { return getId() + 10000; }
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+};
+
+class KV_EXPORT JnUiRoomGroupPropSheet : public QzUiPropertySheet {
+public:
+    JnUiRoomGroupPropSheet(CWnd* parent, UINT selectPage = 0, UINT bindingId = 10008);
+    ~JnUiRoomGroupPropSheet() override;
+
+    /// The record into the pages' controls; false when a control is missing.
+    bool setGroupData(JnDbAreaRoomGroupData& data);
+    /// The controls into the record through its setters; false when a control is missing.
+    bool getGroupData(JnDbAreaRoomGroupData& data);
+    /// -1 without the global reduction, else its percentage cut to a whole number.
+    double globalReductionPercent() const;
+
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    BOOL OnInitDialog() override;
+    QelRmCString getHelpFileName() override;
+
+    JnUiRoomGroupMainPage* mainPage() const;
+
+private:
+    void addPage(QzUiPropertyPage* page);
+};

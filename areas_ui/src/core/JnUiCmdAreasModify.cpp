@@ -1,0 +1,353 @@
+/// \file The per-class edit of selected area objects: the object's record read,
+/// its sheet shown through the dialog manager and, on OK, the record written
+/// back with display properties, level and, for rooms, the contour.
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "JnUiAreasInput.h"
+#include "JnUiScopeExit.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "kvbase/transcript.h"
+#include "kvwin/user.h"
+
+namespace {
+
+/// What the automatic switches of the rooms of one edit came to.
+struct Recalculation {
+    bool toManual = false, succeeded = false, failed = false;
+
+    // The switch of the room changed, or rooms follow their walls: recalculated as
+    // the edited switch asks.
+    void run(ZevaDbAreaRoom* room, bool automaticChanged, bool autoUpdate) {
+        QzGeContourEng::setDirty(true);
+        bool ok = true;
+        if (automaticChanged && !autoUpdate && !room->getIsAutomatic())
+            room->resetContourObjects();
+        else
+            ok = room->updateDirtyAreaRoom(false, !automaticChanged, false) == Korv::eOk;
+        if (automaticChanged) {
+            if (!room->getIsAutomatic())
+                toManual = true;
+            else if (ok)
+                succeeded = true;
+            else
+                failed = true;
+        }
+        QzGeContourEng::setDirty(true);
+    }
+
+    void print() const {
+        if (toManual) zeva::areas::printMessage(1047);
+        if (succeeded && failed)
+            zeva::areas::printMessage(1049);
+        else if (succeeded)
+            zeva::areas::printMessage(1048);
+        else if (failed)
+            zeva::areas::printMessage(1050);
+    }
+};
+
+// The object's level after its edit: with the planes plug-in its story connection,
+// otherwise the story chosen in the sheet, which the record carries. `written` is
+// the record's modified mask from before its write.
+template <class Data, class Object>
+void applyLevel(Data& data, std::uint64_t written, Object* object, bool planes, bool onlyWhenChanged) {
+    if (planes) {
+        if (onlyWhenChanged && (written & QzDbData::connectedMod()) == 0) return;
+        data.setConnected(true);
+        data.setStoryConnectionInfo(object);
+        double bottom = 0, top = 0;
+        QelRmCString bottomName, topName;
+        data.storyConnectionInfo(bottom, bottomName, top, topName);
+        KvGePoint3d location = object->location();
+        location.z = bottom;
+        (void)object->setLocation(location);
+        return;
+    }
+    if (onlyWhenChanged && (written & JnDbAreaRoomData::kLevel) == 0) return;
+    (void)object->setLevel(data.level().GetString());
+}
+
+// The story list of a room into its record and the dialog manager's story text.
+void readLevel(const ZevaDbAreaRoom* room, JnDbAreaRoomData& data) {
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    long long index = -1;
+    (void)JnDbAreaStoryManager::instance().getStoryList(room, names, ids, index);
+    data.setStoryIndex(static_cast<int>(index));
+    if (index >= 0 && index < static_cast<long long>(names.size()))
+        data.setLevel(names[static_cast<size_t>(index)].c_str());
+    data.setLevel(room->level().c_str());
+    JnUiAreasDialogManager::instance().setStoryName(room->level().c_str());
+}
+
+void forgetRoom() {
+    JnDbAreaRoomManager::instance().setCurrentRoom(nullptr);
+    JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
+}
+
+void editOneRoom(const KvDbObjectId& id) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    JnDbAreaRoomData data;
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return;
+    // Closed and forgotten on every way out, an exception from the sheet included.
+    const zeva::areas::ScopeExit done([room] {
+        room->close();
+        forgetRoom();
+    });
+    (void)manager.readRoomData(room, data);
+    (void)JnDbAreaRoomDisplayManager::instance().loadDispProps(room);
+    dialogs.setEditedRoom(room);
+    manager.setCurrentRoom(room);
+    readLevel(room, data);
+    data.resetModifiedFlag();
+    const bool planes = ZevaDbApp::isLoadedPlanesUi();
+    bool displayChanged = false;
+    if (dialogs.editAreaRoom(data, 1, &displayChanged)) {
+        (void)dialogs.saveRoomSettings(data);
+        const bool automaticChanged = data.isAutomatic() != room->getIsAutomatic();
+        bool autoUpdate = false;
+        (void)manager.getRoomAutoUpdate(autoUpdate);
+        if (room->upgradeOpen() == Korv::eOk) {
+            const std::uint64_t written = data.state();
+            (void)manager.writeRoomData(room, data);
+            if (displayChanged) (void)JnDbAreaRoomDisplayManager::instance().saveDispProps(room);
+            applyLevel(data, written, room, planes, false);
+            if (automaticChanged || autoUpdate) {
+                Recalculation recalculation;
+                recalculation.run(room, automaticChanged, autoUpdate);
+                recalculation.print();
+            }
+        }
+    }
+}
+
+} // namespace
+
+void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
+    const zeva::areas::ScopeExit done(forgetRoom);
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    JnDbAreaRoomDisplayManager& display = JnDbAreaRoomDisplayManager::instance();
+    ZevaDbApp::updateXRefsData();
+
+    KvArray<KvDbObjectId> rooms;
+    for (int i = 0; i < ids.length(); ++i)
+        if (QzDbUtils::getClass(ids[i]) == ZevaDbAreaRoom::desc()) rooms.append(ids[i]);
+    std::vector<JnDbAreaRoomData> records;
+    JnDbAreaRoomData merged;
+    std::vector<KvDbObjectId> styles;
+    bool droppedOne = false;
+    for (int i = 0; i < rooms.length();) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) {
+            rooms.removeAt(i);
+            droppedOne = true;
+            continue;
+        }
+        JnDbAreaRoomData data;
+        (void)manager.readRoomData(room, data);
+        const KvDbObjectId style = room->styleId();
+        if (!style.isNull() && std::find(styles.begin(), styles.end(), style) == styles.end()) {
+            styles.push_back(style);
+            (void)display.loadStyleDispProps(style);
+        }
+        (void)display.loadObjectDispProps(room);
+        dialogs.setEditedRoom(room);
+        manager.setCurrentRoom(room);
+        readLevel(room, data);
+        room->close();
+        data.resetModifiedFlag();
+        if (records.empty())
+            merged = data;
+        else
+            (void)merged.multipleSelectionAdd(data);
+        records.push_back(data);
+        ++i;
+    }
+    merged.resetModifiedFlag();
+
+    dialogs.setSelectedRooms(rooms);
+    bool displayChanged = false;
+    const bool confirmed = !records.empty() && dialogs.editAreaRoom(merged, 2, &displayChanged);
+    dialogs.clearSelectedRooms();
+    bool autoUpdate = false;
+    (void)manager.getRoomAutoUpdate(autoUpdate);
+    // A room that could not be read before the sheet leaves every room as it was.
+    if (!confirmed || droppedOne) return;
+    (void)dialogs.saveRoomSettings(merged);
+    QzDbDispPropsManager& tree = JnDbAreaDisplayOperations::baseInstance();
+    if (displayChanged) (void)tree.applySystemDefaults(false);
+    styles.clear();
+    const bool planes = ZevaDbApp::isLoadedPlanesUi();
+    Recalculation recalculation;
+    for (int i = 0; i < rooms.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite) != Korv::eOk) continue;
+        const zeva::areas::ScopeExit closeRoom([room] { room->close(); });
+        JnDbAreaRoomData& data = records[static_cast<size_t>(i)];
+        const bool collectionChanged = data.collectionType() != merged.collectionType();
+        (void)data.multipleSelectionCheck(merged);
+        // The sector codes belong to the edition.
+        if (collectionChanged) data.setSector(merged.sector());
+        const bool automaticChanged = (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 &&
+                                      room->getIsAutomatic() != merged.isAutomatic();
+        const std::uint64_t written = data.state();
+        (void)manager.writeRoomData(room, data);
+        if (displayChanged) {
+            try {
+                const KvDbObjectId styleId = room->styleId();
+                if (!styleId.isNull() && std::find(styles.begin(), styles.end(), styleId) == styles.end()) {
+                    KvDbObject* style = nullptr;
+                    if (kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk) {
+                        styles.push_back(styleId);
+                        (void)tree.applyToStyle(ZevaDbAreaRoom::desc(), style, false);
+                        style->close();
+                    }
+                }
+                KvDbObject* object = room;
+                (void)tree.applyToEntity(object, false);
+            } catch (...) {
+                // One room's display properties do not stop the others' write.
+            }
+        }
+        applyLevel(data, written, room, planes, true);
+        if (automaticChanged || autoUpdate) recalculation.run(room, automaticChanged, autoUpdate);
+    }
+    recalculation.print();
+}
+
+namespace {
+
+void editRoomGroup(const KvDbObjectId& id) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
+    JnDbAreaRoomGroupData data;
+    ZevaDbRoomGroup* group = nullptr;
+    if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) return;
+    const zeva::areas::ScopeExit done([group, &manager, &dialogs] {
+        group->close();
+        manager.setCurrentRoomGroup(nullptr);
+        dialogs.setEditedRoomGroup(nullptr);
+    });
+    (void)manager.getRoomGroupData(group, data);
+    (void)JnDbAreaRoomGroupDisplayManager::instance().loadDispProps(group);
+    dialogs.setEditedRoomGroup(group);
+    manager.setCurrentRoomGroup(group);
+    (void)group->upgradeOpen();
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    long long index = -1;
+    (void)JnDbAreaStoryManager::instance().getStoryList(group, names, ids, index);
+    data.setStoryIndex(static_cast<int>(index));
+    const bool planes = ZevaDbApp::isLoadedPlanesUi();
+    data.setLevel(group->level().c_str());
+    dialogs.setStoryName(group->level().c_str());
+    data.resetModifiedFlag();
+    dialogs.groupRoomsChanged = 0;
+    if (dialogs.editRoomGroup(1, data)) {
+        (void)dialogs.saveRoomGroupSettings(data);
+        if (group->upgradeOpen() == Korv::eOk || group->isWriteEnabled()) {
+            const std::uint64_t written = data.state();
+            (void)manager.setRoomGroupData(group, data);
+            (void)JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group);
+            applyLevel(data, written, group, planes, false);
+            (void)group->updateData();
+        }
+    }
+    bool hatching = false;
+    if (dialogs.groupRoomsChanged != 0 && manager.getGroupHatching(hatching) == Korv::eOk && hatching)
+        manager.updateAllRoomGroups(false);
+}
+
+void editFloorArea(const KvDbObjectId& id) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
+    JnDbAreaFloorData data;
+    ZevaDbFloorArea* floor = nullptr;
+    const zeva::areas::ScopeExit done([&floor, &manager, &dialogs] {
+        if (floor != nullptr) floor->close();
+        manager.setCurrentFloorArea(nullptr);
+        dialogs.setEditedFloorArea(nullptr);
+    });
+    if (ZevaDbFloorArea::open(floor, id, KvDb::kForRead) == Korv::eOk) {
+        (void)manager.getFloorData(floor, data);
+        (void)JnDbAreaFloorDisplayManager::instance().loadDispProps(floor);
+        dialogs.setEditedFloorArea(floor);
+        manager.setCurrentFloorArea(floor);
+    }
+    data.resetModifiedFlag();
+    // A floor area that could not be read still gets its sheet, and nothing is written.
+    if (dialogs.editFloorArea(1, data) && floor != nullptr && floor->upgradeOpen() == Korv::eOk) {
+        (void)manager.setFloorData(floor, data);
+        (void)JnDbAreaFloorDisplayManager::instance().saveDispProps(floor);
+        (void)floor->updateData();
+        zeva::areas::ensureSortents();
+        (void)JnDbAreaRoomManager::instance().moveToBottom(floor);
+    }
+}
+
+} // namespace
+
+bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, bool, int&) {
+    if (!editGuard()) return false;
+    ZevaDbAppQuantities::readPrefixFromReg();
+    if (objects.isEmpty()) return false;
+    bool handled = true;
+    (void)runCaught([&] {
+        KvDbObject* first = nullptr;
+        if (kvdbOpenObject(first, objects[0], KvDb::kForRead) != Korv::eOk) {
+            handled = false;
+            return;
+        }
+        KvRxClass* cls = first->isA();
+        first->close();
+        if (cls != ZevaDbVB::desc() && cls != ZevaDbAreaRoom::desc() && objects.length() > 1) {
+            MessageBoxW(nullptr, zeva::areas::baseUiText(10426).GetString(), L"Korvex",
+                        MB_ICONWARNING | MB_OK);
+            handled = false;
+            return;
+        }
+        ZevaDbApp::updateXRefsData();
+        if (cls == ZevaDbAreaRoom::desc()) {
+            if (objects.length() == 1)
+                editOneRoom(objects[0]);
+            else
+                editAreaRooms(objects);
+        } else if (cls == ZevaDbRoomGroup::desc()) {
+            editRoomGroup(objects[0]);
+        } else if (cls == ZevaDbFloorArea::desc()) {
+            editFloorArea(objects[0]);
+        } else {
+            // Volume rooms and virtual boundaries are edited in sheets of their own.
+            handled = false;
+        }
+    });
+    if (!handled) return false;
+    JnDbAreaRoomGroupDisplayManager::baseInstance().createDisplayPropsTree();
+    JnDbAreaRoomDisplayManager::baseInstance().createDisplayPropsTree();
+    JnDbAreaFloorDisplayManager::baseInstance().createDisplayPropsTree();
+    return true;
+}

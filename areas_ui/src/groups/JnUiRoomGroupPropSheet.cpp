@@ -1,0 +1,369 @@
+/// \file The room-group sheet: its main page, the members page and the style
+/// page, and the mapping of the group record onto their controls and back.
+#include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
+
+#include "../rooms/JnUiBoundControl.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaAreasUi/JnUiRoomParameters.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiComboBox.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaBaseUi/QzUiStringEdit.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+
+namespace {
+
+enum : unsigned {
+    kIdGroupNumber = 1181,
+    kIdGroupDescription = 1106,
+    kIdGlobalSwitch = 1070,
+    kIdGlobalPercent = 1197,
+    kIdOwnStories = 1358,
+    kIdHostStories = 1359,
+    kIdGroupAttributes = 1115,
+    kIdMembers = 1113,
+    kIdGroupStyle = 1182,
+    kIdMainPage = 1028
+};
+
+void setGroupCell(QzUiGridCtrl& grid, int row, int col, const CString& text) {
+    QzCellData cell;
+    cell.cell = QzCellID(row, col);
+    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
+    cell.item.text = text;
+    cell.item.format = 0;
+    cell.item.editType = QzUiGridCtrl::editNone;
+    (void)grid.setItemData(&cell);
+}
+
+void passOn(QzUiCompositeProperty& page, QzUiAbstractProperty* child, unsigned int code) {
+    if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(page.getContainer()))
+        sheet->childWasChanged(child, code);
+}
+
+} // namespace
+
+// ---- main page -------------------------------------------------------------------
+
+JnUiRoomGroupMainPage::JnUiRoomGroupMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
+    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId),
+      storyControlId(JnDbAreaStoryManager::instance().getUseVmrStory() ? kIdHostStories : kIdOwnStories) {
+    addProperty(new QzUiStringEdit(kIdGroupNumber));
+    addProperty(new QzUiStringEdit(kIdGroupDescription));
+    addProperty(new QzUiButton(kIdGlobalSwitch, false));
+    auto* percent = new QzUiDistPrecEdit(kIdGlobalPercent);
+    percent->setRangeLimits(0.0, 100.0);
+    percent->setIntervalType(QzUiMessenger::kClosed);
+    percent->setPrecision(3);
+    addProperty(percent);
+    addProperty(new QzUiComboBox(storyControlId));
+    addProperty(new JnUiRGFreeAtribGrid(kIdGroupAttributes));
+}
+
+JnUiRoomGroupMainPage::~JnUiRoomGroupMainPage() = default;
+
+bool JnUiRoomGroupMainPage::initialize() {
+    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
+        story && story->GetSafeHwnd()) {
+        std::vector<std::wstring> stories;
+        (void)JnDbAreaStoryManager::instance().getStories(stories, false);
+        const unsigned hidden = storyControlId == kIdHostStories ? kIdOwnStories : kIdHostStories;
+        if (CWnd* other = GetDlgItem(static_cast<int>(hidden))) other->ShowWindow(SW_HIDE);
+        for (const std::wstring& name : stories) story->AddString(name.c_str());
+        CString trimmed = level;
+        trimmed.Trim();
+        int found = trimmed.IsEmpty() ? -1 : story->FindStringExact(-1, trimmed.GetString());
+        if (found < 0 && !trimmed.IsEmpty()) found = story->AddString(trimmed.GetString());
+        JnUiAreasDialogManager::instance().setCurrentLevel(level);
+        story->setVal(found);
+        story->SetCurSel(found);
+        if (found < 0) story->SetWindowText(trimmed.GetString());
+        QzUiUtils::setComboBoxDropDownSize(*story, 7);
+    }
+    if (auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
+        enableProperty(kIdGlobalPercent, global->getVal() == 1);
+    return true;
+}
+
+void JnUiRoomGroupMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    const unsigned id = child != nullptr ? child->getId() : 0u;
+    auto applyNumberRule = [this] {
+        if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupNumber))
+            if (!containsDigit(number->getVal())) number->setVal(number->getVal() + L"1");
+    };
+    if (id == kIdGlobalSwitch) {
+        if (auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
+            enableProperty(kIdGlobalPercent, global->getVal() == 1);
+    } else if (id == kIdGroupAttributes) {
+        if (auto* grid = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes)) {
+            const QzCellID cell = grid->currentCell();
+            const int index = cell.row - 1;
+            const QzArray<JnDbAreaRoomData::FreeAttr>& list = grid->getVal();
+            // Attributes that come from the style make the style's data change.
+            if (cell.row >= 0 && cell.col >= 0 && index >= 0 && index < static_cast<int>(list.GetSize()) &&
+                (list[index].kind == 1 || list[index].kind == 2) && getContainer() != nullptr)
+                getContainer()->setModified(true);
+        }
+    } else if (id == storyControlId) {
+        if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
+            story && story->GetSafeHwnd()) {
+            CString text;
+            (void)zeva::areas::takeStoryText(*story, text);
+            JnUiAreasDialogManager::instance().setCurrentLevel(text);
+        }
+        applyNumberRule();
+    } else if (id == kIdGroupNumber) {
+        applyNumberRule();
+    }
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    passOn(*this, child, code);
+}
+
+bool JnUiRoomGroupMainPage::saveDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes)) {
+        grid->saveColumnSizesToReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
+        if (grid->allowSorting()) grid->saveSortOrderToReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
+    }
+    return true;
+}
+
+bool JnUiRoomGroupMainPage::restoreDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes)) {
+        grid->restoreColumnSizesFromReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
+        if (grid->allowSorting())
+            grid->restoreSortOrderFromReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
+    }
+    return true;
+}
+
+// ---- members page ------------------------------------------------------------------
+
+JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
+    : QzUiGridProperty(L"ZevaAreasUi", id, 1, 6, 1, 1, CString(), true) {
+    const unsigned headers[6] = {1850, 1813, 1851, 1856, 1858, 1857};
+    for (int c = 0; c < 6; ++c) setGroupCell(*this, 0, c, zeva::areas::text(headers[c]));
+    setEditable(true);
+    setAllowAddRows(false);
+    setAllowAddColumns(false);
+}
+
+JnUiSubRoomGrid::~JnUiSubRoomGrid() = default;
+
+void JnUiSubRoomGrid::updateGridFromValue() {
+    const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = getVal();
+    (void)setRowCount(static_cast<int>(members.GetSize()) + 1, false);
+    for (INT_PTR i = 0; i < members.GetSize(); ++i) {
+        const JnDbAreaRoomGroupData::SubRoom& m = members[i];
+        const int row = static_cast<int>(i) + 1;
+        CString number, area;
+        number.Format(L"%d", row);
+        area.Format(L"%.2f", m.area);
+        setGroupCell(*this, row, 0, number);
+        setGroupCell(*this, row, 1, m.number);
+        setGroupCell(*this, row, 2, m.xrefMissing ? zeva::areas::text(5059) : m.description);
+        setGroupCell(*this, row, 3, m.xrefMissing ? CString(L"?") : area);
+        setGroupCell(*this, row, 4, m.xrefMissing ? CString(L"?") : m.level);
+        setGroupCell(*this, row, 5, m.xrefName);
+    }
+}
+
+bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
+    // Rows that stand for no member are left alone.
+    const int index = cell.row - 1;
+    if (index >= 0 && index < static_cast<int>(getVal().GetSize())) {
+        getVal().RemoveAt(index);
+        JnUiAreasDialogManager::instance().groupRoomsChanged = 1;
+    }
+    (void)QzUiGridProperty::afterDeleteRowCol(cell);
+    updateGridFromValue();
+    return true;
+}
+
+JnUiSubRoomPage::JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
+    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    addProperty(new JnUiSubRoomGrid(kIdMembers));
+}
+
+JnUiSubRoomPage::~JnUiSubRoomPage() = default;
+
+void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    passOn(*this, child, code);
+}
+
+// ---- style page --------------------------------------------------------------------
+
+JnUiRoomGroupDispProps::JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId,
+                                               UINT resizeLayoutId)
+    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    addProperty(new QzUiStringComboBox(kIdGroupStyle));
+}
+
+JnUiRoomGroupDispProps::~JnUiRoomGroupDispProps() = default;
+
+bool JnUiRoomGroupDispProps::initialize() {
+    auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle);
+    if (style == nullptr) return false;
+    QzArray<CString> names;
+    (void)QzUiStyleManager::instance().getStyleNames(ZevaDictAreaRoomGroupStyle::desc(), names, nullptr);
+    if (!style->getVal().IsEmpty() && names.find(style->getVal()) < 0) names.Add(style->getVal());
+    style->AddStrings(names);
+    return true;
+}
+
+void JnUiRoomGroupDispProps::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    passOn(*this, child, code);
+}
+
+// ---- the sheet ---------------------------------------------------------------------
+
+JnUiRoomGroupPropSheet::JnUiRoomGroupPropSheet(CWnd* parent, UINT selectPage, UINT bindingId)
+    : QzUiPropertySheet(parent, selectPage, bindingId, 3, CString(), 12051) {
+    const CString module(L"ZevaAreasUi");
+    addPage(new JnUiRoomGroupMainPage(module, kIdMainPage, 1524));
+    addPage(new JnUiSubRoomPage(module, 1033, 1526));
+    addPage(new JnUiRoomGroupDispProps(module, 1035, 1523));
+}
+
+JnUiRoomGroupPropSheet::~JnUiRoomGroupPropSheet() = default;
+
+void JnUiRoomGroupPropSheet::addPage(QzUiPropertyPage* page) {
+    if (addProperty(page)) AddPage(page);
+}
+
+JnUiRoomGroupMainPage* JnUiRoomGroupPropSheet::mainPage() const {
+    return zeva::areas::boundControl<JnUiRoomGroupMainPage>(*this, kIdMainPage);
+}
+
+bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
+    bool complete = true;
+    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+        CString name;
+        if (data.styleId().isValid() && !data.styleId().isNull() &&
+            QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomGroupStyle::desc(), data.styleId(),
+                                                      name, nullptr))
+            style->setVal(name);
+    } else {
+        complete = false;
+    }
+    auto text = [&](unsigned id, const CString& value) {
+        if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, id))
+            c->setVal(value);
+        else
+            complete = false;
+    };
+    text(kIdGroupNumber, data.roomGroupNo());
+    text(kIdGroupDescription, data.description());
+    if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
+        c->setVal(data.isGlobalReduction() ? 1 : 0);
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent))
+        c->setVal(data.globalReduction());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes))
+        c->setVal(data.freeAttributes());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers))
+        c->setVal(data.subRooms());
+    else
+        complete = false;
+    if (JnUiRoomGroupMainPage* page = mainPage())
+        page->level = data.level();
+    else
+        complete = false;
+    return complete;
+}
+
+bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
+    bool complete = true;
+    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+        KvDbObjectId id;
+        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomGroupStyle::desc(), style->getVal(), id,
+                                                    nullptr) &&
+            id.isValid() && !id.isNull())
+            data.setStyleId(id);
+    } else {
+        complete = false;
+    }
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupNumber))
+        data.setRoomGroupNo(c->getVal());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupDescription))
+        data.setDescription(c->getVal());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
+        data.setIsGlobalReduction(c->getVal() == 1);
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent))
+        data.setGlobalReduction(c->getVal());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes))
+        data.setFreeAttributes(c->getVal());
+    else
+        complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers))
+        data.setSubRooms(c->getVal());
+    else
+        complete = false;
+    const JnUiRoomGroupMainPage* page = mainPage();
+    if (getProperty(page != nullptr ? page->storyControlId : kIdOwnStories) != nullptr)
+        data.setLevel(JnUiAreasDialogManager::instance().currentLevel());
+    return complete;
+}
+
+double JnUiRoomGroupPropSheet::globalReductionPercent() const {
+    auto* global = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch);
+    if (global != nullptr && global->getVal() != 1) return -1.0;
+    auto* percent = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent);
+    return percent != nullptr ? static_cast<double>(static_cast<long long>(percent->getVal())) : -1.0;
+}
+
+bool JnUiRoomGroupPropSheet::initialize() {
+    if (GetSafeHwnd()) SetWindowText(zeva::areas::text(5038).GetString());
+    return true;
+}
+
+void JnUiRoomGroupPropSheet::childWasChanged(QzUiAbstractProperty*, unsigned int) {
+    if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+BOOL JnUiRoomGroupPropSheet::OnInitDialog() {
+    QzUiPropertySheet::OnInitDialog();
+    EnableSaveRestore(L"Areas\\Dialog", L"RoomGroupPropSheet Position", 0);
+    return TRUE;
+}
+
+QelRmCString JnUiRoomGroupPropSheet::getHelpFileName() {
+    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
+}
+
+// ---- the dialog manager's part -----------------------------------------------------
+
+bool JnUiAreasDialogManager::editRoomGroup(int mode, JnDbAreaRoomGroupData& data) {
+    setMode(mode);
+    editMode = mode;
+    JnUiRoomGroupPropSheet sheet(nullptr, 0, 10008);
+    (void)sheet.setGroupData(data);
+    sheet.enableMruAndPreview(false);
+    auto* attributes = dynamic_cast<JnUiRGFreeAtribGrid*>(sheet.getProperty(1115));
+    if (sheet.DoModal() != IDOK) {
+        // Indexes handed out for attributes added in the cancelled sheet go back.
+        if (attributes != nullptr) attributes->rollbackIndexes();
+        return false;
+    }
+    (void)sheet.getGroupData(data);
+    if (attributes != nullptr) attributes->commitIndexes();
+    return true;
+}

@@ -1,0 +1,136 @@
+// "ZEVA_AREA_GROUP": members picked one at a time and the group written at the
+// stamp point, the numbers stepped, a member picked twice, an empty answer
+// before any member, the undo keyword, and a group the drawing refuses.
+#include <gtest/gtest.h>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvbase/strings.h"
+
+namespace {
+
+class GroupPromptTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 4, 3);
+        wallBox(5, 0, 8, 3);
+        setNextRoomNumber(L"R1.01");
+        run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
+        ASSERT_EQ(ids.length(), 2);
+        for (int i = 0; i < ids.length(); ++i) pick[i] = "@pick h:" + handle(ids[i]) + " @ 1,1,0\n";
+    }
+    static std::string handle(const KvDbObjectId& id) {
+        wchar_t text[17] = {0};
+        EXPECT_TRUE(id.handle().getIntoAsciiBuffer(text));
+        return kv::toUtf8(text);
+    }
+    void setNextGroupNumber(const wchar_t* number) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setGroupNumber(number);
+        vars->close();
+    }
+    struct Group {
+        std::wstring number;
+        int members = 0;
+    };
+    std::vector<Group> groups() {
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false,
+                                                      false, ids);
+        std::vector<Group> out;
+        for (int i = 0; i < ids.length(); ++i) {
+            ZevaDbRoomGroup* group = nullptr;
+            if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk)
+                continue;
+            out.push_back(
+                {group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
+            group->close();
+        }
+        return out;
+    }
+    int count(unsigned id) {
+        const std::wstring text = zeva::areas::text(id).GetString();
+        int n = 0;
+        for (size_t at = transcript().find(text); at != std::wstring::npos;
+             at = transcript().find(text, at + 1))
+            ++n;
+        return n;
+    }
+    std::string pick[2];
+};
+
+TEST_F(GroupPromptTest, PickedMembersMakeAGroupAndTheNumberSteps) {
+    struct Case {
+        const wchar_t* start;
+        const wchar_t* second;
+    } cases[] = {{L"09", L"10"}, {L"A1", L"A2"}};
+    for (const Case& c : cases) {
+        setNextGroupNumber(c.start);
+        const size_t before = groups().size();
+        // Two groups in one run: both rooms, then the first room alone.
+        run("ZEVA_AREA_GROUP\n" + pick[0] + pick[1] + "\n4.5,5\n" + pick[0] + "\n4.5,6\n^C\n");
+        const std::vector<Group> found = groups();
+        ASSERT_EQ(found.size(), before + 2) << kv::toUtf8(transcript());
+        EXPECT_EQ(found[before].number, c.start);
+        EXPECT_EQ(found[before].members, 2);
+        EXPECT_EQ(found[before + 1].number, c.second);
+        EXPECT_EQ(found[before + 1].members, 1);
+    }
+}
+
+TEST_F(GroupPromptTest, AnEmptyAnswerBeforeAnyMemberCancelsAndARepeatedPickIsRefused) {
+    run("ZEVA_AREA_GROUP\n\n");
+    EXPECT_TRUE(groups().empty());
+    run("ZEVA_AREA_GROUP\n" + pick[0] + pick[0] + "\n4.5,5\n^C\n");
+    EXPECT_EQ(count(4008), 1) << kv::toUtf8(transcript());
+    ASSERT_EQ(groups().size(), 1u);
+    EXPECT_EQ(groups()[0].members, 1);
+}
+
+TEST_F(GroupPromptTest, UndoErasesTheLastGroupAndGivesItsNumberBack) {
+    setNextGroupNumber(L"01");
+    const std::string undo = kv::toUtf8(zeva::areas::baseUiText(10206).GetString()) + "\n";
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n" + pick[1] + "\n4.5,6\n" + undo + pick[1] +
+        "\n4.5,7\n^C\n");
+    const std::vector<Group> found = groups();
+    ASSERT_EQ(found.size(), 2u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"01");
+    EXPECT_EQ(found[1].number, L"02") << "the undone group's number is taken again";
+}
+
+// The model space held open for write by someone else: the group cannot be added.
+TEST_F(GroupPromptTest, AGroupTheDrawingRefusesKeepsItsMembersAndNumber) {
+    setNextGroupNumber(L"05");
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n^C\n");
+    ms->close();
+    EXPECT_EQ(count(4052), 1) << kv::toUtf8(transcript());
+    EXPECT_TRUE(groups().empty());
+    // The next run starts from the same number.
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n^C\n");
+    ASSERT_EQ(groups().size(), 1u);
+    EXPECT_EQ(groups()[0].number, L"05");
+}
+
+// The palette beside the prompt writes what is typed into the group being built.
+TEST_F(GroupPromptTest, ThePaletteEditsTheGroupBeingBuilt) {
+    setNextGroupNumber(L"01");
+    run("ZEVA_AREA_GROUP\n@window \"Raumgruppe\" { set 1110 \"Keller\"; set 1049 \"K\"; click 2147 }\n" +
+        pick[0] + "\n4.5,5\n^C\n");
+    const std::vector<Group> found = groups();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"K1") << "a number without a digit gets one";
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead);
+    ASSERT_NE(vars, nullptr);
+    EXPECT_STREQ(vars->groupNumber().GetString(), L"K2");
+    vars->close();
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// Selected area objects edited through the framework's modify command: one room,
+// several rooms in one sheet, the automatic switch and its recalculation, floor
+// areas one at a time, and the refusals.
+#include <gtest/gtest.h>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvui/UiDriver.h"
+
+namespace {
+
+void setVar(const wchar_t* name, const wchar_t* text) {
+    resbuf rb = {};
+    rb.restype = RTSTR;
+    rb.resval.rstring = const_cast<wchar_t*>(text);
+    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+}
+
+class RoomEditTest : public areastest::AreasHostTest {
+protected:
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        wallBox(0, 0, 4, 3);
+        wallBox(5, 0, 8, 3);
+        setNextRoomNumber(L"R1.01");
+        run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
+                                                      false, ids);
+        ASSERT_EQ(ids.length(), 2) << kv::toUtf8(transcript());
+        for (int i = 0; i < ids.length(); ++i) roomIds.push_back(ids[i]);
+    }
+
+    struct Facts {
+        std::wstring number, tlff;
+        bool automatic = false;
+        double area = 0;
+    };
+    Facts facts(const KvDbObjectId& id) {
+        Facts f;
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return f;
+        f.number = room->roomNumber().GetString();
+        f.tlff = room->tlff().GetString();
+        f.automatic = room->getIsAutomatic();
+        f.area = room->area();
+        room->close();
+        return f;
+    }
+    bool modify(const std::vector<KvDbObjectId>& ids) {
+        KvDbObjectIdArray selection;
+        for (const KvDbObjectId& id : ids) selection.append(id);
+        int result = 0;
+        JnUiCmdAreas* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
+    }
+    int count(unsigned id) {
+        const std::wstring text = zeva::areas::text(id).GetString();
+        int n = 0;
+        for (size_t at = transcript().find(text); at != std::wstring::npos;
+             at = transcript().find(text, at + 1))
+            ++n;
+        return n;
+    }
+    std::vector<KvDbObjectId> roomIds;
+};
+
+TEST_F(RoomEditTest, OneRoomTakesTheSheetsValuesAndCancelLeavesIt) {
+    const std::wstring next = nextRoomNumber();
+    for (bool ok : {false, true}) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+            d.edit(1024).type(L"B7");
+            ASSERT_TRUE(d.page(1));
+            d.edit(1134).type(L"+0.12");
+            if (ok)
+                d.ok();
+            else
+                d.cancel();
+        });
+        EXPECT_TRUE(modify({roomIds[0]}));
+        const Facts f = facts(roomIds[0]);
+        EXPECT_EQ(f.number, ok ? L"B7" : L"R1.01") << ok;
+        EXPECT_EQ(f.tlff, ok ? L"+0.12" : L"") << ok;
+        EXPECT_NEAR(f.area, 12.0, 1e-9) << "the contour is kept";
+        EXPECT_EQ(facts(roomIds[1]).number, L"R1.02") << "the other room is not touched";
+        EXPECT_EQ(nextRoomNumber(), next) << "an edited room's number is not the next new room's";
+    }
+    EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
+}
+
+TEST_F(RoomEditTest, SeveralRoomsKeepTheirNumbersAndAllTakeWhatWasSet) {
+    std::wstring shownNumber;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+        shownNumber = d.text(1024);
+        ASSERT_TRUE(d.page(1));
+        d.edit(1134).type(L"+0.05");
+        d.ok();
+    });
+    EXPECT_TRUE(modify({roomIds[0], roomIds[1]}));
+    EXPECT_NE(shownNumber, L"R1.01") << "the numbers differ";
+    EXPECT_EQ(facts(roomIds[0]).number, L"R1.01");
+    EXPECT_EQ(facts(roomIds[1]).number, L"R1.02");
+    EXPECT_EQ(facts(roomIds[0]).tlff, L"+0.05");
+    EXPECT_EQ(facts(roomIds[1]).tlff, L"+0.05");
+}
+
+TEST_F(RoomEditTest, SwitchingToManualDropsTheContourSearchAndBackRecalculates) {
+    ASSERT_TRUE(facts(roomIds[0]).automatic);
+    const std::wstring no = zeva::areas::baseUiText(10613).GetString();
+    const std::wstring yes = zeva::areas::baseUiText(10614).GetString();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070},
+                                            [&](kvui::DialogDriver& d) { d.select(1054, no).ok(); });
+    EXPECT_TRUE(modify({roomIds[0]}));
+    EXPECT_FALSE(facts(roomIds[0]).automatic);
+    EXPECT_EQ(count(1047), 1) << kv::toUtf8(transcript());
+
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070},
+                                            [&](kvui::DialogDriver& d) { d.select(1054, yes).ok(); });
+    EXPECT_TRUE(modify({roomIds[0]}));
+    EXPECT_TRUE(facts(roomIds[0]).automatic);
+    EXPECT_EQ(count(1048), 1) << kv::toUtf8(transcript());
+    EXPECT_NEAR(facts(roomIds[0]).area, 12.0, 1e-9);
+
+    // Both rooms at once: one switch message after all rooms.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070},
+                                            [&](kvui::DialogDriver& d) { d.select(1054, no).ok(); });
+    EXPECT_TRUE(modify({roomIds[0], roomIds[1]}));
+    EXPECT_FALSE(facts(roomIds[0]).automatic);
+    EXPECT_FALSE(facts(roomIds[1]).automatic);
+    EXPECT_EQ(count(1047), 2);
+}
+
+TEST_F(RoomEditTest, RefusalsOpenNoSheet) {
+    const KvDbObjectId floor1 = testkit::addEntity(db, new ZevaDbFloorArea);
+    const KvDbObjectId floor2 = testkit::addEntity(db, new ZevaDbFloorArea);
+    std::wstring boxText;
+    kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        boxText = r.text;
+        EXPECT_EQ(r.caption, L"Korvex");
+        return IDOK;
+    });
+    EXPECT_FALSE(modify({floor1, floor2}));
+    EXPECT_EQ(boxText, std::wstring(zeva::areas::baseUiText(10426).GetString()));
+
+    const KvDbObjectId line =
+        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    EXPECT_FALSE(modify({line})) << "a class it does not edit";
+    EXPECT_FALSE(modify({KvDbObjectId()})) << "an object that does not open";
+
+    // While a reference is edited in place: the guard's message and nothing else.
+    setVar(L"REFEDITNAME", L"Haus");
+    EXPECT_FALSE(modify({roomIds[0]}));
+    setVar(L"REFEDITNAME", L"");
+    EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
+}
+
+} // namespace
