@@ -7,6 +7,7 @@
 
 class QelScaleInfo;
 class KvRxClass;
+class KvDbDatabase;
 
 class KV_EXPORT QzUiOptionsPage : public QzUiPropertyPage {
 public:
@@ -35,6 +36,9 @@ public:
     void warnMissingCatalog(const CString& path);
     /// Scales the drawing's objects and the system's area settings for a unit change.
     void scaleDrawing(const QelScaleInfo& scale);
+    /// Scales the styles of one style or definition class of the drawing; a class
+    /// without a dictionary, or a drawing without that dictionary, is left alone.
+    void scaleStyleDictionary(KvRxClass* styleClass, const QelScaleInfo& scale, KvDbDatabase* db);
 
     bool useDrawingCatalog = false;
     QelUnit::BuiltinUnits initialUnit = QelUnit::kNoUnit;

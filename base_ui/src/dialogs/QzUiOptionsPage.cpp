@@ -3,7 +3,9 @@
 /// and switches in the drawing setup, and the scaling after a unit change.
 #include "ZevaBaseUi/QzUiOptionsPage.h"
 
+#include <cwchar>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -21,9 +23,12 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxDictionary.h"
 #include "kvwin/files.h"
 #include "mfcx/controls.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelScaleInfo.h"
 
 namespace {
@@ -35,6 +40,40 @@ const struct {
     QelUnit::BuiltinUnits unit;
 } kDrawingUnits[] = {{10628, QelUnit::kInch},       {10629, QelUnit::kFoot},      {10630, QelUnit::kMillimeter},
                      {10631, QelUnit::kCentimeter}, {10632, QelUnit::kDecimeter}, {10633, QelUnit::kMeter}};
+
+// The style and definition classes a unit change scales, in the order they are
+// scaled, with the dictionary that files their records. Classes the host does not
+// know are passed over.
+const struct {
+    const wchar_t* className;
+    const wchar_t* dictionary;
+} kScaledStyleClasses[] = {
+    {L"QelDbWallStyle", L"QEL_WALL_STYLES"},
+    {L"QelDbEndcapStyle", L"QEL_ENDCAP_STYLES"},
+    {L"QelDbCleanupGroupDef", L"QEL_CLEANUP_GROUP_DEFS"},
+    {L"QelDbWindowStyle", L"QEL_WINDOW_STYLES"},
+    {L"QelDbDoorStyle", L"QEL_DOOR_STYLES"},
+    {L"QelDbOpeningEndcapStyle", L"QEL_OPENING_ENDCAP_STYLES"},
+    {L"QelDbWindowAssemblyStyle", L"QEL_WINDOW_ASSEMBLY_STYLES"},
+    {L"QelDbCurtainWallLayoutStyle", L"QEL_CURTAIN_WALL_LAYOUT_STYLES"},
+    {L"QelDbCurtainWallUnitStyle", L"QEL_CURTAIN_WALL_UNIT_STYLES"},
+    {L"QelDbLayerKeyStyle", L"QEL_LAYERKEY_STYLES"},
+    {L"QelDbSlabStyle", L"QEL_SLAB_STYLES"},
+    {L"QelDbRoofSlabStyle", L"QEL_ROOFSLAB_STYLES"},
+    {L"QelDbMassElemStyle", L"QEL_MASS_ELEM_STYLES"},
+    {L"QelDbDispRep", L"QEL_DISP_REPS"},
+    {L"QelDbStairStyle", L"QEL_STAIR_STYLES"},
+    {L"QelDbRailingStyle", L"QEL_RAILING_STYLES"},
+    {L"QelsDbMemberStyle", L"QEL_STRUCTURALMEMBER_STYLES"},
+    {L"QelDbProfileDef", L"QEL_PROFILE_DEFS"},
+    {L"QelDbMvBlockDef", L"QEL_MVBLOCK_DEFS"},
+};
+
+const wchar_t* scaledStyleDictionary(const KvRxClass* styleClass) {
+    for (const auto& entry : kScaledStyleClasses)
+        if (std::wcscmp(styleClass->name(), entry.className) == 0) return entry.dictionary;
+    return qelarch::styleDictionaryName(styleClass);
+}
 
 bool optionsFileExists(const CString& path) {
     if (path.IsEmpty()) return false;
@@ -336,5 +375,26 @@ void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
         // Each step sees its own copy of the scale description.
         (void)qelbase::scaleObjects(ids, QelScaleInfo(scale), db, 0, true);
     }
+    for (const auto& entry : kScaledStyleClasses)
+        scaleStyleDictionary(dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(entry.className)), QelScaleInfo(scale),
+                             db);
     if (ZevaIfAreas* areas = queryIfAreas()) areas->scaleVars(QelScaleInfo(scale));
+}
+
+void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScaleInfo& scale, KvDbDatabase* db) {
+    if (!styleClass || !db) return;
+    const wchar_t* key = scaledStyleDictionary(styleClass);
+    if (!key) return;
+    const QelDict dictionary(key, styleClass, db);
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    if (!dictionary.isPresent() || dictionary.getNameList(names, ids) != Korv::eOk) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* record = nullptr;
+        if (kvdbOpenObject(record, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        // Only styles keep lengths of their own; the host's style scaling is the
+        // whole of it, so the record is not scaled a second time as an object.
+        if (QelDbStyle* style = QelDbStyle::cast(record)) (void)style->scaleBy(QelScaleInfo(scale));
+        (void)record->close();
+    }
 }

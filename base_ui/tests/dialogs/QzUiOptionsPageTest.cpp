@@ -15,7 +15,11 @@
 #include "ZevaBaseUi/QzUiUnitsScaleDlg.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelScaleInfo.h"
 
 namespace {
 
@@ -51,6 +55,43 @@ protected:
         QzUiOptionsPropSheet sheet(nullptr, 0, 10008);
         sheet.enableMruAndPreview(false);
         return sheet.DoModal();
+    }
+    // A wall style of two components: 0.24 wide at the baseline and 0.1 wide 0.24
+    // left of it.
+    KvDbObjectId makeWallStyle(const wchar_t* name) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(mDb.get(), QelDbWallStyle::desc(), name, id), Korv::eOk);
+        QelDbWallStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        if (style) {
+            QelWallComponent core, finish;
+            core.name = L"Core";
+            core.width = 0.24;
+            finish.name = L"Finish";
+            finish.width = 0.1;
+            finish.edgeOffset = 0.24;
+            EXPECT_EQ(style->setWallComponents({core, finish}), Korv::eOk);
+            style->close();
+        }
+        return id;
+    }
+    std::vector<QelWallComponent> wallComponents(KvDbObjectId id) {
+        QelDbWallStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+        if (!style) return {};
+        std::vector<QelWallComponent> comps = style->wallComponents();
+        style->close();
+        return comps;
+    }
+    // One run of the sheet that picks the unit of `text` and confirms scaling.
+    void switchUnit(unsigned text) {
+        ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsScaleDlg::kTemplate)},
+                          [](kvui::DialogDriver& d) { d.ok(); });
+        EXPECT_EQ(runSheet([&](kvui::DialogDriver& d) {
+                      d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(text).GetString());
+                      d.ok();
+                  }),
+                  IDOK);
     }
     QzArray<CString> mSavedModules;
 };
@@ -127,6 +168,46 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     scaled->close();
     EXPECT_TRUE(priorities.hideQELReps);
     EXPECT_FALSE(priorities.catalogName.empty()) << "the registered path became the drawing's catalogue name";
+}
+
+TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
+    // (unit text, drawing unit after the run, core width, finish width, finish offset)
+    const struct {
+        unsigned text;
+        int unit;
+        double core, finish, offset;
+    } steps[] = {{10630, QelUnit::kMillimeter, 240.0, 100.0, 240.0}, {10633, QelUnit::kMeter, 0.24, 0.1, 0.24}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.unit);
+        switchUnit(step.text);
+        EXPECT_EQ(drawingUnit(), step.unit);
+        const std::vector<QelWallComponent> comps = wallComponents(wallStyle);
+        ASSERT_EQ(comps.size(), 2u);
+        EXPECT_NEAR(comps[0].width, step.core, 1e-9);
+        EXPECT_NEAR(comps[0].edgeOffset, 0.0, 1e-9);
+        EXPECT_NEAR(comps[1].width, step.finish, 1e-9);
+        EXPECT_NEAR(comps[1].edgeOffset, step.offset, 1e-9);
+        EXPECT_EQ(comps[1].name, L"Finish") << "names stay";
+    }
+}
+
+TEST_F(OptionsTest, StyleScalingLeavesClassesWithoutStylesAlone) {
+    const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
+    QzUiOptionsPage page(zeva::ui::kResourceModule, QzUiOptionsPage::kTemplate, 0);
+    const QelScaleInfo toMillimetres(mDb.get(), QelUnit::kMeter, QelUnit::kMillimeter);
+    // A class the host does not know, a class without a style dictionary, a style
+    // class whose dictionary the drawing lacks, and a dictionary whose records
+    // hold no lengths: nothing happens and nothing fails.
+    page.scaleStyleDictionary(nullptr, toMillimetres, mDb.get());
+    page.scaleStyleDictionary(QelDbWall::desc(), toMillimetres, mDb.get());
+    page.scaleStyleDictionary(QelDbSlabStyle::desc(), toMillimetres, mDb.get());
+    page.scaleStyleDictionary(QelDbLayerKeyStyle::desc(), toMillimetres, mDb.get());
+    page.scaleStyleDictionary(QelDbWallStyle::desc(), toMillimetres, nullptr);
+    EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 0.24, 1e-12);
+    page.scaleStyleDictionary(QelDbWallStyle::desc(), toMillimetres, mDb.get());
+    EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 240.0, 1e-9) << "scaled once";
 }
 
 } // namespace

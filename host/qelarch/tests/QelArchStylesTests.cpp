@@ -2,16 +2,26 @@
 // material overrides and the style dictionaries.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
@@ -31,7 +41,105 @@ KvDbObjectId addKeyStyle(KvDbDatabase& db, const wchar_t* name) {
     return id;
 }
 
+// The lengths a style keeps, in a fixed order per style kind.
+std::vector<double> styleLengths(const QelDbStyle& style) {
+    std::vector<double> out;
+    if (const auto* layered = QelDbLayeredWallStyle::cast(&style))
+        for (const QelWallStyleLayer& layer : layered->layers()) out.push_back(layer.width);
+    if (const auto* wall = QelDbWallStyle::cast(&style))
+        for (const QelWallComponent& c : wall->wallComponents()) out.insert(out.end(), {c.width, c.edgeOffset});
+    if (const auto* slab = QelDbSlabStyle::cast(&style))
+        for (const QelSlabComponent& c : slab->slabComponents()) out.push_back(c.thickness);
+    if (const auto* roofSlab = QelDbRoofSlabStyle::cast(&style))
+        for (const QelSlabComponent& c : roofSlab->slabComponents()) out.push_back(c.thickness);
+    if (const auto* window = QelDbWindowStyle::cast(&style))
+        out.insert(out.end(), {window->frameWidth(), window->frameDepth(), window->sashWidth()});
+    if (const auto* railing = QelDbRailingStyle::cast(&style)) {
+        double rail = 0;
+        EXPECT_EQ(railing->railWidth(QelDbRailingStyle::kHandrail, rail), Korv::eOk);
+        out.insert(out.end(), {rail, railing->partWidth(QelDbRailingStyle::kPost), railing->drawnHeight()});
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(QelDbStyleTest, UnitChangeScalesTheLengthsEachStyleKeeps) {
+    KvDbDatabase db(true, true);
+    QelWallComponent core, finish;
+    core.width = 0.24;
+    core.edgeOffset = -0.12;
+    finish.width = 0.02;
+    finish.edgeOffset = 0.12;
+    QelSlabComponent deck, screed;
+    deck.thickness = 0.2;
+    screed.thickness = 0.05;
+    const struct {
+        const char* kind;
+        std::function<QelDbStyle*()> make;
+        std::vector<double> metres;
+    } cases[] = {
+        {"wall",
+         [&] {
+             auto* s = new QelDbWallStyle;
+             EXPECT_EQ(s->setWallComponents({core, finish}), Korv::eOk);
+             return s;
+         },
+         {0.24, -0.12, 0.02, 0.12}},
+        {"layered wall",
+         [&] {
+             auto* s = new QelDbLayeredWallStyle;
+             EXPECT_EQ(s->setLayers({{L"Brick", 0.115}, {L"Rest", 0.0}}), Korv::eOk);
+             EXPECT_EQ(s->setWallComponents({core}), Korv::eOk);
+             return s;
+         },
+         {0.115, 0.0, 0.24, -0.12}},
+        {"slab",
+         [&] {
+             auto* s = new QelDbSlabStyle;
+             EXPECT_EQ(s->setSlabComponents({deck, screed}), Korv::eOk);
+             return s;
+         },
+         {0.2, 0.05}},
+        {"roof slab",
+         [&] {
+             auto* s = new QelDbRoofSlabStyle;
+             EXPECT_EQ(s->setSlabComponents({deck}), Korv::eOk);
+             return s;
+         },
+         {0.2}},
+        {"window",
+         [] {
+             auto* s = new QelDbWindowStyle;
+             EXPECT_EQ(s->setFrameWidth(0.06), Korv::eOk);
+             EXPECT_EQ(s->setFrameDepth(0.09), Korv::eOk);
+             EXPECT_EQ(s->setSashWidth(0.04), Korv::eOk);
+             return s;
+         },
+         {0.06, 0.09, 0.04}},
+        {"railing",
+         [] {
+             auto* s = new QelDbRailingStyle;
+             EXPECT_EQ(s->setPart(QelDbRailingStyle::kHandrail, true, 0.05, 0.9), Korv::eOk);
+             EXPECT_EQ(s->setPart(QelDbRailingStyle::kPost, true, 0.04, 1.0), Korv::eOk);
+             return s;
+         },
+         {0.05, 0.04, 1.0}},
+    };
+    const QelScaleInfo toMillimetres(&db, QelUnit::kMeter, QelUnit::kMillimeter);
+    const QelScaleInfo toMetres(&db, QelUnit::kMillimeter, QelUnit::kMeter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<QelDbStyle> style(c.make());
+        ASSERT_EQ(style->scaleBy(toMillimetres), Korv::eOk);
+        const std::vector<double> mm = styleLengths(*style);
+        ASSERT_EQ(mm.size(), c.metres.size());
+        for (size_t i = 0; i < mm.size(); ++i) EXPECT_NEAR(mm[i], c.metres[i] * 1000.0, 1e-9) << i;
+        ASSERT_EQ(style->scaleBy(toMetres), Korv::eOk);
+        const std::vector<double> back = styleLengths(*style);
+        for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], c.metres[i], 1e-12) << i;
+    }
+}
 
 TEST(QelLayerKeyStyleTest, KeysChangeOnlyOnRealDifferencesAndOnlyWhileWriteOpen) {
     KvDbDatabase db(true, true);

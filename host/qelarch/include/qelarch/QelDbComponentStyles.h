@@ -38,6 +38,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setWallComponents(const std::vector<QelWallComponent>& comps);
     /// Index of the component with the identifier; -1 when there is none.
     int componentIndexOfId(Korv::UInt16 id) const;
+    /// A unit change: the components' widths and edge offsets.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -60,6 +62,8 @@ private:
         double componentThickness(int index, double baseThickness) const;                                  \
         /** Height of a component's underside above the location along the normal; -1 for another index. */ \
         double componentOffsetFromLocation(int index, double baseThickness) const;                         \
+        /** A unit change: the components' thicknesses. */                                                  \
+        [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                       \
         [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                         \
         [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                  \
                                                                                                             \

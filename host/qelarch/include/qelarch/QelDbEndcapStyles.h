@@ -145,6 +145,8 @@ public:
     /// 3 for a kind outside 0..3.
     [[nodiscard]] Korv::ErrorStatus setOpeningEndcapStyle(int kind, KvDbObjectId style);
 
+    /// A unit change: the components of the wall style and the fixed layer widths.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 

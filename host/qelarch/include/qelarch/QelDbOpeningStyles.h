@@ -56,6 +56,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setShapeType(int shape);
     /// The frame depth an object of the style has in a wall of thickness W.
     double frameDepthIn(double wallWidth) const;
+    /// A unit change: frame width, frame depth and sash width.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// The profile definition of a custom shape (null: none).
     KvDbObjectId profileId() const { assertReadEnabled(); return mProfileId; }
     void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfileId = id; }

@@ -80,6 +80,8 @@ public:
     /// draws: a straight path of one drawing unit along X, as high as the style draws
     /// (the railing's least height when it draws nothing), of this style.
     QelDbRailing* newRailingEntity() const;
+    /// A unit change: every part's width and height.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
