@@ -5,14 +5,20 @@
 #include <stdexcept>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDbTesting/DtlCompManagerDouble.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "kvdb/KvDbAttribute.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbDispRepMassGroup.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
 #include "testkit/ModelSpace.h"
@@ -37,8 +43,28 @@ struct ThrowingStructure : ZevaIfStructure {
     }
 };
 
+// The freeform adapter that notes what every quantity call was asked, and answers a roof
+// record for roofs and a solid record for the rest.
+struct NotingFreeform : ZevaIfFreeform {
+    struct Call {
+        unsigned long long word1;
+        bool stateFilter, stateFilterOff;
+        INT_PTR states;
+    };
+    std::vector<Call> calls;
+    bool roofRecords = false;
+    Korv::ErrorStatus getQuantities(const unsigned long long& flags1, const unsigned long long&,
+                                    QzQuantitiesData*& record, bool stateFilter, bool stateFilterOff,
+                                    QzArray<uint16_t> states) override {
+        calls.push_back({flags1, stateFilter, stateFilterOff, states.GetSize()});
+        record = roofRecords ? static_cast<QzQuantitiesData*>(new QzQntRoofData) : new QzQnt3dSolidData;
+        return Korv::eOk;
+    }
+};
+
 struct ManagerProbe : JnDbQntBpCalculationManager {
     void useStructure(ZevaIfStructure* adapter) { structureAdapter = adapter; }
+    void useFreeform(ZevaIfFreeform* adapter) { freeformAdapter = adapter; }
 };
 
 struct PartTakeOffTest : QntTest {
@@ -325,6 +351,135 @@ TEST_F(PartTakeOffTest, MultiViewBlocksKeepLineFeedsAndTakeTheStandardTextWithou
     EXPECT_EQ(block->attTags, CString(L"NR"));
     EXPECT_EQ(block->attValues, CString(L"1\n2")) << "multi-view block values keep their line feeds";
     EXPECT_EQ(block->styleName, CString(L"Tisch"));
+}
+
+// Mass elements of three kinds: a dormer's roof, a composite roof and a plain one, with the
+// roof module loaded. Each calculator takes only its own kind; the dormer roof's call has
+// word 1's volume bit inverted (set becomes clear and clear becomes set), the others pass
+// it as it is, and the caller's word keeps its value.
+TEST_F(PartTakeOffTest, DormerRoofsInvertTheVolumeBitAndTheOtherMassCalculatorsPassIt) {
+    auto mass = [&](int kind) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBox(1, 1, 1), Korv::eOk);
+        const KvDbObjectId id = testkit::appendToModelSpace(*db, m);
+        if (kind != 0) {
+            resbuf* chain = kvutNewRb(70);
+            chain->resval.rint = 0;
+            chain->rbnext = kvutNewRb(70);
+            chain->rbnext->resval.rint = 0;
+            chain->rbnext->rbnext = kvutNewRb(70);
+            chain->rbnext->rbnext->resval.rint = 19;
+            EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+            kvutRelRb(chain);
+        }
+        return id;
+    };
+    const KvDbObjectId plain = mass(0), composite = mass(1), dormerRoof = mass(2);
+    NotingFreeform freeform;
+    freeform.roofRecords = true;
+    const QzArray<uint16_t> classifications = [] {
+        QzArray<uint16_t> c;
+        c.Add(1);
+        c.Add(2);
+        return c;
+    }();
+    // Without the roof module the dormer calculator declines and changes nothing.
+    {
+        openAll();
+        manager.useFreeform(&freeform);
+        records.RemoveAll();
+        uint64_t word1 = 0x41, word2 = 0;
+        EXPECT_EQ(manager.calculateDormerRoofQuantities(entities, ids, word1, word2, records, false, classifications),
+                  Korv::eNotApplicable);
+        EXPECT_EQ(records.GetSize(), 0);
+        EXPECT_EQ(entities.GetSize(), 3);
+    }
+    testkit::RoofDouble roofs;
+    roofs.dormerRoofs.insert(dormerRoof);
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
+    enum Kind { kDormer, kComposite, kMass };
+    struct Case {
+        Kind kind;
+        uint64_t word1, seen;
+        KvDbObjectId taken;
+    } cases[] = {
+        {kDormer, 0x41, 0x01, dormerRoof}, {kDormer, 0x01, 0x41, dormerRoof},
+        {kComposite, 0x41, 0x41, composite}, {kComposite, 0x01, 0x01, composite},
+        {kMass, 0x41, 0x41, plain},           {kMass, 0x01, 0x01, plain},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.kind << " word1 " << k.word1);
+        openAll();
+        manager.useFreeform(&freeform);
+        freeform.calls.clear();
+        records.RemoveAll();
+        uint64_t word1 = k.word1, word2 = 0x7;
+        const Korv::ErrorStatus es =
+            k.kind == kDormer      ? manager.calculateDormerRoofQuantities(entities, ids, word1, word2, records, true,
+                                                                            classifications)
+            : k.kind == kComposite ? manager.calculateCompositeRoofQuantities(entities, ids, word1, word2, records,
+                                                                                true, classifications)
+                                   : manager.calculateMassElementQuantities(entities, ids, word1, word2, records,
+                                                                            true, classifications);
+        ASSERT_EQ(es, Korv::eOk);
+        ASSERT_EQ(records.GetSize(), 1);
+        EXPECT_EQ(records[0].entityId().getId(), k.taken);
+        ASSERT_EQ(freeform.calls.size(), 1u);
+        EXPECT_EQ(freeform.calls[0].word1, k.seen);
+        EXPECT_TRUE(freeform.calls[0].stateFilter);
+        EXPECT_TRUE(freeform.calls[0].stateFilterOff) << "hand-picked parts are passed on";
+        EXPECT_EQ(freeform.calls[0].states, 2) << "the selection's classifications are passed on";
+        EXPECT_EQ(word1, k.word1) << "the caller's word is not changed";
+        EXPECT_EQ(word2, 0x7u);
+        EXPECT_EQ(entities.GetSize(), 2) << "the taken object leaves the list";
+    }
+}
+
+// A mass group is measured whole: both state switches off and no classifications, whatever
+// the words ask; the words go to the adapter as they are. Type 15 and text 8139.
+TEST_F(PartTakeOffTest, MassGroupsAreMeasuredWithoutStateFilterOrClassifications) {
+    (void)testkit::appendToModelSpace(*db, new QelDbMassGroup());
+    NotingFreeform freeform;
+    for (const uint64_t w : {uint64_t(0x41), uint64_t(0x01)}) {
+        SCOPED_TRACE(w);
+        openAll();
+        manager.useFreeform(&freeform);
+        freeform.calls.clear();
+        records.RemoveAll();
+        uint64_t word1 = w, word2 = 0x3;
+        ASSERT_EQ(manager.calculateMassGroupQuantities(entities, ids, word1, word2, records), Korv::eOk);
+        ASSERT_EQ(records.GetSize(), 1);
+        EXPECT_EQ(records[0].type(), 15);
+        EXPECT_EQ(records[0].description(), text(8139));
+        EXPECT_NE(dynamic_cast<const QzQnt3dSolidData*>(records[0].quantities()), nullptr);
+        ASSERT_EQ(freeform.calls.size(), 1u);
+        EXPECT_EQ(freeform.calls[0].word1, w);
+        EXPECT_FALSE(freeform.calls[0].stateFilter);
+        EXPECT_FALSE(freeform.calls[0].stateFilterOff);
+        EXPECT_EQ(freeform.calls[0].states, 0);
+        EXPECT_EQ(entities.GetSize(), 0);
+    }
+}
+
+// The shape text of a roof record by its shape code: every code with a text of its own
+// gives it (in the module's texts, so never empty), 7 and codes outside 0 to 10 give none.
+TEST_F(PartTakeOffTest, RoofShapeTextsByShapeCode) {
+    struct Case {
+        int shape;
+        unsigned textId;
+    } cases[] = {{0, 8192}, {1, 8157}, {2, 8153}, {3, 8156}, {4, 8152},  {5, 8154},
+                 {6, 8158}, {7, 0},    {8, 8195}, {9, 8196}, {10, 8245}, {11, 0}, {-1, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.shape);
+        QzQntRoofData roof;
+        roof.shape = k.shape;
+        CString out = L"x";
+        EXPECT_EQ(manager.getShapeText(&roof, out), Korv::eOk);
+        EXPECT_EQ(out, k.textId == 0 ? CString() : text(k.textId));
+        if (k.textId != 0) {
+            EXPECT_FALSE(out.IsEmpty()) << "text " << k.textId << " is in the module's texts";
+        }
+    }
 }
 
 } // namespace

@@ -52,6 +52,26 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(w->setStyleId(style), Korv::eOk);
         return add(w);
     }
+    // Wall B of the corner windows: 0.30 wide from (6, 0) to (6, 6), one component.
+    KvDbObjectId cornerWall() {
+        auto* b = new QelDbWall;
+        EXPECT_EQ(b->set(KvGePoint3d(6, 0, 0), KvGePoint3d(6, 6, 0), 0.30, 2.75), Korv::eOk);
+        return add(b);
+    }
+    // Makes the window of wall A, 1.2 wide from 4.8, a corner window turning at (6, 0) into
+    // wall B: its leg in A is 1.2, in B 0.9.
+    void turnAtTheCorner(KvDbObjectId window, KvDbObjectId wallA, KvDbObjectId wallB) {
+        KvDbObjectPointer<QelDbWindow> w(window, KvDb::kForWrite);
+        ASSERT_EQ(w.openStatus(), Korv::eOk);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(1.2, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 1.2;
+        r.connectedLegLength = 0.9;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
     // Gives the opening's anchor an opening end-cap style whose sides are as given.
     void endcaps(KvDbObjectId opening, KvDbObjectId firstSide = KvDbObjectId()) {
         KvDbObjectId style;
@@ -596,9 +616,7 @@ TEST_F(RevealTest, WindowAssemblyRevealStatuses) {
 // filling adapter is pointed back where it was, and the drawing stays as it was.
 TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
     const KvDbObjectId wallA = twoPlyWall(6.15);
-    auto* b = new QelDbWall;
-    ASSERT_EQ(b->set(KvGePoint3d(6, 0, 0), KvGePoint3d(6, 6, 0), 0.30, 2.75), Korv::eOk);
-    const KvDbObjectId wallB = add(b);
+    const KvDbObjectId wallB = cornerWall();
     auto* c = new QelDbWall;
     ASSERT_EQ(c->set(KvGePoint3d(0, 3, 0), KvGePoint3d(6, 3, 0), 0.30, 2.75), Korv::eOk);
     const KvDbObjectId wallC = add(c);
@@ -609,17 +627,7 @@ TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
     auto* window = new QelDbWindow;
     ASSERT_EQ(window->setStyleId(frame), Korv::eOk);
     const KvDbObjectId id = fill(window, wallA, 1.2, 1.5, 4.8);
-    {
-        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
-        QelCornerWindowRecord r;
-        r.currentWallId = wallA;
-        r.connectedWallId = wallB;
-        r.jointPoint = KvGePoint3d(1.2, 0, 0);
-        r.currentWallFlipped = true;
-        r.currentLegLength = 1.2;
-        r.connectedLegLength = 0.9;
-        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
-    }
+    turnAtTheCorner(id, wallA, wallB);
     const std::wstring before = kvdump::dumpDatabase(db.get());
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     filling->setOwnerId(KvDbObjectId());
@@ -651,6 +659,53 @@ TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
         EXPECT_TRUE(filling->ownerId().isNull()) << "the filling adapter is pointed back";
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     }
+}
+
+// The corner window's figures by hand, in its current wall, without a frame: wall A (0.30,
+// component 0 of 0.24 on +Y, component 1 of 0.06) runs on to the outer face of wall B; the
+// window, 1.5 high from 0.9, has its leg of 1.2 in A up to the joint at (6, 0) on both
+// middles. The leg's outline at A's middle (4.8 to 6) goes straight through the wall and is
+// cut at the mitre x + y = 6, which shortens only the +Y half: there sill and head are
+// 1.2 - y long and the mitre is a reveal (1.5 x sqrt 2 per metre of depth; the stand-in's A
+// runs on beyond it); the -Y half ends square at x = 6 (1.5 per metre of depth). The jamb
+// at x = 4.8 is 1.5 high on both. Each half is split per component: the -Y half is the
+// inner one, as for a window that is no corner window.
+TEST_F(RevealTest, CornerWindowFiguresInItsCurrentWallByHand) {
+    const KvDbObjectId wallA = twoPlyWall(6.15);
+    const KvDbObjectId wallB = cornerWall();
+    const KvDbObjectId frameless = style<QelDbWindowStyle>(L"Eckfenster", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.0), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.0), Korv::eOk);
+    });
+    auto add1 = [&](KvDbObjectId wallId, double offset) {
+        auto* window = new QelDbWindow;
+        EXPECT_EQ(window->setStyleId(frameless), Korv::eOk);
+        return fill(window, wallId, 1.2, 1.5, offset);
+    };
+    const KvDbObjectId id = add1(wallA, 4.8);
+    turnAtTheCorner(id, wallA, wallB);
+    const double mitre = 1.5 * std::sqrt(2.0);
+    // Over the depths a to b (y) of the +Y half: sill, head, jamb and mitre.
+    auto mitred = [&](double a, double b) {
+        return 2.0 * (1.2 * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a) + mitre * (b - a);
+    };
+    // Of the -Y half: sill, head, jamb and the square end.
+    auto square = [](double a, double b) { return (2.0 * 1.2 + 1.5 + 1.5) * (b - a); };
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    reveals->setOwnerId(wallA);
+    QzArray<double> inner, outer;
+    measure(id, inner, outer);
+    reveals->setOwnerId(KvDbObjectId());
+    expectList(inner, {square(-0.09, 0.0), square(-0.15, -0.09)});
+    expectList(outer, {mitred(0.0, 0.15), 0.0});
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+
+    // The same window standing alone further along A, with two jambs: the -Y half inner.
+    const KvDbObjectId lone = add1(wallA, 1.0);
+    endcaps(lone);
+    QzArray<double> loneInner, loneOuter;
+    measure(lone, loneInner, loneOuter);
+    expectList(loneInner, {square(-0.09, 0.0), square(-0.15, -0.09)});
 }
 
 } // namespace

@@ -47,6 +47,22 @@ struct StoredRoomTest : RoomCalcTest {
         g->setSubRooms(members);
         return add(g);
     }
+    // A new calculation data record named `name` of a range that measures the walls, with
+    // the one room; the range id is handed out.
+    JnDbQntRoomCalculationData wallCalculation(const wchar_t* name, const QzQntRoomData& room, KvDbObjectId& rangeId) {
+        JnDbQntRoomCalculationData data;
+        EXPECT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+        data.setSelection(data.selection());
+        data.setName(name);
+        auto* range = new ZevaDbRoomRange();
+        range->setRange(0x1);
+        EXPECT_EQ(ZevaDictRoomRange(db.get()).addNewRecord(L"Waende", range, rangeId), Korv::eOk);
+        data.setRangeId(rangeId);
+        QzArray<QzQntRoomData> rooms;
+        rooms.Add(room);
+        data.setRooms(rooms);
+        return data;
+    }
     void classify(const KvDbObjectId& room, ZevaDbAreaRoom::RefurbishClassification value) {
         ZevaDbAreaRoom* r = nullptr;
         ASSERT_EQ(ZevaDbAreaRoom::open(r, room, KvDb::kForWrite), Korv::eOk);
@@ -88,20 +104,10 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     measured.faces[1].setDescription(L"Eigene Wand");
     measured.faces[1].setDescriptionState(1);
 
-    JnDbQntRoomCalculationData data;
-    ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
-    ASSERT_EQ(data.selection().GetSize(), 1);
-    data.setSelection(data.selection());
-    data.setName(L"EG");
-    // A range that measures the walls.
-    auto* range = new ZevaDbRoomRange();
-    range->setRange(0x1);
     KvDbObjectId rangeId;
-    ASSERT_EQ(ZevaDictRoomRange(db.get()).addNewRecord(L"Waende", range, rangeId), Korv::eOk);
-    data.setRangeId(rangeId);
-    QzArray<QzQntRoomData> rooms;
-    rooms.Add(measured);
-    data.setRooms(rooms);
+    JnDbQntRoomCalculationData data = wallCalculation(L"EG", measured, rangeId);
+    ASSERT_EQ(data.selection().GetSize(), 1);
+    const QzArray<QzQntRoomData> rooms = data.rooms();
     ASSERT_TRUE(manager.saveRoomCalculation(data));
     ZevaDictRoomCalculation dictionary(db.get());
     KvDbObjectId id = dictionary.getAt(L"EG");
@@ -145,6 +151,50 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     JnDbQntRoomCalculationData without;
     ASSERT_EQ(again.getRoomCalculationData(id, without), Korv::eOk);
     EXPECT_EQ(without.rangeId(), ZevaDictRoomRange::getStandardStyle(db.get()));
+}
+
+// A room surface whose record lists three quantity numbers (three equal windows merged, say)
+// is filed as three surfaces, one number each and otherwise alike, and reads back so from the
+// saved drawing; a curtain wall listing three numbers stands for one object and stays one.
+TEST_F(StoredRoomTest, ASurfaceListingThreeNumbersIsStoredAsThree) {
+    buildBoxes();
+    const QzDbObjectId room(addRoom(2, 2), KvDbHandle(), QzArray<KvDbHandle>());
+    auto surface = [](int type, const wchar_t* name) {
+        QzQntWallData q;
+        q.area = 2.0;
+        for (unsigned n : {3u, 5u, 8u}) q.mainIds.Add(n);
+        QzQntSubEntityData record;
+        record.setType(type);
+        record.setDescription(name);
+        record.setQuantities(&q);
+        return record;
+    };
+    QzQntRoomData measured;
+    measured.room = room;
+    measured.faces.Add(surface(1, L"Wand"));
+    measured.faces.Add(surface(16, L"Fassade"));
+    KvDbObjectId rangeId;
+    JnDbQntRoomCalculationData data = wallCalculation(L"OG", measured, rangeId);
+    ASSERT_TRUE(manager.saveRoomCalculation(data));
+
+    saveAndReopen("three-numbers.dwg");
+    const KvDbObjectId id = ZevaDictRoomCalculation(db.get()).getAt(L"OG");
+    ZevaDbQntRoomCalculation* stored = nullptr;
+    ASSERT_EQ(ZevaDbQntRoomCalculation::open(stored, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(stored->roomsArray().GetSize(), 1);
+    const QzArray<ZevaQntSubEntity> subs = stored->roomsArray()[0].subEntityArray();
+    stored->close();
+    ASSERT_EQ(subs.GetSize(), 4);
+    const unsigned numbers[] = {3, 5, 8};
+    for (INT_PTR i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(subs[i].entityType(), 1);
+        EXPECT_EQ(subs[i].name(), CString(L"Wand"));
+        ASSERT_EQ(subs[i].mainIds().GetSize(), 1);
+        EXPECT_EQ(subs[i].mainIds()[0], numbers[i]);
+    }
+    EXPECT_EQ(subs[3].entityType(), 16);
+    EXPECT_EQ(subs[3].name(), CString(L"Fassade"));
 }
 
 TEST_F(StoredRoomTest, RoomGroupsMarkAndTestTheirRooms) {
