@@ -199,13 +199,13 @@ bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
     auto* sheet = sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
-    QzArray<JnDbFloorPlanAreaDwgData> picked;
-    // The gross floor area picks closed polylines; other lists take theirs from their page's buttons.
-    if (getId() == 1098 && JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked)) {
-        QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
-        for (INT_PTR i = 0; i < picked.GetSize(); ++i) list.Add(picked[i]);
-        setVal(list);
-    }
+    // The gross and the construction floor area pick closed polylines; the pick
+    // appends to the listed plans, so that new names number on from theirs.
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    const bool got = getId() == 1098 ? manager.pickGrossFloorPlans(list)
+                                     : getId() == 1308 && manager.pickFloorPlans(list, false);
+    if (got) setVal(list);
     sheet->displayDialog(true);
     return QzUiGridProperty::afterInsertRowCol(cell);
 }
