@@ -110,4 +110,53 @@ TEST_F(AreaEvalGridTest, RoomsGridSortsItsListByTheChosenColumn) {
     EXPECT_EQ(std::wstring(rooms.getVal()[0].number.GetString()), L"b2");
 }
 
+// Every sorting column of both grids, in both directions: the entries carry
+// their first position in `area`, which no column sorts by.
+TEST_F(AreaEvalGridTest, EachSortingColumnOrdersByItsKeyAndKeepsEqualKeysInPlace) {
+    struct Entry {
+        const wchar_t *number, *level, *path;
+        bool ticked, flag;
+    };
+    const std::vector<Entry> entries = {
+        {L"r-2", L"eg", L"C:\\b.dwg", true, false},   {L"A1", L"OG", L"", false, true},
+        {L"r-10", L"EG", L"C:\\B.dwg", true, true},   {L"a1", L"OG", L"C:\\a.dwg", false, false},
+    };
+    const struct {
+        unsigned grid;
+        int column, direction;
+        std::vector<int> order;
+        const char* why;
+    } cases[] = {
+        {1154, 2, 1, {1, 3, 2, 0}, "lower-cased ordinal: r-10 before r-2, A1 and a1 equal and in place"},
+        {1154, 2, 2, {0, 2, 1, 3}, "descending keeps equal keys in place too"},
+        {1154, 1, 1, {1, 3, 0, 2}, "unticked entries first"},
+        {1154, 1, 2, {0, 2, 1, 3}, "ticked entries first"},
+        {1154, 4, 1, {2, 1, 3, 0}, "stories case-sensitive: EG, OG, eg"},
+        {1154, 5, 1, {1, 2, 3, 0}, "rooms: column 5 is the drawing path, case-sensitive"},
+        {1164, 5, 1, {0, 3, 1, 2}, "groups: column 5 is the group flag"},
+        {1164, 6, 1, {1, 2, 3, 0}, "groups: column 6 is the drawing path"},
+        {1154, 0, 1, {0, 1, 2, 3}, "the row-number column keeps the order"},
+    };
+    for (const auto& c : cases) {
+        JnUiAreaEvalRoomsGrid grid(c.grid);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            AreaEvalData e = numbered(entries[i].number);
+            e.level = entries[i].level;
+            e.xrefName = entries[i].path;
+            e.selected = entries[i].ticked;
+            e.floorFinish = entries[i].flag;
+            e.area = static_cast<double>(i);
+            grid.getVal().Add(e);
+        }
+        grid.setSortingColumn(c.column);
+        grid.setSortingDirection(c.direction);
+        grid.valueToGrid();
+        std::vector<int> order;
+        for (INT_PTR i = 0; i < grid.getVal().GetSize(); ++i) order.push_back(static_cast<int>(grid.getVal()[i].area));
+        EXPECT_EQ(order, c.order) << c.why;
+        // The rows show the sorted list.
+        EXPECT_EQ(grid.itemText(QzCellID(1, 2)), grid.getVal()[0].number) << c.why;
+    }
+}
+
 } // namespace

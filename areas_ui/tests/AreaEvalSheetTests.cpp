@@ -2,6 +2,7 @@
 // template and output paths, the lists handed to the outputs, the output
 // button rule, the proposed XML file and the display set after an output.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 #include "kvbase/strings.h"
 
 #include <algorithm>
@@ -320,6 +321,44 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
         const std::wstring number = rooms[i].number.GetString();
         EXPECT_EQ(rooms[i].selected, number != L"R1.02") << kv::toUtf8(number);
     }
+}
+
+TEST_F(AreaEvalSheetTest, ChosenTemplateShowsTheDescriptionOfItsPackage) {
+    const std::wstring folder = L"\\Projects\\describing-" + std::to_wstring(::getpid()) + L"\\";
+    makeTemplate(folder, L"empty.xlt");
+    const std::string native = kv::WinPath::toNative(root + folder);
+    lxw_workbook* wb = workbook_new((native + "Raumbuch.xlt").c_str());
+    (void)workbook_add_worksheet(wb, "Blatt");
+    lxw_doc_properties properties = {};
+    properties.comments = const_cast<char*>("Raumbuch nach Geschossen");
+    (void)workbook_set_properties(wb, &properties);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Din2016TableColPath", CString(folder.c_str())));
+        ASSERT_TRUE(reg.setString(L"TableColPath", CString(folder.c_str())));
+    }
+    storePage(3);
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    (void)sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                   QzArray<VolumeEvalData>());
+    std::vector<std::wstring> shown;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(d.page(1));
+        for (const std::wstring& choice : {std::wstring(L"Raumbuch.xlt"), std::wstring(L"empty.xlt"),
+                                           std::wstring(zeva::areas::text(5070).GetString())}) {
+            d.select(1168, choice.c_str());
+            shown.push_back(d.text(1129));
+        }
+        d.cancel();
+    });
+    sheet.DoModal();
+    std::error_code ignored;
+    std::filesystem::remove_all(native, ignored);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], L"Raumbuch nach Geschossen");
+    EXPECT_EQ(shown[1], std::wstring(zeva::areas::text(4012).GetString())) << "no package: no summary";
+    EXPECT_EQ(shown[2], std::wstring(zeva::areas::text(5071).GetString())) << "the XML entry";
 }
 
 } // namespace

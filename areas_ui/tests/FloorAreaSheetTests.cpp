@@ -282,6 +282,41 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
 }
 
+TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNumberedOn) {
+    auto* outline = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2.5}, {0, 2.5}};
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+    outline->setClosed(true);
+    const KvDbObjectId id = testkit::addEntity(db, outline);
+    wchar_t handle[32] = {0};
+    id.handle().getIntoAsciiBuffer(handle);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+        d.click(1073);
+        EXPECT_TRUE(d.page(1));
+        d.click(1080); // the same outline twice: the second is numbered on
+        d.click(1080);
+        d.click(1310); // contours: nothing picked, nothing asked
+        d.ok();
+    });
+    const std::string pick = "@select h:" + kv::toUtf8(std::wstring(handle)) + "\n";
+    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "5,4\n");
+    KvArray<KvDbObjectId> floors;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+    ASSERT_EQ(floors.length(), 1);
+    ZevaDbFloorArea* floor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
+    JnDbAreaFloorData data;
+    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
+    floor->close();
+    const std::wstring prefix = std::wstring(zeva::areas::text(5012).GetString()) + L"_";
+    ASSERT_EQ(data.getCFA().dwgData.GetSize(), 2);
+    for (INT_PTR i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::wstring(data.getCFA().dwgData[i].name.GetString()), prefix + std::to_wstring(i + 1));
+        EXPECT_NEAR(data.getCFA().dwgData[i].area, 10.0, 1e-9) << "a polyline keeps its own outline";
+    }
+    EXPECT_EQ(data.getGFA().dwgData.GetSize(), 1) << "the gross list has its own pick";
+}
+
 TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {
     JnUiAreaFloorStyleManager& styles = *JnUiAreaFloorStyleManager::instance();
     JnDbAreaFloorStyleData empty{CString(), CString(L"x")};

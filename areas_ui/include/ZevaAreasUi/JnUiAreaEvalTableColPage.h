@@ -1,7 +1,7 @@
 #pragma once
 /// \file The template page of the area evaluation: the template files of the
-/// evaluation's folder (combo box 1168) and the output button (1167), whose
-/// click reaches the sheet.
+/// evaluation's folder (combo box 1168), the chosen template's description
+/// (1129) and the output button (1167), whose click reaches the sheet.
 #include "ZevaAreasUi/JnUiEvalPage.h"
 #include "kvbase/export.h"
 
@@ -20,9 +20,13 @@ public:
     const CString& templateFolder() const { return mFolder; }
     /// The folder followed by the chosen file name (the folder alone without the combo box).
     CString templatePath() const;
+    /// The description of the chosen template: text 5071 for the XML entry, the
+    /// comments of the file's summary, or text 4012 when it has none or cannot be read.
+    CString getTemplateDescription() const;
 
 private:
     void listTemplates();
+    void showDescription();
     CString mFolder;
 };
 

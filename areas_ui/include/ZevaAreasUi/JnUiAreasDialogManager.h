@@ -158,6 +158,10 @@ public:
     /// `list` (named text 5011 "_" running number, area from the outline); false
     /// when the pick was cancelled or gave none.
     bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
+    /// Floor plans of a construction floor area appended to `list` (named text
+    /// 5012 "_" running number): closed polylines when `contours` is false.
+    /// False when the pick was cancelled or gave none.
+    bool pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours);
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,

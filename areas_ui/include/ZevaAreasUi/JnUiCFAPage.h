@@ -9,4 +9,8 @@ class KV_EXPORT JnUiCFAPage : public JnUiFloorPlanPage {
 public:
     JnUiCFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT captionId = 0);
     ~JnUiCFAPage() override;
+
+protected:
+    /// The pick buttons: closed polylines (1080) or contours (1310) become rows of the grid.
+    void onChildChanged(unsigned int id) override;
 };

@@ -3,7 +3,8 @@
 /// construction floor-area pages: row number, story, name, the sign column when
 /// asked for, description, area and category. Story, name, sign, description
 /// and category are edited in place; the area is shown only and never read back.
-/// Inserting a row picks floor plans in the drawing.
+/// Inserting a row picks floor plans in the drawing; the context menu assigns
+/// one story to all selected rows.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -29,6 +30,14 @@ public:
     bool afterDeleteRowCol(const QzCellID& cell) override;
     void getComboBoxItems(CStringArray& items) const override;
 
+    /// The row menu, with one item per distinct story of the selected rows
+    /// (ids 10 + index) when they lie on more than one story.
+    void OnContextMenu(CWnd* window, CPoint point);
+    /// Assigns story `id` - 10 of the last menu to all selected rows.
+    void OnStoryCommand(UINT id);
+    /// The distinct stories of the last context menu, ascending.
+    const QzArray<CString>& menuStories() const { return mMenuStories; }
+
 private:
     bool computedMode() const;
     int collectionType() const;
@@ -36,6 +45,9 @@ private:
 
     int mSignColumn;
     QzArray<CString> mRowStories;
+    QzArray<CString> mMenuStories;
     double mLengthPrecision = 0.01, mAreaPrecision = 0.01, mVolumePrecision = 0.01;
     short mRoundingType = 0;
+
+    DECLARE_MESSAGE_MAP()
 };

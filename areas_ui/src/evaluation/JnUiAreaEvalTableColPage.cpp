@@ -9,6 +9,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvwin/files.h"
@@ -28,6 +29,7 @@ JnUiAreaEvalTableColPage::JnUiAreaEvalTableColPage(const CString& moduleName, UI
     : JnUiEvalPage(moduleName, templateId, resizeLayoutId) {
     addProperty(new QzUiStringComboBox(1168));
     addProperty(new QzUiButton(1167, false));
+    addProperty(new QzUiStringStatic(1129));
 }
 
 JnUiAreaEvalTableColPage::~JnUiAreaEvalTableColPage() = default;
@@ -71,6 +73,25 @@ void JnUiAreaEvalTableColPage::listTemplates() {
     bool listed = false;
     for (INT_PTR i = 0; i < texts.GetSize() && !listed; ++i) listed = texts[i] == chosen;
     if (!listed || chosen.IsEmpty()) combo->setVal(files > 0 ? texts[0] : CString(L" "));
+    showDescription();
+}
+
+void JnUiAreaEvalTableColPage::showDescription() {
+    if (auto* description = dynamic_cast<QzUiStringStatic*>(getProperty(1129)))
+        description->setVal(getTemplateDescription());
+}
+
+CString JnUiAreaEvalTableColPage::getTemplateDescription() const {
+    const CString path = templatePath();
+    const CString xmlEntry = zeva::areas::text(5070);
+    if (!path.IsEmpty() && path.GetLength() >= xmlEntry.GetLength() &&
+        path.Right(xmlEntry.GetLength()) == xmlEntry)
+        return zeva::areas::text(5071);
+    if (path.IsEmpty()) return zeva::areas::text(4012);
+    SUMMARYINFO info = {};
+    if (QzUiUtils::Get_SummaryInfo((zeva::areas::evaluationOutputRoot() + path).GetString(), &info) == 0)
+        return zeva::areas::text(4012);
+    return CString(info.comments);
 }
 
 CString JnUiAreaEvalTableColPage::templatePath() const {
@@ -88,5 +109,9 @@ bool JnUiAreaEvalTableColPage::initialize() {
 }
 
 void JnUiAreaEvalTableColPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    if (child != nullptr && child == getProperty(1168)) {
+        showDescription();
+        if (GetSafeHwnd()) UpdateData(FALSE);
+    }
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);
 }

@@ -32,9 +32,12 @@ bool JnUiAreasDialogManager::editFloorArea(int mode, JnDbAreaFloorData& data) {
     return true;
 }
 
-bool JnUiAreasDialogManager::pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list) {
-    // Names continue above the largest number already used after the prefix.
-    const CString prefix = zeva::areas::text(5011) + L"_";
+namespace {
+
+// Closed polylines picked by the user become floor plans appended to `list`,
+// named `prefix` "_" and a number above the largest one already used.
+bool pickClosedOutlines(QzArray<JnDbFloorPlanAreaDwgData>& list, unsigned prefixText) {
+    const CString prefix = zeva::areas::text(prefixText) + L"_";
     long next = 0;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         if (list[i].name.Find(prefix) == 0)
@@ -62,9 +65,24 @@ bool JnUiAreasDialogManager::pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgDat
         plan.objectId = picked[i];
         plan.objectHandle = picked[i].handle();
         (void)plan.profile->appendRing(QelGeRing(corners));
+        // A polyline's own ring is its outline: the construction-area rebuild
+        // from the object knows only walls, assemblies and members and would empty it.
         plan.initData(kGFA);
         list.Add(plan);
         added = true;
     }
     return added;
+}
+
+} // namespace
+
+bool JnUiAreasDialogManager::pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list) {
+    return pickClosedOutlines(list, 5011);
+}
+
+bool JnUiAreasDialogManager::pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours) {
+    // Contours found from selected objects need the room-contour search, which
+    // this pick does not offer yet: nothing is picked.
+    if (contours) return false;
+    return pickClosedOutlines(list, 5012);
 }

@@ -1,6 +1,7 @@
 /// \file The current drawing's floor-area grid.
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -60,6 +61,11 @@ JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* grid) {
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(JnUiFloorAreaGrid, QzUiGridCtrl)
+ON_WM_CONTEXTMENU()
+ON_COMMAND_RANGE(10, 110, OnStoryCommand)
+END_MESSAGE_MAP()
+
 JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, signColumn != 0 ? 7 : 6, 1, 1, CString(), false),
       mSignColumn(signColumn) {
@@ -77,6 +83,8 @@ JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     // In the list mode a new row is how the user asks for more floor plans.
     setAllowAddRows(true);
     setAllowAddColumns(false);
+    // The grid's own code only builds the row menu; the story items are added here before it is shown.
+    disableTrack();
 }
 
 JnUiFloorAreaGrid::~JnUiFloorAreaGrid() = default;
@@ -191,13 +199,13 @@ bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
     auto* sheet = sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
-    QzArray<JnDbFloorPlanAreaDwgData> picked;
-    // The gross floor area picks closed polylines; other lists take theirs from their page's buttons.
-    if (getId() == 1098 && JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked)) {
-        QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
-        for (INT_PTR i = 0; i < picked.GetSize(); ++i) list.Add(picked[i]);
-        setVal(list);
-    }
+    // The gross and the construction floor area pick closed polylines; the pick
+    // appends to the listed plans, so that new names number on from theirs.
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    const bool got = getId() == 1098 ? manager.pickGrossFloorPlans(list)
+                                     : getId() == 1308 && manager.pickFloorPlans(list, false);
+    if (got) setVal(list);
     sheet->displayDialog(true);
     return QzUiGridProperty::afterInsertRowCol(cell);
 }
@@ -244,4 +252,57 @@ void JnUiFloorAreaGrid::getComboBoxItems(CStringArray& items) const {
             items.Add(L"c");
         }
     }
+}
+
+void JnUiFloorAreaGrid::OnContextMenu(CWnd*, CPoint point) {
+    const QzCellRange range = selectedCellRange();
+    const QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    CMenu* menu = buildContextMenu();
+    // Without row commands (the computed mode) the story items still need a menu.
+    if (menu == nullptr) {
+        menu = new CMenu;
+        menu->CreatePopupMenu();
+        replaceContextMenu(menu);
+    }
+    // Rebuilt for every menu, so that a single-row menu never offers the stories of an earlier one.
+    mMenuStories.RemoveAll();
+    if (range.minRow >= 1 && range.minRow < range.maxRow) {
+        for (int row = range.minRow; row <= range.maxRow; ++row) {
+            // A blank inserted row stands for no record.
+            if (row - 1 >= list.GetSize()) break;
+            const CString& story = list[row - 1].story;
+            bool listed = false;
+            for (INT_PTR k = 0; k < mMenuStories.GetSize() && !listed; ++k) listed = mMenuStories[k] == story;
+            if (!listed) mMenuStories.Add(story);
+        }
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (INT_PTR k = 0; k + 1 < mMenuStories.GetSize(); ++k)
+                if (mMenuStories[k].Compare(mMenuStories[k + 1]) > 0) {
+                    const CString first = mMenuStories[k];
+                    mMenuStories[k] = mMenuStories[k + 1];
+                    mMenuStories[k + 1] = first;
+                    swapped = true;
+                }
+        }
+    }
+    if (mMenuStories.GetSize() > 1) {
+        menu->AppendMenu(MF_SEPARATOR);
+        const CString caption = zeva::areas::text(1886);
+        for (INT_PTR k = 0; k < mMenuStories.GetSize() && k <= 100; ++k)
+            menu->AppendMenu(MF_STRING, static_cast<UINT_PTR>(10 + k), caption + mMenuStories[k]);
+    }
+    if (menu->GetMenuItemCount() > 0) menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void JnUiFloorAreaGrid::OnStoryCommand(UINT id) {
+    const INT_PTR index = static_cast<INT_PTR>(id) - 10;
+    if (index < 0 || index >= mMenuStories.GetSize()) return;
+    const CString story = mMenuStories[index];
+    const QzCellRange range = selectedCellRange();
+    QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
+    for (int row = std::max(range.minRow, 1); row <= range.maxRow && row - 1 < list.GetSize(); ++row)
+        list[row - 1].story = story;
+    setVal(list);
+    if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, 0);
 }

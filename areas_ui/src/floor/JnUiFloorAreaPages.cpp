@@ -1,5 +1,6 @@
 /// \file The gross, construction and net floor-area pages.
 #include <algorithm>
+#include <functional>
 
 #include "JnUiFloorTotalsSupport.h"
 
@@ -18,6 +19,19 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
 namespace {
+// Picks floor plans with the sheet hidden and appends them to the page's grid.
+void appendPickedPlans(QzUiPropertyPage& page, unsigned gridId,
+                       const std::function<bool(QzArray<JnDbFloorPlanAreaDwgData>&)>& pick) {
+    auto* sheet = dynamic_cast<QzUiPropertySheet*>(page.getContainer());
+    auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(page.getProperty(gridId));
+    if (sheet == nullptr || grid == nullptr) return;
+    // The drawing is the user's while the plans are picked.
+    sheet->displayDialog(false);
+    // The pick appends to the listed plans, so that new names number on from theirs.
+    QzArray<JnDbFloorPlanAreaDwgData> list = grid->getVal();
+    if (pick(list)) grid->setVal(list);
+    sheet->displayDialog(true);
+}
 bool isDin2016() { return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2; }
 } // namespace
 
@@ -41,18 +55,9 @@ JnUiGFAPage::~JnUiGFAPage() = default;
 
 void JnUiGFAPage::onChildChanged(unsigned int id) {
     if (id != 1073) return;
-    auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
-    auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(getProperty(1098));
-    if (sheet == nullptr || grid == nullptr) return;
-    // The drawing is the user's while the plans are picked.
-    sheet->displayDialog(false);
-    QzArray<JnDbFloorPlanAreaDwgData> picked;
-    if (JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked)) {
-        QzArray<JnDbFloorPlanAreaDwgData> list = grid->getVal();
-        for (INT_PTR i = 0; i < picked.GetSize(); ++i) list.Add(picked[i]);
-        grid->setVal(list);
-    }
-    sheet->displayDialog(true);
+    appendPickedPlans(*this, 1098, [](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
+        return JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked);
+    });
 }
 
 // ---- construction floor area ----
@@ -71,6 +76,14 @@ JnUiCFAPage::JnUiCFAPage(const CString& moduleName, UINT templateId, UINT resize
 }
 
 JnUiCFAPage::~JnUiCFAPage() = default;
+
+void JnUiCFAPage::onChildChanged(unsigned int id) {
+    if (id != 1080 && id != 1310) return;
+    const bool contours = id == 1310;
+    appendPickedPlans(*this, 1308, [contours](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
+        return JnUiAreasDialogManager::instance().pickFloorPlans(picked, contours);
+    });
+}
 
 // ---- net floor area ----
 

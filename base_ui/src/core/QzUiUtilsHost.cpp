@@ -26,6 +26,8 @@
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelUnit.h"
+#include "kvbase/WinPath.h"
+#include "xlauto/xlauto.h"
 
 // ---- host state ----
 
@@ -237,7 +239,14 @@ void readSummary(IStream* stream, SUMMARYINFO* info) {
 int QzUiUtils::Get_SummaryInfo(const wchar_t* file, SUMMARYINFO* info) {
     if (info == nullptr) return 0;
     std::memset(info, 0, sizeof(SUMMARYINFO));
-    if (file == nullptr || StgIsStorageFile(file) != S_OK) return 0;
+    if (file == nullptr) return 0;
+    if (StgIsStorageFile(file) != S_OK) {
+        // Templates in the zip package format keep their comments in the core properties.
+        std::wstring comments;
+        if (!xlauto::packageDescription(kv::WinPath::toNative(file), comments)) return 0;
+        wcsncpy(info->comments, comments.c_str(), 511);
+        return 1;
+    }
     IStorage* storage = nullptr;
     if (StgOpenStorage(file, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage) != S_OK) return 0;
     IStream* stream = nullptr;

@@ -39,3 +39,5 @@ list(APPEND BASEUI_LINKS kvcom qeldisplay qelarch)
 # The rich-tooltip drawer.
 list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiExtToolTipHTMLDrawer.cpp)
+# Templates in the zip package format: their comments come from the spreadsheet host.
+list(APPEND BASEUI_PRIVATE_LINKS xlauto)

@@ -320,4 +320,23 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
     return out;
 }
 
+bool packageDescription(const std::string& nativePath, std::wstring& description) {
+    description.clear();
+    Package zip(nativePath);
+    std::string core;
+    if (!zip.ok() || !zip.read("docProps/core.xml", core)) return false;
+    XmlDoc doc(core);
+    xmlNodePtr root = doc.root();
+    if (!named(root, "coreProperties")) return false;
+    // The Dublin Core element, whatever prefix the package gives its namespace.
+    static const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
+    for (xmlNodePtr c = root->children; c; c = c->next)
+        if (named(c, "description") && c->ns && c->ns->href &&
+            std::strcmp(reinterpret_cast<const char*>(c->ns->href), kDublinCore) == 0) {
+            description = text(c);
+            return true;
+        }
+    return false;
+}
+
 } // namespace xlauto

@@ -661,4 +661,37 @@ TEST_F(Spreadsheet, FramesFormattingMembersAndIncompleteReferences) {
     }
 }
 
+// The description of a package is the Dublin Core description of its core
+// properties, whatever the file is called; anything else answers none.
+TEST(PackageDescription, CorePropertiesDescriptionOrNone) {
+    testkit::TempDir dir{"xldesc"};
+    auto book = [&](const char* name, const char* comments) {
+        lxw_workbook* wb = workbook_new(dir.native(name).c_str());
+        (void)workbook_add_worksheet(wb, "Blatt");
+        lxw_doc_properties properties = {};
+        properties.title = const_cast<char*>("Raumbuch");
+        properties.comments = const_cast<char*>(comments);
+        (void)workbook_set_properties(wb, &properties);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    };
+    book("Raumbuch.xlt", "Raumbuch für Fläche & Volumen");
+    book("ohne.XLT", nullptr);
+    std::ofstream(dir.native("notes.xlt")) << "no package";
+    const struct {
+        const char* name;
+        bool found;
+        std::wstring description;
+    } cases[] = {
+        {"Raumbuch.xlt", true, L"Raumbuch f\u00fcr Fl\u00e4che & Volumen"},
+        {"ohne.XLT", false, L""},   // core properties without a description
+        {"notes.xlt", false, L""},  // no package
+        {"missing.xlt", false, L""},
+    };
+    for (const auto& c : cases) {
+        std::wstring description = L"stale";
+        EXPECT_EQ(xlauto::packageDescription(dir.native(c.name), description), c.found) << c.name;
+        EXPECT_EQ(description, c.description) << c.name;
+    }
+}
+
 } // namespace

@@ -294,14 +294,15 @@ void ZevaDbFloorArea::setProfileCFA() {
     for (INT_PTR i = 0; i < mCFA.dwgData.GetSize(); ++i) {
         DwgData& e = mCFA.dwgData[i];
         KvDbObject* obj = nullptr;
+        QelGeProfile outline;
         if (kvdbOpenObject(obj, e.objectId, KvDb::kForRead) == Korv::eOk) {
-            QelGeProfile outline;
             (void)zq::constructionOutline(obj, outline);
-            *e.profile = outline;
             obj->close();
         } else {
-            zq::exteriorContour(e.objectId, false, *e.profile);
+            zq::exteriorContour(e.objectId, false, outline);
         }
+        // An entry whose object yields no outline (a picked closed polyline) keeps the one it has.
+        if (outline.numRings() > 0) *e.profile = outline;
         e.area = std::fabs(e.profile->area());
     }
 }

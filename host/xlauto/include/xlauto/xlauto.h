@@ -45,4 +45,9 @@ KV_EXPORT std::wstring dumpOpenWorkbooks();
 KV_EXPORT bool saveOpenWorkbooks(const std::string& nativeFolder, std::vector<std::string>* written,
                                  std::wstring* error);
 
+/// The description ("dc:description" of "docProps/core.xml") of a workbook or
+/// template package, whatever the file's extension. False, with an empty text,
+/// for a file that is no package or whose core properties hold no description.
+KV_EXPORT bool packageDescription(const std::string& nativePath, std::wstring& description);
+
 } // namespace xlauto
