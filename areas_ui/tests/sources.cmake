@@ -45,3 +45,4 @@ list(APPEND AREASUI_TEST_LINKS xlauto testkitWorkbook)
 # The template outputs write their test templates with libxlsxwriter.
 pkg_check_modules(AREASUI_TEST_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 list(APPEND AREASUI_TEST_LINKS PkgConfig::AREASUI_TEST_XLSXWRITER)
+list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomGroupStyleManagerTests.cpp)

@@ -33,6 +33,11 @@ public:
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange*) override {}
     bool afterDeleteRowCol(const QzCellID& cell) override;
+
+private:
+    // Area cells: decimals (or the rounding step) and the drawing's rounding type.
+    double mPrecision = 2;
+    short mRoundingType = 0;
 };
 
 class KV_EXPORT JnUiSubRoomPage : public QzUiPropertyPage {
