@@ -249,4 +249,50 @@ TEST_F(SubRoomGridTest, MembersThatCannotBeFoundStayAndShowWhiteOnRed) {
     EXPECT_NE(item(grid, 1, 3).bkColour, red) << "a found member keeps its colours";
 }
 
+TEST_F(SubRoomGridTest, DeletingAMemberRowRemovesItAndMarksTheGroupsRooms) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    EXPECT_EQ(page.selectedRow, 0);
+    EXPECT_TRUE(page.initialize());
+    EXPECT_EQ(page.selectedRow, -1);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    for (const wchar_t* n : {L"R1", L"R2", L"R3"}) grid->getVal().Add(member(n, 10.0, L"", false));
+    grid->updateGridFromValue();
+
+    struct Case {
+        const char* what;
+        int row;
+        std::vector<std::wstring> left;
+        bool marked;
+    } cases[] = {
+        {"the header row", 0, {L"R1", L"R2", L"R3"}, false},
+        {"a row past the members", 4, {L"R1", L"R2", L"R3"}, false},
+        {"the second member", 2, {L"R1", L"R3"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.setRoomAdded(false);
+        dialogs.groupRoomsChanged = 0;
+        EXPECT_TRUE(grid->afterDeleteRowCol(QzCellID(c.row, 0)));
+        std::vector<std::wstring> left;
+        for (INT_PTR i = 0; i < grid->getVal().GetSize(); ++i) left.push_back(grid->getVal()[i].number.GetString());
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(dialogs.roomAdded(), c.marked);
+        EXPECT_EQ(dialogs.groupRoomsChanged != 0, c.marked);
+        EXPECT_EQ(grid->rows(), static_cast<int>(c.left.size()) + 1);
+    }
+    EXPECT_EQ(page.selectedRow, 1);
+    EXPECT_EQ(cell(*grid, 2, 1), L"R3");
+
+    // Outside its page the grid still removes the member but reports nothing done.
+    JnUiSubRoomGrid loose;
+    loose.getVal().Add(member(L"R9", 1.0, L"", false));
+    loose.updateGridFromValue();
+    EXPECT_FALSE(loose.afterDeleteRowCol(QzCellID(1, 0)));
+    EXPECT_EQ(loose.getVal().GetSize(), 0);
+    dialogs.setRoomAdded(false);
+    dialogs.groupRoomsChanged = 0;
+}
+
 } // namespace

@@ -45,7 +45,12 @@ public:
     JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
     ~JnUiSubRoomPage() override;
     unsigned getHelpId() override { return getId() + 10000; }
+    bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+
+    /// The member row last acted on (0-based): 0 when made, -1 once shown,
+    /// then the row of the last deletion.
+    int selectedRow = 0;
 };
 
 /// The group's style.

@@ -236,8 +236,16 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
     const int index = cell.row - 1;
     if (index >= 0 && index < static_cast<int>(getVal().GetSize())) {
         getVal().RemoveAt(index);
-        JnUiAreasDialogManager::instance().groupRoomsChanged = 1;
+        JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+        dialogs.groupRoomsChanged = 1;
+        dialogs.setRoomAdded(true);
     }
+    auto* page = dynamic_cast<JnUiSubRoomPage*>(getContainer());
+    if (page == nullptr) {
+        updateGridFromValue();
+        return false;
+    }
+    page->selectedRow = index;
     (void)QzUiGridProperty::afterDeleteRowCol(cell);
     updateGridFromValue();
     return true;
@@ -246,6 +254,11 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
 JnUiSubRoomPage::JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
     addProperty(new JnUiSubRoomGrid(kIdMembers));
+}
+
+bool JnUiSubRoomPage::initialize() {
+    selectedRow = -1;
+    return true;
 }
 
 JnUiSubRoomPage::~JnUiSubRoomPage() = default;
