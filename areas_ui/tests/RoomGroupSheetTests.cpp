@@ -9,6 +9,7 @@
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
@@ -293,6 +294,27 @@ TEST_F(SubRoomGridTest, DeletingAMemberRowRemovesItAndMarksTheGroupsRooms) {
     EXPECT_EQ(loose.getVal().GetSize(), 0);
     dialogs.setRoomAdded(false);
     dialogs.groupRoomsChanged = 0;
+}
+
+TEST_F(SubRoomGridTest, MemberColumnWidthsAreKeptInTheRoomSection) {
+    const auto stored = [](const wchar_t* section) {
+        QzRegistry_ reg(section, KvDb::kForRead, CString(), false);
+        CString widths;
+        return reg.getString(L"1113", widths) ? std::wstring(widths.GetString()) : std::wstring();
+    };
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->setColumnWidth(2, 187));
+    EXPECT_TRUE(page.saveDialogSettings());
+    EXPECT_NE(stored(L"Areas_Room\\Dialog").find(L"187"), std::wstring::npos) << kv::toUtf8(stored(L"Areas_Room\\Dialog"));
+    EXPECT_EQ(stored(L"Areas_RoomGroup\\Dialog"), L"") << "not in the group section";
+
+    JnUiSubRoomPage again(L"ZevaAreasUi", 1033, 1526);
+    auto* restored = dynamic_cast<JnUiSubRoomGrid*>(again.getProperty(1113));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(again.restoreDialogSettings());
+    EXPECT_EQ(restored->columnWidth(2), 187);
 }
 
 } // namespace

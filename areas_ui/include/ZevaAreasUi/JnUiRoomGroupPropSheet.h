@@ -47,6 +47,8 @@ public:
     unsigned getHelpId() override { return getId() + 10000; }
     bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
 
     /// The member row last acted on (0-based): 0 when made, -1 once shown,
     /// then the row of the last deletion.

@@ -261,6 +261,24 @@ bool JnUiSubRoomPage::initialize() {
     return true;
 }
 
+// The member list's layout is kept in the room section: settings stored by
+// earlier versions are found there.
+bool JnUiSubRoomPage::saveDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) {
+        grid->saveColumnSizesToReg(kIdMembers, L"Areas_Room\\Dialog");
+        if (grid->allowSorting()) grid->saveSortOrderToReg(kIdMembers, L"Areas_Room\\Dialog");
+    }
+    return true;
+}
+
+bool JnUiSubRoomPage::restoreDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) {
+        grid->restoreColumnSizesFromReg(kIdMembers, L"Areas_Room\\Dialog");
+        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kIdMembers, L"Areas_Room\\Dialog");
+    }
+    return true;
+}
+
 JnUiSubRoomPage::~JnUiSubRoomPage() = default;
 
 void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
