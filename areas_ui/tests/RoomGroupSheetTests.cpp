@@ -9,9 +9,12 @@
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
+#include "testkit/TempDir.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
 namespace {
 
@@ -133,6 +136,185 @@ TEST_F(RoomGroupSheetTest, ThePromptsPropertiesKeywordGoesOnToTheStampPoint) {
     const std::vector<std::wstring> found = groupDescriptions();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0], L"Atelier");
+}
+
+// The members grid: living areas in the unit of the member's own drawing, with
+// the drawing's area rounding; members that cannot be found white on red.
+class SubRoomGridTest : public RoomGroupSheetTest {
+protected:
+    void setRounding(bool on, int type, double step) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(2);
+        vars->setUseAreaRounding(on);
+        vars->setAreaRoundingType(static_cast<ZevaDbVarsAreasQuantities::RoundingType>(type));
+        vars->setAreaRoundingValue(step);
+        vars->close();
+    }
+    static JnDbAreaRoomGroupData::SubRoom member(const wchar_t* number, double area, const std::wstring& path,
+                                                 bool missing) {
+        JnDbAreaRoomGroupData::SubRoom m;
+        m.number = number;
+        m.description = L"Raum";
+        m.level = L"EG";
+        m.area = area;
+        m.xrefName = path.c_str();
+        m.xrefMissing = missing;
+        return m;
+    }
+    static std::wstring cell(const JnUiSubRoomGrid& grid, int row, int col) {
+        return grid.itemText(QzCellID(row, col)).GetString();
+    }
+    static QzCellItem item(const JnUiSubRoomGrid& grid, int row, int col) {
+        QzCellData data;
+        data.cell = QzCellID(row, col);
+        data.mask = QzUiGridCtrl::maskBkColour | QzUiGridCtrl::maskFgColour;
+        EXPECT_TRUE(grid.getItemData(&data));
+        return data.item;
+    }
+};
+
+TEST_F(SubRoomGridTest, LivingAreasAreShownInTheUnitOfTheMembersDrawing) {
+    testkit::TempDir dir("subroom-grid");
+    const std::wstring millimetres = dir.file("mm.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.setInsunits(4), Korv::eOk);
+        ASSERT_EQ(side.saveAs(millimetres.c_str()), Korv::eOk);
+    }
+    setRounding(false, 0, 0.0);
+    struct Case {
+        const char* what;
+        int insunits;  // of the current drawing
+        double area;
+        std::wstring path;
+        const wchar_t* shown;
+    } cases[] = {
+        {"a metre drawing as stored", 6, 12.0, L"", L"12.00"},
+        {"a millimetre drawing in square metres", 4, 12.0e6, L"", L"12.00"},
+        {"the member's own millimetre drawing", 6, 8.0e6, millimetres, L"8.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        JnUiSubRoomGrid grid;
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        members.Add(member(L"R1", c.area, c.path, false));
+        grid.getVal() = members;
+        grid.updateGridFromValue();
+        EXPECT_EQ(cell(grid, 1, 3), c.shown);
+        EXPECT_EQ(cell(grid, 1, 2), L"Raum");
+        EXPECT_EQ(cell(grid, 1, 4), L"EG");
+        const std::wstring unit = c.insunits == 4 ? zeva::areas::qntDbText(8222).GetString() : L"";
+        if (!unit.empty()) {
+            EXPECT_EQ(cell(grid, 0, 3), std::wstring(zeva::areas::text(1856).GetString()) + L" " + unit);
+        }
+    }
+
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    setRounding(true, 2, 0.5);
+    JnUiSubRoomGrid rounded;
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.Add(member(L"R1", 12.1, L"", false));
+    rounded.getVal() = members;
+    rounded.updateGridFromValue();
+    EXPECT_DOUBLE_EQ(std::wcstod(cell(rounded, 1, 3).c_str(), nullptr), 12.5) << "rounded up to the step";
+}
+
+TEST_F(SubRoomGridTest, MembersThatCannotBeFoundStayAndShowWhiteOnRed) {
+    testkit::TempDir dir("subroom-missing");
+    const std::wstring gone = dir.file("gone.dwg");
+    JnUiSubRoomGrid grid;
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.Add(member(L"R1", 12.0, L"", false));
+    members.Add(member(L"R2", 5.0, L"C:\\Plaene\\Nachbar.dwg", true));
+    members.Add(member(L"R3", 5.0, gone, false));  // not readable now
+    grid.getVal() = members;
+    grid.updateGridFromValue();
+    EXPECT_EQ(grid.getVal().GetSize(), 3) << "nothing is dropped";
+    const COLORREF red = RGB(150, 0, 0), white = RGB(255, 255, 255);
+    for (int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(grid, row, 1), row == 2 ? L"R2" : L"R3") << "the number shown normally";
+        EXPECT_NE(item(grid, row, 1).bkColour, red);
+        EXPECT_EQ(cell(grid, row, 2), std::wstring(zeva::areas::text(5059).GetString()));
+        EXPECT_EQ(cell(grid, row, 3), L"?");
+        EXPECT_EQ(cell(grid, row, 4), L"?");
+        EXPECT_EQ(cell(grid, row, 5), row == 2 ? std::wstring(L"C:\\Plaene\\Nachbar.dwg") : gone);
+        for (int col = 2; col <= 5; ++col) {
+            EXPECT_EQ(item(grid, row, col).bkColour, red) << col;
+            EXPECT_EQ(item(grid, row, col).fgColour, white) << col;
+        }
+    }
+    EXPECT_EQ(cell(grid, 1, 3), L"12.00");
+    EXPECT_NE(item(grid, 1, 3).bkColour, red) << "a found member keeps its colours";
+}
+
+TEST_F(SubRoomGridTest, DeletingAMemberRowRemovesItAndMarksTheGroupsRooms) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    EXPECT_EQ(page.selectedRow, 0);
+    EXPECT_TRUE(page.initialize());
+    EXPECT_EQ(page.selectedRow, -1);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    for (const wchar_t* n : {L"R1", L"R2", L"R3"}) grid->getVal().Add(member(n, 10.0, L"", false));
+    grid->updateGridFromValue();
+
+    struct Case {
+        const char* what;
+        int row;
+        std::vector<std::wstring> left;
+        bool marked;
+    } cases[] = {
+        {"the header row", 0, {L"R1", L"R2", L"R3"}, false},
+        {"a row past the members", 4, {L"R1", L"R2", L"R3"}, false},
+        {"the second member", 2, {L"R1", L"R3"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.setRoomAdded(false);
+        dialogs.groupRoomsChanged = 0;
+        EXPECT_TRUE(grid->afterDeleteRowCol(QzCellID(c.row, 0)));
+        std::vector<std::wstring> left;
+        for (INT_PTR i = 0; i < grid->getVal().GetSize(); ++i) left.push_back(grid->getVal()[i].number.GetString());
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(dialogs.roomAdded(), c.marked);
+        EXPECT_EQ(dialogs.groupRoomsChanged != 0, c.marked);
+        EXPECT_EQ(grid->rows(), static_cast<int>(c.left.size()) + 1);
+    }
+    EXPECT_EQ(page.selectedRow, 1);
+    EXPECT_EQ(cell(*grid, 2, 1), L"R3");
+
+    // Outside its page the grid still removes the member but reports nothing done.
+    JnUiSubRoomGrid loose;
+    loose.getVal().Add(member(L"R9", 1.0, L"", false));
+    loose.updateGridFromValue();
+    EXPECT_FALSE(loose.afterDeleteRowCol(QzCellID(1, 0)));
+    EXPECT_EQ(loose.getVal().GetSize(), 0);
+    dialogs.setRoomAdded(false);
+    dialogs.groupRoomsChanged = 0;
+}
+
+TEST_F(SubRoomGridTest, MemberColumnWidthsAreKeptInTheRoomSection) {
+    const auto stored = [](const wchar_t* section) {
+        QzRegistry_ reg(section, KvDb::kForRead, CString(), false);
+        CString widths;
+        return reg.getString(L"1113", widths) ? std::wstring(widths.GetString()) : std::wstring();
+    };
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->setColumnWidth(2, 187));
+    EXPECT_TRUE(page.saveDialogSettings());
+    EXPECT_NE(stored(L"Areas_Room\\Dialog").find(L"187"), std::wstring::npos) << kv::toUtf8(stored(L"Areas_Room\\Dialog"));
+    EXPECT_EQ(stored(L"Areas_RoomGroup\\Dialog"), L"") << "not in the group section";
+
+    JnUiSubRoomPage again(L"ZevaAreasUi", 1033, 1526);
+    auto* restored = dynamic_cast<JnUiSubRoomGrid*>(again.getProperty(1113));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(again.restoreDialogSettings());
+    EXPECT_EQ(restored->columnWidth(2), 187);
 }
 
 } // namespace

@@ -33,6 +33,11 @@ public:
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange*) override {}
     bool afterDeleteRowCol(const QzCellID& cell) override;
+
+private:
+    // Area cells: decimals (or the rounding step) and the drawing's rounding type.
+    double mPrecision = 2;
+    short mRoundingType = 0;
 };
 
 class KV_EXPORT JnUiSubRoomPage : public QzUiPropertyPage {
@@ -40,7 +45,14 @@ public:
     JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
     ~JnUiSubRoomPage() override;
     unsigned getHelpId() override { return getId() + 10000; }
+    bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
+
+    /// The member row last acted on (0-based): 0 when made, -1 once shown,
+    /// then the row of the last deletion.
+    int selectedRow = 0;
 };
 
 /// The group's style.

@@ -2,6 +2,9 @@
 /// page, and the mapping of the group record onto their controls and back.
 #include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
 
+#include <memory>
+
+#include "../rooms/JnUiAreaCellText.h"
 #include "../rooms/JnUiBoundControl.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -16,6 +19,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvdb/KvDbDatabase.h"
 
 namespace {
 
@@ -144,10 +148,56 @@ bool JnUiRoomGroupMainPage::restoreDialogSettings() {
 
 // ---- members page ------------------------------------------------------------------
 
+namespace {
+
+// The living area of a member as shown: in unit mode 1 of the member's drawing
+// (the current one for an empty path, else the file read for this and let go)
+// the stored square drawing units become square shown units. False when the
+// member's drawing cannot be read.
+bool shownLivingArea(const JnDbAreaRoomGroupData::SubRoom& member, double& value) {
+    value = member.area;
+    std::unique_ptr<KvDbDatabase> side;
+    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (!member.xrefName.IsEmpty()) {
+        side = std::make_unique<KvDbDatabase>(false, true);
+        if (side->readDwgFile(member.xrefName.GetString()) != Korv::eOk) return false;
+        db = side.get();
+    }
+    if (QelUnit::unitMode(db) == 1) {
+        const double f = QelUnit::lengthFactor(db, 2, 0, 0);
+        value *= f * f;
+    }
+    return true;
+}
+
+// A member that could not be found: its texts white on red.
+void setNotFoundCell(QzUiGridCtrl& grid, int row, int col, const CString& text) {
+    QzCellData cell;
+    cell.cell = QzCellID(row, col);
+    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType |
+                QzUiGridCtrl::maskBkColour | QzUiGridCtrl::maskFgColour;
+    cell.item.text = text;
+    cell.item.format = 0;
+    cell.item.editType = QzUiGridCtrl::editNone;
+    cell.item.bkColour = RGB(150, 0, 0);
+    cell.item.fgColour = RGB(255, 255, 255);
+    (void)grid.setItemData(&cell);
+}
+
+} // namespace
+
 JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, 6, 1, 1, CString(), true) {
-    const unsigned headers[6] = {1850, 1813, 1851, 1856, 1858, 1857};
-    for (int c = 0; c < 6; ++c) setGroupCell(*this, 0, c, zeva::areas::text(headers[c]));
+    double length = 2, area = 2, volume = 2;
+    JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &mRoundingType);
+    mPrecision = area;
+    const CString headers[6] = {zeva::areas::text(1850),
+                                zeva::areas::text(1813),
+                                zeva::areas::text(1851),
+                                zeva::areas::text(1856) + L" " + zeva::areas::areaUnitText(),
+                                zeva::areas::text(1858),
+                                zeva::areas::text(1857)};
+    for (int c = 0; c < 6; ++c) setGroupCell(*this, 0, c, headers[c]);
     setEditable(true);
     setAllowAddRows(false);
     setAllowAddColumns(false);
@@ -161,14 +211,22 @@ void JnUiSubRoomGrid::updateGridFromValue() {
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         const JnDbAreaRoomGroupData::SubRoom& m = members[i];
         const int row = static_cast<int>(i) + 1;
-        CString number, area;
+        CString number;
         number.Format(L"%d", row);
-        area.Format(L"%.2f", m.area);
         setGroupCell(*this, row, 0, number);
         setGroupCell(*this, row, 1, m.number);
-        setGroupCell(*this, row, 2, m.xrefMissing ? zeva::areas::text(5059) : m.description);
-        setGroupCell(*this, row, 3, m.xrefMissing ? CString(L"?") : area);
-        setGroupCell(*this, row, 4, m.xrefMissing ? CString(L"?") : m.level);
+        double living = 0.0;
+        // A drawing unreadable now counts as not found as well; the member stays.
+        if (m.xrefMissing || !shownLivingArea(m, living)) {
+            setNotFoundCell(*this, row, 2, zeva::areas::text(5059));
+            setNotFoundCell(*this, row, 3, L"?");
+            setNotFoundCell(*this, row, 4, L"?");
+            setNotFoundCell(*this, row, 5, m.xrefName);
+            continue;
+        }
+        setGroupCell(*this, row, 2, m.description);
+        setGroupCell(*this, row, 3, zeva::areas::areaCellText(mRoundingType, mPrecision, living));
+        setGroupCell(*this, row, 4, m.level);
         setGroupCell(*this, row, 5, m.xrefName);
     }
 }
@@ -178,8 +236,16 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
     const int index = cell.row - 1;
     if (index >= 0 && index < static_cast<int>(getVal().GetSize())) {
         getVal().RemoveAt(index);
-        JnUiAreasDialogManager::instance().groupRoomsChanged = 1;
+        JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+        dialogs.groupRoomsChanged = 1;
+        dialogs.setRoomAdded(true);
     }
+    auto* page = dynamic_cast<JnUiSubRoomPage*>(getContainer());
+    if (page == nullptr) {
+        updateGridFromValue();
+        return false;
+    }
+    page->selectedRow = index;
     (void)QzUiGridProperty::afterDeleteRowCol(cell);
     updateGridFromValue();
     return true;
@@ -188,6 +254,29 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
 JnUiSubRoomPage::JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
     addProperty(new JnUiSubRoomGrid(kIdMembers));
+}
+
+bool JnUiSubRoomPage::initialize() {
+    selectedRow = -1;
+    return true;
+}
+
+// The member list's layout is kept in the room section: settings stored by
+// earlier versions are found there.
+bool JnUiSubRoomPage::saveDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) {
+        grid->saveColumnSizesToReg(kIdMembers, L"Areas_Room\\Dialog");
+        if (grid->allowSorting()) grid->saveSortOrderToReg(kIdMembers, L"Areas_Room\\Dialog");
+    }
+    return true;
+}
+
+bool JnUiSubRoomPage::restoreDialogSettings() {
+    if (auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) {
+        grid->restoreColumnSizesFromReg(kIdMembers, L"Areas_Room\\Dialog");
+        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kIdMembers, L"Areas_Room\\Dialog");
+    }
+    return true;
 }
 
 JnUiSubRoomPage::~JnUiSubRoomPage() = default;

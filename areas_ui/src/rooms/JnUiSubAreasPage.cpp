@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "JnUiAreaCellText.h"
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -30,19 +31,6 @@ void setSubAreaCell(QzUiGridCtrl& grid, int row, int col, const CString& text, U
     (void)grid.setItemData(&cell);
 }
 
-// The area unit shown after the two area headers.
-CString areaUnitText() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (QelUnit::unitMode(db) == 1) return zeva::areas::qntDbText(8222);
-    CString suffix;
-    QelDbVarsDwgSetup* setup = nullptr;
-    if (db != nullptr && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk && setup != nullptr) {
-        suffix = setup->areaSuffix().c_str();
-        setup->close();
-    }
-    return suffix;
-}
-
 } // namespace
 
 JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
@@ -50,7 +38,7 @@ JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
     double length = 2, area = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &mRoundingType);
     mPrecision = area;
-    const CString unit = areaUnitText();
+    const CString unit = zeva::areas::areaUnitText();
     const CString headers[7] = {zeva::areas::text(1850),        zeva::areas::text(1852), CString(L"+/-"),
                                 zeva::areas::text(1854),        zeva::areas::text(1855),
                                 zeva::areas::text(1874) + unit, zeva::areas::text(1887) + unit};
@@ -68,13 +56,7 @@ CString JnUiSubAreasGrid::areaText(double value) const {
         const double f = QelUnit::lengthFactor(db, 2, 0, 0);
         value *= f * f;
     }
-    CString text;
-    if (mRoundingType > 0 &&
-        JnDbAreaRoomManager::instance().formatRoundedValue(mRoundingType, mPrecision, value, text) == Korv::eOk)
-        return text;
-    // The precision is a number of decimals.
-    text.Format(L"%.*f", static_cast<int>(mPrecision), value);
-    return text;
+    return zeva::areas::areaCellText(mRoundingType, mPrecision, value);
 }
 
 void JnUiSubAreasGrid::valueToGrid() {

@@ -3,12 +3,10 @@
 
 #include <memory>
 
-#include "ZevaBaseDb/QzDbDispPropsManager.h"
-#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
+#include "StyleDataByName.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
-#include "kvdb/KvDbHostApplicationServices.h"
 
 namespace {
 std::unique_ptr<JnUiAreaRoomStyleManager>& roomStyleManagerHolder() {
@@ -16,12 +14,16 @@ std::unique_ptr<JnUiAreaRoomStyleManager>& roomStyleManagerHolder() {
     return holder;
 }
 
-// The display properties being edited go into the style as well.
-void applyCurrentDisplay(KvDbObject*& style) {
-    QzDbDispPropsManager& display = JnDbAreaDisplayOperations::baseInstance();
-    (void)display.saveCurrentContent();
-    (void)display.applyToStyle(ZevaDbAreaRoom::desc(), style, false);
-}
+struct RoomStyleKind {
+    using Dict = ZevaDictAreaRoomStyle;
+    using Style = ZevaDbAreaRoomStyle;
+    using Data = JnDbAreaRoomStyleData;
+    static JnDbAreaRoomManager& manager() { return JnDbAreaRoomManager::instance(); }
+    static KvRxClass* objectClass() { return ZevaDbAreaRoom::desc(); }
+    static Korv::ErrorStatus open(Style*& style, const KvDbObjectId& id, KvDb::OpenMode mode) {
+        return kvdbOpenObject(style, id, mode);
+    }
+};
 } // namespace
 
 JnUiAreaRoomStyleManager& JnUiAreaRoomStyleManager::instance() {
@@ -33,46 +35,9 @@ JnUiAreaRoomStyleManager& JnUiAreaRoomStyleManager::instance() {
 JnUiAreaRoomStyleManager::~JnUiAreaRoomStyleManager() = default;
 
 bool JnUiAreaRoomStyleManager::getStyleData(JnDbAreaRoomStyleData& data, const KvRxClass*) {
-    if (data.name.IsEmpty()) return false;
-    ZevaDictAreaRoomStyle dict(kvdbHostApplicationServices()->workingDatabase());
-    if (!dict.isUsable()) return false;
-    KvDbObjectId id;
-    if (dict.getIdExact(data.name.GetString(), id) != Korv::eOk || id.isNull()) return false;
-    ZevaDbAreaRoomStyle* style = nullptr;
-    if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)JnDbAreaRoomManager::instance().getStyleData(style, data);
-    style->close();
-    return true;
+    return areasui::readStyleByName<RoomStyleKind>(data);
 }
 
 bool JnUiAreaRoomStyleManager::setStyleData(const JnDbAreaRoomStyleData& data) {
-    if (data.name.IsEmpty()) return false;
-    ZevaDictAreaRoomStyle dict(kvdbHostApplicationServices()->workingDatabase());
-    if (!dict.isUsable()) return false;
-    KvDbObjectId id;
-    const Korv::ErrorStatus found = dict.getIdExact(data.name.GetString(), id);
-    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    if (found == Korv::eOk) {
-        ZevaDbAreaRoomStyle* style = nullptr;
-        if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) return false;
-        (void)manager.setStyleData(style, data);
-        (void)style->setDescription(data.description.GetString());
-        KvDbObject* object = style;
-        applyCurrentDisplay(object);
-        if (object != nullptr) object->close();
-        return true;
-    }
-    if (found != Korv::eKeyAbsent) return false;
-    ZevaDbAreaRoomStyle* created = nullptr;
-    if (manager.newStyle(data, created) != Korv::eOk || created == nullptr) return false;
-    std::unique_ptr<ZevaDbAreaRoomStyle> style(created);
-    (void)style->setDescription(data.description.GetString());
-    if (dict.addNewRecord(data.name.GetString(), style.get(), id) != Korv::eOk) return false;
-    style.release();  // filed and closed by the dictionary
-    ZevaDbAreaRoomStyle* filed = nullptr;
-    if (kvdbOpenObject(filed, id, KvDb::kForWrite) != Korv::eOk) return true;
-    KvDbObject* object = filed;
-    applyCurrentDisplay(object);
-    if (object != nullptr) object->close();
-    return true;
+    return areasui::writeStyleByName<RoomStyleKind>(data);
 }
