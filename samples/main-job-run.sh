@@ -302,6 +302,7 @@ echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$O
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender-applied-reopen.kvs" --transcript "$OUT/tender-applied-reopen-transcript.txt"
 echo "== tender applied materials: $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/tender-ui-transcript.txt"), after reopening $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/tender-applied-reopen-transcript.txt"); by hand: $(grep -c '| by hand |' "$OUT/tender-ui-transcript.txt" || true) before, $(grep -c '| by hand |' "$OUT/tender-applied-reopen-transcript.txt" || true) after =="
+echo "== tender building-part tree: $(grep -m1 -o 'building-part tree, expanded: [0-9]* row(s)' "$OUT/tender-applied-reopen-transcript.txt" || true); ticked: $(sed -n '/building-part tree, Mauerwerk ticked/,/building-part tree, ticked materials/p' "$OUT/tender-applied-reopen-transcript.txt" | grep '| ticked |' | sed 's/^ *[0-9] \([^|]*\) |.*/\1/' | paste -sd',' || true); marked for removal (silver): $(sed -n '/building-part tree, ticked materials/,$p' "$OUT/tender-applied-reopen-transcript.txt" | grep -c '| 0xC0C0C0$' || true) row(s) =="
 # The tender room mode on the areas step's two rooms: one position on every room surface,
 # carried afterwards by the walls, slab and roof bounding the rooms.
 run main-job-tender-rooms.kvs tender-rooms-transcript.txt

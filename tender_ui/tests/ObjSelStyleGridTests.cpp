@@ -177,22 +177,32 @@ protected:
         (void)JnDbExtMaterialStyleManager::instance().closeExternalMaterialsCatalog(false);
         TenderHostTest::TearDown();
     }
+    // A catalogue drawing with the selection styles "Aussenwände" and "Decken".
+    void prepareStyles() {
+        {
+            KvDbDatabase catalogue(true, true);
+            ASSERT_EQ(catalogue.saveAs(L"C:\\Auswahl.dwg"), Korv::eOk);
+        }
+        {
+            QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
+            ASSERT_TRUE(general.setString(L"GAEBExtCatalogPath", L"C:\\Auswahl.dwg"));
+        }
+        for (const wchar_t* name : {L"Aussenwände", L"Decken"}) {
+            JnDbExtMatSelectionData style;
+            style.setStyleName(name);
+            ASSERT_EQ(JnDbExtMatSelectionManager::instance().applyStyleData(style), Korv::eOk);
+        }
+    }
+    // The style page of an opened tender sheet.
+    static JnUiGaebObjSelStylePage* stylePage(kvui::DialogDriver& d) {
+        if (!d.page(2)) return nullptr;
+        auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(CWnd::FromHandlePermanent(d.window()));
+        return sheet != nullptr ? dynamic_cast<JnUiGaebObjSelStylePage*>(sheet->getProperty(1024)) : nullptr;
+    }
 };
 
 TEST_F(SelectionStylePageTest, CancelWhileChoosingKeepsTheEditsAndDeletingAsksNothing) {
-    {
-        KvDbDatabase catalogue(true, true);
-        ASSERT_EQ(catalogue.saveAs(L"C:\\Auswahl.dwg"), Korv::eOk);
-    }
-    {
-        QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(general.setString(L"GAEBExtCatalogPath", L"C:\\Auswahl.dwg"));
-    }
-    for (const wchar_t* name : {L"Aussenwände", L"Decken"}) {
-        JnDbExtMatSelectionData style;
-        style.setStyleName(name);
-        ASSERT_EQ(JnDbExtMatSelectionManager::instance().applyStyleData(style), Korv::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(prepareStyles());
     bool ran = false;
     ui().expectDialog({L"ZevaGaebExportUi", 1013}, [this, &ran](kvui::DialogDriver& d) {
         ASSERT_TRUE(d.page(2));
@@ -217,6 +227,51 @@ TEST_F(SelectionStylePageTest, CancelWhileChoosingKeepsTheEditsAndDeletingAsksNo
         ASSERT_TRUE(page->deleteStyle(L"Aussenwände"));
         EXPECT_EQ(asked, 1) << "the deleted style's edits are not offered for saving";
         EXPECT_FALSE(page->isModified());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(SelectionStylePageTest, ColumnWidthsAndExpandedNodesPersistUnderTheDialogKey) {
+    ASSERT_NO_FATAL_FAILURE(prepareStyles());
+    int expanded = -1;
+    bool ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+        JnUiGaebObjSelStylePage* page = stylePage(d);
+        ASSERT_NE(page, nullptr);
+        JnUiGaebObjSelStyleGrid* grid = page->grid();
+        ASSERT_NE(grid, nullptr);
+        for (int i = 0; i < grid->nodeCount() && expanded < 0; ++i)
+            if (grid->expandTreeNode(i, false) > 0) expanded = i;
+        ASSERT_GE(expanded, 0) << "no node with children to expand";
+        grid->fillGrid();
+        ASSERT_TRUE(grid->setColumnWidth(0, 123));
+        ASSERT_TRUE(page->saveDialogSettings());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    ASSERT_TRUE(ran);
+
+    QzRegistry_ dialog(L"Gaeb_Export\\Dialog", KvDb::kForRead, CString(), false);
+    KvArray<int> widths, states;
+    ASSERT_TRUE(dialog.getIntArray(L"1077", widths));
+    ASSERT_GT(widths.length(), 0);
+    EXPECT_EQ(widths[0], 123);
+    ASSERT_TRUE(dialog.getIntArray(L"NodeState-1077", states));
+    EXPECT_GE(states.length(), 2) << "level and index of the expanded node";
+
+    ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+        JnUiGaebObjSelStylePage* page = stylePage(d);
+        ASSERT_NE(page, nullptr);
+        JnUiGaebObjSelStyleGrid* grid = page->grid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->columnWidth(0), 123) << "the column width comes back";
+        ASSERT_GT(grid->nodeCount(), expanded);
+        EXPECT_EQ(grid->node(expanded)->state, 2) << "the expanded node comes back open";
         ran = true;
         d.cancel();
     });

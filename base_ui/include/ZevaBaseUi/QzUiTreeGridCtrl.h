@@ -4,6 +4,8 @@
 /// the text. The control keeps only the shape of the outline (one node per
 /// data row); a derived grid supplies the child counts and fills the rows in
 /// afterExpandCollapseTreeItem.
+#include <functional>
+
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "mfcx/gdi.h"
 
@@ -110,6 +112,13 @@ public:
     /// the rows inserted, 0 for an expanded node, -1 for an index outside the
     /// list. Calls no hook and leaves the row count.
     int expandTreeNode(int index, bool recursive);
+    /// Visits the nodes in display order, children inserted on the way
+    /// included, and expands one level each node for which `wanted(index, node)`
+    /// holds; the index is the node's place in the list that results. The same
+    /// outline as calling expandTreeNode(index, false) node by node while
+    /// walking forward, built in one pass, so many expansions cost linear time.
+    /// The rows inserted; calls no hook and leaves the row count.
+    int expandNodesWhere(const std::function<bool(int, QzTreeGridNode*)>& wanted);
     /// Removes the deeper nodes that follow; how many, -1 for an index outside
     /// the list or a node that is not expanded.
     int collapseTreeNode(int index, bool unused = false);

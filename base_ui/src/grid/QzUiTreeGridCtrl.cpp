@@ -141,6 +141,37 @@ int QzUiTreeGridCtrl::expandTreeNode(int index, bool recursive) {
     return inserted;
 }
 
+int QzUiTreeGridCtrl::expandNodesWhere(const std::function<bool(int, QzTreeGridNode*)>& wanted) {
+    // Expanding in place shifts the tail of the list once per node; the list
+    // is rebuilt instead, each node followed by its old or new children.
+    QzArray<QzTreeGridNode*> result;
+    result.SetSize(0, std::max<INT_PTR>(mNodes.GetSize(), 64));
+    std::vector<QzTreeGridNode*> pending;
+    for (INT_PTR i = mNodes.GetSize(); i-- > 0;) pending.push_back(mNodes[i]);
+    int inserted = 0;
+    while (!pending.empty()) {
+        QzTreeGridNode* at = pending.back();
+        pending.pop_back();
+        const int index = static_cast<int>(result.GetSize());
+        result.Add(at);
+        // Asked also of an open node, whose children follow it already.
+        if (!wanted(index, at) || at->state == 2) continue;
+        const unsigned count = getTreeNodeChildCount(at);
+        at->state = count >= 1 ? 2 : 0;
+        for (unsigned i = count; i-- > 0;) {
+            auto* child = new QzTreeGridNode;
+            child->level = at->level + 1;
+            child->indexInParent = static_cast<int>(i);
+            child->isLast = i + 1 == count ? 1 : 0;
+            child->parent = at;
+            pending.push_back(child);
+        }
+        inserted += static_cast<int>(count);
+    }
+    mNodes = std::move(result);
+    return inserted;
+}
+
 int QzUiTreeGridCtrl::collapseTreeNode(int index, bool) {
     if (index < 0 || index >= nodeCount()) return -1;
     QzTreeGridNode* current = mNodes[index];
@@ -240,33 +271,8 @@ bool QzUiTreeGridCtrl::expandAll() {
     TreeWaitCursor wait;
     const QzCellID none(-1, -1);
     if (!beforeExpandCollapseTreeItem(none, actionExpandAll)) return false;
-    // Each node is expanded in display order, so the list grows as it goes;
-    // rebuilt in one pass so that a large outline costs linear time.
-    QzArray<QzTreeGridNode*> result;
-    result.SetSize(0, std::max<INT_PTR>(mNodes.GetSize(), 64));
-    std::vector<QzTreeGridNode*> pending;
-    for (INT_PTR i = mNodes.GetSize(); i-- > 0;) pending.push_back(mNodes[i]);
-    while (!pending.empty()) {
-        QzTreeGridNode* at = pending.back();
-        pending.pop_back();
-        result.Add(at);
-        if (at->state == 2) {
-            // Already open: its children follow it in the old list and are
-            // pushed there; nothing to create.
-            continue;
-        }
-        const unsigned count = getTreeNodeChildCount(at);
-        at->state = count >= 1 ? 2 : 0;
-        for (unsigned i = count; i-- > 0;) {
-            auto* child = new QzTreeGridNode;
-            child->level = at->level + 1;
-            child->indexInParent = static_cast<int>(i);
-            child->isLast = i + 1 == count ? 1 : 0;
-            child->parent = at;
-            pending.push_back(child);
-        }
-    }
-    mNodes = std::move(result);
+    // Every node opened in display order, the list rebuilt in one pass.
+    (void)expandNodesWhere([](int, QzTreeGridNode*) { return true; });
     resetScrollBars();
     return afterExpandCollapseTreeItem(none, actionExpandAll, false);
 }

@@ -3,6 +3,7 @@
 // box and check-box clicks and the context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -147,6 +148,60 @@ TEST_F(TreeGridTest, ExpandSelectedShiftsLaterRows) {
     ASSERT_EQ(rows.GetSize(), 2);
     ASSERT_TRUE(mGrid.expandSelected());
     EXPECT_EQ(mGrid.shape(), (Paths{"0", "0.0", "0.1", "1", "2", "2.0"}));
+}
+
+// Expanding many nodes in one pass gives the outline, states, visit order and
+// indices of a forward walk that expands node by node.
+TEST_F(TreeGridTest, ExpandNodesWhereMatchesForwardWalk) {
+    const struct {
+        const char* name;
+        std::vector<std::string> open;  // opened before the pass
+        std::vector<std::string> wanted;
+    } cases[] = {
+        {"none", {}, {}},
+        {"top level only", {}, {"0", "1", "2"}},
+        {"children opened on the way", {}, {"0", "0.0", "2"}},
+        {"a leaf becomes state 0", {}, {"1", "0.1"}},
+        {"a deep node without its parent", {}, {"0.0"}},
+        {"an open node is asked, its children kept", {"0"}, {"0", "0.0"}},
+        {"everything", {}, {"0", "0.0", "0.0.0", "0.0.1", "0.1", "1", "2", "2.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prepare = [&c](OutlineGrid& g) {
+            g.counts = {{"", 3}, {"0", 2}, {"0.0", 2}, {"2", 1}};
+            g.expandTreeNode(-1, false);
+            for (const std::string& path : c.open)
+                for (int i = 0; i < g.nodeCount(); ++i)
+                    if (g.pathOf(g.node(i)) == path) g.expandTreeNode(i, false);
+        };
+        auto isWanted = [&c](const std::string& path) {
+            return std::find(c.wanted.begin(), c.wanted.end(), path) != c.wanted.end();
+        };
+        OutlineGrid walked;
+        prepare(walked);
+        std::vector<std::pair<int, std::string>> walkSeen;
+        int walkInserted = 0;
+        for (int i = 0; i < walked.nodeCount(); ++i) {
+            const std::string path = walked.pathOf(walked.node(i));
+            walkSeen.emplace_back(i, path);
+            if (isWanted(path)) walkInserted += std::max(walked.expandTreeNode(i, false), 0);
+        }
+        OutlineGrid batch;
+        prepare(batch);
+        std::vector<std::pair<int, std::string>> batchSeen;
+        const int batchInserted = batch.expandNodesWhere([&](int i, QzTreeGridNode* n) {
+            batchSeen.emplace_back(i, batch.pathOf(n));
+            return isWanted(batch.pathOf(n));
+        });
+        EXPECT_EQ(batch.shape(), walked.shape());
+        EXPECT_EQ(batchSeen, walkSeen);
+        EXPECT_EQ(batchInserted, walkInserted);
+        for (int i = 0; i < walked.nodeCount(); ++i) {
+            EXPECT_EQ(batch.node(i)->state, walked.node(i)->state) << walked.pathOf(walked.node(i));
+            EXPECT_EQ(batch.node(i)->isLast, walked.node(i)->isLast) << walked.pathOf(walked.node(i));
+        }
+    }
 }
 
 TEST_F(TreeGridTest, NodeStatesInMemoryAndRegistry) {

@@ -2,6 +2,7 @@
 #include "GaebObjectTreeCells.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
@@ -168,26 +169,37 @@ bool ObjectTreeScheme::read(QzUiTreeGridCtrl& grid, const Resolve& resolve) cons
 
 void ObjectTreeScheme::expandTicked(QzUiTreeGridCtrl& grid, QzArray<int>& remembered, const Resolve& resolve) const {
     remembered.RemoveAll();
-    int n = grid.nodeCount();
-    for (int i = 0; i < n; ++i) {
-        QzTreeGridNode* node = grid.node(i);
-        if (node == nullptr || node->level >= mMaterialLevel) continue;
+    // One pass over the outline: the branches opened on the way are visited
+    // as they appear, as a forward walk expanding node by node would.
+    (void)grid.expandNodesWhere([&](int i, QzTreeGridNode* node) {
+        if (node->level >= mMaterialLevel) return false;
         const ObjectTreeItem found = resolve(node);
-        if (found.item == nullptr) continue;
+        if (found.item == nullptr) return false;
         if (node->level < mTickLevel) {
-            if (found.item->getSelectedChildNumber() > 0) {
-                remembered.Add(i);
-                const int inserted = grid.expandTreeNode(i, false);
-                if (inserted > 0) n += inserted;
-            }
-        } else if (ticked(*found.item)) {
+            if (found.item->getSelectedChildNumber() <= 0) return false;
             remembered.Add(i);
+            return true;
         }
-    }
+        if (ticked(*found.item)) remembered.Add(i);
+        return false;
+    });
 }
 
 void ObjectTreeScheme::reexpand(QzUiTreeGridCtrl& grid, const QzArray<int>& remembered) {
-    for (INT_PTR i = remembered.GetSize() - 1; i >= 0; --i) (void)grid.expandTreeNode(remembered[i], false);
+    // Rows remembered in rising order name nodes of the present outline; they
+    // are all opened in one pass. Any other order keeps the row-by-row walk
+    // from the last entry, where each row counts in the outline as it grows.
+    bool rising = true;
+    for (INT_PTR i = 1; i < remembered.GetSize() && rising; ++i) rising = remembered[i - 1] < remembered[i];
+    if (!rising) {
+        for (INT_PTR i = remembered.GetSize() - 1; i >= 0; --i) (void)grid.expandTreeNode(remembered[i], false);
+        return;
+    }
+    std::unordered_set<const QzTreeGridNode*> marked;
+    for (INT_PTR i = 0; i < remembered.GetSize(); ++i)
+        if (const QzTreeGridNode* node = grid.node(remembered[i])) marked.insert(node);
+    if (marked.empty()) return;
+    (void)grid.expandNodesWhere([&marked](int, QzTreeGridNode* node) { return marked.count(node) > 0; });
 }
 
 void MaterialColumns::layout(bool quantityMode) {
