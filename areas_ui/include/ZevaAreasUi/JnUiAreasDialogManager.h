@@ -115,6 +115,10 @@ public:
                    double* decimals = nullptr);
 
     // ---- working state shared by the contour operations ----
+    /// Sets the eight counters of floor-plan rows (polyline, column, member, wall,
+    /// contour, curtain wall, curtain-wall unit, window assembly) one above the
+    /// highest number the names of `records` already use, 1 for a kind none uses.
+    void initNameCounters(const QzArray<JnDbFloorPlanAreaDwgData>& records);
     int polylineCounter = 0, circleCounter = 0, ellipseCounter = 0, subAreaContourCounter = 0;
     int columnCounter = 0, memberCounter = 0, memberType0Counter = 0, drawnOutlineCounter = 0;
     int wallCounter = 0, contourCounter = 0, roofRegionCounter = 0, curtainWallCounter = 0;
