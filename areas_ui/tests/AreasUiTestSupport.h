@@ -8,11 +8,15 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -69,6 +73,41 @@ protected:
         ASSERT_NE(vars, nullptr);
         vars->setRoomNumber(number);
         vars->close();
+    }
+
+    // Walls around x 0..4, y 0..3 and the room "R1.01" picked inside them; null
+    // (and a failure) when the room was not made.
+    KvDbObjectId roomIn4x3() {
+        wallBox(0, 0, 4, 3);
+        setNextRoomNumber(L"R1.01");
+        run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+        EXPECT_EQ(ids.length(), 1);
+        return ids.length() == 1 ? ids[0] : KvDbObjectId();
+    }
+
+    // A volume room "Hall" of story "EG", 2.5 high, on the closed outline
+    // x 0..4, y 0..3; null (and a failure) when it was not made.
+    KvDbObjectId volumeRoom4x3() {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        const KvDbObjectId outlineId = testkit::addEntity(db, outline);
+        JnDbVolumeRoomData data;
+        data.setHeight(2.5);
+        data.setStory(L"EG");
+        data.setDescription(L"Hall");
+        data.setMainVolName(L"Main");
+        QelDbMassGroup* group = nullptr;
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId,
+                                                                                KvGeMatrix3d()),
+                  Korv::eOk);
+        if (group == nullptr) return KvDbObjectId();
+        const KvDbObjectId id = group->objectId();
+        group->close();
+        return id;
     }
 
     std::wstring nextRoomNumber() {

@@ -308,7 +308,7 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNu
     JnDbAreaFloorData data;
     EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
     floor->close();
-    const std::wstring prefix = std::wstring(zeva::areas::text(5012).GetString()) + L"_";
+    const std::wstring prefix = std::wstring(zeva::areas::text(5011).GetString()) + L"_";
     ASSERT_EQ(data.getCFA().dwgData.GetSize(), 2);
     for (INT_PTR i = 0; i < 2; ++i) {
         EXPECT_EQ(std::wstring(data.getCFA().dwgData[i].name.GetString()), prefix + std::to_wstring(i + 1));

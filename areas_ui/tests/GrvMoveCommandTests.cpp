@@ -14,26 +14,6 @@ namespace {
 
 class GrvMoveCommandTest : public areastest::AreasHostTest {
 protected:
-    KvDbObjectId volumeRoom() {
-        auto* outline = new KvDbPolyline;
-        const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
-        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-        outline->setClosed(true);
-        const KvDbObjectId outlineId = testkit::addEntity(db, outline);
-        JnDbVolumeRoomData data;
-        data.setHeight(2.5);
-        data.setStory(L"EG");
-        data.setDescription(L"Hall");
-        data.setMainVolName(L"Main");
-        QelDbMassGroup* group = nullptr;
-        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId,
-                                                                                KvGeMatrix3d()),
-                  Korv::eOk);
-        if (group == nullptr) return KvDbObjectId();
-        const KvDbObjectId id = group->objectId();
-        group->close();
-        return id;
-    }
     static double roomX(const KvDbObjectId& id) {
         QelDbMassGroup* group = nullptr;
         if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return -1e9;
@@ -56,7 +36,7 @@ protected:
 };
 
 TEST_F(GrvMoveCommandTest, TheVolumeRoomMovesByTheTwoPoints) {
-    const KvDbObjectId room = volumeRoom();
+    const KvDbObjectId room = volumeRoom4x3();
     ASSERT_FALSE(room.isNull());
     const KvDbObjectId line =
         testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(1, 10, 0)));

@@ -15,14 +15,8 @@ class RoomVertexCommandTest : public areastest::AreasHostTest {
 protected:
     void SetUp() override {
         AreasHostTest::SetUp();
-        wallBox(0, 0, 4, 3);
-        setNextRoomNumber(L"R1.01");
-        run("ZEVA_AREA_ROOM\n2,1.5\n\n");
-        KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
-                                                      false, ids);
-        ASSERT_EQ(ids.length(), 1);
-        room = ids[0];
+        room = roomIn4x3();
+        ASSERT_FALSE(room.isNull());
         wchar_t text[17] = {0};
         ASSERT_TRUE(room.handle().getIntoAsciiBuffer(text));
         pick = "@pick h:" + kv::toUtf8(text) + " @ 2,0,0\n";

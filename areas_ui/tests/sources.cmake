@@ -25,6 +25,9 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NetGrossCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomGroupSheetTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GrvMoveCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VolumeRoomEditTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResetLabelGripsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FloorPlanNameCountersTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomVertexCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateOutputBaseTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpreadsheetFormsTests.cpp

@@ -115,6 +115,10 @@ public:
                    double* decimals = nullptr);
 
     // ---- working state shared by the contour operations ----
+    /// Sets the eight counters of floor-plan rows (polyline, column, member, wall,
+    /// contour, curtain wall, curtain-wall unit, window assembly) one above the
+    /// highest number the names of `records` already use, 1 for a kind none uses.
+    void initNameCounters(const QzArray<JnDbFloorPlanAreaDwgData>& records);
     int polylineCounter = 0, circleCounter = 0, ellipseCounter = 0, subAreaContourCounter = 0;
     int columnCounter = 0, memberCounter = 0, memberType0Counter = 0, drawnOutlineCounter = 0;
     int wallCounter = 0, contourCounter = 0, roofRegionCounter = 0, curtainWallCounter = 0;
@@ -158,8 +162,9 @@ public:
     /// `list` (named text 5011 "_" running number, area from the outline); false
     /// when the pick was cancelled or gave none.
     bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
-    /// Floor plans of a construction floor area appended to `list` (named text
-    /// 5012 "_" running number): closed polylines when `contours` is false.
+    /// Floor plans of a construction floor area appended to `list` (named, as
+    /// gross plans from polylines, text 5011 "_" running number): closed
+    /// polylines when `contours` is false.
     /// False when the pick was cancelled or gave none.
     bool pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours);
 

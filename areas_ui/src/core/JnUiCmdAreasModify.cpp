@@ -10,6 +10,7 @@
 #include "JnUiScopeExit.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -21,6 +22,9 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -29,6 +33,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
+#include "qelarch/QelDbMassElem.h"
 
 namespace {
 
@@ -309,13 +314,106 @@ void editFloorArea(const KvDbObjectId& id) {
     }
 }
 
+
+// The layers, each named once, of the group's members that are on a locked
+// layer; empty when every member can be written.
+CString lockedMemberLayers(const QelDbMassGroup* group) {
+    CString names;
+    std::vector<std::wstring> listed;
+    const KvDbObjectIdArray members = group->memberIds();
+    for (int i = 0; i < members.length(); ++i) {
+        KvDbEntity* member = nullptr;
+        const Korv::ErrorStatus es = kvdbOpenObject(member, members[i], KvDb::kForWrite);
+        if (es == Korv::eOk) {
+            member->close();
+            continue;
+        }
+        if (es != Korv::eNotOwner || kvdbOpenObject(member, members[i], KvDb::kForRead) != Korv::eOk) continue;
+        const std::wstring layer = member->layer();
+        member->close();
+        if (std::find(listed.begin(), listed.end(), layer) != listed.end()) continue;
+        if (!listed.empty()) names += L",";
+        names += layer.c_str();
+        listed.push_back(layer);
+    }
+    return names;
+}
+
+// The story connection of a volume room whose story the sheet changed, when the
+// story is one of the drawing's.
+void connectVolumeRoomToStory(QelDbMassGroup* group, const QelRmCString& story) {
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    long long index = -1;
+    (void)JnDbAreaStoryManager::instance().getStories(names, ids, index);
+    const auto found = std::find(names.begin(), names.end(), std::wstring(story.GetString()));
+    const auto at = static_cast<int>(found - names.begin());
+    if (found == names.end() || at >= ids.length()) return;
+    JnDbAreasData connection;
+    connection.setConnected(true);
+    (void)connection.applyStoryConnectionData(group, ids[at]);
+    connection.setStoryConnectionInfo(group);
+}
+
+bool isVolumeRoomId(const KvDbObjectId& id) {
+    QelDbMassGroup* group = nullptr;
+    if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool volume = QzDbDefinesManager::isVolumeRoom(group, true);
+    group->close();
+    return volume;
+}
+
+/// What the volume edit came to: refused (locked layers) or run.
+enum class VolumeEdit { kRefused, kDone };
+
+VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbVolumeRoomManager& manager = *JnDbVolumeRoomManager::instance();
+    const zeva::areas::ScopeExit done([&manager] { manager.setCurrentVolumeRoom(nullptr); });
+    JnDbVolumeRoomData data;
+    QelDbMassGroup* group = nullptr;
+    if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return VolumeEdit::kDone;
+    const zeva::areas::ScopeExit closeGroup([&group, &dialogs] {
+        if (group != nullptr) group->close();
+        dialogs.setCurrentVolumeRoom(nullptr);
+    });
+    if (!manager.isVolumeRoomGroup(group)) {
+        zeva::areas::printMessage(4042);
+        return VolumeEdit::kDone;
+    }
+    manager.setCurrentVolumeRoom(group);
+    // A member that cannot be written would leave the volume room half changed.
+    const CString locked = lockedMemberLayers(group);
+    if (!locked.IsEmpty()) {
+        kvutPrintf(L"\n%s %s\n", zeva::areas::baseUiText(4039).GetString(), locked.GetString());
+        return VolumeEdit::kRefused;
+    }
+    dialogs.setCurrentVolumeRoom(group);
+    (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(group);
+    (void)manager.getVolumeRoomData(group, data);
+    const int memberCount = group->memberIds().length();
+    group->close();
+    group = nullptr;
+    const QelRmCString story = data.story();
+    bool edited = false;
+    if (memberCount <= 0)
+        zeva::areas::printMessage(4041);
+    else
+        edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
+    if (!edited || kvdbOpenObject(group, id, KvDb::kForWrite) != Korv::eOk) return VolumeEdit::kDone;
+    (void)manager.setVolumeRoomData(group, data);
+    (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group);
+    if (ZevaDbApp::isLoadedPlanesUi() && data.story() != story) connectVolumeRoomToStory(group, data.story());
+    return VolumeEdit::kDone;
+}
+
 } // namespace
 
 bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, bool, int&) {
     if (!editGuard()) return false;
     ZevaDbAppQuantities::readPrefixFromReg();
     if (objects.isEmpty()) return false;
-    bool handled = true;
+    bool handled = true, refused = false, volumeRoom = false;
     (void)runCaught([&] {
         KvDbObject* first = nullptr;
         if (kvdbOpenObject(first, objects[0], KvDb::kForRead) != Korv::eOk) {
@@ -340,12 +438,19 @@ bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, b
             editRoomGroup(objects[0]);
         } else if (cls == ZevaDbFloorArea::desc()) {
             editFloorArea(objects[0]);
+        } else if (cls == QelDbMassGroup::desc()) {
+            // Any other mass group is left to the host and counts as handled.
+            if (isVolumeRoomId(objects[0])) {
+                volumeRoom = true;
+                if (editVolumeRoom(objects[0]) == VolumeEdit::kRefused) refused = true;
+            }
         } else {
-            // Volume rooms and virtual boundaries are edited in sheets of their own.
+            // Virtual boundaries are edited in the boundary palette.
             handled = false;
         }
     });
-    if (!handled) return false;
+    if (!handled || refused) return false;
+    if (volumeRoom) JnDbVolumeRoomDisplayManager::baseInstance().createDisplayPropsTree();
     JnDbAreaRoomGroupDisplayManager::baseInstance().createDisplayPropsTree();
     JnDbAreaRoomDisplayManager::baseInstance().createDisplayPropsTree();
     JnDbAreaFloorDisplayManager::baseInstance().createDisplayPropsTree();

@@ -8,4 +8,5 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGrvMoveCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasInput.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasCommandsOpen.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasCommandsOpen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasNameCounters.cpp)

@@ -84,5 +84,6 @@ bool JnUiAreasDialogManager::pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& l
     // Contours found from selected objects need the room-contour search, which
     // this pick does not offer yet: nothing is picked.
     if (contours) return false;
-    return pickClosedOutlines(list, 5012);
+    // Plans are named by the kind of object they come from, as gross plans are.
+    return pickClosedOutlines(list, 5011);
 }

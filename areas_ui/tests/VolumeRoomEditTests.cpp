@@ -1,0 +1,120 @@
+// A selected gross volume edited through the framework's modify command: the
+// gross-volume sheet's values written back on OK and nothing on Cancel, and a
+// gross volume with bodies on a locked layer refused before any sheet.
+#include <gtest/gtest.h>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvui/UiDriver.h"
+#include "qelarch/QelDbMassElem.h"
+
+namespace {
+
+class VolumeRoomEditTest : public areastest::AreasHostTest {
+protected:
+    static std::wstring description(const KvDbObjectId& id) {
+        QelDbMassGroup* group = nullptr;
+        if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return L"<not open>";
+        JnDbVolumeRoomData data;
+        (void)JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data);
+        group->close();
+        return data.description().GetString();
+    }
+    static bool modify(const KvDbObjectId& id) {
+        KvDbObjectIdArray selection;
+        selection.append(id);
+        int result = 0;
+        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
+    }
+    // Every body of the gross volume moved onto a new locked layer `name`.
+    void lockMembers(const KvDbObjectId& room, const wchar_t* name) {
+        KvDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* layer = new KvDbLayerTableRecord();
+        ASSERT_EQ(layer->setName(name), Korv::eOk);
+        KvDbObjectId layerId;
+        ASSERT_EQ(table->add(layerId, layer), Korv::eOk);
+        layer->close();
+        table->close();
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray members = group->memberIds();
+        group->close();
+        ASSERT_GE(members.length(), 1);
+        for (int i = 0; i < members.length(); ++i) {
+            KvDbEntity* member = nullptr;
+            ASSERT_EQ(kvdbOpenObject(member, members[i], KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(member->setLayer(layerId), Korv::eOk);
+            member->close();
+        }
+        KvDbLayerTableRecord* locked = nullptr;
+        ASSERT_EQ(kvdbOpenObject(locked, layerId, KvDb::kForWrite), Korv::eOk);
+        locked->setIsLocked(true);
+        locked->close();
+    }
+    int count(const std::wstring& text) {
+        int n = 0;
+        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(VolumeRoomEditTest, TheSheetsValuesAreWrittenOnOkAndCancelKeepsTheGrossVolume) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    const struct {
+        bool ok;
+        const wchar_t* expected;
+    } rows[] = {{false, L"Hall"}, {true, L"Foyer"}};
+    for (const auto& row : rows) {
+        bool shown = false;
+        std::wstring shownName;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+            shown = true;
+            shownName = d.text(2136);
+            d.edit(2136).type(L"Foyer");
+            if (row.ok)
+                d.ok();
+            else
+                d.cancel();
+        });
+        EXPECT_TRUE(modify(room)) << row.ok;
+        EXPECT_TRUE(shown) << row.ok;
+        EXPECT_EQ(shownName, L"Hall") << "the sheet opens on the gross volume's record";
+        EXPECT_EQ(description(room), row.expected) << row.ok << kv::toUtf8(transcript());
+        EXPECT_EQ(JnUiAreasDialogManager::instance().currentVolumeRoom(), nullptr) << "set back after the sheet";
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    }
+    EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
+}
+
+TEST_F(VolumeRoomEditTest, BodiesOnALockedLayerAreNamedOnceAndNoSheetOpens) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    lockMembers(room, L"GRV-Locked");
+    bool shown = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.cancel();
+    });
+    EXPECT_FALSE(modify(room)) << "refused";
+    EXPECT_FALSE(shown);
+    const std::wstring message = std::wstring(zeva::areas::baseUiText(4039).GetString()) + L" GRV-Locked\n";
+    EXPECT_EQ(count(message), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(description(room), L"Hall");
+    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    kvui::UiDriver::instance().clearHandlers();
+}
+
+} // namespace
