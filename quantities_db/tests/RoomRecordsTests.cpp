@@ -128,8 +128,8 @@ TEST_F(RoomCalcTest, EqualSubAreasMergeUnderOneNumberList) {
 }
 
 TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
-    // A wall of 12 gross and a slab of 20, neither numbered, each with a deducted opening
-    // of 2 that is an object of its own: completing the record again, as the run that takes
+    // A wall of 12 gross, a slab of 20 and a polyline of 12, none numbered, each with a
+    // deducted opening of 2 that is an object of its own: completing the record again, as the run that takes
     // a stored room over does, keeps one whole surface and the same VOB sum.
     buildHouse();
     RoomManagerUnderTest manager;
@@ -145,15 +145,24 @@ TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
     QzArray<QzQntSubAreaData> holes;
     holes.Add(opening);
     slab.setSubAreaArray(holes);
+    // A polyline room object of 12, unnumbered as drawn polylines usually are.
+    QzQntSubEntityData polyline;
+    polyline.setType(14);
+    QzQntPLineData plineRecord;
+    plineRecord.area = 12.0;
+    plineRecord.length = 4.0;
+    polyline.setQuantities(&plineRecord);
+    polyline.setSubAreaArray(holes);
     auto areaOf = [](const QzQntSubEntityData& record) {
         if (const auto* w = dynamic_cast<const QzQntWallData*>(record.quantities())) return w->area;
+        if (const auto* p = dynamic_cast<const QzQntPLineData*>(record.quantities())) return p->area;
         return dynamic_cast<const QzQntSlabData*>(record.quantities())->area;
     };
     const struct {
         const char* name;
         QzQntSubEntityData record;
         double net;
-    } cases[] = {{"wall", wall, 10.0}, {"slab", slab, 18.0}};
+    } cases[] = {{"wall", wall, 10.0}, {"slab", slab, 18.0}, {"polyline", polyline, 10.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QzQntSubEntityData record = c.record;

@@ -124,6 +124,31 @@ TEST_F(SettingsTest, StandardValuesOfAMetricDrawingAndLinearUnitScaling) {
     vars->close();
 }
 
+TEST_F(SettingsTest, MinimumSizesOfAFreshDrawingAreInItsOwnLinearUnit) {
+    // 0.1 m² and 0.5 m³ for the floor and slab rule, 2.5 m² for walls, in whatever metric
+    // unit the drawing is drawn; a millimetre drawing keeps the millimetre values.
+    struct Case {
+        int insunits;
+        double perMillimetre;
+    };
+    for (const Case c : {Case{6, 0.001}, Case{14, 0.01}, Case{5, 0.1}, Case{4, 1.0}}) {
+        SCOPED_TRACE(c.insunits);
+        KvDbDatabase drawing;
+        ASSERT_EQ(drawing.setInsunits(c.insunits), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(&drawing);
+        Vars* vars = Vars::get(KvDb::kForRead, &drawing);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_NE(vars, nullptr);
+        const double f = c.perMillimetre;
+        EXPECT_NEAR(vars->minFloorSlabArea(), 100000 * f * f, 1e-9 * 100000 * f * f);
+        EXPECT_NEAR(vars->minFloorSlabVolume(), 500000000 * f * f * f, 1e-9 * 500000000 * f * f * f);
+        EXPECT_NEAR(vars->minWallArea(), 2500000 * f * f, 1e-9 * 2500000 * f * f);
+        EXPECT_NEAR(vars->minWallWidth(), 175 * f, 1e-9 * 175 * f);
+        EXPECT_NEAR(vars->negligibleArea(), 100000 * f * f, 1e-9 * 100000 * f * f);
+        vars->close();
+    }
+}
+
 TEST_F(SettingsTest, StoredMinimumSizesAreTakenAsTheyAreInAMetricDrawingAndConvertedInAnImperialOne) {
     {
         QzRegistry_ area(L"Area_Module", KvDb::kForWrite, L"AREA_MODULE", false);
@@ -156,6 +181,20 @@ TEST_F(SettingsTest, StepRoundingOfAreas) {
     for (const Case& c : {Case{12.37, 1, 12.25}, Case{12.37, 2, 12.5}, Case{12.37, 3, 12.25}, Case{12.38, 3, 12.5},
                           Case{12.5, 2, 12.5}, Case{12.375, 3, 12.5}, Case{12.3749, 0, 12.37}})
         EXPECT_DOUBLE_EQ(Vars::roundArea(c.value, c.type, 0.25, 2.0), c.expected) << c.value << " type " << c.type;
+}
+
+TEST_F(SettingsTest, StepRoundingOfNegativeAreasMirrorsThePositiveOnes) {
+    struct Case {
+        double value;
+        int type;
+        double step, expected;
+    };
+    for (const Case& c : {Case{-1.29, 3, 0.5, -1.5}, Case{-1.25, 3, 0.5, -1.5}, Case{-1.2, 3, 0.5, -1.0},
+                          Case{-1.2, 2, 0.5, -1.5}, Case{-1.4, 1, 0.5, -1.0}, Case{-12.375, 3, 0.25, -12.5},
+                          Case{-12.5, 2, 0.25, -12.5}, Case{-2.375, 0, 0.0, -2.38}}) {
+        EXPECT_DOUBLE_EQ(Vars::roundArea(c.value, c.type, c.step, 2.0), c.expected) << c.value << " type " << c.type;
+        EXPECT_EQ(Vars::roundArea(c.value, c.type, c.step, 2.0), -Vars::roundArea(-c.value, c.type, c.step, 2.0));
+    }
 }
 
 TEST_F(SettingsTest, FullRoundTripThroughSaveAndReopenWithOneHistoryEntryPerBuild) {

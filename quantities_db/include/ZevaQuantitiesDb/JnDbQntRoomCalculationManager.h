@@ -456,6 +456,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus insertWholeWallSubArea(QzQntSubEntityData& record);
     [[nodiscard]] Korv::ErrorStatus insertWholeSlabSubArea(QzQntSubEntityData& record);
     static bool isSlabRingRecord(const QzQntSubAreaData& record);
+    /// Whether the sub-area is a whole-surface one made before: a piece of the surface itself
+    /// (type 1, kind 1) with no object of its own.
+    static bool isWholeSurfaceSubArea(const QzQntSubAreaData& sub);
 
     // ---- carrying the user's settings of a stored calculation over to a fresh run ---------------
 

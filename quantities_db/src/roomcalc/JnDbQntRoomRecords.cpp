@@ -174,15 +174,15 @@ QzQntSubAreaData wholeSurface(const QzQntSubEntityData& record, double width, do
     sub.setQuantities(&filing);
     return sub;
 }
+} // namespace
 
-// Whether the sub-area is a whole-surface one made before: a piece of the surface itself,
-// with no object of its own. Walls usually carry no quantity number, so the number alone
-// cannot tell it; a second one would count the surface twice on every later run.
-bool isWholeSurface(const QzQntSubAreaData& sub) {
+// Walls, slabs and polylines often carry no quantity number, so the number alone cannot
+// tell a whole surface made before; a second one would count the surface twice on every
+// later run.
+bool JnDbQntRoomCalculationManager::isWholeSurfaceSubArea(const QzQntSubAreaData& sub) {
     return sub.type() == 1 && sub.subEntity() == 1 && sub.entityId().getId().isNull() &&
            dynamic_cast<const QzQntFilingData*>(sub.quantities()) != nullptr;
 }
-} // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::insertWholeWallSubArea(QzQntSubEntityData& record) {
     const auto* wall = dynamic_cast<const QzQntWallData*>(record.quantities());
@@ -193,7 +193,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::insertWholeWallSubArea(QzQntSub
             const QzQuantitiesData* q = subs[i].quantities();
             if (q != nullptr && q->mainIds.GetSize() > 0 && q->mainIds[0] == wall->mainIds[0]) return Korv::eOk;
         }
-    } else if (subs.GetSize() > 0 && isWholeSurface(subs[0])) {
+    } else if (subs.GetSize() > 0 && isWholeSurfaceSubArea(subs[0])) {
         return Korv::eOk;
     }
     QzArray<QzQntSubAreaData> list = subs;
@@ -209,7 +209,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::insertWholeSlabSubArea(QzQntSub
     if (subs.GetSize() > 0 && slab->mainIds.GetSize() > 0 && !isSlabRingRecord(subs[0])) {
         const QzQuantitiesData* q = subs[0].quantities();
         if (q != nullptr && q->mainIds.GetSize() > 0 && q->mainIds[0] == slab->mainIds[0]) return Korv::eOk;
-    } else if (subs.GetSize() > 0 && slab->mainIds.GetSize() == 0 && isWholeSurface(subs[0])) {
+    } else if (subs.GetSize() > 0 && slab->mainIds.GetSize() == 0 && isWholeSurfaceSubArea(subs[0])) {
         return Korv::eOk;
     }
     QzArray<QzQntSubAreaData> list = subs;

@@ -347,6 +347,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addPolylineMainSubArea(QzQntSub
     if (subs.GetSize() > 0 && subs[0].quantities() != nullptr && subs[0].quantities()->mainIds.GetSize() > 0 &&
         pline->mainIds.GetSize() > 0 && subs[0].quantities()->mainIds[0] == pline->mainIds[0])
         return Korv::eOk;
+    // An unnumbered polyline is recognised by the shape of its whole surface instead.
+    if (subs.GetSize() > 0 && pline->mainIds.GetSize() == 0 && isWholeSurfaceSubArea(subs[0])) return Korv::eOk;
     QzQntFilingData main;
     main.width = 0.0;
     main.area = pline->area;
