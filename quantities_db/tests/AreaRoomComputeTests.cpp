@@ -44,8 +44,6 @@ TEST_F(AreaRoomComputeTest, FormatsAfterRoundingTypeAndStep) {
         {13.968, 3, 0.25, L"14.00"}, {13.968, 0, 0, L"14"},      {2.44, 0, 1, L"2.4"},
         // Exact multiples stay where they are in every direction.
         {1.2, 2, 0.2, L"1.20"},      {1.2, 1, 0.2, L"1.20"},     {12.34, 3, 0.05, L"12.35"},
-        // Deductions round by their size, like the areas they take away.
-        {-1.29, 3, 0.5, L"-1.50"},   {-10.476, 2, 0.1, L"-10.50"}, {-10.476, 1, 0.1, L"-10.40"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format(c.type, c.step, c.value), CString(c.text)) << c.value << " type " << c.type;

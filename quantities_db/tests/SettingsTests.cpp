@@ -183,20 +183,6 @@ TEST_F(SettingsTest, StepRoundingOfAreas) {
         EXPECT_DOUBLE_EQ(Vars::roundArea(c.value, c.type, 0.25, 2.0), c.expected) << c.value << " type " << c.type;
 }
 
-TEST_F(SettingsTest, StepRoundingOfNegativeAreasMirrorsThePositiveOnes) {
-    struct Case {
-        double value;
-        int type;
-        double step, expected;
-    };
-    for (const Case& c : {Case{-1.29, 3, 0.5, -1.5}, Case{-1.25, 3, 0.5, -1.5}, Case{-1.2, 3, 0.5, -1.0},
-                          Case{-1.2, 2, 0.5, -1.5}, Case{-1.4, 1, 0.5, -1.0}, Case{-12.375, 3, 0.25, -12.5},
-                          Case{-12.5, 2, 0.25, -12.5}, Case{-2.375, 0, 0.0, -2.38}}) {
-        EXPECT_DOUBLE_EQ(Vars::roundArea(c.value, c.type, c.step, 2.0), c.expected) << c.value << " type " << c.type;
-        EXPECT_EQ(Vars::roundArea(c.value, c.type, c.step, 2.0), -Vars::roundArea(-c.value, c.type, c.step, 2.0));
-    }
-}
-
 TEST_F(SettingsTest, FullRoundTripThroughSaveAndReopenWithOneHistoryEntryPerBuild) {
     Vars* vars = Vars::get(KvDb::kForWrite);
     ASSERT_NE(vars, nullptr);

@@ -60,12 +60,10 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, double& result);
 /// The value rounded to a multiple of `step`: mode 2 up, 3 to the nearest
 /// (halves up), any other towards zero; a step of 0 leaves the value as it is.
-/// A negative value is rounded by its size and keeps its sign (mode 2 gives
-/// -1.5 for -1.2 at step 0.5, mode 3 gives -1.5 for -1.29 and -1.25).
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus roundToStep(int mode, double step, double value, double& result);
 /// The value rounded to a multiple of `step` and printed with 16 decimals:
-/// mode 1 towards zero, 2 up, 3 half up (negative values by their size, as
-/// in `roundToStep`); mode 0 prints the value with `step` decimals.
+/// mode 1 towards zero, 2 up, 3 half up (both towards zero for negative
+/// values); mode 0 prints the value with `step` decimals.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,
                                                      const double& value, QelRmCString& text);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,

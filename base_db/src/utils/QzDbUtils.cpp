@@ -112,18 +112,14 @@ Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, do
     // The quotient of two decimals is off by an ulp or so (1.2 / 0.2 gives
     // 5.999...): a quotient that close to a whole or a half step counts as
     // that, so exact multiples neither truncate nor ceil to the wrong step.
-    // A negative value is rounded by its size and gets its sign back, so a
-    // deduction of -1.29 shows as -1.5 just as 1.29 shows as 1.5, and equal
-    // areas of opposite sign still cancel after rounding.
-    const bool negative = clean < 0.0;
-    const double q = (negative ? -clean : clean) / step;
+    const double q = clean / step;
     const double noise = 1e-12 * std::max(1.0, std::fabs(q));
     const double whole = std::round(q);
     double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
     const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
     if (mode == 2 && rest > 0.0) k += 1.0;
     if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
-    result = negative ? -(k * step) : k * step;
+    result = k * step;
     return Korv::eOk;
 }
 

@@ -190,8 +190,6 @@ Korv::ErrorStatus ZevaDbVarsAreasQuantities::openTrans(ZevaDbVarsAreasQuantities
 }
 
 double ZevaDbVarsAreasQuantities::roundArea(double value, int roundingType, double step, double precision) {
-    // A deduction rounds like the area it takes away, with its sign.
-    if (value < 0) return -roundArea(-value, roundingType, step, precision);
     auto plain = [](double v, double places) {
         const double f = std::pow(10.0, places);
         return std::floor(v * f + 0.5) / f;
