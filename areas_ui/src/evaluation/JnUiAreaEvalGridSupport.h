@@ -3,6 +3,7 @@
 // and the deletion rule (entries of the current drawing stay).
 #include <string>
 
+#include "../core/JnUiGridCells.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "kvbase/transcript.h"
@@ -31,13 +32,7 @@ inline void setHeaders(QzUiGridCtrl& grid, const unsigned* ids, int count) {
 }
 
 inline void setTextCell(QzUiGridCtrl& grid, int row, int col, const CString& text) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = QzUiGridCtrl::editNone;
-    (void)grid.setItemData(&cell);
+    zeva::areas::setGridTextCell(grid, row, col, text);
 }
 
 inline void setCheckCell(QzUiGridCtrl& grid, int row, bool checked) {

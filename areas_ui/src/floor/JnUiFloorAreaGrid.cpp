@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "../core/JnUiGridCells.h"
+#include "../rooms/JnUiAreaCellText.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
@@ -17,33 +19,10 @@
 
 namespace {
 
-void floorCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
-}
-
 std::vector<std::wstring> drawingStories() {
     std::vector<std::wstring> names;
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
     return names;
-}
-
-// The area unit of the drawing's area texts.
-CString floorAreaUnit() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (QelUnit::unitMode(db) == 1) return zeva::areas::qntDbText(8222);
-    CString suffix;
-    QelDbVarsDwgSetup* setup = nullptr;
-    if (db != nullptr && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk && setup != nullptr) {
-        suffix = setup->areaSuffix().c_str();
-        setup->close();
-    }
-    return suffix;
 }
 
 // The floor-areas page that holds the grid (through its totals composite).
@@ -72,13 +51,13 @@ JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     JnUiAreasDialogManager::instance().getPrecisions(mLengthPrecision, mAreaPrecision, mVolumePrecision,
                                                      &mRoundingType);
     const bool din2016 = collectionType() == 2;
-    floorCell(*this, 0, 0, zeva::areas::text(1850), editNone);
-    floorCell(*this, 0, columnOf(kStory), zeva::areas::text(1858), editNone);
-    floorCell(*this, 0, columnOf(kName), zeva::areas::text(1852), editNone);
-    if (hasSignColumn()) floorCell(*this, 0, columnOf(kSign), L"+/-", editNone);
-    floorCell(*this, 0, columnOf(kDescription), zeva::areas::text(1853), editNone);
-    floorCell(*this, 0, columnOf(kArea), zeva::areas::text(1860) + L" " + floorAreaUnit(), editNone);
-    floorCell(*this, 0, columnOf(kCategory), zeva::areas::text(din2016 ? 1873 : 1872), editNone);
+    zeva::areas::setGridTextCell(*this, 0, 0, zeva::areas::text(1850), editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kStory), zeva::areas::text(1858), editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kName), zeva::areas::text(1852), editNone);
+    if (hasSignColumn()) zeva::areas::setGridTextCell(*this, 0, columnOf(kSign), L"+/-", editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kDescription), zeva::areas::text(1853), editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kArea), zeva::areas::text(1860) + L" " + zeva::areas::areaUnitText(), editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kCategory), zeva::areas::text(din2016 ? 1873 : 1872), editNone);
     setEditable(true);
     // In the list mode a new row is how the user asks for more floor plans.
     setAllowAddRows(true);
@@ -139,17 +118,17 @@ void JnUiFloorAreaGrid::updateGridFromValue() {
         const int row = static_cast<int>(i) + 1;
         CString number;
         number.Format(L"%d", row);
-        floorCell(*this, row, 0, number, editNone);
+        zeva::areas::setGridTextCell(*this, row, 0, number, editNone);
         e.story.Trim();
         if (e.story.IsEmpty() && !stories.empty()) e.story = stories.front().c_str();
-        floorCell(*this, row, columnOf(kStory), computed ? CString() : e.story, computed ? editNone : editComboBox);
-        floorCell(*this, row, columnOf(kName), e.name, editText);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kStory), computed ? CString() : e.story, computed ? editNone : editComboBox);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kName), e.name, editText);
         if (hasSignColumn())
-            floorCell(*this, row, columnOf(kSign), CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()),
+            zeva::areas::setGridTextCell(*this, row, columnOf(kSign), CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()),
                       editComboBox);
-        floorCell(*this, row, columnOf(kDescription), e.remark, editText);
-        floorCell(*this, row, columnOf(kArea), areaText(e.area), editNone);
-        floorCell(*this, row, columnOf(kCategory), CString(std::wstring(1, e.areaClass).c_str()), editComboBox);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kDescription), e.remark, editText);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kArea), areaText(e.area), editNone);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kCategory), CString(std::wstring(1, e.areaClass).c_str()), editComboBox);
     }
     setVal(list);
 }

@@ -3,6 +3,7 @@
 /// sub-volumes picked in the drawing, deleted ones kept in the record as such.
 #include <cwchar>
 
+#include "../core/JnUiGridCells.h"
 #include "JnUiGRVIds.h"
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -24,16 +25,6 @@ namespace {
 using Sub = JnDbVolumeRoomData::SubVolumeData;
 
 using namespace grvid;
-
-void grvSetCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
-}
 
 bool metric() { return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1; }
 
@@ -61,7 +52,7 @@ JnUiGRVSubVolumesGrid::JnUiGRVSubVolumesGrid(unsigned int id)
     const CString unit = metric() ? zeva::areas::qntDbText(8221) : CString(L"In.");
     const CString headers[4] = {zeva::areas::text(8037), zeva::areas::text(8038), zeva::areas::text(8039),
                                 zeva::areas::text(8040) + L" " + unit};
-    for (int c = 0; c < 4; ++c) grvSetCell(*this, 0, c, headers[c], editNone);
+    for (int c = 0; c < 4; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c], editNone);
     setEditable(true);
     setAllowAddRows(true);
     setAllowAddColumns(false);
@@ -108,10 +99,10 @@ void JnUiGRVSubVolumesGrid::fillGrid() {
         t.Format(L"%.*f", static_cast<int>(mAreaPrecision), h * f);
         return t;
     };
-    grvSetCell(*this, 1, 0, L"1", editNone);
-    grvSetCell(*this, 1, 1, record.mainVolName().GetString(), editText);
-    grvSetCell(*this, 1, 2, L"+", editNone);
-    grvSetCell(*this, 1, 3, heightText(record.height()), editNone);
+    zeva::areas::setGridTextCell(*this, 1, 0, L"1", editNone);
+    zeva::areas::setGridTextCell(*this, 1, 1, record.mainVolName().GetString(), editText);
+    zeva::areas::setGridTextCell(*this, 1, 2, L"+", editNone);
+    zeva::areas::setGridTextCell(*this, 1, 3, heightText(record.height()), editNone);
     int row = 2;
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         const Sub& s = subs[i];
@@ -119,10 +110,10 @@ void JnUiGRVSubVolumesGrid::fillGrid() {
         CString number, sign;
         number.Format(L"%d", row);
         sign.Format(L"%c", static_cast<wchar_t>(s.operation));
-        grvSetCell(*this, row, 0, number, editNone);
-        grvSetCell(*this, row, 1, s.name.GetString(), editText);
-        grvSetCell(*this, row, 2, sign, editComboBox);
-        grvSetCell(*this, row, 3, heightText(s.height), editText);
+        zeva::areas::setGridTextCell(*this, row, 0, number, editNone);
+        zeva::areas::setGridTextCell(*this, row, 1, s.name.GetString(), editText);
+        zeva::areas::setGridTextCell(*this, row, 2, sign, editComboBox);
+        zeva::areas::setGridTextCell(*this, row, 3, heightText(s.height), editText);
         ++row;
     }
 }

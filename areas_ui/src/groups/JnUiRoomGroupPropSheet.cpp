@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../core/JnUiGridCells.h"
 #include "../rooms/JnUiAreaCellText.h"
 #include "../rooms/JnUiBoundControl.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -35,16 +36,6 @@ enum : unsigned {
     kIdGroupStyle = 1182,
     kIdMainPage = 1028
 };
-
-void setGroupCell(QzUiGridCtrl& grid, int row, int col, const CString& text) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = QzUiGridCtrl::editNone;
-    (void)grid.setItemData(&cell);
-}
 
 void passOn(QzUiCompositeProperty& page, QzUiAbstractProperty* child, unsigned int code) {
     if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(page.getContainer()))
@@ -197,7 +188,7 @@ JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
                                 zeva::areas::text(1856) + L" " + zeva::areas::areaUnitText(),
                                 zeva::areas::text(1858),
                                 zeva::areas::text(1857)};
-    for (int c = 0; c < 6; ++c) setGroupCell(*this, 0, c, headers[c]);
+    for (int c = 0; c < 6; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c]);
     setEditable(true);
     setAllowAddRows(false);
     setAllowAddColumns(false);
@@ -213,8 +204,8 @@ void JnUiSubRoomGrid::updateGridFromValue() {
         const int row = static_cast<int>(i) + 1;
         CString number;
         number.Format(L"%d", row);
-        setGroupCell(*this, row, 0, number);
-        setGroupCell(*this, row, 1, m.number);
+        zeva::areas::setGridTextCell(*this, row, 0, number);
+        zeva::areas::setGridTextCell(*this, row, 1, m.number);
         double living = 0.0;
         // A drawing unreadable now counts as not found as well; the member stays.
         if (m.xrefMissing || !shownLivingArea(m, living)) {
@@ -224,10 +215,10 @@ void JnUiSubRoomGrid::updateGridFromValue() {
             setNotFoundCell(*this, row, 5, m.xrefName);
             continue;
         }
-        setGroupCell(*this, row, 2, m.description);
-        setGroupCell(*this, row, 3, zeva::areas::areaCellText(mRoundingType, mPrecision, living));
-        setGroupCell(*this, row, 4, m.level);
-        setGroupCell(*this, row, 5, m.xrefName);
+        zeva::areas::setGridTextCell(*this, row, 2, m.description);
+        zeva::areas::setGridTextCell(*this, row, 3, zeva::areas::areaCellText(mRoundingType, mPrecision, living));
+        zeva::areas::setGridTextCell(*this, row, 4, m.level);
+        zeva::areas::setGridTextCell(*this, row, 5, m.xrefName);
     }
 }
 

@@ -2,6 +2,7 @@
 /// and the preview of the contour.
 #include "ZevaAreasUi/JnUiAreaRoomSRDialog.h"
 
+#include "../core/JnUiGridCells.h"
 #include "JnUiBoundControl.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -33,16 +34,6 @@ double lengthFactor() {
     return QelUnit::lengthFactor(kvdbHostApplicationServices()->workingDatabase(), 2, 0, 0);
 }
 
-void setTextCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
-}
-
 } // namespace
 
 // ---- the grid -------------------------------------------------------------------
@@ -56,8 +47,8 @@ END_MESSAGE_MAP()
 JnUiAreaRoomSRGrid::JnUiAreaRoomSRGrid(unsigned int id)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, 2, 1, 1, CString(), true) {
     setCanMultiCellRange(true);
-    setTextCell(*this, 0, 0, zeva::areas::text(8090), editNone);
-    setTextCell(*this, 0, 1, zeva::areas::text(8091), editNone);
+    zeva::areas::setGridTextCell(*this, 0, 0, zeva::areas::text(8090), editNone);
+    zeva::areas::setGridTextCell(*this, 0, 1, zeva::areas::text(8091), editNone);
     setEditable(true);
     setAllowAddRows(false);
     setAllowAddColumns(false);
@@ -70,14 +61,14 @@ void JnUiAreaRoomSRGrid::valueToGrid() {
     mValues = getVal();
     const int n = static_cast<int>(mValues.GetSize());
     (void)setRowCount(n + 1, false);
-    setTextCell(*this, 0, 0, zeva::areas::text(5079), editNone);
-    setTextCell(*this, 0, 1, zeva::areas::text(5080), editNone);
+    zeva::areas::setGridTextCell(*this, 0, 0, zeva::areas::text(5079), editNone);
+    zeva::areas::setGridTextCell(*this, 0, 1, zeva::areas::text(5080), editNone);
     for (int i = 1; i <= n; ++i) {
         CString number, value;
         number.Format(L"%d", i);
         value.Format(L"%.*f", static_cast<int>(mPrecision), mValues[i - 1] * factor);
-        setTextCell(*this, i, 0, number, editNone);
-        setTextCell(*this, i, 1, value, editText);
+        zeva::areas::setGridTextCell(*this, i, 0, number, editNone);
+        zeva::areas::setGridTextCell(*this, i, 1, value, editText);
     }
     if (mFirstFill && GetSafeHwnd()) {
         autoSize();

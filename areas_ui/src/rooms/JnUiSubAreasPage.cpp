@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "../core/JnUiGridCells.h"
 #include "JnUiAreaCellText.h"
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -21,16 +22,6 @@ const wchar_t* const kBelow150 = L"<1.5 m";
 const wchar_t* const kAbove150 = L">=1.5 m";
 const unsigned kSubAreasGridId = 1114;
 
-void setSubAreaCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
-    QzCellData cell;
-    cell.cell = QzCellID(row, col);
-    cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat | QzUiGridCtrl::maskEditType;
-    cell.item.text = text;
-    cell.item.format = 0;
-    cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
-}
-
 } // namespace
 
 JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
@@ -42,7 +33,7 @@ JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
     const CString headers[7] = {zeva::areas::text(1850),        zeva::areas::text(1852), CString(L"+/-"),
                                 zeva::areas::text(1854),        zeva::areas::text(1855),
                                 zeva::areas::text(1874) + unit, zeva::areas::text(1887) + unit};
-    for (int c = 0; c < 7; ++c) setSubAreaCell(*this, 0, c, headers[c], editNone);
+    for (int c = 0; c < 7; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c], editNone);
     setEditable(true);
     setAllowAddRows(true);
     setAllowAddColumns(false);
@@ -74,14 +65,14 @@ void JnUiSubAreasGrid::valueToGrid() {
         const CString height = e.heightLimit == JnDbAreaRoomData::SubAreaData::kBelow150   ? CString(kBelow150)
                                : e.heightLimit == JnDbAreaRoomData::SubAreaData::kAbove150 ? CString(kAbove150)
                                                                                           : CString();
-        setSubAreaCell(*this, row, 0, number, editNone);
-        setSubAreaCell(*this, row, 1, e.name, editText);
+        zeva::areas::setGridTextCell(*this, row, 0, number, editNone);
+        zeva::areas::setGridTextCell(*this, row, 1, e.name, editText);
         // The main area always adds.
-        setSubAreaCell(*this, row, 2, sign, row == 1 ? editNone : editComboBox);
-        setSubAreaCell(*this, row, 3, percent, editText);
-        setSubAreaCell(*this, row, 4, height, editComboBox);
-        setSubAreaCell(*this, row, 5, areaText(e.livingAreaValue), editNone);
-        setSubAreaCell(*this, row, 6, areaText(e.areaValue), editNone);
+        zeva::areas::setGridTextCell(*this, row, 2, sign, row == 1 ? editNone : editComboBox);
+        zeva::areas::setGridTextCell(*this, row, 3, percent, editText);
+        zeva::areas::setGridTextCell(*this, row, 4, height, editComboBox);
+        zeva::areas::setGridTextCell(*this, row, 5, areaText(e.livingAreaValue), editNone);
+        zeva::areas::setGridTextCell(*this, row, 6, areaText(e.areaValue), editNone);
     }
 }
 
