@@ -41,7 +41,7 @@ struct Column {
 };
 
 // What one sheet of the shared walk names and sums.
-struct SheetSpec {
+struct SheetLayout {
     SheetKind kind;
     unsigned sheetId, labelId;
     std::vector<Column> columns;  // between the group columns and the price column
@@ -109,19 +109,19 @@ void idCell(_variant_t& value) {
 
 class SurfaceWalk {
 public:
-    SurfaceWalk(JnUiRoomOutput& output, const SheetSpec& spec) : mOut(output), mSpec(spec) {}
+    SurfaceWalk(JnUiRoomOutput& output, const SheetLayout& layout) : mOut(output), mLayout(layout) {}
 
     void run(QzAttrNode* root) {
         if (root == nullptr || root->childCount() == 0) return;
         JnUiSheetEntry filled;
         filled.filled = true;
-        mTable = mOut.sheetTable(roomSheetText(mSpec.sheetId), filled);
+        mTable = mOut.sheetTable(roomSheetText(mLayout.sheetId), filled);
         mTable->clear();
-        mTable->setLabel(roomSheetText(mSpec.labelId));
-        addSheetColumns(mOut, mTable, mSpec.columns, mOut.pricesEnabled());
+        mTable->setLabel(roomSheetText(mLayout.labelId));
+        addSheetColumns(mOut, mTable, mLayout.columns, mOut.pricesEnabled());
         for (int g = 0; g < root->childCount(); ++g)
             if (QzAttrNode* group = root->child(g)->getNode()) roomGroup(*group);
-        block(roomSheetText(8300), mSheetMaterials, mSheetTotals, mSpec.totalLabels[2]);
+        block(roomSheetText(8300), mSheetMaterials, mSheetTotals, mLayout.totalLabels[2]);
     }
 
 private:
@@ -142,7 +142,7 @@ private:
                 this->room(*room);
             }
         }
-        block(mGroupNumber + L" " + roomSheetText(8300), mGroupMaterials, mGroupTotals, mSpec.totalLabels[1]);
+        block(mGroupNumber + L" " + roomSheetText(8300), mGroupMaterials, mGroupTotals, mLayout.totalLabels[1]);
         mSheetTotals.add(mGroupTotals);
     }
 
@@ -165,9 +165,9 @@ private:
             if (item == nullptr && child->key() == L"_RoomNumber") {
                 mKey.roomNumber = textOf(child->value());
                 row->addCell(L"_RoomGroupNumber", QzUiTCell(_variant_t(child->value())));
-            } else if (item != nullptr && mSpec.itemKey != nullptr && item->key() == mSpec.itemKey) {
+            } else if (item != nullptr && mLayout.itemKey != nullptr && item->key() == mLayout.itemKey) {
                 surface(*item, *row);
-            } else if (item != nullptr && mSpec.itemKey == nullptr && item->key() == mSpec.subKey) {
+            } else if (item != nullptr && mLayout.itemKey == nullptr && item->key() == mLayout.subKey) {
                 subArea(*item, *row);
             }
         }
@@ -175,19 +175,19 @@ private:
     }
 
     void surface(QzAttrNode& item, QzUiTComplexRow& roomRow) {
-        auto* row = new QzUiTComplexRow(textOf(item.value()), mTable, mSpec.itemKey, &roomRow);
+        auto* row = new QzUiTComplexRow(textOf(item.value()), mTable, mLayout.itemKey, &roomRow);
         row->setBorderAround(true);
         mLeading.Empty();
         for (int i = 0; i < item.childCount(); ++i) {
             QzAttrLeaf* child = item.child(i);
             QzAttrNode* sub = child->getNode();
             const CString& key = child->key();
-            if (mSpec.kind == SheetKind::Walls && key != L"_SubArea") {
+            if (mLayout.kind == SheetKind::Walls && key != L"_SubArea") {
                 if (key == L"_TotalPriceCumulated") mRoomTotals.price += numberOf(child->value());
                 row->addCell(key, QzUiTCell(_variant_t(child->value())));
             } else if (sub != nullptr && key == L"_SubArea") {
                 const CString name = textOf(sub->value());
-                if (mSpec.kind == SheetKind::Walls && (name == L"_WindowSurfaces" || name == L"_WindowAssemblySurfaces")) {
+                if (mLayout.kind == SheetKind::Walls && (name == L"_WindowSurfaces" || name == L"_WindowAssemblySurfaces")) {
                     if (sub->childCount() == 0) continue;
                     const double area = numberOf(sub->child(0)->value());
                     JnUiQntRoomMeasures& record = mOut.findOrAddRoom(mKey);
@@ -222,17 +222,17 @@ private:
     }
 
     void subArea(QzAttrNode& sa, QzUiTGenericRow& parent) {
-        auto* row = new QzUiTSimpleRow(textOf(sa.value()), mTable, mSpec.subKey, &parent);
+        auto* row = new QzUiTSimpleRow(textOf(sa.value()), mTable, mLayout.subKey, &parent);
         CString current;
         bool subtract = false, counts = true, roomIdSeen = false, thresholdSeen = false;
         const CString thresholdLabel = roomSheetText(8328);
-        if (mSpec.kind == SheetKind::Floors) mThresholds.emplace(thresholdLabel, 0.0);
+        if (mLayout.kind == SheetKind::Floors) mThresholds.emplace(thresholdLabel, 0.0);
         for (int i = 0; i < sa.childCount(); ++i) {
             QzAttrLeaf* leaf = sa.child(i);
             if (leaf->getNode() != nullptr) continue;
             const CString& key = leaf->key();
             _variant_t value(leaf->value());
-            if (key == mSpec.materialKey) {
+            if (key == mLayout.materialKey) {
                 current = textOf(value);
                 if (mLeading.IsEmpty()) mLeading = current;
                 for (const CString& m : JnUiQuantitiesOutput::splitAt(current, L','))
@@ -240,10 +240,10 @@ private:
             } else if (key == L"_Operator") {
                 subtract = flagOf(value);
                 value = _variant_t(subtract ? L"-" : L"+");
-            } else if (key == mSpec.vobKey) {
+            } else if (key == mLayout.vobKey) {
                 counts = flagOf(value);
                 value = _variant_t(roomSheetText(counts ? 8192 : 8193).GetString());
-            } else if (key == mSpec.amountKey) {
+            } else if (key == mLayout.amountKey) {
                 double a = numberOf(value);
                 if (subtract) {
                     a = -a;
@@ -253,54 +253,54 @@ private:
                     distribute(current, a, subtract, false);
                     if (current == mLeading) mRoomTotals.amount += a;
                 }
-            } else if (mSpec.kind == SheetKind::Walls && key == L"_InnerReveal") {
+            } else if (mLayout.kind == SheetKind::Walls && key == L"_InnerReveal") {
                 const double r = numberOf(value);
                 if (!current.IsEmpty()) {
                     distribute(current, r, subtract, true);
                     if (current == mLeading) mRoomTotals.reveal += r;
                 }
-            } else if (mSpec.kind == SheetKind::Walls && key == L"_RoomID") {
+            } else if (mLayout.kind == SheetKind::Walls && key == L"_RoomID") {
                 roomIdSeen = true;
-            } else if (mSpec.kind == SheetKind::Floors && key == L"_ThresholdArea") {
+            } else if (mLayout.kind == SheetKind::Floors && key == L"_ThresholdArea") {
                 thresholdSeen = true;
                 const double t = numberOf(value);
                 mRoomTotals.threshold += t;
                 mThresholds[thresholdLabel] += t;
-            } else if (mSpec.kind == SheetKind::Circumference && key == L"_TotalPriceCumulated") {
+            } else if (mLayout.kind == SheetKind::Circumference && key == L"_TotalPriceCumulated") {
                 mRoomTotals.price += numberOf(value);
-            } else if (mSpec.kind != SheetKind::Circumference && key == L"_ID") {
+            } else if (mLayout.kind != SheetKind::Circumference && key == L"_ID") {
                 idCell(value);
             }
             row->addCell(key, QzUiTCell(value));
         }
-        if (mSpec.kind == SheetKind::Walls && !roomIdSeen) row->addCell(L"_RoomID", QzUiTCell(_variant_t(L"---")));
-        if (mSpec.kind == SheetKind::Floors && !thresholdSeen)
+        if (mLayout.kind == SheetKind::Walls && !roomIdSeen) row->addCell(L"_RoomID", QzUiTCell(_variant_t(L"---")));
+        if (mLayout.kind == SheetKind::Floors && !thresholdSeen)
             row->addCell(L"_ThresholdArea", QzUiTCell(_variant_t(L"---")));
     }
 
     // The material rows and the total row of a block under `parent`.
     void sums(QzUiTComplexRow& parent, const Materials& materials, const Totals& totals, unsigned totalLabel) {
         for (const auto& [name, s] : materials) {
-            auto* row = new QzUiTFootnoteRow(name, mTable, mSpec.materialKey, &parent);
-            row->addCell(mSpec.amountKey, QzUiTCell(_variant_t(s.amount)));
-            if (mSpec.kind == SheetKind::Walls) row->addCell(L"_InnerReveal", QzUiTCell(_variant_t(s.reveal)));
+            auto* row = new QzUiTFootnoteRow(name, mTable, mLayout.materialKey, &parent);
+            row->addCell(mLayout.amountKey, QzUiTCell(_variant_t(s.amount)));
+            if (mLayout.kind == SheetKind::Walls) row->addCell(L"_InnerReveal", QzUiTCell(_variant_t(s.reveal)));
         }
-        auto* total = new QzUiTFootnoteRow(roomSheetText(totalLabel), mTable, mSpec.totalLabelKey, &parent);
-        total->addCell(mSpec.amountKey, QzUiTCell(_variant_t(totals.amount)));
-        if (mSpec.kind == SheetKind::Walls) total->addCell(L"_InnerReveal", QzUiTCell(_variant_t(totals.reveal)));
-        if (mSpec.kind == SheetKind::Floors) total->addCell(L"_ThresholdArea", QzUiTCell(_variant_t(totals.threshold)));
+        auto* total = new QzUiTFootnoteRow(roomSheetText(totalLabel), mTable, mLayout.totalLabelKey, &parent);
+        total->addCell(mLayout.amountKey, QzUiTCell(_variant_t(totals.amount)));
+        if (mLayout.kind == SheetKind::Walls) total->addCell(L"_InnerReveal", QzUiTCell(_variant_t(totals.reveal)));
+        if (mLayout.kind == SheetKind::Floors) total->addCell(L"_ThresholdArea", QzUiTCell(_variant_t(totals.threshold)));
         total->addCell(L"_TotalPriceCumulated", QzUiTCell(_variant_t(totals.price)));
     }
 
     void roomSummary(QzUiTComplexRow& roomRow) {
         auto* summary = new QzUiTComplexRow(L"", mTable, L"", &roomRow);
-        for (const auto& [name, s] : mRoomMaterials) (mOut.findOrAddRoom(mKey).*mSpec.entries).emplace(name, s.amount);
-        if (mSpec.kind == SheetKind::Floors)
+        for (const auto& [name, s] : mRoomMaterials) (mOut.findOrAddRoom(mKey).*mLayout.entries).emplace(name, s.amount);
+        if (mLayout.kind == SheetKind::Floors)
             for (const auto& [label, t] : mThresholds) mOut.findOrAddRoom(mKey).thresholdEntries.emplace(label, t);
-        sums(*summary, mRoomMaterials, mRoomTotals, mSpec.totalLabels[0]);
+        sums(*summary, mRoomMaterials, mRoomTotals, mLayout.totalLabels[0]);
         mGroupTotals.add(mRoomTotals);
         if (mOut.pricesEnabled())
-            (mOut.findOrAddRoom(mKey).*mSpec.entries).emplace(roomSheetText(8298), mRoomTotals.price);
+            (mOut.findOrAddRoom(mKey).*mLayout.entries).emplace(roomSheetText(8298), mRoomTotals.price);
     }
 
     void block(const CString& label, const Materials& materials, const Totals& totals, unsigned totalLabel) {
@@ -308,7 +308,7 @@ private:
     }
 
     JnUiRoomOutput& mOut;
-    const SheetSpec& mSpec;
+    const SheetLayout& mLayout;
     QzUiTTable* mTable = nullptr;
     Materials mSheetMaterials, mGroupMaterials, mRoomMaterials;
     Totals mSheetTotals, mGroupTotals, mRoomTotals;
@@ -320,7 +320,7 @@ private:
 } // namespace
 
 void JnUiRoomOutput::writeWallSurfaces(QzAttrNode* node) {
-    static const SheetSpec spec = {
+    static const SheetLayout layout = {
         SheetKind::Walls, 8223, 8229,
         {{L"_Style", 8103, Precision::None},        {L"_Number", 8102, Precision::Count},
          {L"_ID", 8104, Precision::None},           {L"_RoomID", 8278, Precision::None},
@@ -331,11 +331,11 @@ void JnUiRoomOutput::writeWallSurfaces(QzAttrNode* node) {
          {L"_InnerReveal", 8115, Precision::Area}},
         L"_Style", L"_SubArea", L"_SurfaceMaterial", L"_VOBArea", L"_Area", L"_Style", {8301, 8302, 8303},
         &JnUiQntRoomMeasures::wallEntries};
-    SurfaceWalk(*this, spec).run(node);
+    SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeFloorSurfaces(QzAttrNode* node) {
-    static const SheetSpec spec = {
+    static const SheetLayout layout = {
         SheetKind::Floors, 8224, 8230,
         {{L"_AreaName", 8239, Precision::None},  {L"_ID", 8104, Precision::None},
          {L"_Number", 8102, Precision::Count},   {L"_SubArea", 8105, Precision::None},
@@ -344,11 +344,11 @@ void JnUiRoomOutput::writeFloorSurfaces(QzAttrNode* node) {
          {L"_ThresholdArea", 8274, Precision::Area}},
         L"_AreaName", L"_SubArea", L"_FloorFinish", L"_VOBArea", L"_Area", L"_AreaName", {8304, 8305, 8306},
         &JnUiQntRoomMeasures::floorEntries};
-    SurfaceWalk(*this, spec).run(node);
+    SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeSlabSurfaces(QzAttrNode* node) {
-    static const SheetSpec spec = {
+    static const SheetLayout layout = {
         SheetKind::Ceilings, 8225, 8231,
         {{L"_AreaName", 8239, Precision::None}, {L"_ID", 8104, Precision::None},
          {L"_Number", 8102, Precision::Count},  {L"_SubArea", 8105, Precision::None},
@@ -356,11 +356,11 @@ void JnUiRoomOutput::writeSlabSurfaces(QzAttrNode* node) {
          {L"_Area", 8111, Precision::Area},     {L"_VOBArea", 8112, Precision::None}},
         L"_AreaName", L"_SubArea", L"_SlabFinish", L"_VOBArea", L"_Area", L"_AreaName", {8307, 8308, 8309},
         &JnUiQntRoomMeasures::ceilingEntries};
-    SurfaceWalk(*this, spec).run(node);
+    SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeCircumference(QzAttrNode* node) {
-    static const SheetSpec spec = {
+    static const SheetLayout layout = {
         SheetKind::Circumference, 8226, 8232,
         {{L"_Number", 8102, Precision::Count},  {L"_ID", 8104, Precision::None},
          {L"_SubLength", 8243, Precision::None}, {L"_Material", 8117, Precision::None},
@@ -368,7 +368,7 @@ void JnUiRoomOutput::writeCircumference(QzAttrNode* node) {
          {L"_VOBLength", 8244, Precision::None}},
         nullptr, L"_SubLength", L"_Material", L"_VOBLength", L"_Length", L"_Number", {8310, 8311, 8312},
         &JnUiQntRoomMeasures::circumferenceEntries};
-    SurfaceWalk(*this, spec).run(node);
+    SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeFurnishingObjects(QzAttrNode* root) {
