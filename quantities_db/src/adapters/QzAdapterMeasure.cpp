@@ -32,6 +32,36 @@ void freeBodies(KvArray<void*>& bodies) {
     bodies.removeAll();
 }
 
+Korv::ErrorStatus wallComponentsCutBy(const KvDbObjectId& wallId, const Volumod::Body& hole, KvArray<void*>& withHole,
+                                      KvArray<void*>& withoutOpenings) {
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
+    KvArray<void*> raw;
+    const Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
+    const Volumod::Transf3d toWorld(wall->getEcs());
+    for (int i = 0; i < raw.length(); ++i) {
+        std::unique_ptr<Volumod::Body> without(static_cast<Volumod::Body*>(raw[i]));
+        std::unique_ptr<Volumod::Body> cut;
+        if (without != nullptr && !without->isNull()) {
+            without->transform(toWorld);
+            cut = std::make_unique<Volumod::Body>(*without);
+            try {
+                if (!hole.isNull()) *cut -= hole;
+            } catch (...) {
+                for (int k = i + 1; k < raw.length(); ++k) delete static_cast<Volumod::Body*>(raw[k]);
+                freeBodies(withHole);
+                freeBodies(withoutOpenings);
+                return Korv::eModelerFailed;
+            }
+        } else {
+            without.reset();
+        }
+        withoutOpenings.append(without.release());
+        withHole.append(cut.release());
+    }
+    return es;
+}
+
 bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
 
 bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b) {

@@ -90,6 +90,16 @@ bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b);
 /// it has.
 void unitedDifference(const KvArray<void*>& withoutOpenings, const KvArray<void*>& withHole, Volumod::Body& body);
 
+/// The component bodies of the wall `wallId` in world coordinates, index by index
+/// whole (`withoutOpenings`) and with `hole` cut out (`withHole`); an empty component
+/// is null in both. The cut is not preceded by an overlap test: that test answers
+/// "apart" when the modeler fails, and a cut of a body it misses leaves the body as it
+/// is. A failed cut would leave a component whole, which measures as having no reveal:
+/// then every body made so far is deleted, both lists are emptied and the answer is
+/// eModelerFailed. Otherwise the status of reading the bodies.
+Korv::ErrorStatus wallComponentsCutBy(const KvDbObjectId& wallId, const Volumod::Body& hole, KvArray<void*>& withHole,
+                                      KvArray<void*>& withoutOpenings);
+
 /// Whether a length, area or volume is zero by the adapters' near-zero test.
 inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 1e-6; }
 

@@ -205,34 +205,7 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getWallBodies(const KvDbObjectId& id, c
         adapter->setObject(nullptr);
         if (es != Korv::eOk) return es;
     }
-    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
-    KvArray<void*> raw;
-    const Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
-    const Volumod::Transf3d toWorld(wall->getEcs());
-    for (int i = 0; i < raw.length(); ++i) {
-        std::unique_ptr<Volumod::Body> without(static_cast<Volumod::Body*>(raw[i]));
-        std::unique_ptr<Volumod::Body> cut;
-        if (without != nullptr && !without->isNull()) {
-            without->transform(toWorld);
-            cut = std::make_unique<Volumod::Body>(*without);
-            try {
-                // Not asked whether they overlap first: that test answers "apart" when the
-                // modeler fails, and a cut of a body it misses leaves it as it is.
-                if (!hole.isNull()) *cut -= hole;
-            } catch (...) {
-                // A component left whole would measure as having no reveal: say so instead.
-                clearBodyArray(withHole);
-                clearBodyArray(withoutOpenings);
-                return Korv::eModelerFailed;
-            }
-        } else {
-            without.reset();
-        }
-        withoutOpenings.append(without.release());
-        withHole.append(cut.release());
-    }
-    return es;
+    return qzadapters::wallComponentsCutBy(wallId, hole, withHole, withoutOpenings);
 }
 
 Korv::ErrorStatus ZevaIfAssemblyReveals::getWallOpeningBodyMethod1(Volumod::Body& body, const KvArray<void*>& withHole,

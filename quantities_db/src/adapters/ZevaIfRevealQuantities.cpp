@@ -606,34 +606,7 @@ Korv::ErrorStatus ZevaIfReveals::getWallBodiesCorner(const QelDbWindow* window, 
             legWall->close();
         }
     }
-    KvDbObjectPointer<QelDbWall> wall(mOwnerId, KvDb::kForRead);
-    if (wall.openStatus() != Korv::eOk) return wall.openStatus();
-    KvArray<void*> raw;
-    const Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
-    const Volumod::Transf3d toWorld(wall->getEcs());
-    for (int i = 0; i < raw.length(); ++i) {
-        std::unique_ptr<Volumod::Body> without(static_cast<Volumod::Body*>(raw[i]));
-        std::unique_ptr<Volumod::Body> cut;
-        if (without != nullptr && !without->isNull()) {
-            without->transform(toWorld);
-            cut = std::make_unique<Volumod::Body>(*without);
-            try {
-                if (!leg.isNull()) *cut -= leg;
-            } catch (...) {
-                for (int k = i + 1; k < raw.length(); ++k) delete static_cast<Volumod::Body*>(raw[k]);
-                qzadapters::freeBodies(withHole);
-                qzadapters::freeBodies(withoutOpenings);
-                withHole.removeAll();
-                withoutOpenings.removeAll();
-                return Korv::eModelerFailed;
-            }
-        } else {
-            without.reset();
-        }
-        withoutOpenings.append(without.release());
-        withHole.append(cut.release());
-    }
-    return es;
+    return qzadapters::wallComponentsCutBy(mOwnerId, leg, withHole, withoutOpenings);
 }
 
 void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>& innerReveals,
