@@ -87,6 +87,20 @@ protected:
         return ids.length() == 1 ? ids[0] : KvDbObjectId();
     }
 
+    // Walls around x 0..4 and x 5..8 (y 0..3) and the rooms "R1.01" and "R1.02"
+    // picked inside them, in the drawing's order.
+    std::vector<KvDbObjectId> twoRooms() {
+        wallBox(0, 0, 4, 3);
+        wallBox(5, 0, 8, 3);
+        setNextRoomNumber(L"R1.01");
+        run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+        std::vector<KvDbObjectId> out;
+        for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
+        return out;
+    }
+
     // A volume room "Hall" of story "EG", 2.5 high, on the closed outline
     // x 0..4, y 0..3; null (and a failure) when it was not made.
     KvDbObjectId volumeRoom4x3() {

@@ -14,15 +14,9 @@ class GroupPromptTest : public areastest::AreasHostTest {
 protected:
     void SetUp() override {
         AreasHostTest::SetUp();
-        wallBox(0, 0, 4, 3);
-        wallBox(5, 0, 8, 3);
-        setNextRoomNumber(L"R1.01");
-        run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
-        KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
-                                                      false, ids);
-        ASSERT_EQ(ids.length(), 2);
-        for (int i = 0; i < ids.length(); ++i) pick[i] = "@pick h:" + handle(ids[i]) + " @ 1,1,0\n";
+        const std::vector<KvDbObjectId> ids = twoRooms();
+        ASSERT_EQ(ids.size(), 2u);
+        for (size_t i = 0; i < ids.size(); ++i) pick[i] = "@pick h:" + handle(ids[i]) + " @ 1,1,0\n";
     }
     static std::string handle(const KvDbObjectId& id) {
         wchar_t text[17] = {0};

@@ -26,15 +26,8 @@ class RoomEditTest : public areastest::AreasHostTest {
 protected:
     void SetUp() override {
         AreasHostTest::SetUp();
-        wallBox(0, 0, 4, 3);
-        wallBox(5, 0, 8, 3);
-        setNextRoomNumber(L"R1.01");
-        run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
-        KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
-                                                      false, ids);
-        ASSERT_EQ(ids.length(), 2) << kv::toUtf8(transcript());
-        for (int i = 0; i < ids.length(); ++i) roomIds.push_back(ids[i]);
+        roomIds = twoRooms();
+        ASSERT_EQ(roomIds.size(), 2u) << kv::toUtf8(transcript());
     }
 
     struct Facts {
