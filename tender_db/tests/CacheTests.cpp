@@ -1,10 +1,13 @@
 // The object-material cache: the indexed list's splits and merges, equal keys, and the
-// cached objects with their names and materials.
+// cached objects with their names and materials; the definition cache's hash index
+// against its ordered list.
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "ZevaGaebExportDb/JnDbDataCacheDefinitions.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
@@ -157,6 +160,69 @@ TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
             }
         }
     }
+}
+
+TEST(DefinitionCache, FindsTheFirstElementOfItsKeyAsTheOrderedListDoes) {
+    // Few distinct keys, so that keys repeat; fields a key's source ignores (the object
+    // kind of a room key, everything but the code of an unapplied one) vary among equal
+    // keys and must not split them. Elements go in, now and then one goes again, and one
+    // changes its name while out of the cache: every look-up gives the first surviving
+    // element of its key in insertion order, which is where the ordered list keeps it.
+    std::mt19937 random(20240502);
+    auto element = [&random]() {
+        auto* e = new JnDbDataCacheDefinition;
+        const int source = static_cast<int>(random() % 3);
+        e->mMatId.setApplySrc(source);
+        e->mMatId.setCode(random() % 2 == 0 ? L"012.100" : L"012.200");
+        e->mMatId.setObjectType(source == JnDbMatId::kObjectSelection ? 41 + static_cast<int>(random() % 2)
+                                                                      : static_cast<int>(random() % 50));
+        if (source == JnDbMatId::kRoom) {
+            e->mMatId.setRoomQntType(static_cast<int>(random() % 2));
+            e->mMatId.setQntId(static_cast<unsigned>(random() % 2));
+            e->mMatId.setAutomatic(random() % 2 == 0);
+        }
+        e->mName = random() % 2 == 0 ? L"Mauerwerk" : L"Putz";
+        e->mCatalogType = static_cast<int>(random() % 2);
+        e->mAppliesToObjects = random() % 2 == 0;
+        e->mDrawing = 1 + random() % 2;
+        return e;
+    };
+    JnDbDataCacheDefinitions cache;
+    std::vector<JnDbDataCacheDefinition*> live;  // in insertion order
+    auto expectFirstOfKey = [&](const JnDbDataCacheDefinition& probe) {
+        const auto first = std::find_if(live.begin(), live.end(),
+                                        [&probe](const JnDbDataCacheDefinition* e) { return *e == probe; });
+        EXPECT_EQ(cache.find(probe), first == live.end() ? nullptr : *first);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        live.push_back(element());
+        ASSERT_TRUE(cache.insert(live.back()));
+        if (i % 4 == 3) {
+            const size_t at = random() % live.size();
+            JnDbDataCacheDefinition* gone = live[at];
+            ASSERT_TRUE(cache.remove(gone));
+            EXPECT_FALSE(cache.remove(gone)) << "no longer in the cache";
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            if (i % 8 == 7) {  // renamed: it comes back last of its new key
+                gone->mName = gone->mName == L"Putz" ? L"Mauerwerk" : L"Putz";
+                ASSERT_TRUE(cache.insert(gone));
+                live.push_back(gone);
+            } else {
+                delete gone;
+            }
+        }
+        if (i % 100 == 0) {
+            ASSERT_TRUE(cache.isConsistent()) << i;
+        }
+        std::unique_ptr<JnDbDataCacheDefinition> probe(element());
+        expectFirstOfKey(*probe);
+    }
+    ASSERT_TRUE(cache.isConsistent());
+    for (const JnDbDataCacheDefinition* e : live) expectFirstOfKey(*e);
+    cache.clear();
+    EXPECT_EQ(cache.first(), nullptr);
+    EXPECT_EQ(cache.find(*std::unique_ptr<JnDbDataCacheDefinition>(element())), nullptr);
+    EXPECT_TRUE(cache.isConsistent());
 }
 
 using CacheTest = gaebtest::GaebTest;

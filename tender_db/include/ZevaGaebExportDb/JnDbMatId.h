@@ -1,6 +1,8 @@
 #pragma once
 /// \file The key that ties a position to what it is assigned to: its code, and the
 /// object kind (object selection) or room quantity (room-material model).
+#include <cstddef>
+
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
@@ -35,6 +37,10 @@ public:
     /// -1, 0 or 1 as `*this` sorts before, equal to or after `o` (one pass over the code).
     int compare(const JnDbMatId& o) const;
     bool operator>(const JnDbMatId& o) const { return o < *this; }
+    /// Equal keys hash the same: the fields `compare` looks at for the key's source.
+    size_t hash() const;
+    /// `value` mixed into the hash `seed` (keys of several fields).
+    static size_t mixHash(size_t seed, size_t value);
 
 private:
     CString mCode;

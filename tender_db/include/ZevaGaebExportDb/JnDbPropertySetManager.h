@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaGaebExportDb/JnDbDataCacheDefinitions.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
-#include "ZevaGaebExportDb/JnDbMatId.h"
-#include "ZevaGaebExportDb/JnFastList.h"
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
@@ -20,22 +19,6 @@ class QelDbPropertySetDef;
 class QelDictPropertySetDef;
 class QelRmCString;
 struct QzPropSetData;
-
-/// One element of the definition cache: a material (key, name, catalogue type, owner
-/// kind) and the definition made for it, in the drawing it was made in.
-struct ZEVA_GAEBDB_API JnDbDataCacheDefinition : JnFastListNode<JnDbDataCacheDefinition> {
-    JnDbMatId mMatId;
-    KvDbObjectId mDefinitionId;
-    CString mName;
-    int mCatalogType = -1;
-    bool mAppliesToObjects = true;
-    /// The serial number of the drawing whose definition it is.
-    uint64_t mDrawing = 0;
-
-    bool operator<(const JnDbDataCacheDefinition& o) const;
-    bool operator>(const JnDbDataCacheDefinition& o) const { return o < *this; }
-    bool operator==(const JnDbDataCacheDefinition& o) const;
-};
 
 class ZEVA_GAEBDB_API JnDbPropertySetManager {
 public:
@@ -118,6 +101,6 @@ private:
                                                                       KvDbObjectIdArray& sets);
     [[nodiscard]] Korv::ErrorStatus getPropertySetData(const KvDbObjectId& setId, QelRmCString& name, int& count);
 
-    JnFastList<JnDbDataCacheDefinition> mMaterialDefinitions;
+    JnDbDataCacheDefinitions mMaterialDefinitions;
     bool mbSwitchCodes = true;
 };

@@ -22,28 +22,14 @@
 
 namespace {
 uint64_t drawingSerial(KvDbDatabase* db) { return db != nullptr ? db->serialNumber() : 0; }
-int compareText(const CString& a, const CString& b) { return std::wcscmp(a.GetString(), b.GetString()); }
 } // namespace
-
-bool JnDbDataCacheDefinition::operator<(const JnDbDataCacheDefinition& o) const {
-    if (mDrawing != o.mDrawing) return mDrawing < o.mDrawing;
-    if (const int byKey = mMatId.compare(o.mMatId); byKey != 0) return byKey < 0;
-    if (mCatalogType != o.mCatalogType) return mCatalogType < o.mCatalogType;
-    if (mAppliesToObjects != o.mAppliesToObjects) return !mAppliesToObjects;
-    return compareText(mName, o.mName) < 0;
-}
-
-bool JnDbDataCacheDefinition::operator==(const JnDbDataCacheDefinition& o) const {
-    return mDrawing == o.mDrawing && mMatId == o.mMatId && mCatalogType == o.mCatalogType &&
-           mAppliesToObjects == o.mAppliesToObjects && mName == o.mName;
-}
 
 JnDbPropertySetManager& JnDbPropertySetManager::instance() {
     static JnDbPropertySetManager* manager = new JnDbPropertySetManager();
     return *manager;
 }
 
-JnDbPropertySetManager::JnDbPropertySetManager() : mMaterialDefinitions(true, 0) {}
+JnDbPropertySetManager::JnDbPropertySetManager() = default;
 JnDbPropertySetManager::~JnDbPropertySetManager() = default;
 
 void JnDbPropertySetManager::cleanMaterialDefinitionCache() { mMaterialDefinitions.clear(); }

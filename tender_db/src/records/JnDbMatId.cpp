@@ -1,5 +1,8 @@
-/// \file Comparisons of the material key.
+/// \file Comparisons and the hash of the material key.
 #include "ZevaGaebExportDb/JnDbMatId.h"
+
+#include <functional>
+#include <string>
 
 bool JnDbMatId::operator==(const JnDbMatId& o) const { return compare(o) == 0; }
 
@@ -18,4 +21,20 @@ int JnDbMatId::compare(const JnDbMatId& o) const {
         return mQntId == o.mQntId ? 0 : mQntId < o.mQntId ? -1 : 1;
     }
     return 0;
+}
+
+size_t JnDbMatId::mixHash(size_t seed, size_t value) {
+    return seed ^ (value + static_cast<size_t>(0x9e3779b97f4a7c15ULL) + (seed << 6) + (seed >> 2));
+}
+
+size_t JnDbMatId::hash() const {
+    size_t h = mixHash(std::hash<int>()(mApplySrc), std::hash<std::wstring>()(mCode.str()));
+    if (mApplySrc == kObjectSelection) return mixHash(h, std::hash<int>()(mObjectType));
+    if (mApplySrc == kRoom) {
+        h = mixHash(h, std::hash<KvDbObjectId>()(mRoomId));
+        h = mixHash(h, std::hash<int>()(mRoomQntType));
+        h = mixHash(h, mAutomatic ? 1 : 0);
+        return mixHash(h, std::hash<unsigned int>()(mQntId));
+    }
+    return h;
 }
