@@ -1,5 +1,5 @@
 // Reading ASCII DXF. The whole file is read into one buffer and split into
-// group items that point into it; our own files (every record carries its filed
+// group items that point into it, in one pass; our own files (every record carries its filed
 // data) come back object by object, files written elsewhere build a new drawing
 // from the DXF forms of the classes. Entities the host does not model are kept
 // as proxies with all their groups, so they are written back unchanged.
@@ -56,19 +56,37 @@ struct OwnData {
     size_t rawEnd = 0;
 };
 
-// A record keeps where its groups (after the type) are in the text; they are
-// read from there when the record is worked on, so that a file of many
-// entities needs no list of all its groups (and a record stays small).
+// The groups of a record, in the list of every group the scan made.
+struct GroupSpan {
+    const Group* first = nullptr;
+    size_t count = 0;
+    const Group* begin() const { return first; }
+    const Group* end() const { return first + count; }
+    size_t size() const { return count; }
+    const Group& operator[](size_t i) const { return first[i]; }
+};
+
+// A record: its type and its groups after the type. Their text is split once,
+// by the scan, into one list of the file's groups (a thread's reads lend it to
+// each other, so a read of many entities fills memory already touched).
 struct DxfRecord {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    uint32_t typeBack = 0, typeSize = 0;  // the type: typeSize bytes from typeBack before begin
+    const char* typeText = nullptr;
+    size_t typeSize = 0;
+    // Where its groups begin in the scan's list: an index while the list grows,
+    // their place once it is complete.
+    union {
+        size_t firstGroup;
+        const Group* groupsAt;
+    };
+    size_t groupCount = 0;
     int line = 0;
     Section section = kSecNone;
     bool hasFiled = false;  // what digest() finds (our own files)
     bool raw = false;  // an entity kept with its groups (no filed data), with the records of its sequence
     std::unique_ptr<OwnData> own;
-    std::string_view type() const { return std::string_view(begin - typeBack, typeSize); }
+    DxfRecord() : firstGroup(0) {}
+    std::string_view type() const { return std::string_view(typeText, typeSize); }
+    GroupSpan groups() const { return GroupSpan{groupsAt, groupCount}; }
     uint64_t handle() const { return own ? own->handle : 0; }
     OwnData& o() {
         if (!own) own.reset(new OwnData());
@@ -82,7 +100,9 @@ struct HeaderVar {
 
 struct Parsed {
     std::vector<HeaderVar> header;  // $NAME, first value
-    std::vector<DxfRecord> records;
+    std::vector<DxfRecord>& records;
+    std::vector<Group>& groups;  // the groups of every record, in file order
+    Parsed(std::vector<DxfRecord>& r, std::vector<Group>& g) : records(r), groups(g) {}
     std::vector<std::wstring> messages;
     int lastGroupLine = 0;  // the code line of the last group read
     bool sawSection = false;
@@ -152,11 +172,15 @@ public:
         mCodeStart = mPos;
         if (!nextLine(mCodeText)) return kEnd;
         mCodeLine = mLine;
-        if (!groupCode(mCodeText, g.code)) {
+        int code = 0;
+        if (!groupCode(mCodeText, code)) {
             if (trimmed(mCodeText).empty() && mPos >= mEnd) return kEnd;  // a blank last line
             return kBadLine;
         }
-        if (!nextLine(g.value)) return kCut;
+        g.code = static_cast<uint16_t>(code);
+        std::string_view value;
+        if (!nextLine(value)) return kCut;
+        g.setValue(value);
         return kGroup;
     }
     int codeLine() const { return mCodeLine; }
@@ -215,26 +239,13 @@ private:
     std::string_view mCodeText;
 };
 
-// The groups of a record (at most `most`).
-void readGroups(const DxfRecord& r, std::vector<Group>& out, size_t most = SIZE_MAX) {
-    out.clear();
-    GroupReader rd(r.begin, r.end);
-    while (out.size() < most) {
-        // Read into its place: a copy of a group just written would wait for
-        // the writes to land.
-        Group& g = out.emplace_back();
-        GroupReader::Step s = rd.next(g);
-        if (s == GroupReader::kGroup) continue;
-        out.pop_back();
-        if (s != GroupReader::kBadLine) break;
-    }
-}
-
-// Splits the text into sections and records (with their header variables). A
-// record is complete when the next group 0 begins; one that the end of the
-// file cuts off is left out and the file is reported damaged.
+// Splits the text into sections and records (with their header variables) and
+// lists the records' groups. A record is complete when the next group 0
+// begins; one that the end of the file cuts off is left out and the file is
+// reported damaged.
 void scan(std::string_view text, Parsed& p) {
     p.records.reserve(text.size() / 48 + 16);
+    p.groups.reserve(text.size() / 8 + 16);
     GroupReader rd(text.data(), text.data() + text.size());
     // The lines that are no group codes are reported first.
     std::vector<std::wstring> badLines;
@@ -242,10 +253,13 @@ void scan(std::string_view text, Parsed& p) {
     int cutCodeLine = 0;
     bool cutIsZero = false;
     const char* cutAt = nullptr;
-    // The next group (bad lines reported and skipped); false at the end or a cut.
-    Group g{};
+    // The next group (bad lines reported and skipped); false at the end or a
+    // cut. It is read into the spare place at the list's end, which a group of
+    // a record keeps (read into its place: a copy of a group just written
+    // would wait for the writes to land).
+    p.groups.emplace_back();
+    Group* g = &p.groups.back();
     int gLine = 0;
-    const char* gStart = nullptr;
     bool pending = false;
     auto next = [&]() {
         if (pending) {
@@ -254,7 +268,7 @@ void scan(std::string_view text, Parsed& p) {
         }
         if (cutAt) return false;
         for (;;) {
-            GroupReader::Step s = rd.next(g);
+            GroupReader::Step s = rd.next(*g);
             if (s == GroupReader::kBadLine) {
                 if (bad++ < 20)
                     badLines.push_back(dxfMessageAt(rd.codeLine(), L"\"" + wide(rd.codeText()) + L"\" is no group code; skipped"));
@@ -262,12 +276,11 @@ void scan(std::string_view text, Parsed& p) {
             }
             if (s == GroupReader::kCut) {
                 cutCodeLine = rd.codeLine();
-                cutIsZero = g.code == 0;
+                cutIsZero = g->code == 0;
                 cutAt = rd.codeStart();
             }
             if (s != GroupReader::kGroup) return false;
             gLine = rd.codeLine();
-            gStart = rd.codeStart();
             p.lastGroupLine = gLine;
             return true;
         }
@@ -278,15 +291,15 @@ void scan(std::string_view text, Parsed& p) {
     DxfRecord* cur = nullptr;
     std::string_view headerVar;
     bool sawEof = false;
-    auto closeRecord = [&](const char* at) {
-        if (cur) cur->end = at;
+    auto closeRecord = [&]() {
+        if (cur) cur->groupCount = p.groups.size() - 1 - cur->firstGroup;  // not the spare place
         cur = nullptr;
     };
     while (next()) {
-        if (g.code == 0) {
-            std::string_view v = trimmed(g.value);
+        if (g->code == 0) {
+            std::string_view v = trimmed(g->value());
             if (v == "SECTION") {
-                closeRecord(gStart);
+                closeRecord();
                 if (section != kSecNone)
                     p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 p.sawSection = true;
@@ -294,8 +307,8 @@ void scan(std::string_view text, Parsed& p) {
                 sectionName = "?";
                 const int line = gLine;
                 if (next()) {
-                    if (g.code == 2) {
-                        sectionName = trimmed(g.value);
+                    if (g->code == 2) {
+                        sectionName = trimmed(g->value());
                         section = sectionOf(sectionName);
                         continue;
                     }
@@ -305,7 +318,7 @@ void scan(std::string_view text, Parsed& p) {
                 continue;
             }
             if (v == "ENDSEC" || v == "EOF") {
-                closeRecord(gStart);
+                closeRecord();
                 if (v == "EOF" && section != kSecNone)
                     p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 section = kSecNone;
@@ -317,32 +330,35 @@ void scan(std::string_view text, Parsed& p) {
             }
         }
         if (section == kSecNone) {
-            if (g.code != 999) p.messages.push_back(dxfMessageAt(gLine, L"group outside a section; skipped"));
+            if (g->code != 999) p.messages.push_back(dxfMessageAt(gLine, L"group outside a section; skipped"));
             continue;
         }
         if (section == kSecHeader) {
-            if (g.code == 9) headerVar = trimmed(g.value);
+            if (g->code == 9) headerVar = trimmed(g->value());
             else if (!headerVar.empty()) {
-                p.header.push_back({headerVar, g.value});
+                p.header.push_back({headerVar, g->value()});
                 headerVar = std::string_view();
             }
             continue;
         }
-        if (g.code == 0) {
-            closeRecord(gStart);
+        if (g->code == 0) {
+            closeRecord();
             p.records.emplace_back();
             cur = &p.records.back();
-            const std::string_view type = trimmed(g.value);
-            cur->begin = rd.position();
-            if (cur->begin - type.data() <= static_cast<std::ptrdiff_t>(UINT32_MAX)) {  // else no type at all
-                cur->typeBack = static_cast<uint32_t>(cur->begin - type.data());
-                cur->typeSize = static_cast<uint32_t>(type.size());
-            }
+            const std::string_view type = trimmed(g->value());
+            cur->typeText = type.data();
+            cur->typeSize = type.size();
+            cur->firstGroup = p.groups.size() - 1;
             cur->line = gLine;
             cur->section = section;
             continue;
         }
-        if (!cur) p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+        if (!cur) {
+            p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+            continue;
+        }
+        p.groups.emplace_back();  // the record keeps the group
+        g = &p.groups.back();
     }
     while (next()) {
     }  // what follows EOF: its bad lines and a cut are reported too
@@ -355,11 +371,16 @@ void scan(std::string_view text, Parsed& p) {
             p.damage(cur->line, wide(cur->type()) + L" is cut off by the end of the file and was left out");
             p.records.pop_back();
         } else {
-            closeRecord(cutAt ? cutAt : text.data() + text.size());
+            closeRecord();
         }
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
     if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
+    p.groups.pop_back();  // the spare place
+    for (DxfRecord& r : p.records) {
+        const size_t first = r.firstGroup;
+        r.groupsAt = p.groups.data() + first;
+    }
 }
 
 bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
@@ -380,15 +401,14 @@ bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
 }
 
 // Handle, owner, reactors, extension dictionary and our own subclass.
-void digest(DxfRecord& r, std::vector<Group>& groups, std::vector<std::wstring>& messages) {
+void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
     bool inReactors = false, inXdict = false, inFiled = false;
     std::vector<uint8_t> data, xdata;
     long long dataLen = -1, xdataLen = -1;
     bool ownerSeen = false;
-    readGroups(r, groups);
-    for (const Group& g : groups) {
+    for (const Group& g : r.groups()) {
         int c = g.code;
-        std::string_view v = g.value;
+        std::string_view v = g.value();
         uint64_t h = 0;
         if (c == 102) {
             inReactors = trimmed(v) == "{ACAD_REACTORS";
@@ -425,10 +445,8 @@ void digest(DxfRecord& r, std::vector<Group>& groups, std::vector<std::wstring>&
 
 // The name a TABLE record gives (group 2).
 std::wstring tableName(const DxfRecord& r) {
-    std::vector<Group> groups;
-    readGroups(r, groups);
-    for (const Group& g : groups)
-        if (g.code == 2) return wide(trimmed(g.value));
+    for (const Group& g : r.groups())
+        if (g.code == 2) return wide(trimmed(g.value()));
     return std::wstring();
 }
 
@@ -565,11 +583,9 @@ void keptGroups(const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType,
     size_t from = out.size();
     bool ownerSeen = false, handleSeen = false, skipping = false;
     std::wstring v;
-    std::vector<Group> groups;
-    readGroups(r, groups);
-    for (const Group& g : groups) {
+    for (const Group& g : r.groups()) {
         int c = g.code;
-        codec.decode(g.value, v);
+        codec.decode(g.value(), v);
         if (skipping) {
             if (c == 102 && v == L"}") skipping = false;
             continue;
@@ -673,28 +689,24 @@ struct Importer {
     static void decodeWith(const void* codec, std::string_view bytes, std::wstring& out) {
         static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
     }
-    std::vector<Group> groups;  // the filer's, read from the record
-    const DxfRecord* filled = nullptr;  // whose they are
+    GroupSpan groups;  // the filer's
     std::string_view typeText;  // the file's text of `type`: records of one type follow each other
     void fill(const DxfRecord& r) {
-        readGroups(r, groups);
-        filled = &r;
-        f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
+        groups = r.groups();
+        f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
         if (r.type() != typeText || !typeText.data()) {
             codec.decode(r.type(), type);
             typeText = r.type();
         }
         f.clearStatus();
     }
-    std::vector<Group> head;  // the first groups of a record (not the filer's)
     uint64_t handleOf(const DxfRecord& r) {
         uint64_t h = 0;
-        if (&r != filled) readGroups(r, head, 3);
-        const std::vector<Group>& first = &r == filled ? groups : head;
+        const GroupSpan first = r.groups();
         for (size_t i = 0; i < first.size() && i < 3; ++i) {
             const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
-                (void)parseHex(g.value, h);  // no number: the record has no handle
+                (void)parseHex(g.value(), h);  // no number: the record has no handle
                 break;
             }
         }
@@ -1166,13 +1178,13 @@ struct Importer {
             }
         if (!named) return false;
         for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && recent.text == named->value) {
+            if (recent.text.data() && recent.text == named->value()) {
                 id = recent.id;
                 return true;
             }
-        codec.decode(named->value, layerName);
+        codec.decode(named->value(), layerName);
         id = layer(layerName);
-        recentLayers[nextRecentLayer++ % 8] = {named->value, id};
+        recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
         return true;
     }
     // Layer, linetype, colour ... of the record the filer holds.
@@ -1634,7 +1646,11 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
         return Korv::eWrongFileFormat;
     }
-    Parsed p;
+    std::vector<DxfRecord> records;
+    std::vector<Group> groups;
+    kvdbi::KeptArray<std::vector<DxfRecord>> lentRecords(records);
+    kvdbi::KeptArray<std::vector<Group>> lentGroups(groups);
+    Parsed p(records, groups);
     scan(text, p);
     std::vector<std::wstring>& msg = p.messages;
     if (!p.sawSection) {
@@ -1674,15 +1690,14 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
 
     // Our own file: every table and object carries its filed data.
     bool own = false;
-    std::vector<Group> groups;
     for (DxfRecord& r : p.records) {
         if (r.type() != "TABLE") continue;
-        digest(r, groups, msg);
+        digest(r, msg);
         if (r.hasFiled && nativeClass(r) == KvDbBlockTable::desc()) own = true;
     }
     if (own)
         for (DxfRecord& r : p.records)
-            if (r.type() != "TABLE") digest(r, groups, msg);
+            if (r.type() != "TABLE") digest(r, msg);
 
     std::map<std::wstring, ClassInfo> classes;
     KvDbDxfFiler cf(this);
@@ -1690,10 +1705,9 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         if (r.section != kSecClasses || r.type() != "CLASS") continue;
         auto& items = cf.mutableItems();
         items.clear();
-        readGroups(r, groups);
-        for (const Group& g : groups) {
+        for (const Group& g : r.groups()) {
             items.emplace_back(g.code, std::wstring());
-            codec.decode(g.value, items.back().second);
+            codec.decode(g.value(), items.back().second);
         }
         std::wstring dxf, name, app;
         cf.find(1, dxf);

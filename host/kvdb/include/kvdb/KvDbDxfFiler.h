@@ -102,10 +102,18 @@ public:
     /// outlives the filer's use of it): values become wide text through
     /// `decode` only when asked for (items(), find), numbers are read from the
     /// text itself.
+    /// One group: 16 bytes, for a reader lists the groups of a whole file.
     struct RawItem {
-        int code;
-        int line;
-        std::string_view value;
+        std::string_view value() const { return std::string_view(text, size_t(sizeLow) | size_t(sizeHigh) << 32); }
+        void setValue(std::string_view v) {
+            text = v.data();
+            sizeLow = static_cast<uint32_t>(v.size());
+            sizeHigh = static_cast<uint16_t>(uint64_t(v.size()) >> 32);  // a text of up to 256 TB
+        }
+        const char* text = nullptr;
+        uint32_t sizeLow = 0;
+        uint16_t sizeHigh = 0;
+        uint16_t code = 0;  // 0 to 1071
     };
     typedef void (*Decoder)(const void* context, std::string_view bytes, std::wstring& out);
     void setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context);
