@@ -141,6 +141,23 @@ bool groupCodeByRule(std::string_view s, int& code) {
 // A line's group code (0 to 1071). The usual form (blanks, up to four digits)
 // is read here, where the lines are split (every second line is one).
 inline bool groupCode(std::string_view s, int& code) {
+    // Most files write every code right-aligned in three places ("  0", " 10", "330").
+    if (s.size() == 3) {
+        const unsigned a = static_cast<unsigned>(s[0] - '0'), b = static_cast<unsigned>(s[1] - '0'),
+                       c = static_cast<unsigned>(s[2] - '0');
+        if (c < 10 && b < 10 && a < 10) {
+            code = static_cast<int>(a * 100 + b * 10 + c);
+            return true;
+        }
+        if (c < 10 && b < 10 && s[0] == ' ') {
+            code = static_cast<int>(b * 10 + c);
+            return true;
+        }
+        if (c < 10 && s[1] == ' ' && s[0] == ' ') {
+            code = static_cast<int>(c);
+            return true;
+        }
+    }
     const char* q = s.data();
     const char* e = q + s.size();
     while (q < e && *q == ' ') ++q;
@@ -690,13 +707,26 @@ struct Importer {
         static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
     }
     GroupSpan groups;  // the filer's
-    std::string_view typeText;  // the file's text of `type`: records of one type follow each other
+    std::string_view typeText;  // the file's text of `type`
+    // The types decoded so far (a file has few, and its records take turns).
+    struct KnownType {
+        std::string_view text;
+        std::wstring wide;
+    };
+    std::vector<KnownType> knownTypes;
     void fill(const DxfRecord& r) {
         groups = r.groups();
         f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
-        if (r.type() != typeText || !typeText.data()) {
-            codec.decode(r.type(), type);
-            typeText = r.type();
+        const std::string_view t = r.type();
+        if (t != typeText || !typeText.data()) {
+            auto known = std::find_if(knownTypes.begin(), knownTypes.end(), [t](const KnownType& k) { return k.text == t; });
+            if (known != knownTypes.end()) {
+                type.assign(known->wide);
+            } else {
+                codec.decode(t, type);
+                if (knownTypes.size() < 16) knownTypes.push_back({t, type});
+            }
+            typeText = t;
         }
         f.clearStatus();
     }
@@ -1080,7 +1110,11 @@ struct Importer {
         auto list = targets();
         entityHandles.reserve(list.size());
         m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
-        for (const auto& t : list) ++incoming[t.first.stub()];
+        for (size_t i = 0, run = 0; i < list.size(); i += run) {  // a run of one block is counted at once
+            run = 1;
+            while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
+            incoming[list[i].first.stub()] += run;
+        }
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
