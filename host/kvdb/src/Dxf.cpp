@@ -123,7 +123,6 @@ bool plainText(std::string_view s) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
     return true;
 }
-constexpr int kGroupCodes = 1072;  // 0 to 1071
 } // namespace
 void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context) {
     mRaw = items;
@@ -143,14 +142,10 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
         if (c >= 0 && c < kGroupCodes && (mFirstOf[c] & ~uint64_t(0xFFFFFFFFu)) != record) mFirstOf[c] = record | i;
     }
 }
-// The index of the first group of a code, or mRawCount.
-size_t KvDbDxfFiler::firstRaw(int code) const {
-    if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {
-        const uint64_t e = mFirstOf[code];
-        return (e >> 32) == mRecord ? static_cast<size_t>(e & 0xFFFFFFFFu) : mRawCount;
-    }
+size_t KvDbDxfFiler::indexOf(int code) const {
+    if (mRaw) return firstRaw(code);
     size_t i = 0;
-    while (i < mRawCount && mRaw[i].code != code) ++i;
+    while (i < mItems.size() && mItems[i].first != code) ++i;
     return i;
 }
 void KvDbDxfFiler::decodeAll() const {

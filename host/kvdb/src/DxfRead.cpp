@@ -1066,7 +1066,7 @@ struct Importer {
     std::wstring value;  // a value asked for, kept with its buffer
     void extras(KvDbObject* o, const DxfRecord& r) {
         const size_t n = f.itemCount();
-        for (size_t i = 0; i + 1 < n; ++i) {
+        for (size_t i = f.indexOf(102); i + 1 < n; ++i) {
             if (f.codeAt(i) != 102 || f.codeAt(i + 1) != 360) continue;
             f.valueAt(i, value);
             if (value != L"{ACAD_XDICTIONARY") continue;
@@ -1074,8 +1074,7 @@ struct Importer {
             uint64_t h = 0;
             if (parseHex(kv::toUtf8(value), h)) xdicts.push_back({o->objectId(), h});
         }
-        size_t x = 0;
-        while (x < n && f.codeAt(x) != 1001) ++x;
+        const size_t x = f.indexOf(1001);
         if (x == n) return;
         auto& items = f.items();
         std::vector<KvDbItem> xdata;
@@ -1204,13 +1203,9 @@ struct Importer {
     size_t nextRecentLayer = 0;
     // The layer the record the filer holds names (its first group 8); false without one.
     bool layerOfRecord(KvDbObjectId& id) {
-        const Group* named = nullptr;
-        for (const Group& g : groups)
-            if (g.code == 8) {
-                named = &g;
-                break;
-            }
-        if (!named) return false;
+        const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
+        if (at >= groups.size()) return false;
+        const Group* named = &groups[at];
         for (const RecentLayer& recent : recentLayers)
             if (recent.text.data() && recent.text == named->value()) {
                 id = recent.id;

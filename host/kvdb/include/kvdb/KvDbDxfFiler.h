@@ -120,13 +120,25 @@ public:
     /// The items by index without making wide text of them all.
     size_t itemCount() const { return mRaw ? mRawCount : mItems.size(); }
     int codeAt(size_t i) const { return mRaw ? mRaw[i].code : mItems[i].first; }
+    /// The index of the first item of a group code, itemCount() when there is none.
+    size_t indexOf(int code) const;
     void valueAt(size_t i, std::wstring& out) const;
     /// The value of item `i` as a number, as toDouble.
     double doubleAt(size_t i);
 
 private:
     void decodeAll() const;
-    size_t firstRaw(int code) const;
+    static constexpr int kGroupCodes = 1072;  // 0 to 1071
+    // The index of the first group of a code, or mRawCount (every number read asks).
+    size_t firstRaw(int code) const {
+        if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {
+            const uint64_t e = mFirstOf[code];
+            return (e >> 32) == mRecord ? static_cast<size_t>(e & 0xFFFFFFFFu) : mRawCount;
+        }
+        size_t i = 0;
+        while (i < mRawCount && mRaw[i].code != code) ++i;
+        return i;
+    }
     bool rawDouble(size_t i, double& v) const;
     bool rawInt(size_t i, long long& v) const;
     KvDbDatabase* mDb;
