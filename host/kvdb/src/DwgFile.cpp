@@ -544,19 +544,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     ctx.db = this;
     // The records' array is lent like the file's bytes (fresh memory costs its
     // first touch); a nested read finds it taken and makes its own.
-    struct KeptRecords {
-        using Records = decltype(LoadContext::records);
-        Records& in;
-        explicit KeptRecords(Records& r) : in(r) { in.swap(kept()); }
-        ~KeptRecords() {
-            in.clear();
-            in.swap(kept());
-        }
-        static Records& kept() {
-            static thread_local Records records;
-            return records;
-        }
-    } keptRecords(ctx.records);
+    kvdbi::KeptArray<decltype(LoadContext::records)> keptRecords(ctx.records);
     if (!readClasses(sections["CLAS"], ctx) || !readRecords(sections["OBJS"], head.handseed, ctx))
         return Korv::eFileCorrupt;
     for (uint64_t h : head.ids)

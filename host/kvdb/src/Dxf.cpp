@@ -84,7 +84,7 @@ bool KvDbDxfFiler::find(int code, std::wstring& value, size_t from) const {
         size_t i = from == 0 ? firstRaw(code) : from;
         while (i < mRawCount && mRaw[i].code != code) ++i;
         if (i >= mRawCount) return false;
-        mDecode(mDecodeContext, mRaw[i].value, value);
+        mDecode(mDecodeContext, mRaw[i].value(), value);
         return true;
     }
     for (size_t i = from; i < mItems.size(); ++i)
@@ -123,7 +123,6 @@ bool plainText(std::string_view s) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
     return true;
 }
-constexpr int kGroupCodes = 1072;  // 0 to 1071
 } // namespace
 void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context) {
     mRaw = items;
@@ -143,21 +142,17 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
         if (c >= 0 && c < kGroupCodes && (mFirstOf[c] & ~uint64_t(0xFFFFFFFFu)) != record) mFirstOf[c] = record | i;
     }
 }
-// The index of the first group of a code, or mRawCount.
-size_t KvDbDxfFiler::firstRaw(int code) const {
-    if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {
-        const uint64_t e = mFirstOf[code];
-        return (e >> 32) == mRecord ? static_cast<size_t>(e & 0xFFFFFFFFu) : mRawCount;
-    }
+size_t KvDbDxfFiler::indexOf(int code) const {
+    if (mRaw) return firstRaw(code);
     size_t i = 0;
-    while (i < mRawCount && mRaw[i].code != code) ++i;
+    while (i < mItems.size() && mItems[i].first != code) ++i;
     return i;
 }
 void KvDbDxfFiler::decodeAll() const {
     mItems.resize(mRawCount);
     for (size_t i = 0; i < mRawCount; ++i) {
         mItems[i].first = mRaw[i].code;
-        mDecode(mDecodeContext, mRaw[i].value, mItems[i].second);
+        mDecode(mDecodeContext, mRaw[i].value(), mItems[i].second);
     }
     mRaw = nullptr;
 }
@@ -166,21 +161,21 @@ std::vector<KvDbDxfFiler::Item>& KvDbDxfFiler::mutableItems() {
     return mItems;
 }
 void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
-    if (mRaw) mDecode(mDecodeContext, mRaw[i].value, out);
+    if (mRaw) mDecode(mDecodeContext, mRaw[i].value(), out);
     else out = mItems[i].second;
 }
 bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
     // A short decimal is plain text: it reads as its wide text does.
-    if (mRaw[i].value.size() < 80 && kvdbi::parseShortDecimal(mRaw[i].value, v)) return true;
-    if (plainText(mRaw[i].value)) return parseDouble(mRaw[i].value, v);
+    if (mRaw[i].value().size() < 80 && kvdbi::parseShortDecimal(mRaw[i].value(), v)) return true;
+    if (plainText(mRaw[i].value())) return parseDouble(mRaw[i].value(), v);
     std::wstring w;
-    mDecode(mDecodeContext, mRaw[i].value, w);
+    mDecode(mDecodeContext, mRaw[i].value(), w);
     return wideDouble(w, v);
 }
 bool KvDbDxfFiler::rawInt(size_t i, long long& v) const {
-    if (plainText(mRaw[i].value)) return parseInt(mRaw[i].value, v);
+    if (plainText(mRaw[i].value())) return parseInt(mRaw[i].value(), v);
     std::wstring w;
-    mDecode(mDecodeContext, mRaw[i].value, w);
+    mDecode(mDecodeContext, mRaw[i].value(), w);
     return wideInt(w, v);
 }
 double KvDbDxfFiler::doubleAt(size_t i) {

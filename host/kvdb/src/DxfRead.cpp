@@ -1,5 +1,5 @@
 // Reading ASCII DXF. The whole file is read into one buffer and split into
-// group items that point into it; our own files (every record carries its filed
+// group items that point into it, in one pass; our own files (every record carries its filed
 // data) come back object by object, files written elsewhere build a new drawing
 // from the DXF forms of the classes. Entities the host does not model are kept
 // as proxies with all their groups, so they are written back unchanged.
@@ -56,19 +56,37 @@ struct OwnData {
     size_t rawEnd = 0;
 };
 
-// A record keeps where its groups (after the type) are in the text; they are
-// read from there when the record is worked on, so that a file of many
-// entities needs no list of all its groups (and a record stays small).
+// The groups of a record, in the list of every group the scan made.
+struct GroupSpan {
+    const Group* first = nullptr;
+    size_t count = 0;
+    const Group* begin() const { return first; }
+    const Group* end() const { return first + count; }
+    size_t size() const { return count; }
+    const Group& operator[](size_t i) const { return first[i]; }
+};
+
+// A record: its type and its groups after the type. Their text is split once,
+// by the scan, into one list of the file's groups (a thread's reads lend it to
+// each other, so a read of many entities fills memory already touched).
 struct DxfRecord {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    uint32_t typeBack = 0, typeSize = 0;  // the type: typeSize bytes from typeBack before begin
+    const char* typeText = nullptr;
+    size_t typeSize = 0;
+    // Where its groups begin in the scan's list: an index while the list grows,
+    // their place once it is complete.
+    union {
+        size_t firstGroup;
+        const Group* groupsAt;
+    };
+    size_t groupCount = 0;
     int line = 0;
     Section section = kSecNone;
     bool hasFiled = false;  // what digest() finds (our own files)
     bool raw = false;  // an entity kept with its groups (no filed data), with the records of its sequence
     std::unique_ptr<OwnData> own;
-    std::string_view type() const { return std::string_view(begin - typeBack, typeSize); }
+    DxfRecord() : firstGroup(0) {}
+    std::string_view type() const { return std::string_view(typeText, typeSize); }
+    GroupSpan groups() const { return GroupSpan{groupsAt, groupCount}; }
     uint64_t handle() const { return own ? own->handle : 0; }
     OwnData& o() {
         if (!own) own.reset(new OwnData());
@@ -82,7 +100,9 @@ struct HeaderVar {
 
 struct Parsed {
     std::vector<HeaderVar> header;  // $NAME, first value
-    std::vector<DxfRecord> records;
+    std::vector<DxfRecord>& records;
+    std::vector<Group>& groups;  // the groups of every record, in file order
+    Parsed(std::vector<DxfRecord>& r, std::vector<Group>& g) : records(r), groups(g) {}
     std::vector<std::wstring> messages;
     int lastGroupLine = 0;  // the code line of the last group read
     bool sawSection = false;
@@ -121,6 +141,23 @@ bool groupCodeByRule(std::string_view s, int& code) {
 // A line's group code (0 to 1071). The usual form (blanks, up to four digits)
 // is read here, where the lines are split (every second line is one).
 inline bool groupCode(std::string_view s, int& code) {
+    // Most files write every code right-aligned in three places ("  0", " 10", "330").
+    if (s.size() == 3) {
+        const unsigned a = static_cast<unsigned>(s[0] - '0'), b = static_cast<unsigned>(s[1] - '0'),
+                       c = static_cast<unsigned>(s[2] - '0');
+        if (c < 10 && b < 10 && a < 10) {
+            code = static_cast<int>(a * 100 + b * 10 + c);
+            return true;
+        }
+        if (c < 10 && b < 10 && s[0] == ' ') {
+            code = static_cast<int>(b * 10 + c);
+            return true;
+        }
+        if (c < 10 && s[1] == ' ' && s[0] == ' ') {
+            code = static_cast<int>(c);
+            return true;
+        }
+    }
     const char* q = s.data();
     const char* e = q + s.size();
     while (q < e && *q == ' ') ++q;
@@ -152,11 +189,15 @@ public:
         mCodeStart = mPos;
         if (!nextLine(mCodeText)) return kEnd;
         mCodeLine = mLine;
-        if (!groupCode(mCodeText, g.code)) {
+        int code = 0;
+        if (!groupCode(mCodeText, code)) {
             if (trimmed(mCodeText).empty() && mPos >= mEnd) return kEnd;  // a blank last line
             return kBadLine;
         }
-        if (!nextLine(g.value)) return kCut;
+        g.code = static_cast<uint16_t>(code);
+        std::string_view value;
+        if (!nextLine(value)) return kCut;
+        g.setValue(value);
         return kGroup;
     }
     int codeLine() const { return mCodeLine; }
@@ -215,26 +256,13 @@ private:
     std::string_view mCodeText;
 };
 
-// The groups of a record (at most `most`).
-void readGroups(const DxfRecord& r, std::vector<Group>& out, size_t most = SIZE_MAX) {
-    out.clear();
-    GroupReader rd(r.begin, r.end);
-    while (out.size() < most) {
-        // Read into its place: a copy of a group just written would wait for
-        // the writes to land.
-        Group& g = out.emplace_back();
-        GroupReader::Step s = rd.next(g);
-        if (s == GroupReader::kGroup) continue;
-        out.pop_back();
-        if (s != GroupReader::kBadLine) break;
-    }
-}
-
-// Splits the text into sections and records (with their header variables). A
-// record is complete when the next group 0 begins; one that the end of the
-// file cuts off is left out and the file is reported damaged.
+// Splits the text into sections and records (with their header variables) and
+// lists the records' groups. A record is complete when the next group 0
+// begins; one that the end of the file cuts off is left out and the file is
+// reported damaged.
 void scan(std::string_view text, Parsed& p) {
     p.records.reserve(text.size() / 48 + 16);
+    p.groups.reserve(text.size() / 8 + 16);
     GroupReader rd(text.data(), text.data() + text.size());
     // The lines that are no group codes are reported first.
     std::vector<std::wstring> badLines;
@@ -242,10 +270,13 @@ void scan(std::string_view text, Parsed& p) {
     int cutCodeLine = 0;
     bool cutIsZero = false;
     const char* cutAt = nullptr;
-    // The next group (bad lines reported and skipped); false at the end or a cut.
-    Group g{};
+    // The next group (bad lines reported and skipped); false at the end or a
+    // cut. It is read into the spare place at the list's end, which a group of
+    // a record keeps (read into its place: a copy of a group just written
+    // would wait for the writes to land).
+    p.groups.emplace_back();
+    Group* g = &p.groups.back();
     int gLine = 0;
-    const char* gStart = nullptr;
     bool pending = false;
     auto next = [&]() {
         if (pending) {
@@ -254,7 +285,7 @@ void scan(std::string_view text, Parsed& p) {
         }
         if (cutAt) return false;
         for (;;) {
-            GroupReader::Step s = rd.next(g);
+            GroupReader::Step s = rd.next(*g);
             if (s == GroupReader::kBadLine) {
                 if (bad++ < 20)
                     badLines.push_back(dxfMessageAt(rd.codeLine(), L"\"" + wide(rd.codeText()) + L"\" is no group code; skipped"));
@@ -262,12 +293,11 @@ void scan(std::string_view text, Parsed& p) {
             }
             if (s == GroupReader::kCut) {
                 cutCodeLine = rd.codeLine();
-                cutIsZero = g.code == 0;
+                cutIsZero = g->code == 0;
                 cutAt = rd.codeStart();
             }
             if (s != GroupReader::kGroup) return false;
             gLine = rd.codeLine();
-            gStart = rd.codeStart();
             p.lastGroupLine = gLine;
             return true;
         }
@@ -278,15 +308,15 @@ void scan(std::string_view text, Parsed& p) {
     DxfRecord* cur = nullptr;
     std::string_view headerVar;
     bool sawEof = false;
-    auto closeRecord = [&](const char* at) {
-        if (cur) cur->end = at;
+    auto closeRecord = [&]() {
+        if (cur) cur->groupCount = p.groups.size() - 1 - cur->firstGroup;  // not the spare place
         cur = nullptr;
     };
     while (next()) {
-        if (g.code == 0) {
-            std::string_view v = trimmed(g.value);
+        if (g->code == 0) {
+            std::string_view v = trimmed(g->value());
             if (v == "SECTION") {
-                closeRecord(gStart);
+                closeRecord();
                 if (section != kSecNone)
                     p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 p.sawSection = true;
@@ -294,8 +324,8 @@ void scan(std::string_view text, Parsed& p) {
                 sectionName = "?";
                 const int line = gLine;
                 if (next()) {
-                    if (g.code == 2) {
-                        sectionName = trimmed(g.value);
+                    if (g->code == 2) {
+                        sectionName = trimmed(g->value());
                         section = sectionOf(sectionName);
                         continue;
                     }
@@ -305,7 +335,7 @@ void scan(std::string_view text, Parsed& p) {
                 continue;
             }
             if (v == "ENDSEC" || v == "EOF") {
-                closeRecord(gStart);
+                closeRecord();
                 if (v == "EOF" && section != kSecNone)
                     p.messages.push_back(dxfMessageAt(gLine, L"section " + wide(sectionName) + L" has no end"));
                 section = kSecNone;
@@ -317,32 +347,35 @@ void scan(std::string_view text, Parsed& p) {
             }
         }
         if (section == kSecNone) {
-            if (g.code != 999) p.messages.push_back(dxfMessageAt(gLine, L"group outside a section; skipped"));
+            if (g->code != 999) p.messages.push_back(dxfMessageAt(gLine, L"group outside a section; skipped"));
             continue;
         }
         if (section == kSecHeader) {
-            if (g.code == 9) headerVar = trimmed(g.value);
+            if (g->code == 9) headerVar = trimmed(g->value());
             else if (!headerVar.empty()) {
-                p.header.push_back({headerVar, g.value});
+                p.header.push_back({headerVar, g->value()});
                 headerVar = std::string_view();
             }
             continue;
         }
-        if (g.code == 0) {
-            closeRecord(gStart);
+        if (g->code == 0) {
+            closeRecord();
             p.records.emplace_back();
             cur = &p.records.back();
-            const std::string_view type = trimmed(g.value);
-            cur->begin = rd.position();
-            if (cur->begin - type.data() <= static_cast<std::ptrdiff_t>(UINT32_MAX)) {  // else no type at all
-                cur->typeBack = static_cast<uint32_t>(cur->begin - type.data());
-                cur->typeSize = static_cast<uint32_t>(type.size());
-            }
+            const std::string_view type = trimmed(g->value());
+            cur->typeText = type.data();
+            cur->typeSize = type.size();
+            cur->firstGroup = p.groups.size() - 1;
             cur->line = gLine;
             cur->section = section;
             continue;
         }
-        if (!cur) p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+        if (!cur) {
+            p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+            continue;
+        }
+        p.groups.emplace_back();  // the record keeps the group
+        g = &p.groups.back();
     }
     while (next()) {
     }  // what follows EOF: its bad lines and a cut are reported too
@@ -355,11 +388,16 @@ void scan(std::string_view text, Parsed& p) {
             p.damage(cur->line, wide(cur->type()) + L" is cut off by the end of the file and was left out");
             p.records.pop_back();
         } else {
-            closeRecord(cutAt ? cutAt : text.data() + text.size());
+            closeRecord();
         }
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
     if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
+    p.groups.pop_back();  // the spare place
+    for (DxfRecord& r : p.records) {
+        const size_t first = r.firstGroup;
+        r.groupsAt = p.groups.data() + first;
+    }
 }
 
 bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
@@ -380,15 +418,14 @@ bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
 }
 
 // Handle, owner, reactors, extension dictionary and our own subclass.
-void digest(DxfRecord& r, std::vector<Group>& groups, std::vector<std::wstring>& messages) {
+void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
     bool inReactors = false, inXdict = false, inFiled = false;
     std::vector<uint8_t> data, xdata;
     long long dataLen = -1, xdataLen = -1;
     bool ownerSeen = false;
-    readGroups(r, groups);
-    for (const Group& g : groups) {
+    for (const Group& g : r.groups()) {
         int c = g.code;
-        std::string_view v = g.value;
+        std::string_view v = g.value();
         uint64_t h = 0;
         if (c == 102) {
             inReactors = trimmed(v) == "{ACAD_REACTORS";
@@ -425,10 +462,8 @@ void digest(DxfRecord& r, std::vector<Group>& groups, std::vector<std::wstring>&
 
 // The name a TABLE record gives (group 2).
 std::wstring tableName(const DxfRecord& r) {
-    std::vector<Group> groups;
-    readGroups(r, groups);
-    for (const Group& g : groups)
-        if (g.code == 2) return wide(trimmed(g.value));
+    for (const Group& g : r.groups())
+        if (g.code == 2) return wide(trimmed(g.value()));
     return std::wstring();
 }
 
@@ -565,11 +600,9 @@ void keptGroups(const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType,
     size_t from = out.size();
     bool ownerSeen = false, handleSeen = false, skipping = false;
     std::wstring v;
-    std::vector<Group> groups;
-    readGroups(r, groups);
-    for (const Group& g : groups) {
+    for (const Group& g : r.groups()) {
         int c = g.code;
-        codec.decode(g.value, v);
+        codec.decode(g.value(), v);
         if (skipping) {
             if (c == 102 && v == L"}") skipping = false;
             continue;
@@ -673,28 +706,37 @@ struct Importer {
     static void decodeWith(const void* codec, std::string_view bytes, std::wstring& out) {
         static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
     }
-    std::vector<Group> groups;  // the filer's, read from the record
-    const DxfRecord* filled = nullptr;  // whose they are
-    std::string_view typeText;  // the file's text of `type`: records of one type follow each other
+    GroupSpan groups;  // the filer's
+    std::string_view typeText;  // the file's text of `type`
+    // The types decoded so far (a file has few, and its records take turns).
+    struct KnownType {
+        std::string_view text;
+        std::wstring wide;
+    };
+    std::vector<KnownType> knownTypes;
     void fill(const DxfRecord& r) {
-        readGroups(r, groups);
-        filled = &r;
-        f.setRawItems(groups.data(), groups.size(), &decodeWith, &codec);
-        if (r.type() != typeText || !typeText.data()) {
-            codec.decode(r.type(), type);
-            typeText = r.type();
+        groups = r.groups();
+        f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
+        const std::string_view t = r.type();
+        if (t != typeText || !typeText.data()) {
+            auto known = std::find_if(knownTypes.begin(), knownTypes.end(), [t](const KnownType& k) { return k.text == t; });
+            if (known != knownTypes.end()) {
+                type.assign(known->wide);
+            } else {
+                codec.decode(t, type);
+                if (knownTypes.size() < 16) knownTypes.push_back({t, type});
+            }
+            typeText = t;
         }
         f.clearStatus();
     }
-    std::vector<Group> head;  // the first groups of a record (not the filer's)
     uint64_t handleOf(const DxfRecord& r) {
         uint64_t h = 0;
-        if (&r != filled) readGroups(r, head, 3);
-        const std::vector<Group>& first = &r == filled ? groups : head;
+        const GroupSpan first = r.groups();
         for (size_t i = 0; i < first.size() && i < 3; ++i) {
             const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
-                (void)parseHex(g.value, h);  // no number: the record has no handle
+                (void)parseHex(g.value(), h);  // no number: the record has no handle
                 break;
             }
         }
@@ -1024,7 +1066,7 @@ struct Importer {
     std::wstring value;  // a value asked for, kept with its buffer
     void extras(KvDbObject* o, const DxfRecord& r) {
         const size_t n = f.itemCount();
-        for (size_t i = 0; i + 1 < n; ++i) {
+        for (size_t i = f.indexOf(102); i + 1 < n; ++i) {
             if (f.codeAt(i) != 102 || f.codeAt(i + 1) != 360) continue;
             f.valueAt(i, value);
             if (value != L"{ACAD_XDICTIONARY") continue;
@@ -1032,8 +1074,7 @@ struct Importer {
             uint64_t h = 0;
             if (parseHex(kv::toUtf8(value), h)) xdicts.push_back({o->objectId(), h});
         }
-        size_t x = 0;
-        while (x < n && f.codeAt(x) != 1001) ++x;
+        const size_t x = f.indexOf(1001);
         if (x == n) return;
         auto& items = f.items();
         std::vector<KvDbItem> xdata;
@@ -1068,7 +1109,11 @@ struct Importer {
         auto list = targets();
         entityHandles.reserve(list.size());
         m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
-        for (const auto& t : list) ++incoming[t.first.stub()];
+        for (size_t i = 0, run = 0; i < list.size(); i += run) {  // a run of one block is counted at once
+            run = 1;
+            while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
+            incoming[list[i].first.stub()] += run;
+        }
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
@@ -1158,21 +1203,17 @@ struct Importer {
     size_t nextRecentLayer = 0;
     // The layer the record the filer holds names (its first group 8); false without one.
     bool layerOfRecord(KvDbObjectId& id) {
-        const Group* named = nullptr;
-        for (const Group& g : groups)
-            if (g.code == 8) {
-                named = &g;
-                break;
-            }
-        if (!named) return false;
+        const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
+        if (at >= groups.size()) return false;
+        const Group* named = &groups[at];
         for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && recent.text == named->value) {
+            if (recent.text.data() && recent.text == named->value()) {
                 id = recent.id;
                 return true;
             }
-        codec.decode(named->value, layerName);
+        codec.decode(named->value(), layerName);
         id = layer(layerName);
-        recentLayers[nextRecentLayer++ % 8] = {named->value, id};
+        recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
         return true;
     }
     // Layer, linetype, colour ... of the record the filer holds.
@@ -1634,7 +1675,11 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         mImp->dxfMessages.push_back(L"binary data: not an ASCII DXF file");
         return Korv::eWrongFileFormat;
     }
-    Parsed p;
+    std::vector<DxfRecord> records;
+    std::vector<Group> groups;
+    kvdbi::KeptArray<std::vector<DxfRecord>> lentRecords(records);
+    kvdbi::KeptArray<std::vector<Group>> lentGroups(groups);
+    Parsed p(records, groups);
     scan(text, p);
     std::vector<std::wstring>& msg = p.messages;
     if (!p.sawSection) {
@@ -1674,15 +1719,14 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
 
     // Our own file: every table and object carries its filed data.
     bool own = false;
-    std::vector<Group> groups;
     for (DxfRecord& r : p.records) {
         if (r.type() != "TABLE") continue;
-        digest(r, groups, msg);
+        digest(r, msg);
         if (r.hasFiled && nativeClass(r) == KvDbBlockTable::desc()) own = true;
     }
     if (own)
         for (DxfRecord& r : p.records)
-            if (r.type() != "TABLE") digest(r, groups, msg);
+            if (r.type() != "TABLE") digest(r, msg);
 
     std::map<std::wstring, ClassInfo> classes;
     KvDbDxfFiler cf(this);
@@ -1690,10 +1734,9 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         if (r.section != kSecClasses || r.type() != "CLASS") continue;
         auto& items = cf.mutableItems();
         items.clear();
-        readGroups(r, groups);
-        for (const Group& g : groups) {
+        for (const Group& g : r.groups()) {
             items.emplace_back(g.code, std::wstring());
-            codec.decode(g.value, items.back().second);
+            codec.decode(g.value(), items.back().second);
         }
         std::wstring dxf, name, app;
         cf.find(1, dxf);

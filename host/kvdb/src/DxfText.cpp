@@ -20,7 +20,8 @@ std::string hexOf(uint64_t v) {
 }
 
 namespace {
-std::string_view trim(std::string_view s) {
+inline std::string_view trim(std::string_view s) {
+    if (!s.empty() && s.front() > ' ' && s.back() > ' ') return s;  // nothing to trim (most values)
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;

@@ -223,6 +223,29 @@ private:
     Use mUse;
 };
 
+/// An array of a thread's reads (the records of a drawing file, the groups of a
+/// DXF file) lent like KeptBuffer's bytes: the next read of the thread fills
+/// memory already touched. Emptied when the read ends; one that grew beyond
+/// 256 MB goes.
+template <class Vector>
+class KeptArray {
+public:
+    explicit KeptArray(Vector& v) : mIn(v) { mIn.swap(kept()); }
+    ~KeptArray() {
+        mIn.clear();
+        if (mIn.capacity() * sizeof(typename Vector::value_type) <= (size_t(256) << 20)) mIn.swap(kept());
+    }
+    KeptArray(const KeptArray&) = delete;
+    KeptArray& operator=(const KeptArray&) = delete;
+
+private:
+    static Vector& kept() {
+        static thread_local Vector array;
+        return array;
+    }
+    Vector& mIn;
+};
+
 /// A filer over tagged items in memory. File mode files identifiers as handles
 /// of its database (another database's identifier, or an erased object's, as
 /// null); memory mode files them as serials.

@@ -291,11 +291,13 @@ TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
     }
     // Texts that are no numbers and codes out of range are reported, as before.
     std::ofstream(dir.path + "/bad.dxf", std::ios::binary)
-        << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1.5x\n  0\nLINE\n1072\n1\n 10\n2.0\n  0\nENDSEC\n  0\nEOF\n";
+        << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1.5x\n  0\nLINE\n1072\n1\n 10\n2.0\n1 0\n 62\n1\n"
+        << "  0\nENDSEC\n  0\nEOF\n";
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(dir.file("bad.dxf").c_str()), Korv::eOk);
     std::string all;
     for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
     EXPECT_NE(all.find("line 5: LINE with damaged values; left out"), std::string::npos) << all;
     EXPECT_NE(all.find("line 11: \"1072\" is no group code; skipped"), std::string::npos) << all;
+    EXPECT_NE(all.find("line 15: \"1 0\" is no group code; skipped"), std::string::npos) << all;
 }

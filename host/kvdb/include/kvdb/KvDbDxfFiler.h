@@ -102,23 +102,43 @@ public:
     /// outlives the filer's use of it): values become wide text through
     /// `decode` only when asked for (items(), find), numbers are read from the
     /// text itself.
+    /// One group: 16 bytes, for a reader lists the groups of a whole file.
     struct RawItem {
-        int code;
-        int line;
-        std::string_view value;
+        std::string_view value() const { return std::string_view(text, size_t(sizeLow) | size_t(sizeHigh) << 32); }
+        void setValue(std::string_view v) {
+            text = v.data();
+            sizeLow = static_cast<uint32_t>(v.size());
+            sizeHigh = static_cast<uint16_t>(uint64_t(v.size()) >> 32);  // a text of up to 256 TB
+        }
+        const char* text = nullptr;
+        uint32_t sizeLow = 0;
+        uint16_t sizeHigh = 0;
+        uint16_t code = 0;  // 0 to 1071
     };
     typedef void (*Decoder)(const void* context, std::string_view bytes, std::wstring& out);
     void setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context);
     /// The items by index without making wide text of them all.
     size_t itemCount() const { return mRaw ? mRawCount : mItems.size(); }
     int codeAt(size_t i) const { return mRaw ? mRaw[i].code : mItems[i].first; }
+    /// The index of the first item of a group code, itemCount() when there is none.
+    size_t indexOf(int code) const;
     void valueAt(size_t i, std::wstring& out) const;
     /// The value of item `i` as a number, as toDouble.
     double doubleAt(size_t i);
 
 private:
     void decodeAll() const;
-    size_t firstRaw(int code) const;
+    static constexpr int kGroupCodes = 1072;  // 0 to 1071
+    // The index of the first group of a code, or mRawCount (every number read asks).
+    size_t firstRaw(int code) const {
+        if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {
+            const uint64_t e = mFirstOf[code];
+            return (e >> 32) == mRecord ? static_cast<size_t>(e & 0xFFFFFFFFu) : mRawCount;
+        }
+        size_t i = 0;
+        while (i < mRawCount && mRaw[i].code != code) ++i;
+        return i;
+    }
     bool rawDouble(size_t i, double& v) const;
     bool rawInt(size_t i, long long& v) const;
     KvDbDatabase* mDb;
