@@ -7,6 +7,7 @@
 
 class QelScaleInfo;
 class KvRxClass;
+class KvDbBlockTableRecord;
 class KvDbDatabase;
 
 class KV_EXPORT QzUiOptionsPage : public QzUiPropertyPage {
@@ -52,6 +53,10 @@ public:
     CString volumeSuffix = L"m3";
 
 private:
+    /// One block's part of the scaling: its objects collected, prepared and scaled
+    /// with their anchors; false when the setup or the collection is missing (the
+    /// run stops then).
+    bool scaleBlockObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db);
     void setRadios();
     void enableItem(UINT id, bool enable);
     void browse(UINT editId);

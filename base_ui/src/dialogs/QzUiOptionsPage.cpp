@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbEntityUtilsScale.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -21,6 +22,7 @@
 #include "ZevaBaseUi/QzUiUnitsDetailDlg.h"
 #include "ZevaBaseUi/QzUiUnitsScaleDlg.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxDictionary.h"
@@ -359,26 +361,49 @@ void QzUiOptionsPage::OnOK() {
 void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
     KvDbDatabase* db = optionsDrawing();
     KvDbBlockTable* blocks = nullptr;
-    if (!db || db->getBlockTable(blocks, KvDb::kForRead) != Korv::eOk) return;
+    if (!db || db->getBlockTable(blocks, KvDb::kForWrite) != Korv::eOk) return;
     KvDbSymbolTableIterator* it = nullptr;
-    const bool iterating = blocks->newIterator(it) == Korv::eOk;
-    blocks->close();
-    if (!iterating) return;
-    std::unique_ptr<KvDbSymbolTableIterator> owned(it);
-    for (; !it->done(); it->step()) {
+    std::unique_ptr<KvDbSymbolTableIterator> owned(blocks->newIterator(it) == Korv::eOk ? it : nullptr);
+    bool complete = true;
+    for (; owned && !it->done() && complete; it->step()) {
         KvDbObjectId recordId;
-        if (it->getRecordId(recordId) != Korv::eOk) continue;
         KvDbBlockTableRecord* record = nullptr;
-        if (kvdbOpenObject(record, recordId, KvDb::kForRead) != Korv::eOk) continue;
-        const KvDbObjectIdArray ids = record->entityIds();
+        if (it->getRecordId(recordId) != Korv::eOk || kvdbOpenObject(record, recordId, KvDb::kForWrite) != Korv::eOk)
+            continue;
+        complete = scaleBlockObjects(*record, scale, db);
         record->close();
-        // Each step sees its own copy of the scale description.
-        (void)qelbase::scaleObjects(ids, QelScaleInfo(scale), db, 0, true);
     }
+    owned.reset();
+    blocks->close();
+    if (!complete) {
+        // The run stops here; the host still ends it, so that no layer stays
+        // unlocked for a run that never finished.
+        (void)qelbase::endScaleRun(QelScaleInfo(scale));
+        return;
+    }
+    (void)qelbase::finishScaleObjects(QelScaleInfo(scale), db);
     for (const auto& entry : kScaledStyleClasses)
         scaleStyleDictionary(dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(entry.className)), QelScaleInfo(scale),
                              db);
+    (void)qelbase::endScaleRun(QelScaleInfo(scale));
     if (ZevaIfAreas* areas = queryIfAreas()) areas->scaleVars(QelScaleInfo(scale));
+}
+
+bool QzUiOptionsPage::scaleBlockObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db) {
+    SetupHolder holder(KvDb::kForRead);
+    const qelbase::QelScaleCollector* collector = qelbase::scaleCollector();
+    KvDbObjectIdArray ids;
+    if (!holder.setup || !collector || collector->collect(&record, ids) != Korv::eOk) return false;
+    (void)qelbase::prepareScaleObjects(ids, QelScaleInfo(scale), db);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        (void)qelbase::scaleObject(object, QelScaleInfo(scale));
+        // An anchor placing the object by axis components keeps lengths of its own.
+        QzDbEntityUtils::scaleAnchorAxes(KvDbEntity::cast(object), QelScaleInfo(scale));
+        (void)object->close();
+    }
+    return true;
 }
 
 void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScaleInfo& scale, KvDbDatabase* db) {

@@ -17,9 +17,14 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelAppServices.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelScaleInfo.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -191,6 +196,83 @@ TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
         EXPECT_NEAR(comps[1].edgeOffset, step.offset, 1e-9);
         EXPECT_EQ(comps[1].name, L"Finish") << "names stay";
     }
+}
+
+// Objects on a locked layer are scaled as well and the layer is locked again; an
+// object placed by axis components takes its anchor's offsets along, and the
+// anchor keeps them through a save and reopen.
+TEST_F(OptionsTest, UnitChangeScalesLockedObjectsAndTheirAnchorsOnce) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    testkit::AreasDouble areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    const KvDbObjectId locked = testkit::addLayer(*mDb, L"Fixed", true);
+    const KvDbObjectId lineId = testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+    auto* newMass = new QelDbMassElem();
+    ASSERT_EQ(newMass->setBox(1, 2, 3), Korv::eOk);
+    const KvDbObjectId massId = testkit::addEntity(mDb.get(), newMass);
+    QelDbMassElem* mass = nullptr;
+    ASSERT_EQ(kvdbOpenObject(mass, massId, KvDb::kForWrite), Korv::eOk);
+    auto* anchor = new QelDbAnchorEntToCurve();
+    ASSERT_EQ(anchor->setComponent(0, 0.5), Korv::eOk);
+    ASSERT_EQ(anchor->setComponent(2, 1.25), Korv::eOk);
+    ASSERT_EQ(anchor->setCurveId(lineId), Korv::eOk);
+    ASSERT_EQ(mass->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    ASSERT_EQ(mass->setLayer(locked), Korv::eOk);
+    mass->close();
+
+    switchUnit(10630);  // millimetres
+
+    EXPECT_TRUE(testkit::isLayerLocked(locked)) << "locked again after the run";
+    EXPECT_EQ(areas.scaleVarsCalls, 1);
+    EXPECT_DOUBLE_EQ(areas.lastScaleFactor, 1000.0);
+    testkit::TempDir dir("optionsscale");
+    ASSERT_EQ(mDb->saveAs(dir.file("scaled.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("scaled.dwg").c_str()), Korv::eOk);
+    KvDbObjectId backMass;
+    ASSERT_EQ(back.getKvDbObjectId(backMass, false, massId.handle()), Korv::eOk);
+    QelDbMassElem* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, backMass, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(m->depth(), 2000.0, 1e-9) << "an object on a locked layer";
+    QelDbAnchor* a = nullptr;
+    ASSERT_EQ(m->openAnchor(a, KvDb::kForRead), Korv::eOk);
+    auto* axes = QelDbAnchorEntToCurve::cast(a);
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(axes->xComponent(), nullptr);
+    EXPECT_NEAR(axes->xComponent()->offset(), 500.0, 1e-9) << "scaled once";
+    EXPECT_EQ(axes->yComponent(), nullptr) << "an absent component stays absent";
+    ASSERT_NE(axes->zComponent(), nullptr);
+    EXPECT_NEAR(axes->zComponent()->offset(), 1250.0, 1e-9);
+    EXPECT_EQ(axes->curveId().handle(), lineId.handle());
+    m->closeAnchor(a);
+    m->close();
+    KvDbObjectId backLine;
+    ASSERT_EQ(back.getKvDbObjectId(backLine, false, lineId.handle()), Korv::eOk);
+    KvDbLine* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, backLine, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(line->endPoint().x, 2000.0, 1e-9) << "plain entities scale with the objects";
+    line->close();
+}
+
+// Without the host's object collection the run stops before the styles and the
+// area settings: nothing is scaled, the unit still changes.
+TEST_F(OptionsTest, WithoutTheObjectCollectionNothingIsScaled) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    testkit::AreasDouble areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
+    const KvDbObjectId lineId = testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+    QelAppServices::setAvailable(false);
+    switchUnit(10630);
+    QelAppServices::setAvailable(true);
+    EXPECT_EQ(drawingUnit(), QelUnit::kMillimeter);
+    KvDbLine* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(line->endPoint().x, 2.0, 1e-12);
+    line->close();
+    EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 0.24, 1e-12) << "no style scaled";
+    EXPECT_EQ(areas.scaleVarsCalls, 0) << "nor the area settings";
 }
 
 TEST_F(OptionsTest, StyleScalingLeavesClassesWithoutStylesAlone) {
