@@ -116,6 +116,7 @@ Korv::ErrorStatus QelsDbMemberStyle::scaleBy(const QelScaleInfo& scale) {
     for (QelsMemberComponent& c : mMemberComps) {
         c.startOffset *= scale.scaleFactor();
         c.endOffset *= scale.scaleFactor();
+        for (KvGeVector2d& offset : c.shapeOffsets) offset *= scale.scaleFactor();
     }
     return Korv::eOk;
 }

@@ -166,7 +166,7 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
 // ---- member styles ---------------------------------------------------------------
 
 namespace {
-// 2: each component's start and end offsets.
+// 2: each component's start and end offsets and its shape entries' offsets.
 constexpr Korv::Int16 kMemberStyleVersion = 2;
 } // namespace
 
@@ -199,6 +199,14 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentOffsets(int position, dou
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelsDbMemberStyle::setMemberShapeOffset(int position, int which, const KvGeVector2d& offset) {
+    if (position < 0 || position >= numMemberComponents() || (which != 0 && which != 1)) return Korv::eInvalidIndex;
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mMemberComps[static_cast<size_t>(position)].shapeOffsets[which] = offset;
+    return Korv::eOk;
+}
+
 bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const {
     profile.removeAllRings();
     const QelsMemberComponent* component = memberComponent(0);
@@ -218,6 +226,8 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeHardPointerId(c.shapes[1]);
         f->writeDouble(c.startOffset);
         f->writeDouble(c.endOffset);
+        f->writeVector2d(c.shapeOffsets[0]);
+        f->writeVector2d(c.shapeOffsets[1]);
     }
     return f->filerStatus();
 }
@@ -243,9 +253,13 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
         if (version >= 2) {  // older styles' components run the member's whole length
             f->readDouble(&c.startOffset);
             f->readDouble(&c.endOffset);
+            f->readVector2d(&c.shapeOffsets[0]);
+            f->readVector2d(&c.shapeOffsets[1]);
         }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-        if (!std::isfinite(c.startOffset) || !std::isfinite(c.endOffset)) return Korv::eFileCorrupt;
+        for (double v : {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y, c.shapeOffsets[1].x,
+                         c.shapeOffsets[1].y})
+            if (!std::isfinite(v)) return Korv::eFileCorrupt;
         c.index = index;
         c.shapes[0] = first;
         c.shapes[1] = second;

@@ -62,8 +62,11 @@ std::vector<double> styleLengths(const QelDbStyle& style) {
             for (const KvGePoint2d& p : cell) out.insert(out.end(), {p.x, p.y});
     }
     if (const auto* member = QelsDbMemberStyle::cast(&style))
-        for (int i = 0; i < member->numMemberComponents(); ++i)
-            out.insert(out.end(), {member->memberComponent(i)->startOffset, member->memberComponent(i)->endOffset});
+        for (int i = 0; i < member->numMemberComponents(); ++i) {
+            const QelsMemberComponent& c = *member->memberComponent(i);
+            out.insert(out.end(), {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y,
+                                   c.shapeOffsets[1].x, c.shapeOffsets[1].y});
+        }
     if (const auto* railing = QelDbRailingStyle::cast(&style)) {
         double rail = 0;
         EXPECT_EQ(railing->railWidth(QelDbRailingStyle::kHandrail, rail), Korv::eOk);
@@ -149,9 +152,10 @@ TEST(QelDbStyleTest, UnitChangeScalesTheLengthsEachStyleKeeps) {
              s->addMemberComponent(L"Web", KvDbObjectId(), KvDbObjectId());
              s->addMemberComponent(L"Cap", KvDbObjectId(), KvDbObjectId());
              EXPECT_EQ(s->setMemberComponentOffsets(1, 0.1, 0.05), Korv::eOk);
+             EXPECT_EQ(s->setMemberShapeOffset(1, 1, KvGeVector2d(0.02, -0.03)), Korv::eOk);
              return s;
          },
-         {0.0, 0.0, 0.1, 0.05}},
+         {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.1, 0.05, 0.0, 0.0, 0.02, -0.03}},
     };
     const QelScaleInfo toMillimetres(&db, QelUnit::kMeter, QelUnit::kMillimeter);
     const QelScaleInfo toMetres(&db, QelUnit::kMillimeter, QelUnit::kMeter);
@@ -207,6 +211,9 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
             EXPECT_EQ(style->setMemberComponentOffsets(0, 0.1, 0.05), Korv::eOk);
             EXPECT_EQ(style->setMemberComponentOffsets(1, 0.1, 0.05), Korv::eInvalidIndex);
             EXPECT_EQ(style->setMemberComponentOffsets(0, std::nan(""), 0.0), Korv::eBadInput);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 1, KvGeVector2d(0.02, -0.03)), Korv::eOk);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 2, KvGeVector2d()), Korv::eInvalidIndex);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 0, KvGeVector2d(INFINITY, 0.0)), Korv::eBadInput);
             style->close();
         }
         ASSERT_EQ(db.saveAs(dir.file("members.dwg").c_str()), Korv::eOk);
@@ -215,8 +222,8 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
     ASSERT_EQ(back.readDwgFile(dir.file("members.dwg").c_str()), Korv::eOk);
     const struct {
         KvDbObjectId id;
-        double start, end;
-    } cases[] = {{current, 0.1, 0.05}, {older, 0.0, 0.0}};
+        double start, end, shapeX, shapeY;
+    } cases[] = {{current, 0.1, 0.05, 0.02, -0.03}, {older, 0.0, 0.0, 0.0, 0.0}};
     for (const auto& c : cases) {
         KvDbObjectId id;
         ASSERT_EQ(back.getKvDbObjectId(id, false, c.id.handle()), Korv::eOk);
@@ -225,6 +232,9 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
         ASSERT_EQ(style->numMemberComponents(), 1);
         EXPECT_DOUBLE_EQ(style->memberComponent(0)->startOffset, c.start);
         EXPECT_DOUBLE_EQ(style->memberComponent(0)->endOffset, c.end);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].x, c.shapeX);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].y, c.shapeY);
+        EXPECT_TRUE(style->memberComponent(0)->shapeOffsets[0].isZeroLength());
         style->close();
     }
     OlderMemberStyle::rxUninit();
