@@ -255,24 +255,46 @@ TEST_F(OptionsTest, UnitChangeScalesLockedObjectsAndTheirAnchorsOnce) {
     line->close();
 }
 
-// Without the host's object collection the run stops before the styles and the
-// area settings: nothing is scaled, the unit still changes.
-TEST_F(OptionsTest, WithoutTheObjectCollectionNothingIsScaled) {
+// With the scale box cleared nothing is scaled; without the host's object
+// collection the run stops before the styles and the area settings. The unit
+// changes either way.
+TEST_F(OptionsTest, UnitChangesWithoutScalingWhenTheBoxIsClearedOrTheCollectionIsMissing) {
     ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
-    testkit::AreasDouble areas;
-    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
-    const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
-    const KvDbObjectId lineId = testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
-    QelAppServices::setAvailable(false);
-    switchUnit(10630);
-    QelAppServices::setAvailable(true);
-    EXPECT_EQ(drawingUnit(), QelUnit::kMillimeter);
-    KvDbLine* line = nullptr;
-    ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
-    EXPECT_NEAR(line->endPoint().x, 2.0, 1e-12);
-    line->close();
-    EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 0.24, 1e-12) << "no style scaled";
-    EXPECT_EQ(areas.scaleVarsCalls, 0) << "nor the area settings";
+    const struct {
+        const char* what;
+        bool scaleBox, services;
+    } cases[] = {{"box cleared", false, true}, {"no object collection", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::AreasDouble areas;
+        testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(mDb.get(), setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
+        setup->close();
+        const KvDbObjectId wallStyle = makeWallStyle(c.scaleBox ? L"Outer wall" : L"Inner wall");
+        const KvDbObjectId lineId =
+            testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+        ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsScaleDlg::kTemplate)},
+                          [&](kvui::DialogDriver& d) {
+                              d.check(QzUiUnitsScaleDlg::kScaleCheck, c.scaleBox);
+                              d.ok();
+                          });
+        QelAppServices::setAvailable(c.services);
+        const INT_PTR result = runSheet([&](kvui::DialogDriver& d) {
+            d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString());
+            d.ok();
+        });
+        QelAppServices::setAvailable(true);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(drawingUnit(), QelUnit::kMillimeter);
+        KvDbLine* line = nullptr;
+        ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(line->endPoint().x, 2.0, 1e-12);
+        line->close();
+        EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 0.24, 1e-12) << "no style scaled";
+        EXPECT_EQ(areas.scaleVarsCalls, 0) << "nor the area settings";
+    }
 }
 
 TEST_F(OptionsTest, StyleScalingLeavesClassesWithoutStylesAlone) {
