@@ -18,6 +18,7 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelAppServices.h"
 #include "qelbase/QelDbAnchor.h"
@@ -54,6 +55,13 @@ protected:
         const int unit = setup ? setup->linearUnit() : -1;
         if (setup) setup->close();
         return unit;
+    }
+    bool autoUpdateRelated() {
+        QelDbVarsArchBase* arch = nullptr;
+        EXPECT_EQ(QelDbVarsArchBase::open(mDb.get(), arch, KvDb::kForRead), Korv::eOk);
+        const bool on = arch && arch->autoUpdateRelated();
+        if (arch) arch->close();
+        return on;
     }
     INT_PTR runSheet(std::function<void(kvui::DialogDriver&)> act) {
         ui().expectDialogOfClass(L"#32770", act);
@@ -117,6 +125,7 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
         EXPECT_FALSE(d.page(1)) << "one page only";
         d.check(QzUiOptionsPage::kCustomStylesCheck, false);
         d.check(QzUiOptionsPage::kSetupSwitchCheck, true);
+        d.check(QzUiOptionsPage::kArchSwitchCheck, true);
         d.ok();
     });
     EXPECT_EQ(result, IDOK);
@@ -128,6 +137,7 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
     ASSERT_EQ(QelDbVarsDwgSetup::open(mDb.get(), setup, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(setup->neverCleanupWalls()) << "the drawing switches are not written";
     setup->close();
+    EXPECT_TRUE(autoUpdateRelated());
     takeUiFailures();  // the hidden page-1 probe
 }
 
@@ -160,6 +170,9 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
         d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString());  // millimetres
         unitDuring = drawingUnit();
         d.check(QzUiOptionsPage::kHideRepsCheck, true);
+        EXPECT_EQ(::SendMessageW(d.control(QzUiOptionsPage::kArchSwitchCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED)
+            << "related objects are updated: shown unticked";
+        d.check(QzUiOptionsPage::kArchSwitchCheck, true);
         d.ok();
     });
     EXPECT_EQ(result, IDOK);
@@ -172,6 +185,7 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     EXPECT_NEAR(scaled->endPoint().x, 2000.0, 1e-9) << "2 m became 2000 mm";
     scaled->close();
     EXPECT_TRUE(priorities.hideQELReps);
+    EXPECT_FALSE(autoUpdateRelated()) << "the tick is written inverted";
     EXPECT_FALSE(priorities.catalogName.empty()) << "the registered path became the drawing's catalogue name";
 }
 

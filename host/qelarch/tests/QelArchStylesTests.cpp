@@ -19,6 +19,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
@@ -238,6 +239,30 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
         style->close();
     }
     OlderMemberStyle::rxUninit();
+}
+
+// The architecture settings: made on first open with the switch on, not made by a
+// look-up without `create`, and filed with the drawing.
+TEST(QelDbVarsArchBaseTest, MadeOnDemandAndFiledWithTheDrawing) {
+    testkit::TempDir dir("archvars");
+    {
+        KvDbDatabase db(true, true);
+        QelDbVarsArchBase* vars = nullptr;
+        EXPECT_EQ(QelDbVarsArchBase::open(&db, vars, KvDb::kForRead, false), Korv::eKeyAbsent);
+        EXPECT_EQ(vars, nullptr);
+        EXPECT_EQ(QelDbVarsArchBase::open(nullptr, vars, KvDb::kForRead), Korv::eNoDrawing);
+        ASSERT_EQ(QelDbVarsArchBase::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+        EXPECT_TRUE(vars->autoUpdateRelated()) << "on by default";
+        ASSERT_EQ(vars->setAutoUpdateRelated(false), Korv::eOk);
+        vars->close();
+        ASSERT_EQ(db.saveAs(dir.file("arch.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("arch.dwg").c_str()), Korv::eOk);
+    QelDbVarsArchBase* vars = nullptr;
+    ASSERT_EQ(QelDbVarsArchBase::open(&back, vars, KvDb::kForRead, false), Korv::eOk);
+    EXPECT_FALSE(vars->autoUpdateRelated());
+    vars->close();
 }
 
 TEST(QelLayerKeyStyleTest, KeysChangeOnlyOnRealDifferencesAndOnlyWhileWriteOpen) {
