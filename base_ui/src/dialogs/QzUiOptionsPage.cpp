@@ -431,9 +431,13 @@ void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScale
     for (int i = 0; i < ids.length(); ++i) {
         KvDbObject* record = nullptr;
         if (kvdbOpenObject(record, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        // Only styles keep lengths of their own; the host's style scaling is the
-        // whole of it, so the record is not scaled a second time as an object.
-        if (QelDbStyle* style = QelDbStyle::cast(record)) (void)style->scaleBy(QelScaleInfo(scale));
+        // Only styles keep lengths of their own. The host's style scaling is the
+        // whole of it: the object step that follows sees the style open for read
+        // and changes nothing, so no length is scaled twice.
+        if (QelDbStyle* style = QelDbStyle::cast(record)) {
+            (void)style->scaleBy(QelScaleInfo(scale));
+            if (style->downgradeOpen() == Korv::eOk) (void)qelbase::scaleObject(style, QelScaleInfo(scale));
+        }
         (void)record->close();
     }
 }

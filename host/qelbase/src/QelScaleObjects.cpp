@@ -25,6 +25,7 @@ void scaleLinetype(KvDbLinetypeTableRecord* lt, double f) {
 namespace qelbase {
 Korv::ErrorStatus scaleObject(KvDbObject* obj, const QelScaleInfo& scale) {
     if (!obj || !scale.isValid()) return Korv::eBadInput;
+    if (!obj->isWriteEnabled()) return Korv::eNeedsWriteOpen;  // read access only: nothing is changed
     if (QelDbGeo* geo = QelDbGeo::cast(obj)) return geo->scaleBy(scale);
     if (QelDbObject* framework = QelDbObject::cast(obj)) return framework->scaleBy(scale);
     if (auto* lt = KvDbLinetypeTableRecord::cast(obj)) {

@@ -144,7 +144,8 @@ TEST(QelScaleRunTest, CollectedObjectsOfLockedLayersAreUnlockedForTheRunOnly) {
     }
     KvDbLine* result = nullptr;
     ASSERT_EQ(kvdbOpenObject(result, kept, KvDb::kForRead), Korv::eOk);
-    EXPECT_NEAR(result->endPoint().x, 1.0e6, 1e-6) << "scaled in both runs";
+    EXPECT_EQ(qelbase::scaleObject(result, toMillimetres), Korv::eNeedsWriteOpen);
+    EXPECT_NEAR(result->endPoint().x, 1.0e6, 1e-6) << "scaled in both runs, not by a read open";
     result->close();
 }
 

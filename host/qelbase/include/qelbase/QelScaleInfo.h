@@ -77,7 +77,8 @@ public:
 /// The per-object scale step on an object open for write: architecture and
 /// framework objects by their scaleBy, linetypes by their dash and pattern lengths,
 /// other entities by the description's matrix (the step of scaleObjects). 3 for
-/// a null object or an invalid description.
+/// a null object or an invalid description; 45, and nothing changed, for an
+/// object open only for read.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus scaleObject(KvDbObject* obj, const QelScaleInfo& scale);
 /// Finishes the scaling of the drawing's objects: the layers the preparation
 /// unlocked are locked again. 124 without drawing; else 0.
