@@ -376,6 +376,12 @@ void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
     KvDbDatabase* db = optionsDrawing();
     KvDbBlockTable* blocks = nullptr;
     if (!db || db->getBlockTable(blocks, KvDb::kForWrite) != Korv::eOk) return;
+    // The host ends the run on every way out (a run that stops early or throws
+    // included), so no layer stays unlocked for it; ending twice does nothing.
+    struct RunEnd {
+        const QelScaleInfo& scale;
+        ~RunEnd() { (void)qelbase::endScaleRun(QelScaleInfo(scale)); }
+    } runEnd{scale};
     KvDbSymbolTableIterator* it = nullptr;
     std::unique_ptr<KvDbSymbolTableIterator> owned(blocks->newIterator(it) == Korv::eOk ? it : nullptr);
     bool complete = true;
@@ -389,12 +395,7 @@ void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
     }
     owned.reset();
     blocks->close();
-    if (!complete) {
-        // The run stops here; the host still ends it, so that no layer stays
-        // unlocked for a run that never finished.
-        (void)qelbase::endScaleRun(QelScaleInfo(scale));
-        return;
-    }
+    if (!complete) return;
     (void)qelbase::finishScaleObjects(QelScaleInfo(scale), db);
     for (const auto& entry : kScaledStyleClasses)
         scaleStyleDictionary(dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(entry.className)), QelScaleInfo(scale),
