@@ -9,6 +9,7 @@
 
 class KvDbBlockTableRecord;
 class KvDbDatabase;
+class KvDbEntity;
 class KvDbObject;
 
 namespace QzDbEntityUtils {
@@ -22,6 +23,10 @@ ZEVA_BASEDB_API void scaleBlockTable(QelScaleInfo scale, KvDbDatabase* db, bool 
 /// The block's entities, their display-property overrides and their three-axis anchors.
 ZEVA_BASEDB_API void scaleEntitiesFromBlockTableRecord(KvDbBlockTableRecord* block, QelScaleInfo scale,
                                                        KvDbDatabase* db);
+/// When the entity (open for write) is an architecture object anchored by up to
+/// three axis components, the anchor is opened for write and each component that
+/// exists is scaled; an entity without such an anchor is left alone.
+ZEVA_BASEDB_API void scaleAnchorAxes(KvDbEntity* entity, const QelScaleInfo& scale);
 /// Text heights of text styles, seven lengths of dimension styles, linetypes.
 ZEVA_BASEDB_API void scaleSymbolTables(QelScaleInfo scale, KvDbDatabase* db);
 /// The entries of the working drawing's default display-properties dictionary.

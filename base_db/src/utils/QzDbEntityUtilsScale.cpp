@@ -125,19 +125,21 @@ void scaleEntitiesFromBlockTableRecord(KvDbBlockTableRecord* block, QelScaleInfo
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
         scaleDispPropsOverride(entity, scale);
-        if (QelDbGeo* geo = QelDbGeo::cast(entity)) {
-            QelDbAnchor* anchor = nullptr;
-            if (geo->openAnchor(anchor, KvDb::kForRead) == Korv::eOk) {
-                if (auto* axes = QelDbAnchorEntToCurve::cast(anchor); axes && anchor->upgradeOpen() == Korv::eOk) {
-                    for (QelAnchorAxisComponent* c : {axes->xComponent(), axes->yComponent(), axes->zComponent()})
-                        if (c) (void)c->scaleBy(scale);  // a plain multiplication
-                }
-                geo->closeAnchor(anchor);
-            }
-        }
+        scaleAnchorAxes(entity, scale);
         (void)entity->close();
     }
     (void)setup->close();
+}
+
+void scaleAnchorAxes(KvDbEntity* entity, const QelScaleInfo& scale) {
+    QelDbGeo* geo = QelDbGeo::cast(entity);
+    QelDbAnchor* anchor = nullptr;
+    if (!geo || geo->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return;
+    if (auto* axes = QelDbAnchorEntToCurve::cast(anchor); axes && anchor->upgradeOpen() == Korv::eOk) {
+        for (QelAnchorAxisComponent* c : {axes->xComponent(), axes->yComponent(), axes->zComponent()})
+            if (c) (void)c->scaleBy(scale);  // a plain multiplication
+    }
+    geo->closeAnchor(anchor);
 }
 
 void scaleSymbolTables(QelScaleInfo scale, KvDbDatabase* db) {

@@ -7,6 +7,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelScaleInfo.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace testkit {
@@ -20,6 +21,11 @@ bool isMassElement(const KvDbObject* object) {
 
 bool AreasDouble::isField(const QelDispComp* comp) const {
     return comp && comp->isA() && fieldClasses.count(comp->isA()->name()) != 0;
+}
+
+void AreasDouble::scaleVars(const QelScaleInfo& info) {
+    ++scaleVarsCalls;
+    lastScaleFactor = info.scaleFactor();
 }
 
 QzDispCompData* AreasDouble::getFieldCompData(const QelDispComp* comp, const wchar_t* name) {

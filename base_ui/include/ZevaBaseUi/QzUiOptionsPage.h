@@ -7,6 +7,7 @@
 
 class QelScaleInfo;
 class KvRxClass;
+class KvDbBlockTableRecord;
 class KvDbDatabase;
 
 class KV_EXPORT QzUiOptionsPage : public QzUiPropertyPage {
@@ -34,7 +35,10 @@ public:
     bool getDrawingCatalog(CString& path);
     /// A message when a named catalogue file is missing.
     void warnMissingCatalog(const CString& path);
-    /// Scales the drawing's objects and the system's area settings for a unit change.
+    /// Scales the drawing for a unit change: each block's objects (collected and
+    /// prepared by the host) with their anchors, then the host's finish, the
+    /// styles, the end of the run and the system's area settings. Without the
+    /// host's object collection it stops after the blocks.
     void scaleDrawing(const QelScaleInfo& scale);
     /// Scales the styles of one style or definition class of the drawing; a class
     /// without a dictionary, or a drawing without that dictionary, is left alone.
@@ -52,6 +56,10 @@ public:
     CString volumeSuffix = L"m3";
 
 private:
+    /// One block's part of the scaling: its objects collected, prepared and scaled
+    /// with their anchors; false when the setup or the collection is missing (the
+    /// run stops then).
+    bool scaleBlockObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db);
     void setRadios();
     void enableItem(UINT id, bool enable);
     void browse(UINT editId);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbEntityUtilsScale.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -21,12 +22,14 @@
 #include "ZevaBaseUi/QzUiUnitsDetailDlg.h"
 #include "ZevaBaseUi/QzUiUnitsScaleDlg.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvwin/files.h"
 #include "mfcx/controls.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelScaleInfo.h"
@@ -83,19 +86,23 @@ bool optionsFileExists(const CString& path) {
 
 KvDbDatabase* optionsDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
-// The drawing setup of the working drawing, closed with the holder.
-struct SetupHolder {
-    explicit SetupHolder(KvDb::OpenMode mode) {
+// A settings object of the working drawing (its drawing setup or its
+// architecture settings), made when missing and closed with the holder.
+template <class Vars>
+struct VarsHolder {
+    explicit VarsHolder(KvDb::OpenMode mode) {
         if (KvDbDatabase* db = optionsDrawing())
-            if (QelDbVarsDwgSetup::open(db, setup, mode) != Korv::eOk) setup = nullptr;
+            if (Vars::open(db, vars, mode) != Korv::eOk) vars = nullptr;
     }
-    ~SetupHolder() {
-        if (setup) setup->close();
+    ~VarsHolder() {
+        if (vars) vars->close();
     }
-    SetupHolder(const SetupHolder&) = delete;
-    SetupHolder& operator=(const SetupHolder&) = delete;
-    QelDbVarsDwgSetup* setup = nullptr;
+    VarsHolder(const VarsHolder&) = delete;
+    VarsHolder& operator=(const VarsHolder&) = delete;
+    Vars* vars = nullptr;
 };
+using SetupHolder = VarsHolder<QelDbVarsDwgSetup>;
+using ArchHolder = VarsHolder<QelDbVarsArchBase>;
 
 // The drawing unit, with the format that goes with its unit system (2
 // decimal for metric units, 4 architectural for imperial ones).
@@ -143,25 +150,30 @@ QzUiOptionsPage::QzUiOptionsPage(const CString& moduleName, UINT templateId, UIN
 
     SetupHolder holder(KvDb::kForRead);
     auto* setupSwitch = new QzUiButton(kSetupSwitchCheck, false);
-    setupSwitch->setVal(holder.setup && holder.setup->neverCleanupWalls() ? 1 : 0);
+    setupSwitch->setVal(holder.vars && holder.vars->neverCleanupWalls() ? 1 : 0);
     addProperty(setupSwitch);
-    // The host keeps no architecture settings object: the switch reads 0 and is never written.
-    addProperty(new QzUiButton(kArchSwitchCheck, false));
+    // Shown inverted: ticked when the drawing does not update related objects at once.
+    auto* archSwitch = new QzUiButton(kArchSwitchCheck, false);
+    {
+        ArchHolder arch(KvDb::kForRead);
+        archSwitch->setVal(arch.vars && !arch.vars->autoUpdateRelated() ? 1 : 0);
+    }
+    addProperty(archSwitch);
     auto* hideReps = new QzUiButton(kHideRepsCheck, false);
     ZevaIfPriorities* priorities = queryIfPriorities();
     hideReps->setVal(priorities && priorities->getHideQELReps() ? 1 : 0);
     addProperty(hideReps);
     auto* units = new UnitCombo(kUnitCombo);
     for (const auto& entry : kDrawingUnits) units->registerString(zeva::ui::text(entry.text), entry.unit);
-    if (holder.setup) {
-        initialUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->linearUnit());
-        initialUnitSystem = holder.setup->unitSystem();
-        areaUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->areaUnit());
-        areaPrecision = holder.setup->areaPrecision();
-        areaSuffix = holder.setup->areaSuffix().c_str();
-        volumeUnit = static_cast<QelUnit::BuiltinUnits>(holder.setup->volumeUnit());
-        volumePrecision = holder.setup->volumePrecision();
-        volumeSuffix = holder.setup->volumeSuffix().c_str();
+    if (holder.vars) {
+        initialUnit = static_cast<QelUnit::BuiltinUnits>(holder.vars->linearUnit());
+        initialUnitSystem = holder.vars->unitSystem();
+        areaUnit = static_cast<QelUnit::BuiltinUnits>(holder.vars->areaUnit());
+        areaPrecision = holder.vars->areaPrecision();
+        areaSuffix = holder.vars->areaSuffix().c_str();
+        volumeUnit = static_cast<QelUnit::BuiltinUnits>(holder.vars->volumeUnit());
+        volumePrecision = holder.vars->volumePrecision();
+        volumeSuffix = holder.vars->volumeSuffix().c_str();
     }
     units->setVal(initialUnit);
     addProperty(units);
@@ -284,7 +296,7 @@ void QzUiOptionsPage::childWasChanged(QzUiAbstractProperty* child, unsigned int)
         // The drawing takes the unit at once; the command restores it after Cancel.
         if (auto* units = optionsChild<UnitCombo>(*this, kUnitCombo)) {
             SetupHolder holder(KvDb::kForWrite);
-            if (holder.setup) writeDrawingUnit(*holder.setup, units->getVal());
+            if (holder.vars) writeDrawingUnit(*holder.vars, units->getVal());
         }
         break;
     default: break;
@@ -324,11 +336,11 @@ void QzUiOptionsPage::OnOK() {
             std::unique_ptr<QelScaleInfo> scale;
             {
                 SetupHolder holder(KvDb::kForWrite);
-                if (holder.setup) {
+                if (holder.vars) {
                     scale = std::make_unique<QelScaleInfo>(optionsDrawing(), initialUnit, newUnit);
                     // The objects are scaled from the unit they were drawn in.
-                    writeDrawingUnit(*holder.setup, initialUnit);
-                    (void)holder.setup->setUnitFormat(initialUnitSystem ? 2 : 4);
+                    writeDrawingUnit(*holder.vars, initialUnit);
+                    (void)holder.vars->setUnitFormat(initialUnitSystem ? 2 : 4);
                 }
             }
             if (scale) scaleDrawing(QelScaleInfo(*scale));
@@ -336,20 +348,24 @@ void QzUiOptionsPage::OnOK() {
     }
     {
         SetupHolder holder(KvDb::kForWrite);
-        if (holder.setup) {
+        ArchHolder arch(KvDb::kForWrite);
+        if (arch.vars)
+            if (auto* archSwitch = optionsChild<QzUiButton>(*this, kArchSwitchCheck))
+                (void)arch.vars->setAutoUpdateRelated(archSwitch->getVal() != 1);
+        if (holder.vars) {
             if (auto* setupSwitch = optionsChild<QzUiButton>(*this, kSetupSwitchCheck))
-                (void)holder.setup->setNeverCleanupWalls(setupSwitch->getVal() == 1);
+                (void)holder.vars->setNeverCleanupWalls(setupSwitch->getVal() == 1);
             if (ZevaIfPriorities* priorities = queryIfPriorities())
                 if (auto* hide = optionsChild<QzUiButton>(*this, kHideRepsCheck))
                     priorities->setHideQELReps(hide->getVal() == 1);
-            writeDrawingUnit(*holder.setup, newUnit);
+            writeDrawingUnit(*holder.vars, newUnit);
             if (unitDetailsChanged) {
-                (void)holder.setup->setAreaUnit(areaUnit);
-                (void)holder.setup->setAreaPrecision(areaPrecision);
-                (void)holder.setup->setAreaSuffix(areaSuffix.GetString());
-                (void)holder.setup->setVolumeUnit(volumeUnit);
-                (void)holder.setup->setVolumePrecision(volumePrecision);
-                (void)holder.setup->setVolumeSuffix(volumeSuffix.GetString());
+                (void)holder.vars->setAreaUnit(areaUnit);
+                (void)holder.vars->setAreaPrecision(areaPrecision);
+                (void)holder.vars->setAreaSuffix(areaSuffix.GetString());
+                (void)holder.vars->setVolumeUnit(volumeUnit);
+                (void)holder.vars->setVolumePrecision(volumePrecision);
+                (void)holder.vars->setVolumeSuffix(volumeSuffix.GetString());
             }
         }
     }
@@ -359,26 +375,50 @@ void QzUiOptionsPage::OnOK() {
 void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
     KvDbDatabase* db = optionsDrawing();
     KvDbBlockTable* blocks = nullptr;
-    if (!db || db->getBlockTable(blocks, KvDb::kForRead) != Korv::eOk) return;
+    if (!db || db->getBlockTable(blocks, KvDb::kForWrite) != Korv::eOk) return;
+    // The host ends the run on every way out (a run that stops early or throws
+    // included), so no layer stays unlocked for it; ending twice does nothing.
+    struct RunEnd {
+        const QelScaleInfo& scale;
+        ~RunEnd() { (void)qelbase::endScaleRun(QelScaleInfo(scale)); }
+    } runEnd{scale};
     KvDbSymbolTableIterator* it = nullptr;
-    const bool iterating = blocks->newIterator(it) == Korv::eOk;
-    blocks->close();
-    if (!iterating) return;
-    std::unique_ptr<KvDbSymbolTableIterator> owned(it);
-    for (; !it->done(); it->step()) {
+    std::unique_ptr<KvDbSymbolTableIterator> owned(blocks->newIterator(it) == Korv::eOk ? it : nullptr);
+    bool complete = true;
+    for (; owned && !it->done() && complete; it->step()) {
         KvDbObjectId recordId;
-        if (it->getRecordId(recordId) != Korv::eOk) continue;
         KvDbBlockTableRecord* record = nullptr;
-        if (kvdbOpenObject(record, recordId, KvDb::kForRead) != Korv::eOk) continue;
-        const KvDbObjectIdArray ids = record->entityIds();
+        if (it->getRecordId(recordId) != Korv::eOk || kvdbOpenObject(record, recordId, KvDb::kForWrite) != Korv::eOk)
+            continue;
+        complete = scaleBlockObjects(*record, scale, db);
         record->close();
-        // Each step sees its own copy of the scale description.
-        (void)qelbase::scaleObjects(ids, QelScaleInfo(scale), db, 0, true);
     }
+    owned.reset();
+    blocks->close();
+    if (!complete) return;
+    (void)qelbase::finishScaleObjects(QelScaleInfo(scale), db);
     for (const auto& entry : kScaledStyleClasses)
         scaleStyleDictionary(dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(entry.className)), QelScaleInfo(scale),
                              db);
+    (void)qelbase::endScaleRun(QelScaleInfo(scale));
     if (ZevaIfAreas* areas = queryIfAreas()) areas->scaleVars(QelScaleInfo(scale));
+}
+
+bool QzUiOptionsPage::scaleBlockObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db) {
+    SetupHolder holder(KvDb::kForRead);
+    const qelbase::QelScaleCollector* collector = qelbase::scaleCollector();
+    KvDbObjectIdArray ids;
+    if (!holder.vars || !collector || collector->collect(&record, ids) != Korv::eOk) return false;
+    (void)qelbase::prepareScaleObjects(ids, QelScaleInfo(scale), db);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        (void)qelbase::scaleObject(object, QelScaleInfo(scale));
+        // An anchor placing the object by axis components keeps lengths of its own.
+        QzDbEntityUtils::scaleAnchorAxes(KvDbEntity::cast(object), QelScaleInfo(scale));
+        (void)object->close();
+    }
+    return true;
 }
 
 void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScaleInfo& scale, KvDbDatabase* db) {
@@ -392,9 +432,13 @@ void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScale
     for (int i = 0; i < ids.length(); ++i) {
         KvDbObject* record = nullptr;
         if (kvdbOpenObject(record, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        // Only styles keep lengths of their own; the host's style scaling is the
-        // whole of it, so the record is not scaled a second time as an object.
-        if (QelDbStyle* style = QelDbStyle::cast(record)) (void)style->scaleBy(QelScaleInfo(scale));
+        // Only styles keep lengths of their own. The host's style scaling is the
+        // whole of it: the object step that follows sees the style open for read
+        // and changes nothing, so no length is scaled twice.
+        if (QelDbStyle* style = QelDbStyle::cast(record)) {
+            (void)style->scaleBy(QelScaleInfo(scale));
+            if (style->downgradeOpen() == Korv::eOk) (void)qelbase::scaleObject(style, QelScaleInfo(scale));
+        }
         (void)record->close();
     }
 }

@@ -17,9 +17,15 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelAppServices.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelScaleInfo.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -49,6 +55,13 @@ protected:
         const int unit = setup ? setup->linearUnit() : -1;
         if (setup) setup->close();
         return unit;
+    }
+    bool autoUpdateRelated() {
+        QelDbVarsArchBase* arch = nullptr;
+        EXPECT_EQ(QelDbVarsArchBase::open(mDb.get(), arch, KvDb::kForRead), Korv::eOk);
+        const bool on = arch && arch->autoUpdateRelated();
+        if (arch) arch->close();
+        return on;
     }
     INT_PTR runSheet(std::function<void(kvui::DialogDriver&)> act) {
         ui().expectDialogOfClass(L"#32770", act);
@@ -112,6 +125,7 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
         EXPECT_FALSE(d.page(1)) << "one page only";
         d.check(QzUiOptionsPage::kCustomStylesCheck, false);
         d.check(QzUiOptionsPage::kSetupSwitchCheck, true);
+        d.check(QzUiOptionsPage::kArchSwitchCheck, true);
         d.ok();
     });
     EXPECT_EQ(result, IDOK);
@@ -123,6 +137,7 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
     ASSERT_EQ(QelDbVarsDwgSetup::open(mDb.get(), setup, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(setup->neverCleanupWalls()) << "the drawing switches are not written";
     setup->close();
+    EXPECT_TRUE(autoUpdateRelated());
     takeUiFailures();  // the hidden page-1 probe
 }
 
@@ -155,6 +170,9 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
         d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString());  // millimetres
         unitDuring = drawingUnit();
         d.check(QzUiOptionsPage::kHideRepsCheck, true);
+        EXPECT_EQ(::SendMessageW(d.control(QzUiOptionsPage::kArchSwitchCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED)
+            << "related objects are updated: shown unticked";
+        d.check(QzUiOptionsPage::kArchSwitchCheck, true);
         d.ok();
     });
     EXPECT_EQ(result, IDOK);
@@ -167,6 +185,7 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     EXPECT_NEAR(scaled->endPoint().x, 2000.0, 1e-9) << "2 m became 2000 mm";
     scaled->close();
     EXPECT_TRUE(priorities.hideQELReps);
+    EXPECT_FALSE(autoUpdateRelated()) << "the tick is written inverted";
     EXPECT_FALSE(priorities.catalogName.empty()) << "the registered path became the drawing's catalogue name";
 }
 
@@ -190,6 +209,105 @@ TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
         EXPECT_NEAR(comps[1].width, step.finish, 1e-9);
         EXPECT_NEAR(comps[1].edgeOffset, step.offset, 1e-9);
         EXPECT_EQ(comps[1].name, L"Finish") << "names stay";
+    }
+}
+
+// Objects on a locked layer are scaled as well and the layer is locked again; an
+// object placed by axis components takes its anchor's offsets along, and the
+// anchor keeps them through a save and reopen.
+TEST_F(OptionsTest, UnitChangeScalesLockedObjectsAndTheirAnchorsOnce) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    testkit::AreasDouble areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    const KvDbObjectId locked = testkit::addLayer(*mDb, L"Fixed", true);
+    const KvDbObjectId lineId = testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+    auto* newMass = new QelDbMassElem();
+    ASSERT_EQ(newMass->setBox(1, 2, 3), Korv::eOk);
+    const KvDbObjectId massId = testkit::addEntity(mDb.get(), newMass);
+    QelDbMassElem* mass = nullptr;
+    ASSERT_EQ(kvdbOpenObject(mass, massId, KvDb::kForWrite), Korv::eOk);
+    auto* anchor = new QelDbAnchorEntToCurve();
+    ASSERT_EQ(anchor->setComponent(0, 0.5), Korv::eOk);
+    ASSERT_EQ(anchor->setComponent(2, 1.25), Korv::eOk);
+    ASSERT_EQ(anchor->setCurveId(lineId), Korv::eOk);
+    ASSERT_EQ(mass->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    ASSERT_EQ(mass->setLayer(locked), Korv::eOk);
+    mass->close();
+
+    switchUnit(10630);  // millimetres
+
+    EXPECT_TRUE(testkit::isLayerLocked(locked)) << "locked again after the run";
+    EXPECT_EQ(areas.scaleVarsCalls, 1);
+    EXPECT_DOUBLE_EQ(areas.lastScaleFactor, 1000.0);
+    testkit::TempDir dir("optionsscale");
+    ASSERT_EQ(mDb->saveAs(dir.file("scaled.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("scaled.dwg").c_str()), Korv::eOk);
+    KvDbObjectId backMass;
+    ASSERT_EQ(back.getKvDbObjectId(backMass, false, massId.handle()), Korv::eOk);
+    QelDbMassElem* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, backMass, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(m->depth(), 2000.0, 1e-9) << "an object on a locked layer";
+    QelDbAnchor* a = nullptr;
+    ASSERT_EQ(m->openAnchor(a, KvDb::kForRead), Korv::eOk);
+    auto* axes = QelDbAnchorEntToCurve::cast(a);
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(axes->xComponent(), nullptr);
+    EXPECT_NEAR(axes->xComponent()->offset(), 500.0, 1e-9) << "scaled once";
+    EXPECT_EQ(axes->yComponent(), nullptr) << "an absent component stays absent";
+    ASSERT_NE(axes->zComponent(), nullptr);
+    EXPECT_NEAR(axes->zComponent()->offset(), 1250.0, 1e-9);
+    EXPECT_EQ(axes->curveId().handle(), lineId.handle());
+    m->closeAnchor(a);
+    m->close();
+    KvDbObjectId backLine;
+    ASSERT_EQ(back.getKvDbObjectId(backLine, false, lineId.handle()), Korv::eOk);
+    KvDbLine* line = nullptr;
+    ASSERT_EQ(kvdbOpenObject(line, backLine, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(line->endPoint().x, 2000.0, 1e-9) << "plain entities scale with the objects";
+    line->close();
+}
+
+// With the scale box cleared nothing is scaled; without the host's object
+// collection the run stops before the styles and the area settings. The unit
+// changes either way.
+TEST_F(OptionsTest, UnitChangesWithoutScalingWhenTheBoxIsClearedOrTheCollectionIsMissing) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    const struct {
+        const char* what;
+        bool scaleBox, services;
+    } cases[] = {{"box cleared", false, true}, {"no object collection", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::AreasDouble areas;
+        testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(mDb.get(), setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
+        setup->close();
+        const KvDbObjectId wallStyle = makeWallStyle(c.scaleBox ? L"Outer wall" : L"Inner wall");
+        const KvDbObjectId lineId =
+            testkit::addEntity(mDb.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+        ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsScaleDlg::kTemplate)},
+                          [&](kvui::DialogDriver& d) {
+                              d.check(QzUiUnitsScaleDlg::kScaleCheck, c.scaleBox);
+                              d.ok();
+                          });
+        QelAppServices::setAvailable(c.services);
+        const INT_PTR result = runSheet([&](kvui::DialogDriver& d) {
+            d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString());
+            d.ok();
+        });
+        QelAppServices::setAvailable(true);
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(drawingUnit(), QelUnit::kMillimeter);
+        KvDbLine* line = nullptr;
+        ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(line->endPoint().x, 2.0, 1e-12);
+        line->close();
+        EXPECT_NEAR(wallComponents(wallStyle).at(0).width, 0.24, 1e-12) << "no style scaled";
+        EXPECT_EQ(areas.scaleVarsCalls, 0) << "nor the area settings";
     }
 }
 

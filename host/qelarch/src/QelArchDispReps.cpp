@@ -27,6 +27,7 @@
 #include "qelarch/QelDbMvBlock.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
@@ -182,6 +183,7 @@ void initArchClasses() {
     QelDbDimensionGroupOverride::rxInit();
     QelDbSpace::rxInit();
     QelDbZone::rxInit();
+    QelDbVarsArchBase::rxInit();
     qelarch::registerSpaceQueries();
     qelarch::initSpaceDisplayClasses();
     QelDbLayerKeyStyle::rxInit();

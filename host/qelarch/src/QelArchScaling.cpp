@@ -5,6 +5,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRailing.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelScaleInfo.h"
 #include "QelArchInternal.h"
@@ -97,6 +98,25 @@ Korv::ErrorStatus QelDbRailingStyle::scaleBy(const QelScaleInfo& scale) {
     for (PartData& part : mParts) {
         part.width *= scale.scaleFactor();
         part.height *= scale.scaleFactor();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::scaleBy(const QelScaleInfo& scale) {
+    assertWriteEnabled();
+    const double f = scale.scaleFactor();
+    for (QelAssemblyFrameDef& frame : mFrames) frame.depth *= f;
+    for (std::vector<KvGePoint2d>& cell : mCells)
+        for (KvGePoint2d& p : cell) p = KvGePoint2d(p.x * f, p.y * f);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::scaleBy(const QelScaleInfo& scale) {
+    assertWriteEnabled();
+    for (QelsMemberComponent& c : mMemberComps) {
+        c.startOffset *= scale.scaleFactor();
+        c.endOffset *= scale.scaleFactor();
+        for (KvGeVector2d& offset : c.shapeOffsets) offset *= scale.scaleFactor();
     }
     return Korv::eOk;
 }

@@ -1,6 +1,7 @@
 // Styles of building objects and the style dictionaries.
 #include "qelarch/QelDbStyles.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "kvdb/KvDbDwgFiler.h"
@@ -165,7 +166,8 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
 // ---- member styles ---------------------------------------------------------------
 
 namespace {
-constexpr Korv::Int16 kMemberStyleVersion = 1;
+// 2: each component's start and end offsets and its shape entries' offsets.
+constexpr Korv::Int16 kMemberStyleVersion = 2;
 } // namespace
 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbMemberStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
@@ -188,6 +190,23 @@ const QelsMemberComponent* QelsDbMemberStyle::memberComponent(int position) cons
     return position >= 0 && position < static_cast<int>(mMemberComps.size()) ? &mMemberComps[position] : nullptr;
 }
 
+Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentOffsets(int position, double startOffset, double endOffset) {
+    if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
+    if (!std::isfinite(startOffset) || !std::isfinite(endOffset)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mMemberComps[static_cast<size_t>(position)].startOffset = startOffset;
+    mMemberComps[static_cast<size_t>(position)].endOffset = endOffset;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::setMemberShapeOffset(int position, int which, const KvGeVector2d& offset) {
+    if (position < 0 || position >= numMemberComponents() || (which != 0 && which != 1)) return Korv::eInvalidIndex;
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mMemberComps[static_cast<size_t>(position)].shapeOffsets[which] = offset;
+    return Korv::eOk;
+}
+
 bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const {
     profile.removeAllRings();
     const QelsMemberComponent* component = memberComponent(0);
@@ -205,6 +224,10 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeInt32(c.index);
         f->writeHardPointerId(c.shapes[0]);
         f->writeHardPointerId(c.shapes[1]);
+        f->writeDouble(c.startOffset);
+        f->writeDouble(c.endOffset);
+        f->writeVector2d(c.shapeOffsets[0]);
+        f->writeVector2d(c.shapeOffsets[1]);
     }
     return f->filerStatus();
 }
@@ -214,7 +237,8 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
     mMemberComps.clear();
     // Styles filed before they had shape entries end after the style's fields.
     if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kMemberStyleVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kMemberStyleVersion, version); es != Korv::eOk) return es;
     Korv::Int32 count = 0;
     f->readInt32(&count);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
@@ -226,7 +250,16 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
         f->readInt32(&index);
         f->readHardPointerId(&first);
         f->readHardPointerId(&second);
+        if (version >= 2) {  // older styles' components run the member's whole length
+            f->readDouble(&c.startOffset);
+            f->readDouble(&c.endOffset);
+            f->readVector2d(&c.shapeOffsets[0]);
+            f->readVector2d(&c.shapeOffsets[1]);
+        }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        for (double v : {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y, c.shapeOffsets[1].x,
+                         c.shapeOffsets[1].y})
+            if (!std::isfinite(v)) return Korv::eFileCorrupt;
         c.index = index;
         c.shapes[0] = first;
         c.shapes[1] = second;

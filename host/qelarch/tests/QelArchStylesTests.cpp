@@ -2,12 +2,14 @@
 // material overrides and the style dictionaries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -17,6 +19,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
@@ -54,6 +57,17 @@ std::vector<double> styleLengths(const QelDbStyle& style) {
         for (const QelSlabComponent& c : roofSlab->slabComponents()) out.push_back(c.thickness);
     if (const auto* window = QelDbWindowStyle::cast(&style))
         out.insert(out.end(), {window->frameWidth(), window->frameDepth(), window->sashWidth()});
+    if (const auto* assembly = QelDbWindowAssemblyStyle::cast(&style)) {
+        for (const QelAssemblyFrameDef& frame : assembly->frameDefs()) out.push_back(frame.depth);
+        for (const auto& cell : assembly->customGridCells())
+            for (const KvGePoint2d& p : cell) out.insert(out.end(), {p.x, p.y});
+    }
+    if (const auto* member = QelsDbMemberStyle::cast(&style))
+        for (int i = 0; i < member->numMemberComponents(); ++i) {
+            const QelsMemberComponent& c = *member->memberComponent(i);
+            out.insert(out.end(), {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y,
+                                   c.shapeOffsets[1].x, c.shapeOffsets[1].y});
+        }
     if (const auto* railing = QelDbRailingStyle::cast(&style)) {
         double rail = 0;
         EXPECT_EQ(railing->railWidth(QelDbRailingStyle::kHandrail, rail), Korv::eOk);
@@ -125,6 +139,24 @@ TEST(QelDbStyleTest, UnitChangeScalesTheLengthsEachStyleKeeps) {
              return s;
          },
          {0.05, 0.04, 1.0}},
+        {"window assembly",
+         [] {
+             auto* s = new QelDbWindowAssemblyStyle;
+             EXPECT_EQ(s->setDefinitions({{L"Pane", 0}}, {{L"Frame", 0.07}}), Korv::eOk);
+             EXPECT_EQ(s->setCustomGridCells({{{0.0, 0.0}, {1.2, 0.0}, {1.2, 2.1}}}), Korv::eOk);
+             return s;
+         },
+         {0.07, 0.0, 0.0, 1.2, 0.0, 1.2, 2.1}},
+        {"member",
+         [] {
+             auto* s = new QelsDbMemberStyle;
+             s->addMemberComponent(L"Web", KvDbObjectId(), KvDbObjectId());
+             s->addMemberComponent(L"Cap", KvDbObjectId(), KvDbObjectId());
+             EXPECT_EQ(s->setMemberComponentOffsets(1, 0.1, 0.05), Korv::eOk);
+             EXPECT_EQ(s->setMemberShapeOffset(1, 1, KvGeVector2d(0.02, -0.03)), Korv::eOk);
+             return s;
+         },
+         {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.1, 0.05, 0.0, 0.0, 0.02, -0.03}},
     };
     const QelScaleInfo toMillimetres(&db, QelUnit::kMeter, QelUnit::kMillimeter);
     const QelScaleInfo toMetres(&db, QelUnit::kMillimeter, QelUnit::kMeter);
@@ -139,6 +171,98 @@ TEST(QelDbStyleTest, UnitChangeScalesTheLengthsEachStyleKeeps) {
         const std::vector<double> back = styleLengths(*style);
         for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], c.metres[i], 1e-12) << i;
     }
+}
+
+namespace {
+// A member style filed as styles were before their components had offsets.
+class OlderMemberStyle : public QelsDbMemberStyle {
+public:
+    KV_DECLARE_MEMBERS(OlderMemberStyle);
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+        f->writeInt16(1);
+        f->writeInt32(numMemberComponents());
+        for (int i = 0; i < numMemberComponents(); ++i) {
+            f->writeInt32(memberComponent(i)->index);
+            f->writeHardPointerId(KvDbHardPointerId());
+            f->writeHardPointerId(KvDbHardPointerId());
+        }
+        return f->filerStatus();
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(OlderMemberStyle, QelsDbMemberStyle, 0, 0, 0, nullptr, nullptr)
+} // namespace
+
+// Component offsets are filed with the style; a style of an older drawing reads
+// with components that run the member's whole length. Offsets that are not
+// finite are refused.
+TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
+    OlderMemberStyle::rxInit();
+    kvrxBuildClassHierarchy();
+    testkit::TempDir dir("memberoffsets");
+    KvDbObjectId current, older;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDbStyle::create(&db, QelsDbMemberStyle::desc(), L"Now", current), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(&db, OlderMemberStyle::desc(), L"Before", older), Korv::eOk);
+        for (const KvDbObjectId& id : {current, older}) {
+            QelsDbMemberStyle* style = nullptr;
+            ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+            style->addMemberComponent(L"Web", KvDbObjectId(), KvDbObjectId());
+            EXPECT_EQ(style->setMemberComponentOffsets(0, 0.1, 0.05), Korv::eOk);
+            EXPECT_EQ(style->setMemberComponentOffsets(1, 0.1, 0.05), Korv::eInvalidIndex);
+            EXPECT_EQ(style->setMemberComponentOffsets(0, std::nan(""), 0.0), Korv::eBadInput);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 1, KvGeVector2d(0.02, -0.03)), Korv::eOk);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 2, KvGeVector2d()), Korv::eInvalidIndex);
+            EXPECT_EQ(style->setMemberShapeOffset(0, 0, KvGeVector2d(INFINITY, 0.0)), Korv::eBadInput);
+            style->close();
+        }
+        ASSERT_EQ(db.saveAs(dir.file("members.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("members.dwg").c_str()), Korv::eOk);
+    const struct {
+        KvDbObjectId id;
+        double start, end, shapeX, shapeY;
+    } cases[] = {{current, 0.1, 0.05, 0.02, -0.03}, {older, 0.0, 0.0, 0.0, 0.0}};
+    for (const auto& c : cases) {
+        KvDbObjectId id;
+        ASSERT_EQ(back.getKvDbObjectId(id, false, c.id.handle()), Korv::eOk);
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(style->numMemberComponents(), 1);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->startOffset, c.start);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->endOffset, c.end);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].x, c.shapeX);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].y, c.shapeY);
+        EXPECT_TRUE(style->memberComponent(0)->shapeOffsets[0].isZeroLength());
+        style->close();
+    }
+    OlderMemberStyle::rxUninit();
+}
+
+// The architecture settings: made on first open with the switch on, not made by a
+// look-up without `create`, and filed with the drawing.
+TEST(QelDbVarsArchBaseTest, MadeOnDemandAndFiledWithTheDrawing) {
+    testkit::TempDir dir("archvars");
+    {
+        KvDbDatabase db(true, true);
+        QelDbVarsArchBase* vars = nullptr;
+        EXPECT_EQ(QelDbVarsArchBase::open(&db, vars, KvDb::kForRead, false), Korv::eKeyAbsent);
+        EXPECT_EQ(vars, nullptr);
+        EXPECT_EQ(QelDbVarsArchBase::open(nullptr, vars, KvDb::kForRead), Korv::eNoDrawing);
+        ASSERT_EQ(QelDbVarsArchBase::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+        EXPECT_TRUE(vars->autoUpdateRelated()) << "on by default";
+        ASSERT_EQ(vars->setAutoUpdateRelated(false), Korv::eOk);
+        vars->close();
+        ASSERT_EQ(db.saveAs(dir.file("arch.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("arch.dwg").c_str()), Korv::eOk);
+    QelDbVarsArchBase* vars = nullptr;
+    ASSERT_EQ(QelDbVarsArchBase::open(&back, vars, KvDb::kForRead, false), Korv::eOk);
+    EXPECT_FALSE(vars->autoUpdateRelated());
+    vars->close();
 }
 
 TEST(QelLayerKeyStyleTest, KeysChangeOnlyOnRealDifferencesAndOnlyWhileWriteOpen) {

@@ -20,7 +20,12 @@ void scaleLinetype(KvDbLinetypeTableRecord* lt, double f) {
     for (int i = 0; i < lt->numDashes(); ++i) lt->setDashLengthAt(i, lt->dashLengthAt(i) * f);
 }
 
-Korv::ErrorStatus scaleOne(KvDbObject* obj, const QelScaleInfo& scale) {
+} // namespace
+
+namespace qelbase {
+Korv::ErrorStatus scaleObject(KvDbObject* obj, const QelScaleInfo& scale) {
+    if (!obj || !scale.isValid()) return Korv::eBadInput;
+    if (!obj->isWriteEnabled()) return Korv::eNeedsWriteOpen;  // read access only: nothing is changed
     if (QelDbGeo* geo = QelDbGeo::cast(obj)) return geo->scaleBy(scale);
     if (QelDbObject* framework = QelDbObject::cast(obj)) return framework->scaleBy(scale);
     if (auto* lt = KvDbLinetypeTableRecord::cast(obj)) {
@@ -30,9 +35,7 @@ Korv::ErrorStatus scaleOne(KvDbObject* obj, const QelScaleInfo& scale) {
     if (KvDbEntity* ent = KvDbEntity::cast(obj)) return ent->transformBy(scale.matrix());
     return Korv::eOk;  // records whose lengths their callers scale
 }
-} // namespace
 
-namespace qelbase {
 Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo& scale, KvDbDatabase* db, int mode,
                                bool notify) {
     (void)mode;
@@ -42,7 +45,7 @@ Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo&
         if (db && ids[i].database() != db) continue;
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        (void)scaleOne(obj, scale);  // one object that cannot scale does not stop the rest
+        (void)scaleObject(obj, scale);  // one object that cannot scale does not stop the rest
         (void)obj->close();
     }
     return Korv::eOk;

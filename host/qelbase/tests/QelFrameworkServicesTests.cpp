@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -16,6 +17,7 @@
 #include "qelbase/QelUnit.h"
 #include "qelbase/QelWorkingDatabase.h"
 #include "qelbase/QelWorkingDatabase.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -85,6 +87,66 @@ TEST(QelScaleInfoTest, FactorsBetweenLengthUnits) {
     }
     QelScaleInfo m(nullptr, QelUnit::kMeter, QelUnit::kCentimeter);
     EXPECT_NEAR(2.75 * m.matrix().scale(), 275.0, 1e-9) << "2.75 m in a centimetre drawing";
+}
+
+
+// The steps around the per-object scaling: the collection leaves erased entities
+// out, the preparation unlocks only the locked layers of listed objects, the
+// finish locks them again, and the end does so for a run that never finished.
+TEST(QelScaleRunTest, CollectedObjectsOfLockedLayersAreUnlockedForTheRunOnly) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId locked = testkit::addLayer(db, L"Locked", true),
+                       other = testkit::addLayer(db, L"Unlisted", true);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId kept, erased;
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(line->setLayer(locked), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(kept, line), Korv::eOk);
+    line->close();
+    auto* gone = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0));
+    ASSERT_EQ(gone->setLayer(other), Korv::eOk);
+    ASSERT_EQ(ms->appendKvDbEntity(erased, gone), Korv::eOk);
+    ASSERT_EQ(gone->erase(), Korv::eOk);
+    gone->close();
+
+    QelAppServices::setAvailable(false);
+    EXPECT_EQ(qelbase::scaleCollector(), nullptr) << "no collection without the application services";
+    QelAppServices::setAvailable(true);
+    const qelbase::QelScaleCollector* collector = qelbase::scaleCollector();
+    ASSERT_NE(collector, nullptr);
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(collector->collect(ms, ids), Korv::eOk);
+    ms->close();
+    ASSERT_EQ(ids.length(), 1) << "the erased line is left out";
+    EXPECT_EQ(ids[0], kept);
+    EXPECT_EQ(collector->collect(nullptr, ids), Korv::eBadInput);
+
+    const QelScaleInfo toMillimetres(&db, QelUnit::kMeter, QelUnit::kMillimeter);
+    KvDbObjectIdArray listed;
+    listed.append(kept);
+    EXPECT_EQ(qelbase::prepareScaleObjects(listed, QelScaleInfo(&db, QelUnit::kMeter, 55), &db), Korv::eBadInput);
+    EXPECT_TRUE(testkit::isLayerLocked(locked)) << "an invalid description prepares nothing";
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "stopped early");
+        ASSERT_EQ(qelbase::prepareScaleObjects(listed, toMillimetres, &db), Korv::eOk);
+        EXPECT_FALSE(testkit::isLayerLocked(locked));
+        EXPECT_TRUE(testkit::isLayerLocked(other)) << "a layer of no listed object stays locked";
+        KvDbLine* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, kept, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(qelbase::scaleObject(open, toMillimetres), Korv::eOk);
+        open->close();
+        if (finished) {
+            ASSERT_EQ(qelbase::finishScaleObjects(toMillimetres, &db), Korv::eOk);
+        }
+        ASSERT_EQ(qelbase::endScaleRun(toMillimetres), Korv::eOk);
+        EXPECT_TRUE(testkit::isLayerLocked(locked));
+    }
+    KvDbLine* result = nullptr;
+    ASSERT_EQ(kvdbOpenObject(result, kept, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qelbase::scaleObject(result, toMillimetres), Korv::eNeedsWriteOpen);
+    EXPECT_NEAR(result->endPoint().x, 1.0e6, 1e-6) << "scaled in both runs, not by a read open";
+    result->close();
 }
 
 TEST(QelDbVarsDwgSetupTest, MadeOnDemandAndFiledWithTheDrawing) {

@@ -71,7 +71,11 @@ public:
     /// Descriptions by object; `withStory` appends " / " and the story.
     std::map<KvDbObjectId, std::wstring> descriptions, stories;
     int fieldReads = 0, fieldWrites = 0, descriptionCalls = 0;
+    /// How often the area settings were asked to scale, and the last factor.
+    int scaleVarsCalls = 0;
+    double lastScaleFactor = 0.0;
 
+    void scaleVars(const QelScaleInfo& info) override;
     QzDispCompData* getFieldCompData(const QelDispComp* comp, const wchar_t* name) override;
     void setDispCompData(QelDispComp* comp, QzDispCompData*& data) override;
     /// eOk with the text; 22 (text unchanged) for an object without description.

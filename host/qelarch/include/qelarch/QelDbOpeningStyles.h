@@ -142,6 +142,8 @@ public:
     const std::vector<std::vector<KvGePoint2d>>& customGridCells() const { assertReadEnabled(); return mCells; }
     /// 3 for a cell of fewer than two points or a point that is not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setCustomGridCells(const std::vector<std::vector<KvGePoint2d>>& cells);
+    /// Multiplies the frame definitions' depths and the custom grid's cell points by the factor.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

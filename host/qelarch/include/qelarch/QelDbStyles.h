@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "kvge/KvGeVector2d.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelMaterialComponents.h"
 #include "qelprofile/QelGeProfile.h"
 
 class QelRmCStringArray;
+class QelScaleInfo;
 
 class KV_EXPORT QelDbStyle : public QelDbDictRecord {
 public:
@@ -70,6 +72,11 @@ QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 struct KV_EXPORT QelsMemberComponent {
     int index = 0;
     KvDbObjectId shapes[2];
+    /// How far the component starts after the member's start and ends before its
+    /// end, in drawing units (0: the member's whole length).
+    double startOffset = 0.0, endOffset = 0.0;
+    /// Where each shape entry sits off the member's axis, in the member's x/y.
+    KvGeVector2d shapeOffsets[2];
     /// The entry's shape definition; null when absent or `which` is not 0 or 1.
     KvDbObjectId shapeEntry(int which) const { return which == 0 || which == 1 ? shapes[which] : KvDbObjectId(); }
 };
@@ -87,6 +94,16 @@ public:
     int numMemberComponents() const { assertReadEnabled(); return static_cast<int>(mMemberComps.size()); }
     /// The component at the position, null beyond the list.
     const QelsMemberComponent* memberComponent(int position) const;
+    /// Sets the start and end offsets of the component at the position. 8 beyond
+    /// the list, 3 for an offset that is not finite (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setMemberComponentOffsets(int position, double startOffset, double endOffset);
+    /// Sets the offset of shape entry `which` (0 or 1) of the component at the
+    /// position. 8 beyond the list or for another entry, 3 for an offset that is not
+    /// finite (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setMemberShapeOffset(int position, int which, const KvGeVector2d& offset);
+    /// Multiplies each component's start and end offsets and its shape entries'
+    /// offsets by the factor.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// The first component's cross-section: the profile of its first shape entry for
     /// the plan detail, in the member's x/y. False without one.
     bool crossSection(QelGeProfile& profile) const;

@@ -1,5 +1,5 @@
 #pragma once
-/// \file Appending test entities to a drawing's model space.
+/// \file Appending test entities to a drawing's model space, and test layers.
 #include <gtest/gtest.h>
 
 #include "kvdb/KvDbDatabase.h"
@@ -32,6 +32,30 @@ inline KvDbObjectId addEntity(KvDbDatabase* db, KvDbEntity* e, KvDbObjectId bloc
     e->close();
     ms->close();
     return id;
+}
+
+/// A new layer of the drawing, locked or not; a refusal is a test failure.
+inline KvDbObjectId addLayer(KvDbDatabase& db, const wchar_t* name, bool locked) {
+    KvDbLayerTable* layers = nullptr;
+    EXPECT_EQ(db.getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    if (!layers) return KvDbObjectId();
+    auto* layer = new KvDbLayerTableRecord;
+    EXPECT_EQ(layer->setName(name), Korv::eOk);
+    layer->setIsLocked(locked);
+    KvDbObjectId id;
+    EXPECT_EQ(layers->add(id, layer), Korv::eOk);
+    layer->close();
+    layers->close();
+    return id;
+}
+
+/// Whether the layer is locked (false, and a test failure, when it does not open).
+inline bool isLayerLocked(const KvDbObjectId& id) {
+    KvDbLayerTableRecord* layer = nullptr;
+    EXPECT_EQ(kvdbOpenObject(layer, id, KvDb::kForRead), Korv::eOk);
+    const bool locked = layer && layer->isLocked();
+    if (layer) layer->close();
+    return locked;
 }
 
 } // namespace testkit
