@@ -237,7 +237,7 @@ void assignMaterials(kvui::DialogDriver& d, JnUiGaebApplyPage& page) {
     page.childWasChanged(list, 0);
     materials->getVal().setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
     expandFully(*materials);
-    int walls = 0;
+    int walls = 0, carried = 0;
     for (INT_PTR t = 0; t < objects->getVal().objectTypeArray.GetSize(); ++t) {
         JnDbSelectionDataObjectType& type = objects->getVal().objectTypeArray[t];
         if (type.getType() != kWalls) continue;
@@ -249,10 +249,14 @@ void assignMaterials(kvui::DialogDriver& d, JnUiGaebApplyPage& page) {
                 if (object.getType() != JnDbSelectionDataObject::kObjectEntry || walls == 4) continue;
                 object.setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
                 ++walls;
+                for (INT_PTR c = 0; c < object.componentArray.GetSize(); ++c)
+                    carried += static_cast<int>(object.componentArray[c].materialArray.GetSize());
             }
         }
     }
     expandFully(*objects);
+    kvutPrintf(L"apply page: %d material(s) of Mauerwerk offered, the four walls carry %d material(s)\n",
+               materials->getVal().calculateSelectedChildNumber(false, false), carried);
     int conflicts = 0;
     kvui::UiDriver::instance().expectDialog({L"ZevaGaebExportUi", 10008}, [&conflicts](kvui::DialogDriver& c) {
         ++conflicts;
