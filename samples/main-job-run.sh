@@ -454,3 +454,22 @@ awk -v sheet="$SUMMARY_SHEET" '
     line[row] = line[row] " " col "=" v
   }
   END { for (r in line) print r, line[r] }' "$OUT/house-raeume.txt" | sort -n | sed 's/^[0-9]* /   summary:/'
+# The tender sheet driven through the UI driver on the house of the tender output (from its
+# registry): a price of the material style "Mauerwerk" from EUR to CHF, the selection style
+# "Aussenwände" saved, the style's materials assigned to the four outer walls and applied,
+# and the pictures out/tender-objects.png (apply page) and out/tender-grid.png (applied
+# materials). The selection style and the walls' materials are printed before and, from a
+# second process, after reopening.
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-tender-sheet.kvs" --transcript "$OUT/tender-sheet-transcript.txt" >/dev/null
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
+  --script "$HERE/main-job-tender-sheet-reopen.kvs" --transcript "$OUT/tender-sheet-reopen-transcript.txt" >/dev/null
+for f in tender-objects.png tender-grid.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the tender sheet wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
+grep -E '^(material style|selection style saved|apply page)' "$OUT/tender-sheet-transcript.txt" | sed 's/^/   /'
+for t in tender-sheet tender-sheet-reopen; do
+  echo "== $t: $(sed -n '/^selection style Aussenw/,/^Command/p' "$OUT/$t-transcript.txt" | grep -E 'ticked$' | sed 's/^ *//; s/ ticked$//' | paste -sd',' || true); $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/$t-transcript.txt"), priced in CHF: $(grep -c ' CHF$' "$OUT/$t-transcript.txt" || true) =="
+done
+echo "== tender sheet pictures: out/tender-objects.png out/tender-grid.png =="

@@ -15,6 +15,17 @@
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
 #include "ZevaGaebExportUi/JnUiGaebMatStyleGrid.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
+#include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
+#include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -286,6 +297,132 @@ TEST_F(TenderSheetTest, TheMaterialStylePageStoresEditsUnderTheStyleLeftAndDelet
         d.cancel();
     });
     JnUiCmdGaebExport::externalCatalogs();
+}
+
+} // namespace
+
+// ---- the applied-materials page of the full sheet on a drawing
+
+namespace {
+
+// The selection tree lists objects by style and a material under the plies it names, so the
+// walls and the slab of these drawings get a style, and their materials a ply.
+class AppliedSheetTest : public TenderSheetTest {
+protected:
+    KvDbObjectId style(KvRxClass* kind, const wchar_t* name) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db, kind, name, id), Korv::eOk);
+        return id;
+    }
+    template <class T>
+    void styled(const KvDbObjectId& object, const KvDbObjectId& styleId) {
+        T* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, object, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(open->setStyleId(styleId), Korv::eOk);
+        open->close();
+    }
+    KvDbObjectId wall(double y) {
+        if (mWallStyle.isNull()) {
+            mWallStyle = style(QelDbWallStyle::desc(), L"Aussenwand");
+            QelDbWallStyle* s = nullptr;
+            EXPECT_EQ(kvdbOpenObject(s, mWallStyle, KvDb::kForWrite), Korv::eOk);
+            if (s != nullptr) {
+                EXPECT_EQ(s->setWallComponents({{L"Mauerwerk", 0.3, 0.15, 21, L""}}), Korv::eOk);
+                s->close();
+            }
+        }
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, y, 0), KvGePoint3d(5, y, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, w);
+        styled<QelDbWall>(id, mWallStyle);
+        return id;
+    }
+    KvDbObjectId mWallStyle;
+    KvDbObjectId slab() {
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
+            corners.append(p);
+        auto* ring = new QelGeRing(corners);
+        ring->setOrientation(true);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(ring), Korv::eOk);
+        auto* s = new QelDbSlab;
+        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.2), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, s);
+        styled<QelDbSlab>(id, style(QelDbSlabStyle::desc(), L"Decke"));
+        return id;
+    }
+    // "Putz" at 100 EUR on the object's component of 0-based index `ply` (-1: the whole
+    // object), as the selection assigns it.
+    void attachPutz(const KvDbObjectId& object, int ply, const wchar_t* plyName, int componentId) {
+        JnDbExtCatalogDataGroup m;
+        m.setType(JnDbExtCatalogDataGroup::kPosition);
+        m.setCatalogType(JnDbExtCatalogData::kDBD);
+        m.setState(JnDbExtCatalogData::kOwn);
+        m.setName(L"Putz");
+        m.setCode(L"012.345");
+        m.setPrice(100.0);
+        m.setCurrency(L"EUR");
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(object, true));
+        key.setCode(L"012.345");
+        m.setMatId(key);
+        JnDbDataPlies plies;
+        plies.addPly(ply, plyName, componentId);
+        m.setPlies(plies);
+        KvDbObjectId set;
+        ASSERT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
+    }
+    // Runs the full sheet, shows the applied-materials page and hands it to `check`.
+    void onAppliedPage(const std::function<void(kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage&)>& check) {
+        writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Katalog.dwg").c_str());
+        ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&check](kvui::DialogDriver& d) {
+            JnUiGaebPropSheet* sheet = tenderSheet(d);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(d.page(4));
+            auto* page = dynamic_cast<JnUiGaebAppliedMaterialsPage*>(sheet->GetActivePage());
+            ASSERT_NE(page, nullptr);
+            check(d, *page);
+            d.cancel();
+        });
+        JnUiCmdGaebExport::externalCatalogs();
+    }
+    static JnUiGaebObjectMaterialsTreeGrid& partsGrid(JnUiGaebAppliedMaterialsPage& page) {
+        return *dynamic_cast<JnUiGaebObjectMaterialsTreeGrid*>(
+            page.getProperty(JnUiGaebAppliedMaterialsPage::kObjectsGrid));
+    }
+    static CString typeName(int kind) { return QzDbDefinesManager::instance().objectName(kind); }
+};
+
+TEST_F(AppliedSheetTest, TheDrawingsWallsFillTheGridAndEditsSurviveATypeSwitch) {
+    const KvDbObjectId w1 = wall(0);
+    (void)wall(5);
+    const KvDbObjectId s = slab();
+    attachPutz(w1, 0, L"Mauerwerk", 21);
+    attachPutz(s, -1, L"", 0);
+    onAppliedPage([](kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage& page) {
+        JnUiGaebObjectMaterialsTreeGrid& grid = partsGrid(page);
+        ASSERT_EQ(page.editedSelection().objectTypeArray.GetSize(), 2) << "walls and slabs";
+        EXPECT_GT(grid.rows(), 1) << "filled while the page was being activated";
+        EXPECT_EQ(grid.getVal().getName(), page.editedSelection().objectTypeArray[0].getName());
+        EXPECT_FALSE(page.hasChanges());
+        // Override flags alone are no change.
+        grid.getVal().setStatus(JnDbExtCatalogDataStatus::kOverridden, true, true);
+        EXPECT_FALSE(page.hasChanges()) << "override flags (status 8) do not count";
+
+        const CString first = grid.getVal().getName();
+        const CString second = page.editedSelection().objectTypeArray[1].getName();
+        grid.getVal().styleArray[0].setName(L"Bearbeitet");  // an edit of the first type
+        page.switchObjectType(second);
+        EXPECT_EQ(grid.getVal().getName(), second);
+        page.switchObjectType(first);
+        EXPECT_EQ(grid.getVal().getName(), first);
+        ASSERT_GT(grid.getVal().styleArray.GetSize(), 0);
+        EXPECT_EQ(grid.getVal().styleArray[0].getName(), CString(L"Bearbeitet")) << "the first type's edit is kept";
+        EXPECT_TRUE(page.hasChanges());
+    });
 }
 
 } // namespace

@@ -733,6 +733,20 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (r != CB_ERR) comboSyncText(hwnd);
         return r;
     }
+    case WM_WINDOWPOSCHANGED: {
+        // As at creation, a height given to a drop-down combo box is that of its dropped list:
+        // the field stays kComboField high.
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        const int height = w->rect.bottom - w->rect.top;
+        if (!pos || (pos->flags & SWP_NOSIZE) || comboType(hwnd) == CBS_SIMPLE || height == kComboField)
+            return controlDefaultProc(hwnd, msg, wParam, lParam);
+        w->rect.bottom = w->rect.top + kComboField;
+        RECT list{};
+        GetWindowRect(s->list, &list);
+        SetWindowPos(s->list, nullptr, 0, 0, list.right - list.left, std::max(height - kComboField, 2 * kItemHeight + 2),
+                     SWP_NOMOVE | SWP_NOZORDER);
+        return 0;
+    }
     case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;

@@ -2094,9 +2094,31 @@ void paintTree(HWND hwnd, bool force) {
     }
     w = win(hwnd);
     if (!w) return;
-    std::vector<HWND> kids = w->children;
-    // The last child is at the bottom: paint bottom first, top last.
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) paintTree(*it, force);
+    // The last child is at the bottom: paint bottom first, top last. A child with
+    // WS_CLIPSIBLINGS never covers a sibling (a sheet's tab control and the page on it):
+    // such children paint first, and a sibling overlapping one that painted paints again over it.
+    std::vector<HWND> order;
+    std::vector<HWND> others;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* k = win(*it);
+        if (k && (k->style & WS_CLIPSIBLINGS)) order.push_back(*it);
+        else others.push_back(*it);
+    }
+    order.insert(order.end(), others.begin(), others.end());
+    std::vector<RECT> clipped;  // places of clip-siblings children that painted, in the parent's client
+    for (HWND kid : order) {
+        Window* k = win(kid);
+        if (!k) continue;
+        bool visible = (k->style & WS_VISIBLE) != 0;
+        bool clips = (k->style & WS_CLIPSIBLINGS) != 0;
+        bool paints = visible && (force || k->needsPaint);
+        bool over = false;
+        RECT place = k->rect, common{};
+        for (const RECT& c : clipped)
+            if (!clips && IntersectRect(&common, &place, &c)) over = true;
+        paintTree(kid, force || (over && visible));
+        if (clips && paints) clipped.push_back(place);
+    }
 }
 } // namespace
 

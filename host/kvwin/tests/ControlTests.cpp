@@ -165,6 +165,22 @@ TEST_F(Controls, OwnerDrawnComboKeepsDataItemsAndHasItsFieldDrawnByTheParent) {
     EXPECT_EQ(img.colorAt(20, 10), RGB(0, 160, 0));
 }
 
+TEST_F(Controls, AHeightGivenToADropDownComboSizesItsListAndKeepsTheField) {
+    HWND cb = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1041, 10, 10, 120, 100);
+    HWND simple = make(WC_COMBOBOXW, CBS_SIMPLE, 1042, 10, 40, 120, 100);
+    HWND list = GetDlgItem(cb, 1000);
+    ASSERT_NE(list, nullptr);
+    for (HWND c : {cb, simple}) SetWindowPos(c, nullptr, 0, 0, 150, 181, SWP_NOMOVE | SWP_NOZORDER);
+    RECT field{}, dropped{}, whole{};
+    GetWindowRect(cb, &field);
+    GetWindowRect(list, &dropped);
+    EXPECT_EQ(field.bottom - field.top, 21);
+    EXPECT_EQ(field.right - field.left, 150) << "the width is taken";
+    EXPECT_EQ(dropped.bottom - dropped.top, 160) << "the rest of the height goes to the list";
+    GetWindowRect(simple, &whole);
+    EXPECT_EQ(whole.bottom - whole.top, 181) << "a simple combo box keeps the whole height";
+}
+
 TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {
     HWND tab = make(WC_TABCONTROLW, 0, 1006, 10, 10, 300, 150);
     for (const wchar_t* t : {L"Allgemein", L"Maße", L"Darstellung"}) {

@@ -156,6 +156,41 @@ TEST(KvwinGdi, OwnerDrawnButtonPaintsIntoAPngThatReadsBackEqual) {
     DestroyWindow(dlg);
 }
 
+TEST(KvwinGdi, AClipSiblingsChildNeverPaintsOverTheSiblingsOnIt) {
+    // Two tab controls made first (at the top), each with an owner-drawn button made later on
+    // its body; only the first tab clips its siblings.
+    MemoryResources res;
+    res.sections[L"|dialog 100"] = {L"size = 200, 60",
+                                    L"control = 1001, SysTabControl32, WS_CLIPSIBLINGS, 0, 0, 60, 40, \"\"",
+                                    L"control = 1002, SysTabControl32, 0, 100, 0, 60, 40, \"\"",
+                                    L"control = 1007, Button, BS_OWNERDRAW, 10, 20, 20, 10, \"\"",
+                                    L"control = 1008, Button, BS_OWNERDRAW, 110, 20, 20, 10, \"\""};
+    kvwin::DialogTemplate t;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
+    HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, ownerDrawProc, 0);
+    ASSERT_TRUE(dlg);
+    auto centre = [&](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(dlg, &p);
+        return p;
+    };
+    POINT on = centre(1007), under = centre(1008);
+    kvwin::Image whole = kvwin::snapshot(dlg);
+    EXPECT_EQ(whole.colorAt(on.x, on.y), RGB(0, 128, 255));
+    EXPECT_EQ(whole.colorAt(under.x, under.y), GetSysColor(COLOR_BTNFACE));  // the plain tab covers it
+    // The clipping tab repainted alone (a new current tab): the button on it paints again.
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    InvalidateRect(GetDlgItem(dlg, 1001), nullptr, TRUE);
+    UpdateWindow(dlg);
+    HDC dc = GetDC(dlg);
+    EXPECT_EQ(GetPixel(dc, on.x, on.y), RGB(0, 128, 255));
+    ReleaseDC(dlg, dc);
+    DestroyWindow(dlg);
+}
+
 TEST(KvwinGdi, BadImageFilesFailCleanly) {
     testkit::TempDir dir("kvwin-img");
     {

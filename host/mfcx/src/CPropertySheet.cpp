@@ -164,7 +164,8 @@ bool CPropertySheet::createWindow(HWND parent, bool modal) {
         c.text = text;
         tpl.controls.push_back(c);
     };
-    add(AFX_IDC_TAB_CONTROL, WC_TABCONTROLW, 0, kMargin, kMargin, cx + 8, cy + kTabHeader + 8, L"");
+    // The pages lie on the tab control's body: it clips its siblings, so they stay visible.
+    add(AFX_IDC_TAB_CONTROL, WC_TABCONTROLW, WS_CLIPSIBLINGS, kMargin, kMargin, cx + 8, cy + kTabHeader + 8, L"");
     int by = tpl.cy - kMargin - kButtonH;
     int bx = tpl.cx - kMargin - kButtonW;
     if (m_psh.dwFlags & PSH_HASHELP) {

@@ -89,6 +89,13 @@ struct MaterialRowCells {
     bool nameEditable = false;
 };
 
+// A materials grid that is not shown writes nothing: it is the one of the page's two
+// overlapping grids the other view hides. Its own style counts, not its page's, because a
+// sheet asks a page to become active before it shows it.
+inline bool gridHiddenByView(const CWnd& grid) {
+    return grid.GetSafeHwnd() != nullptr && (grid.GetStyle() & WS_VISIBLE) == 0;
+}
+
 void writeMaterialTitles(QzUiGridCtrl& grid, const MaterialColumns& columns);
 void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& columns, const MaterialRowCells& cells);
 

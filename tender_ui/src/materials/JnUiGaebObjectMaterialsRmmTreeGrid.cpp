@@ -156,7 +156,7 @@ unsigned JnUiGaebObjectMaterialsRmmTreeGrid::getTreeNodeChildCount(QzTreeGridNod
 }
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::fillGrid() {
-    if (GetSafeHwnd() != nullptr && !IsWindowVisible()) return;
+    if (zeva::gaebui::gridHiddenByView(*this)) return;
     if (nodeCount() == 0) (void)expandTreeNode(-1, false);
     const int n = nodeCount();
     (void)setFixedRowCount(1);

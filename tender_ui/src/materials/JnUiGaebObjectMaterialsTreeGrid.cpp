@@ -141,7 +141,7 @@ unsigned JnUiGaebObjectMaterialsTreeGrid::getTreeNodeChildCount(QzTreeGridNode* 
 }
 
 void JnUiGaebObjectMaterialsTreeGrid::fillGrid() {
-    if (GetSafeHwnd() != nullptr && !IsWindowVisible()) return;
+    if (zeva::gaebui::gridHiddenByView(*this)) return;
     int n = nodeCount();
     if (n == 0) {
         (void)expandTreeNode(-1, false);
