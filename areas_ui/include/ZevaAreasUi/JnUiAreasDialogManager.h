@@ -195,6 +195,22 @@ public:
     /// The member of the current volume room whose role number is `role`.
     KvDbObjectId volumeRoomMember(int role) const;
 
+    // ---- sub-areas of the room sheet ----
+    /// Lets the user define sub-areas of the edited room in the drawing (boundary
+    /// objects, closed curves, drawn outlines, slab holes); the new records are
+    /// appended to `workingSubAreas`. The list argument is not read. The edited
+    /// room is closed meanwhile and held again, open for read, afterwards.
+    void defineSubAreas(const QzArray<JnDbAreaRoomData::SubAreaData>& unused, bool onlyBoundingObjects);
+    /// The action of one keyword of the sub-area prompt, by its global name; 0.
+    int runSubAreaKeyword(const CString& keyword, bool onlyBoundingObjects);
+    /// The boundary set the sub-area selection accepts ("FilterBoundarySetSA" of
+    /// section "Areas_Room": 0 building parts, 1 2D objects, 2 both).
+    short loadSubAreaBoundarySet();
+    void saveSubAreaBoundarySet(short value);
+    /// Sets the ten sub-area name counters one above the highest number the names
+    /// of `subAreas` use, 1 for a kind none uses.
+    void initSubAreaCounters(const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas);
+
 private:
     JnUiAreasDialogManager() = default;
     friend struct std::default_delete<JnUiAreasDialogManager>;

@@ -15,3 +15,7 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomVertexCommand.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)
+# Sub-areas defined in the drawing.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreaDefinition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreaOutlines.cpp)
