@@ -16,7 +16,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
-namespace {
+namespace subareatest {
 
 using SubAreaData = JnDbAreaRoomData::SubAreaData;
 
@@ -254,4 +254,4 @@ TEST_F(SubAreaDefinitionTest, ASelectionOfOnlySlabsPrintsThatNoSubAreaWasFound) 
     EXPECT_NE(transcript().find(txt(4004)), std::wstring::npos) << kv::toUtf8(transcript());
 }
 
-} // namespace
+} // namespace subareatest

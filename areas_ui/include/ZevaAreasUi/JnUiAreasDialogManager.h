@@ -211,6 +211,18 @@ public:
     /// of `subAreas` use, 1 for a kind none uses.
     void initSubAreaCounters(const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas);
 
+    // ---- building parts picked for the floor-areas sheet ----
+    /// One construction-floor-area record per picked wall, curtain wall,
+    /// curtain-wall unit, window assembly, column or brace and closed polyline
+    /// (also inside external references), appended to `records` and named on
+    /// from the counters `initNameCounters` set. With `startWithWindowSelection`
+    /// the window selection is asked for at once.
+    void selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwgData>& records, bool startWithWindowSelection);
+    /// One gross-floor-area record per picked outer contour: a closed polyline's
+    /// outline, or the exterior contour of the walls, curtain walls and window
+    /// assemblies joined to a picked one, with the objects that bound it.
+    void selectGrossFloorContours(QzArray<JnDbFloorPlanAreaDwgData>& records);
+
 private:
     JnUiAreasDialogManager() = default;
     friend struct std::default_delete<JnUiAreasDialogManager>;

@@ -155,6 +155,22 @@ void eraseEngineObjects() {
     if (!made.empty()) JnDbAreaRoomManager::instance().eraseObjects(made);
 }
 
+void KeywordList::add(const CString& typed, const wchar_t* global) {
+    mLocals += (mLocals.IsEmpty() ? L"" : L" ") + typed;
+    mGlobals += CString(L" ") + global;
+    mShown += (mShown.IsEmpty() ? L"" : L"/") + typed;
+    initGet = mLocals + L" _" + mGlobals;
+    display = L" [" + mShown + L"]";
+}
+
+bool polylineBaseContour(const KvDbPolyline* polyline, QelGeProfile& contour) {
+    QzGeContourEng::setDirty(true);
+    const QzGeContourEng engine(polyline->objectId(), true, true, false, false, false, KvDbObjectId());
+    const bool ok = engine.getPolylineBaseContour(polyline, contour, true, true) == QzGeContourEng::kContourOk;
+    eraseEngineObjects();
+    return ok && contour.numRings() > 0;
+}
+
 void Highlights::add(const KvDbObjectId& id, const std::vector<KvDbObjectId>& containers) {
     Item item;
     item.id = id;
@@ -224,22 +240,10 @@ CString boundarySetClasses(short value) {
     return classes;
 }
 
-// A prompt's keyword list: the texts the user types (blanks and underscores
-// removed) with their global names, and the "[A/B]" display text.
-struct KeywordList {
-    CString initGet, display;
-    void add(unsigned textId, const wchar_t* global) {
-        const CString typed = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(textId));
-        locals += (locals.IsEmpty() ? L"" : L" ") + typed;
-        globals += CString(L" ") + global;
-        shown += (shown.IsEmpty() ? L"" : L"/") + typed;
-        initGet = locals + L" _" + globals;
-        display = L" [" + shown + L"]";
-    }
-
-private:
-    CString locals, globals, shown;
-};
+// A keyword of the plug-in's texts, typed without blanks and underscores.
+void addKeyword(KeywordList& list, unsigned textId, const wchar_t* global) {
+    list.add(QzUiUtils::formatStr4QelUiPr(zeva::areas::text(textId)), global);
+}
 
 // The closed contour of one closed 2D element in world coordinates; false
 // when the engine finds none.
@@ -376,6 +380,7 @@ bool SubAreaSelection::memberSubArea(QelsDbMember* member, const KvDbObjectId& c
     if (outline->numRings() < 2) {
         (void)record.profile.appendRing(*outline->ringAt(0));
     } else {
+        QzGeContourEng::setDirty(true);
         const QzGeContourEng engine(candidate, true, true, false, false, false, KvDbObjectId());
         QelGeProfile exterior;
         if (engine.getExtContourForProfile(*outline, exterior, nullptr) == QzGeContourEng::kContourOk &&
@@ -396,7 +401,9 @@ void SubAreaSelection::contourSubAreas() {
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     const short filter = manager.loadSubAreaBoundarySet();
     QelGeProfile found2d, found3d;
+    // The drawing may have changed since the engines' last results.
     if (filter == 1 || filter == 2) {
+        QzGeContour2dEng::setDirty(true);
         const QzGeContour2dEng engine(mCandidates, false);
         mCandidates.setLogicalLength(0);
         if (const QelGeProfile* result = QzGeContour2dEng::contoursProfile()) found2d = *result;
@@ -405,6 +412,7 @@ void SubAreaSelection::contourSubAreas() {
             if (!QzGeContour2dEng::has2dElements(found2d.ringAt(r), &mCandidates)) (void)found2d.removeRingAt(r);
     }
     if ((filter == 0 || filter == 2) && !mCandidates.isEmpty()) {
+        QzGeContourEng::setDirty(true);
         const QzGeContourEng engine(mCandidates, false, true, true, false, false, false, false);
         if (const QelGeProfile* result = QzGeContourEng::contoursProfile()) found3d = *result;
     }
@@ -531,11 +539,11 @@ void JnUiAreasDialogManager::defineSubAreas(const QzArray<JnDbAreaRoomData::SubA
         mEditedRoom->close();
     }
     KeywordList keywords;
-    keywords.add(2019, L"ZEVA_SUBAREA_SELECTMANUAL_KW");
-    keywords.add(2020, L"ZEVA_ROOM_SELECTPOLY_KW");
-    keywords.add(2022, L"ZEVA_ROOM_SLAB_HOLES_KW");
-    keywords.add(2023, L"ZEVA_ROOM_PICK_POINT_KW");
-    keywords.add(2021, kBoundarySetKeyword);
+    addKeyword(keywords, 2019, L"ZEVA_SUBAREA_SELECTMANUAL_KW");
+    addKeyword(keywords, 2020, L"ZEVA_ROOM_SELECTPOLY_KW");
+    addKeyword(keywords, 2022, L"ZEVA_ROOM_SLAB_HOLES_KW");
+    addKeyword(keywords, 2023, L"ZEVA_ROOM_PICK_POINT_KW");
+    addKeyword(keywords, 2021, kBoundarySetKeyword);
     const CString message = zeva::areas::text(1023) + keywords.display;
     for (bool done = false; !done;) {
         const short filter = loadSubAreaBoundarySet();

@@ -176,11 +176,9 @@ void drawOutline(const Context& context) {
     KvDbPolyline* polyline = nullptr;
     if (kvdbOpenObject(polyline, outline.id(), KvDb::kForRead) != Korv::eOk) return;
     QelGeProfile contour;
-    const QzGeContourEng engine(outline.id(), true, true, false, false, false, KvDbObjectId());
-    const bool found = engine.getPolylineBaseContour(polyline, contour, true, true) == QzGeContourEng::kContourOk;
+    const bool found = polylineBaseContour(polyline, contour);
     polyline->close();
-    eraseEngineObjects();
-    if (!found || contour.numRings() == 0) return;
+    if (!found) return;
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     SubAreaData record;
     record.name = nextName(5014, manager.drawnOutlineCounter);

@@ -14,6 +14,9 @@
 
 class ZevaIfRefurbish;
 
+class KvDbPolyline;
+class QelGeProfile;
+
 namespace zeva::areas::subareas {
 
 /// Read once per sub-area definition or keyword action.
@@ -76,6 +79,9 @@ private:
 
 /// Erases the temporary objects the contour engines made.
 void eraseEngineObjects();
+/// The base contour of a polyline in world coordinates (the engine's temporary
+/// objects erased); false when the engine finds none.
+bool polylineBaseContour(const KvDbPolyline* polyline, QelGeProfile& contour);
 
 /// Highlights (mode 3) objects of the drawing and sub-entity paths of referenced
 /// ones, and takes every highlight off again.
@@ -96,6 +102,16 @@ private:
         std::vector<KvDbObjectId> path;  // containers, then the object; empty for a direct one
     };
     std::vector<Item> mItems;
+};
+
+/// A prompt's keyword list: the typed words with their global names for
+/// kvedInitGet, and the " [A/B]" display text.
+struct KeywordList {
+    CString initGet, display;
+    void add(const CString& typed, const wchar_t* global);
+
+private:
+    CString mLocals, mGlobals, mShown;
 };
 
 /// The keyword actions that make sub-areas from points.
