@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiDialogManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
@@ -222,6 +223,22 @@ public:
     /// outline, or the exterior contour of the walls, curtain walls and window
     /// assemblies joined to a picked one, with the objects that bound it.
     void selectGrossFloorContours(QzArray<JnDbFloorPlanAreaDwgData>& records);
+
+    // ---- pick and show services of the room-group and floor-area sheets ----
+    /// Area rooms and room groups picked for the edited room group (also inside
+    /// external references) appended to `subRooms`, each filled with `number`
+    /// (-1 without one); the group itself and members listed already are refused
+    /// with message 4019. The held group is closed meanwhile and held again.
+    void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
+    /// Member `row` (from 1) of the held room group highlighted until the user answers.
+    void showSubRoom(int row);
+    /// An object seen through the block references `path` (handles, outermost
+    /// first) highlighted until the user answers.
+    void showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path);
+    /// A gross-floor contour shown: its polyline, or the bounding objects that are
+    /// not erased, each with its path. Nothing when the record's object does not open.
+    void showGrossFloorContour(KvArray<KvDbObjectId> bounding, QzArray<QzArray<KvDbHandle>> boundingPaths,
+                               const KvDbObjectId& id, QzArray<KvDbHandle> path);
 
 private:
     JnUiAreasDialogManager() = default;
