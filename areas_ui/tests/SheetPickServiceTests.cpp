@@ -39,6 +39,21 @@ protected:
         (void)id.handle().getIntoAsciiBuffer(text);
         return text;
     }
+    // `entity` saved alone in "part.dwg", attached and inserted at (50, 0): its
+    // id as the references map knows it (null on failure).
+    KvDbObjectId attachPart(KvDbEntity* entity, KvDbObjectId& block, KvDbObjectId& insert) {
+        {
+            KvDbDatabase part(true, true);
+            testkit::addEntity(&part, entity);
+            EXPECT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+        }
+        EXPECT_EQ(kvdbAttachXref(db, file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+        insert = testkit::addEntity(db, new KvDbBlockReference({50, 0, 0}, block));
+        ZevaDbApp::updateXRefsData();
+        KvDbObjectId referenced;
+        for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) referenced = entry.first;
+        return referenced;
+    }
     // "4019" as printed for one refused object.
     static std::wstring refusedPrefix() {
         const std::wstring message = zeva::areas::text(4019).GetString();
@@ -75,18 +90,8 @@ TEST_F(SheetPickServiceTest, ListedMembersAndTheHeldGroupAreRefusedAndNewOnesAdd
 }
 
 TEST_F(SheetPickServiceTest, AMemberSeenThroughAReferenceCarriesItsInsertAndAPlainBlockIsIgnored) {
-    {
-        KvDbDatabase part(true, true);
-        testkit::addEntity(&part, new ZevaDbRoomGroup);
-        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
-    }
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db, file("part.dwg").c_str(), L"PART", block), Korv::eOk);
-    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({50, 0, 0}, block));
-    ZevaDbApp::updateXRefsData();
-    KvDbObjectId referenced;
-    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
-        if (QzDbUtils::getClass(entry.first) == ZevaDbRoomGroup::desc()) referenced = entry.first;
+    KvDbObjectId block, insert;
+    const KvDbObjectId referenced = attachPart(new ZevaDbRoomGroup, block, insert);
     ASSERT_FALSE(referenced.isNull());
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
     input().pickNested(referenced, {insert}, 2, KvGePoint3d(50, 0, 0));
@@ -102,20 +107,11 @@ TEST_F(SheetPickServiceTest, AMemberSeenThroughAReferenceCarriesItsInsertAndAPla
 }
 
 TEST_F(SheetPickServiceTest, ShownObjectsLightUpThroughTheirPathAndGoDarkAfterTheAnswer) {
-    {
-        KvDbDatabase part(true, true);
-        auto* line = new KvDbPolyline;
-        ASSERT_EQ(line->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
-        ASSERT_EQ(line->addVertexAt(1, KvGePoint2d(1, 0)), Korv::eOk);
-        testkit::addEntity(&part, line);
-        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
-    }
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db, file("part.dwg").c_str(), L"PART", block), Korv::eOk);
-    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({50, 0, 0}, block));
-    ZevaDbApp::updateXRefsData();
-    KvDbObjectId referenced;
-    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) referenced = entry.first;
+    auto* line = new KvDbPolyline;
+    ASSERT_EQ(line->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(line->addVertexAt(1, KvGePoint2d(1, 0)), Korv::eOk);
+    KvDbObjectId block, insert;
+    const KvDbObjectId referenced = attachPart(line, block, insert);
     ASSERT_FALSE(referenced.isNull());
     QzArray<KvDbHandle> path;
     path.Add(insert.handle());
