@@ -13,6 +13,8 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+struct AreaEvalData;
+struct VolumeEvalData;
 class JnDbAreaFloorData;
 class JnDbFloorPlanAreaDwgData;
 class JnDbAreaRoomGroupData;
@@ -239,6 +241,25 @@ public:
     /// not erased, each with its path. Nothing when the record's object does not open.
     void showGrossFloorContour(KvArray<KvDbObjectId> bounding, QzArray<QzArray<KvDbHandle>> boundingPaths,
                                const KvDbObjectId& id, QzArray<KvDbHandle> path);
+
+    // ---- rooms, room groups and volume rooms of other drawing files ----
+    /// The drawing file `path` attached as "XRef" for the pick, with every layer
+    /// of the current drawing off; on Enter one entry per picked room or group
+    /// (with the file path and its handle there, filled with `number`) goes to
+    /// the lists. Layers, stamp fields and the held room group are restored on
+    /// every way out.
+    void selectSubRoomsFromDrawing(const CString& path, QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
+                                   const double& number);
+    /// The same for the area evaluation: rooms of the current collection type and room groups.
+    void selectEvalObjectsFromDrawing(const CString& path, QzArray<AreaEvalData>& rooms,
+                                      QzArray<AreaEvalData>& groups, const double& number);
+    /// Volume rooms hit along the view direction.
+    void selectVolumesFromDrawing(const CString& path, QzArray<VolumeEvalData>& volumes);
+    /// With `off`, remembers in `layerStates` which layers are on and switches
+    /// every layer off; without, switches on again the layers that were on.
+    void switchAllLayersOff(bool off);
+    /// The area rooms and room groups of `database`'s model space on visible layers.
+    void collectRoomsAndGroups(KvDbDatabase* database, KvDbObjectIdArray& ids);
 
 private:
     JnUiAreasDialogManager() = default;
