@@ -78,6 +78,14 @@ bool sameObject(KvDbDatabase* file, const KvDbHandle& handle, const KvDbObjectId
     return file != nullptr && file->getKvDbObjectId(id, false, handle) == Korv::eOk && id == candidate;
 }
 
+// Whether `list` has an entry of the file `path` whose handle names `id` there.
+template <class Entry>
+bool listedIn(const QzArray<Entry>& list, const CString& path, KvDbDatabase* file, const KvDbObjectId& id) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].xrefName == path && sameObject(file, list[i].handle, id)) return true;
+    return false;
+}
+
 // One pick in another drawing: what differs between rooms, groups and volumes.
 struct OtherDrawingPick {
     PickTexts texts;
@@ -288,11 +296,7 @@ void JnUiAreasDialogManager::selectSubRoomsFromDrawing(const CString& path,
     kind.holdsGroup = true;
     kind.collect = [this](KvDbDatabase* file, KvDbObjectIdArray& ids) { collectRoomsAndGroups(file, ids); };
     kind.hits = [](const KvDbObjectId& id, const KvGePoint3d& p) { return hitsRoomOrGroup(id, p, true); };
-    kind.listed = [&](KvDbDatabase* file, const KvDbObjectId& id) {
-        for (INT_PTR i = 0; i < subRooms.GetSize(); ++i)
-            if (subRooms[i].xrefName == path && sameObject(file, subRooms[i].handle, id)) return true;
-        return false;
-    };
+    kind.listed = [&](KvDbDatabase* file, const KvDbObjectId& id) { return listedIn(subRooms, path, file, id); };
     kind.addEntry = [&](const KvDbObjectId& id) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
@@ -326,11 +330,7 @@ void JnUiAreasDialogManager::selectEvalObjectsFromDrawing(const CString& path, Q
     };
     kind.hits = [](const KvDbObjectId& id, const KvGePoint3d& p) { return hitsRoomOrGroup(id, p, false); };
     kind.listed = [&](KvDbDatabase* file, const KvDbObjectId& id) {
-        const bool isRoom = QzDbUtils::getClass(id) == ZevaDbAreaRoom::desc();
-        const QzArray<AreaEvalData>& list = isRoom ? rooms : groups;
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-            if (list[i].xrefName == path && sameObject(file, list[i].handle, id)) return true;
-        return false;
+        return listedIn(QzDbUtils::getClass(id) == ZevaDbAreaRoom::desc() ? rooms : groups, path, file, id);
     };
     kind.addEntry = [&](const KvDbObjectId& id) {
         KvDbObject* object = nullptr;
@@ -357,11 +357,7 @@ void JnUiAreasDialogManager::selectVolumesFromDrawing(const CString& path, QzArr
         JnDbVolumeRoomManager::instance()->getVolumeRooms(file, ids);
     };
     kind.hits = [](const KvDbObjectId& id, const KvGePoint3d& p) { return hitsVolume(id, p); };
-    kind.listed = [&](KvDbDatabase* file, const KvDbObjectId& id) {
-        for (INT_PTR i = 0; i < volumes.GetSize(); ++i)
-            if (volumes[i].xrefName == path && sameObject(file, volumes[i].handle, id)) return true;
-        return false;
-    };
+    kind.listed = [&](KvDbDatabase* file, const KvDbObjectId& id) { return listedIn(volumes, path, file, id); };
     kind.addEntry = [&](const KvDbObjectId& id) {
         QelDbMassGroup* group = nullptr;
         if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return false;
