@@ -8,10 +8,13 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiDialogManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+struct AreaEvalData;
+struct VolumeEvalData;
 class JnDbAreaFloorData;
 class JnDbFloorPlanAreaDwgData;
 class JnDbAreaRoomGroupData;
@@ -194,6 +197,69 @@ public:
     bool pickProjection(JnDbVolumeRoomData& data, int kind, bool option);
     /// The member of the current volume room whose role number is `role`.
     KvDbObjectId volumeRoomMember(int role) const;
+
+    // ---- sub-areas of the room sheet ----
+    /// Lets the user define sub-areas of the edited room in the drawing (boundary
+    /// objects, closed curves, drawn outlines, slab holes); the new records are
+    /// appended to `workingSubAreas`. The list argument is not read. The edited
+    /// room is closed meanwhile and held again, open for read, afterwards.
+    void defineSubAreas(const QzArray<JnDbAreaRoomData::SubAreaData>& unused, bool onlyBoundingObjects);
+    /// The action of one keyword of the sub-area prompt, by its global name; 0.
+    int runSubAreaKeyword(const CString& keyword, bool onlyBoundingObjects);
+    /// The boundary set the sub-area selection accepts ("FilterBoundarySetSA" of
+    /// section "Areas_Room": 0 building parts, 1 2D objects, 2 both).
+    short loadSubAreaBoundarySet();
+    void saveSubAreaBoundarySet(short value);
+    /// Sets the ten sub-area name counters one above the highest number the names
+    /// of `subAreas` use, 1 for a kind none uses.
+    void initSubAreaCounters(const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas);
+
+    // ---- building parts picked for the floor-areas sheet ----
+    /// One construction-floor-area record per picked wall, curtain wall,
+    /// curtain-wall unit, window assembly, column or brace and closed polyline
+    /// (also inside external references), appended to `records` and named on
+    /// from the counters `initNameCounters` set. With `startWithWindowSelection`
+    /// the window selection is asked for at once.
+    void selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwgData>& records, bool startWithWindowSelection);
+    /// One gross-floor-area record per picked outer contour: a closed polyline's
+    /// outline, or the exterior contour of the walls, curtain walls and window
+    /// assemblies joined to a picked one, with the objects that bound it.
+    void selectGrossFloorContours(QzArray<JnDbFloorPlanAreaDwgData>& records);
+
+    // ---- pick and show services of the room-group and floor-area sheets ----
+    /// Area rooms and room groups picked for the edited room group (also inside
+    /// external references) appended to `subRooms`, each filled with `number`
+    /// (-1 without one); the group itself and members listed already are refused
+    /// with message 4019. The held group is closed meanwhile and held again.
+    void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
+    /// Member `row` (from 1) of the held room group highlighted until the user answers.
+    void showSubRoom(int row);
+    /// An object seen through the block references `path` (handles, outermost
+    /// first) highlighted until the user answers.
+    void showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path);
+    /// A gross-floor contour shown: its polyline, or the bounding objects that are
+    /// not erased, each with its path. Nothing when the record's object does not open.
+    void showGrossFloorContour(KvArray<KvDbObjectId> bounding, QzArray<QzArray<KvDbHandle>> boundingPaths,
+                               const KvDbObjectId& id, QzArray<KvDbHandle> path);
+
+    // ---- rooms, room groups and volume rooms of other drawing files ----
+    /// The drawing file `path` attached as "XRef" for the pick, with every layer
+    /// of the current drawing off; on Enter one entry per picked room or group
+    /// (with the file path and its handle there, filled with `number`) goes to
+    /// the lists. Layers, stamp fields and the held room group are restored on
+    /// every way out.
+    void selectSubRoomsFromDrawing(const CString& path, QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
+                                   const double& number);
+    /// The same for the area evaluation: rooms of the current collection type and room groups.
+    void selectEvalObjectsFromDrawing(const CString& path, QzArray<AreaEvalData>& rooms,
+                                      QzArray<AreaEvalData>& groups, const double& number);
+    /// Volume rooms hit along the view direction.
+    void selectVolumesFromDrawing(const CString& path, QzArray<VolumeEvalData>& volumes);
+    /// With `off`, remembers in `layerStates` which layers are on and switches
+    /// every layer off; without, switches on again the layers that were on.
+    void switchAllLayersOff(bool off);
+    /// The area rooms and room groups of `database`'s model space on visible layers.
+    void collectRoomsAndGroups(KvDbDatabase* database, KvDbObjectIdArray& ids);
 
 private:
     JnUiAreasDialogManager() = default;

@@ -27,10 +27,15 @@ KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to) {
 
 KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled,
                                     const wchar_t* keywords, CString* keyword) {
+    return selectObjects(text(promptId), classes, cancelled, keywords, keyword);
+}
+
+KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* classes, bool* cancelled,
+                                    const wchar_t* keywords, CString* keyword) {
     KvArray<KvDbObjectId> ids;
     if (cancelled != nullptr) *cancelled = false;
     if (keyword != nullptr) keyword->Empty();
-    kvutPrintf(L"\n%s: ", text(promptId).GetString());
+    kvutPrintf(L"\n%s: ", message.GetString());
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(classes);
@@ -63,16 +68,23 @@ CString askKeyword(const CString& message, const std::vector<PromptKeyword>& wor
         global += L" " + words[i].global;
         shown += (i ? L"/" : L"") + typed;
     }
-    const CString prompt = L"\n" + message + L" [" + shown + L"] <" +
-                           QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) +
-                           L">: ";
+    const bool hasDefault = defaultIndex >= 0 && static_cast<size_t>(defaultIndex) < words.size();
+    const CString prompt =
+        L"\n" + message + L" [" + shown + L"]" +
+        (hasDefault
+             ? L" <" + QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) + L">"
+             : CString()) +
+        L": ";
     const CString list = local + L"_" + global;
     for (;;) {
         kvedInitGet(0, list.GetString());
         wchar_t answer[512] = {0};
         const int rc = kvedGetKword(prompt.GetString(), answer, 512);
         if (rc == RTCAN) return CString();
-        if (rc == RTNONE) return words[static_cast<size_t>(defaultIndex)].global;
+        if (rc == RTNONE) {
+            if (hasDefault) return words[static_cast<size_t>(defaultIndex)].global;
+            continue;
+        }
         if (rc == RTNORM && answer[0] != 0) return CString(answer);
     }
 }

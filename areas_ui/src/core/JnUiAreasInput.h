@@ -22,6 +22,9 @@ inline KvGePoint3d userToWorld(const KvGePoint3d& point) { return convertPoint(p
 /// kvedInitGet list) a keyword answer ends the selection and lands in `keyword`.
 KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled = nullptr,
                                     const wchar_t* keywords = nullptr, CString* keyword = nullptr);
+/// The same with the prompt's message text.
+KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* classes, bool* cancelled = nullptr,
+                                    const wchar_t* keywords = nullptr, CString* keyword = nullptr);
 /// A keyword of a keyword prompt: its global name and the text the user sees.
 struct PromptKeyword {
     CString global;
@@ -29,6 +32,7 @@ struct PromptKeyword {
 };
 /// Runs a keyword prompt ("message [A/B] <default>: ") until it gets an answer:
 /// the global name of the chosen keyword (Enter: the default's), empty when cancelled.
+/// A `defaultIndex` outside the list offers no default (Enter asks again).
 CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex);
 
 /// The frame of the commands that run a prompt: the guard, the label prefixes,

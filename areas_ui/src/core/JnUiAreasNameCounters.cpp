@@ -1,5 +1,5 @@
-/// \file The numbering of new floor-plan rows: each kind of picked object counts
-/// on from the highest number the existing rows' names already carry.
+/// \file The numbering of new floor-plan rows and sub-areas: each kind of picked
+/// object counts on from the highest number the existing names already carry.
 #include <cwchar>
 #include <cwctype>
 
@@ -47,6 +47,32 @@ void JnUiAreasDialogManager::initNameCounters(const QzArray<JnDbFloorPlanAreaDwg
                 const int underscore = rest.Find(L'_');
                 if (underscore >= 0) number = numberOf(rest.Left(underscore));
             }
+            if (number != 0 && number > kinds[k].highest) kinds[k].highest = number;
+            break;
+        }
+    }
+    for (Kind& kind : kinds) *kind.counter = static_cast<int>(kind.highest + 1);
+}
+
+void JnUiAreasDialogManager::initSubAreaCounters(const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas) {
+    // Sub-areas are named "prefix number" (slab holes "prefix number" too); the
+    // first prefix a name begins with decides its kind.
+    struct Kind {
+        unsigned prefixId;
+        int* counter;
+        long highest;
+    };
+    Kind kinds[] = {{5011, &polylineCounter, 0},   {5083, &circleCounter, 0},       {5084, &ellipseCounter, 0},
+                    {5012, &columnCounter, 0},     {5060, &memberCounter, 0},       {5068, &memberType0Counter, 0},
+                    {5014, &drawnOutlineCounter, 0}, {5013, &subAreaContourCounter, 0}, {5061, &slabHoleCounter, 0},
+                    {5054, &roofRegionCounter, 0}};
+    CString prefixes[sizeof(kinds) / sizeof(kinds[0])];
+    for (size_t k = 0; k < sizeof(kinds) / sizeof(kinds[0]); ++k) prefixes[k] = zeva::areas::text(kinds[k].prefixId);
+    for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
+        const CString& name = subAreas[i].name;
+        for (size_t k = 0; k < sizeof(kinds) / sizeof(kinds[0]); ++k) {
+            if (prefixes[k].IsEmpty() || name.Find(prefixes[k]) != 0) continue;
+            const long number = numberOf(name.Mid(prefixes[k].GetLength()));
             if (number != 0 && number > kinds[k].highest) kinds[k].highest = number;
             break;
         }

@@ -15,3 +15,10 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAssociativityCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomVertexCommand.cpp)
 list(APPEND AREASUI_PRIVATE_LINKS kvui)
+# Sub-areas and floor-plan rows picked in the drawing.
+list(APPEND AREASUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreaDefinition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreaOutlines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreaPicks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiSheetPickServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiOtherDrawingPicks.cpp)

@@ -1086,6 +1086,59 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
     return RTNORM;
 }
 
+int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, std::vector<NestedPick>& picks) {
+    const InitGet st = takeInit();
+    gHaveLastInput = false;
+    picks.clear();
+    Filter f;
+    for (auto& c : splitComma(classes)) f.classes.push_back(c);
+    for (;;) {
+        InputItem it;
+        if (!ask(prompt, L"Select objects: ", it)) return RTCAN;
+        if (it.kind == InputItem::kEscape) return RTCAN;
+        if (it.kind == InputItem::kEnter) return RTNONE;
+        if (it.kind == InputItem::kPick && !it.containers.empty()) {
+            if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
+            if (filtered({it.id}, f).empty()) {
+                out(L"1 were filtered out.\n");
+                return RTERROR;
+            }
+            NestedPick p;
+            p.id = it.id;
+            p.point = it.point;
+            p.nesting = it.nesting;
+            p.containers = it.containers;
+            picks.push_back(p);
+            return RTNORM;
+        }
+        if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {
+            if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
+            const std::vector<KvDbObjectId> found = kvcore::resolveSelection(it);
+            const std::vector<KvDbObjectId> ids = filtered(found, f);
+            if (found.size() != ids.size()) out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
+            for (const KvDbObjectId& id : ids) {
+                NestedPick p;
+                p.id = id;
+                p.point = it.point;
+                picks.push_back(p);
+            }
+            if (picks.empty()) {
+                out(L"0 found\n");
+                return RTERROR;
+            }
+            return RTNORM;
+        }
+        if (it.kind == InputItem::kText && !st.keywords.empty()) {
+            const std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
+            if (!t.empty()) {
+                setLastInput(t);
+                return RTKWORD;
+            }
+        }
+        out(L"*Invalid selection*\n");
+    }
+}
+
 int kvedSSFree(const ads_name ss) {
     if (!findSet(ss)) return RTERROR;
     sets().erase(ss[0]);

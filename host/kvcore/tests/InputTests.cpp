@@ -485,6 +485,26 @@ TEST_F(InputTest, NestedPicksReportTheContainers) {
     ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", pick), RTNORM);
     EXPECT_EQ(pick.nesting, 1);
     EXPECT_EQ(pick.containers, std::vector<KvDbObjectId>{refId});
+    // The nested selection: a nested pick gives the entity with its path, a
+    // selection the top-level entities; the class filter drops the others.
+    std::vector<kvcore::NestedPick> picks;
+    q.pickNested(lineId, {refId}, 1, KvGePoint3d(10.5, 0, 0));
+    ASSERT_EQ(kvcore::getNestedSelection(L"Select: ", L"KvDbLine", picks), RTNORM);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].id, lineId);
+    EXPECT_EQ(picks[0].nesting, 1);
+    EXPECT_EQ(picks[0].containers, std::vector<KvDbObjectId>{refId});
+    q.select({refId});
+    ASSERT_EQ(kvcore::getNestedSelection(L"Select: ", nullptr, picks), RTNORM);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].id, refId);
+    EXPECT_EQ(picks[0].nesting, 0);
+    EXPECT_TRUE(picks[0].containers.empty());
+    q.select({refId});
+    EXPECT_EQ(kvcore::getNestedSelection(L"Select: ", L"KvDbLine", picks), RTERROR);
+    EXPECT_TRUE(picks.empty());
+    q.enter();
+    EXPECT_EQ(kvcore::getNestedSelection(L"Select: ", nullptr, picks), RTNONE);
     EXPECT_TRUE(unexpected.empty());
 }
 

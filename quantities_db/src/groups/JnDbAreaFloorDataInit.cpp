@@ -47,8 +47,9 @@ void JnDbFloorPlanAreaDwgData::initData(areaType type) {
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, objectId, KvDb::kForRead) == Korv::eOk) {
             QelGeProfile outline;
-            (void)zq::constructionOutline(obj, outline);
-            *profile = outline;
+            // An object that yields no outline (a picked closed polyline) keeps
+            // the one the entry has, as the floor area's update does.
+            if (zq::constructionOutline(obj, outline)) *profile = outline;
             obj->close();
         } else {
             zq::exteriorContour(objectId, false, *profile);

@@ -252,6 +252,13 @@ struct KV_EXPORT NestedPick {
 };
 /// The nested entity prompt of kvedNEntSelP with the host's own result.
 KV_EXPORT int getNestedEntity(const wchar_t* prompt, NestedPick& pick);
+/// A nested selection prompt: one selection answer. A selection gives its
+/// entities of the current space (nesting 0); a pick gives the entity it hits,
+/// also inside block references (with its nesting and containers). `classes`
+/// filters as kvedSSGet's group 0 (null: any); filtered entities are dropped.
+/// RTNORM (with at least one entity), RTERROR (nothing left), RTNONE, RTCAN,
+/// RTKWORD (a keyword of kvedInitGet's list, read with kvedGetInput).
+KV_EXPORT int getNestedSelection(const wchar_t* prompt, const wchar_t* classes, std::vector<NestedPick>& picks);
 
 /// Parses typed point text "x,y[,z]" or "@dx,dy[,dz]" (relative to `base`,
 /// else to the last point). False for anything else.

@@ -1,0 +1,193 @@
+/// \file Pick and show services of the room-group and floor-area sheets: members
+/// picked for a room group, and listed objects shown in the drawing until the
+/// user answers.
+#include <vector>
+
+#include "JnUiSubAreaWork.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
+
+using zeva::areas::subareas::Highlights;
+
+namespace {
+
+// The show pattern: the text prompt "continue" until an empty answer or Escape.
+void waitForAnswer() {
+    const CString prompt = L"\n" + zeva::areas::text(1024) + L": ";
+    for (;;) {
+        wchar_t answer[512] = {0};
+        const int rc = kvedGetString(0, prompt.GetString(), answer, 512);
+        if (rc == RTCAN || rc == RTNONE || rc == RTERROR || (rc == RTNORM && answer[0] == 0)) return;
+    }
+}
+
+// The block reference of the external-reference map with this handle (the
+// last one in map order when several have it); null when none.
+KvDbObjectId referenceByHandle(const KvDbHandle& handle) {
+    KvDbObjectId found;
+    const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < references.GetSize(); ++i)
+        if (references[i].refHandle == handle) found = references[i].refId;
+    return found;
+}
+
+// Highlights an object seen through the block references of `path` (handles,
+// outermost first; empty for an object of the working drawing).
+void highlightWithPath(Highlights& highlights, const KvDbObjectId& id, const QzArray<KvDbHandle>& path) {
+    std::vector<KvDbObjectId> containers;
+    for (INT_PTR i = 0; i < path.GetSize(); ++i) {
+        const KvDbObjectId reference = referenceByHandle(path[i]);
+        if (reference.isNull()) return;
+        containers.push_back(reference);
+    }
+    highlights.add(id, containers);
+}
+
+QzArray<KvDbHandle> withInsert(QzArray<KvDbHandle> path, const KvDbHandle& insert) {
+    if (!insert.isNull()) path.Add(insert);
+    return path;
+}
+
+// "number description" of a room or room group for message 4019.
+void printRefused(const KvDbObject* object) {
+    CString number, description;
+    if (const auto* room = ZevaDbAreaRoom::cast(object)) {
+        number = room->roomNumber().GetString();
+        description = room->description().GetString();
+    } else if (const auto* group = ZevaDbRoomGroup::cast(object)) {
+        number = group->roomGroupNumber().GetString();
+        description = group->description().GetString();
+    }
+    CString message;
+    message.Format(zeva::areas::text(4019).GetString(), number.GetString(), description.GetString());
+    kvutPrintf(L"\n%s", message.GetString());
+}
+
+} // namespace
+
+void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
+                                            const double* number) {
+    KvDbObjectId heldGroup;
+    if (mEditedRoomGroup != nullptr) {
+        heldGroup = mEditedRoomGroup->objectId();
+        mEditedRoomGroup->close();
+        mEditedRoomGroup = nullptr;
+    }
+    std::vector<kvcore::NestedPick> picks;
+    const CString prompt = L"\n" + zeva::areas::text(1022) + L": ";
+    const int rc = kvcore::getNestedSelection(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picks);
+    if (rc == RTNORM) {
+        groupRoomsChanged = 0;
+        for (const kvcore::NestedPick& pick : picks) {
+            if (pick.nesting == 1) continue;
+            JnDbAreaRoomGroupData::SubRoom entry;
+            entry.roomId = pick.id;
+            entry.handle = pick.id.handle();
+            if (pick.nesting == 2 && !pick.containers.empty()) {
+                QzArray<KvDbHandle> path;
+                for (size_t i = 0; i + 1 < pick.containers.size(); ++i) path.Add(pick.containers[i].handle());
+                const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
+                for (INT_PTR i = 0; i < references.GetSize(); ++i) {
+                    if (references[i].refId != pick.containers.back() || !(references[i].path == path)) continue;
+                    entry.xrefId = references[i].defId;
+                    entry.xrefHandle = references[i].refHandle;
+                    entry.refPath = references[i].path;
+                    break;
+                }
+            }
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, pick.id, KvDb::kForRead) != Korv::eOk) break;
+            const bool isRoom = object->isA() == ZevaDbAreaRoom::desc();
+            if (!isRoom && object->isA() != ZevaDbRoomGroup::desc()) {
+                object->close();
+                continue;
+            }
+            bool listed = pick.id == heldGroup;
+            for (INT_PTR i = 0; i < subRooms.GetSize() && !listed; ++i) {
+                const JnDbAreaRoomGroupData::SubRoom& s = subRooms[i];
+                // The path comparison of the arrays holds one way only; both ways make it equality.
+                listed = s.xrefName.IsEmpty() && s.roomId == entry.roomId && s.xrefHandle == entry.xrefHandle &&
+                         s.refPath == entry.refPath && entry.refPath == s.refPath;
+            }
+            if (listed) {
+                printRefused(object);
+                object->close();
+                continue;
+            }
+            object->close();
+            entry.initData(number != nullptr ? *number : -1.0);
+            subRooms.Add(entry);
+            if (isRoom) groupRoomsChanged = 1;
+        }
+    }
+    if (!heldGroup.isNull()) {
+        ZevaDbRoomGroup* group = nullptr;
+        if (ZevaDbRoomGroup::open(group, heldGroup, KvDb::kForWrite) == Korv::eOk) {
+            mEditedRoomGroup = group;
+            JnDbAreaRoomGroupManager::instance().setCurrentRoomGroup(group);
+        }
+    }
+}
+
+void JnUiAreasDialogManager::showSubRoom(int row) {
+    if (mEditedRoomGroup == nullptr) return;
+    const KvDbObjectId heldGroup = mEditedRoomGroup->objectId();
+    const QzArray<JnDbAreaRoomGroupData::SubRoom> members = mEditedRoomGroup->subRooms();
+    if (row < 1 || row > members.GetSize()) return;
+    const JnDbAreaRoomGroupData::SubRoom& member = members[row - 1];
+    mEditedRoomGroup->close();
+    mEditedRoomGroup = nullptr;
+    {
+        Highlights highlights;
+        if (member.xrefId.isNull()) {
+            highlights.add(member.roomId, {});
+        } else {
+            const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
+            for (INT_PTR i = 0; i < references.GetSize(); ++i) {
+                const xref& r = references[i];
+                if (r.defId != member.xrefId || r.refHandle != member.xrefHandle || !(r.path == member.refPath))
+                    continue;
+                highlightWithPath(highlights, member.roomId, withInsert(member.refPath, member.xrefHandle));
+                break;
+            }
+        }
+        waitForAnswer();
+    }
+    ZevaDbRoomGroup* group = nullptr;
+    if (ZevaDbRoomGroup::open(group, heldGroup, KvDb::kForWrite) == Korv::eOk) mEditedRoomGroup = group;
+}
+
+void JnUiAreasDialogManager::showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path) {
+    Highlights highlights;
+    highlightWithPath(highlights, id, path);
+    waitForAnswer();
+}
+
+void JnUiAreasDialogManager::showGrossFloorContour(KvArray<KvDbObjectId> bounding,
+                                                   QzArray<QzArray<KvDbHandle>> boundingPaths,
+                                                   const KvDbObjectId& id, QzArray<KvDbHandle> path) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return;
+    const bool polyline = object->isA() == KvDbPolyline::desc();
+    object->close();
+    Highlights highlights;
+    if (polyline) {
+        highlightWithPath(highlights, id, path);
+    } else {
+        for (int i = 0; i < bounding.length(); ++i) {
+            if (bounding[i].isNull() || bounding[i].isErased()) continue;
+            highlightWithPath(highlights, bounding[i],
+                              i < boundingPaths.GetSize() ? boundingPaths[i] : QzArray<KvDbHandle>());
+        }
+    }
+    waitForAnswer();
+}

@@ -1,0 +1,206 @@
+// Building parts and outlines picked for the floor-area sheet: construction
+// rows per picked object (members by type, closed polylines, objects inside
+// nested references) and gross rows per outer contour with its bounding walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdSubentHighlight.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbMembers.h"
+
+namespace floorpicktest {
+
+std::wstring txt(unsigned id) { return zeva::areas::text(id).GetString(); }
+
+KvDbPolyline* newRectangle(double x0, double y0, double x1, double y1, bool closed = true) {
+    auto* p = new KvDbPolyline;
+    const KvGePoint2d c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(p->addVertexAt(i, c[i]), Korv::eOk);
+    p->setClosed(closed);
+    return p;
+}
+
+class FloorAreaPickTest : public areastest::AreasHostTest {
+protected:
+    static JnUiAreasDialogManager& manager() { return JnUiAreasDialogManager::instance(); }
+    static kvcore::InputQueue& input() { return kvcore::InputQueue::instance(); }
+    QzArray<JnDbFloorPlanAreaDwgData> pick(bool window = false) {
+        QzArray<JnDbFloorPlanAreaDwgData> records;
+        manager().initNameCounters(QzArray<JnDbFloorPlanAreaDwgData>());
+        manager().selectFloorAreaObjects(records, window);
+        return records;
+    }
+    QzArray<JnDbFloorPlanAreaDwgData> pickGross() {
+        QzArray<JnDbFloorPlanAreaDwgData> records;
+        manager().initNameCounters(QzArray<JnDbFloorPlanAreaDwgData>());
+        manager().selectGrossFloorContours(records);
+        return records;
+    }
+    KvDbObjectId member(double x, int type) {
+        auto* m = new QelsDbMember;
+        const bool vertical = type == QelsDbMember::kColumn;
+        EXPECT_EQ(m->set(KvGePoint3d(x, 1, 0), vertical ? KvGePoint3d(x, 1, 2.5) : KvGePoint3d(x + 2, 1, 1), type),
+                  Korv::eOk);
+        EXPECT_EQ(m->setSection(0.3, 0.3), Korv::eOk);
+        return testkit::addEntity(db, m);
+    }
+    static bool startsWith(const CString& name, const std::wstring& prefix) {
+        return std::wstring(name.GetString()).rfind(prefix, 0) == 0;
+    }
+    std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
+    static bool nothingHighlighted() {
+        return kvcore::displayRecord().highlighted.empty() && kvcore::highlightedPaths().empty();
+    }
+};
+
+TEST_F(FloorAreaPickTest, BeamsAreRefusedAndColumnsAndBracesAreNamedByTheirKind) {
+    const KvDbObjectId column = member(1, QelsDbMember::kColumn);
+    const KvDbObjectId beam = member(3, QelsDbMember::kBeam);
+    const KvDbObjectId brace = member(6, QelsDbMember::kBrace);
+    input().pick(column, KvGePoint3d(1, 1, 0));
+    input().pick(beam, KvGePoint3d(4, 1, 0));
+    input().pick(brace, KvGePoint3d(7, 1, 0));
+    input().enter();
+    const QzArray<JnDbFloorPlanAreaDwgData> records = pick();
+    EXPECT_NE(transcript().find(txt(4020)), std::wstring::npos);
+    ASSERT_EQ(records.GetSize(), 2) << kv::toUtf8(transcript());
+    EXPECT_EQ(records[0].objectId, column);
+    EXPECT_TRUE(startsWith(records[0].name, txt(5012) + L"1_")) << kv::toUtf8(records[0].name.GetString());
+    EXPECT_EQ(records[1].objectId, brace);
+    EXPECT_TRUE(startsWith(records[1].name, txt(5060) + L"1_")) << kv::toUtf8(records[1].name.GetString());
+    EXPECT_EQ(records[0].objectHandle, column.handle());
+    EXPECT_NEAR(records[0].area, 0.09, 1e-9);
+    EXPECT_TRUE(nothingHighlighted());
+    EXPECT_EQ(manager().columnCounter, 2);
+}
+
+TEST_F(FloorAreaPickTest, ClosedPolylinesKeepTheirAreaAndOpenOnesOrCancelGiveNothing) {
+    const KvDbObjectId open = testkit::addEntity(db, newRectangle(0, 0, 1, 1, false));
+    const KvDbObjectId closed = testkit::addEntity(db, newRectangle(0, 0, 2, 3));
+    input().pick(open, KvGePoint3d(0.5, 0, 0));
+    input().pick(closed, KvGePoint3d(1, 0, 0));
+    input().enter();
+    QzArray<JnDbFloorPlanAreaDwgData> records = pick();
+    EXPECT_NE(transcript().find(txt(4002)), std::wstring::npos);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(std::wstring(records[0].name.GetString()), txt(5011) + L"_1");
+    EXPECT_NEAR(records[0].area, 6.0, 1e-9) << "the polyline's own outline";
+    EXPECT_TRUE(records[0].xrefHandle.isNull());
+    input().pick(closed, KvGePoint3d(1, 0, 0));
+    input().escape();
+    records = pick();
+    EXPECT_EQ(records.GetSize(), 0);
+    EXPECT_TRUE(nothingHighlighted());
+}
+
+TEST_F(FloorAreaPickTest, TheWindowSelectionKeepsOnlyUsableObjects) {
+    const KvDbObjectId column = member(1, QelsDbMember::kColumn);
+    const KvDbObjectId beam = member(3, QelsDbMember::kBeam);
+    const KvDbObjectId open = testkit::addEntity(db, newRectangle(0, 0, 1, 1, false));
+    // Nothing usable: message 4009 and the selection again.
+    input().select({beam, open});
+    input().select({column, beam});
+    const QzArray<JnDbFloorPlanAreaDwgData> records = pick(true);
+    EXPECT_NE(transcript().find(txt(4009)), std::wstring::npos) << kv::toUtf8(transcript());
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].objectId, column);
+}
+
+TEST_F(FloorAreaPickTest, AnOutlineInATwiceNestedReferenceNamesTheInnerInsertAndTheOuterPath) {
+    {
+        KvDbDatabase inner(true, true);
+        testkit::addEntity(&inner, newRectangle(0, 0, 5, 4));
+        ASSERT_EQ(inner.saveAs(file("inner.dwg").c_str()), Korv::eOk);
+        KvDbDatabase outer(true, true);
+        KvDbObjectId block;
+        ASSERT_EQ(kvdbAttachXref(&outer, file("inner.dwg").c_str(), L"INNER", block), Korv::eOk);
+        testkit::addEntity(&outer, new KvDbBlockReference({10, 0, 0}, block));
+        ASSERT_EQ(outer.saveAs(file("outer.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, file("outer.dwg").c_str(), L"OUTER", block), Korv::eOk);
+    const KvDbObjectId outerInsert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    const QzArray<xref>& map = ZevaDbApp::getXRefsMap();
+    const xref* nested = nullptr;
+    for (INT_PTR i = 0; i < map.GetSize(); ++i)
+        if (map[i].path.GetSize() == 1) nested = &map[i];
+    ASSERT_NE(nested, nullptr) << "the inner insert seen through the outer one";
+    KvDbObjectId outline;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (QzDbUtils::getClass(entry.first) == KvDbPolyline::desc()) outline = entry.first;
+    ASSERT_FALSE(outline.isNull());
+    input().pickNested(outline, {outerInsert, nested->refId}, 2, KvGePoint3d(110, 0, 0));
+    input().enter();
+    const QzArray<JnDbFloorPlanAreaDwgData> records = pick();
+    ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(records[0].objectId, outline);
+    EXPECT_EQ(records[0].xrefHandle, nested->refHandle) << "the inner insert";
+    EXPECT_EQ(records[0].xrefId, nested->defId);
+    ASSERT_EQ(records[0].xrefPath.GetSize(), 1);
+    EXPECT_EQ(records[0].xrefPath[0], outerInsert.handle()) << "the outer insert";
+    EXPECT_NEAR(records[0].area, 20.0, 1e-9);
+    EXPECT_TRUE(nothingHighlighted());
+}
+
+TEST_F(FloorAreaPickTest, OneWallOfARingGivesTheOuterContourWithEveryRingWallOnce) {
+    wallBox(0, 0, 4, 3);
+    input().pick(walls[0], KvGePoint3d(2, -0.1, 0));
+    input().enter();
+    const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+    ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+    const JnDbFloorPlanAreaDwgData& r = records[0];
+    EXPECT_EQ(std::wstring(r.name.GetString()), txt(5053) + L"_1");
+    EXPECT_EQ(r.objectId, walls[0]);
+    EXPECT_NEAR(r.area, 4.4 * 3.4, 1e-6) << "the outside of the ring";
+    ASSERT_EQ(r.partIds.length(), 4);
+    for (const KvDbObjectId& wall : walls) {
+        int seen = 0;
+        for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
+        EXPECT_EQ(seen, 1);
+    }
+    EXPECT_EQ(r.partHandles.GetSize(), 4);
+    EXPECT_EQ(r.partXrefPaths.GetSize(), 4);
+    EXPECT_TRUE(nothingHighlighted());
+}
+
+TEST_F(FloorAreaPickTest, APartThatEnclosesNothingAndCancelAddNoContour) {
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId lone = testkit::addEntity(db, wall);
+    const int before = [this] {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        const int n = ms->entityIds().length();
+        ms->close();
+        return n;
+    }();
+    input().pick(lone, KvGePoint3d(2, 0, 0));
+    input().enter();
+    EXPECT_EQ(pickGross().GetSize(), 0);
+    EXPECT_NE(transcript().find(txt(4007)), std::wstring::npos);
+    wallBox(10, 0, 14, 3);
+    input().pick(walls[0], KvGePoint3d(12, -0.1, 0));
+    input().escape();
+    EXPECT_EQ(pickGross().GetSize(), 0);
+    EXPECT_TRUE(nothingHighlighted());
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    int live = 0;
+    const KvDbObjectIdArray ids = ms->entityIds();
+    for (int i = 0; i < ids.length(); ++i) live += ids[i].isErased() ? 0 : 1;
+    ms->close();
+    EXPECT_EQ(live, before + 4) << "no temporary object is left";
+}
+
+} // namespace floorpicktest

@@ -1,0 +1,155 @@
+// Rooms picked in another drawing file: the file attached for the pick with the
+// current drawing's layers off, entries with the file path and the handle, the
+// refusals, and the layers as they were afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvui/UiDriver.h"
+
+namespace otherdrawingtest {
+
+class OtherDrawingPickTest : public areastest::AreasHostTest {
+protected:
+    static JnUiAreasDialogManager& manager() { return JnUiAreasDialogManager::instance(); }
+    static kvcore::InputQueue& input() { return kvcore::InputQueue::instance(); }
+    std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
+    static std::wstring txt(unsigned id) { return zeva::areas::text(id).GetString(); }
+
+    // The 4 x 3 room saved in "other.dwg", then removed with its walls from the
+    // current drawing, which keeps a line to pick on (the pick is tested by its point).
+    void otherDrawingWithRoom() {
+        const KvDbObjectId room = roomIn4x3();
+        ASSERT_FALSE(room.isNull());
+        roomHandle = room.handle();
+        ASSERT_EQ(db->saveAs(file("other.dwg").c_str()), Korv::eOk);
+        // The current drawing goes on under a name of its own.
+        ASSERT_EQ(db->saveAs(file("current.dwg").c_str()), Korv::eOk);
+        std::vector<KvDbObjectId> gone(walls);
+        gone.push_back(room);
+        for (const KvDbObjectId& id : gone) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
+        marker = testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, -5, 0), KvGePoint3d(-4, -5, 0)));
+    }
+    // A layer of the current drawing and whether it is on.
+    KvDbObjectId addLayer(const wchar_t* name, bool off) {
+        KvDbLayerTable* table = nullptr;
+        EXPECT_EQ(db->getLayerTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* layer = new KvDbLayerTableRecord;
+        EXPECT_EQ(layer->setName(name), Korv::eOk);
+        layer->setIsOff(off);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, layer), Korv::eOk);
+        layer->close();
+        table->close();
+        return id;
+    }
+    bool isOn(const KvDbObjectId& layer) {
+        KvDbLayerTableRecord* record = nullptr;
+        if (kvdbOpenObject(record, layer, KvDb::kForRead) != Korv::eOk) return false;
+        const bool on = !record->isOff();
+        record->close();
+        return on;
+    }
+    void pickAt(double x, double y) { input().pick(marker, KvGePoint3d(x, y, 0)); }
+    size_t count(const std::wstring& text) const {
+        const std::wstring said = transcript();
+        size_t n = 0;
+        for (size_t at = said.find(text); at != std::wstring::npos; at = said.find(text, at + 1)) ++n;
+        return n;
+    }
+    bool referenceAttached() {
+        KvDbBlockTable* blocks = nullptr;
+        if (db->getBlockTable(blocks, KvDb::kForRead) != Korv::eOk) return false;
+        const bool has = blocks->has(L"XRef");
+        blocks->close();
+        return has;
+    }
+
+    KvDbHandle roomHandle;
+    KvDbObjectId marker;
+};
+
+TEST_F(OtherDrawingPickTest, APickedRoomBecomesAnEntryOfTheFileAndTheLayersComeBack) {
+    otherDrawingWithRoom();
+    const KvDbObjectId on = addLayer(L"SHOWN", false);
+    const KvDbObjectId off = addLayer(L"HIDDEN", true);
+    std::wstring notice;
+    ui().expectMessageBox([&notice](const kvui::MessageBoxRequest& box) {
+        notice = box.text;
+        return IDOK;
+    });
+    pickAt(2, 1.5);
+    pickAt(2, 1.5);    // the same room again: 4008
+    pickAt(20, 20);    // nothing there: 4006
+    input().enter();
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    manager().selectSubRoomsFromDrawing(file("other.dwg").c_str(), members, -1.0);
+    EXPECT_NE(notice.find(file("other.dwg")), std::wstring::npos) << kv::toUtf8(notice);
+    ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(std::wstring(members[0].xrefName.GetString()), file("other.dwg"));
+    EXPECT_EQ(members[0].handle, roomHandle);
+    EXPECT_EQ(std::wstring(members[0].number.GetString()), L"R1.01") << "filled from the file";
+    EXPECT_EQ(count(txt(4008)), 1u);
+    EXPECT_EQ(count(txt(4006)), 1u);
+    EXPECT_TRUE(isOn(on));
+    EXPECT_FALSE(isOn(off)) << "a layer that was off stays off";
+    EXPECT_FALSE(referenceAttached()) << "the file is detached again";
+    EXPECT_EQ(manager().layerStates.GetSize(), 0);
+
+    // Listed already: 4008 again; cancel ends without entries.
+    ui().expectMessageBox(IDOK);
+    pickAt(2, 1.5);
+    input().escape();
+    manager().selectSubRoomsFromDrawing(file("other.dwg").c_str(), members, -1.0);
+    EXPECT_EQ(members.GetSize(), 1);
+    EXPECT_EQ(count(txt(4008)), 2u);
+    EXPECT_TRUE(isOn(on));
+}
+
+TEST_F(OtherDrawingPickTest, AFileInUseOrWithoutRoomsChangesNothing) {
+    otherDrawingWithRoom();
+    const KvDbObjectId on = addLayer(L"SHOWN", false);
+    std::wstring shown;
+    {
+        // Another database holds the file denying readers.
+        KvDbDatabase holder(false, true);
+        ASSERT_EQ(holder.readDwgFile(file("other.dwg").c_str(), _SH_DENYRW), Korv::eOk);
+        ui().expectMessageBox([&shown](const kvui::MessageBoxRequest& box) {
+            shown = box.text;
+            return IDOK;
+        });
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        manager().selectSubRoomsFromDrawing(file("other.dwg").c_str(), members, -1.0);
+        EXPECT_EQ(members.GetSize(), 0);
+        EXPECT_EQ(shown, txt(4014));
+    }
+    // A drawing without rooms: the notice, then 4015, and no prompt.
+    KvDbDatabase empty(true, true);
+    ASSERT_EQ(empty.saveAs(file("empty.dwg").c_str()), Korv::eOk);
+    ui().expectMessageBox(IDOK);
+    ui().expectMessageBox([&shown](const kvui::MessageBoxRequest& box) {
+        shown = box.text;
+        return IDOK;
+    });
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    manager().selectSubRoomsFromDrawing(file("empty.dwg").c_str(), members, -1.0);
+    EXPECT_EQ(shown, txt(4015));
+    EXPECT_EQ(members.GetSize(), 0);
+    EXPECT_TRUE(isOn(on));
+    EXPECT_FALSE(referenceAttached());
+}
+
+} // namespace otherdrawingtest
