@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
@@ -11,8 +12,10 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "volumod/Body.h"
 
 namespace {
 struct AssemblyTest : AdapterTest {
@@ -302,6 +305,104 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthNeedAStyle) {
     EXPECT_EQ(adapter->getOffset(nullptr, offset), Korv::eBadInput);
     adapter->setObject(nullptr);
     a->close();
+}
+
+// With a frame layout of its own the assembly is measured by its members: the offset is
+// half the widest member's width, unless a member lies half its depth up (that one then);
+// the frame width is the first edge's member that is not excluded. The edges' element
+// definitions name the style's frame definitions (depth, width).
+TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
+    const KvDbObjectId id = curtainWall(6.0, 3.0);
+    setStyle<QelDbCurtainWallLayout>(id, style<QelDbWindowAssemblyStyle>(L"Pfosten", [](QelDbWindowAssemblyStyle& st) {
+        ASSERT_EQ(st.setDefinitions({{L"Riegel", 0}, {L"Pfosten", 1}, {L"Leer", -1}},
+                                    {{L"Schmal", 0.06, 0.05}, {L"Breit", 0.12, 0.08}}),
+                  Korv::eOk);
+    }));
+    auto layout = [&](const std::vector<QelGridFrameEdge>& edges) {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+        ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
+    };
+    struct Case {
+        const char* what;
+        std::vector<QelGridFrameEdge> edges;
+        double offset, frameWidth;
+        Korv::ErrorStatus frameStatus;
+    } cases[] = {
+        {"the widest member, the excluded one left out",
+         {{{0, 0}, {0, 3}, 1, true}, {{0, 0}, {6, 0}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+        {"a member half its depth up ends the search",
+         {{{0, 0.03}, {6, 0.03}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
+        {"only one end half its depth up does not",
+         {{{0, 0.03}, {6, 0.5}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+        {"the first edge has no member",
+         {{{0, 0}, {6, 0}, 2, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.0, Korv::eDataMissing},
+        {"no member at all: the least offset", {{{0, 0}, {6, 0}, -1, false}}, 1e-5, 0.0, Korv::eDataMissing},
+        {"every edge excluded", {{{0, 0}, {6, 0}, 1, true}}, 1e-5, 0.0, Korv::eDataMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout(c.edges);
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForRead);
+        adapter->setObject(cw.object());
+        double offset = -1, frame = -1;
+        EXPECT_EQ(adapter->getOffset(cw.object(), offset), Korv::eOk);
+        EXPECT_NEAR(offset, c.offset, 1e-12);
+        EXPECT_EQ(adapter->getFrameWidth(frame), c.frameStatus);
+        EXPECT_NEAR(frame, c.frameWidth, 1e-12);
+        adapter->setObject(nullptr);
+    }
+}
+
+// The cells that hold an infill or a panel are closed by plates 0.001 thick standing on the
+// baseline, the outline's y upwards; cells merged away or open add nothing. Each plate here
+// reaches 0.5 above the curtain wall (6 x 3, 0.1 deep), so what it adds shows.
+TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
+    const KvDbObjectId id = curtainWall(6.0, 3.0);
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+    }
+    const KvDbObjectId infill = add(new QelDbOpening);
+    auto cell = [](double x0, double x1, bool inGrid, bool panel, KvDbObjectId fill = KvDbObjectId()) {
+        QelGridCell c;
+        c.inGrid = inGrid;
+        c.panel = panel;
+        c.lower = KvGePoint2d(x0, 0.0);
+        c.upper = KvGePoint2d(x1, 3.5);
+        c.infillId = fill;
+        return c;
+    };
+    QelGridCell clockwise = cell(4.0, 5.0, true, true);
+    clockwise.outline = {{4.0, 0.0}, {4.0, 3.5}, {5.0, 3.5}, {5.0, 0.0}};  // its own outline, not its bounds
+    clockwise.upper = KvGePoint2d(5.0, 3.0);
+    struct Case {
+        const char* what;
+        std::vector<QelGridCell> cells;
+        double added;
+    } cases[] = {
+        {"none", {}, 0.0},
+        {"a panel and an infill", {cell(0, 1, true, true), cell(1, 3, true, false, infill)}, 3 * 0.5 * 0.001},
+        {"open or merged away", {cell(0, 1, true, false), cell(1, 3, false, true, infill)}, 0.0},
+        {"by its own outline, either way round", {clockwise}, 0.5 * 0.001},
+    };
+    Volumod::Body plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+            ASSERT_EQ(cw->setCells(c.cells), Korv::eOk);
+        }
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForRead);
+        adapter->setObject(cw.object());
+        Volumod::Body body;
+        ASSERT_EQ(adapter->getBodyWithoutHoles(body), Korv::eOk);
+        adapter->setObject(nullptr);
+        EXPECT_NEAR(body.volume(), 6.0 * 0.1 * 3.0 + c.added, 1e-9);
+        if (c.added > 0.0) {
+            EXPECT_NEAR(body.interval().upper().z, 3.5, 1e-9) << "the outline's y is the height";
+            EXPECT_NEAR(body.interval().upper().y, 0.05, 1e-9) << "the plate stands on the baseline";
+        }
+    }
 }
 
 } // namespace
