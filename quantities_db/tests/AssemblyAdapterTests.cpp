@@ -3,6 +3,7 @@
 // contour cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelprofile/QelGeRing.h"
@@ -403,6 +406,99 @@ TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
             EXPECT_NEAR(body.interval().upper().y, 0.05, 1e-9) << "the plate stands on the baseline";
         }
     }
+}
+
+// The plan outline of a curtain wall is the band between its baseline's offsets at plus and
+// minus the offset (here half of 0.24: no frame layout), arcs exact: each band's area is its
+// centre line's length times 0.24; a circle gives its two halves.
+TEST_F(AssemblyTest, PlanOutlineBetweenTheOffsetsOfTheBaseline) {
+    const KvDbObjectId plain = style<QelDbWindowAssemblyStyle>(L"Glas", [](QelDbWindowAssemblyStyle&) {});
+    auto onCurve = [&](KvDbEntity* curve) {
+        const KvDbObjectId curveId = add(curve);
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), Korv::eOk);
+        EXPECT_EQ(cw->setBaselineCurve(curveId), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(0.24), Korv::eOk);
+        EXPECT_EQ(cw->setStyleId(plain), Korv::eOk);
+        return add(cw);
+    };
+    auto onBaseline = [&](double bulge, bool styled) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(1, 1, 0), KvGePoint3d(5, 1, 0), bulge), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(0.24), Korv::eOk);
+        if (styled) {
+            EXPECT_EQ(cw->setStyleId(plain), Korv::eOk);
+        }
+        return add(cw);
+    };
+    auto* l = new KvDbPolyline;
+    EXPECT_EQ(l->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    EXPECT_EQ(l->addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
+    EXPECT_EQ(l->addVertexAt(2, KvGePoint2d(4, 3)), Korv::eOk);
+    const double pi = KvGe::kPi;
+    struct Case {
+        const char* what;
+        KvDbObjectId id;
+        int rings;
+        double area;
+    } cases[] = {
+        {"straight", onBaseline(0.0, true), 1, 4.0 * 0.24},
+        {"half circle over the chord", onBaseline(1.0, true), 1, pi * 2.0 * 0.24},
+        {"half circle without a style: its own depth", onBaseline(1.0, false), 1, pi * 2.0 * 0.24},
+        {"line", onCurve(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 5, 0))), 1, 5.0 * 0.24},
+        {"arc", onCurve(new KvDbArc(KvGePoint3d(0, 0, 0), 3.0, 0.0, pi / 2)), 1, 3.0 * pi / 2 * 0.24},
+        {"circle", onCurve(new KvDbCircle(KvGePoint3d(2, 2, 0), KvGeVector3d::kZAxis, 2.0)), 2, 2 * pi * 2.0 * 0.24},
+        {"polyline mitred at its corner", onCurve(l), 1, 7.0 * 0.24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(c.id, KvDb::kForRead);
+        QelGeProfile outline;
+        ASSERT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+        ASSERT_EQ(outline.numRings(), c.rings);
+        double area = 0.0;
+        for (int r = 0; r < outline.numRings(); ++r) area += std::fabs(outline.ringAt(r)->area());
+        EXPECT_NEAR(area, c.area, 1e-9);
+    }
+    // The straight band in the drawing: from the baseline 0.12 to either side.
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(cases[0].id, KvDb::kForRead);
+        QelGeProfile outline;
+        ASSERT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+        KvGePoint2d lo, hi;
+        outline.getExtents(lo, hi);
+        EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(1, 0.88)));
+        EXPECT_TRUE(hi.isEqualTo(KvGePoint2d(5, 1.12)));
+    }
+
+    // Nothing and status 0: a window assembly, a curtain-wall unit, a curve class without
+    // offsets. Refused: no assembly, a curve that is gone, an arc too tight for the band.
+    QelDbWindowAssembly window;
+    QelDbCurtainWallUnit unit;
+    QelGeProfile outline;
+    EXPECT_EQ(adapter->getAssemblyProfile(&window, outline), Korv::eOk);
+    EXPECT_EQ(adapter->getAssemblyProfile(&unit, outline), Korv::eOk);
+    auto* spline = new KvDbSpline;
+    KvArray<KvGePoint3d> fit;
+    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 0), KvGePoint3d(2, 1, 0), KvGePoint3d(4, 0, 0)}) fit.append(p);
+    EXPECT_EQ(spline->setFitData(fit, 3, 0.0), Korv::eOk);
+    const KvDbObjectId splineWall = onCurve(spline);
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(splineWall, KvDb::kForRead);
+        EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+    }
+    EXPECT_EQ(outline.numRings(), 0);
+    EXPECT_EQ(adapter->getAssemblyProfile(nullptr, outline), Korv::eBadInput);
+    const KvDbObjectId tight = onCurve(new KvDbArc(KvGePoint3d(0, 0, 0), 0.1, 0.0, pi));
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(tight, KvDb::kForRead);
+        EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eDataMissing);
+        KvDbObjectPointer<KvDbCurve> curve(cw->baselineCurveId(), KvDb::kForWrite);
+        ASSERT_EQ(curve->erase(), Korv::eOk);
+    }
+    KvDbObjectPointer<QelDbCurtainWallLayout> cw(tight, KvDb::kForRead);
+    EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eDataMissing) << "the curve is gone";
+    EXPECT_EQ(outline.numRings(), 0);
 }
 
 } // namespace

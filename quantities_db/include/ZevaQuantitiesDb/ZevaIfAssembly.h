@@ -37,8 +37,13 @@ public:
 
     /// The object the following calls work on (null: none).
     virtual void setObject(KvRxObject* object);
-    /// The plan outline of the grid assembly in drawing coordinates (one counter-clockwise
-    /// ring, arcs exact); 3 for a null assembly, else the host's status.
+    /// Adds the plan outline of a curtain wall in drawing coordinates: the band between the
+    /// offsets of its baseline at plus and minus getOffset (half its depth when its style
+    /// does not open), arcs exact (a circular reference
+    /// curve gives two rings, its halves; a reference curve of another class than line, arc,
+    /// circle or lightweight polyline gives none). Window assemblies and curtain-wall units
+    /// add nothing (status 0). 3 for a null assembly, 46 another object, 335 a reference curve
+    /// that does not open or has no offsets.
     [[nodiscard]] virtual Korv::ErrorStatus getAssemblyProfile(const QelDbGridAssembly* assembly, QelGeProfile& profile);
     /// The solid of the current object with the cells of its grid that hold an infill or
     /// a panel closed by plates 0.001 thick on the baseline (a plate the modeler refuses is
