@@ -17,7 +17,7 @@ namespace adaptertest {
 /// The object seen in its own drawing (no reference).
 inline QzDbObjectId seen(KvDbObjectId id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
 /// Expects the list to hold the values, each within 1e-6.
-inline void expectList(const QzArray<double>& list, std::initializer_list<double> expected) {
+inline void expectList(const QzArray<double>& list, const std::vector<double>& expected) {
     ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
     INT_PTR i = 0;
     for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;

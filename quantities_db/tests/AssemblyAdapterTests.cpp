@@ -3,16 +3,22 @@
 // contour cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "volumod/Body.h"
 
 namespace {
 struct AssemblyTest : AdapterTest {
@@ -302,6 +308,197 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthNeedAStyle) {
     EXPECT_EQ(adapter->getOffset(nullptr, offset), Korv::eBadInput);
     adapter->setObject(nullptr);
     a->close();
+}
+
+// With a frame layout of its own the assembly is measured by its members: the offset is
+// half the widest member's width, unless a member lies half its depth up (that one then);
+// the frame width is the first edge's member that is not excluded. The edges' element
+// definitions name the style's frame definitions (depth, width).
+TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
+    const KvDbObjectId id = curtainWall(6.0, 3.0);
+    setStyle<QelDbCurtainWallLayout>(id, style<QelDbWindowAssemblyStyle>(L"Pfosten", [](QelDbWindowAssemblyStyle& st) {
+        ASSERT_EQ(st.setDefinitions({{L"Riegel", 0}, {L"Pfosten", 1}, {L"Leer", -1}},
+                                    {{L"Schmal", 0.06, 0.05}, {L"Breit", 0.12, 0.08}}),
+                  Korv::eOk);
+    }));
+    auto layout = [&](const std::vector<QelGridFrameEdge>& edges) {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+        ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
+    };
+    struct Case {
+        const char* what;
+        std::vector<QelGridFrameEdge> edges;
+        double offset, frameWidth;
+        Korv::ErrorStatus frameStatus;
+    } cases[] = {
+        {"the widest member, the excluded one left out",
+         {{{0, 0}, {0, 3}, 1, true}, {{0, 0}, {6, 0}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+        {"a member half its depth up ends the search",
+         {{{0, 0.03}, {6, 0.03}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
+        {"only one end half its depth up does not",
+         {{{0, 0.03}, {6, 0.5}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+        {"the first edge has no member",
+         {{{0, 0}, {6, 0}, 2, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.0, Korv::eDataMissing},
+        {"no member at all: the least offset", {{{0, 0}, {6, 0}, -1, false}}, 1e-5, 0.0, Korv::eDataMissing},
+        {"every edge excluded", {{{0, 0}, {6, 0}, 1, true}}, 1e-5, 0.0, Korv::eDataMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout(c.edges);
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForRead);
+        adapter->setObject(cw.object());
+        double offset = -1, frame = -1;
+        EXPECT_EQ(adapter->getOffset(cw.object(), offset), Korv::eOk);
+        EXPECT_NEAR(offset, c.offset, 1e-12);
+        EXPECT_EQ(adapter->getFrameWidth(frame), c.frameStatus);
+        EXPECT_NEAR(frame, c.frameWidth, 1e-12);
+        adapter->setObject(nullptr);
+    }
+}
+
+// The cells that hold an infill or a panel are closed by plates 0.001 thick standing on the
+// baseline, the outline's y upwards; cells merged away or open add nothing. Each plate here
+// reaches 0.5 above the curtain wall (6 x 3, 0.1 deep), so what it adds shows.
+TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
+    const KvDbObjectId id = curtainWall(6.0, 3.0);
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+    }
+    const KvDbObjectId infill = add(new QelDbOpening);
+    auto cell = [](double x0, double x1, bool inGrid, bool panel, KvDbObjectId fill = KvDbObjectId()) {
+        QelGridCell c;
+        c.inGrid = inGrid;
+        c.panel = panel;
+        c.lower = KvGePoint2d(x0, 0.0);
+        c.upper = KvGePoint2d(x1, 3.5);
+        c.infillId = fill;
+        return c;
+    };
+    QelGridCell clockwise = cell(4.0, 5.0, true, true);
+    clockwise.outline = {{4.0, 0.0}, {4.0, 3.5}, {5.0, 3.5}, {5.0, 0.0}};  // its own outline, not its bounds
+    clockwise.upper = KvGePoint2d(5.0, 3.0);
+    struct Case {
+        const char* what;
+        std::vector<QelGridCell> cells;
+        double added;
+    } cases[] = {
+        {"none", {}, 0.0},
+        {"a panel and an infill", {cell(0, 1, true, true), cell(1, 3, true, false, infill)}, 3 * 0.5 * 0.001},
+        {"open or merged away", {cell(0, 1, true, false), cell(1, 3, false, true, infill)}, 0.0},
+        {"by its own outline, either way round", {clockwise}, 0.5 * 0.001},
+    };
+    Volumod::Body plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
+            ASSERT_EQ(cw->setCells(c.cells), Korv::eOk);
+        }
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForRead);
+        adapter->setObject(cw.object());
+        Volumod::Body body;
+        ASSERT_EQ(adapter->getBodyWithoutHoles(body), Korv::eOk);
+        adapter->setObject(nullptr);
+        EXPECT_NEAR(body.volume(), 6.0 * 0.1 * 3.0 + c.added, 1e-9);
+        if (c.added > 0.0) {
+            EXPECT_NEAR(body.interval().upper().z, 3.5, 1e-9) << "the outline's y is the height";
+            EXPECT_NEAR(body.interval().upper().y, 0.05, 1e-9) << "the plate stands on the baseline";
+        }
+    }
+}
+
+// The plan outline of a curtain wall is the band between its baseline's offsets at plus and
+// minus the offset (here half of 0.24: no frame layout), arcs exact: each band's area is its
+// centre line's length times 0.24; a circle gives its two halves.
+TEST_F(AssemblyTest, PlanOutlineBetweenTheOffsetsOfTheBaseline) {
+    const KvDbObjectId plain = style<QelDbWindowAssemblyStyle>(L"Glas", [](QelDbWindowAssemblyStyle&) {});
+    auto onCurve = [&](KvDbEntity* curve) {
+        const KvDbObjectId curveId = add(curve);
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), Korv::eOk);
+        EXPECT_EQ(cw->setBaselineCurve(curveId), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(0.24), Korv::eOk);
+        EXPECT_EQ(cw->setStyleId(plain), Korv::eOk);
+        return add(cw);
+    };
+    auto onBaseline = [&](double bulge, bool styled) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(1, 1, 0), KvGePoint3d(5, 1, 0), bulge), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(0.24), Korv::eOk);
+        if (styled) {
+            EXPECT_EQ(cw->setStyleId(plain), Korv::eOk);
+        }
+        return add(cw);
+    };
+    auto* l = new KvDbPolyline;
+    EXPECT_EQ(l->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    EXPECT_EQ(l->addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
+    EXPECT_EQ(l->addVertexAt(2, KvGePoint2d(4, 3)), Korv::eOk);
+    const double pi = KvGe::kPi;
+    struct Case {
+        const char* what;
+        KvDbObjectId id;
+        int rings;
+        double area;
+    } cases[] = {
+        {"straight", onBaseline(0.0, true), 1, 4.0 * 0.24},
+        {"half circle over the chord", onBaseline(1.0, true), 1, pi * 2.0 * 0.24},
+        {"half circle without a style: its own depth", onBaseline(1.0, false), 1, pi * 2.0 * 0.24},
+        {"line", onCurve(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 5, 0))), 1, 5.0 * 0.24},
+        {"arc", onCurve(new KvDbArc(KvGePoint3d(0, 0, 0), 3.0, 0.0, pi / 2)), 1, 3.0 * pi / 2 * 0.24},
+        {"circle", onCurve(new KvDbCircle(KvGePoint3d(2, 2, 0), KvGeVector3d::kZAxis, 2.0)), 2, 2 * pi * 2.0 * 0.24},
+        {"polyline mitred at its corner", onCurve(l), 1, 7.0 * 0.24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(c.id, KvDb::kForRead);
+        QelGeProfile outline;
+        ASSERT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+        ASSERT_EQ(outline.numRings(), c.rings);
+        double area = 0.0;
+        for (int r = 0; r < outline.numRings(); ++r) area += std::fabs(outline.ringAt(r)->area());
+        EXPECT_NEAR(area, c.area, 1e-9);
+    }
+    // The straight band in the drawing: from the baseline 0.12 to either side.
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(cases[0].id, KvDb::kForRead);
+        QelGeProfile outline;
+        ASSERT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+        KvGePoint2d lo, hi;
+        outline.getExtents(lo, hi);
+        EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(1, 0.88)));
+        EXPECT_TRUE(hi.isEqualTo(KvGePoint2d(5, 1.12)));
+    }
+
+    // Nothing and status 0: a window assembly, a curtain-wall unit, a curve class without
+    // offsets. Refused: no assembly, a curve that is gone, an arc too tight for the band.
+    QelDbWindowAssembly window;
+    QelDbCurtainWallUnit unit;
+    QelGeProfile outline;
+    EXPECT_EQ(adapter->getAssemblyProfile(&window, outline), Korv::eOk);
+    EXPECT_EQ(adapter->getAssemblyProfile(&unit, outline), Korv::eOk);
+    auto* spline = new KvDbSpline;
+    KvArray<KvGePoint3d> fit;
+    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 0), KvGePoint3d(2, 1, 0), KvGePoint3d(4, 0, 0)}) fit.append(p);
+    EXPECT_EQ(spline->setFitData(fit, 3, 0.0), Korv::eOk);
+    const KvDbObjectId splineWall = onCurve(spline);
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(splineWall, KvDb::kForRead);
+        EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eOk);
+    }
+    EXPECT_EQ(outline.numRings(), 0);
+    EXPECT_EQ(adapter->getAssemblyProfile(nullptr, outline), Korv::eBadInput);
+    const KvDbObjectId tight = onCurve(new KvDbArc(KvGePoint3d(0, 0, 0), 0.1, 0.0, pi));
+    {
+        KvDbObjectPointer<QelDbCurtainWallLayout> cw(tight, KvDb::kForRead);
+        EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eDataMissing);
+        KvDbObjectPointer<KvDbCurve> curve(cw->baselineCurveId(), KvDb::kForWrite);
+        ASSERT_EQ(curve->erase(), Korv::eOk);
+    }
+    KvDbObjectPointer<QelDbCurtainWallLayout> cw(tight, KvDb::kForRead);
+    EXPECT_EQ(adapter->getAssemblyProfile(cw.object(), outline), Korv::eDataMissing) << "the curve is gone";
+    EXPECT_EQ(outline.numRings(), 0);
 }
 
 } // namespace

@@ -172,7 +172,12 @@ TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChor
     TapeFiler tape(KvDb::kFileFiler);
     ASSERT_EQ(cw->dwgOutFields(&tape), Korv::eOk);
     cw->close();
-    // The older form: version word 2 before height and chord, no curve at the end.
+    // The older form: version word 2 before height and chord, no curve, frame layout and
+    // cells at the end.
+    for (int count = 0; count < 2; ++count) {
+        ASSERT_EQ(tape.tape.back().type(), typeid(Korv::Int32));
+        tape.tape.pop_back();
+    }
     ASSERT_EQ(tape.tape.back().type(), typeid(KvDbSoftPointerId));
     tape.tape.pop_back();
     bool found = false;
@@ -180,7 +185,7 @@ TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChor
         if (tape.tape[i].type() != typeid(Korv::Int16) || tape.tape[i + 1].type() != typeid(double) ||
             std::any_cast<double>(tape.tape[i + 1]) != 2.5 || std::any_cast<double>(tape.tape[i + 2]) != 4.0)
             continue;
-        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 3);
+        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 4);
         tape.tape[i] = Korv::Int16(2);
         found = true;
     }

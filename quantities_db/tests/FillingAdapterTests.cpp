@@ -161,6 +161,31 @@ TEST_F(FillingTest, RecordClassFollowsTheExactObjectClass) {
     EXPECT_EQ(rec, nullptr);
 }
 
+// The adapter never keeps an object that is gone: one outside any drawing when it is
+// deleted, a drawing's with its drawing; an object it was pointed at before goes unnoticed.
+TEST_F(FillingTest, ForgetsAnObjectThatIsGone) {
+    auto first = std::make_unique<QelDbOpening>();
+    auto second = std::make_unique<QelDbOpening>();
+    adapter->setObject(first.get());
+    adapter->setObject(second.get());
+    first.reset();
+    EXPECT_EQ(adapter->object(), second.get());
+    second.reset();
+    EXPECT_EQ(adapter->object(), nullptr);
+
+    const KvDbObjectId o = fill(new QelDbOpening, wall({0.30}), 1.0, 1.0, 0.5);
+    KvDbObject* opening = nullptr;
+    ASSERT_EQ(kvdbOpenObject(opening, o, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(opening);
+    opening->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    db.reset();
+    EXPECT_EQ(adapter->object(), nullptr);
+    QzQuantitiesData* rec = nullptr;
+    EXPECT_EQ(adapter->getQuantities(0, 0, rec, KvDbObjectId()), Korv::eDataMissing);
+    EXPECT_EQ(rec, nullptr);
+}
+
 TEST_F(FillingTest, VolumeMeasureLeavesTheDrawingAsItWas) {
     const KvDbObjectId w = wall({0.30});
     const KvDbObjectId a = fill(new QelDbOpening, w, 1.0, 1.0, 0.5);

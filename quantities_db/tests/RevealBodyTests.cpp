@@ -280,14 +280,15 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
 
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
-    // The body is 1.2 deep (four wall thicknesses); the plane halving the corner takes the
-    // triangle 0.6 x 0.6 beyond it off the leg, in the connected wall after the turn.
+    // The body is 1.2 deep (four wall thicknesses) and as long as the leg in the owner wall;
+    // the plane halving the corner takes the triangle 0.6 x 0.6 beyond it off the leg, in
+    // the connected wall after the turn.
     struct Case {
         KvDbObjectId owner;
-        double width, volume, bodyStartX;
-    } cases[] = {{KvDbObjectId(), 1.2, 1.2 * 1.2 * 1.5, 4.8},
-                 {wallId, 1.2, (1.2 * 1.2 - 0.18) * 1.5, 4.8},
-                 {wallB, 0.9, (1.2 * 1.2 - 0.18) * 1.5, 0.0}};
+        double width, volume, bodyStartX, bodyEndX;
+    } cases[] = {{KvDbObjectId(), 1.2, 1.2 * 1.2 * 1.5, 4.8, 6.0},
+                 {wallId, 1.2, (1.2 * 1.2 - 0.18) * 1.5, 4.8, 6.0},
+                 {wallB, 0.9, (0.9 * 1.2 - 0.18) * 1.5, 0.0, 0.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         filling->setOwnerId(c.owner);
@@ -303,6 +304,22 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
         filling->setObject(nullptr);
         EXPECT_NEAR(leg.volume(), c.volume, 1e-9);
         EXPECT_NEAR(leg.interval().lower().x, c.bodyStartX, 1e-9) << "in the owner wall's coordinates";
+        EXPECT_NEAR(leg.interval().upper().x, c.bodyEndX, 1e-9);
+    }
+    // The faces the leg takes on its walls: in A 1.2 on the -Y face and 1.2 - 0.15 up to the
+    // mitre on the +Y face; in B 0.9 on the +X face (from B's end) and 0.9 - 0.15 on the -X face.
+    struct Sides {
+        KvDbObjectId owner;
+        std::vector<double> left, right;
+    } sides[] = {{wallId, {1.05 * 1.5}, {1.2 * 1.5}}, {wallB, {0.75 * 1.5}, {0.9 * 1.5}}};
+    for (const Sides& c : sides) {
+        filling->setOwnerId(c.owner);
+        filling->setObject(w);
+        QzArray<double> left, right;
+        EXPECT_EQ(filling->getArea(left, right), Korv::eOk);
+        filling->setObject(nullptr);
+        adaptertest::expectList(left, c.left);
+        adaptertest::expectList(right, c.right);
     }
     // A wall of the corner that cannot be found: the whole window.
     filling->setOwnerId(wallB);

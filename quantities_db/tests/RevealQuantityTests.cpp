@@ -661,7 +661,7 @@ TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
     }
 }
 
-// The corner window's figures by hand, in its current wall, without a frame: wall A (0.30,
+// The corner window's figures by hand, in each of its walls, without a frame: wall A (0.30,
 // component 0 of 0.24 on +Y, component 1 of 0.06) runs on to the outer face of wall B; the
 // window, 1.5 high from 0.9, has its leg of 1.2 in A up to the joint at (6, 0) on both
 // middles. The leg's outline at A's middle (4.8 to 6) goes straight through the wall and is
@@ -669,8 +669,10 @@ TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
 // 1.2 - y long and the mitre is a reveal (1.5 x sqrt 2 per metre of depth; the stand-in's A
 // runs on beyond it); the -Y half ends square at x = 6 (1.5 per metre of depth). The jamb
 // at x = 4.8 is 1.5 high on both. Each half is split per component: the -Y half is the
-// inner one, as for a window that is no corner window.
-TEST_F(RevealTest, CornerWindowFiguresInItsCurrentWallByHand) {
+// inner one, as for a window that is no corner window. In B (one component, starting at
+// A's middle) the leg is 0.9 long: its -X half is cut at the same mitre, its +X half runs
+// from B's end at y = 0, where there is no wall to line, to the jamb at y = 0.9.
+TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
     const KvDbObjectId wallA = twoPlyWall(6.15);
     const KvDbObjectId wallB = cornerWall();
     const KvDbObjectId frameless = style<QelDbWindowStyle>(L"Eckfenster", [](QelDbWindowStyle& st) {
@@ -685,20 +687,33 @@ TEST_F(RevealTest, CornerWindowFiguresInItsCurrentWallByHand) {
     const KvDbObjectId id = add1(wallA, 4.8);
     turnAtTheCorner(id, wallA, wallB);
     const double mitre = 1.5 * std::sqrt(2.0);
-    // Over the depths a to b (y) of the +Y half: sill, head, jamb and mitre.
-    auto mitred = [&](double a, double b) {
-        return 2.0 * (1.2 * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a) + mitre * (b - a);
+    // Over the depths a to b from the mitre's inner end, of a leg `leg` long: sill, head,
+    // jamb and mitre.
+    auto mitred = [&](double a, double b, double leg = 1.2) {
+        return 2.0 * (leg * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a) + mitre * (b - a);
     };
-    // Of the -Y half: sill, head, jamb and the square end.
-    auto square = [](double a, double b) { return (2.0 * 1.2 + 1.5 + 1.5) * (b - a); };
+    // Of the square half: sill, head, jamb and, where there is wall, the square end.
+    auto square = [](double a, double b, double leg = 1.2, double end = 1.5) {
+        return (2.0 * leg + 1.5 + end) * (b - a);
+    };
     const std::wstring before = kvdump::dumpDatabase(db.get());
-    reveals->setOwnerId(wallA);
-    QzArray<double> inner, outer;
-    measure(id, inner, outer);
-    reveals->setOwnerId(KvDbObjectId());
-    expectList(inner, {square(-0.09, 0.0), square(-0.15, -0.09)});
-    expectList(outer, {mitred(0.0, 0.15), 0.0});
-    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    struct Case {
+        KvDbObjectId owner;
+        std::vector<double> inner, outer;
+    } cases[] = {
+        {wallA, {square(-0.09, 0.0), square(-0.15, -0.09)}, {mitred(0.0, 0.15), 0.0}},
+        {wallB, {square(0.0, 0.15, 0.9, 0.0)}, {mitred(0.0, 0.15, 0.9)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inner.size());
+        reveals->setOwnerId(c.owner);
+        QzArray<double> inner, outer;
+        measure(id, inner, outer);
+        reveals->setOwnerId(KvDbObjectId());
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
 
     // The same window standing alone further along A, with two jambs: the -Y half inner.
     const KvDbObjectId lone = add1(wallA, 1.0);

@@ -172,7 +172,8 @@ KvDbDatabase::~KvDbDatabase() {
     for (const auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
         if (!s->object) continue;
-        std::vector<KvDbObjectReactor*> ors = s->object->state()->reactors;
+        std::vector<KvDbObjectReactor*> ors;
+        ors.swap(s->object->state()->reactors);
         for (KvDbObjectReactor* r : ors) r->goodbye(s->object);
     }
     for (const auto& e : mImp->byHandle) {

@@ -176,6 +176,13 @@ static_assert(sizeof(KvDbObjectState) <= KvDbObject::kStateBytes && alignof(KvDb
 KvDbObject::KvDbObject() : mState(new (mStateRoom) KvDbObjectState) { kvdbi::initClasses(); }
 
 KvDbObject::~KvDbObject() {
+    // Transient reactors still listed learn that the object goes (a drawing tells its
+    // objects' reactors before it deletes any, and empties their lists).
+    if (!mState->reactors.empty()) {
+        std::vector<KvDbObjectReactor*> rs;
+        rs.swap(mState->reactors);
+        for (KvDbObjectReactor* r : rs) r->goodbye(this);
+    }
     if (mState->stub && mState->stub->object == this) mState->stub->object = nullptr;
     mState->~KvDbObjectState();
 }

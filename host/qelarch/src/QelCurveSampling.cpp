@@ -33,6 +33,18 @@ void samplePolyline(const KvDbPolyline& polyline, int resolution, KvArray<KvGePo
     }
 }
 
+// `resolution` equal chords of the circle round the centre from the start angle through
+// the sweep (counter-clockwise), at the centre's height.
+void sampleCircular(const KvGePoint3d& c, double r, double start, double sweep, int resolution,
+                    KvArray<KvGePoint3d>& points) {
+    for (int k = 0; k <= resolution; ++k) {
+        const double a = start + sweep * k / resolution;
+        points.append(KvGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z));
+    }
+}
+
+bool upright(const KvGeVector3d& n) { return n.isCodirectionalTo(KvGeVector3d::kZAxis); }
+
 } // namespace
 
 namespace qelarch {
@@ -47,6 +59,12 @@ Korv::ErrorStatus sampleCurve(const KvDbCurve* curve, int resolution, KvArray<Kv
         samplePolyline(*polyline, resolution, points);
     } else if (const KvDbSpline* spline = KvDbSpline::cast(curve)) {
         spline->samplePoints(points, resolution);
+    } else if (const KvDbArc* arc = KvDbArc::cast(curve); arc != nullptr && upright(arc->normal())) {
+        double sweep = std::fmod(arc->endAngle() - arc->startAngle(), 2.0 * M_PI);
+        if (sweep <= 0.0) sweep += 2.0 * M_PI;
+        sampleCircular(arc->center(), arc->radius(), arc->startAngle(), sweep, resolution, points);
+    } else if (const KvDbCircle* circle = KvDbCircle::cast(curve); circle != nullptr && upright(circle->normal())) {
+        sampleCircular(circle->center(), circle->radius(), 0.0, 2.0 * M_PI, resolution, points);
     } else {
         return Korv::eWrongClass;
     }

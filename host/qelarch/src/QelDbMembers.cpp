@@ -28,7 +28,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nu
 
 namespace {
 constexpr Korv::Int16 kMemberVersion = 1;
-constexpr Korv::Int16 kGridAssemblyVersion = 3;  // 2: the cut lines, 3: the baseline curve
+constexpr Korv::Int16 kGridAssemblyVersion = 4;  // 2: the cut lines, 3: the baseline curve,
+                                                 // 4: the frame layout and the cells
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 using qelarch::finitePositive;
@@ -341,6 +342,95 @@ Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
+namespace {
+bool finitePoint(const KvGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool validEdge(const QelGridFrameEdge& e) {
+    return finitePoint(e.start) && finitePoint(e.end) && e.start.distanceTo(e.end) > 1e-9 && e.elementDef >= -1;
+}
+
+bool validCell(const QelGridCell& c) {
+    if (!finitePoint(c.lower) || !finitePoint(c.upper) || c.lower.x > c.upper.x || c.lower.y > c.upper.y)
+        return false;
+    if (!c.outline.empty() && c.outline.size() < 3) return false;
+    return std::all_of(c.outline.begin(), c.outline.end(), finitePoint);
+}
+
+constexpr Korv::Int32 kMostGridItems = 100000;
+
+void writePoint(KvDbDwgFiler* filer, const KvGePoint2d& p) {
+    filer->writeDouble(p.x);
+    filer->writeDouble(p.y);
+}
+
+void readPoint(KvDbDwgFiler* filer, KvGePoint2d& p) {
+    filer->readDouble(&p.x);
+    filer->readDouble(&p.y);
+}
+
+// A count of grid items as filed; false (corrupt) outside 0..kMostGridItems.
+bool readCount(KvDbDwgFiler* filer, Korv::Int32 least, size_t& count) {
+    Korv::Int32 n = 0;
+    filer->readInt32(&n);
+    if (filer->filerStatus() != Korv::eOk || n < least || n > kMostGridItems) return false;
+    count = static_cast<size_t>(n);
+    return true;
+}
+
+Korv::ErrorStatus readGrid(KvDbDwgFiler* filer, std::vector<QelGridFrameEdge>& edges, std::vector<QelGridCell>& cells) {
+    size_t n = 0;
+    if (!readCount(filer, 0, n)) return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
+    edges.resize(n);
+    for (QelGridFrameEdge& e : edges) {
+        Korv::Int32 def = -1;
+        readPoint(filer, e.start);
+        readPoint(filer, e.end);
+        filer->readInt32(&def);
+        filer->readBool(&e.excluded);
+        e.elementDef = def;
+        if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
+        if (!validEdge(e)) return Korv::eFileCorrupt;
+    }
+    if (!readCount(filer, 0, n)) return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
+    cells.resize(n);
+    for (QelGridCell& c : cells) {
+        KvDbSoftPointerId infill;
+        filer->readBool(&c.inGrid);
+        filer->readBool(&c.panel);
+        readPoint(filer, c.lower);
+        readPoint(filer, c.upper);
+        filer->readSoftPointerId(&infill);
+        c.infillId = infill;
+        size_t points = 0;
+        if (!readCount(filer, 0, points))
+            return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
+        c.outline.resize(points);
+        for (KvGePoint2d& p : c.outline) readPoint(filer, p);
+        if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
+        if (!validCell(c)) return Korv::eFileCorrupt;
+    }
+    return Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbGridAssembly::setFrameEdges(const std::vector<QelGridFrameEdge>& edges) {
+    if (edges.size() > static_cast<size_t>(kMostGridItems) || !std::all_of(edges.begin(), edges.end(), validEdge))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    mEdges = edges;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbGridAssembly::setCells(const std::vector<QelGridCell>& cells) {
+    if (cells.size() > static_cast<size_t>(kMostGridItems) || !std::all_of(cells.begin(), cells.end(), validCell))
+        return Korv::eBadInput;
+    for (const QelGridCell& c : cells)
+        if (c.outline.size() > static_cast<size_t>(kMostGridItems)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCells = cells;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     if (Korv::ErrorStatus es = QelDbGeo::scaleBy(scale); es != Korv::eOk) return es;
     const double f = scale.scaleFactor();
@@ -348,6 +438,16 @@ Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     mLength *= f;
     mDepth *= f;
     mFrameWidth *= f;
+    auto scaled = [f](KvGePoint2d& p) { p = KvGePoint2d(p.x * f, p.y * f); };
+    for (QelGridFrameEdge& e : mEdges) {
+        scaled(e.start);
+        scaled(e.end);
+    }
+    for (QelGridCell& c : mCells) {
+        scaled(c.lower);
+        scaled(c.upper);
+        for (KvGePoint2d& p : c.outline) scaled(p);
+    }
     return Korv::eOk;
 }
 
@@ -362,6 +462,23 @@ Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
     qelarch::writeCutLine(filer, mHasTop ? &mTop : nullptr);
     qelarch::writeCutLine(filer, mHasBottom ? &mBottom : nullptr);
     filer->writeSoftPointerId(KvDbSoftPointerId(mCurve));
+    filer->writeInt32(static_cast<Korv::Int32>(mEdges.size()));
+    for (const QelGridFrameEdge& e : mEdges) {
+        writePoint(filer, e.start);
+        writePoint(filer, e.end);
+        filer->writeInt32(e.elementDef);
+        filer->writeBool(e.excluded);
+    }
+    filer->writeInt32(static_cast<Korv::Int32>(mCells.size()));
+    for (const QelGridCell& c : mCells) {
+        filer->writeBool(c.inGrid);
+        filer->writeBool(c.panel);
+        writePoint(filer, c.lower);
+        writePoint(filer, c.upper);
+        filer->writeSoftPointerId(KvDbSoftPointerId(c.infillId));
+        filer->writeInt32(static_cast<Korv::Int32>(c.outline.size()));
+        for (const KvGePoint2d& p : c.outline) writePoint(filer, p);
+    }
     return filer->filerStatus();
 }
 
@@ -390,6 +507,13 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
         filer->readSoftPointerId(&curve);
         if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     }
+    std::vector<QelGridFrameEdge> edges;
+    std::vector<QelGridCell> cells;
+    if (version >= 4) {
+        if (Korv::ErrorStatus es = readGrid(filer, edges, cells); es != Korv::eOk) return es;
+    }
+    mEdges = std::move(edges);
+    mCells = std::move(cells);
     mTop = top;
     mBottom = bottom;
     mHasTop = hasTop;

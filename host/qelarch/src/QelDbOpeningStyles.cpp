@@ -12,7 +12,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullp
 
 namespace {
 constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
-constexpr Korv::Int16 kAssemblyStyleVersion = 3;  // 2: shape type, custom shape, profile; 3: custom grid
+constexpr Korv::Int16 kAssemblyStyleVersion = 4;  // 2: shape type, custom shape, profile; 3: custom grid;
+                                                  // 4: frame definition widths
 constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
@@ -119,7 +120,7 @@ QelDbWindowAssemblyStyle::~QelDbWindowAssemblyStyle() = default;
 Korv::ErrorStatus QelDbWindowAssemblyStyle::setDefinitions(const std::vector<QelAssemblyElementDef>& elements,
                                                            const std::vector<QelAssemblyFrameDef>& frames) {
     for (const QelAssemblyFrameDef& fr : frames)
-        if (!lengthOk(fr.depth)) return Korv::eBadInput;
+        if (!lengthOk(fr.depth) || !lengthOk(fr.width)) return Korv::eBadInput;
     for (const QelAssemblyElementDef& e : elements)
         if (e.frameDef < -1 || e.frameDef >= static_cast<int>(frames.size())) return Korv::eBadInput;
     assertWriteEnabled();
@@ -186,6 +187,7 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const 
             f->writeDouble(p.y);
         }
     }
+    for (const QelAssemblyFrameDef& fr : mFrames) f->writeDouble(fr.width);
     return f->filerStatus();
 }
 
@@ -246,6 +248,13 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
             }
         }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    }
+    if (version >= 4) {
+        for (QelAssemblyFrameDef& fr : frames) {
+            f->readDouble(&fr.width);
+            if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+            if (!std::isfinite(fr.width) || fr.width < 0.0) return Korv::eFileCorrupt;
+        }
     }
     mCells = std::move(cells);
     mShapeType = shape;

@@ -63,6 +63,24 @@ TEST(QelCurveSampling, PointsAndPlaneOfEachCurveKind) {
     ASSERT_EQ(qelarch::curveCoordinateSystem(&line, ecs), Korv::eOk);
     EXPECT_NEAR((ecs.inverse() * KvGePoint3d(9, -3, 2)).z, 0.0, 1e-12);
 
+    // Arcs and circles: equal chords counter-clockwise (across angle 0 too), a circle from
+    // angle 0 round to it again.
+    KvDbArc quarter(KvGePoint3d(1, 1, 0.5), 2.0, 0.0, KvGe::kPi / 2);
+    ASSERT_EQ(qelarch::sampleCurve(&quarter, 4, points), Korv::eOk);
+    ASSERT_EQ(points.length(), 5);
+    EXPECT_TRUE(points[0].isEqualTo(KvGePoint3d(3, 1, 0.5)));
+    EXPECT_TRUE(points[2].isEqualTo(KvGePoint3d(1 + std::sqrt(2.0), 1 + std::sqrt(2.0), 0.5)));
+    EXPECT_TRUE(points[4].isEqualTo(KvGePoint3d(1, 3, 0.5)));
+    KvDbArc across(KvGePoint3d(0, 0, 0), 1.0, 1.5 * KvGe::kPi, 0.5 * KvGe::kPi);
+    ASSERT_EQ(qelarch::sampleCurve(&across, 2, points), Korv::eOk);
+    ASSERT_EQ(points.length(), 3);
+    EXPECT_TRUE(points[1].isEqualTo(KvGePoint3d(1, 0, 0)));
+    KvDbCircle circle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 1.0);
+    ASSERT_EQ(qelarch::sampleCurve(&circle, 4, points), Korv::eOk);
+    ASSERT_EQ(points.length(), 5);
+    EXPECT_TRUE(points[1].isEqualTo(KvGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(points[4].isEqualTo(points[0]));
+
     struct Case {
         const char* name;
         const KvDbCurve* curve;
@@ -71,13 +89,16 @@ TEST(QelCurveSampling, PointsAndPlaneOfEachCurveKind) {
     } cases[] = {
         {"null curve", nullptr, 25, Korv::eBadInput},
         {"resolution 0", s.get(), 0, Korv::eBadInput},
-        {"a circle has no sampling here", nullptr, 25, Korv::eWrongClass},
+        {"an ellipse has no sampling here", nullptr, 25, Korv::eWrongClass},
         {"a polyline of one vertex", nullptr, 25, Korv::eNotApplicable},
+        {"a tilted arc has none either", nullptr, 25, Korv::eWrongClass},
     };
-    KvDbCircle circle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 1.0);
+    KvDbEllipse ellipse;
     KvDbPolyline single;
     ASSERT_EQ(single.addVertexAt(0, KvGePoint2d(1, 1)), Korv::eOk);
-    cases[2].curve = &circle;
+    KvDbArc tilted(KvGePoint3d(0, 0, 0), KvGeVector3d::kXAxis, 1.0, 0.0, 1.0);
+    cases[2].curve = &ellipse;
+    cases[4].curve = &tilted;
     cases[3].curve = &single;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,8 +134,8 @@ TEST(QelDbGridAssembly, ACurtainWallRunsAlongAFreeCurveAndReopensWithIt) {
         ASSERT_EQ(cw->setBaselineCurve(curve), Korv::eOk);
 
         // Refused: another assembly class, a curve that does not sample; nothing changes.
-        const KvDbObjectId circle = appendToModelSpace(db, new KvDbCircle(KvGePoint3d(), KvGeVector3d::kZAxis, 1.0));
-        EXPECT_EQ(cw->setBaselineCurve(circle), Korv::eWrongClass);
+        const KvDbObjectId ellipse = appendToModelSpace(db, new KvDbEllipse());
+        EXPECT_EQ(cw->setBaselineCurve(ellipse), Korv::eWrongClass);
         EXPECT_EQ(cw->baselineCurveId(), curve);
         QelDbWindowAssembly assembly;
         EXPECT_EQ(assembly.setBaselineCurve(curve), Korv::eBadInput);

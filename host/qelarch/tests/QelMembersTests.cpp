@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -142,6 +143,30 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
         EXPECT_EQ(cw->setDepth(0.15), Korv::eOk);
         EXPECT_EQ(cw->setFrameWidth(0.06), Korv::eOk);
         EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+        // The frame layout and the cells; bad ones are refused and change nothing.
+        const std::vector<QelGridFrameEdge> edges = {{{0, 0}, {4, 0}, 1, false}, {{2, 0}, {2, 2.75}, -1, true}};
+        ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_EQ(cw->setFrameEdges({{{1, 1}, {1, 1}, 0, false}}), Korv::eBadInput) << "no length";
+        EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {nan, 0}, 0, false}}), Korv::eBadInput);
+        EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, -2, false}}), Korv::eBadInput);
+        QelGridCell panel, infill;
+        panel.panel = true;
+        panel.lower = KvGePoint2d(0, 0);
+        panel.upper = KvGePoint2d(2, 2.75);
+        infill.inGrid = false;
+        infill.outline = {{2, 0}, {4, 0}, {4, 2.75}, {2, 2.75}};
+        infill.lower = KvGePoint2d(2, 0);
+        infill.upper = KvGePoint2d(4, 2.75);
+        infill.infillId = append(db, new QelsDbMember);
+        QelGridCell bad = panel;
+        bad.lower = KvGePoint2d(3, 0);  // right of its upper corner
+        EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput);
+        bad = panel;
+        bad.outline = {{0, 0}, {1, 1}};
+        EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput) << "an outline of two points";
+        ASSERT_EQ(cw->setCells({panel, infill}), Korv::eOk);
+        EXPECT_EQ(cw->frameEdges().size(), 2u);
         cwH = append(db, cw).handle();
         ASSERT_EQ(db.saveAs(dir.file("members.dwg").c_str()), Korv::eOk);
     }
@@ -168,6 +193,30 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_EQ(cw->depth(), 0.15);
     EXPECT_EQ(cw->frameWidth(), 0.06);
     EXPECT_EQ(cw->height(), 2.75);
+    const std::vector<QelGridFrameEdge>& edges = cw->frameEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].end, KvGePoint2d(4, 0));
+    EXPECT_EQ(edges[0].elementDef, 1);
+    EXPECT_FALSE(edges[0].excluded);
+    EXPECT_EQ(edges[1].start, KvGePoint2d(2, 0));
+    EXPECT_EQ(edges[1].end, KvGePoint2d(2, 2.75));
+    EXPECT_EQ(edges[1].elementDef, -1);
+    EXPECT_TRUE(edges[1].excluded);
+    const std::vector<QelGridCell>& cells = cw->cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_TRUE(cells[0].inGrid);
+    EXPECT_TRUE(cells[0].panel);
+    EXPECT_TRUE(cells[0].outline.empty());
+    EXPECT_EQ(cells[0].upper, KvGePoint2d(2, 2.75));
+    EXPECT_TRUE(cells[0].infillId.isNull());
+    EXPECT_FALSE(cells[1].inGrid);
+    EXPECT_FALSE(cells[1].panel);
+    ASSERT_EQ(cells[1].outline.size(), 4u);
+    EXPECT_EQ(cells[1].outline[2], KvGePoint2d(4, 2.75));
+    EXPECT_EQ(cells[1].lower, KvGePoint2d(2, 0));
+    QelsDbMember* held = nullptr;
+    EXPECT_EQ(kvdbOpenObject(held, cells[1].infillId, KvDb::kForRead), Korv::eOk) << "the infill id is kept";
+    if (held != nullptr) held->close();
     cw->close();
 }
 

@@ -144,7 +144,9 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
         ASSERT_EQ(kvdbOpenObject(as, asmStyle, KvDb::kForWrite), Korv::eOk);
         EXPECT_FALSE(as->hasDefinitions());
         EXPECT_EQ(as->setDefinitions({{L"Cell", 5}}, {{L"Frame", 0.1}}), Korv::eBadInput);
-        ASSERT_EQ(as->setDefinitions({{L"Cell", 1}, {L"Open", -1}}, {{L"Thin", 0.06}, {L"Thick", 0.12}}), Korv::eOk);
+        EXPECT_EQ(as->setDefinitions({{L"Cell", 0}}, {{L"Frame", 0.1, -0.05}}), Korv::eBadInput) << "a negative width";
+        ASSERT_EQ(as->setDefinitions({{L"Cell", 1}, {L"Open", -1}}, {{L"Thin", 0.06}, {L"Thick", 0.12, 0.08}}),
+                  Korv::eOk);
         EXPECT_EQ(as->setCustomGridCells({{{0, 0}}}), Korv::eBadInput);
         ASSERT_EQ(as->setCustomGridCells({{{0, 0}, {1.5, 2.0}}}), Korv::eOk);
         as->close();
@@ -189,6 +191,8 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
     ASSERT_TRUE(as->hasDefinitions());
     ASSERT_NE(as->frameDefOf(0), nullptr);
     EXPECT_DOUBLE_EQ(as->frameDefOf(0)->depth, 0.12);
+    EXPECT_DOUBLE_EQ(as->frameDefOf(0)->width, 0.08);
+    EXPECT_DOUBLE_EQ(as->frameDefs()[0].width, 0.0);
     ASSERT_EQ(as->customGridCells().size(), 1u);
     EXPECT_DOUBLE_EQ(as->customGridCells()[0][1].y, 2.0);
     EXPECT_EQ(as->frameDefOf(1), nullptr);

@@ -37,17 +37,27 @@ public:
 
     /// The object the following calls work on (null: none).
     virtual void setObject(KvRxObject* object);
-    /// The plan outline of the grid assembly in drawing coordinates (one counter-clockwise
-    /// ring, arcs exact); 3 for a null assembly, else the host's status.
+    /// Adds the plan outline of a curtain wall in drawing coordinates: the band between the
+    /// offsets of its baseline at plus and minus getOffset (half its depth when its style
+    /// does not open), arcs exact (a circular reference
+    /// curve gives two rings, its halves; a reference curve of another class than line, arc,
+    /// circle or lightweight polyline gives none). Window assemblies and curtain-wall units
+    /// add nothing (status 0). 3 for a null assembly, 46 another object, 335 a reference curve
+    /// that does not open or has no offsets.
     [[nodiscard]] virtual Korv::ErrorStatus getAssemblyProfile(const QelDbGridAssembly* assembly, QelGeProfile& profile);
-    /// The solid of the current object without its openings: 15 no object, 46 not a grid
-    /// assembly, 153 no body.
+    /// The solid of the current object with the cells of its grid that hold an infill or
+    /// a panel closed by plates 0.001 thick on the baseline (a plate the modeler refuses is
+    /// left out): 15 no object, 46 not a grid assembly, 153 no body.
     [[nodiscard]] virtual Korv::ErrorStatus getBodyWithoutHoles(Volumod::Body& body);
-    /// The frame width of the current grid assembly (0 when none is found, also when its
-    /// style does not open); 15 and 46 as above.
+    /// The frame width of the current grid assembly: the width of the member of the first
+    /// edge of its frame layout that is not excluded (335 when that edge or its member
+    /// definition is missing); without a frame layout the assembly's own frame width. 0
+    /// with status 0 when the style does not open; 15 and 46 as above.
     [[nodiscard]] virtual Korv::ErrorStatus getFrameWidth(double& width);
-    /// Half the thickness the plan outline is drawn with (at least 1e-5); 0 when the
-    /// assembly's style does not open. 3 for a null assembly.
+    /// Half the thickness the plan outline is drawn with (at least 1e-5): from the frame
+    /// layout's members (half the width of the widest, or of the first that lies half its
+    /// depth up), without a frame layout half the assembly's depth; 0 when the assembly's
+    /// style does not open. 3 for a null assembly.
     [[nodiscard]] Korv::ErrorStatus getOffset(QelDbGridAssembly* assembly, double& offset);
     /// The part of the current curtain wall's or window assembly's elevation contour that
     /// faces a room: between the points where the room's boundary meets it (P1, P2 in the

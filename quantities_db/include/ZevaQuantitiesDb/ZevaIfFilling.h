@@ -4,6 +4,8 @@
 /// style texts, outline and wall depth, measures the filling against its wall (face areas
 /// per wall component, the volume it removes) and fills the quantity records. Without an
 /// owner wall id every query works on the wall the object is anchored to.
+#include <memory>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -18,6 +20,7 @@ class KvDbObject;
 class KvRxObject;
 class QelDbOpeningBase;
 class QelDbWall;
+class QelDbWindow;
 class QelGeProfile;
 class QzQuantitiesData;
 class QzQntFilingData;
@@ -32,8 +35,10 @@ public:
     /// The adapter singleton, created on first use.
     static ZevaIfFilling* instance();
 
-    /// The object the measuring operations work on (null: none); kept unchecked.
-    void setObject(KvRxObject* object) { mObject = object; }
+    /// The object the measuring operations work on (null: none). A drawing object is
+    /// forgotten when it is deleted (with its drawing or on its own), so that the adapter
+    /// never works on an object that is gone.
+    void setObject(KvRxObject* object);
     /// The wall a corner window is measured for (null: the anchored wall) and its corner point.
     void setOwnerId(const KvDbObjectId& id) { mOwnerId = id; }
     void setOwnerLocation(const KvGePoint3d& point) { mOwnerLocation = point; }
@@ -47,6 +52,12 @@ public:
     /// The first half of that: a corner window's body turned round the corner into the
     /// connected wall when that is the owner wall, not cut; nothing otherwise.
     void turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
+    /// A corner window measured in its connected wall: a copy of the window outside any
+    /// drawing, as wide as its leg in that wall and moved along the current wall so that the
+    /// leg ends at the joint; what is built from the copy is turned round the corner like the
+    /// window's own bodies. Null for other objects, without an owner wall, for the current
+    /// wall as owner, or when a wall of the corner does not open.
+    std::unique_ptr<QelDbWindow> connectedLeg(const QelDbOpeningBase* opening) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -150,7 +161,9 @@ protected:
                                                      QzArray<double>& left, QzArray<double>& right);
 
 private:
+    class ObjectWatch;
     KvRxObject* mObject = nullptr;
+    std::unique_ptr<ObjectWatch> mWatch;
     bool mCalcFromOwner = true;
     KvDbObjectId mOwnerId;
     KvGePoint3d mOwnerLocation;

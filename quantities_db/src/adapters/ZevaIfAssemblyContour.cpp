@@ -92,18 +92,6 @@ void clipRight(QelGeProfile& profile, const KvGePoint2d& a, const KvGePoint2d& b
 
 } // namespace
 
-Korv::ErrorStatus ZevaIfAssembly::getOffset(QelDbGridAssembly* assembly, double& offset) {
-    offset = 0.0;
-    if (assembly == nullptr) return Korv::eBadInput;
-    // An assembly whose style does not open has no frame members: no offset at all.
-    KvDbObject* style = nullptr;
-    if (kvdbOpenObject(style, assembly->styleId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
-    style->close();
-    offset = assembly->depth() / 2.0;
-    if (std::fabs(offset) < 1e-5) offset = 1e-5;
-    return Korv::eOk;
-}
-
 Korv::ErrorStatus ZevaIfAssembly::getAssemblyContour(double bottom, double top, const KvGePoint3d& p1,
                                                      const KvGePoint3d& p2, QelGeProfile& profile,
                                                      const KvGeMatrix3d& xform) {

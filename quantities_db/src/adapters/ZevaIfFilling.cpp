@@ -12,6 +12,7 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbObject.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -20,9 +21,41 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
+// Watches the drawing object the adapter is pointed at and makes the adapter forget it when
+// it is deleted from memory.
+class ZevaIfFilling::ObjectWatch : public KvDbObjectReactor {
+public:
+    explicit ObjectWatch(ZevaIfFilling& owner) : mOwner(owner) {}
+    ~ObjectWatch() override { watch(nullptr); }
+    ObjectWatch(const ObjectWatch&) = delete;
+    ObjectWatch& operator=(const ObjectWatch&) = delete;
+    /// Watches the object when it is a drawing object (null: none), the last one no more.
+    void watch(KvRxObject* object) {
+        KvDbObject* next = KvDbObject::cast(object);
+        if (next == mWatched) return;
+        if (mWatched != nullptr) mWatched->removeReactor(this);
+        mWatched = next;
+        if (mWatched != nullptr) mWatched->addReactor(this);
+    }
+    void goodbye(const KvDbObject* object) override {
+        if (object != mWatched) return;
+        mWatched = nullptr;  // the object has forgotten this reactor already
+        mOwner.mObject = nullptr;
+    }
+
+private:
+    ZevaIfFilling& mOwner;
+    KvDbObject* mWatched = nullptr;
+};
+
 QzAutoPtr<ZevaIfFilling> ZevaIfFilling::mInstance;
-ZevaIfFilling::ZevaIfFilling() = default;
+ZevaIfFilling::ZevaIfFilling() : mWatch(std::make_unique<ObjectWatch>(*this)) {}
 ZevaIfFilling::~ZevaIfFilling() = default;
+
+void ZevaIfFilling::setObject(KvRxObject* object) {
+    mWatch->watch(object);
+    mObject = object;
+}
 
 ZevaIfFilling* ZevaIfFilling::instance() {
     if (!mInstance) mInstance.reset(new ZevaIfFilling());
@@ -386,6 +419,24 @@ void ZevaIfFilling::turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body&
     Corner c;
     if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
     turnInto(c, body);
+}
+
+std::unique_ptr<QelDbWindow> ZevaIfFilling::connectedLeg(const QelDbOpeningBase* opening) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return nullptr;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c) || c.ownerIsFirst) return nullptr;
+    std::unique_ptr<QelDbWindow> leg(QelDbWindow::cast(window->clone()));
+    if (leg == nullptr || leg->setSize(c.legLength, window->height()) != Korv::eOk) return nullptr;
+    // Along the window's own X the current leg runs from the joint either way: the copy
+    // ends at the joint where the window does, and reaches the connected leg's length
+    // from it before it is turned.
+    const KvGeMatrix3d ecs = window->getEcs();
+    const KvGeVector3d along = ecs.inverse() * c.d1;
+    const double jointX = window->cornerRecord().jointPoint.x;
+    const double start = along.x < 0.0 ? jointX - c.legLength : jointX;
+    if (leg->setEcs(ecs * KvGeMatrix3d::translation(KvGeVector3d(start, 0.0, 0.0))) != Korv::eOk) return nullptr;
+    return leg;
 }
 
 void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {

@@ -87,8 +87,11 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (o == nullptr) return Korv::eWrongClass;
     double d = 0.0;
     if (Korv::ErrorStatus es = getWallDepth(o, d); es != Korv::eOk) return es;
+    // A corner window measured in its connected wall takes that leg's own length there.
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelDbOpeningBase* const measured = leg != nullptr ? leg.get() : o;
     QelGeProfile outline;
-    if (plainProfile(o, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
+    if (plainProfile(measured, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
@@ -96,11 +99,12 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (!toWall) return Korv::eOk;  // anchored to something else: no body
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
-    // Built in drawing coordinates where the object stands, then taken into the wall's.
-    if (!revealBody(o, wall, body) && !qzadapters::nearZero(std::fabs(d)) &&
+    // Built in drawing coordinates where the object stands, then taken into the wall's. The
+    // reveal bodies follow the anchored window's own end caps, so a connected leg has none.
+    if ((leg != nullptr || !revealBody(o, wall, body)) && !qzadapters::nearZero(std::fabs(d)) &&
         qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
         // The outline four wall thicknesses deep, centred on the wall, where the object stands.
-        body.transform(Volumod::Transf3d(o->getEcs()));
+        body.transform(Volumod::Transf3d(measured->getEcs()));
     }
     cutAtCorner(o, body);
     if (!body.isNull()) body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
@@ -173,7 +177,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
     KvRxObject* const own = mObject;
     KvRxObject* const wallsObject = walls->object();
     Korv::ErrorStatus es = walls->getIfComponentBodies(wall, bodies, false, false, false, false, false, true, false);
-    mObject = own;  // the wall adapter may have measured the wall's fillings with this adapter
+    setObject(own);  // the wall adapter may have measured the wall's fillings with this adapter
     if (es != Korv::eOk) return es;
     walls->setObject(wall);
     // The wall adapter sorts faces in drawing coordinates.

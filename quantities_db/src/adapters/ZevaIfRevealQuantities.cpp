@@ -272,16 +272,16 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Volumod::Body& body) {
+namespace {
+// The frame solid of a window or door (getFrameBody), the object already at hand.
+Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& body) {
     body.init(true);
-    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
-    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
     const KvGeMatrix3d ecs = opening->getEcs();
-    if (const auto* window = QelDbWindow::cast(opening.object())) {
+    if (const auto* window = QelDbWindow::cast(opening)) {
         QelWindowParts parts;
         parts.sash = false;
         if (Korv::ErrorStatus es = window->partsBody(parts, body); es != Korv::eOk) return es;
-    } else if (const auto* door = QelDbDoor::cast(opening.object())) {
+    } else if (const auto* door = QelDbDoor::cast(opening)) {
         double depth = 0.0;
         const double fw = door->frameData(&depth).frameWidth, w = door->width(), h = door->height();
         const int code = door->shapeCode();
@@ -310,6 +310,14 @@ Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Vol
     }
     if (!body.isNull()) body.transform(Volumod::Transf3d(ecs));
     return Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Volumod::Body& body) {
+    body.init(true);
+    KvDbObjectPointer<QelDbOpeningBase> opening(openingId, KvDb::kForRead);
+    if (opening.openStatus() != Korv::eOk) return opening.openStatus();
+    return frameBodyOf(opening.object(), body);
 }
 
 Korv::ErrorStatus ZevaIfReveals::getRevealSides(unsigned& sides, const KvDbObjectId& endcapStyleId) {
@@ -625,15 +633,16 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
         Volumod::Body opening;
         qzadapters::unitedDifference(lists.withoutOpenings, lists.withHole, opening);
         Volumod::Body frame;
-        if (getFrameBody(window->objectId(), frame) == Korv::eOk && !frame.isNull()) {
-            // Turned round the corner but not cut there: the hole ends at the mitre already,
-            // and a frame cut on the same plane would leave the modeler two faces on it.
-            {
-                CornerFillingScope scope(filling, window, mOwnerId);
+        {
+            // The frame of the leg in the owner wall (in the connected wall as long as that
+            // leg), turned round the corner but not cut there: the hole ends at the mitre
+            // already, and a frame cut on the same plane would leave the modeler two faces on it.
+            CornerFillingScope scope(filling, window, mOwnerId);
+            const std::unique_ptr<QelDbWindow> leg = filling->connectedLeg(window);
+            if (frameBodyOf(leg != nullptr ? leg.get() : window, frame) == Korv::eOk && !frame.isNull())
                 filling->turnAtCorner(window, frame);
-            }
-            if (!opening.isNull()) opening -= frame;
         }
+        if (!frame.isNull() && !opening.isNull()) opening -= frame;
         KvDbObjectPointer<QelDbWall> wall(mOwnerId, KvDb::kForRead);
         if (wall.openStatus() != Korv::eOk) return;
         // The corner lies on both walls' middles: the plane through it across the owner

@@ -6,7 +6,8 @@
 /// vertices in order (the closing vertex again for a closed one), each arc segment
 /// divided into `resolution` equal chords, repeated vertices kept as they are; a spline
 /// gives the host's spline samples with `resolution` points per span (its fit points
-/// when it has fit data). The coordinate system of a polyline is its plane at its
+/// when it has fit data); an arc or a circle whose normal is +Z is divided into
+/// `resolution` equal chords counter-clockwise (a circle from angle 0 round to it again). The coordinate system of a polyline is its plane at its
 /// elevation (planes parallel to XY), of a line and a spline the plane through the
 /// first sample with the samples' normal (world Z when the samples are collinear and
 /// horizontal, else the vertical plane through them), axes by the arbitrary-axis rule.

@@ -14,7 +14,9 @@
 /// baseline gives an annular sector) from its base up by its height.
 #include <vector>
 
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeCurve3d.h"
+#include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
@@ -87,6 +89,28 @@ private:
     double mWidth = 0.3, mDepth = 0.3;
 };
 
+/// An edge of a grid assembly's frame layout (a frame or mullion member): a straight 2D
+/// curve in the assembly's elevation (x along the baseline, y up from the base), the
+/// element definition of the assembly's style whose frame definition sizes the member
+/// (-1: none), and the mark that excludes the edge from the layout.
+struct QelGridFrameEdge {
+    KvGePoint2d start, end;
+    int elementDef = -1;
+    bool excluded = false;
+};
+
+/// A cell of a grid assembly's grid, in the assembly's elevation: whether it is a cell of
+/// the finished grid (false for one merged into a neighbour), whether the grid closes it
+/// with a panel, its own outline (a closed polygon; empty: none, then its bounds stand
+/// for it), its bounds, and the infill object it holds (null: none).
+struct QelGridCell {
+    bool inGrid = true;
+    bool panel = false;
+    std::vector<KvGePoint2d> outline;
+    KvGePoint2d lower, upper;
+    KvDbObjectId infillId;
+};
+
 /// Base of the grid assemblies: placed at its location, as high as its height,
 /// running along its baseline with its depth centred on it.
 class KV_EXPORT QelDbGridAssembly : public QelDbGeo {
@@ -137,6 +161,18 @@ public:
     const QelWallCutLine* bottomCutLine() const { assertReadEnabled(); return mHasBottom ? &mBottom : nullptr; }
     /// Sets (a line with at least two points) or clears (null) a cut line; 3 for fewer points.
     [[nodiscard]] Korv::ErrorStatus setCutLine(bool top, const QelWallCutLine* line);
+    /// The frame layout: the grid's frame and mullion edges in order (none: the assembly
+    /// has no frame layout of its own).
+    const std::vector<QelGridFrameEdge>& frameEdges() const { assertReadEnabled(); return mEdges; }
+    /// 3 for a point that is not finite, an edge of no length or an element definition
+    /// below -1 (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setFrameEdges(const std::vector<QelGridFrameEdge>& edges);
+    /// The cells of the grid in order.
+    const std::vector<QelGridCell>& cells() const { assertReadEnabled(); return mCells; }
+    /// 3 for bounds that are not finite or whose lower corner lies above or right of the
+    /// upper one, or an outline of one or two points or with a point that is not finite
+    /// (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setCells(const std::vector<QelGridCell>& cells);
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -151,6 +187,8 @@ private:
     KvDbObjectId mCurve;
     QelWallCutLine mTop, mBottom;
     bool mHasTop = false, mHasBottom = false;
+    std::vector<QelGridFrameEdge> mEdges;
+    std::vector<QelGridCell> mCells;
 };
 
 #define QELARCH_GRID_ASSEMBLY(CLASS_NAME)                       \

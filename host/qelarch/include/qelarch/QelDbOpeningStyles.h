@@ -96,10 +96,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus setDoorType(int type) { return setKindType(type, QelArch::kDoorTypeLast); }
 };
 
-/// A frame definition of an assembly style.
+/// A frame definition of an assembly style: the member's depth across the assembly and
+/// its width in the assembly's face (0: not given).
 struct QelAssemblyFrameDef {
     std::wstring name;
     double depth = 0.0;
+    double width = 0.0;
 };
 
 /// An element definition of an assembly style: the frame definition its
@@ -121,7 +123,7 @@ public:
     const std::vector<QelAssemblyElementDef>& elementDefs() const { assertReadEnabled(); return mElements; }
     const std::vector<QelAssemblyFrameDef>& frameDefs() const { assertReadEnabled(); return mFrames; }
     /// Sets both lists. 3 when an element names a frame definition that does not
-    /// exist or a depth is negative or not finite (nothing changed then).
+    /// exist or a depth or width is negative or not finite (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setDefinitions(const std::vector<QelAssemblyElementDef>& elements,
                                                    const std::vector<QelAssemblyFrameDef>& frames);
     /// The frame definition of an element definition; null when it has none.
