@@ -456,7 +456,8 @@ awk -v sheet="$SUMMARY_SHEET" '
   END { for (r in line) print r, line[r] }' "$OUT/house-raeume.txt" | sort -n | sed 's/^[0-9]* /   summary:/'
 # The tender sheet driven through the UI driver on the house of the tender output (from its
 # registry): a price of the material style "Mauerwerk" from EUR to CHF, the selection style
-# "Aussenwände" saved, the style's materials assigned to the four outer walls and applied,
+# "Aussenwände" saved, the style's materials assigned to the four outer walls and applied (a
+# second assignment answered in the conflict dialog),
 # and the pictures out/tender-objects.png (apply page) and out/tender-grid.png (applied
 # materials). The selection style and the walls' materials are printed before and, from a
 # second process, after reopening.

@@ -10,7 +10,7 @@
 // on the object-selection-style page the style "Aussenwände" (made first when missing)
 // gets the object type of walls and the style "Aussenwand" ticked and is saved; on the
 // apply page the materials of "Mauerwerk" are assigned to the four outer walls of the style
-// "Aussenwand" (the conflict dialog answered OK) and applied; the apply page and the
+// "Aussenwand" and applied, then assigned once more (the conflict dialog answered OK) and applied; the apply page and the
 // applied-materials page are written as C:\out\tender-objects.png and tender-grid.png.
 // GAEBSELSTYLE prints the ticked object types and styles of the selection style "Aussenwände".
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
@@ -220,8 +220,8 @@ void editSelectionStyle(JnUiGaebObjSelStylePage& page) {
     kvutPrintf(L"selection style saved: %s\n", page.saveStyle().GetString());
 }
 
-// Ticks the style "Mauerwerk" in the check list, all its materials and the walls of the
-// style "Aussenwand", then assigns (the conflict dialog answered OK) and applies.
+// Ticks the style "Mauerwerk" in the check list, all its materials and the four outer walls,
+// then assigns and applies, twice (the conflict dialog of the second answered OK).
 void assignMaterials(kvui::DialogDriver& d, JnUiGaebApplyPage& page) {
     auto* list = dynamic_cast<QzUiGroupCheckComboBox*>(page.getProperty(JnUiGaebApplyPage::kStyleList));
     auto* materials = dynamic_cast<JnUiGaebMaterialsTreeGrid*>(page.getProperty(JnUiGaebApplyPage::kMaterials));
@@ -235,39 +235,45 @@ void assignMaterials(kvui::DialogDriver& d, JnUiGaebApplyPage& page) {
         }
     if (!listed) kvutPrintf(L"apply page: the style list holds no Mauerwerk\n");
     page.childWasChanged(list, 0);
-    materials->getVal().setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
-    expandFully(*materials);
-    int walls = 0, carried = 0;
-    for (INT_PTR t = 0; t < objects->getVal().objectTypeArray.GetSize(); ++t) {
-        JnDbSelectionDataObjectType& type = objects->getVal().objectTypeArray[t];
-        if (type.getType() != kWalls) continue;
-        for (INT_PTR s = 0; s < type.styleArray.GetSize(); ++s) {
-            if (type.styleArray[s].getName() != L"Aussenwand") continue;
-            for (INT_PTR o = 0; o < type.styleArray[s].objectArray.GetSize(); ++o) {
-                JnDbSelectionDataObject& object = type.styleArray[s].objectArray[o];
-                // The house's first four walls are its outer walls.
-                if (object.getType() != JnDbSelectionDataObject::kObjectEntry || walls == 4) continue;
-                object.setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
-                ++walls;
-                for (INT_PTR c = 0; c < object.componentArray.GetSize(); ++c)
-                    carried += static_cast<int>(object.componentArray[c].materialArray.GetSize());
+    // Twice: the first assignment gives the walls the style's materials; the second, after
+    // the tree was read again from the drawing, meets them there and asks.
+    for (int round = 1; round <= 2; ++round) {
+        if (round == 2) (void)page.refresh();
+        materials->getVal().setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
+        expandFully(*materials);
+        int walls = 0, carried = 0;
+        for (INT_PTR t = 0; t < objects->getVal().objectTypeArray.GetSize(); ++t) {
+            JnDbSelectionDataObjectType& type = objects->getVal().objectTypeArray[t];
+            if (type.getType() != kWalls) continue;
+            for (INT_PTR s = 0; s < type.styleArray.GetSize(); ++s) {
+                if (type.styleArray[s].getName() != L"Aussenwand") continue;
+                for (INT_PTR o = 0; o < type.styleArray[s].objectArray.GetSize(); ++o) {
+                    JnDbSelectionDataObject& object = type.styleArray[s].objectArray[o];
+                    // The house's first four walls are its outer walls.
+                    if (object.getType() != JnDbSelectionDataObject::kObjectEntry || walls == 4) continue;
+                    object.setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
+                    ++walls;
+                    for (INT_PTR c = 0; c < object.componentArray.GetSize(); ++c)
+                        carried += static_cast<int>(object.componentArray[c].materialArray.GetSize());
+                }
             }
         }
+        expandFully(*objects);
+        kvutPrintf(L"apply page, assignment %d: the materials of Mauerwerk ticked, the four walls carry %d "
+                   L"material(s)\n",
+                   round, carried);
+        int conflicts = 0;
+        kvui::UiDriver::instance().expectDialog({L"ZevaGaebExportUi", 10008}, [&conflicts](kvui::DialogDriver& c) {
+            ++conflicts;
+            c.ok();
+        });
+        d.click(JnUiGaebApplyPage::kAssign);
+        if (conflicts == 0) kvui::UiDriver::instance().clearHandlers();
+        kvutPrintf(L"apply page, assignment %d: to %d wall(s), conflict dialog answered %d time(s), %s\n", round,
+                   walls, conflicts, page.isDirty() ? L"not yet applied" : L"nothing assigned");
+        d.click(JnUiGaebApplyPage::kApply);
+        kvutPrintf(L"apply page, assignment %d: %s\n", round, page.isDirty() ? L"not applied" : L"applied to the drawing");
     }
-    expandFully(*objects);
-    kvutPrintf(L"apply page: %d material(s) of Mauerwerk offered, the four walls carry %d material(s)\n",
-               materials->getVal().calculateSelectedChildNumber(false, false), carried);
-    int conflicts = 0;
-    kvui::UiDriver::instance().expectDialog({L"ZevaGaebExportUi", 10008}, [&conflicts](kvui::DialogDriver& c) {
-        ++conflicts;
-        c.ok();
-    });
-    d.click(JnUiGaebApplyPage::kAssign);
-    if (conflicts == 0) kvui::UiDriver::instance().clearHandlers();
-    kvutPrintf(L"apply page: materials of Mauerwerk assigned to %d wall(s), conflict dialog answered %d time(s), %s\n",
-               walls, conflicts, page.isDirty() ? L"not yet applied" : L"nothing assigned");
-    d.click(JnUiGaebApplyPage::kApply);
-    kvutPrintf(L"apply page: %s\n", page.isDirty() ? L"not applied" : L"applied to the drawing");
 }
 
 void tenderSheet() {

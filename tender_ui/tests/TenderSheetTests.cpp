@@ -426,3 +426,33 @@ TEST_F(AppliedSheetTest, TheDrawingsWallsFillTheGridAndEditsSurviveATypeSwitch) 
 }
 
 } // namespace
+
+namespace {
+
+// The outside catalogue of the session (DBD) is not installed in this host: adding from it
+// warns and leaves the style as it was.
+TEST_F(TenderSheetTest, AddingFromACatalogueThatIsNotInstalledWarnsAndChangesNothing) {
+    writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+    bool ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [this, &ran](kvui::DialogDriver& d) {
+        ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", styleWith(L"Aussen", 10.0)),
+                  Korv::eOk);
+        ASSERT_TRUE(d.page(1));
+        auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->rescanStyles());
+        ASSERT_TRUE(page->loadStyle(L"Aussen", false));
+        const JnDbExtCatalogDataGroup before = page->grid()->getVal();
+        const std::wstring* warning = expectBox();
+        d.click(1004);
+        EXPECT_EQ(*warning, gaebuitest::moduleText(L"ZevaGaebExportUi", 4055));
+        EXPECT_TRUE(page->grid()->getVal() == before);
+        EXPECT_FALSE(page->isModified());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

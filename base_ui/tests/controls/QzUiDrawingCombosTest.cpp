@@ -58,12 +58,15 @@ TEST_F(DrawingCombosTest, StyleComboLeavesOutTheSentinelAndFilteredNames) {
     // No item begins with the value: the first one shows, the value stays.
     EXPECT_EQ(c->GetCurSel(), 0);
     EXPECT_EQ(std::wstring(c->getVal().GetString()), L"Dach");
-    // The drop-down shows seven items: the field, eight list items and four edges.
+    // The drop-down shows seven items: the height given is the field, eight list items and
+    // four edges; the field keeps its height and the dropped list takes the rest.
     const int field = static_cast<int>(c->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
     const int item = static_cast<int>(c->SendMessage(CB_GETITEMHEIGHT, 0));
-    CRect box;
+    CRect box, list;
     c->GetWindowRect(&box);
-    EXPECT_EQ(box.Height(), field + 8 * item + 4 * GetSystemMetrics(SM_CYEDGE));
+    ::GetWindowRect(::GetDlgItem(c->GetSafeHwnd(), 1000), &list);
+    EXPECT_EQ(box.Height(), 21);
+    EXPECT_EQ(box.Height() + list.Height(), field + 8 * item + 4 * GetSystemMetrics(SM_CYEDGE));
 
     EXPECT_TRUE(c->remove(CString(L"Wa")));
     const auto after = items(*c);

@@ -153,9 +153,12 @@ TEST_F(QzUiUtilsHostTest, DropDownHeightAndShortenedTexts) {
     QzUiUtils::setComboBoxDropDownSize(box, 10);
     const int field = static_cast<int>(box.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
     const int item = static_cast<int>(box.SendMessage(CB_GETITEMHEIGHT, 0));
-    CRect r;
+    // The field keeps its height; the dropped list takes the rest of the height given.
+    CRect r, list;
     box.GetWindowRect(&r);
-    EXPECT_EQ(r.Height(), field + 11 * item + 4 * GetSystemMetrics(SM_CYEDGE));
+    ::GetWindowRect(::GetDlgItem(box.GetSafeHwnd(), 1000), &list);
+    EXPECT_EQ(r.Height(), 21);
+    EXPECT_EQ(r.Height() + list.Height(), field + 11 * item + 4 * GetSystemMetrics(SM_CYEDGE));
 
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
