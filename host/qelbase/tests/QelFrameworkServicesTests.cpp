@@ -7,6 +7,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "qelbase/QelAppServices.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbProject.h"
@@ -121,6 +122,21 @@ TEST(QelScaleRunTest, CollectedObjectsOfLockedLayersAreUnlockedForTheRunOnly) {
     ASSERT_EQ(ids.length(), 1) << "the erased line is left out";
     EXPECT_EQ(ids[0], kept);
     EXPECT_EQ(collector->collect(nullptr, ids), Korv::eBadInput);
+    // An attached drawing's objects are that drawing's: never collected here.
+    testkit::TempDir dir("scalerun");
+    {
+        KvDbDatabase side(true, true);
+        (void)testkit::appendToModelSpace(side, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0)));
+        ASSERT_EQ(side.saveAs(dir.file("side.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId xrefBlock;
+    ASSERT_EQ(kvdbAttachXref(&db, dir.file("side.dwg").c_str(), L"Side", xrefBlock), Korv::eOk);
+    KvDbBlockTableRecord* xref = nullptr;
+    ASSERT_EQ(kvdbOpenObject(xref, xrefBlock, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(xref->entityIds().length(), 1) << "resolved";
+    EXPECT_EQ(collector->collect(xref, ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 0);
+    xref->close();
 
     const QelScaleInfo toMillimetres(&db, QelUnit::kMeter, QelUnit::kMillimeter);
     KvDbObjectIdArray listed;
