@@ -16,6 +16,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelCurveSampling.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
@@ -535,6 +536,44 @@ QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
 #undef QELARCH_GRID_ASSEMBLY_MEMBERS
 
 namespace qelarch {
+Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* assembly, int cell) {
+    if (opening == nullptr || assembly == nullptr || cell < 0 || cell >= static_cast<int>(assembly->cells().size()))
+        return Korv::eBadInput;
+    if (opening->objectId().isNull() || assembly->objectId().isNull() || opening->database() != assembly->database())
+        return Korv::eNotInDatabase;
+    auto* anchor = new QelDbAnchorToRef;
+    (void)anchor->setReferenceId(assembly->objectId());  // not null
+    (void)anchor->setRefEcs(assembly->getEcs());
+    if (Korv::ErrorStatus es = opening->setAnchor(anchor); es != Korv::eOk) {
+        delete anchor;
+        return es;
+    }
+    (void)anchor->close();
+    std::vector<QelGridCell> cells = assembly->cells();
+    cells[static_cast<size_t>(cell)].infillId = opening->objectId();
+    if (Korv::ErrorStatus es = assembly->setCells(cells); es != Korv::eOk) return es;
+    const KvGePoint2d corner = cells[static_cast<size_t>(cell)].lower;
+    return opening->setEcs(assembly->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(corner.x, 0.0, corner.y)));
+}
+
+Korv::ErrorStatus isInGridCell(const QelDbGeo* object, bool& inCell) {
+    inCell = false;
+    if (object == nullptr) return Korv::eBadInput;
+    if (object->anchorId().isNull()) return Korv::eOk;
+    QelDbAnchor* anchor = nullptr;
+    if (kvdbOpenObject(anchor, object->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eNotApplicable;
+    const QelDbAnchorToRef* toRef = QelDbAnchorToRef::cast(anchor);
+    const KvDbObjectId reference = toRef != nullptr ? toRef->referenceId() : KvDbObjectId();
+    anchor->close();
+    if (reference.isNull()) return Korv::eOk;
+    KvDbObject* held = nullptr;
+    if (kvdbOpenObject(held, reference, KvDb::kForRead) == Korv::eOk) {
+        inCell = QelDbGridAssembly::cast(held) != nullptr;
+        held->close();
+    }
+    return Korv::eOk;
+}
+
 void initMemberClasses() {
     qelbase::initFrameworkClasses();
     static bool first = true;

@@ -12,7 +12,9 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -218,6 +220,55 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_EQ(kvdbOpenObject(held, cells[1].infillId, KvDb::kForRead), Korv::eOk) << "the infill id is kept";
     if (held != nullptr) held->close();
     cw->close();
+}
+
+// A window placed in a cell of an assembly tied to a wall: anchored to the assembly as its
+// reference, held by the cell, standing at the cell's corner, and listed after the assembly
+// among the wall's anchored openings.
+TEST(QelDbGridAssembly, AWindowInACellIsHeldByTheCellAndFollowsTheAssemblyInItsWall) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 6, 0, 0.3);
+    const KvDbObjectId plain = append(db, new QelDbOpening);
+    auto* a = new QelDbWindowAssembly;
+    ASSERT_EQ(a->setBaseline(KvGePoint3d(1, 0, 0.5), KvGePoint3d(3.4, 0, 0.5)), Korv::eOk);
+    QelGridCell left, right;
+    left.upper = KvGePoint2d(1.2, 2.2);
+    right.lower = KvGePoint2d(1.2, 0.4);
+    right.upper = KvGePoint2d(2.4, 2.2);
+    ASSERT_EQ(a->setCells({left, right}), Korv::eOk);
+    const KvDbObjectId assemblyId = append(db, a);
+    {
+        KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+        ASSERT_EQ(qelarch::tieToWall(o.object(), w.object()), Korv::eOk);
+        KvDbObjectPointer<QelDbOpening> p(plain, KvDb::kForWrite);
+        ASSERT_EQ(p->anchorTo(w.object(), 4.0, 0.9), Korv::eOk);
+    }
+    const KvDbObjectId windowId = append(db, new QelDbWindow);
+    {
+        KvDbObjectPointer<QelDbWindow> w(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+        EXPECT_EQ(qelarch::placeInCell(w.object(), o.object(), 2), Korv::eBadInput) << "no third cell";
+        EXPECT_EQ(qelarch::placeInCell(nullptr, o.object(), 0), Korv::eBadInput);
+        QelDbWindow loose;
+        EXPECT_EQ(qelarch::placeInCell(&loose, o.object(), 0), Korv::eNotInDatabase);
+        ASSERT_EQ(qelarch::placeInCell(w.object(), o.object(), 1), Korv::eOk);
+        EXPECT_EQ(o->cells()[1].infillId, windowId);
+        EXPECT_TRUE(o->cells()[0].infillId.isNull());
+        EXPECT_TRUE((w->getEcs() * KvGePoint3d(0, 0, 0)).isEqualTo(KvGePoint3d(2.2, 0, 0.9))) << "the cell's corner";
+    }
+    KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForRead);
+    EXPECT_EQ(w->anchoredOpenings(), (std::vector<KvDbObjectId>{assemblyId, windowId, plain}));
+    struct Case {
+        KvDbObjectId id;
+        bool inCell;
+    } cases[] = {{windowId, true}, {plain, false}, {assemblyId, false}};
+    for (const Case& c : cases) {
+        KvDbObjectPointer<QelDbGeo> g(c.id, KvDb::kForRead);
+        bool inCell = !c.inCell;
+        EXPECT_EQ(qelarch::isInGridCell(g.object(), inCell), Korv::eOk);
+        EXPECT_EQ(inCell, c.inCell);
+    }
 }
 
 TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {

@@ -202,9 +202,20 @@ QELARCH_GRID_ASSEMBLY(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallUnit)
 #undef QELARCH_GRID_ASSEMBLY
 
+class QelDbOpeningBase;
+
 namespace qelarch {
 /// Registers the member and grid-assembly classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initMemberClasses();
+/// Places a door, window or opening (open for write) in a cell of the grid assembly (open for
+/// write, in the same drawing): the opening gets an anchor to the assembly as its reference
+/// (the layout-grid anchor), the cell holds it as its infill, and the opening stands at the
+/// cell's lower corner in the assembly's elevation. 3 for a null object or a cell index
+/// outside the cells, 34 for an object outside a drawing, else the anchor's status.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* assembly, int cell);
+/// Whether the object's anchor is a layout-grid anchor: an anchor to a reference that is a
+/// grid assembly (the object sits in a cell of its grid). 2 when the anchor does not open.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus isInGridCell(const QelDbGeo* object, bool& inCell);
 } // namespace qelarch
 
 // Door/window assemblies are declared with windows and doors.
