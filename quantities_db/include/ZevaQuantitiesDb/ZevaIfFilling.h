@@ -114,8 +114,9 @@ public:
     /// The solid the adapter's object occupies in its wall, in wall coordinates: the reveal
     /// adapter's body when it gives one, else its outline extruded to four times the wall
     /// thickness and centred on the wall (empty for a wall of no thickness or an anchor of
-    /// another kind); a corner window's leg in the owner wall. 46 not an opening, 335 no anchor or wall,
-    /// 2 no outline.
+    /// another kind); a corner window's leg in the owner wall, cut at the corner (in the
+    /// connected wall the outline as long as the leg there, turned round the corner). 46 not
+    /// an opening, 335 no anchor or wall, 2 no outline.
     [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body, QelDbWall** wallOut = nullptr);
     /// Per wall component, the area the object takes on the wall's left and right face.
     /// Without a wall both lists get the plain area once.
