@@ -58,6 +58,9 @@ public:
     /// window's own bodies. Null for other objects, without an owner wall, for the current
     /// wall as owner, or when a wall of the corner does not open.
     std::unique_ptr<QelDbWindow> connectedLeg(const QelDbOpeningBase* opening) const;
+    /// Whether the opening is a corner window measured in its connected wall (owner set,
+    /// both walls open).
+    bool inConnectedWall(const QelDbOpeningBase* opening) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
