@@ -3,6 +3,8 @@
 // faces of a box, and a top that cannot be measured counted as none.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <memory>
 
@@ -173,6 +175,40 @@ TEST_F(MemberTest, OtherObjectsAndEndFaces) {
     double area = 7;
     EXPECT_EQ(probe->getArea(nullptr, area), Korv::eBadInput);
     EXPECT_EQ(area, 0.0);
+}
+
+// A beam bent in plan (bulge 0.2 over 5.0): its ends are faces across its arc's ends, its
+// surface and volume follow the arc's length (the chords of the drawing's faceting).
+TEST_F(MemberTest, ACurvedBeamIsMeasuredAlongItsArc) {
+    auto* m = new QelsDbMember;
+    ASSERT_EQ(m->set(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, QelsDbMember::kCurved),
+              Korv::eOk);
+    ASSERT_EQ(m->setSection(0.2, 0.4), Korv::eOk);
+    ASSERT_EQ(m->setBulge(0.2), Korv::eOk);
+    ASSERT_EQ(m->setStyleId(style), Korv::eOk);
+    const KvDbObjectId beam = add(m);
+    const double half = 2.0 * std::atan(0.2), arc = 2.5 / std::sin(half) * 2.0 * half;
+    auto rec = record(beam, kAll);
+    auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->frontFaces, 2 * 0.08, 1e-9);
+    // Within the faceting (the chord 5.0 alone is 2.6 % short).
+    EXPECT_NEAR(b->volume, 0.08 * arc, 0.005 * 0.08 * arc);
+    EXPECT_NEAR(b->area, 1.2 * arc, 0.005 * 1.2 * arc);
+    EXPECT_NEAR(b->circumference, 1.2, 1e-9);
+
+    // The end faces face out of the arc's ends (within half a chord's turn): the start
+    // bends off towards +y.
+    KvDbObjectPointer<QelsDbMember> curved(beam, KvDb::kForRead);
+    Volumod::Body body;
+    ASSERT_EQ(curved->bodyWorld(body), Korv::eOk);
+    QzArray<Volumod::Face*> starts, ends;
+    ASSERT_TRUE(static_cast<StructureProbe*>(adapter)->getFrontFaces(curved, body, starts, ends));
+    ASSERT_EQ(starts.GetSize(), 1);
+    ASSERT_EQ(ends.GetSize(), 1);
+    const Volumod::Vector3d s = starts[0]->plane().normal(), e = ends[0]->plane().normal();
+    EXPECT_GT(s.x * -std::cos(half) + s.y * -std::sin(half), 0.99);
+    EXPECT_GT(e.x * std::cos(half) + e.y * -std::sin(half), 0.99);
 }
 
 TEST_F(MemberTest, ATopThatCannotBeMeasuredCountsAsNone) {

@@ -321,8 +321,28 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
         adaptertest::expectList(left, c.left);
         adaptertest::expectList(right, c.right);
     }
-    // A wall of the corner that cannot be found: the whole window.
+    // A leg of no length in the connected wall takes nothing of it.
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+    r.connectedLegLength = 0.0;
+    ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
     filling->setOwnerId(wallB);
+    filling->setObject(w);
+    {
+        Volumod::Body none;
+        EXPECT_EQ(filling->getBody(none), Korv::eOk);
+        EXPECT_TRUE(none.isNull());
+        QzArray<double> left, right;
+        EXPECT_EQ(filling->getArea(left, right), Korv::eOk);
+        adaptertest::expectList(left, {0.0});
+        adaptertest::expectList(right, {0.0});
+    }
+    filling->setObject(nullptr);
+    r.connectedLegLength = 0.9;
+
+    // A wall of the corner that cannot be found: the whole window.
     w->close();
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
     r.connectedWallId = openingCapId;

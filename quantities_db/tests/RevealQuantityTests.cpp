@@ -22,6 +22,7 @@
 #include "kvge/KvGeVector2d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -537,9 +538,20 @@ TEST_F(RevealTest, WindowAssemblyRevealsPerComponentWithoutItsFrame) {
     EXPECT_EQ(KvGeContext::gTol.equalPoint(), pointTol);
     EXPECT_EQ(Volumod::gEpsAbs, eps);
 
-    // The wall record counts them with the openings' reveals.
+    // The wall record counts them with the openings' reveals; a window in a cell of the
+    // assembly belongs to the assembly and adds none of its own.
+    {
+        QelGridCell cell;
+        cell.upper = KvGePoint2d(1.2, 2.2);
+        const KvDbObjectId inCell = add(new QelDbWindow);
+        KvDbObjectPointer<QelDbWindowAssembly> a(framed, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindow> w(inCell, KvDb::kForWrite);
+        ASSERT_EQ(a->setCells({cell}), Korv::eOk);
+        ASSERT_EQ(qelarch::placeInCell(w.object(), a.object(), 0), Korv::eOk);
+    }
     {
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ASSERT_EQ(wall->anchoredOpenings().size(), 2u) << "the assembly and the window in its cell";
         ZevaIfWall* adapter = ZevaIfWall::instance();
         adapter->setObject(wall.object());
         QzQuantitiesData* data = nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLinearEnt3d.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelCurveSampling.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
@@ -27,7 +29,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kMemberVersion = 1;
+constexpr Korv::Int16 kMemberVersion = 2;  // 2: the bend
 constexpr Korv::Int16 kGridAssemblyVersion = 4;  // 2: the cut lines, 3: the baseline curve,
                                                  // 4: the frame layout and the cells
 
@@ -55,6 +57,36 @@ KvGeVector3d QelsDbMember::axis() const {
 
 double QelsDbMember::length() const { return (mEnd - mStart).length(); }
 
+Korv::ErrorStatus QelsDbMember::setBulge(double bulge) {
+    if (!std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && mShape != kCurved)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mBulge = bulge;
+    return Korv::eOk;
+}
+
+double QelsDbMember::pathLength() const {
+    const double chord = length();
+    if (mBulge == 0.0) return chord;
+    const double half = 2.0 * std::atan(std::fabs(mBulge));  // half the arc's angle
+    return chord / 2.0 / std::sin(half) * 2.0 * half;
+}
+
+std::vector<KvGePoint3d> QelsDbMember::pathPointsLocal(int chords) const {
+    const double L = length();
+    if (mBulge == 0.0 || chords < 1) return {KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, L)};
+    // The arc in the x/z plane round its centre, from angle -a to a about the middle.
+    const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a);
+    const double cx = mBulge * L / 2.0 - r;
+    std::vector<KvGePoint3d> points;
+    for (int k = 0; k <= chords; ++k) {
+        const double t = -a + 2.0 * a * k / chords;
+        points.emplace_back(cx + r * std::cos(t), 0.0, L / 2.0 + r * std::sin(t));
+    }
+    points.front() = KvGePoint3d(0, 0, 0);
+    points.back() = KvGePoint3d(0, 0, L);
+    return points;
+}
+
 void QelsDbMember::updateEcs() {
     const KvGeVector3d z = axis();
     KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(z);
@@ -73,6 +105,7 @@ Korv::ErrorStatus QelsDbMember::set(const KvGePoint3d& start, const KvGePoint3d&
     mEnd = end;
     mType = type;
     mShape = shape;
+    if (shape != kCurved) mBulge = 0.0;  // only a curved member bends
     updateEcs();
     return Korv::eOk;
 }
@@ -137,6 +170,14 @@ Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffs
     const double len = length();
     if (!(startOffset >= 0) || !(endOffset >= 0) || startOffset + endOffset >= len - 1e-9) return Korv::eBadInput;
     const KvGeVector3d z = axis();
+    if (mBulge != 0.0) {
+        // The stand-in's offsets are 0: the whole arc, through its middle.
+        const KvGeMatrix3d ecs = getEcs();
+        const double L = length();
+        const KvGePoint3d middle = ecs * KvGePoint3d(mBulge * L / 2.0, 0.0, L / 2.0);
+        curves.push_back(new KvGeCircArc3d(mStart, middle, mEnd));
+        return Korv::eOk;
+    }
     curves.push_back(new KvGeLineSeg3d(mStart + z * startOffset, mEnd - z * endOffset));
     return Korv::eOk;
 }
@@ -154,6 +195,38 @@ Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVect
 }
 
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
+    if (mBulge != 0.0) {
+        // The cross-section's outer ring across the first chord at the start, swept along the arc.
+        QelGeProfile section;
+        crossSection(section);
+        const int perTurn = qelbase::facetChordsPerTurn(database());
+        const double angle = 4.0 * std::atan(std::fabs(mBulge));
+        const int chords = std::max(2, static_cast<int>(std::ceil(angle / (2.0 * M_PI) * perTurn - 1e-9)));
+        const std::vector<KvGePoint3d> path = pathPointsLocal(chords);
+        if (section.numRings() == 0 || path.size() < 2) return Korv::eModelerFailed;
+        const KvGeVector3d d0 = (path[1] - path[0]).normal();
+        const KvGeVector3d u = KvGeVector3d(0, 1, 0).crossProduct(d0).normal();  // the section's x
+        std::vector<Volumod::Point3d> ring;
+        for (const KvGePoint2d& q : qelarch::ringPolygon(*section.ringAt(0), perTurn)) {
+            const KvGePoint3d p = path[0] + u * q.x + KvGeVector3d(0, 1, 0) * q.y;
+            ring.emplace_back(p.x, p.y, p.z);
+        }
+        std::vector<Volumod::Point3d> along;
+        for (const KvGePoint3d& p : path) along.emplace_back(p.x, p.y, p.z);
+        try {
+            Volumod::Body face;
+            (void)new Volumod::Face(ring.data(), static_cast<int>(ring.size()), 0, true, &face);
+            std::vector<int> startIndices, endIndices;
+            body = Volumod::Body::extrusionAlongPath(face, Volumod::Body(), along.data(), nullptr,
+                                                     static_cast<int>(along.size()), false, true,
+                                                     Volumod::Point3d::kNull, 1.0, 0.0, Volumod::MorphingMap::kNull,
+                                                     false, startIndices, endIndices);
+            if (!body.isNull() && body.isNegated()) body.negate();
+        } catch (...) {
+            body.init(true);
+        }
+        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+    }
     // The style's cross-section swept along the (straight) axis.
     if (QelGeProfile section; styleSection(section)) {
         const Korv::ErrorStatus es = qelprofile::extrudeProfile(section, length(), body);
@@ -194,25 +267,30 @@ Korv::ErrorStatus QelsDbMember::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeInt32(mShape);
     filer->writeDouble(mWidth);
     filer->writeDouble(mDepth);
+    filer->writeDouble(mBulge);
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kMemberVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(filer, kMemberVersion, version); es != Korv::eOk) return es;
     KvGePoint3d start, end;
     Korv::Int32 type = 0, shape = 0;
-    double width = 0, depth = 0;
+    double width = 0, depth = 0, bulge = 0;
     filer->readPoint3d(&start);
     filer->readPoint3d(&end);
     filer->readInt32(&type);
     filer->readInt32(&shape);
     filer->readDouble(&width);
     filer->readDouble(&depth);
+    if (version >= 2) filer->readDouble(&bulge);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
-        shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth))
+        shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth) ||
+        !std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && shape != kCurved))
         return Korv::eFileCorrupt;
+    mBulge = bulge;
     mStart = start;
     mEnd = end;
     mType = type;
@@ -535,6 +613,44 @@ QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
 #undef QELARCH_GRID_ASSEMBLY_MEMBERS
 
 namespace qelarch {
+Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* assembly, int cell) {
+    if (opening == nullptr || assembly == nullptr || cell < 0 || cell >= static_cast<int>(assembly->cells().size()))
+        return Korv::eBadInput;
+    if (opening->objectId().isNull() || assembly->objectId().isNull() || opening->database() != assembly->database())
+        return Korv::eNotInDatabase;
+    auto* anchor = new QelDbAnchorToRef;
+    (void)anchor->setReferenceId(assembly->objectId());  // not null
+    (void)anchor->setRefEcs(assembly->getEcs());
+    if (Korv::ErrorStatus es = opening->setAnchor(anchor); es != Korv::eOk) {
+        delete anchor;
+        return es;
+    }
+    (void)anchor->close();
+    std::vector<QelGridCell> cells = assembly->cells();
+    cells[static_cast<size_t>(cell)].infillId = opening->objectId();
+    if (Korv::ErrorStatus es = assembly->setCells(cells); es != Korv::eOk) return es;
+    const KvGePoint2d corner = cells[static_cast<size_t>(cell)].lower;
+    return opening->setEcs(assembly->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(corner.x, 0.0, corner.y)));
+}
+
+Korv::ErrorStatus isInGridCell(const QelDbGeo* object, bool& inCell) {
+    inCell = false;
+    if (object == nullptr) return Korv::eBadInput;
+    if (object->anchorId().isNull()) return Korv::eOk;
+    QelDbAnchor* anchor = nullptr;
+    if (kvdbOpenObject(anchor, object->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eNotApplicable;
+    const QelDbAnchorToRef* toRef = QelDbAnchorToRef::cast(anchor);
+    const KvDbObjectId reference = toRef != nullptr ? toRef->referenceId() : KvDbObjectId();
+    anchor->close();
+    if (reference.isNull()) return Korv::eOk;
+    KvDbObject* held = nullptr;
+    if (kvdbOpenObject(held, reference, KvDb::kForRead) == Korv::eOk) {
+        inCell = QelDbGridAssembly::cast(held) != nullptr;
+        held->close();
+    }
+    return Korv::eOk;
+}
+
 void initMemberClasses() {
     qelbase::initFrameworkClasses();
     static bool first = true;

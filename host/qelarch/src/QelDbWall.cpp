@@ -10,6 +10,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "QelArchInternal.h"
 
@@ -120,8 +121,19 @@ Korv::ErrorStatus QelDbWall::removeOpening(KvDbObjectId opening) {
 std::vector<KvDbObjectId> QelDbWall::anchoredOpenings() const {
     assertReadEnabled();
     std::vector<KvDbObjectId> ids;
-    for (const KvDbObjectId& o : mOpenings)
+    auto once = [&ids](const KvDbObjectId& o) {
         if (!o.isNull() && std::find(ids.begin(), ids.end(), o) == ids.end()) ids.push_back(o);
+    };
+    for (const KvDbObjectId& o : mOpenings) {
+        once(o);
+        // The doors, windows and openings in the cells of an assembly in the wall follow it.
+        KvDbObjectPointer<QelDbGridAssembly> assembly(o, KvDb::kForRead);
+        if (assembly.openStatus() != Korv::eOk) continue;
+        for (const QelGridCell& cell : assembly->cells()) {
+            KvDbObjectPointer<QelDbOpeningBase> held(cell.infillId, KvDb::kForRead);
+            if (held.openStatus() == Korv::eOk) once(cell.infillId);
+        }
+    }
     return ids;
 }
 

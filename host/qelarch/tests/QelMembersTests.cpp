@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -70,6 +74,41 @@ TEST(QelsDbMember, ColumnBodyAndPlanOutline) {
     // Moving the member moves its axis.
     ASSERT_EQ(column.transformBy(KvGeMatrix3d::translation(KvGeVector3d(1, 0, 0))), Korv::eOk);
     EXPECT_EQ(column.startPoint(), KvGePoint3d(3, 3, 0.5));
+}
+
+// A curved member's path is the arc through the middle bulge x length / 2 off the chord
+// along its x; its body is the cross-section swept along the arc's chords.
+TEST(QelsDbMember, ACurvedMemberRunsAlongItsArc) {
+    QelsDbMember m;
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    EXPECT_EQ(m.setBulge(0.5), Korv::eBadInput) << "a straight member does not bend";
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam, QelsDbMember::kCurved), Korv::eOk);
+    EXPECT_EQ(m.setBulge(1.5), Korv::eBadInput);
+    EXPECT_EQ(m.setBulge(std::numeric_limits<double>::infinity()), Korv::eBadInput);
+    ASSERT_EQ(m.setSection(0.2, 0.4), Korv::eOk);
+    ASSERT_EQ(m.setBulge(1.0), Korv::eOk);  // a half circle of radius 2 bending towards +y
+    EXPECT_NEAR(m.pathLength(), 2.0 * kPi, 1e-12);
+    std::vector<KvGeCurve3d*> curves;
+    ASSERT_EQ(m.getPathCurves(0.0, 0.0, 0, curves), Korv::eOk);
+    ASSERT_EQ(curves.size(), 1u);
+    std::unique_ptr<KvGeCurve3d> path(curves[0]);
+    const auto* arc = dynamic_cast<const KvGeCircArc3d*>(path.get());
+    ASSERT_NE(arc, nullptr);
+    EXPECT_TRUE(arc->center().isEqualTo(KvGePoint3d(2, 0, 1)));
+    EXPECT_NEAR(arc->radius(), 2.0, 1e-12);
+    KvArray<KvGePoint3d> samples;
+    arc->getSamplePoints(3, samples);
+    ASSERT_EQ(samples.length(), 3);
+    EXPECT_TRUE(samples[1].isEqualTo(KvGePoint3d(2, 2, 1)));
+    Volumod::Body body;
+    ASSERT_EQ(m.bodyWorld(body), Korv::eOk);
+    const double chords = body.volume() / 0.08;
+    EXPECT_NEAR(chords, 2.0 * kPi, 0.002 * 2.0 * kPi) << "the arc's length within the faceting";
+    EXPECT_LE(chords, 2.0 * kPi);
+    EXPECT_NEAR(body.interval().upper().y, 2.1, 1e-3) << "the outer face at radius 2.1";
+    // Made straight again, it forgets its bend.
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    EXPECT_EQ(m.bulge(), 0.0);
 }
 
 TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
@@ -137,6 +176,7 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
         EXPECT_EQ(m->set(KvGePoint3d(1, 2, 0), KvGePoint3d(4, 2, 0.5), QelsDbMember::kBrace, QelsDbMember::kCurved),
                   Korv::eOk);
         EXPECT_EQ(m->setSection(0.12, 0.34), Korv::eOk);
+        EXPECT_EQ(m->setBulge(0.25), Korv::eOk);
         memberH = append(db, m).handle();
         auto* cw = new QelDbCurtainWallLayout;
         EXPECT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), -0.5), Korv::eOk);
@@ -183,6 +223,7 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_EQ(m->shapeType(), QelsDbMember::kCurved);
     EXPECT_EQ(m->sectionWidth(), 0.12);
     EXPECT_EQ(m->sectionDepth(), 0.34);
+    EXPECT_EQ(m->bulge(), 0.25);
     m->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, cwH), Korv::eOk);
     QelDbCurtainWallLayout* cw = nullptr;
@@ -218,6 +259,55 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_EQ(kvdbOpenObject(held, cells[1].infillId, KvDb::kForRead), Korv::eOk) << "the infill id is kept";
     if (held != nullptr) held->close();
     cw->close();
+}
+
+// A window placed in a cell of an assembly tied to a wall: anchored to the assembly as its
+// reference, held by the cell, standing at the cell's corner, and listed after the assembly
+// among the wall's anchored openings.
+TEST(QelDbGridAssembly, AWindowInACellIsHeldByTheCellAndFollowsTheAssemblyInItsWall) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 6, 0, 0.3);
+    const KvDbObjectId plain = append(db, new QelDbOpening);
+    auto* a = new QelDbWindowAssembly;
+    ASSERT_EQ(a->setBaseline(KvGePoint3d(1, 0, 0.5), KvGePoint3d(3.4, 0, 0.5)), Korv::eOk);
+    QelGridCell left, right;
+    left.upper = KvGePoint2d(1.2, 2.2);
+    right.lower = KvGePoint2d(1.2, 0.4);
+    right.upper = KvGePoint2d(2.4, 2.2);
+    ASSERT_EQ(a->setCells({left, right}), Korv::eOk);
+    const KvDbObjectId assemblyId = append(db, a);
+    {
+        KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+        ASSERT_EQ(qelarch::tieToWall(o.object(), w.object()), Korv::eOk);
+        KvDbObjectPointer<QelDbOpening> p(plain, KvDb::kForWrite);
+        ASSERT_EQ(p->anchorTo(w.object(), 4.0, 0.9), Korv::eOk);
+    }
+    const KvDbObjectId windowId = append(db, new QelDbWindow);
+    {
+        KvDbObjectPointer<QelDbWindow> w(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+        EXPECT_EQ(qelarch::placeInCell(w.object(), o.object(), 2), Korv::eBadInput) << "no third cell";
+        EXPECT_EQ(qelarch::placeInCell(nullptr, o.object(), 0), Korv::eBadInput);
+        QelDbWindow loose;
+        EXPECT_EQ(qelarch::placeInCell(&loose, o.object(), 0), Korv::eNotInDatabase);
+        ASSERT_EQ(qelarch::placeInCell(w.object(), o.object(), 1), Korv::eOk);
+        EXPECT_EQ(o->cells()[1].infillId, windowId);
+        EXPECT_TRUE(o->cells()[0].infillId.isNull());
+        EXPECT_TRUE((w->getEcs() * KvGePoint3d(0, 0, 0)).isEqualTo(KvGePoint3d(2.2, 0, 0.9))) << "the cell's corner";
+    }
+    KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForRead);
+    EXPECT_EQ(w->anchoredOpenings(), (std::vector<KvDbObjectId>{assemblyId, windowId, plain}));
+    struct Case {
+        KvDbObjectId id;
+        bool inCell;
+    } cases[] = {{windowId, true}, {plain, false}, {assemblyId, false}};
+    for (const Case& c : cases) {
+        KvDbObjectPointer<QelDbGeo> g(c.id, KvDb::kForRead);
+        bool inCell = !c.inCell;
+        EXPECT_EQ(qelarch::isInGridCell(g.object(), inCell), Korv::eOk);
+        EXPECT_EQ(inCell, c.inCell);
+    }
 }
 
 TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {

@@ -58,6 +58,9 @@ public:
     /// window's own bodies. Null for other objects, without an owner wall, for the current
     /// wall as owner, or when a wall of the corner does not open.
     std::unique_ptr<QelDbWindow> connectedLeg(const QelDbOpeningBase* opening) const;
+    /// Whether the opening is a corner window measured in its connected wall (owner set,
+    /// both walls open).
+    bool inConnectedWall(const QelDbOpeningBase* opening) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -114,8 +117,9 @@ public:
     /// The solid the adapter's object occupies in its wall, in wall coordinates: the reveal
     /// adapter's body when it gives one, else its outline extruded to four times the wall
     /// thickness and centred on the wall (empty for a wall of no thickness or an anchor of
-    /// another kind); a corner window's leg in the owner wall. 46 not an opening, 335 no anchor or wall,
-    /// 2 no outline.
+    /// another kind); a corner window's leg in the owner wall, cut at the corner (in the
+    /// connected wall the outline as long as the leg there, turned round the corner). 46 not
+    /// an opening, 335 no anchor or wall, 2 no outline.
     [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body, QelDbWall** wallOut = nullptr);
     /// Per wall component, the area the object takes on the wall's left and right face.
     /// Without a wall both lists get the plain area once.

@@ -206,6 +206,11 @@ public:
 
     /// The size of the per-component tables (volumes, lengths, areas).
     static constexpr int kMaxComponents = 20;
+    /// The outward directions at both ends of the arc (from its second sample to its first,
+    /// from its last but one to its last, of 111): 335 when it cannot be sampled. Members'
+    /// curved ends are measured by it too.
+    [[nodiscard]] static Korv::ErrorStatus getDirection(const KvGeCircArc3d& arc, KvGeVector3d& startDirection,
+                                                        KvGeVector3d& endDirection);
 
 protected:
     ZevaIfWall();
@@ -213,9 +218,6 @@ protected:
     /// height; the origin when the host has none): 15 without a wall, else the style's open status.
     [[nodiscard]] Korv::ErrorStatus getComponentPoints(QelDbWall* wall, const int& index, const bool& leftSide,
                                                        KvGePoint2d& start, KvGePoint2d& end);
-    /// The outward directions at both ends of the arc: 335 when it cannot be sampled.
-    [[nodiscard]] static Korv::ErrorStatus getDirection(const KvGeCircArc3d& arc, KvGeVector3d& startDirection,
-                                                        KvGeVector3d& endDirection);
     /// The polyline's line segments and arcs as 3D curves at z 0 (both lists emptied first).
     static void intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines,
                                QzArray<KvGeCircArc3d>& arcs);

@@ -421,6 +421,13 @@ void ZevaIfFilling::turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body&
     turnInto(c, body);
 }
 
+bool ZevaIfFilling::inConnectedWall(const QelDbOpeningBase* opening) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
+    Corner c;
+    return cornerOf(window, mOwnerId, mOwnerLocation, c) && !c.ownerIsFirst;
+}
+
 std::unique_ptr<QelDbWindow> ZevaIfFilling::connectedLeg(const QelDbOpeningBase* opening) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return nullptr;

@@ -87,8 +87,10 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (o == nullptr) return Korv::eWrongClass;
     double d = 0.0;
     if (Korv::ErrorStatus es = getWallDepth(o, d); es != Korv::eOk) return es;
-    // A corner window measured in its connected wall takes that leg's own length there.
+    // A corner window measured in its connected wall takes that leg's own length there; a
+    // leg of no length takes nothing of that wall.
     const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    const bool noLeg = leg == nullptr && inConnectedWall(o);
     QelDbOpeningBase* const measured = leg != nullptr ? leg.get() : o;
     QelGeProfile outline;
     if (plainProfile(measured, outline) != Korv::eOk || outline.isEmpty()) return Korv::eNotApplicable;
@@ -101,7 +103,7 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     // Built in drawing coordinates where the object stands, then taken into the wall's. The
     // reveal bodies follow the anchored window's own end caps, so a connected leg has none.
-    if ((leg != nullptr || !revealBody(o, wall, body)) && !qzadapters::nearZero(std::fabs(d)) &&
+    if (!noLeg && (leg != nullptr || !revealBody(o, wall, body)) && !qzadapters::nearZero(std::fabs(d)) &&
         qelarch::extrudeElevationProfile(outline, 4.0 * d, body) == Korv::eOk && !body.isNull()) {
         // The outline four wall thicknesses deep, centred on the wall, where the object stands.
         body.transform(Volumod::Transf3d(measured->getEcs()));

@@ -2,6 +2,8 @@
 // circumference, the surface without end faces, a column's foot, a beam's ends and the
 // top of a beam that slabs rest on.
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvge/KvGeCircArc3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,14 +135,31 @@ bool ZevaIfStructure::getFrontFaces(QelsDbMember* member, const Volumod::Body& b
     if (member->getPathCurves(member->startOffset(), member->endOffset(), 0, curves) != Korv::eOk || curves.empty())
         return false;
     std::vector<std::unique_ptr<KvGeCurve3d>> owned(curves.begin(), curves.end());
-    const auto* first = dynamic_cast<const KvGeLineSeg3d*>(owned.front().get());
-    const auto* last = dynamic_cast<const KvGeLineSeg3d*>(owned.back().get());
-    // Ends of other curve kinds have no end faces to count.
-    if (first == nullptr || last == nullptr || first->length() <= 0 || last->length() <= 0) return true;
-    const KvGeVector3d startOut = (first->startPoint() - first->endPoint()) / first->length();
-    const KvGeVector3d endOut = (last->endPoint() - last->startPoint()) / last->length();
-    getFaces(body, Volumod::Plane(toPoint(first->startPoint()), toVector(startOut)), startFaces);
-    getFaces(body, Volumod::Plane(toPoint(last->endPoint()), toVector(endOut)), endFaces);
+    // One end of the path: its point and the direction out of the member there, from a line
+    // segment or a circular arc; false for other curve kinds, whose ends have no end faces.
+    auto end = [](const KvGeCurve3d* curve, bool atStart, KvGePoint3d& point, KvGeVector3d& out) {
+        if (const auto* line = dynamic_cast<const KvGeLineSeg3d*>(curve)) {
+            if (line->length() <= 0) return false;
+            const KvGeVector3d along = (line->endPoint() - line->startPoint()) / line->length();
+            point = atStart ? line->startPoint() : line->endPoint();
+            out = atStart ? -along : along;
+            return true;
+        }
+        if (const auto* arc = dynamic_cast<const KvGeCircArc3d*>(curve)) {
+            KvGeVector3d startOut, endOut;
+            if (ZevaIfWall::getDirection(*arc, startOut, endOut) != Korv::eOk) return false;
+            point = atStart ? arc->startPoint() : arc->endPoint();
+            out = atStart ? startOut : endOut;
+            return true;
+        }
+        return false;
+    };
+    KvGePoint3d startPoint, endPoint;
+    KvGeVector3d startOut, endOut;
+    if (!end(owned.front().get(), true, startPoint, startOut) || !end(owned.back().get(), false, endPoint, endOut))
+        return true;
+    getFaces(body, Volumod::Plane(toPoint(startPoint), toVector(startOut)), startFaces);
+    getFaces(body, Volumod::Plane(toPoint(endPoint), toVector(endOut)), endFaces);
     return true;
 }
 

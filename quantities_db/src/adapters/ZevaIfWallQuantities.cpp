@@ -18,6 +18,7 @@
 #include "ZevaQuantitiesDb/ZevaIfAssemblyReveals.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelRmCString.h"
 
@@ -86,6 +87,10 @@ bool openingReveals(ZevaIfReveals* reveals, const KvDbObjectId& wallId, const Kv
     KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
     if (object.openStatus() != Korv::eOk) return false;
     if (const auto* opening = QelDbOpeningBase::cast(object.object())) {
+        // A door, window or opening in a cell of one of the wall's assemblies belongs to the
+        // assembly, and one whose anchor does not open is not measured.
+        bool inCell = false;
+        if (qelarch::isInGridCell(opening, inCell) != Korv::eOk || inCell) return false;
         reveals->setOwnerId(wallId);
         try {
             reveals->getReveals(opening, inner, outer);
@@ -118,7 +123,7 @@ void ZevaIfWall::addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64
     ZevaIfReveals* reveals = ZevaIfReveals::instance();
     if (reveals == nullptr) return;
     KvDbObjectIdArray openings;
-    for (const KvDbObjectId& id : wall->openings()) openings.append(id);
+    for (const KvDbObjectId& id : wall->anchoredOpenings()) openings.append(id);
     ZevaIfRefurbish* refurbish = queryIfRefurbish();
     const QzRefurbishFilter filter(noRefurbishFilter, refurbish, style, wall, refurbishStates);
     if (!noRefurbishFilter && refurbish != nullptr) {

@@ -55,6 +55,17 @@ public:
     /// vertical member; 2 (not applicable) and an empty profile for any other.
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
 
+    /// The bend of a curved member: its path is the circular arc from the start to the end
+    /// point in the plane of the member's z and x axes whose middle lies bulge x length / 2
+    /// along x from the chord's middle (the tangent of a quarter of the arc's angle; 0: the
+    /// straight axis). The body is the cross-section swept along the arc, its chords
+    /// following the drawing's faceting, with mitred joints.
+    double bulge() const { assertReadEnabled(); return mBulge; }
+    /// 3 for a value that is not finite or above 1 in size, or a bend on a straight member.
+    [[nodiscard]] Korv::ErrorStatus setBulge(double bulge);
+    /// The length along the path (the arc's for a bent member).
+    double pathLength() const;
+
     /// The vertical extent of the member's body (a column's length, a level beam's depth).
     double height() const;
     /// The start and end offsets: how far the measured path stays off the member's ends
@@ -62,8 +73,8 @@ public:
     double startOffset() const { return 0.0; }
     double endOffset() const { return 0.0; }
     /// New curves of the member's path between the offsets (the caller deletes them):
-    /// one line segment from start to end; `setting` is not used by the stand-in.
-    /// 3 when the offsets leave no path.
+    /// one line segment from start to end, or the arc of a bent member; `setting` is not
+    /// used by the stand-in. 3 when the offsets leave no path.
     [[nodiscard]] Korv::ErrorStatus getPathCurves(double startOffset, double endOffset, int setting,
                                                   std::vector<KvGeCurve3d*>& curves) const;
     /// A new profile of the member's section in the plane through `point` with
@@ -85,8 +96,10 @@ private:
     /// The cross-section of the member's style (its first component's first shape); false without.
     bool styleSection(QelGeProfile& profile) const;
     KvGePoint3d mStart, mEnd{0, 0, 1};
+    /// The path's points in the member's own coordinates (a bent member's arc by `chords`).
+    std::vector<KvGePoint3d> pathPointsLocal(int chords) const;
     int mType = kColumn, mShape = kStraight;
-    double mWidth = 0.3, mDepth = 0.3;
+    double mWidth = 0.3, mDepth = 0.3, mBulge = 0.0;
 };
 
 /// An edge of a grid assembly's frame layout (a frame or mullion member): a straight 2D
@@ -202,9 +215,20 @@ QELARCH_GRID_ASSEMBLY(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallUnit)
 #undef QELARCH_GRID_ASSEMBLY
 
+class QelDbOpeningBase;
+
 namespace qelarch {
 /// Registers the member and grid-assembly classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initMemberClasses();
+/// Places a door, window or opening (open for write) in a cell of the grid assembly (open for
+/// write, in the same drawing): the opening gets an anchor to the assembly as its reference
+/// (the layout-grid anchor), the cell holds it as its infill, and the opening stands at the
+/// cell's lower corner in the assembly's elevation. 3 for a null object or a cell index
+/// outside the cells, 34 for an object outside a drawing, else the anchor's status.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* assembly, int cell);
+/// Whether the object's anchor is a layout-grid anchor: an anchor to a reference that is a
+/// grid assembly (the object sits in a cell of its grid). 2 when the anchor does not open.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus isInGridCell(const QelDbGeo* object, bool& inCell);
 } // namespace qelarch
 
 // Door/window assemblies are declared with windows and doors.
