@@ -708,23 +708,35 @@ struct Importer {
     }
     GroupSpan groups;  // the filer's
     std::string_view typeText;  // the file's text of `type`
-    // The types decoded so far (a file has few, and its records take turns).
+    // The types decoded so far (a file has few, and its records take turns),
+    // with their DXF form once an entity of the type asked for it.
     struct KnownType {
         std::string_view text;
         std::wstring wide;
+        const kvdbi::DxfForm* form = nullptr;
+        bool formFound = false;
     };
-    std::vector<KnownType> knownTypes;
+    static constexpr size_t kKnownTypes = 64;
+    std::vector<KnownType> knownTypes = std::vector<KnownType>(kKnownTypes);
+    size_t knownTypeCount = 0;
+    KnownType* known = nullptr;  // the type of the record the filer holds, when it is one of them
     void fill(const DxfRecord& r) {
         groups = r.groups();
         f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
         const std::string_view t = r.type();
         if (t != typeText || !typeText.data()) {
-            auto known = std::find_if(knownTypes.begin(), knownTypes.end(), [t](const KnownType& k) { return k.text == t; });
-            if (known != knownTypes.end()) {
+            known = nullptr;
+            for (size_t k = 0; k < knownTypeCount && !known; ++k)
+                if (knownTypes[k].text == t) known = &knownTypes[k];
+            if (known) {
                 type.assign(known->wide);
             } else {
                 codec.decode(t, type);
-                if (knownTypes.size() < 16) knownTypes.push_back({t, type});
+                if (knownTypeCount < kKnownTypes) {
+                    known = &knownTypes[knownTypeCount++];
+                    known->text = t;
+                    known->wide = type;
+                }
             }
             typeText = t;
         }
@@ -1094,17 +1106,6 @@ struct Importer {
         return it == byForeignHandle.end() ? KvDbObjectId() : it->second;
     }
 
-    // The DXF form of a type, remembered for the few types a file has.
-    std::vector<std::pair<std::wstring, const kvdbi::DxfForm*>> formsByType;
-    const kvdbi::DxfForm* formFor(std::wstring_view kind) {
-        for (const auto& known : formsByType)
-            if (known.first == kind) return known.second;
-        const std::wstring name(kind);
-        const kvdbi::DxfForm* form = kvdbi::formOf(name);
-        if (formsByType.size() < 64) formsByType.emplace_back(name, form);
-        return form;
-    }
-
     void entities() {
         auto list = targets();
         entityHandles.reserve(list.size());
@@ -1141,7 +1142,16 @@ struct Importer {
             if (block == modelSpace && f.getInt(67) == 1) block = paperSpace;
             KvDbEntity* e = nullptr;
             bool keptAsProxy = false;
-            const kvdbi::DxfForm* form = formFor(kind);
+            const kvdbi::DxfForm* form = nullptr;
+            if (known && known->formFound) {
+                form = known->form;
+            } else {
+                form = kvdbi::formOf(type);
+                if (known) {
+                    known->form = form;
+                    known->formFound = true;
+                }
+            }
             long long flags = f.getInt(70);
             bool minsert = insert && (f.getInt(70, 1) > 1 || f.getInt(71, 1) > 1);
             if (polyline && !(flags & (16 | 64))) {
