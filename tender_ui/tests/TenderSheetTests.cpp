@@ -1,10 +1,23 @@
 // The outside-catalogues command around the tender sheet, the sheet's pages and settings,
 // and the main page's catalogue file.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvwin/kernel.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
@@ -454,5 +467,155 @@ TEST_F(TenderSheetTest, AddingFromACatalogueThatIsNotInstalledWarnsAndChangesNot
     JnUiCmdGaebExport::externalCatalogs();
     EXPECT_TRUE(ran);
 }
+
+} // namespace
+
+// ---- adding from the product-catalogue program (HBO) on the material-style page
+
+namespace {
+
+// The program is the stand-in `hbo_fake.py`, started by the connector on the port the host
+// maps 50001 to; its settings file says what a transfer answers.
+class HboAddTest : public TenderSheetTest {
+protected:
+    void SetUp() override {
+        TenderSheetTest::SetUp();
+        mPort = freePort();
+        ::setenv("KORVEX_LOOPBACK_PORTMAP", ("50001=" + std::to_string(mPort)).c_str(), 1);
+        mSettings = driveC() + "/hbo.json";
+        ::setenv("KORVEX_FAKE_HBO", mSettings.c_str(), 1);
+        const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+        mProgram = kv::WinPath::toWindows(std::string(product ? product : "") + "/Bin/fakes/hbo_fake.py");
+    }
+    void TearDown() override {
+        // A program the connector started is ended with the connector's session.
+        JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
+        if (catalogs.setExtCatalog(2) == Korv::eOk && catalogs.getCurrentExtCatalog() != nullptr)
+            (void)catalogs.getCurrentExtCatalog()->endSession();
+        (void)waitFor([this] { return !listening(); });
+        ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+        ::unsetenv("KORVEX_FAKE_HBO");
+        TenderSheetTest::TearDown();
+    }
+    static int freePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        ::close(fd);
+        return ntohs(a.sin_port);
+    }
+    bool listening() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(mPort));
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        return up;
+    }
+    static bool waitFor(const std::function<bool()>& condition) {
+        for (int waited = 0; waited < 10000 && !condition(); waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return condition();
+    }
+    // The installation file naming `program` and what a transfer answers.
+    void install(const std::wstring& program, const char* reply) {
+        std::ofstream(mSettings) << "{\"reply\": \"" << reply << "\"}";
+        wchar_t folder[260] = {};
+        ::GetWindowsDirectoryW(folder, 260);
+        const std::string native = kv::WinPath::toNative(std::wstring(folder));
+        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p) ::mkdir(native.substr(0, p).c_str(), 0755);
+        ::mkdir(native.c_str(), 0755);
+        std::ofstream(native + "/bdbtrans.ini") << "[ProgrammPfad]\r\nBDBProgPfad=" << kv::toUtf8(program) << "\r\n";
+    }
+    // Clicks "add from the catalogue" on the style "Aussen" with HBO as the outside
+    // catalogue; the import dialog is answered with `choice` (0: its close box), waiting
+    // for the program first when `waitForProgram`. Hands the page to `check` afterwards.
+    void addFromHbo(int choice, bool waitForProgram, const std::function<void(JnUiGaebMatStylePage&, bool)>& check) {
+        writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+        bool ran = false;
+        ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+            ASSERT_EQ(JnDbExtCatalogsManager::instance().setExtCatalog(2), Korv::eOk);
+            JnDbExtMaterialStyleData style = styleWith(L"Aussen", 10.0);
+            style.setCatalogType(2);  // the styles of each outside catalogue are kept apart
+            ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", style), Korv::eOk);
+            ASSERT_TRUE(d.page(1));
+            auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->rescanStyles());
+            ASSERT_TRUE(page->loadStyle(L"Aussen", false));
+            const JnDbExtCatalogDataGroup before = page->grid()->getVal();
+            ASSERT_EQ(before.getChilds().GetSize(), 1);
+            ui().expectDialog({L"ZevaGaebExportUi", 10018}, [&](kvui::DialogDriver& import) {
+                if (waitForProgram) {
+                    EXPECT_TRUE(waitFor([this] { return listening(); })) << "the program comes up";
+                }
+                if (choice != 0)
+                    import.click(choice);
+                else
+                    import.closeBox();
+            });
+            d.click(1004);
+            check(*page, !(page->grid()->getVal() == before));
+            ran = true;
+            d.cancel();
+        });
+        JnUiCmdGaebExport::externalCatalogs();
+        EXPECT_TRUE(ran);
+    }
+    std::wstring mProgram;
+
+    // `program` false: the installation names a program that is not there.
+    void expectOneWarning(bool program, const char* reply, unsigned message, bool captioned) {
+        install(program ? mProgram : std::wstring(L"C:\\BauOffice\\fehlt.exe"), reply);
+        kvui::MessageBoxRequest shown;
+        int boxes = 0;
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            shown = r;
+            ++boxes;
+            return IDOK;
+        });
+        addFromHbo(10017, program, [](JnUiGaebMatStylePage& page, bool changed) {
+            EXPECT_FALSE(changed);
+            EXPECT_FALSE(page.isModified());
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(shown.text, gaebuitest::moduleText(L"ZevaGaebExportUi", message));
+        if (captioned) {
+            EXPECT_EQ(shown.caption, gaebuitest::moduleText(L"ZevaBaseUi", 10611));
+        } else {
+            EXPECT_NE(shown.caption, gaebuitest::moduleText(L"ZevaBaseUi", 10611)) << "the system's caption";
+        }
+    }
+
+private:
+    int mPort = 0;
+    std::string mSettings;
+};
+
+TEST_F(HboAddTest, TransferredPositionsAreAddedAndAClosedImportDialogAddsNothing) {
+    install(mProgram, "gaeb");
+    addFromHbo(0, true, [](JnUiGaebMatStylePage& page, bool changed) {
+        EXPECT_FALSE(changed) << "no choice: nothing added, no message";
+        EXPECT_FALSE(page.isModified());
+    });
+    addFromHbo(10017, true, [](JnUiGaebMatStylePage& page, bool changed) {
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(page.isModified());
+        EXPECT_GT(page.grid()->getVal().getChilds().GetSize(), 1) << "the program's groups beside the style's position";
+    });
+}
+
+// One warning and nothing added: the transfer cancelled in the program (515, with the
+// sheet's caption), or a program that cannot be reached (2, with the system's caption).
+// Each case in a process of its own: the connector reads its installation once.
+TEST_F(HboAddTest, ATransferCancelledInTheProgramIsNamed) { expectOneWarning(true, "cancel", 4062, true); }
+
+TEST_F(HboAddTest, AProgramThatCannotBeReachedIsNamed) { expectOneWarning(false, "gaeb", 4050, false); }
 
 } // namespace
