@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "TenderUiTestSupport.h"
@@ -367,7 +368,7 @@ protected:
         return id;
     }
     // "Putz" at 100 EUR on the object's component of 0-based index `ply` (-1: the whole
-    // object), as the selection assigns it.
+    // object, -2: no ply at all), as the selection assigns it.
     void attachPutz(const KvDbObjectId& object, int ply, const wchar_t* plyName, int componentId) {
         JnDbExtCatalogDataGroup m;
         m.setType(JnDbExtCatalogDataGroup::kPosition);
@@ -383,7 +384,7 @@ protected:
         key.setCode(L"012.345");
         m.setMatId(key);
         JnDbDataPlies plies;
-        plies.addPly(ply, plyName, componentId);
+        if (ply >= -1) plies.addPly(ply, plyName, componentId);
         m.setPlies(plies);
         KvDbObjectId set;
         ASSERT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
@@ -435,6 +436,31 @@ TEST_F(AppliedSheetTest, TheDrawingsWallsFillTheGridAndEditsSurviveATypeSwitch) 
         ASSERT_GT(grid.getVal().styleArray.GetSize(), 0);
         EXPECT_EQ(grid.getVal().styleArray[0].getName(), CString(L"Bearbeitet")) << "the first type's edit is kept";
         EXPECT_TRUE(page.hasChanges());
+    });
+}
+
+// A material on a layered object (the walls and the slab here) is listed under the
+// components its plies name: one that names no ply is listed under none, one on ply 0
+// under the whole object.
+TEST_F(AppliedSheetTest, AMaterialOnALayeredObjectIsListedUnderThePliesItNames) {
+    const KvDbObjectId layered = wall(0);
+    const KvDbObjectId onPly = wall(5);
+    const KvDbObjectId s = slab();
+    attachPutz(layered, -2, L"", 0);
+    attachPutz(onPly, 0, L"Mauerwerk", 21);
+    attachPutz(s, -1, L"", 0);
+    onAppliedPage([&](kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage& page) {
+        std::map<KvDbObjectId, std::vector<int>> listed;  // object: the component indexes holding "Putz"
+        for (const auto& type : page.editedSelection().objectTypeArray)
+            for (const auto& style : type.styleArray)
+                for (const auto& object : style.objectArray)
+                    for (const auto& component : object.componentArray)
+                        for (const auto& material : component.materialArray)
+                            if (material.getName() == L"Putz") listed[object.getId()].push_back(component.getIndex());
+        EXPECT_EQ(listed.count(layered), 0u) << "no component of the layered wall";
+        EXPECT_EQ(listed[onPly], std::vector<int>{1}) << "the wall's first ply";
+        EXPECT_EQ(listed[s], std::vector<int>{0}) << "the whole slab";
+        EXPECT_EQ(listed.size(), 2u);
     });
 }
 
