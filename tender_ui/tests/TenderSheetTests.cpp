@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvwin/kernel.h"
+#include "kvwin/registry.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
@@ -492,6 +494,65 @@ TEST_F(TenderSheetTest, AddingFromACatalogueThatIsNotInstalledWarnsAndChangesNot
     });
     JnUiCmdGaebExport::externalCatalogs();
     EXPECT_TRUE(ran);
+}
+
+
+// With DBD installed (the in-process double of the proxy server answering from a folder),
+// an edit the user cancels in the catalogue (515) adds nothing and, outside HBO, says nothing.
+TEST_F(TenderSheetTest, ACancelledEditInTheDbdCatalogueAddsNothingAndSaysNothing) {
+    const std::string fake = driveC() + "/dbd";
+    ::mkdir(fake.c_str(), 0755);
+    ::setenv("KORVEX_FAKE_DBD", fake.c_str(), 1);
+    std::ofstream(fake + "/ProductList.xml") << "<ProductList><Product><GUID>{session}</GUID></Product></ProductList>";
+    std::ofstream(fake + "/Edit.xml") << "<Edit UserAbort=\"Yes\"/>";
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    const std::wstring server =
+        kv::WinPath::toWindows(std::string(product ? product : "") + "/Bin/GaebProxyServerDouble.dll");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{BCCE5BEC-1FA7-443D-96AF-B137114D2635}\\InprocServer32", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
+                             static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    wchar_t folder[260] = {};
+    ::GetWindowsDirectoryW(folder, 260);
+    const std::string windows = kv::WinPath::toNative(std::wstring(folder));
+    for (size_t p = 1; (p = windows.find('/', p)) != std::string::npos; ++p) ::mkdir(windows.substr(0, p).c_str(), 0755);
+    ::mkdir(windows.c_str(), 0755);
+    std::ofstream(windows + "/dbdui.redirect.dll") << "library";
+
+    writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+    int boxes = 0;
+    ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    bool ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+        ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", styleWith(L"Aussen", 10.0)),
+                  Korv::eOk);
+        ASSERT_TRUE(d.page(1));
+        auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->rescanStyles());
+        ASSERT_TRUE(page->loadStyle(L"Aussen", false));
+        const JnDbExtCatalogDataGroup before = page->grid()->getVal();
+        d.click(1004);
+        EXPECT_TRUE(page->grid()->getVal() == before);
+        EXPECT_FALSE(page->isModified());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    ui().clearHandlers();
+    ::unsetenv("KORVEX_FAKE_DBD");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(boxes, 0);
+    std::ifstream requests(fake + "/requests.log");
+    const std::string log((std::istreambuf_iterator<char>(requests)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("<Edit/>"), std::string::npos) << "the catalogue was asked: " << log;
 }
 
 } // namespace
