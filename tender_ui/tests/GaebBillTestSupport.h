@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of the two GAEB writers share: an areas service with room names and
-// room groups, and a fixture with the records the bills are made of (walls and the
+// What the tests of the two GAEB writers share: the areas service of GaebAreasTestSupport.h,
+// and a fixture with the records the bills are made of (walls and the
 // 4 x 5 m room).
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GaebAreasTestSupport.h"
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
@@ -28,79 +29,14 @@
 
 namespace gaebbilltest {
 
-// An areas service that numbers and describes rooms by a table.
-class GaebRoomAreas : public ZevaIfAreas {
-public:
-    Korv::ErrorStatus getNumber(const KvDbObject* object, CString& text, bool) override {
-        return lookUp(object, text, true);
-    }
-    Korv::ErrorStatus getDescription(const KvDbObject* object, CString& text, bool) override {
-        return lookUp(object, text, false);
-    }
-    Korv::ErrorStatus getSubRoomIds(const KvDbObject* object, KvDbObjectIdArray& ids) override {
-        ids.setLogicalLength(0);
-        for (const Group& g : groups)
-            if (object != nullptr && object->objectId() == g.id) {
-                for (const KvDbObjectId& room : g.rooms) ids.append(room);
-                return Korv::eOk;
-            }
-        return Korv::eNothingThere;
-    }
-    struct Names {
-        KvDbObjectId id;
-        CString number, description;
-    };
-    std::vector<Names> names;
-    /// Room groups: the object standing for the group and the rooms it holds.
-    struct Group {
-        KvDbObjectId id;
-        std::vector<KvDbObjectId> rooms;
-    };
-    std::vector<Group> groups;
-
-private:
-    Korv::ErrorStatus lookUp(const KvDbObject* object, CString& text, bool number) {
-        for (const Names& n : names)
-            if (object != nullptr && object->objectId() == n.id) {
-                text = number ? n.number : n.description;
-                return Korv::eOk;
-            }
-        return Korv::eNothingThere;
-    }
-};
-
-// Installs an areas service (a plain one, or none) for the life of the object.
-class GaebAreasScope {
-public:
-    explicit GaebAreasScope(bool present, ZevaIfAreas* service = nullptr) {
-        KvRxDictionary* classes = kvrxClassDictionary();
-        mHolder = classes ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsAreasQuantities")) : nullptr;
-        if (mHolder == nullptr) return;
-        mKept = mHolder->delX(ZevaIfAreas::desc());
-        if (present) (void)mHolder->addX(ZevaIfAreas::desc(), service != nullptr ? service : &mService);
-    }
-    ~GaebAreasScope() {
-        if (mHolder == nullptr) return;
-        (void)mHolder->delX(ZevaIfAreas::desc());
-        if (mKept != nullptr) (void)mHolder->addX(ZevaIfAreas::desc(), mKept);
-    }
-    GaebAreasScope(const GaebAreasScope&) = delete;
-    GaebAreasScope& operator=(const GaebAreasScope&) = delete;
-
-private:
-    ZevaIfAreas mService;
-    KvRxClass* mHolder = nullptr;
-    KvRxObject* mKept = nullptr;
-};
-
 // The bytes of a Latin text in code page 1252.
-std::string u8(const CString& text) {
+inline std::string u8(const CString& text) {
     std::string out;
     for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i] < 0x100 ? text[i] : '?');
     return out;
 }
 
-std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
+inline std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
 
 // Fixed clock, a metre drawing, the folder C:\g2k, and the records the bills are made of.
 template <class Writer> class GaebBillTest : public gaebuitest::TenderHostTest {

@@ -1,10 +1,26 @@
 // The outside-catalogues command around the tender sheet, the sheet's pages and settings,
 // and the main page's catalogue file.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <thread>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
+#include "kvwin/kernel.h"
+#include "kvwin/registry.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
@@ -354,7 +370,7 @@ protected:
         return id;
     }
     // "Putz" at 100 EUR on the object's component of 0-based index `ply` (-1: the whole
-    // object), as the selection assigns it.
+    // object, -2: no ply at all), as the selection assigns it.
     void attachPutz(const KvDbObjectId& object, int ply, const wchar_t* plyName, int componentId) {
         JnDbExtCatalogDataGroup m;
         m.setType(JnDbExtCatalogDataGroup::kPosition);
@@ -370,7 +386,7 @@ protected:
         key.setCode(L"012.345");
         m.setMatId(key);
         JnDbDataPlies plies;
-        plies.addPly(ply, plyName, componentId);
+        if (ply >= -1) plies.addPly(ply, plyName, componentId);
         m.setPlies(plies);
         KvDbObjectId set;
         ASSERT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
@@ -425,6 +441,31 @@ TEST_F(AppliedSheetTest, TheDrawingsWallsFillTheGridAndEditsSurviveATypeSwitch) 
     });
 }
 
+// A material on a layered object (the walls and the slab here) is listed under the
+// components its plies name: one that names no ply is listed under none, one on ply 0
+// under the whole object.
+TEST_F(AppliedSheetTest, AMaterialOnALayeredObjectIsListedUnderThePliesItNames) {
+    const KvDbObjectId layered = wall(0);
+    const KvDbObjectId onPly = wall(5);
+    const KvDbObjectId s = slab();
+    attachPutz(layered, -2, L"", 0);
+    attachPutz(onPly, 0, L"Mauerwerk", 21);
+    attachPutz(s, -1, L"", 0);
+    onAppliedPage([&](kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage& page) {
+        std::map<KvDbObjectId, std::vector<int>> listed;  // object: the component indexes holding "Putz"
+        for (const auto& type : page.editedSelection().objectTypeArray)
+            for (const auto& style : type.styleArray)
+                for (const auto& object : style.objectArray)
+                    for (const auto& component : object.componentArray)
+                        for (const auto& material : component.materialArray)
+                            if (material.getName() == L"Putz") listed[object.getId()].push_back(component.getIndex());
+        EXPECT_EQ(listed.count(layered), 0u) << "no component of the layered wall";
+        EXPECT_EQ(listed[onPly], std::vector<int>{1}) << "the wall's first ply";
+        EXPECT_EQ(listed[s], std::vector<int>{0}) << "the whole slab";
+        EXPECT_EQ(listed.size(), 2u);
+    });
+}
+
 } // namespace
 
 namespace {
@@ -454,5 +495,214 @@ TEST_F(TenderSheetTest, AddingFromACatalogueThatIsNotInstalledWarnsAndChangesNot
     JnUiCmdGaebExport::externalCatalogs();
     EXPECT_TRUE(ran);
 }
+
+
+// With DBD installed (the in-process double of the proxy server answering from a folder),
+// an edit the user cancels in the catalogue (515) adds nothing and, outside HBO, says nothing.
+TEST_F(TenderSheetTest, ACancelledEditInTheDbdCatalogueAddsNothingAndSaysNothing) {
+    const std::string fake = driveC() + "/dbd";
+    ::mkdir(fake.c_str(), 0755);
+    ::setenv("KORVEX_FAKE_DBD", fake.c_str(), 1);
+    std::ofstream(fake + "/ProductList.xml") << "<ProductList><Product><GUID>{session}</GUID></Product></ProductList>";
+    std::ofstream(fake + "/Edit.xml") << "<Edit UserAbort=\"Yes\"/>";
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    const std::wstring server =
+        kv::WinPath::toWindows(std::string(product ? product : "") + "/Bin/GaebProxyServerDouble.dll");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{BCCE5BEC-1FA7-443D-96AF-B137114D2635}\\InprocServer32", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
+                             static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    wchar_t folder[260] = {};
+    ::GetWindowsDirectoryW(folder, 260);
+    const std::string windows = kv::WinPath::toNative(std::wstring(folder));
+    for (size_t p = 1; (p = windows.find('/', p)) != std::string::npos; ++p) ::mkdir(windows.substr(0, p).c_str(), 0755);
+    ::mkdir(windows.c_str(), 0755);
+    std::ofstream(windows + "/dbdui.redirect.dll") << "library";
+
+    writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+    int boxes = 0;
+    ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    bool ran = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+        ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", styleWith(L"Aussen", 10.0)),
+                  Korv::eOk);
+        ASSERT_TRUE(d.page(1));
+        auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->rescanStyles());
+        ASSERT_TRUE(page->loadStyle(L"Aussen", false));
+        const JnDbExtCatalogDataGroup before = page->grid()->getVal();
+        d.click(1004);
+        EXPECT_TRUE(page->grid()->getVal() == before);
+        EXPECT_FALSE(page->isModified());
+        ran = true;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    ui().clearHandlers();
+    ::unsetenv("KORVEX_FAKE_DBD");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(boxes, 0);
+    std::ifstream requests(fake + "/requests.log");
+    const std::string log((std::istreambuf_iterator<char>(requests)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("<Edit/>"), std::string::npos) << "the catalogue was asked: " << log;
+}
+
+} // namespace
+
+// ---- adding from the product-catalogue program (HBO) on the material-style page
+
+namespace {
+
+// The program is the stand-in `hbo_fake.py`, started by the connector on the port the host
+// maps 50001 to; its settings file says what a transfer answers.
+class HboAddTest : public TenderSheetTest {
+protected:
+    void SetUp() override {
+        TenderSheetTest::SetUp();
+        mPort = freePort();
+        ::setenv("KORVEX_LOOPBACK_PORTMAP", ("50001=" + std::to_string(mPort)).c_str(), 1);
+        mSettings = driveC() + "/hbo.json";
+        ::setenv("KORVEX_FAKE_HBO", mSettings.c_str(), 1);
+        const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+        mProgram = kv::WinPath::toWindows(std::string(product ? product : "") + "/Bin/fakes/hbo_fake.py");
+    }
+    void TearDown() override {
+        // A program the connector started is ended with the connector's session.
+        JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
+        if (catalogs.setExtCatalog(2) == Korv::eOk && catalogs.getCurrentExtCatalog() != nullptr)
+            (void)catalogs.getCurrentExtCatalog()->endSession();
+        (void)waitFor([this] { return !listening(); });
+        ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+        ::unsetenv("KORVEX_FAKE_HBO");
+        TenderSheetTest::TearDown();
+    }
+    static int freePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        ::close(fd);
+        return ntohs(a.sin_port);
+    }
+    bool listening() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(mPort));
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        return up;
+    }
+    static bool waitFor(const std::function<bool()>& condition) {
+        for (int waited = 0; waited < 10000 && !condition(); waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return condition();
+    }
+    // The installation file naming `program` and what a transfer answers.
+    void install(const std::wstring& program, const char* reply) {
+        std::ofstream(mSettings) << "{\"reply\": \"" << reply << "\"}";
+        wchar_t folder[260] = {};
+        ::GetWindowsDirectoryW(folder, 260);
+        const std::string native = kv::WinPath::toNative(std::wstring(folder));
+        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p) ::mkdir(native.substr(0, p).c_str(), 0755);
+        ::mkdir(native.c_str(), 0755);
+        std::ofstream(native + "/bdbtrans.ini") << "[ProgrammPfad]\r\nBDBProgPfad=" << kv::toUtf8(program) << "\r\n";
+    }
+    // Clicks "add from the catalogue" on the style "Aussen" with HBO as the outside
+    // catalogue; the import dialog is answered with `choice` (0: its close box), waiting
+    // for the program first when `waitForProgram`. Hands the page to `check` afterwards.
+    void addFromHbo(int choice, bool waitForProgram, const std::function<void(JnUiGaebMatStylePage&, bool)>& check) {
+        writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Stile.dwg").c_str());
+        bool ran = false;
+        ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+            ASSERT_EQ(JnDbExtCatalogsManager::instance().setExtCatalog(2), Korv::eOk);
+            JnDbExtMaterialStyleData style = styleWith(L"Aussen", 10.0);
+            style.setCatalogType(2);  // the styles of each outside catalogue are kept apart
+            ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", style), Korv::eOk);
+            ASSERT_TRUE(d.page(1));
+            auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->rescanStyles());
+            ASSERT_TRUE(page->loadStyle(L"Aussen", false));
+            const JnDbExtCatalogDataGroup before = page->grid()->getVal();
+            ASSERT_EQ(before.getChilds().GetSize(), 1);
+            ui().expectDialog({L"ZevaGaebExportUi", 10018}, [&](kvui::DialogDriver& import) {
+                if (waitForProgram) {
+                    EXPECT_TRUE(waitFor([this] { return listening(); })) << "the program comes up";
+                }
+                if (choice != 0)
+                    import.click(choice);
+                else
+                    import.closeBox();
+            });
+            d.click(1004);
+            check(*page, !(page->grid()->getVal() == before));
+            ran = true;
+            d.cancel();
+        });
+        JnUiCmdGaebExport::externalCatalogs();
+        EXPECT_TRUE(ran);
+    }
+    std::wstring mProgram;
+
+    // `program` false: the installation names a program that is not there.
+    void expectOneWarning(bool program, const char* reply, unsigned message, bool captioned) {
+        install(program ? mProgram : std::wstring(L"C:\\BauOffice\\fehlt.exe"), reply);
+        kvui::MessageBoxRequest shown;
+        int boxes = 0;
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            shown = r;
+            ++boxes;
+            return IDOK;
+        });
+        addFromHbo(10017, program, [](JnUiGaebMatStylePage& page, bool changed) {
+            EXPECT_FALSE(changed);
+            EXPECT_FALSE(page.isModified());
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(shown.text, gaebuitest::moduleText(L"ZevaGaebExportUi", message));
+        if (captioned) {
+            EXPECT_EQ(shown.caption, gaebuitest::moduleText(L"ZevaBaseUi", 10611));
+        } else {
+            EXPECT_NE(shown.caption, gaebuitest::moduleText(L"ZevaBaseUi", 10611)) << "the system's caption";
+        }
+    }
+
+private:
+    int mPort = 0;
+    std::string mSettings;
+};
+
+TEST_F(HboAddTest, TransferredPositionsAreAddedAndAClosedImportDialogAddsNothing) {
+    install(mProgram, "gaeb");
+    addFromHbo(0, true, [](JnUiGaebMatStylePage& page, bool changed) {
+        EXPECT_FALSE(changed) << "no choice: nothing added, no message";
+        EXPECT_FALSE(page.isModified());
+    });
+    addFromHbo(10017, true, [](JnUiGaebMatStylePage& page, bool changed) {
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(page.isModified());
+        EXPECT_GT(page.grid()->getVal().getChilds().GetSize(), 1) << "the program's groups beside the style's position";
+    });
+}
+
+// One warning and nothing added: the transfer cancelled in the program (515, with the
+// sheet's caption), or a program that cannot be reached (2, with the system's caption).
+// Each case in a process of its own: the connector reads its installation once.
+TEST_F(HboAddTest, ATransferCancelledInTheProgramIsNamed) { expectOneWarning(true, "cancel", 4062, true); }
+
+TEST_F(HboAddTest, AProgramThatCannotBeReachedIsNamed) { expectOneWarning(false, "gaeb", 4050, false); }
 
 } // namespace

@@ -14,11 +14,14 @@ list(APPEND GAEBUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MaterialDialogsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectTreeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppliedMaterialsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AppliedRoomsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomHandOverTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatStyleGridTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GaebXmlWriterTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS msxml kvcom testkitXml)
-# The criteria grid's test reads the selection records, whose headers clash with the
-# quantity records the output tests use.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The criteria grid's and the room pages' tests read the selection records, whose headers
+# clash with the quantity records the output tests use.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp ${CMAKE_CURRENT_LIST_DIR}/AppliedRoomsTests.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
