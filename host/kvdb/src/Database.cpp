@@ -15,9 +15,10 @@ KV_DEFINE_MEMBERS(KvDbDatabase, KvRxObject)
 
 namespace kvdbi {
 
-int compareNoCase(const std::wstring& a, const std::wstring& b) {
+int compareNoCase(std::wstring_view a, std::wstring_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;  // the same letter folds the same
         wint_t x = std::towupper(static_cast<wint_t>(a[i]));
         wint_t y = std::towupper(static_cast<wint_t>(b[i]));
         if (x != y) return x < y ? -1 : 1;

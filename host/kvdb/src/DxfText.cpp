@@ -82,11 +82,29 @@ bool parseInt(std::string_view s, long long& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+// Every record's handle is read: digit by digit rather than through the general
+// conversion, by the same rule: the leading hex digits give the value (at most
+// 64 bits, else it is left as it was), true when nothing follows them.
 bool parseHex(std::string_view s, uint64_t& v) {
     s = trim(s);
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    uint64_t r = 0;
+    int significant = 0;  // digits after the leading zeros
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        unsigned d;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
+        else break;
+        if (significant == 0 && d == 0) continue;
+        ++significant;
+        r = r << 4 | d;
+    }
+    if (i == 0 || significant > 16) return false;
+    v = r;
+    return i == s.size();
 }
 
 std::wstring dxfMessageAt(int line, const std::wstring& text) {

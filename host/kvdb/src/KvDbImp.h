@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <unordered_map>
 #include <vector>
@@ -423,9 +424,11 @@ private:
                                    size_t size, ItemFiler* reuse = nullptr);
 
 bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
-int compareNoCase(const std::wstring& a, const std::wstring& b);
+int compareNoCase(std::wstring_view a, std::wstring_view b);
+// Looks names up as they are given (a name asked for is not copied first).
 struct NoCaseLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const { return compareNoCase(a, b) < 0; }
 };
 [[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
 /// Builds the tables, layouts and standard records of a new drawing.

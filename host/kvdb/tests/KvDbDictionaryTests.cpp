@@ -1,5 +1,6 @@
 // Dictionaries, xrecords and result-buffer chains.
 #include <cmath>
+#include <map>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbMaterial.h"
@@ -164,6 +165,34 @@ TEST(KvDbSymbolTable, NamesAndRecords) {
     EXPECT_FALSE(t->has(L"walls|ext"));
     t->close();
     EXPECT_FALSE(db.modelSpaceId().isNull());
+}
+
+// Names that share their first letters, in any case, each find their own record.
+TEST(KvDbSymbolTable, NamesFoundInAnyCaseAmongLikeNames) {
+    KvDbDatabase db;
+    KvDbLayerTable* t = nullptr;
+    ASSERT_EQ(db.getLayerTable(t, KvDb::kForWrite), Korv::eOk);
+    std::map<std::wstring, KvDbObjectId> ids;
+    for (const wchar_t* name : {L"Ebene", L"EBENE2", L"ebene10", L"Eb", L"eBenE_a"}) {
+        auto* r = new KvDbLayerTableRecord();
+        ASSERT_EQ(r->setName(name), Korv::eOk);
+        ASSERT_EQ(t->add(ids[name], r), Korv::eOk);
+        r->close();
+    }
+    const struct {
+        const wchar_t* asked;
+        const wchar_t* found;  // null: absent
+    } cases[] = {{L"eBeNe", L"Ebene"},    {L"ebene2", L"EBENE2"}, {L"EBENE10", L"ebene10"}, {L"eb", L"Eb"},
+                 {L"EBENE_A", L"eBenE_a"}, {L"Ebene1", nullptr},  {L"E", nullptr},          {L"Ebenen", nullptr}};
+    for (const auto& c : cases) {
+        KvDbObjectId got;
+        const Korv::ErrorStatus es = t->getAt(c.asked, got);
+        EXPECT_EQ(es, c.found ? Korv::eOk : Korv::eKeyAbsent) << kv::toUtf8(c.asked);
+        if (c.found) {
+            EXPECT_EQ(got, ids[c.found]) << kv::toUtf8(c.asked);
+        }
+    }
+    t->close();
 }
 
 TEST(KvDbDictionary, RenderMaterialsAreFiledByNameInTheirDictionary) {
