@@ -111,7 +111,7 @@ void BM_HostQueriesPerRecord(benchmark::State& state) {
             QelDbOpening* o = nullptr;
             need(kvdbOpenObject(o, scene.openings[i], KvDb::kForRead));
             Volumod::Body hole;
-            need(o->holeInWall(width, hole));
+            need(o->holeInWall(width, -width / 2.0, width / 2.0, hole));
             o->close();
             Volumod::Body part(*static_cast<Volumod::Body*>(plain[0]));
             part *= hole;

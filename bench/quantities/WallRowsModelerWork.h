@@ -29,7 +29,7 @@ inline double wallRowsModelerWork(const std::vector<KvDbObjectId>& walls, const 
         QelDbOpeningBase* opening = nullptr;
         need(kvdbOpenObject(opening, id, KvDb::kForRead));
         Volumod::Body hole;
-        if (opening->holeInWall(0.3, hole) == Korv::eOk) volume += hole.volume();
+        if (opening->holeInWall(0.3, -0.15, 0.15, hole) == Korv::eOk) volume += hole.volume();
         opening->close();
     }
     return volume;

@@ -128,6 +128,32 @@ TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
     EXPECT_EQ(none, nullptr);
 }
 
+// The adapter never keeps an object that is gone: one outside any drawing when it is
+// deleted, a drawing's with its drawing; an object it was pointed at before goes unnoticed.
+TEST_F(AssemblyTest, ForgetsAnObjectThatIsGone) {
+    auto first = std::make_unique<QelDbCurtainWallLayout>();
+    auto second = std::make_unique<QelDbWindowAssembly>();
+    double width = -1.0;
+    adapter->setObject(first.get());
+    adapter->setObject(second.get());
+    first.reset();
+    EXPECT_NE(adapter->getFrameWidth(width), Korv::eNothingThere) << "still on the second object";
+    second.reset();
+    EXPECT_EQ(adapter->getFrameWidth(width), Korv::eNothingThere);
+
+    const KvDbObjectId id = curtainWall(4.20, 2.75);
+    KvDbObject* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
+    adapter->setObject(cw);
+    cw->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    db.reset();
+    EXPECT_EQ(adapter->getFrameWidth(width), Korv::eNothingThere);
+    QzQuantitiesData* rec = nullptr;
+    EXPECT_EQ(adapter->getQuantities(0x2000, 0, rec), Korv::eWrongClass) << "no object is not an assembly";
+    EXPECT_EQ(rec, nullptr);
+}
+
 TEST_F(AssemblyTest, ContourCacheAnswersACopyUntilCleared) {
     const KvDbObjectId id = curtainWall(5.0, 3.0);
     QelDbCurtainWallLayout* cw = nullptr;

@@ -165,6 +165,42 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
 }
 
+// A plain opening 1.20 x 1.30 whose jambs splay by 0.10 towards one face of the two-ply wall
+// (the hole the host cuts widens from the outline on the plain face to 1.40 on the splayed one):
+// the whole reveal is splayed, so it all goes to the splay's side, per component; the outer
+// side is +y. By hand, a component from y0 to y1 has the two slanted jambs, 1.30 high and
+// (y1 - y0) * sqrt(1 + (0.10 / 0.30)^2) long, and head and sill, each as wide as the hole.
+TEST_F(RevealTest, SplayedPlainOpeningMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    const double d = 0.10, span = 0.30, slope = std::sqrt(1.0 + d * d / (span * span));
+    auto area = [&](double y0, double y1, double plainFace) {
+        const double a = std::fabs(y0 - plainFace), b = std::fabs(y1 - plainFace);
+        const double widening = d / span * std::fabs(b * b - a * a);  // integral of 2 g(y)
+        return 2 * 1.30 * (y1 - y0) * slope + 2 * (1.20 * (y1 - y0) + widening);
+    };
+    struct Case {
+        bool second;
+        std::vector<double> inner, outer;
+    };
+    const std::vector<double> none{0.0, 0.0};
+    for (const Case& c : {Case{true, none, {area(-0.09, 0.15, -0.15), area(-0.15, -0.09, -0.15)}},
+                          Case{false, {area(-0.09, 0.15, 0.15), area(-0.15, -0.09, 0.15)}, none}}) {
+        SCOPED_TRACE(c.second);
+        {
+            KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+            ASSERT_EQ(o->setSplay(d, c.second), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+}
+
 // Under the refurbishment filter only openings of the asked states count, and their reveal
 // lists lose the components the ply records leave out (component 1 is the style's listed
 // one, asked for by state 2; the others by state 0), so that entry k stays with ply k.

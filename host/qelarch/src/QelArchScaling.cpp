@@ -37,6 +37,7 @@ Korv::ErrorStatus QelDbOpeningBase::scaleBy(const QelScaleInfo& scale) {
     mOffset *= f;
     mSill *= f;
     mWallWidth *= f;
+    mSplay *= f;
     return Korv::eOk;
 }
 

@@ -20,7 +20,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nu
 
 namespace {
 constexpr Korv::Int16 kWallVersion = 3;
-constexpr Korv::Int16 kOpeningVersion = 2;  // 2: rise, frame flag, own shape and profile
+constexpr Korv::Int16 kOpeningVersion = 3;  // 2: rise, frame flag, own shape and profile; 3: splay
 
 using qelarch::finitePositive;
 
@@ -193,7 +193,9 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
         QelDbOpeningBase* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body hole;
-        Korv::ErrorStatus hs = o->holeInWall(mWidth, hole);
+        double first = 0.0, second = 0.0;
+        faceOffsets(first, second);
+        Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole);
         o->close();
         if (hs != Korv::eOk || hole.isNull()) continue;
         try {
@@ -367,7 +369,8 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
 }
 
-Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, Volumod::Body& body) const {
+Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
+                                               Volumod::Body& body) const {
     body.init(true);
     const int shape = shapeCode();
     if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
@@ -377,8 +380,35 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, Volumod::Body& 
             return Korv::eOk;
         }
     }
+    const double span = std::fabs(secondFace - firstFace);
+    if (mSplay > 0.0 && span > 0.0 && std::isfinite(span)) {
+        // The jambs run straight from the plain face to the splayed one; the hull of the
+        // hole's two ends taken a little beyond the faces keeps that slope, so the narrowing
+        // beyond the plain face is kept well below the width.
+        const double plain = mSplayOnSecondFace ? firstFace : secondFace;
+        const double splayed = mSplayOnSecondFace ? secondFace : firstFace;
+        const double out = splayed > plain ? 1.0 : -1.0;
+        const double beyond = std::min(0.25 * span, 0.25 * mWidth * span / mSplay);
+        const double narrow = mSplay * beyond / span, wide = mSplay * (span + beyond) / span;
+        const double yPlain = plain - out * beyond, ySplayed = splayed + out * beyond;
+        const double x0 = mOffset, x1 = mOffset + mWidth, z0 = mSill, z1 = mSill + mHeight;
+        const Volumod::Point3d corners[] = {
+            {x0 + narrow, yPlain, z0},   {x1 - narrow, yPlain, z0},   {x1 - narrow, yPlain, z1},
+            {x0 + narrow, yPlain, z1},   {x0 - wide, ySplayed, z0},   {x1 + wide, ySplayed, z0},
+            {x1 + wide, ySplayed, z1},   {x0 - wide, ySplayed, z1}};
+        body = Volumod::Body::convexHull(corners, 8);
+        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+    }
     body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setSplay(double splay, bool onSecondFace) {
+    if (!std::isfinite(splay) || splay < 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mSplay = splay;
+    mSplayOnSecondFace = onSecondFace;
+    return Korv::eOk;
 }
 
 KvDbLine* QelDbOpeningBase::planLine() const {
@@ -427,6 +457,8 @@ Korv::ErrorStatus QelDbOpeningBase::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeBool(mToFrameOutside);
     f->writeInt32(mOwnShape);
     f->writeSoftPointerId(KvDbSoftPointerId(mOwnProfile));
+    f->writeDouble(mSplay);
+    f->writeBool(mSplayOnSecondFace);
     return f->filerStatus();
 }
 
@@ -459,6 +491,16 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
         mToFrameOutside = outside;
         mOwnShape = shape;
         mOwnProfile = profile;
+    }
+    if (version >= 3) {
+        double splay = 0.0;
+        bool second = true;
+        f->readDouble(&splay);
+        f->readBool(&second);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (!std::isfinite(splay) || splay < 0.0) return Korv::eFileCorrupt;
+        mSplay = splay;
+        mSplayOnSecondFace = second;
     }
     return f->filerStatus();
 }

@@ -205,7 +205,20 @@ Korv::ErrorStatus QelDbWall::openingCutter(const QelDbOpeningBase* opening, Volu
     double reach = width();
     for (const QelWallComponent& c : components())
         reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
-    return opening->holeInWall(reach * 2.0, hole);
+    double first = 0.0, second = 0.0;
+    faceOffsets(first, second);
+    return opening->holeInWall(reach * 2.0, first, second, hole);
+}
+
+void QelDbWall::faceOffsets(double& first, double& second) const {
+    first = -width() / 2.0;
+    second = width() / 2.0;
+    if (components().empty()) return;
+    first = second = components().front().edgeOffset;
+    for (const QelWallComponent& c : components()) {
+        first = std::min({first, c.edgeOffset, c.edgeOffset + c.width});
+        second = std::max({second, c.edgeOffset, c.edgeOffset + c.width});
+    }
 }
 
 Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO, bool optI,

@@ -130,6 +130,58 @@ TEST(QelOpenShape, ArchedWindowCutsItsOutlineThroughTheWall) {
     delete b;
 }
 
+// A splayed opening's hole has the outline on the plain face and is wider by the splay at
+// each jamb on the other face: within the wall (0.30, faces at -0.15 and 0.15) the hole takes
+// h * 0.30 * (w + splay), whichever face is splayed; head and sill stay level.
+TEST(QelOpeningBase, SplayedHoleWidensTheJambsTowardsTheSplayedFace) {
+    KvDbDatabase db(true, true);
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = qelarchtest::append(db, wall);
+    QelDbOpening* o = new QelDbOpening();
+    ASSERT_EQ(o->setSize(1.2, 1.3), Korv::eOk);
+    EXPECT_EQ(o->setSplay(-0.1, true), Korv::eBadInput);
+    EXPECT_EQ(o->setSplay(std::nan(""), true), Korv::eBadInput);
+    const KvDbObjectId oId = qelarchtest::append(db, o);
+    ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+    o->close();
+    wall->close();
+    struct Case {
+        double splay;
+        bool second;
+        double yWide;  // the face where the hole is widest
+    };
+    for (const Case& c : {Case{0.0, true, 0.15}, Case{0.10, true, 0.15}, Case{0.10, false, -0.15},
+                          Case{0.25, false, -0.15}}) {
+        SCOPED_TRACE(c.splay);
+        SCOPED_TRACE(c.second);
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->setSplay(c.splay, c.second), Korv::eOk);
+        o->close();
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        Volumod::Body hole;
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(wall->openingCutter(o, hole), Korv::eOk);
+        o->close();
+        wall->close();
+        ASSERT_EQ(bodies.length(), 1);
+        auto* b = static_cast<Volumod::Body*>(bodies[0]);
+        EXPECT_NEAR(b->volume(), 5.0 * 2.5 * 0.3 - 1.3 * 0.3 * (1.2 + c.splay), 1e-9);
+        delete b;
+        // The hole's section on each face: the outline, widened by the splay on one side.
+        for (double y : {-0.15, 0.15}) {
+            Volumod::Body slab = Volumod::Body::box(Volumod::Point3d(0, y - 1e-4, 0), Volumod::Vector3d(5, 2e-4, 2.5));
+            slab *= hole;
+            const double w = 1.2 + (y == c.yWide ? 2 * c.splay : 0.0);
+            EXPECT_NEAR(slab.volume(), w * 1.3 * 2e-4, 1e-7) << y;
+        }
+    }
+}
+
 TEST(QelDoor, MirroredWhenItsAxesTurnClockwiseInPlan) {
     QelDbDoor door;
     EXPECT_FALSE(door.isMirrored());
@@ -165,6 +217,7 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
         ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kArchedTop), Korv::eOk);
         EXPECT_EQ(o->setOwnShapeType(15), Korv::eBadInput);
         ASSERT_EQ(o->setRise(0.25), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.12, false), Korv::eOk);
         openingH = qelarchtest::append(db, o).handle();
         QelDbDoor* d = new QelDbDoor();
         ASSERT_EQ(d->setMeasuredToFrameOutside(true), Korv::eOk);
@@ -187,6 +240,8 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
     ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(o->shapeCode(), QelOpenShape::kArchedTop);
     EXPECT_DOUBLE_EQ(o->rise(), 0.25);
+    EXPECT_DOUBLE_EQ(o->splay(), 0.12);
+    EXPECT_FALSE(o->splayOnSecondFace());
     o->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, doorH), Korv::eOk);
     QelDbDoor* d = nullptr;

@@ -28,6 +28,9 @@ class QzQuantitiesData;
 namespace Volumod {
 class Body;
 }
+namespace qzadapters {
+class AdapterObjectWatch;
+}
 
 class ZEVA_QNTDB_API ZevaIfAssembly {
 public:
@@ -35,7 +38,8 @@ public:
     /// The adapter singleton, created on first use.
     static ZevaIfAssembly* instance();
 
-    /// The object the following calls work on (null: none).
+    /// The object the following calls work on (null: none). A drawing object is forgotten
+    /// when it is deleted (with its drawing or on its own).
     virtual void setObject(KvRxObject* object);
     /// Adds the plan outline of a curtain wall in drawing coordinates: the band between the
     /// offsets of its baseline at plus and minus getOffset (half its depth when its style
@@ -140,6 +144,7 @@ protected:
 
 private:
     KvRxObject* mObject = nullptr;
+    std::unique_ptr<qzadapters::AdapterObjectWatch> mWatch;
     std::map<JnCacheData, std::unique_ptr<QelGeProfile>> mDataCache;
     bool mDataCacheActive = false;
     bool mCalcFromOwner = true;

@@ -28,6 +28,9 @@ namespace Volumod {
 class Body;
 class Face;
 }
+namespace qzadapters {
+class AdapterObjectWatch;
+}
 
 class ZEVA_QNTDB_API ZevaIfFilling {
 public:
@@ -165,9 +168,8 @@ protected:
                                                      QzArray<double>& left, QzArray<double>& right);
 
 private:
-    class ObjectWatch;
     KvRxObject* mObject = nullptr;
-    std::unique_ptr<ObjectWatch> mWatch;
+    std::unique_ptr<qzadapters::AdapterObjectWatch> mWatch;
     bool mCalcFromOwner = true;
     KvDbObjectId mOwnerId;
     KvGePoint3d mOwnerLocation;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "AdapterObjectWatch.h"
 #include "contours/QzGeBodies.h"
 #include "kvdb/KvDbCurveOffsets.h"
 #include "kvdb/KvDbEntity.h"
@@ -18,7 +19,7 @@
 #include "volumod/Body.h"
 #include "qelprofile/QelGeProfile.h"
 
-ZevaIfAssembly::ZevaIfAssembly() = default;
+ZevaIfAssembly::ZevaIfAssembly() : mWatch(std::make_unique<qzadapters::AdapterObjectWatch>(mObject)) {}
 ZevaIfAssembly::~ZevaIfAssembly() = default;
 
 ZevaIfAssembly* ZevaIfAssembly::instance() {
@@ -26,7 +27,7 @@ ZevaIfAssembly* ZevaIfAssembly::instance() {
     return adapter.get();
 }
 
-void ZevaIfAssembly::setObject(KvRxObject* object) { mObject = object; }
+void ZevaIfAssembly::setObject(KvRxObject* object) { mWatch->point(object); }
 
 Korv::ErrorStatus ZevaIfAssembly::current(const QelDbGridAssembly*& assembly) const {
     assembly = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AdapterObjectWatch.h"
 #include "QzAdapterMeasure.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
@@ -21,40 +22,12 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
-// Watches the drawing object the adapter is pointed at and makes the adapter forget it when
-// it is deleted from memory.
-class ZevaIfFilling::ObjectWatch : public KvDbObjectReactor {
-public:
-    explicit ObjectWatch(ZevaIfFilling& owner) : mOwner(owner) {}
-    ~ObjectWatch() override { watch(nullptr); }
-    ObjectWatch(const ObjectWatch&) = delete;
-    ObjectWatch& operator=(const ObjectWatch&) = delete;
-    /// Watches the object when it is a drawing object (null: none), the last one no more.
-    void watch(KvRxObject* object) {
-        KvDbObject* next = KvDbObject::cast(object);
-        if (next == mWatched) return;
-        if (mWatched != nullptr) mWatched->removeReactor(this);
-        mWatched = next;
-        if (mWatched != nullptr) mWatched->addReactor(this);
-    }
-    void goodbye(const KvDbObject* object) override {
-        if (object != mWatched) return;
-        mWatched = nullptr;  // the object has forgotten this reactor already
-        mOwner.mObject = nullptr;
-    }
-
-private:
-    ZevaIfFilling& mOwner;
-    KvDbObject* mWatched = nullptr;
-};
-
 QzAutoPtr<ZevaIfFilling> ZevaIfFilling::mInstance;
-ZevaIfFilling::ZevaIfFilling() : mWatch(std::make_unique<ObjectWatch>(*this)) {}
+ZevaIfFilling::ZevaIfFilling() : mWatch(std::make_unique<qzadapters::AdapterObjectWatch>(mObject)) {}
 ZevaIfFilling::~ZevaIfFilling() = default;
 
 void ZevaIfFilling::setObject(KvRxObject* object) {
-    mWatch->watch(object);
-    mObject = object;
+    mWatch->point(object);
 }
 
 ZevaIfFilling* ZevaIfFilling::instance() {

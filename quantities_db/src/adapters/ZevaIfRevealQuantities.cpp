@@ -22,6 +22,7 @@
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
 
 namespace {
 
@@ -362,8 +363,11 @@ double ZevaIfReveals::angleArea(Volumod::Body* wallBody, Volumod::Body* body) {
 }
 
 namespace {
-// The plan direction of a face's outward normal; false for a horizontal face.
+// The plan direction of a face's outward normal; false for a horizontal face and for a face
+// without area (a sliver a boolean leaves where two bodies meet along an edge, as a splayed
+// jamb meets the straight prism on the plain face), which looks nowhere.
 bool planNormalOfFace(const Volumod::Face* face, KvGeVector2d& n) {
+    if (face->area() <= Volumod::gEpsAbs * Volumod::gEpsAbs) return false;
     const Volumod::Vector3d& v = face->plane().normal();
     n = KvGeVector2d(v.x, v.y);
     if (n.length() <= 1e-6) return false;

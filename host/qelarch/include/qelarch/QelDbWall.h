@@ -111,6 +111,9 @@ public:
     /// the opening's hole through the wall's widest reach (the width, or any component
     /// edge further out), on both sides. 3 for a null opening or one anchored elsewhere.
     [[nodiscard]] Korv::ErrorStatus openingCutter(const QelDbOpeningBase* opening, Volumod::Body& hole) const;
+    /// The wall's two faces across it (y in wall coordinates): the outer edges of its
+    /// components, or -W/2 and W/2 without components.
+    void faceOffsets(double& first, double& second) const;
     /// The union of the component bodies under the same switches.
     [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
                                                       bool optI, bool optBm) const;
@@ -209,8 +212,18 @@ public:
     /// opening's coordinate system follows the wall. 3 for a null wall or a curved wall.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
     /// The hole in the wall's coordinates: the outline of shapeCode() (QelOpenShape) through
-    /// the whole wall thickness; the rectangle when the shape gives no outline.
-    [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
+    /// the whole wall thickness (y from -wallWidth to wallWidth); the rectangle when the shape
+    /// gives no outline. A splayed rectangular hole is the outline on one of the wall's faces
+    /// (y = firstFace or secondFace) and the outline widened by the splay at each jamb on the
+    /// other, continued straight beyond both faces.
+    [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, double firstFace, double secondFace,
+                                               Volumod::Body& body) const;
+    /// The splay of the jambs: how much wider the hole is on the splayed face of the wall at
+    /// each jamb (0: none), and whether that is the wall's second face (+y) or its first.
+    double splay() const { assertReadEnabled(); return mSplay; }
+    bool splayOnSecondFace() const { assertReadEnabled(); return mSplayOnSecondFace; }
+    /// 3 for a negative or non-finite splay.
+    [[nodiscard]] Korv::ErrorStatus setSplay(double splay, bool onSecondFace);
     /// The opening's plan line: a new line entity (outside any drawing, the caller
     /// deletes it) along its width on the wall's middle line, in world coordinates,
     /// from its left edge to its right edge at the sill.
@@ -251,6 +264,8 @@ private:
     bool mToFrameOutside = false;
     int mOwnShape = 0;
     KvDbObjectId mOwnProfile;
+    double mSplay = 0.0;
+    bool mSplayOnSecondFace = true;
 };
 
 /// A plain opening (a hole without frame).
