@@ -32,13 +32,6 @@ protected:
         }
         return out;
     }
-    bool modify(const std::vector<KvDbObjectId>& ids) {
-        KvDbObjectIdArray selection;
-        for (const KvDbObjectId& id : ids) selection.append(id);
-        int result = 0;
-        JnUiCmdAreas* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
-        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
-    }
 };
 
 TEST_F(VirtualBoundaryTest, AClosedChainBoundsARoom) {
