@@ -293,4 +293,21 @@ TEST_F(SubAreaDefinitionTest, AShownSlabHoleIsOutlinedUntilTheAnswerAndTheOutlin
     manager().showSubArea(3);
 }
 
+TEST_F(SubAreaDefinitionTest, APointUnderNoRoofIsReportedAndCancelKeepsEarlierRecords) {
+    // A drawn triangle first, then a roof point that finds no roof.
+    input().type(keyword(2019));
+    input().type(L"0,0");
+    input().type(L"4,0");
+    input().type(L"0,3");
+    input().enter();
+    input().type(keyword(2023));
+    input().type(L"2,1");
+    input().escape();
+    input().enter();
+    define();
+    EXPECT_NE(transcript().find(txt(4018)), std::wstring::npos) << kv::toUtf8(transcript());
+    ASSERT_EQ(results().GetSize(), 1) << "cancel takes back only the roof regions";
+    EXPECT_EQ(std::wstring(results()[0].name.GetString()), txt(5014) + L" 1");
+}
+
 } // namespace subareatest
