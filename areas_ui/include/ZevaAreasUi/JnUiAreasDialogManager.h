@@ -234,6 +234,9 @@ public:
     void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
     /// Member `row` (from 1) of the held room group highlighted until the user answers.
     void showSubRoom(int row);
+    /// Sub-area `row` (grid row, sub-areas from row 2) of the held room shown
+    /// until the user answers; a slab hole as temporary outlines of its rings.
+    void showSubArea(int row);
     /// An object seen through the block references `path` (handles, outermost
     /// first) highlighted until the user answers.
     void showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path);
