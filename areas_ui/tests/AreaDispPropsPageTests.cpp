@@ -12,6 +12,14 @@
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaDispPropGrid.h"
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
+#include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
+#include "ZevaAreasUi/JnUiAreaRoomStyleManager.h"
+#include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaAreasUi/JnUiRoomDispPropsPage.h"
+#include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
+#include "ZevaAreasUi/JnUiRoomGroupStyleManager.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
@@ -318,6 +326,112 @@ TEST_F(AreaDispPropsPageTest, GridEditsAtStyleLevelMarkThePageAndLeavingAsksWhet
     });
     (void)sheet.DoModal();
     EXPECT_EQ(questions, 2);
+}
+
+} // namespace
+
+// The room and room-group display pages.
+namespace {
+
+class StampPagesTest : public AreaDispPropsPageTest {
+protected:
+    void setCollectionType(int type) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(type));
+        vars->close();
+    }
+    static std::vector<std::wstring> labels(const QzArray<JnUiAreaDispPropsGridUsedComp>& rows) {
+        std::vector<std::wstring> out;
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            EXPECT_EQ(rows[i].index, i) << "indexes count from 0 in row order";
+            out.push_back(rows[i].name.GetString());
+        }
+        return out;
+    }
+};
+
+TEST_F(StampPagesTest, RoomRowsFollowTheCollectionTypeAndGroupRowsAreTwentyNine) {
+    const std::wstring firstAttribute = std::wstring(text(1814).GetString()) + L"1";
+    for (int type : {0, 2}) {
+        setCollectionType(type);
+        JnUiAreaRoomPropSheet sheet(nullptr);
+        auto* page = dynamic_cast<JnUiRoomDispPropsPage*>(sheet.getProperty(1025));
+        ASSERT_NE(page, nullptr);
+        QzArray<JnUiAreaDispPropsGridUsedComp> rows;
+        ASSERT_TRUE(page->getComponentRows(rows));
+        const std::vector<std::wstring> got = labels(rows);
+        ASSERT_EQ(got.size(), type == 2 ? 39u : 40u);
+        const size_t attribute = type == 2 ? 12 : 13;
+        EXPECT_EQ(got[attribute], firstAttribute) << type;
+        page->grid()->setUsedComponents(rows);
+        EXPECT_EQ(page->grid()->componentIndexOfRow(static_cast<int>(attribute) + 1), 13)
+            << "the first attribute row shows component 13 under every collection type";
+        EXPECT_EQ(got.back(), std::wstring(text(1830).GetString()));
+    }
+    JnUiRoomGroupPropSheet groupSheet(nullptr);
+    auto* groupPage = dynamic_cast<JnUiRoomGroupDispProps*>(groupSheet.getProperty(1035));
+    ASSERT_NE(groupPage, nullptr);
+    QzArray<JnUiAreaDispPropsGridUsedComp> rows;
+    ASSERT_TRUE(groupPage->getComponentRows(rows));
+    const std::vector<std::wstring> got = labels(rows);
+    ASSERT_EQ(got.size(), 29u);
+    EXPECT_EQ(got[6], firstAttribute);
+    EXPECT_EQ(got[25], std::wstring(text(1814).GetString()) + L"20");
+    EXPECT_EQ(got[28], std::wstring(text(1890).GetString()));
+}
+
+TEST_F(StampPagesTest, SavingAStyleTakesOnlyTheStyleAttributesOfTheSheet) {
+    JnDbAreaRoomData::FreeAttr own, styleValue, styleAttribute;
+    own.name = L"Boden";
+    own.kind = 0;
+    styleValue.name = L"Nutzung";
+    styleValue.kind = 1;
+    styleAttribute.name = L"Kosten";
+    styleAttribute.kind = 2;
+    QzArray<JnDbAreaRoomData::FreeAttr> attributes;
+    for (const auto& a : {own, styleValue, styleAttribute}) attributes.Add(a);
+    const auto names = [](const QzArray<JnDbAreaRoomData::FreeAttr>& list) {
+        std::vector<std::wstring> out;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) out.push_back(list[i].name.GetString());
+        return out;
+    };
+    const std::vector<std::wstring> expected = {L"Nutzung", L"Kosten"};
+    {
+        JnUiAreaRoomPropSheet sheet(nullptr);
+        auto* page = dynamic_cast<JnUiRoomDispPropsPage*>(sheet.getProperty(1025));
+        auto* grid = dynamic_cast<JnUiFreeAttributesGrid*>(sheet.getProperty(1152));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(grid, nullptr);
+        grid->setVal(attributes);
+        ASSERT_TRUE(page->catalogGroup()->combo() != nullptr);
+        page->catalogGroup()->combo()->getVal() = L"Wohnen";
+        EXPECT_EQ(std::wstring(page->saveStyle().GetString()), L"Wohnen");
+        JnDbAreaRoomStyleData stored;
+        stored.name = L"Wohnen";
+        ASSERT_TRUE(JnUiAreaRoomStyleManager::instance().getStyleData(stored));
+        EXPECT_EQ(names(stored.freeAttributes), expected);
+    }
+    {
+        JnUiRoomGroupPropSheet sheet(nullptr);
+        auto* page = dynamic_cast<JnUiRoomGroupDispProps*>(sheet.getProperty(1035));
+        auto* grid = dynamic_cast<JnUiRGFreeAtribGrid*>(sheet.getProperty(1115));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(grid, nullptr);
+        grid->setVal(attributes);
+        page->catalogGroup()->combo()->getVal() = L"Wohnung";
+        EXPECT_EQ(std::wstring(page->saveStyle().GetString()), L"Wohnung");
+        JnDbAreaRoomGroupStyleData stored;
+        stored.name = L"Wohnung";
+        ASSERT_TRUE(JnUiRoomGroupStyleManager::instance().getStyleData(stored));
+        EXPECT_EQ(names(stored.freeAttributes), expected);
+    }
+    // An empty name writes no style and comes back empty.
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    auto* page = dynamic_cast<JnUiRoomDispPropsPage*>(sheet.getProperty(1025));
+    ASSERT_NE(page, nullptr);
+    page->catalogGroup()->combo()->getVal() = CString();
+    EXPECT_TRUE(page->saveStyle().IsEmpty());
 }
 
 } // namespace

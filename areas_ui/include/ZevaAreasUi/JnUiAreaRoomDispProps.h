@@ -91,7 +91,6 @@ protected:
 
 private:
     void handleCatalogGroup(unsigned int code);
-    void renumberImportedRoomStyles();
 
     const KvRxClass* mStyleDictionaryClass;
     // While the stored style is reloaded after "No" to the save question.

@@ -2,6 +2,7 @@
 /// \file The property sheet of one room group: number, description, global
 /// reduction, story and free attributes; the members; the group's style. The
 /// sheet never touches a group; its caller writes the record afterwards.
+#include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
@@ -55,13 +56,19 @@ public:
     int selectedRow = 0;
 };
 
-/// The group's style.
-class KV_EXPORT JnUiRoomGroupDispProps : public QzUiPropertyPage {
+/// The group's style and the display of its stamp: the base page with the
+/// room-group style dictionary and the stamp's 29 components as rows.
+class KV_EXPORT JnUiRoomGroupDispProps : public JnUiAreaRoomDispProps {
 public:
     JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
     ~JnUiRoomGroupDispProps() override;
+    /// Grid 1116's widths (and sort order) under "Areas_RoomGroup\\Dialog".
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
     unsigned getHelpId() override { return getId() + 10000; }
-    bool initialize() override;
+    /// Writes the style (with the group's style attributes, kinds 1 and 2) and returns its name.
+    CString saveStyle() override;
+    bool getComponentRows(QzArray<JnUiAreaDispPropsGridUsedComp>& rows) override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 };
 

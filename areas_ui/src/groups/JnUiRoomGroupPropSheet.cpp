@@ -7,9 +7,11 @@
 #include "../core/JnUiGridCells.h"
 #include "../rooms/JnUiAreaCellText.h"
 #include "../rooms/JnUiBoundControl.h"
+#include "../styles/JnUiStampRows.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaAreasUi/JnUiRoomGroupStyleManager.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiComboBox.h"
@@ -18,7 +20,10 @@
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDatabase.h"
 
@@ -34,7 +39,8 @@ enum : unsigned {
     kIdGroupAttributes = 1115,
     kIdMembers = 1113,
     kIdGroupStyle = 1182,
-    kIdMainPage = 1028
+    kIdMainPage = 1028,
+    kIdDisplayPage = 1035
 };
 
 void passOn(QzUiCompositeProperty& page, QzUiAbstractProperty* child, unsigned int code) {
@@ -280,24 +286,75 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
 
 JnUiRoomGroupDispProps::JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId,
                                                UINT resizeLayoutId)
-    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
-    addProperty(new QzUiStringComboBox(kIdGroupStyle));
-}
+    : JnUiAreaRoomDispProps(moduleName, templateId, resizeLayoutId, ZevaDictAreaRoomGroupStyle::desc()) {}
 
 JnUiRoomGroupDispProps::~JnUiRoomGroupDispProps() = default;
 
-bool JnUiRoomGroupDispProps::initialize() {
-    auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle);
-    if (style == nullptr) return false;
-    QzArray<CString> names;
-    (void)QzUiStyleManager::instance().getStyleNames(ZevaDictAreaRoomGroupStyle::desc(), names, nullptr);
-    if (!style->getVal().IsEmpty() && names.find(style->getVal()) < 0) names.Add(style->getVal());
-    style->AddStrings(names);
+bool JnUiRoomGroupDispProps::saveDialogSettings() {
+    zeva::areas::storeGridSettings(*this, L"Areas_RoomGroup\\Dialog", true);
     return true;
 }
 
+bool JnUiRoomGroupDispProps::restoreDialogSettings() {
+    zeva::areas::storeGridSettings(*this, L"Areas_RoomGroup\\Dialog", false);
+    return true;
+}
+
+bool JnUiRoomGroupDispProps::getComponentRows(QzArray<JnUiAreaDispPropsGridUsedComp>& rows) {
+    rows.RemoveAll();
+    zeva::areas::addStampHeadRows(rows);
+    zeva::areas::addStampAttributeRows(rows);
+    for (unsigned id : {1829u, 1893u, 1890u}) zeva::areas::addStampRow(rows, zeva::areas::text(id));
+    return true;
+}
+
+CString JnUiRoomGroupDispProps::saveStyle() {
+    CString name, description;
+    zeva::areas::styleNameAndDescription(catalogGroup(), styleChanging, name, description);
+    JnDbAreaRoomGroupStyleData style;
+    style.name = name;
+    style.description = description;
+    auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer());
+    if (sheet == nullptr) return name;
+    // The attributes grid is on the sheet's main page.
+    if (auto* attributes = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*sheet, kIdGroupAttributes))
+        zeva::areas::appendStyleAttributes(attributes->getVal(), style.freeAttributes);
+    JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
+    ZevaDbRoomGroup* group = groups.currentRoomGroup();
+    const bool existing = JnUiAreasDialogManager::instance().editMode == 1 && group != nullptr;
+    // The edited group stays open while its style is written; it is writable meanwhile.
+    if (existing) (void)group->upgradeOpen();
+    (void)JnUiRoomGroupStyleManager::instance().setStyleData(style);
+    if (existing) {
+        (void)group->downgradeOpen();
+        groups.setCurrentRoomGroup(group);
+    }
+    return name;
+}
+
 void JnUiRoomGroupDispProps::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    passOn(*this, child, code);
+    JnUiAreaRoomDispProps::childWasChanged(child, code);
+    auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer());
+    if (child == nullptr || child->getId() != kCatalogGroup || sheet == nullptr) return;
+    if (code == QzUiCatalogGroup::kSelectionChanged) {
+        styleChanging = true;
+        QzUiCatalogGroup* group = catalogGroup();
+        (void)changeStyle(group != nullptr ? group->getSelectedName() : CString());
+        // The chosen style's attributes replace the old style's in the sheet at once.
+        JnDbAreaRoomGroupData record;
+        (void)sheet->getGroupData(record);
+        QzArray<JnDbAreaRoomGroupData::FreeAttr> styleAttributes;
+        (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(record, styleAttributes);
+        (void)sheet->setGroupData(record);
+    } else if (code == QzUiCatalogGroup::kSavedAs) {
+        sheet->setModified(false);
+    } else if (code == QzUiCatalogGroup::kImportExport) {
+        zeva::areas::renumberImportedStyleAttributes<ZevaDbAreaRoomGroupStyle>(ZevaDictAreaRoomGroupStyle::desc(),
+                                                                               false);
+    }
+    UpdateData(FALSE);
+    sheet->childWasChanged(this, code);
+    styleChanging = false;
 }
 
 // ---- the sheet ---------------------------------------------------------------------
@@ -307,7 +364,7 @@ JnUiRoomGroupPropSheet::JnUiRoomGroupPropSheet(CWnd* parent, UINT selectPage, UI
     const CString module(L"ZevaAreasUi");
     addPage(new JnUiRoomGroupMainPage(module, kIdMainPage, 1524));
     addPage(new JnUiSubRoomPage(module, 1033, 1526));
-    addPage(new JnUiRoomGroupDispProps(module, 1035, 1523));
+    addPage(new JnUiRoomGroupDispProps(module, kIdDisplayPage, 1523));
 }
 
 JnUiRoomGroupPropSheet::~JnUiRoomGroupPropSheet() = default;
@@ -322,7 +379,7 @@ JnUiRoomGroupMainPage* JnUiRoomGroupPropSheet::mainPage() const {
 
 bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
     bool complete = true;
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         CString name;
         if (data.styleId().isValid() && !data.styleId().isNull() &&
             QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomGroupStyle::desc(), data.styleId(),
@@ -359,12 +416,14 @@ bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
         page->level = data.level();
     else
         complete = false;
+    if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
+        display->setLayerData(data);
     return complete;
 }
 
 bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
     bool complete = true;
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         KvDbObjectId id;
         if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomGroupStyle::desc(), style->getVal(), id,
                                                     nullptr) &&
@@ -397,6 +456,8 @@ bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
         data.setSubRooms(c->getVal());
     else
         complete = false;
+    if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
+        display->getLayerData(data);
     const JnUiRoomGroupMainPage* page = mainPage();
     if (getProperty(page != nullptr ? page->storyControlId : kIdOwnStories) != nullptr)
         data.setLevel(JnUiAreasDialogManager::instance().currentLevel());

@@ -2,6 +2,8 @@
 /// display properties goes to the display-properties manager's tree.
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 
+#include "JnUiStampRows.h"
+
 #include "ZevaAreasUi/JnUiAreaDispPropGrid.h"
 #include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
@@ -372,7 +374,8 @@ void JnUiAreaRoomDispProps::handleCatalogGroup(unsigned int code) {
     }
     case QzUiCatalogGroup::kImportExport: {
         (void)group->rescanStyleList();
-        renumberImportedRoomStyles();
+        // Room styles whatever the page's kind: their attributes travel with the rooms.
+        zeva::areas::renumberImportedStyleAttributes<ZevaDbAreaRoomStyle>(ZevaDictAreaRoomStyle::desc(), true);
         const CString name = group->getSelectedName();
         (void)group->selectStyle(name, true);
         (void)manager().saveCurrentContent();
@@ -382,26 +385,6 @@ void JnUiAreaRoomDispProps::handleCatalogGroup(unsigned int code) {
         break;
     }
     default: break;
-    }
-}
-
-// Imported room styles bring free-attribute indexes of their own drawing: every
-// style the import dialog listed gets new indexes of this drawing.
-void JnUiAreaRoomDispProps::renumberImportedRoomStyles() {
-    QzArray<CString> names;
-    (void)QzUiStyleManager::instance().getCatalogStyleNames(names);
-    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        KvDbObjectId id;
-        if (!QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomStyle::desc(), names[i], id, nullptr) ||
-            id.isNull())
-            continue;
-        KvDbObjectPointer<ZevaDbAreaRoomStyle> style(id, KvDb::kForWrite);
-        if (style.openStatus() != Korv::eOk) continue;
-        QzArray<JnDbAreaRoomData::FreeAttr> attributes = style->freeAttributes();
-        for (INT_PTR a = 0; a < attributes.GetSize(); ++a)
-            if (app != nullptr) (void)app->generateFreeAttrIndex(attributes[a].index, true);
-        style->setFreeAttributes(attributes);
     }
 }
 
