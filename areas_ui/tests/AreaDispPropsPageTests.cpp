@@ -14,7 +14,9 @@
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreaRoomStyleManager.h"
+#include "ZevaAreasUi/JnUiFloorHatchDispPropGrid.h"
 #include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaAreasUi/JnUiRoomDispPropsPage.h"
 #include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
 #include "ZevaAreasUi/JnUiRoomGroupStyleManager.h"
@@ -432,6 +434,73 @@ TEST_F(StampPagesTest, SavingAStyleTakesOnlyTheStyleAttributesOfTheSheet) {
     ASSERT_NE(page, nullptr);
     page->catalogGroup()->combo()->getVal() = CString();
     EXPECT_TRUE(page->saveStyle().IsEmpty());
+}
+
+} // namespace
+
+// The hatches of the floor-area usage types.
+namespace {
+
+class UsageHatchDialogTest : public areastest::AreasHostTest {
+protected:
+    static void addHatches(QzDbPropsData& data, int count) {
+        for (int i = 0; i < count; ++i) {
+            QzDispCompHatchData hatch(L"H");
+            data.addData(&hatch);
+        }
+    }
+    void setCollectionType(int type) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(type));
+        vars->close();
+    }
+    static JnUiFloorHatchDispPropGrid* grid(JnUi_FA_DispPropsHatch& dialog) {
+        return dynamic_cast<JnUiFloorHatchDispPropGrid*>(dialog.getProperty(JnUi_FA_DispPropsHatch::kGrid));
+    }
+};
+
+TEST_F(UsageHatchDialogTest, UsageTypesAreNamedByCollectionTypeAndOnlyComponentsFrom16AreListed) {
+    JnUi_FA_DispPropsHatch dialog(nullptr);
+    EXPECT_FALSE(dialog.setPropsData(nullptr));
+    QzDbPropsData fixedOnly;
+    addHatches(fixedOnly, 16);
+    ASSERT_TRUE(dialog.setPropsData(&fixedOnly));
+    EXPECT_EQ(grid(dialog)->usedComponents().GetSize(), 0) << "16 fixed components list nothing";
+
+    QzDbPropsData data;
+    addHatches(data, 16 + 20);
+    EXPECT_EQ(countDisplayComponents(&data), 36);
+    const struct {
+        int type;
+        unsigned third, sixteenth;
+    } cases[] = {{0, 8258, 8271}, {1, 8041, 8063}, {2, 8079, 8082}};
+    for (const auto& c : cases) {
+        setCollectionType(c.type);
+        ASSERT_TRUE(dialog.setPropsData(&data));
+        const QzArray<JnUiAreaDispPropsGridUsedComp>& used = grid(dialog)->usedComponents();
+        ASSERT_EQ(used.GetSize(), 20);
+        EXPECT_EQ(used[0].index, 16);
+        EXPECT_EQ(used[2].name, zeva::areas::qntDbText(c.third)) << c.type;
+        EXPECT_EQ(used[15].name, zeva::areas::qntDbText(c.sixteenth)) << c.type;
+        EXPECT_EQ(used[19].name, CString(L"???")) << "past the 19 usage types";
+    }
+}
+
+TEST_F(UsageHatchDialogTest, OnlyAnEditMarksTheDialogModified) {
+    QzDbPropsData data;
+    addHatches(data, 19);
+    for (bool edit : {false, true}) {
+        JnUi_FA_DispPropsHatch dialog(nullptr);
+        ASSERT_TRUE(dialog.setPropsData(&data));
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1061}, [&](kvui::DialogDriver& d) {
+            ASSERT_EQ(grid(dialog)->rows(), 6) << "three usage rows and the two blank rows";
+            if (edit) dialog.childWasChanged(grid(dialog), 0);
+            d.ok();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.isModified(), edit);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "../core/JnUiGridCellDialogs.h"
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -333,7 +334,7 @@ bool JnUiAreaDispPropGrid::swapFieldOrder(unsigned short newOrder, unsigned shor
     if (newOrder == oldOrder) return true;
     if (data == nullptr) return false;
     const int kind = containerKind();
-    const int64_t end = kind == 1 ? kRoomComponents : data->numComponents();
+    const int64_t end = kind == 1 ? kRoomComponents : countDisplayComponents(data);
     bool written = false;
     for (int64_t i = 0; i < end; ++i) {
         if (mCollectionType == 2 && ((kind == 1 && i == 8) || (kind == 2 && (i == 8 || i == 11 || i == 14))))
