@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -315,6 +316,58 @@ TEST_F(SubRoomGridTest, MemberColumnWidthsAreKeptInTheRoomSection) {
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(again.restoreDialogSettings());
     EXPECT_EQ(restored->columnWidth(2), 187);
+}
+
+TEST_F(SubRoomGridTest, TheShowButtonIsOfferedForOneWholeRowOfAnAreaRoomOfThisDrawing) {
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    JnDbAreaRoomGroupData::SubRoom room = member(L"R1", 10.0, L"", false), group = member(L"G1", 20.0, L"", false),
+                                   other = member(L"R2", 5.0, L"C:\\Plaene\\Nachbar.dwg", false);
+    room.isAreaRoom = true;
+    other.isAreaRoom = true;
+    for (const auto& m : {room, group, other}) grid->getVal().Add(m);
+    grid->updateGridFromValue();
+    const struct {
+        const char* what;
+        QzCellRange range;
+        bool offered;
+    } cases[] = {{"a whole row of a room", {1, 0, 1, 5}, true},
+                 {"one cell", {1, 2, 1, 2}, false},
+                 {"two rows", {1, 0, 2, 5}, false},
+                 {"a room group", {2, 0, 2, 5}, false},
+                 {"a room of another drawing", {3, 0, 3, 5}, false},
+                 {"the header", {0, 0, 0, 5}, false}};
+    for (const auto& c : cases) {
+        grid->setSelectedRange(c.range);
+        EXPECT_EQ(grid->applySelectionRule(), c.offered) << c.what;
+        EXPECT_EQ(page.selectedRow, c.range.minRow) << c.what;
+    }
+}
+
+TEST_F(RoomGroupSheetTest, PickedMembersTakeTheGivenReductionAndRepeatsAreReported) {
+    wallBox(0, 0, 4, 3);
+    setNextRoomNumber(L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    for (double reduction : {10.0, -1.0}) {
+        dialogs.setRoomAdded(false);
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
+        dialogs.selectGroupMembers(members, reduction);
+        ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
+        EXPECT_TRUE(members[0].isAreaRoom);
+        EXPECT_TRUE(dialogs.roomAdded());
+        EXPECT_STREQ(members[0].number.GetString(), L"R1.01");
+        if (reduction > 0) EXPECT_NEAR(members[0].area, 12.0 * 0.9, 1e-9) << "the outline less 10 %";
+        else EXPECT_GT(members[0].area, 0.0);
+        // The same room again is reported and not added twice.
+        kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
+        dialogs.selectGroupMembers(members, reduction);
+        EXPECT_EQ(members.GetSize(), 1);
+        EXPECT_NE(transcript().find(zeva::areas::text(4019).GetString()), std::wstring::npos);
+    }
+    dialogs.setRoomAdded(false);
 }
 
 } // namespace

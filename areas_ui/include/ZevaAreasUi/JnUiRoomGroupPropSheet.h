@@ -34,6 +34,16 @@ public:
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange*) override {}
     bool afterDeleteRowCol(const QzCellID& cell) override;
+    /// An inserted row picks members (without the group's global reduction);
+    /// true when the list holds members afterwards.
+    bool afterInsertRowCol(const QzCellID& cell) override;
+    /// The show button is offered for exactly one whole row of an area room of
+    /// this drawing; true when it is. The page's selected row follows the selection.
+    bool applySelectionRule();
+
+protected:
+    void OnLButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Area cells: decimals (or the rounding step) and the drawing's rounding type.
@@ -51,8 +61,10 @@ public:
     bool saveDialogSettings() override;
     bool restoreDialogSettings() override;
 
-    /// The member row last acted on (0-based): 0 when made, -1 once shown,
-    /// then the row of the last deletion.
+    BOOL OnSetActive() override;
+
+    /// The member row last acted on: 0 when made, -1 once shown, then the grid
+    /// row of the last selection (or the 0-based row of the last deletion).
     int selectedRow = 0;
 };
 

@@ -38,6 +38,9 @@ enum : unsigned {
     kIdHostStories = 1359,
     kIdGroupAttributes = 1115,
     kIdMembers = 1113,
+    kIdPickMembers = 1075,
+    kIdMembersFromFile = 1084,
+    kIdShowMember = 1091,
     kIdGroupStyle = 1182,
     kIdMainPage = 1028,
     kIdDisplayPage = 1035
@@ -196,11 +199,50 @@ JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
                                 zeva::areas::text(1857)};
     for (int c = 0; c < 6; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c]);
     setEditable(true);
-    setAllowAddRows(false);
+    setAllowAddRows(true);
     setAllowAddColumns(false);
 }
 
 JnUiSubRoomGrid::~JnUiSubRoomGrid() = default;
+
+BEGIN_MESSAGE_MAP(JnUiSubRoomGrid, QzUiGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void JnUiSubRoomGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    (void)applySelectionRule();
+}
+
+bool JnUiSubRoomGrid::applySelectionRule() {
+    auto* page = dynamic_cast<JnUiSubRoomPage*>(getContainer());
+    const QzCellRange range = selectedCellRange();
+    bool offered = false;
+    if (range.minRow >= 1 && range.minRow - 1 < static_cast<int>(getVal().GetSize())) {
+        const JnDbAreaRoomGroupData::SubRoom& m = getVal()[range.minRow - 1];
+        offered = range.minRow == range.maxRow && range.maxCol > range.minCol && m.xrefName.IsEmpty() && m.isAreaRoom;
+    }
+    if (page == nullptr) return offered;
+    if (auto* show = dynamic_cast<CWnd*>(page->getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(offered ? TRUE : FALSE);
+    page->selectedRow = range.minRow;
+    if (page->GetSafeHwnd() != nullptr) page->UpdateData(FALSE);
+    return offered;
+}
+
+bool JnUiSubRoomGrid::afterInsertRowCol(const QzCellID& cell) {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = page != nullptr ? dynamic_cast<QzUiPropertySheet*>(page->getContainer()) : nullptr;
+    if (sheet == nullptr) return false;
+    sheet->displayDialog(false);
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members = getVal();
+    JnUiAreasDialogManager::instance().selectGroupMembers(members, -1.0);
+    setVal(members);
+    (void)QzUiGridProperty::afterInsertRowCol(cell);
+    updateGridFromValue();
+    sheet->displayDialog(true);
+    return getVal().GetSize() > 0;
+}
 
 void JnUiSubRoomGrid::updateGridFromValue() {
     const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = getVal();
@@ -242,6 +284,8 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
         updateGridFromValue();
         return false;
     }
+    if (auto* show = dynamic_cast<CWnd*>(page->getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(FALSE);
     page->selectedRow = index;
     (void)QzUiGridProperty::afterDeleteRowCol(cell);
     updateGridFromValue();
@@ -250,12 +294,22 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
 
 JnUiSubRoomPage::JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    addProperty(new QzUiBitmapButton(kIdPickMembers, moduleName));
+    addProperty(new QzUiButton(kIdMembersFromFile, false));
+    addProperty(new QzUiBitmapButton(kIdShowMember, moduleName));
     addProperty(new JnUiSubRoomGrid(kIdMembers));
 }
 
 bool JnUiSubRoomPage::initialize() {
+    if (auto* show = dynamic_cast<CWnd*>(getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(FALSE);
     selectedRow = -1;
     return true;
+}
+
+BOOL JnUiSubRoomPage::OnSetActive() {
+    if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
+    return QzUiPropertyPage::OnSetActive();
 }
 
 // The member list's layout is kept in the room section: settings stored by
@@ -279,6 +333,25 @@ bool JnUiSubRoomPage::restoreDialogSettings() {
 JnUiSubRoomPage::~JnUiSubRoomPage() = default;
 
 void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers);
+    const unsigned id = child != nullptr ? child->getId() : 0u;
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    if (grid != nullptr && id == kIdPickMembers) {
+        if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer())) {
+            sheet->displayDialog(false);
+            QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
+            dialogs.selectGroupMembers(members, sheet->globalReductionPercent());
+            grid->setVal(members);
+            sheet->displayDialog(true);
+        }
+    } else if (grid != nullptr && id == kIdShowMember) {
+        if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {
+            sheet->displayDialog(false);
+            dialogs.showGroupMember(selectedRow, grid->getVal());
+            sheet->displayDialog(true);
+        }
+    }
+    if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
     passOn(*this, child, code);
 }
 
