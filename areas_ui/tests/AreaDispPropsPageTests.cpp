@@ -20,6 +20,8 @@
 #include "ZevaAreasUi/JnUiRoomDispPropsPage.h"
 #include "ZevaAreasUi/JnUiRoomGroupPropSheet.h"
 #include "ZevaAreasUi/JnUiRoomGroupStyleManager.h"
+#include "ZevaAreasUi/JnUiSubAreasDispProps.h"
+#include "ZevaQuantitiesDb/ZevaDbDispPropsAreaRoomOther.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -501,6 +503,74 @@ TEST_F(UsageHatchDialogTest, OnlyAnEditMarksTheDialogModified) {
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(dialog.isModified(), edit);
     }
+}
+
+} // namespace
+
+// The display of the sub-areas.
+namespace {
+
+class SubAreaDisplayTest : public areastest::AreasHostTest {
+protected:
+    // 49 field texts; 34 stands for a field of the room, 40 and 41 for the sub-areas' first two.
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        for (int i = 0; i < 49; ++i) {
+            QzDispCompFieldTextData field(L"F");
+            field.order = static_cast<unsigned short>(i == 34 || i == 41 ? 1 : i == 40 ? 0 : 20);
+            data.addData(&field);
+        }
+        ZevaDbDispPropsAreaRoomOther other;
+        data.setOtherData(other);
+    }
+    unsigned short orderOf(int64_t index) {
+        QzDispCompData* copy = nullptr;
+        EXPECT_TRUE(data.getDataAt(index, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        auto* field = dynamic_cast<QzDispCompFieldData*>(owned.get());
+        return field != nullptr ? field->order : 999;
+    }
+    QzDbPropsData data;
+};
+
+TEST_F(SubAreaDisplayTest, ANewOrderNumberSwapsOnlyWithASubAreaField) {
+    JnUiSubAreasDispProps dialog(nullptr);
+    ASSERT_TRUE(dialog.setData(&data));
+    ASSERT_EQ(dialog.rows().GetSize(), 9);
+    EXPECT_EQ(dialog.rows()[0].index, 40);
+    EXPECT_EQ(dialog.rows()[8].index, 48);
+    auto* grid = dynamic_cast<JnUiAreaDispPropGrid*>(dialog.getProperty(JnUiSubAreasDispProps::kGrid));
+    ASSERT_NE(grid, nullptr);
+    grid->updateGridFromValue();
+    (void)grid->setCurrentCell(QzCellID(1, 2));
+    (void)grid->setItemText(QzCellID(1, 2), L"2");
+    EXPECT_TRUE(grid->storeCell(nullptr));
+    EXPECT_EQ(orderOf(40), 1);
+    EXPECT_EQ(orderOf(41), 0) << "the sub-area field that had the number takes the old one";
+    EXPECT_EQ(orderOf(34), 1) << "a field of the room keeps its number";
+}
+
+TEST_F(SubAreaDisplayTest, TheRoomPageTakesBackOnlyAChangedDialogsSubAreaComponentsAndSwitch) {
+    for (bool change : {false, true}) {
+        JnUiRoomDispPropsPage page(L"ZevaAreasUi", 1025, 1538);
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1056}, [&](kvui::DialogDriver& d) {
+            if (change) d.click(JnUiSubAreasDispProps::kNoHatchBelowText);
+            d.ok();
+        });
+        EXPECT_EQ(page.callOthersDialog(&data), change);
+        const std::unique_ptr<QzDbAbstractOtherData> other(data.otherData());
+        auto* room = dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(other.get());
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->noHatchBelowText(), change);
+    }
+    JnUiRoomDispPropsPage page(L"ZevaAreasUi", 1025, 1538);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1056}, [&](kvui::DialogDriver& d) {
+        d.click(JnUiSubAreasDispProps::kNoHatchBelowText);
+        d.cancel();
+    });
+    EXPECT_FALSE(page.callOthersDialog(&data)) << "Cancel takes nothing back";
+    const std::unique_ptr<QzDbAbstractOtherData> other(data.otherData());
+    EXPECT_TRUE(dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(other.get())->noHatchBelowText());
 }
 
 } // namespace

@@ -62,7 +62,7 @@ public:
 
 private:
     void setCellNotEditable(int row, int col);
-    // The container page's kind: 1 room page, 2 floor-area page, 0 other.
+    // The container's kind: 1 room page, 2 floor-area page, 3 sub-area dialog, 0 other.
     int containerKind() const;
 
     QzArray<JnUiAreaDispPropsGridUsedComp> mUsed;

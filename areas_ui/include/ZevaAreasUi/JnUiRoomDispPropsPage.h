@@ -21,7 +21,8 @@ public:
     CString saveStyle() override;
     /// The stamp's components: 40 rows, 39 under the DIN 277 (2016) collection.
     bool getComponentRows(QzArray<JnUiAreaDispPropsGridUsedComp>& rows) override;
-    /// The sub-areas' display dialog is not part of this page yet: nothing changes.
+    /// The sub-areas' display in their dialog on a copy; on OK with a change the
+    /// sub-area components (40 on) and the further display data come back. True then.
     bool callOthersDialog(QzDbPropsData* data) override;
     /// The two story switches of the room's further display data.
     bool showOtherData(QzDbPropsData* data) override;

@@ -1,6 +1,7 @@
 /// \file The usage-type hatches of floor areas.
 #include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 
+#include "../core/JnUiGridLayout.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorHatchDispPropGrid.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
@@ -69,18 +70,12 @@ BOOL JnUi_FA_DispPropsHatch::OnInitDialog() {
 QelRmCString JnUi_FA_DispPropsHatch::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 bool JnUi_FA_DispPropsHatch::saveDialogSettings() {
-    if (JnUiFloorHatchDispPropGrid* grid = hatchGrid(*this)) {
-        grid->saveColumnSizesToReg(kGrid, L"Areas_Room\\Dialog");
-        if (grid->allowSorting()) grid->saveSortOrderToReg(kGrid, L"Areas_Room\\Dialog");
-    }
+    zeva::areas::storeGridLayout(hatchGrid(*this), kGrid, L"Areas_Room\\Dialog", true);
     return true;
 }
 
 bool JnUi_FA_DispPropsHatch::restoreDialogSettings() {
-    if (JnUiFloorHatchDispPropGrid* grid = hatchGrid(*this)) {
-        grid->restoreColumnSizesFromReg(kGrid, L"Areas_Room\\Dialog");
-        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kGrid, L"Areas_Room\\Dialog");
-    }
+    zeva::areas::storeGridLayout(hatchGrid(*this), kGrid, L"Areas_Room\\Dialog", false);
     return true;
 }
 

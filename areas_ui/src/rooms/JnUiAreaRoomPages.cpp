@@ -9,6 +9,9 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
 #include "ZevaAreasUi/JnUiRoomDispPropsPage.h"
+#include "ZevaAreasUi/JnUiSubAreasDispProps.h"
+#include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
+#include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -55,7 +58,28 @@ bool JnUiRoomDispPropsPage::getComponentRows(QzArray<JnUiAreaDispPropsGridUsedCo
     return true;
 }
 
-bool JnUiRoomDispPropsPage::callOthersDialog(QzDbPropsData*) { return false; }
+bool JnUiRoomDispPropsPage::callOthersDialog(QzDbPropsData* data) {
+    if (data == nullptr) return false;
+    std::unique_ptr<QzDbAbstractNodeData> cloned(data->clone());
+    auto* copy = dynamic_cast<QzDbPropsData*>(cloned.get());
+    if (copy == nullptr) return false;
+    JnUiSubAreasDispProps dialog(this);
+    (void)dialog.setData(copy);
+    if (dialog.DoModal() != IDOK) return false;
+    (void)dialog.getData(copy);
+    if (!dialog.isModified()) return false;
+    // Only the sub-areas' components and the further display data come back.
+    const int count = countDisplayComponents(data);
+    for (int i = JnUiSubAreasDispProps::kFirstComponent; i < count; ++i) {
+        QzDispCompData* component = nullptr;
+        if (!copy->getDataAt(i, component) || component == nullptr) continue;
+        const std::unique_ptr<QzDispCompData> owned(component);
+        (void)data->setDataAt(i, owned.get());
+    }
+    const std::unique_ptr<QzDbAbstractOtherData> other(copy->otherData());
+    if (auto* room = dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(other.get())) data->setOtherData(*room);
+    return true;
+}
 
 bool JnUiRoomDispPropsPage::showOtherData(QzDbPropsData* data) {
     auto* toNumber = zeva::areas::boundControl<QzUiButton>(*this, kStoryToNumber);

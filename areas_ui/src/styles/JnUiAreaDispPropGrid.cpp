@@ -9,6 +9,7 @@
 #include "../core/JnUiGridCellDialogs.h"
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiSubAreasDispProps.h"
 #include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
@@ -205,6 +206,7 @@ bool JnUiAreaDispPropGrid::isCellEditable(const QzDispCompData* comp, int col) {
 }
 
 int JnUiAreaDispPropGrid::containerKind() const {
+    if (dynamic_cast<JnUiSubAreasDispProps*>(getContainer()) != nullptr) return 3;
     auto* page = dynamic_cast<JnUiAreaRoomDispProps*>(getContainer());
     if (page == nullptr) return 0;
     if (page->styleDictionaryClass() == ZevaDictAreaRoomStyle::desc()) return 1;
@@ -334,9 +336,12 @@ bool JnUiAreaDispPropGrid::swapFieldOrder(unsigned short newOrder, unsigned shor
     if (newOrder == oldOrder) return true;
     if (data == nullptr) return false;
     const int kind = containerKind();
+    // The room's own fields on the room page; in the sub-area dialog only the
+    // sub-areas' components, so that no field of the room changes its number.
+    const int64_t begin = kind == 3 ? JnUiSubAreasDispProps::kFirstComponent : 0;
     const int64_t end = kind == 1 ? kRoomComponents : countDisplayComponents(data);
     bool written = false;
-    for (int64_t i = 0; i < end; ++i) {
+    for (int64_t i = begin; i < end; ++i) {
         if (mCollectionType == 2 && ((kind == 1 && i == 8) || (kind == 2 && (i == 8 || i == 11 || i == 14))))
             continue;
         std::unique_ptr<QzDispCompData> comp = componentAt(data, i);

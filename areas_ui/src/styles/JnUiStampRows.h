@@ -2,6 +2,7 @@
 // The rows the room and room-group display pages share: the stamp's number,
 // name, area and perimeter fields and its twenty free-attribute fields; the
 // style record's name from the catalogue group; the grid's column widths.
+#include "../core/JnUiGridLayout.h"
 #include "ZevaAreasUi/JnUiAreaDispPropGrid.h"
 #include "ZevaAreasUi/JnUiAreaDispPropsGridUsedComp.h"
 #include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
@@ -80,17 +81,9 @@ inline void appendStyleAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& fro
         if (from[i].kind == 1 || from[i].kind == 2) to.Add(from[i]);
 }
 
-// The grid's column widths (and sort order when it sorts) stored or restored under `section`.
+// The display grid's layout stored or restored under `section`.
 inline void storeGridSettings(const JnUiAreaRoomDispProps& page, const wchar_t* section, bool save) {
-    JnUiAreaDispPropGrid* grid = page.grid();
-    if (grid == nullptr) return;
-    if (save) {
-        grid->saveColumnSizesToReg(JnUiAreaRoomDispProps::kGrid, section);
-        if (grid->allowSorting()) grid->saveSortOrderToReg(JnUiAreaRoomDispProps::kGrid, section);
-    } else {
-        grid->restoreColumnSizesFromReg(JnUiAreaRoomDispProps::kGrid, section);
-        if (grid->allowSorting()) grid->restoreSortOrderFromReg(JnUiAreaRoomDispProps::kGrid, section);
-    }
+    storeGridLayout(page.grid(), JnUiAreaRoomDispProps::kGrid, section, save);
 }
 
 // Imported styles bring free-attribute indexes of their own drawing: every
