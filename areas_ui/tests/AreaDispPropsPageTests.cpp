@@ -30,6 +30,8 @@
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -330,6 +332,86 @@ TEST_F(AreaDispPropsPageTest, GridEditsAtStyleLevelMarkThePageAndLeavingAsksWhet
     });
     (void)sheet.DoModal();
     EXPECT_EQ(questions, 2);
+}
+
+TEST_F(AreaDispPropsPageTest, RoomsThatDisagreeOnAnObjectOverrideShowTheVariesTextAndLockTheGrid) {
+    for (double x0 : {0.0, 5.0, 10.0}) wallBox(x0, 0, x0 + 4, 3);
+    setNextRoomNumber(L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n12,1.5\n\n");
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    ASSERT_EQ(rooms.length(), 3) << kv::toUtf8(transcript());
+    QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
+    // The command rebuilt the tree; the sheet's caller reads the class again.
+    manager.createDisplayPropsTree();
+    QzDbTree* classNode = nullptr;
+    ASSERT_EQ(manager.readClassFromDwg(ZevaDbAreaRoom::desc(), classNode, false), Korv::eOk);
+    QzArray<CString> names;
+    QzArray<bool> active;
+    ASSERT_EQ(manager.getViewNames(ZevaDbAreaRoom::desc(), names, active), Korv::eOk);
+    ASSERT_GT(names.GetSize(), 0);
+    CString tested = names[0];
+    for (INT_PTR i = names.GetSize() - 1; i >= 0; --i)
+        if (active[i]) tested = names[i];
+    // The first two rooms get an object override of that representation.
+    ASSERT_NE(manager.getCurrentContent(ZevaDbAreaRoom::desc(), true), nullptr);
+    QzDbPropsData* level = nullptr;
+    manager.getSourceDispProps(tested, QzDispPropSourceData::kEntity, level, true);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(manager.saveCurrentContent());
+    for (int i = 0; i < 2; ++i) {
+        KvDbObject* room = nullptr;
+        ASSERT_EQ(kvdbOpenObject(room, rooms[i], KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(manager.applyToEntity(room, false), Korv::eOk);
+        if (room != nullptr) room->close();
+    }
+    manager.createDisplayPropsTree();
+    QzDbTree* node = nullptr;
+    ASSERT_EQ(manager.readClassFromDwg(ZevaDbAreaRoom::desc(), node, false), Korv::eOk);
+
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    dialogs.editMode = 2;
+    dialogs.setSelectedRooms(rooms);
+    PageSheet sheet(1025, ZevaDictAreaRoomStyle::desc());
+    sheet.page->enableMultiSelectMode(true);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1025}, [&](kvui::DialogDriver& d) {
+        auto* source = dynamic_cast<QzUiEnumCombo<QzDispPropSourceData::Source>*>(
+            sheet.page->getProperty(JnUiAreaRoomDispProps::kSource));
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(source->isMultiSelect()) << "two of three rooms have the override";
+        sheet.page->UpdateData(FALSE);
+        wchar_t shown[128] = {0};
+        ::GetWindowTextW(d.control(JnUiAreaRoomDispProps::kSource), shown, 128);
+        EXPECT_EQ(std::wstring(shown), std::wstring(QzUiUtils::getMultipleSelectionString().GetString()));
+        EXPECT_FALSE(::IsWindowEnabled(d.control(JnUiAreaRoomDispProps::kGrid)));
+        EXPECT_FALSE(::IsWindowEnabled(d.control(JnUiAreaRoomDispProps::kRepresentations)));
+        EXPECT_TRUE(::IsWindowEnabled(d.control(JnUiAreaRoomDispProps::kSource))) << "the styles agree";
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+
+    // With the override on all three rooms they agree again.
+    ASSERT_NE(manager.getCurrentContent(ZevaDbAreaRoom::desc(), true), nullptr);
+    manager.getSourceDispProps(tested, QzDispPropSourceData::kEntity, level, true);
+    ASSERT_TRUE(manager.saveCurrentContent());
+    KvDbObject* third = nullptr;
+    ASSERT_EQ(kvdbOpenObject(third, rooms[2], KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(manager.applyToEntity(third, false), Korv::eOk);
+    if (third != nullptr) third->close();
+    manager.createDisplayPropsTree();
+    ASSERT_EQ(manager.readClassFromDwg(ZevaDbAreaRoom::desc(), node, false), Korv::eOk);
+    PageSheet again(1025, ZevaDictAreaRoomStyle::desc());
+    again.page->enableMultiSelectMode(true);
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1025}, [&](kvui::DialogDriver& d) {
+        auto* source = dynamic_cast<QzUiEnumCombo<QzDispPropSourceData::Source>*>(
+            again.page->getProperty(JnUiAreaRoomDispProps::kSource));
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->isMultiSelect());
+        EXPECT_TRUE(::IsWindowEnabled(d.control(JnUiAreaRoomDispProps::kGrid)));
+        d.cancel();
+    });
+    (void)again.DoModal();
+    dialogs.clearSelectedRooms();
 }
 
 } // namespace
