@@ -32,6 +32,7 @@
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -465,6 +466,44 @@ TEST_F(StampPagesTest, RoomRowsFollowTheCollectionTypeAndGroupRowsAreTwentyNine)
     EXPECT_EQ(got[6], firstAttribute);
     EXPECT_EQ(got[25], std::wstring(text(1814).GetString()) + L"20");
     EXPECT_EQ(got[28], std::wstring(text(1890).GetString()));
+}
+
+TEST_F(StampPagesTest, TheStorySwitchesChangeOnlyTheFurtherDataOfTheShownLevel) {
+    class RoomSheet : public QzUiPropertySheet {
+    public:
+        RoomSheet() : QzUiPropertySheet(nullptr, 0, 10008) {
+            enableMruAndPreview(false);
+            page = new JnUiRoomDispPropsPage(L"ZevaAreasUi", 1025, 1538);
+            AddPage(page);
+            addProperty(page);
+        }
+        void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
+        JnUiRoomDispPropsPage* page;
+    } sheet;
+    // The room sheet's caller builds the tree with the rooms' further display data.
+    QzDbDispPropsManager::instance().createDisplayPropsTree();
+    QzDbTree* tree = nullptr;
+    ASSERT_EQ(JnDbAreaRoomDisplayManager::instance().buildDispPropsTree(tree), Korv::eOk);
+    bool toNumber = false, toName = true;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1025}, [&](kvui::DialogDriver& d) {
+        QzDbPropsData* data = sheet.page->grid()->getVal().get();
+        ASSERT_NE(data, nullptr);
+        const int components = countDisplayComponents(data);
+        d.click(JnUiRoomDispPropsPage::kStoryToNumber);
+        data = sheet.page->grid()->getVal().get();
+        ASSERT_NE(data, nullptr);
+        const std::unique_ptr<QzDbAbstractOtherData> other(data->otherData());
+        auto* room = dynamic_cast<ZevaDbDispPropsAreaRoomOther*>(other.get());
+        ASSERT_NE(room, nullptr) << "the room's display data carry the switches";
+        toNumber = room->addStoryToNumber();
+        toName = room->addStoryToName();
+        EXPECT_EQ(countDisplayComponents(data), components) << "the components stay";
+        EXPECT_FALSE(sheet.page->isModified()) << "the drawing default was edited";
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_TRUE(toNumber);
+    EXPECT_FALSE(toName);
 }
 
 TEST_F(StampPagesTest, SavingAStyleTakesOnlyTheStyleAttributesOfTheSheet) {
