@@ -13,6 +13,10 @@
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdInput.h"
+#include "kvbase/WinPath.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -368,6 +372,55 @@ TEST_F(RoomGroupSheetTest, PickedMembersTakeTheGivenReductionAndRepeatsAreReport
         EXPECT_NE(transcript().find(zeva::areas::text(4019).GetString()), std::wstring::npos);
     }
     dialogs.setRoomAdded(false);
+}
+
+TEST_F(RoomGroupSheetTest, MembersPickedInAnotherDrawingKeepItsPathAndItsReferenceGoesAgain) {
+    const KvDbObjectId room = roomIn4x3();
+    ASSERT_FALSE(room.isNull());
+    const CString path = kv::WinPath::toWindows(tempDir() + "/nachbar.dwg").c_str();
+    ASSERT_EQ(db->saveAs(path.GetString()), Korv::eOk);
+    // The working drawing goes on as another file (a drawing never attaches itself).
+    ASSERT_EQ(db->saveAs(kv::WinPath::toWindows(tempDir() + "/haus.dwg").c_str()), Korv::eOk);
+    // The user picks the room inside the attached reference, then ends with Enter.
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    bool fed = false;
+    input.setFeeder([&] {
+        if (fed) return false;
+        fed = true;
+        KvDbBlockTableRecord* space = nullptr;
+        if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
+        const KvDbObjectIdArray ids = space->entityIds();
+        space->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbBlockReference* insert = nullptr;
+            if (kvdbOpenObject(insert, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            KvDbBlockTableRecord* record = nullptr;
+            KvDbDatabase* attached = nullptr;
+            if (kvdbOpenObject(record, insert->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+                attached = record->xrefDatabase();
+                record->close();
+            }
+            insert->close();
+            KvDbObjectId inside;
+            if (attached == nullptr || attached->getKvDbObjectId(inside, false, room.handle()) != Korv::eOk) continue;
+            input.pickNested(inside, {ids[i]}, 2, KvGePoint3d(2, 1.5, 0));
+            input.enter();
+            return true;
+        }
+        return false;
+    });
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnUiAreasDialogManager::instance().selectGroupMembersInDrawing(path, members, -1);
+    input.setFeeder(nullptr);
+    ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_STREQ(members[0].xrefName.GetString(), path.GetString());
+    EXPECT_EQ(members[0].handle, room.handle());
+    EXPECT_TRUE(members[0].isAreaRoom);
+    EXPECT_STREQ(members[0].number.GetString(), L"R1.01");
+    EXPECT_NE(kvedXrefDetach(L"XRef"), Korv::eOk) << "the reference is gone again";
+    // A file that cannot be read adds nothing and asks nothing.
+    JnUiAreasDialogManager::instance().selectGroupMembersInDrawing(L"C:\\fehlt\\nichts.dwg", members, -1);
+    EXPECT_EQ(members.GetSize(), 1);
 }
 
 } // namespace

@@ -86,6 +86,13 @@ public:
     /// percent, -1 for none); a member already listed or the edited group itself
     /// is reported (4019) and skipped. Sets the room-added flag for an area room.
     void selectGroupMembers(QzArray<JnDbAreaRoomGroupData::SubRoom>& members, double reduction);
+    /// Area rooms and room groups of the drawing file `path` picked by the user
+    /// (prompt 1022) while the file is attached as the reference "XRef",
+    /// appended to `members` with that path as their drawing; the reference is
+    /// detached again. Nothing for a file that cannot be read or attached.
+    /// `index` is not used.
+    void selectGroupMembersInDrawing(const CString& path, QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
+                                     int index);
     /// Highlights member `row` - 1 of `members` (through its reference path when
     /// it lies in a reference) until prompt 1024 is answered, then takes the
     /// highlight off; nothing for a row outside the list.

@@ -7,8 +7,10 @@
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSubentHighlight.h"
+#include "kvcore/KvEdXref.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGePoint3d.h"
 
 bool JnUiAreasDialogManager::isGroupMember(const QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
                                            const JnDbAreaRoomGroupData::SubRoom& candidate) {
@@ -65,4 +67,49 @@ void JnUiAreasDialogManager::showGroupMember(int row, const QzArray<JnDbAreaRoom
     (void)kvedGetString(1, (L"\n" + zeva::areas::text(1024)).GetString(), answer, 512);
     if (nested) (void)kvedHighlightSubentPath(path.objectIds.front(), path, false);
     else highlightObject(m.roomId, false);
+}
+
+void JnUiAreasDialogManager::selectGroupMembersInDrawing(const CString& path,
+                                                         QzArray<JnDbAreaRoomGroupData::SubRoom>& members, int) {
+    if (path.IsEmpty()) return;
+    {
+        KvDbDatabase side(false, true);
+        if (side.readDwgFile(path.GetString()) != Korv::eOk) return;
+    }
+    KvDbObjectId block, insert;
+    const KvGePoint3d origin(0, 0, 0);
+    if (kvedXrefAttach(path.GetString(), L"XRef", &block, &insert, &origin) != Korv::eOk || insert.isNull()) return;
+    const CString prompt = L"\n" + zeva::areas::text(1022) + L": ";
+    for (;;) {
+        kvcore::NestedPick pick;
+        if (kvcore::getNestedEntity(prompt.GetString(), pick) != RTNORM) break;
+        // Only objects of the attached drawing count.
+        if (pick.nesting != 2 || pick.containers.empty() || pick.containers.front() != insert) {
+            zeva::areas::printMessage(4003);
+            continue;
+        }
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, pick.id, KvDb::kForRead) != Korv::eOk) continue;
+        const bool member = object->isA() == ZevaDbAreaRoom::desc() || object->isA() == ZevaDbRoomGroup::desc();
+        object->close();
+        if (!member) {
+            zeva::areas::printMessage(4003);
+            continue;
+        }
+        JnDbAreaRoomGroupData::SubRoom m;
+        m.handle = pick.id.handle();
+        m.xrefName = path;
+        bool listed = false;
+        for (INT_PTR i = 0; i < members.GetSize() && !listed; ++i)
+            listed = members[i].xrefName.CompareNoCase(path) == 0 && members[i].handle == m.handle;
+        if (listed) {
+            zeva::areas::printMessage(4019);
+            continue;
+        }
+        // Read from the file itself: the attached copy goes with the reference.
+        m.initData(-1.0);
+        members.Add(m);
+        if (m.isAreaRoom) setRoomAdded(true);
+    }
+    (void)kvedXrefDetach(L"XRef");
 }

@@ -26,6 +26,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDatabase.h"
+#include "mfcx/controls.h"
 
 namespace {
 
@@ -341,6 +342,19 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
             sheet->displayDialog(false);
             QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
             dialogs.selectGroupMembers(members, sheet->globalReductionPercent());
+            grid->setVal(members);
+            sheet->displayDialog(true);
+        }
+    } else if (grid != nullptr && id == kIdMembersFromFile) {
+        CString filter;
+        filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", zeva::areas::baseUiText(10581).GetString(),
+                      zeva::areas::baseUiText(10582).GetString());
+        CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), this);
+        auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
+        if (dialog.DoModal() == IDOK && sheet != nullptr) {
+            sheet->displayDialog(false);
+            QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
+            dialogs.selectGroupMembersInDrawing(dialog.GetPathName(), members, -1);
             grid->setVal(members);
             sheet->displayDialog(true);
         }
