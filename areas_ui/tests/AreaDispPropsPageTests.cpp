@@ -294,6 +294,23 @@ TEST_F(AreaDispPropsPageTest, TheObjectLevelIsOfferedOnlyWhileExistingObjectsAre
     }
 }
 
+TEST_F(AreaDispPropsPageTest, ASheetOpenedWithoutATreeReadsTheRepresentationsOfItsKind) {
+    for (const KvRxClass* dictionary : {ZevaDictAreaRoomStyle::desc(), ZevaDictAreaRoomGroupStyle::desc()}) {
+        QzDbDispPropsManager::instance().createDisplayPropsTree();
+        PageSheet sheet(dictionary == ZevaDictAreaRoomStyle::desc() ? 1025 : 1035, dictionary);
+        sheet.page->componentCount = 1;
+        bool shown = false;
+        kvui::UiDriver::instance().expectDialog(
+            {L"ZevaAreasUi", dictionary == ZevaDictAreaRoomStyle::desc() ? 1025 : 1035},
+            [&](kvui::DialogDriver& d) {
+                shown = sheet.page->grid()->getVal().get() != nullptr;
+                d.cancel();
+            });
+        (void)sheet.DoModal();
+        EXPECT_TRUE(shown) << (dictionary == ZevaDictAreaRoomStyle::desc() ? "rooms" : "room groups");
+    }
+}
+
 TEST_F(AreaDispPropsPageTest, GridEditsAtStyleLevelMarkThePageAndLeavingAsksWhetherToSave) {
     PageSheet sheet(1025, ZevaDictAreaRoomStyle::desc());
     KindPage& page = *sheet.page;

@@ -22,7 +22,9 @@
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -45,14 +47,20 @@ struct Kind {
     const wchar_t* layerKey = L"";
     unsigned styleText = 0, objectText = 0, caption = 0;
     bool hatchColumns = false;
+    JnDbAreaDisplayOperations* (*display)() = [] { return static_cast<JnDbAreaDisplayOperations*>(nullptr); };
 };
 
 Kind kindOf(const KvRxClass* dictionary) {
-    if (dictionary == ZevaDictAreaRoomStyle::desc()) return {ZevaDbAreaRoom::desc(), L"ROOM", 5005, 5006, 5037, true};
+    if (dictionary == ZevaDictAreaRoomStyle::desc())
+        return {ZevaDbAreaRoom::desc(), L"ROOM", 5005, 5006, 5037, true,
+                [] { return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaRoomDisplayManager::instance()); }};
     if (dictionary == ZevaDictAreaRoomGroupStyle::desc())
-        return {ZevaDbRoomGroup::desc(), L"ROOMGROUP", 5007, 5008, 5038, true};
+        return {ZevaDbRoomGroup::desc(), L"ROOMGROUP", 5007, 5008, 5038, true, [] {
+                    return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaRoomGroupDisplayManager::instance());
+                }};
     if (dictionary == ZevaDictAreaFloorStyle::desc())
-        return {ZevaDbFloorArea::desc(), L"FLOORAREA", 5009, 5010, 5036, false};
+        return {ZevaDbFloorArea::desc(), L"FLOORAREA", 5009, 5010, 5036, false,
+                [] { return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaFloorDisplayManager::instance()); }};
     return {};
 }
 
@@ -113,8 +121,27 @@ int JnUiAreaRoomDispProps::currentSource() const {
 }
 
 bool JnUiAreaRoomDispProps::initialize() {
-    // The class's working copy first: the level look-ups below go to the class's tree.
-    if (const KvRxClass* cls = entityClass()) (void)manager().getCurrentContent(cls, true);
+    // The class's working copy first: the level look-ups below go to the class's
+    // tree. A sheet opened without one (a new object's settings) reads the
+    // class's representations from the drawing, with the kind's further data.
+    if (const KvRxClass* cls = entityClass()) {
+        QzArray<QzDbTree*> views;
+        JnDbAreaDisplayOperations* display = kindOf(mStyleDictionaryClass).display();
+        if (display != nullptr && manager().getViewNodes(cls, nullptr, views, true) <= 0) {
+            QzDbTree* tree = nullptr;
+            (void)display->buildDispPropsTree(tree);
+            manager().clearCurrentContent();
+            // The representation list was made before the tree knew the class.
+            if (auto* reps = dynamic_cast<QzUiDispRepsCombo1*>(getProperty(kRepresentations))) {
+                reps->prepareComboContent(cls);
+                if (reps->GetSafeHwnd() != nullptr) {
+                    reps->ResetContent();
+                    (void)reps->initialize();
+                }
+            }
+        }
+        (void)manager().getCurrentContent(cls, true);
+    }
     (void)changeRepresentation();
     (void)changeSource();
     if (!setGridContent()) return false;
