@@ -3,6 +3,8 @@
 // command, and the group prompt's properties keyword going on to the stamp point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -17,6 +19,7 @@
 #include "kvcore/KvEdXref.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -421,6 +424,36 @@ TEST_F(RoomGroupSheetTest, MembersPickedInAnotherDrawingKeepItsPathAndItsReferen
     // A file that cannot be read adds nothing and asks nothing.
     JnUiAreasDialogManager::instance().selectGroupMembersInDrawing(L"C:\\fehlt\\nichts.dwg", members, -1);
     EXPECT_EQ(members.GetSize(), 1);
+}
+
+TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
+    const std::vector<KvDbObjectId> rooms = twoRooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    // The sheet's list after its first row was deleted: row 1 is now the second room.
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnDbAreaRoomGroupData::SubRoom second;
+    second.roomId = rooms[1];
+    second.handle = rooms[1].handle();
+    members.Add(second);
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    std::vector<KvDbObjectId> whileAsked;
+    bool fed = false;
+    input.setFeeder([&] {
+        if (fed) return false;
+        fed = true;
+        whileAsked = kvcore::displayRecord().highlighted;
+        input.enter();
+        return true;
+    });
+    JnUiAreasDialogManager::instance().showGroupMember(1, members);
+    input.setFeeder(nullptr);
+    EXPECT_TRUE(fed) << "the member stays highlighted until the prompt is answered";
+    EXPECT_NE(std::find(whileAsked.begin(), whileAsked.end(), rooms[1]), whileAsked.end());
+    EXPECT_EQ(std::find(whileAsked.begin(), whileAsked.end(), rooms[0]), whileAsked.end());
+    const std::vector<KvDbObjectId>& after = kvcore::displayRecord().highlighted;
+    EXPECT_EQ(std::find(after.begin(), after.end(), rooms[1]), after.end()) << "the highlight goes again";
+    // A row outside the list shows nothing and asks nothing.
+    JnUiAreasDialogManager::instance().showGroupMember(2, members);
 }
 
 } // namespace
