@@ -19,6 +19,7 @@
 #include "ZevaAreasUi/JnUiGridTotalsComposite.h"
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
 #include "ZevaBaseDb/QzDispCompData.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -26,6 +27,10 @@
 #include "kvdb/KvDbEntities.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "korvex/Host.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSubentHighlight.h"
+#include "kvdb/KvDbXref.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -282,24 +287,37 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
 }
 
-TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNumberedOn) {
-    auto* outline = new KvDbPolyline;
-    const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2.5}, {0, 2.5}};
-    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-    outline->setClosed(true);
-    const KvDbObjectId id = testkit::addEntity(db, outline);
-    wchar_t handle[32] = {0};
-    id.handle().getIntoAsciiBuffer(handle);
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+// Polylines picked twice number on; the contour pick makes a wall's plan
+// outline a floor plan, drops an open polyline and numbers its own polyline
+// after those listed.
+TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContoursAndNumberedOn) {
+    auto polyline = [&](bool closed) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2.5}, {0, 2.5}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(closed);
+        return testkit::addEntity(db, outline);
+    };
+    auto handle = [](const KvDbObjectId& id) { return kv::toUtf8(id.handle().ascii()); };
+    const KvDbObjectId closedId = polyline(true), openId = polyline(false);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    double shownTotal = -1;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
         d.click(1073);
         EXPECT_TRUE(d.page(1));
         d.click(1080); // the same outline twice: the second is numbered on
         d.click(1080);
-        d.click(1310); // contours: nothing picked, nothing asked
+        d.click(1310); // an open polyline only: 4009, then the wall and the closed one
+        shownTotal = std::wcstod(d.text(1132).c_str(), nullptr);
         d.ok();
     });
-    const std::string pick = "@select h:" + kv::toUtf8(std::wstring(handle)) + "\n";
-    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "5,4\n");
+    const std::string pick = "@select h:" + handle(closedId) + "\n";
+    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" +
+        handle(wallId) + ",h:" + handle(closedId) + "\n5,4\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
+    EXPECT_NEAR(shownTotal, 31.0, 1e-9) << "the totals follow the pick at once";
     KvArray<KvDbObjectId> floors;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
     ASSERT_EQ(floors.length(), 1);
@@ -309,12 +327,155 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNu
     EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
     floor->close();
     const std::wstring prefix = std::wstring(zeva::areas::text(5011).GetString()) + L"_";
-    ASSERT_EQ(data.getCFA().dwgData.GetSize(), 2);
-    for (INT_PTR i = 0; i < 2; ++i) {
-        EXPECT_EQ(std::wstring(data.getCFA().dwgData[i].name.GetString()), prefix + std::to_wstring(i + 1));
-        EXPECT_NEAR(data.getCFA().dwgData[i].area, 10.0, 1e-9) << "a polyline keeps its own outline";
+    const auto& plans = data.getCFA().dwgData;
+    ASSERT_EQ(plans.GetSize(), 4);
+    const std::wstring names[4] = {prefix + L"1", prefix + L"2",
+                                   std::wstring(zeva::areas::text(5052).GetString()) + L"1_", prefix + L"3"};
+    const double areas[4] = {10, 10, 1, 10};
+    for (INT_PTR i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::wstring(plans[i].name.GetString()), names[i]) << i;
+        EXPECT_NEAR(plans[i].area, areas[i], 1e-9) << i;
     }
+    EXPECT_EQ(plans[2].objectId, wallId);
     EXPECT_EQ(data.getGFA().dwgData.GetSize(), 1) << "the gross list has its own pick";
+}
+
+// What is highlighted while prompt 1024 waits, taken by the script command
+// "@shown" that answers it; the highlight must be off again afterwards.
+class FloorPlanShowTest : public FloorAreaSheetTest {
+protected:
+    void SetUp() override {
+        FloorAreaSheetTest::SetUp();
+        kvhost::registerScriptCommand(
+            L"shown",
+            [this](kvhost::Host&, const std::wstring&, std::wstring&) {
+                shownIds = kvcore::displayRecord().highlighted;
+                shownPaths = kvcore::highlightedPaths();
+                ++answers;
+                return true;
+            },
+            true);
+        kvhost::registerScriptCommand(L"showplan", [this](kvhost::Host&, const std::wstring&, std::wstring&) {
+            if (pendingShow) pendingShow();
+            return true;
+        });
+    }
+    void TearDown() override {
+        kvhost::registerScriptCommand(L"shown", nullptr);
+        kvhost::registerScriptCommand(L"showplan", nullptr);
+        FloorAreaSheetTest::TearDown();
+    }
+    // Runs `show` as a script command whose prompt gets "@shown", a word (the
+    // prompt asks again) and Enter.
+    void showAndAnswer(std::function<void()> show) {
+        shownIds.clear();
+        shownPaths.clear();
+        answers = 0;
+        pendingShow = std::move(show);
+        run("@showplan\n@shown\nweiter\n\n");
+        EXPECT_EQ(answers, 1);
+        EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the highlight is off again";
+        EXPECT_TRUE(kvcore::highlightedPaths().empty());
+    }
+    KvDbObjectId closedOutline(double x) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{x, 0}, {x + 4, 0}, {x + 4, 2.5}, {x, 2.5}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        return testkit::addEntity(db, outline);
+    }
+    std::vector<KvDbObjectId> shownIds;
+    std::vector<KvDbFullSubentPath> shownPaths;
+    int answers = 0;
+    std::function<void()> pendingShow;
+};
+
+TEST_F(FloorPlanShowTest, ManagerShowsThePlanOrItsSourceObjectsAlsoThroughAReference) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    const KvDbObjectId outline = closedOutline(0);
+    showAndAnswer([&] { dialogs.showFloorAreaObject(outline, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{outline});
+
+    // A gross plan from bounding objects shows those that are not erased; a polyline plan itself.
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    const KvDbObjectId partA = closedOutline(10), partB = closedOutline(20);
+    KvDbEntity* gone = nullptr;
+    ASSERT_EQ(kvdbOpenObject(gone, partB, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(gone->erase(), Korv::eOk);
+    gone->close();
+    KvArray<KvDbObjectId> parts;
+    parts.append(partA);
+    parts.append(partB);
+    showAndAnswer([&] { dialogs.showGrossFloorContour(parts, {}, wallId, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{partA});
+    showAndAnswer([&] { dialogs.showGrossFloorContour(parts, {}, outline, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{outline});
+
+    // Through an external reference: the reference's handle names its insert.
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        ASSERT_EQ(part.saveAs(L"C:\\plan-part.dwg"), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, L"C:\\plan-part.dwg", L"PLANPART", block), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    QzArray<KvDbHandle> path;
+    path.Add(insert.handle());
+    showAndAnswer([&] { dialogs.showFloorAreaObject(partA, path); });
+    EXPECT_TRUE(shownIds.empty());
+    ASSERT_EQ(shownPaths.size(), 1u);
+    EXPECT_EQ(shownPaths[0].objectIds, (std::vector<KvDbObjectId>{insert, partA}));
+}
+
+// The show buttons follow a click on a whole row whose plan is stored, and
+// show that row's plan with the sheet hidden.
+TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
+    const KvDbObjectId stored = closedOutline(0), fresh = closedOutline(10), gross = closedOutline(20);
+    JnDbAreaFloorData data;
+    for (const KvDbObjectId& id : {stored, fresh}) {
+        JnDbFloorPlanAreaDwgData p = plan('+', L'a', 10);
+        p.objectId = id;
+        p.isSummed = id == stored; // a pick not yet written into the floor area has nothing to show
+        data.getCFA().dwgData.Add(p);
+    }
+    JnDbFloorPlanAreaDwgData g = plan('+', L'a', 10);
+    g.objectId = gross;
+    g.isSummed = true;
+    data.getGFA().dwgData.Add(g);
+    auto clickRow = [](kvui::DialogDriver& d, int gridId, int row) {
+        auto* grid = dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(d.control(gridId)));
+        ASSERT_NE(grid, nullptr);
+        RECT cell{};
+        ASSERT_TRUE(grid->getCellRect(QzCellID(row, 0), &cell));
+        d.clickAt(gridId, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    };
+    auto enabled = [](kvui::DialogDriver& d, int id) { return ::IsWindowEnabled(d.control(id)) != FALSE; };
+    std::vector<KvDbObjectId> shownByPage[2];
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        EXPECT_FALSE(enabled(d, 1062)) << "nothing selected yet";
+        clickRow(d, 1098, 1);
+        EXPECT_TRUE(enabled(d, 1062));
+        d.click(1062); // answers "@shown", a word, Enter
+        shownByPage[0] = shownIds;
+        EXPECT_TRUE(d.page(1));
+        clickRow(d, 1308, 2);
+        EXPECT_FALSE(enabled(d, 1082)) << "a row not stored yet";
+        clickRow(d, 1308, 1);
+        EXPECT_TRUE(enabled(d, 1082));
+        d.click(1082);
+        shownByPage[1] = shownIds;
+        d.cancel();
+    });
+    pendingShow = [&] { (void)JnUiAreasDialogManager::instance().editFloorArea(1, data); };
+    run("@showplan\n@shown\nweiter\n\n@shown\n\n");
+    EXPECT_EQ(answers, 2);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+    EXPECT_EQ(shownByPage[0], std::vector<KvDbObjectId>{gross}) << "a polyline gross plan shows itself";
+    EXPECT_EQ(shownByPage[1], std::vector<KvDbObjectId>{stored});
 }
 
 TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {

@@ -167,6 +167,15 @@ public:
     /// polylines when `contours` is false.
     /// False when the pick was cancelled or gave none.
     bool pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours);
+    /// The object highlighted until the user ends prompt 1024 (Enter or Esc);
+    /// `path`: the handles of the block references it is seen through,
+    /// outermost first, empty for an object of the drawing.
+    void showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path);
+    /// A gross floor plan shown the same way: a polyline plan itself, any other
+    /// its source objects `parts` (each with its path) that are not erased.
+    /// Nothing when the plan's object does not open.
+    void showGrossFloorContour(KvArray<KvDbObjectId> parts, QzArray<QzArray<KvDbHandle>> partPaths,
+                               const KvDbObjectId& id, QzArray<KvDbHandle> path);
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,

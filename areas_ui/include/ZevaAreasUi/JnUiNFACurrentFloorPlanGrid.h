@@ -14,4 +14,11 @@ public:
 
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange* pDX) override;
+    /// The deleted row's room leaves the list; the last one gone disables the
+    /// page's show button (false without the page).
+    bool afterDeleteRowCol(const QzCellID& cell) override;
+    /// After a click: the page's show button follows the selection of one whole row.
+    void OnLButtonUp(UINT flags, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "ZevaAreasUi/JnUiFloorPlanPage.h"
+
 namespace {
 CString nfaAreaText(double value) {
     std::wostringstream out;
@@ -12,6 +14,10 @@ CString nfaAreaText(double value) {
     return CString(out.str().c_str());
 }
 } // namespace
+
+BEGIN_MESSAGE_MAP(JnUiNFACurrentFloorPlanGrid, QzUiGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
 
 JnUiNFACurrentFloorPlanGrid::JnUiNFACurrentFloorPlanGrid(unsigned int id, int columns)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, columns, 1, 1, CString(), false) {
@@ -35,3 +41,26 @@ void JnUiNFACurrentFloorPlanGrid::updateGridFromValue() {
 
 // Rooms are taken over or computed, never typed: no cell edits the list.
 void JnUiNFACurrentFloorPlanGrid::updateValueFromGrid(CDataExchange*) {}
+
+bool JnUiNFACurrentFloorPlanGrid::afterDeleteRowCol(const QzCellID& cell) {
+    QzArray<JnDbFloorPlanAreaDwgDataNFA> list = getVal();
+    const INT_PTR index = cell.row - 1;
+    if (index >= 0 && index < list.GetSize()) {
+        list.RemoveAt(index);
+        setVal(list);
+    }
+    if (list.IsEmpty()) {
+        JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this);
+        if (page == nullptr) return false;
+        page->enableShowButton(false, cell.row - 1);
+    }
+    (void)QzUiGridProperty::afterDeleteRowCol(cell);
+    return true;
+}
+
+void JnUiNFACurrentFloorPlanGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    const QzCellRange range = selectedCellRange();
+    if (JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this))
+        page->gridSelectionChanged(range.minRow, range.maxRow, range.minCol, range.maxCol, true);
+}
