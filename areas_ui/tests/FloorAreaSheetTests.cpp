@@ -12,6 +12,8 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaAreasUi/JnUiFA_DispPropPage.h"
+#include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
@@ -21,6 +23,8 @@
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
@@ -31,6 +35,7 @@
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvdb/KvDbXref.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -86,7 +91,7 @@ protected:
 
 TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
-    EXPECT_FALSE(sheet.setData(houseRecord())) << "no display page yet: the style combo is missing";
+    EXPECT_TRUE(sheet.setData(houseRecord())) << "every control the record fills is there";
     EXPECT_EQ(radio(sheet, 1071), 1);
     choose(sheet, 1090, 1086); // empty room list: nothing to confirm
     EXPECT_NEAR(nfaArea(sheet), 70.0, 1e-9) << "100 - 20 + 5 - 15";
@@ -476,6 +481,119 @@ TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
     EXPECT_EQ(shownByPage[0], std::vector<KvDbObjectId>{gross}) << "a polyline gross plan shows itself";
     EXPECT_EQ(shownByPage[1], std::vector<KvDbObjectId>{stored});
+}
+
+// The display page names 16 components (13 under DIN 277 (2016)), the areas
+// with the drawing's area unit as it is when the names are asked for.
+TEST_F(FloorAreaSheetTest, DisplayPageNamesItsComponentsByEditionAndAreaUnit) {
+    auto t = [](unsigned id) { return std::wstring(zeva::areas::text(id).GetString()); };
+    auto setSuffix = [&](const wchar_t* suffix) {
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(setup->setAreaSuffix(suffix), Korv::eOk);
+        setup->close();
+    };
+    const struct {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        const wchar_t* suffix;
+        size_t count;
+        std::wstring third, seventh, thirteenth;
+    } cases[] = {
+        {ZevaDbVarsAreasQuantities::kDin277_2005, L"qm", 16, t(1831) + L" qm", t(1832) + t(1866) + L" qm",
+         t(1833) + t(1866) + L" qm"},
+        {ZevaDbVarsAreasQuantities::kDin277_2005, L"m2", 16, t(1831) + L" m2", t(1832) + t(1866) + L" m2",
+         t(1833) + t(1866) + L" m2"},
+        {ZevaDbVarsAreasQuantities::kDin277_2016, L"m2", 13, t(1831) + L" m2", t(1832) + t(1895) + L" m2", t(1829)},
+    };
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(c.type);
+        vars->close();
+        setSuffix(c.suffix);
+        JnUiFA_DispPropPage page(L"ZevaAreasUi", 1054, 1532);
+        EXPECT_EQ(page.getHelpId(), 11054u);
+        QzArray<JnUiAreaDispPropsGridUsedComp> names;
+        names.Add(JnUiAreaDispPropsGridUsedComp{});
+        ASSERT_TRUE(page.getComponentNames(names));
+        ASSERT_EQ(static_cast<size_t>(names.GetSize()), c.count) << "the list is emptied first";
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) EXPECT_EQ(names[i].index, i);
+        EXPECT_EQ(std::wstring(names[1].name.GetString()), t(1832) + L"%");
+        EXPECT_EQ(std::wstring(names[2].name.GetString()), c.third);
+        EXPECT_EQ(std::wstring(names[6].name.GetString()), c.seventh);
+        EXPECT_EQ(std::wstring(names[12].name.GetString()), c.thirteenth);
+        EXPECT_EQ(std::wstring(names[names.GetSize() - 1].name.GetString()), t(1829));
+    }
+}
+
+// The hatch dialog edits a copy: only OK after a change takes its hatch
+// components back, the components before index 16 never.
+TEST_F(FloorAreaSheetTest, HatchDialogTakesBackOnlyChangedHatchComponents) {
+    QzDbPropsData data;
+    for (int i = 0; i < JnUiFA_DispPropPage::kFirstHatch; ++i) {
+        QzDispCompFieldTextData text(L"Text");
+        data.addData(&text);
+    }
+    for (const wchar_t* name : {L"BGF", L"KGF"}) {
+        QzDispCompHatchData hatch(name);
+        hatch.scale = 1.0;
+        data.addData(&hatch);
+    }
+    auto hatchScale = [&](int64_t index) {
+        QzDispCompData* copy = nullptr;
+        EXPECT_TRUE(data.getDataAt(index, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        auto* hatch = dynamic_cast<QzDispCompHatchData*>(owned.get());
+        return hatch != nullptr ? hatch->scale : -1.0;
+    };
+    JnUiFA_DispPropPage page(L"ZevaAreasUi", 1054, 1532);
+    const struct {
+        bool edit, ok, changed;
+        double scale;
+    } runs[] = {{false, true, false, 1.0}, {true, false, false, 1.0}, {true, true, true, 2.5}};
+    for (const auto& r : runs) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1055}, [&](kvui::DialogDriver& d) {
+            auto* grid = dynamic_cast<JnUiFloorHatchDispPropGrid*>(CWnd::FromHandlePermanent(d.control(1127)));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->usedComponents().GetSize(), 2);
+            EXPECT_EQ(grid->usedComponents()[1].index, 17);
+            EXPECT_EQ(std::wstring(grid->usedComponents()[1].name.GetString()), L"KGF");
+            if (r.edit) {
+                (void)grid->setCurrentCell(QzCellID(2, 5));
+                (void)grid->setItemText(QzCellID(2, 5), L"2.5");
+                EXPECT_TRUE(grid->storeCell(nullptr));
+                grid->getContainer()->childWasChanged(grid, 0);
+            }
+            r.ok ? d.ok() : d.cancel();
+        });
+        EXPECT_EQ(page.editHatches(&data), r.changed);
+        EXPECT_DOUBLE_EQ(hatchScale(17), r.scale);
+        EXPECT_DOUBLE_EQ(hatchScale(16), 1.0);
+    }
+    EXPECT_FALSE(page.editHatches(nullptr));
+}
+
+// Saving the display to the style writes the chosen name and description
+// into the floor-area style of that name, made when it does not exist.
+TEST_F(FloorAreaSheetTest, DisplayPageStoresTheChosenStyleByName) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    auto& page = grid<JnUiFA_DispPropPage>(sheet, 1054);
+    QzUiCatalogGroup* group = page.catalogGroup();
+    ASSERT_NE(group, nullptr);
+    auto* combo = dynamic_cast<QzUiStyleCombo*>(group->getProperty(1182));
+    auto* description = dynamic_cast<QzUiLeafProperty<CString>*>(group->getProperty(1185));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(description, nullptr);
+    combo->setVal(L"Geschoss EG");
+    description->setVal(L"Erdgeschoss");
+    EXPECT_EQ(std::wstring(page.storeStyleData().GetString()), L"Geschoss EG");
+    JnDbAreaFloorStyleData read;
+    read.name = L"Geschoss EG";
+    ASSERT_TRUE(JnUiAreaFloorStyleManager::instance()->getStyleData(read, nullptr));
+    EXPECT_EQ(std::wstring(read.description.GetString()), L"Erdgeschoss");
+    // Outside the floor-areas sheet nothing is written, the name still answered.
+    JnUiFA_DispPropPage alone(L"ZevaAreasUi", 1054, 1532);
+    EXPECT_TRUE(alone.storeStyleData().IsEmpty());
 }
 
 TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {
