@@ -4,6 +4,8 @@
 // sub-volumes grid and the projections page.
 #include <gtest/gtest.h>
 
+#include "ZevaBaseUi/QzUiTransparentBitmap.h"
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
@@ -235,7 +237,7 @@ TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofPr
         connectOff = SendMessageW(d.control(2144), BM_GETCHECK, 0, 0) == BST_UNCHECKED &&
                      IsWindowEnabled(d.control(2144)) == FALSE;
         heightOn = IsWindowEnabled(d.control(2135)) != FALSE;
-        EXPECT_TRUE(d.page(2));
+        EXPECT_TRUE(d.page(3));
         d.click(1370);
         d.click(1370);
         d.ok();
@@ -243,10 +245,49 @@ TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofPr
     ASSERT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(connectOff) << "without the planes plug-in";
     EXPECT_TRUE(heightOn);
-    EXPECT_EQ(sheet.GetPageCount(), 3);
+    EXPECT_EQ(sheet.GetPageCount(), 5);
     JnDbVolumeRoomData out;
     (void)sheet.getVolumeRoomData(out);
     EXPECT_EQ(out.projectionFlag(), 16) << "removed twice is still removed once";
+}
+
+// The sketch page exists only outside DIN 277 (2016); the display page offers
+// the object's own level only for an existing gross volume, and no further
+// settings for any representation.
+TEST_F(GrossVolumeSheetTest, SketchAndDisplayPagesFollowTheEditionAndTheEditMode) {
+    setCollection(2);
+    {
+        JnUiGRVPropertySheet sheet(nullptr, 0, 12025);
+        EXPECT_EQ(sheet.GetPageCount(), 4);
+        EXPECT_EQ(sheet.getProperty(1507), nullptr);
+    }
+    setCollection(1);
+    for (int modify : {0, 1}) {
+        JnDbVolumeRoomData record = recordWithSubs();
+        int sources = -1;
+        bool othersEnabled = true, pictureShown = false;
+        std::wstring firstText;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(2));
+            firstText = d.text(1381);
+            auto* picture = dynamic_cast<QzUiTransparentBitmap*>(CWnd::FromHandlePermanent(d.control(1338)));
+            pictureShown = picture != nullptr && picture->hasBitmap();
+            EXPECT_TRUE(d.page(4));
+            sources = static_cast<int>(SendMessageW(d.control(12138), CB_GETCOUNT, 0, 0));
+            const int reps = static_cast<int>(SendMessageW(d.control(12133), CB_GETCOUNT, 0, 0));
+            othersEnabled = IsWindowEnabled(d.control(12134)) != FALSE;
+            for (int r = 0; r < reps && !othersEnabled; ++r) {
+                d.select(12133, r);
+                othersEnabled = IsWindowEnabled(d.control(12134)) != FALSE;
+            }
+            d.cancel();
+        });
+        EXPECT_FALSE(JnUiAreasDialogManager::instance().editVolumeRoom(modify, record, false));
+        EXPECT_EQ(sources, modify == 0 ? 1 : 2) << modify;
+        EXPECT_FALSE(othersEnabled);
+        EXPECT_EQ(firstText, std::wstring(zeva::areas::text(8061).GetString()));
+        EXPECT_TRUE(pictureShown);
+    }
 }
 
 } // namespace
