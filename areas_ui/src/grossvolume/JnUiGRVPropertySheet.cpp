@@ -9,6 +9,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiGRVDispProps.h"
 #include "ZevaAreasUi/JnUiGRVMainPage.h"
+#include "ZevaAreasUi/JnUiGRVPreviewGroup.h"
 #include "ZevaAreasUi/JnUiGRVSketchPage.h"
 #include "ZevaAreasUi/JnUiGRVProjectPage.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
@@ -210,6 +211,15 @@ BOOL JnUiGRVPropertySheet::OnInitDialog() {
     return 1;
 }
 
+void JnUiGRVPropertySheet::addPreviewGroup() {
+    (void)addProperty(new JnUiGRVPreviewGroup(this, kPreviewGroup, QzUiMainPreviewGroup::kFirstButton, 0,
+                                              QzUiMainPreviewGroup::kThirdButton, kPreviewPlace));
+}
+
+void JnUiGRVPropertySheet::updatePreview() {
+    if (auto* preview = dynamic_cast<JnUiGRVPreviewGroup*>(getProperty(kPreviewGroup))) preview->updatePreview();
+}
+
 QelRmCString JnUiGRVPropertySheet::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 bool JnUiGRVPropertySheet::initialize() {
@@ -219,6 +229,7 @@ bool JnUiGRVPropertySheet::initialize() {
         SetActivePage(GetPageCount() - 1);
         SetActivePage(0);
     }
+    updatePreview();
     return true;
 }
 
@@ -293,5 +304,6 @@ void JnUiGRVPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned
         }
         if (store) g->setVal(copy);
     }
+    updatePreview();
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }

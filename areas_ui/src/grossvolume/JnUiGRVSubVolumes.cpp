@@ -75,14 +75,21 @@ INT_PTR JnUiGRVSubVolumesGrid::subVolumeIndex(const JnDbVolumeRoomData& record, 
 JnDbVolumeRoomData JnUiGRVSubVolumesGrid::currentRecord() const {
     JnDbVolumeRoomData record = getVal();
     KvDbEntity* current = JnUiAreasDialogManager::instance().currentVolumeRoom();
-    if (auto* group = dynamic_cast<QelDbMassGroup*>(current)) {
-        JnDbVolumeRoomData drawn;
-        if (JnDbVolumeRoomManager::instance() != nullptr &&
-            JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, drawn) == Korv::eOk)
-            record.setBody(drawn.body());
-        record.setCurrentSelectedId(group->objectId());
-        record.setLocation(group->location());
+    auto* group = dynamic_cast<QelDbMassGroup*>(current);
+    if (group == nullptr) return record;
+    // The edited room is remembered, not necessarily open: it is read open.
+    QelDbMassGroup* opened = nullptr;
+    if (!group->isReadEnabled()) {
+        if (kvdbOpenObject(opened, group->objectId(), KvDb::kForRead) != Korv::eOk) return record;
+        group = opened;
     }
+    JnDbVolumeRoomData drawn;
+    if (JnDbVolumeRoomManager::instance() != nullptr &&
+        JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, drawn) == Korv::eOk)
+        record.setBody(drawn.body());
+    record.setCurrentSelectedId(group->objectId());
+    record.setLocation(group->location());
+    if (opened != nullptr) opened->close();
     return record;
 }
 
