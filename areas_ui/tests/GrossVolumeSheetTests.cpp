@@ -8,6 +8,7 @@
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiGRVPreviewGroup.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
@@ -18,7 +19,11 @@
 #include "ZevaBaseUi/QzUiMainStoryGroup.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "volumod/Body.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
 #include "kvui/UiDriver.h"
@@ -288,6 +293,61 @@ TEST_F(GrossVolumeSheetTest, SketchAndDisplayPagesFollowTheEditionAndTheEditMode
         EXPECT_EQ(firstText, std::wstring(zeva::areas::text(8061).GetString()));
         EXPECT_TRUE(pictureShown);
     }
+}
+
+// The preview beside the pages draws the working record on the model
+// background; its temporary entities never stay in the drawing, a record
+// without height makes none, and a representation the preview cannot show
+// falls back to the volume-room plan.
+TEST_F(GrossVolumeSheetTest, PreviewDrawsTheRecordOnTheModelBackgroundAndLeavesNothing) {
+    setCollection(1);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(nullptr);
+    const COLORREF background = RGB(20, 40, 60);
+    kvcore::displayRecord().modelBackground = background;
+    JnDbVolumeRoomData record = recordWithSubs();
+    record.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 3)));
+    int onBackground = 0, drawn = 0;
+    bool noEntityWithoutHeight = false, fallback = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+        HWND window = d.control(JnUiGRVPreviewWnd::kId);
+        ASSERT_NE(window, nullptr);
+        // The first preview button shows the drawn preview instead of the dynamic one.
+        d.click(12088);
+        EXPECT_TRUE(::IsWindowVisible(window));
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        HDC dc = ::GetDC(window);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) (::GetPixel(dc, x, y) == background ? onBackground : drawn) += 1;
+        ::ReleaseDC(window, dc);
+
+        auto* sheet = dynamic_cast<JnUiGRVPropertySheet*>(CWnd::FromHandlePermanent(d.window()));
+        ASSERT_NE(sheet, nullptr);
+        auto* preview = dynamic_cast<JnUiGRVPreviewGroup*>(sheet->getProperty(12127));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_DOUBLE_EQ(preview->record().height(), 3.0) << "the working record";
+        if (QelDbMassGroup* entity = preview->createPreviewEntity(L"no such representation")) {
+            fallback = true;
+            (void)entity->erase();
+            entity->close();
+        }
+        // A working record without height (a new gross volume of height 0) makes no entity.
+        JnDbVolumeRoomData flat = sheet->grid()->getVal();
+        flat.setHeight(0.0);
+        sheet->grid()->setVal(flat);
+        preview->updatePreview();
+        noEntityWithoutHeight = preview->record().height() == 0.0 &&
+                                preview->createPreviewEntity(JnUiGRVPreviewGroup::planRepresentation()) == nullptr;
+        d.cancel();
+    });
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().editVolumeRoom(0, record, false));
+    EXPECT_GT(onBackground, 0) << "the model background";
+    EXPECT_GT(drawn, 0) << "the volume";
+    EXPECT_TRUE(fallback) << "an unknown representation falls back to the plan";
+    EXPECT_TRUE(noEntityWithoutHeight);
+    EXPECT_EQ(massObjects(), (std::pair<int, int>{0, 0})) << "preview entities are erased again";
 }
 
 } // namespace

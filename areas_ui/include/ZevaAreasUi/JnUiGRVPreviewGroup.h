@@ -36,6 +36,10 @@ public:
     /// Redraws the preview window at once after the base's handling.
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
     const JnDbVolumeRoomData& record() const { return mRecord; }
+    /// The volume-room plan: the representation named by text 8224 of the
+    /// database module where the drawing has one of that name, else the plan
+    /// representation of volume rooms by its own name.
+    static CString planRepresentation();
 
 private:
     JnDbVolumeRoomData mRecord;

@@ -58,6 +58,7 @@ void JnUiGRVPreviewWnd::OnPaint() {
     if (!sheet->getVolumeRoomData(record)) return;
     const CString name = chosenRepresentation(sheet, zeva::areas::qntDbText(8223));
     const QzDbPropsData* data = representationData(name, true);
+    if (data == nullptr) data = representationData(JnUiGRVPreviewGroup::planRepresentation(), true);
     (void)JnDbVolumeRoomManager::instance()->drawPreview(record, data, &dc, rect,
                                                          QelRmCString(zeva::areas::qntDbText(8223)), background);
 }
@@ -90,6 +91,12 @@ JnUiGRVPreviewGroup::JnUiGRVPreviewGroup(CWnd* parent, unsigned groupId, unsigne
 
 JnUiGRVPreviewGroup::~JnUiGRVPreviewGroup() = default;
 
+CString JnUiGRVPreviewGroup::planRepresentation() {
+    const CString named = zeva::areas::qntDbText(8224);
+    if (representationData(named, true) != nullptr) return named;
+    return CString(ZevaDbDispRepVolumeRoomPlan::desc()->name());
+}
+
 QelDbMassGroup* JnUiGRVPreviewGroup::createPreviewEntity(const CString& representation) {
     if (!(mRecord.height() > 0) || representation.IsEmpty()) return nullptr;
     CString name = representation;
@@ -98,7 +105,7 @@ QelDbMassGroup* JnUiGRVPreviewGroup::createPreviewEntity(const CString& represen
     QelRmCString view;
     KvRxClass* cls = nullptr;
     if (data != nullptr) (void)JnDbVolumeRoomDisplayManager::baseInstance().getViewOfData(data, view, cls);
-    const CString plan = zeva::areas::qntDbText(8224);
+    const CString plan = planRepresentation();
     if (!previewShows(cls) && name != plan) {
         name = plan;
         data = representationData(name, true);
@@ -112,7 +119,7 @@ void JnUiGRVPreviewGroup::updatePreview() {
     if (grid == nullptr) return;
     mRecord = grid->currentRecord();
     mRecord.setConnected(false);
-    QelDbMassGroup* entity = createPreviewEntity(chosenRepresentation(sheet, zeva::areas::qntDbText(8224)));
+    QelDbMassGroup* entity = createPreviewEntity(chosenRepresentation(sheet, planRepresentation()));
     if (entity != nullptr) {
         updatePreviewEntity(entity, 0, true);
         // Temporary: the room and its members leave the drawing again at once.
