@@ -451,6 +451,11 @@ TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
     g.objectId = gross;
     g.isSummed = true;
     data.getGFA().dwgData.Add(g);
+    const KvDbObjectId room = closedOutline(30);
+    JnDbFloorPlanAreaDwgDataNFA taken;
+    taken.roomId = room;
+    taken.area = 10;
+    data.getNFA().dwgData.Add(taken);
     auto clickRow = [](kvui::DialogDriver& d, int gridId, int row) {
         auto* grid = dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(d.control(gridId)));
         ASSERT_NE(grid, nullptr);
@@ -459,7 +464,7 @@ TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
         d.clickAt(gridId, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
     };
     auto enabled = [](kvui::DialogDriver& d, int id) { return ::IsWindowEnabled(d.control(id)) != FALSE; };
-    std::vector<KvDbObjectId> shownByPage[2];
+    std::vector<KvDbObjectId> shownByPage[3];
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
         EXPECT_FALSE(enabled(d, 1062)) << "nothing selected yet";
         clickRow(d, 1098, 1);
@@ -473,14 +478,21 @@ TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
         EXPECT_TRUE(enabled(d, 1082));
         d.click(1082);
         shownByPage[1] = shownIds;
+        EXPECT_TRUE(d.page(2));
+        EXPECT_FALSE(enabled(d, 1085));
+        clickRow(d, 1309, 1);
+        EXPECT_TRUE(enabled(d, 1085)) << "a taken-over room can always be shown";
+        d.click(1085);
+        shownByPage[2] = shownIds;
         d.cancel();
     });
     pendingShow = [&] { (void)JnUiAreasDialogManager::instance().editFloorArea(1, data); };
-    run("@showplan\n@shown\nweiter\n\n@shown\n\n");
-    EXPECT_EQ(answers, 2);
+    run("@showplan\n@shown\nweiter\n\n@shown\n\n@shown\n\n");
+    EXPECT_EQ(answers, 3);
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
     EXPECT_EQ(shownByPage[0], std::vector<KvDbObjectId>{gross}) << "a polyline gross plan shows itself";
     EXPECT_EQ(shownByPage[1], std::vector<KvDbObjectId>{stored});
+    EXPECT_EQ(shownByPage[2], std::vector<KvDbObjectId>{room});
 }
 
 // The display page names 16 components (13 under DIN 277 (2016)), the areas
