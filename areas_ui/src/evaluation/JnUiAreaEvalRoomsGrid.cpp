@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../rooms/JnUiAreaCellText.h"
 #include "JnUiAreaEvalGridSupport.h"
-#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 
 namespace evalgrid = zeva::areas::evalgrid;
 
@@ -25,10 +25,9 @@ struct ShownEntry {
 };
 
 ShownEntry shownEntry(const AreaEvalData& e) {
-    bool toName = false, toNumber = false;
-    if (!e.objectId.isNull()) (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(e.objectId, toName, toNumber);
-    const CString storyPrefix = e.level + L"-";
-    return {e, toNumber ? storyPrefix + e.number : e.number, toName ? storyPrefix + e.description : e.description};
+    ShownEntry shown{e, e.number, e.description};
+    zeva::areas::storyNamedTexts(e.objectId, e.level, shown.number, shown.description);
+    return shown;
 }
 
 // The sort key of an entry in a column; columns without a key keep the order.

@@ -25,12 +25,6 @@ std::vector<std::wstring> drawingStories() {
     return names;
 }
 
-JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* grid) {
-    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
-        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
-    return nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiFloorAreaGrid, QzUiGridCtrl)
@@ -76,7 +70,7 @@ int JnUiFloorAreaGrid::columnOf(Field field) const {
 }
 
 int JnUiFloorAreaGrid::collectionType() const {
-    if (JnUiFloorAreasPropertySheet* sheet = sheetOf(this)) return sheet->collectionType();
+    if (JnUiFloorAreasPropertySheet* sheet = JnUiFloorAreasPropertySheet::sheetOf(this)) return sheet->collectionType();
     return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
 }
 
@@ -169,7 +163,7 @@ void JnUiFloorAreaGrid::updateValueFromGrid(CDataExchange* pDX) {
 }
 
 bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
-    auto* sheet = sheetOf(this);
+    auto* sheet = JnUiFloorAreasPropertySheet::sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
     // The gross and the construction floor area pick closed polylines; the pick
@@ -211,7 +205,7 @@ void JnUiFloorAreaGrid::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void JnUiFloorAreaGrid::getComboBoxItems(CStringArray& items) const {
-    if (sheetOf(this) == nullptr) return;
+    if (JnUiFloorAreasPropertySheet::sheetOf(this) == nullptr) return;
     const QzCellID cell = currentCell();
     if (cell.col == columnOf(kStory)) {
         const std::vector<std::wstring> stories = drawingStories();

@@ -57,6 +57,13 @@ JnUiFloorAreasPropertySheet::JnUiFloorAreasPropertySheet(CWnd* parent, UINT sele
 
 JnUiFloorAreasPropertySheet::~JnUiFloorAreasPropertySheet() = default;
 
+JnUiFloorAreasPropertySheet* JnUiFloorAreasPropertySheet::sheetOf(const QzUiAbstractProperty* child) {
+    for (QzUiCompositeProperty* c = child != nullptr ? child->getContainer() : nullptr; c != nullptr;
+         c = c->getContainer())
+        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
+    return nullptr;
+}
+
 BOOL JnUiFloorAreasPropertySheet::OnInitDialog() {
     const BOOL result = QzUiPropertySheet::OnInitDialog();
     EnableSaveRestore(L"Areas\\Dialog", L"FloorAreasPropertySheet Position", 0);

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "../core/JnUiGridCells.h"
+#include "../rooms/JnUiAreaCellText.h"
 #include "JnUiGRVIds.h"
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -49,7 +50,7 @@ JnUiGRVSubVolumesGrid::JnUiGRVSubVolumesGrid(unsigned int id)
     mLengthPrecision = length;
     mAreaPrecision = area;
     mVolumePrecision = volume;
-    const CString unit = metric() ? zeva::areas::qntDbText(8221) : CString(L"In.");
+    const CString unit = zeva::areas::lengthUnitText();
     const CString headers[4] = {zeva::areas::text(8037), zeva::areas::text(8038), zeva::areas::text(8039),
                                 zeva::areas::text(8040) + L" " + unit};
     for (int c = 0; c < 4; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c], editNone);
