@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -799,6 +800,169 @@ TEST_F(FloorAreaSheetTest, TakenOverRoomsAreSortedByNumberAsTextAndTotalledBySec
     auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1095));
     ASSERT_NE(total, nullptr);
     EXPECT_NEAR(total->getVal(), 36.0, 1e-6) << "three rooms of 4 x 3";
+}
+
+// The net floor area's room grid under the older editions and DIN 277 (2016):
+// its columns and headers, areas and fixed reductions in the drawing setup's
+// units, and a room reduced by edges shown as one text of its main area's and
+// sub-areas' values.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridShowsEveryColumnInTheDrawingSetupsUnits) {
+    using zeva::areas::text;
+    const struct {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        int insunits;
+        double perMetre; // drawing units per shown metre
+        int columns;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kDin277_2005, 6, 1, 10},
+                 {ZevaDbVarsAreasQuantities::kDin277_2016, 4, 1000, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insunits);
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(c.type);
+        vars->setLengthPrecision(2);
+        vars->close();
+        const bool din2016 = c.type == ZevaDbVarsAreasQuantities::kDin277_2016;
+        const double k = c.perMetre;
+        JnDbFloorPlanAreaDwgDataNFA fixed;
+        fixed.roomNumber = L"1.01";
+        fixed.description = L"Flur";
+        fixed.sector = din2016 ? L'R' : L'a';
+        fixed.usageType = L"NF 1";
+        fixed.detailedUsage = L"Wohnen";
+        fixed.NFADivision = L"HNF";
+        fixed.area = 12.5 * k * k;
+        fixed.fixedReduction = 0.02 * k;
+        JnDbFloorPlanAreaDwgDataNFA byEdges = fixed;
+        byEdges.fixedReduction = 0;
+        byEdges.isGlobalFixedReduction = false;
+        byEdges.fixedReductionByEdges.Add(0.5 * k);
+        byEdges.fixedReductionByEdges.Add(0.25 * k);
+        JnDbFloorPlanAreaDwgDataNFA::subArea sub;
+        sub.name = L"S";
+        sub.edgeValues.Add(0.1 * k);
+        byEdges.subAreas.Add(sub);
+        JnDbFloorPlanAreaDwgDataNFA proportional = fixed;
+        proportional.fixedReduction = 0;
+        proportional.propReduction = 3;
+        JnDbAreaFloorData d;
+        for (const auto& room : {fixed, byEdges, proportional}) d.getNFA().dwgData.Add(room);
+
+        JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+        sheet.setData(d);
+        auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+        g.updateGridFromValue();
+        ASSERT_EQ(g.columns(), c.columns);
+        ASSERT_EQ(g.rows(), 4);
+        auto cell = [&](int row, int col) { return std::wstring(g.itemText(QzCellID(row, col)).GetString()); };
+        const int last = c.columns - 1;
+        const std::wstring lengthUnit =
+            c.insunits == 6 ? L"In." : std::wstring(zeva::areas::qntDbText(8221).GetString());
+        EXPECT_EQ(cell(0, 4), din2016 ? L"(R) (S)" : L"a b c");
+        EXPECT_EQ(cell(0, 6), std::wstring(text(din2016 ? 5117 : 5042).GetString()));
+        EXPECT_EQ(cell(0, last - 1), std::wstring(text(5043).GetString()));
+        EXPECT_EQ(cell(0, last), std::wstring((text(5044) + L" ").GetString()) + lengthUnit);
+        const std::wstring areaHeader = (text(din2016 ? 1894 : 1833) + L" ").GetString();
+        EXPECT_EQ(cell(0, 3).substr(0, areaHeader.size()), areaHeader);
+        if (din2016) {
+            EXPECT_EQ(cell(0, 3), areaHeader + zeva::areas::qntDbText(8222).GetString());
+        } else {
+            EXPECT_EQ(cell(0, 7), std::wstring(text(1821).GetString()));
+        }
+
+        const std::vector<std::wstring> first = {L"1", L"1.01", L"Flur", L"12.50", din2016 ? L"R" : L"a",
+                                                 L"NF 1", L"Wohnen"};
+        for (int col = 0; col < 7; ++col) EXPECT_EQ(cell(1, col), first[col]) << col;
+        if (!din2016) {
+            EXPECT_EQ(cell(1, 7), L"HNF");
+        }
+        EXPECT_EQ(cell(1, last - 1), L"0.00");
+        EXPECT_EQ(cell(1, last), L"0.02");
+        EXPECT_EQ(cell(2, last), std::wstring(text(5049).GetString()) + L": 1: 0.50, 2: 0.25; S: 1: 0.10; ");
+        EXPECT_EQ(cell(3, last - 1), L"3.00");
+        EXPECT_EQ(cell(3, last), L"0.00");
+        for (int col = 0; col < c.columns; ++col) EXPECT_EQ(g.itemEditType(QzCellID(1, col)), 0u) << col;
+    }
+}
+
+// Number and description carry the story where the room's style adds it to
+// them, each on its own switch.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridPutsTheStoryBeforeNumberAndName) {
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 4, 5));
+    ASSERT_EQ(r->setLevel(L"EG"), Korv::eOk);
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    JnDbFloorPlanAreaDwgDataNFA room;
+    room.roomId = roomId;
+    room.level = L"EG";
+    room.roomNumber = L"1.01";
+    room.description = L"Flur";
+    JnDbAreaFloorData d;
+    d.getNFA().dwgData.Add(room);
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(d);
+    auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+    const struct {
+        bool toName, toNumber;
+        const wchar_t *number, *description;
+    } cases[] = {{false, true, L"EG-1.01", L"Flur"}, {true, false, L"1.01", L"EG-Flur"}, {false, false, L"1.01", L"Flur"}};
+    for (const auto& c : cases) {
+        xmltest::setStoryNaming(db, roomId, c.toName, c.toNumber);
+        g.updateGridFromValue();
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 1)).GetString()), c.number);
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 2)).GetString()), c.description);
+    }
+}
+
+// The settings' area rounding decides the area column: down, up and to the
+// nearest step.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridRoundsTheAreaAsTheSettingsSay) {
+    const struct {
+        ZevaDbVarsAreasQuantities::RoundingType type;
+        double area;
+        const wchar_t* shown;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kRoundDown, 12.4, L"12.00"},
+                 {ZevaDbVarsAreasQuantities::kRoundUp, 12.1, L"12.50"},
+                 {ZevaDbVarsAreasQuantities::kRoundNearest, 12.3, L"12.50"},
+                 {ZevaDbVarsAreasQuantities::kRoundNearest, 12.2, L"12.00"}};
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(c.type);
+        vars->setAreaRoundingValue(0.5);
+        vars->close();
+        JnDbFloorPlanAreaDwgDataNFA room;
+        room.area = c.area;
+        JnDbAreaFloorData d;
+        d.getNFA().dwgData.Add(room);
+        JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+        sheet.setData(d);
+        auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+        g.updateGridFromValue();
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 3)).GetString()), c.shown) << c.area;
+    }
+}
+
+// Outside the floor-areas sheet the grid shows its header and empty rows; a
+// deleted row leaves the list, and the last one gone without a page answers false.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridOutsideTheSheetFillsNoRowButStillDeletes) {
+    JnUiNFACurrentFloorPlanGrid g(1309, 10);
+    JnDbFloorPlanAreaDwgDataNFA room;
+    room.roomNumber = L"1";
+    g.getVal().Add(room);
+    room.roomNumber = L"2";
+    g.getVal().Add(room);
+    g.updateGridFromValue();
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.itemText(QzCellID(0, 0)), zeva::areas::text(1850));
+    EXPECT_TRUE(g.itemText(QzCellID(1, 1)).IsEmpty());
+    EXPECT_TRUE(g.afterDeleteRowCol(QzCellID(1, 0)));
+    ASSERT_EQ(g.getVal().GetSize(), 1);
+    EXPECT_EQ(std::wstring(g.getVal()[0].roomNumber.GetString()), L"2");
+    EXPECT_FALSE(g.afterDeleteRowCol(QzCellID(1, 0)));
+    EXPECT_EQ(g.getVal().GetSize(), 0);
 }
 
 TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRecord) {
