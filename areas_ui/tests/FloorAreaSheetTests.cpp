@@ -945,6 +945,35 @@ TEST_F(FloorAreaSheetTest, NetAreaRoomGridRoundsTheAreaAsTheSettingsSay) {
     }
 }
 
+// A whole row of the computed net floor area leaves the show button off; the
+// same click in the room list turns it on.
+TEST_F(FloorAreaSheetTest, NetAreaShowButtonFollowsAWholeRowOnlyInTheRoomList) {
+    for (const int computed : {1, 0}) {
+        JnDbAreaFloorData d = houseRecord();
+        d.getNFA().byDifference = computed;
+        // A stored computed area keeps its one computed row.
+        JnDbFloorPlanAreaDwgDataNFA room;
+        room.area = computed != 0 ? 70 : 10;
+        d.getNFA().dwgData.Add(room);
+        bool enabled = !computed;
+        int rows = 0;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& dd) {
+            EXPECT_TRUE(dd.page(2));
+            auto* g = dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(dd.control(1309)));
+            ASSERT_NE(g, nullptr);
+            rows = g->rows();
+            RECT cell{};
+            ASSERT_TRUE(g->getCellRect(QzCellID(1, 0), &cell));
+            dd.clickAt(1309, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+            enabled = ::IsWindowEnabled(dd.control(1085)) != FALSE;
+            dd.cancel();
+        });
+        (void)JnUiAreasDialogManager::instance().editFloorArea(1, d);
+        EXPECT_EQ(rows, 2) << computed;
+        EXPECT_EQ(enabled, computed == 0) << computed;
+    }
+}
+
 // Outside the floor-areas sheet the grid shows its header and empty rows; a
 // deleted row leaves the list, and the last one gone without a page answers false.
 TEST_F(FloorAreaSheetTest, NetAreaRoomGridOutsideTheSheetFillsNoRowButStillDeletes) {
