@@ -13,6 +13,7 @@
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -292,6 +293,42 @@ TEST_F(GrossVolumeSheetTest, SketchAndDisplayPagesFollowTheEditionAndTheEditMode
         EXPECT_FALSE(othersEnabled);
         EXPECT_EQ(firstText, std::wstring(zeva::areas::text(8061).GetString()));
         EXPECT_TRUE(pictureShown);
+    }
+}
+
+// The display page carries the record's layer there and back: a stored layer
+// shows in the list with the current-layer box off and comes back unchanged,
+// another chosen layer is taken, and the ticked box takes the current layer.
+TEST_F(GrossVolumeSheetTest, TheDisplayPageCarriesTheLayerThereAndBack) {
+    setCollection(1);
+    for (const wchar_t* name : {L"BRI-Bestand", L"BRI-Neu"})
+        ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 7, L"Continuous", -3, L"", true, false, false,
+                                                             false, false),
+                  Korv::eOk);
+    CString current;
+    ASSERT_EQ(QzDbLayerManager_::instance().getCurrentLayerName(current), Korv::eOk);
+    ASSERT_NE(current, L"BRI-Bestand");
+    const struct {
+        const wchar_t* choose; // nullptr: no change; empty: tick the current-layer box
+        std::wstring stored;
+    } cases[] = {{nullptr, L"BRI-Bestand"}, {L"BRI-Neu", L"BRI-Neu"}, {L"", current.GetString()}};
+    for (const auto& c : cases) {
+        JnDbVolumeRoomData record = recordWithSubs();
+        record.setLayer(L"BRI-Bestand");
+        std::wstring shown;
+        int ticked = -1;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(4));
+            shown = d.text(12137);
+            ticked = d.checked(12136);
+            if (c.choose != nullptr && *c.choose != L'\0') d.select(12137, std::wstring(c.choose));
+            if (c.choose != nullptr && *c.choose == L'\0') d.click(12136);
+            d.ok();
+        });
+        EXPECT_TRUE(JnUiAreasDialogManager::instance().editVolumeRoom(1, record, false));
+        EXPECT_EQ(shown, L"BRI-Bestand");
+        EXPECT_EQ(ticked, 0);
+        EXPECT_EQ(std::wstring(record.layer().GetString()), c.stored);
     }
 }
 
