@@ -25,23 +25,11 @@ std::vector<std::wstring> drawingStories() {
     return names;
 }
 
-// The floor-areas page that holds the grid (through its totals composite).
-JnUiFloorPlanPage* pageOf(const QzUiAbstractProperty* grid) {
-    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
-        if (auto* page = dynamic_cast<JnUiFloorPlanPage*>(c)) return page;
-    return nullptr;
-}
-
-JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* grid) {
-    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
-        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
-    return nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiFloorAreaGrid, QzUiGridCtrl)
 ON_WM_CONTEXTMENU()
+ON_WM_LBUTTONUP()
 ON_COMMAND_RANGE(10, 110, OnStoryCommand)
 END_MESSAGE_MAP()
 
@@ -82,12 +70,12 @@ int JnUiFloorAreaGrid::columnOf(Field field) const {
 }
 
 int JnUiFloorAreaGrid::collectionType() const {
-    if (JnUiFloorAreasPropertySheet* sheet = sheetOf(this)) return sheet->collectionType();
+    if (JnUiFloorAreasPropertySheet* sheet = JnUiFloorAreasPropertySheet::sheetOf(this)) return sheet->collectionType();
     return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
 }
 
 bool JnUiFloorAreaGrid::computedMode() const {
-    JnUiFloorPlanPage* page = pageOf(this);
+    JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this);
     if (page == nullptr) return false;
     auto* radio = dynamic_cast<QzUiButton*>(page->getProperty(getId() == 1308 ? 1074 : 1072));
     return radio != nullptr && radio->getVal() != 0;
@@ -175,7 +163,7 @@ void JnUiFloorAreaGrid::updateValueFromGrid(CDataExchange* pDX) {
 }
 
 bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
-    auto* sheet = sheetOf(this);
+    auto* sheet = JnUiFloorAreasPropertySheet::sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
     // The gross and the construction floor area pick closed polylines; the pick
@@ -198,15 +186,26 @@ bool JnUiFloorAreaGrid::afterDeleteRowCol(const QzCellID& cell) {
     }
     if (index >= 0 && index < mRowStories.GetSize()) mRowStories.RemoveAt(index);
     if (list.IsEmpty()) {
-        JnUiFloorPlanPage* page = pageOf(this);
+        JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this);
         if (page == nullptr) return false;
         page->enableShowButton(false, cell.row - 1);
     }
     return QzUiGridProperty::afterDeleteRowCol(cell);
 }
 
+void JnUiFloorAreaGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    const QzCellRange range = selectedCellRange();
+    // Only a plan written into the floor area has an object to show.
+    const INT_PTR index = range.minRow - 1;
+    const QzArray<JnDbFloorPlanAreaDwgData>& list = getVal();
+    const bool stored = range.maxRow >= range.minRow && index >= 0 && index < list.GetSize() && list[index].isSummed;
+    if (JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this))
+        page->gridSelectionChanged(range.minRow, range.maxRow, range.minCol, range.maxCol, stored);
+}
+
 void JnUiFloorAreaGrid::getComboBoxItems(CStringArray& items) const {
-    if (sheetOf(this) == nullptr) return;
+    if (JnUiFloorAreasPropertySheet::sheetOf(this) == nullptr) return;
     const QzCellID cell = currentCell();
     if (cell.col == columnOf(kStory)) {
         const std::vector<std::wstring> stories = drawingStories();
