@@ -273,10 +273,10 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
         d.click(1090);
         d.ok();
     });
-    // The picked plans, then the point the new floor area is placed at.
-    run("ZEVA_AREA_NETGROSS\n@select h:" + kv::toUtf8(std::wstring(handle)) + ",h:" +
-        kv::toUtf8(std::wstring(openHandle)) + "\n5,4\n");
-    EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open one";
+    // The picked outlines and Enter, then the point the new floor area is placed at.
+    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) + "\n@pick h:" +
+        kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << "the open one";
     KvArray<KvDbObjectId> floors;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
     ASSERT_EQ(floors.length(), 1);
@@ -286,7 +286,7 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
     floor->close();
     ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
-    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5011).GetString()) + L"_1");
+    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5053).GetString()) + L"_1");
     EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
     EXPECT_EQ(data.getNFA().byDifference, 1);
     ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
@@ -319,7 +319,9 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContours
         shownTotal = std::wcstod(d.text(1132).c_str(), nullptr);
         d.ok();
     });
-    const std::string pick = "@select h:" + handle(closedId) + "\n";
+    // Each pick of the polyline button ends with Enter; the contour button's
+    // window selection is asked again after the open polyline alone.
+    const std::string pick = "@pick h:" + handle(closedId) + "\n\n";
     run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" +
         handle(wallId) + ",h:" + handle(closedId) + "\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);

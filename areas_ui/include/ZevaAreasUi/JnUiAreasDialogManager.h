@@ -181,16 +181,6 @@ public:
     /// The same check on the current drawing.
     bool checkDrawingCollectionTypes();
 
-    // ---- floor plans of the floor-areas sheet ----
-    /// Closed polylines picked by the user become gross floor plans appended to
-    /// `list` (named text 5011 "_" running number, area from the outline); false
-    /// when the pick was cancelled or gave none.
-    bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
-    /// Floor plans of a construction floor area appended to `list` (named, as
-    /// gross plans from polylines, text 5011 "_" running number): closed
-    /// polylines when `contours` is false.
-    /// False when the pick was cancelled or gave none.
-    bool pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours);
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,

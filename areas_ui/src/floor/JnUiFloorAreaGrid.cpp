@@ -166,13 +166,16 @@ bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
     auto* sheet = JnUiFloorAreasPropertySheet::sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
-    // The gross and the construction floor area pick closed polylines; the pick
-    // appends to the listed plans, so that new names number on from theirs.
+    // The gross floor area picks outer contours, the construction floor area
+    // building parts and outlines; the pick appends to the listed plans, whose
+    // names the new ones number on from.
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
-    const bool got = getId() == 1098 ? manager.pickGrossFloorPlans(list)
-                                     : getId() == 1308 && manager.pickFloorPlans(list, false);
-    if (got) setVal(list);
+    const INT_PTR listed = list.GetSize();
+    manager.initNameCounters(list);
+    if (getId() == 1098) manager.selectGrossFloorContours(list);
+    else if (getId() == 1308) manager.selectFloorAreaObjects(list, false);
+    if (list.GetSize() > listed) setVal(list);
     sheet->displayDialog(true);
     return QzUiGridProperty::afterInsertRowCol(cell);
 }

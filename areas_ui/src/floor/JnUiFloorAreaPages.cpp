@@ -30,15 +30,18 @@ void updateGridTotals(QzUiPropertyPage& page, unsigned id) {
 // Picks floor plans with the sheet hidden, appends them to the page's grid and
 // recomputes the totals beside it.
 void appendPickedPlans(QzUiPropertyPage& page, unsigned gridId, unsigned totalsId,
-                       const std::function<bool(QzArray<JnDbFloorPlanAreaDwgData>&)>& pick) {
+                       const std::function<void(QzArray<JnDbFloorPlanAreaDwgData>&)>& pick) {
     auto* sheet = dynamic_cast<QzUiPropertySheet*>(page.getContainer());
     auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(page.getProperty(gridId));
     if (sheet == nullptr || grid == nullptr) return;
     // The drawing is the user's while the plans are picked.
     sheet->displayDialog(false);
-    // The pick appends to the listed plans, so that new names number on from theirs.
+    // The pick appends to the listed plans, whose names the new ones number on from.
     QzArray<JnDbFloorPlanAreaDwgData> list = grid->getVal();
-    if (pick(list)) grid->setVal(list);
+    const INT_PTR listed = list.GetSize();
+    JnUiAreasDialogManager::instance().initNameCounters(list);
+    pick(list);
+    if (list.GetSize() > listed) grid->setVal(list);
     sheet->displayDialog(true);
     updateGridTotals(page, totalsId);
 }
@@ -86,7 +89,7 @@ JnUiGFAPage::~JnUiGFAPage() = default;
 void JnUiGFAPage::onChildChanged(unsigned int id) {
     if (id == 1073)
         appendPickedPlans(*this, 1098, 1303, [](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
-            return JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked);
+            JnUiAreasDialogManager::instance().selectGrossFloorContours(picked);
         });
     if (id == mIds.show)
         showSelectedEntry<JnUiFloorAreaGrid>(*this, mIds.grid, [](const JnDbFloorPlanAreaDwgData& plan) {
@@ -120,7 +123,8 @@ void JnUiCFAPage::onChildChanged(unsigned int id) {
     if (id == 1080 || id == 1310) {
         const bool contours = id == 1310;
         appendPickedPlans(*this, 1308, 1304, [contours](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
-            return JnUiAreasDialogManager::instance().pickFloorPlans(picked, contours);
+            // The contour button goes straight to the window selection.
+            JnUiAreasDialogManager::instance().selectFloorAreaObjects(picked, contours);
         });
     }
     if (id == mIds.show)
