@@ -361,7 +361,7 @@ TEST_F(RoomGroupSheetTest, PickedMembersTakeTheGivenReductionAndRepeatsAreReport
         dialogs.setRoomAdded(false);
         QzArray<JnDbAreaRoomGroupData::SubRoom> members;
         kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
-        dialogs.selectGroupMembers(members, reduction);
+        dialogs.selectSubRooms(members, &reduction);
         ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
         EXPECT_TRUE(members[0].isAreaRoom);
         EXPECT_TRUE(dialogs.roomAdded());
@@ -370,9 +370,11 @@ TEST_F(RoomGroupSheetTest, PickedMembersTakeTheGivenReductionAndRepeatsAreReport
         else EXPECT_GT(members[0].area, 0.0);
         // The same room again is reported and not added twice.
         kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
-        dialogs.selectGroupMembers(members, reduction);
+        dialogs.selectSubRooms(members, &reduction);
         EXPECT_EQ(members.GetSize(), 1);
-        EXPECT_NE(transcript().find(zeva::areas::text(4019).GetString()), std::wstring::npos);
+        // 4019 after the room's number and description.
+        const std::wstring refused = zeva::areas::text(4019).GetString();
+        EXPECT_NE(transcript().find(refused.substr(refused.rfind(L"%s") + 2)), std::wstring::npos);
     }
     dialogs.setRoomAdded(false);
 }
@@ -384,37 +386,13 @@ TEST_F(RoomGroupSheetTest, MembersPickedInAnotherDrawingKeepItsPathAndItsReferen
     ASSERT_EQ(db->saveAs(path.GetString()), Korv::eOk);
     // The working drawing goes on as another file (a drawing never attaches itself).
     ASSERT_EQ(db->saveAs(kv::WinPath::toWindows(tempDir() + "/haus.dwg").c_str()), Korv::eOk);
-    // The user picks the room inside the attached reference, then ends with Enter.
+    // The user picks the room of the file shown alone, then ends with Enter.
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
-    bool fed = false;
-    input.setFeeder([&] {
-        if (fed) return false;
-        fed = true;
-        KvDbBlockTableRecord* space = nullptr;
-        if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
-        const KvDbObjectIdArray ids = space->entityIds();
-        space->close();
-        for (int i = 0; i < ids.length(); ++i) {
-            KvDbBlockReference* insert = nullptr;
-            if (kvdbOpenObject(insert, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            KvDbBlockTableRecord* record = nullptr;
-            KvDbDatabase* attached = nullptr;
-            if (kvdbOpenObject(record, insert->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
-                attached = record->xrefDatabase();
-                record->close();
-            }
-            insert->close();
-            KvDbObjectId inside;
-            if (attached == nullptr || attached->getKvDbObjectId(inside, false, room.handle()) != Korv::eOk) continue;
-            input.pickNested(inside, {ids[i]}, 2, KvGePoint3d(2, 1.5, 0));
-            input.enter();
-            return true;
-        }
-        return false;
-    });
+    kvui::UiDriver::instance().expectMessageBox(IDOK);
+    input.pick(room, KvGePoint3d(2, 1.5, 0));
+    input.enter();
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
-    JnUiAreasDialogManager::instance().selectGroupMembersInDrawing(path, members, -1);
-    input.setFeeder(nullptr);
+    JnUiAreasDialogManager::instance().selectSubRoomsFromDrawing(path, members, -1.0);
     ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
     EXPECT_STREQ(members[0].xrefName.GetString(), path.GetString());
     EXPECT_EQ(members[0].handle, room.handle());
@@ -422,19 +400,24 @@ TEST_F(RoomGroupSheetTest, MembersPickedInAnotherDrawingKeepItsPathAndItsReferen
     EXPECT_STREQ(members[0].number.GetString(), L"R1.01");
     EXPECT_NE(kvedXrefDetach(L"XRef"), Korv::eOk) << "the reference is gone again";
     // A file that cannot be read adds nothing and asks nothing.
-    JnUiAreasDialogManager::instance().selectGroupMembersInDrawing(L"C:\\fehlt\\nichts.dwg", members, -1);
+    JnUiAreasDialogManager::instance().selectSubRoomsFromDrawing(L"C:\\fehlt\\nichts.dwg", members, -1.0);
     EXPECT_EQ(members.GetSize(), 1);
 }
 
 TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
     const std::vector<KvDbObjectId> rooms = twoRooms();
     ASSERT_EQ(rooms.size(), 2u);
-    // The sheet's list after its first row was deleted: row 1 is now the second room.
+    // The held group's list: row 1 is the second room.
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
     JnDbAreaRoomGroupData::SubRoom second;
     second.roomId = rooms[1];
     second.handle = rooms[1].handle();
     members.Add(second);
+    const KvDbObjectId groupId = testkit::addEntity(db, new ZevaDbRoomGroup);
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(group, groupId, KvDb::kForWrite), Korv::eOk);
+    group->setSubRooms(members);
+    JnUiAreasDialogManager::instance().setEditedRoomGroup(group);
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
     std::vector<KvDbObjectId> whileAsked;
     bool fed = false;
@@ -445,7 +428,7 @@ TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
         input.enter();
         return true;
     });
-    JnUiAreasDialogManager::instance().showGroupMember(1, members);
+    JnUiAreasDialogManager::instance().showSubRoom(1);
     input.setFeeder(nullptr);
     EXPECT_TRUE(fed) << "the member stays highlighted until the prompt is answered";
     EXPECT_NE(std::find(whileAsked.begin(), whileAsked.end(), rooms[1]), whileAsked.end());
@@ -453,7 +436,9 @@ TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
     const std::vector<KvDbObjectId>& after = kvcore::displayRecord().highlighted;
     EXPECT_EQ(std::find(after.begin(), after.end(), rooms[1]), after.end()) << "the highlight goes again";
     // A row outside the list shows nothing and asks nothing.
-    JnUiAreasDialogManager::instance().showGroupMember(2, members);
+    JnUiAreasDialogManager::instance().showSubRoom(2);
+    if (ZevaDbRoomGroup* held = JnUiAreasDialogManager::instance().editedRoomGroup()) held->close();
+    JnUiAreasDialogManager::instance().setEditedRoomGroup(nullptr);
 }
 
 } // namespace

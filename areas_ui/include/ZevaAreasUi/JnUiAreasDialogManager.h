@@ -82,23 +82,6 @@ public:
     /// existing group); on OK the record gets the sheet's values. True on OK.
     bool editRoomGroup(int mode, JnDbAreaRoomGroupData& data);
 
-    // ---- members of the room-group sheet ----
-    /// Area rooms and room groups picked by the user (prompt 1022) appended to
-    /// `members`, each read with `reduction` (the group's global reduction in
-    /// percent, -1 for none); a member already listed or the edited group itself
-    /// is reported (4019) and skipped. Sets the room-added flag for an area room.
-    void selectGroupMembers(QzArray<JnDbAreaRoomGroupData::SubRoom>& members, double reduction);
-    /// Area rooms and room groups of the drawing file `path` picked by the user
-    /// (prompt 1022) while the file is attached as the reference "XRef",
-    /// appended to `members` with that path as their drawing; the reference is
-    /// detached again. Nothing for a file that cannot be read or attached.
-    /// `index` is not used.
-    void selectGroupMembersInDrawing(const CString& path, QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
-                                     int index);
-    /// Highlights member `row` - 1 of `members` (through its reference path when
-    /// it lies in a reference) until prompt 1024 is answered, then takes the
-    /// highlight off; nothing for a row outside the list.
-    void showGroupMember(int row, const QzArray<JnDbAreaRoomGroupData::SubRoom>& members);
     /// Whether `members` holds the candidate (the same object in the same reference) already.
     static bool isGroupMember(const QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
                               const JnDbAreaRoomGroupData::SubRoom& candidate);
@@ -241,7 +224,8 @@ public:
     /// Area rooms and room groups picked for the edited room group (also inside
     /// external references) appended to `subRooms`, each filled with `number`
     /// (-1 without one); the group itself and members listed already are refused
-    /// with message 4019. The held group is closed meanwhile and held again.
+    /// with message 4019. An added area room sets `groupRoomsChanged` and the
+    /// room-added flag. The held group is closed meanwhile and held again.
     void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
     /// Member `row` (from 1) of the held room group highlighted until the user answers.
     void showSubRoom(int row);

@@ -237,7 +237,7 @@ bool JnUiSubRoomGrid::afterInsertRowCol(const QzCellID& cell) {
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
     QzArray<JnDbAreaRoomGroupData::SubRoom> members = getVal();
-    JnUiAreasDialogManager::instance().selectGroupMembers(members, -1.0);
+    JnUiAreasDialogManager::instance().selectSubRooms(members, nullptr);
     setVal(members);
     (void)QzUiGridProperty::afterInsertRowCol(cell);
     updateGridFromValue();
@@ -341,7 +341,8 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
         if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer())) {
             sheet->displayDialog(false);
             QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
-            dialogs.selectGroupMembers(members, sheet->globalReductionPercent());
+            const double reduction = sheet->globalReductionPercent();
+            dialogs.selectSubRooms(members, &reduction);
             grid->setVal(members);
             sheet->displayDialog(true);
         }
@@ -354,14 +355,14 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
         if (dialog.DoModal() == IDOK && sheet != nullptr) {
             sheet->displayDialog(false);
             QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
-            dialogs.selectGroupMembersInDrawing(dialog.GetPathName(), members, -1);
+            dialogs.selectSubRoomsFromDrawing(dialog.GetPathName(), members, -1.0);
             grid->setVal(members);
             sheet->displayDialog(true);
         }
     } else if (grid != nullptr && id == kIdShowMember) {
         if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {
             sheet->displayDialog(false);
-            dialogs.showGroupMember(selectedRow, grid->getVal());
+            dialogs.showSubRoom(selectedRow);
             sheet->displayDialog(true);
         }
     }

@@ -5,4 +5,3 @@ list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiSwitchCommands.cpp)
 # The room-group sheet and its pages.
 list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiRoomGroupPropSheet.cpp)
 list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGroupModeless.cpp)
-list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGroupMemberPicks.cpp)

@@ -80,6 +80,18 @@ void printRefused(const KvDbObject* object) {
 
 } // namespace
 
+bool JnUiAreasDialogManager::isGroupMember(const QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
+                                           const JnDbAreaRoomGroupData::SubRoom& candidate) {
+    for (INT_PTR i = 0; i < members.GetSize(); ++i) {
+        const JnDbAreaRoomGroupData::SubRoom& m = members[i];
+        // The path comparison of the arrays holds one way only; both ways make it equality.
+        if (m.xrefName.IsEmpty() && m.roomId == candidate.roomId && m.xrefHandle == candidate.xrefHandle &&
+            m.refPath == candidate.refPath && candidate.refPath == m.refPath)
+            return true;
+    }
+    return false;
+}
+
 void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
                                             const double* number) {
     KvDbObjectId heldGroup;
@@ -117,14 +129,7 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
                 object->close();
                 continue;
             }
-            bool listed = pick.id == heldGroup;
-            for (INT_PTR i = 0; i < subRooms.GetSize() && !listed; ++i) {
-                const JnDbAreaRoomGroupData::SubRoom& s = subRooms[i];
-                // The path comparison of the arrays holds one way only; both ways make it equality.
-                listed = s.xrefName.IsEmpty() && s.roomId == entry.roomId && s.xrefHandle == entry.xrefHandle &&
-                         s.refPath == entry.refPath && entry.refPath == s.refPath;
-            }
-            if (listed) {
+            if (pick.id == heldGroup || isGroupMember(subRooms, entry)) {
                 printRefused(object);
                 object->close();
                 continue;
@@ -132,7 +137,10 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
             object->close();
             entry.initData(number != nullptr ? *number : -1.0);
             subRooms.Add(entry);
-            if (isRoom) groupRoomsChanged = 1;
+            if (isRoom) {
+                groupRoomsChanged = 1;
+                setRoomAdded(true);
+            }
         }
     }
     if (!heldGroup.isNull()) {
