@@ -235,7 +235,7 @@ echo "== calculation options: $(grep '^Calculation options' "$OUT/calc-options-t
 run_areas main-job-netgross.kvs netgross-transcript.txt
 [ -s "$OUT/c/out/floor-areas.png" ] || { echo "main job: the floor-areas step wrote no out/floor-areas.png" >&2; exit 1; }
 cp "$OUT/c/out/floor-areas.png" "$OUT/floor-areas.png"
-grep -q '^Floor area GFA: list, BGF_1' "$OUT/netgross-transcript.txt" || { echo "main job: the floor-areas step stored no gross floor plan" >&2; exit 1; }
+grep -q '^Floor area GFA: list, Kontur_1' "$OUT/netgross-transcript.txt" || { echo "main job: the floor-areas step stored no gross floor plan" >&2; exit 1; }
 echo "== floor areas: $(grep '^Floor area' "$OUT/netgross-transcript.txt" | paste -sd';'); picture out/floor-areas.png =="
 # The gross volume of the areas plug-in: a closed polyline around the sample house made a
 # gross volume through ZEVA_AREA_GRV and its sheet (height 3.00, finishing 5 %); the new

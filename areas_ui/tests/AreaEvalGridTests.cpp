@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalRoomsGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalSort.h"
@@ -156,6 +157,48 @@ TEST_F(AreaEvalGridTest, EachSortingColumnOrdersByItsKeyAndKeepsEqualKeysInPlace
         EXPECT_EQ(order, c.order) << c.why;
         // The rows show the sorted list.
         EXPECT_EQ(grid.itemText(QzCellID(1, 2)), grid.getVal()[0].number) << c.why;
+    }
+}
+
+// The number and description columns sort by the texts the rows show: with
+// the story in front where the room's style adds it, and the description
+// before an unreadable drawing's row replaces it by 5059.
+TEST_F(AreaEvalGridTest, NumberAndDescriptionSortByTheShownTexts) {
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 4, 5));
+    r->setRoomNumber(L"1");
+    r->setDescription(L"Room");
+    ASSERT_EQ(r->setLevel(L"OG"), Korv::eOk);
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    xmltest::setStoryNaming(db, roomId, true);
+
+    AreaEvalData room = numbered(L"1", L"Room");
+    room.objectId = roomId;
+    room.level = L"OG";
+    // Keys between the stored and the shown texts: "b" after "1" but before "og-1",
+    // "pantry" before "room" but after "og-room".
+    AreaEvalData other = numbered(L"B", L"Pantry");
+    other.xrefName = L"C:\\Plans\\gone.dwg";
+    other.xrefMissing = true;
+    for (int column : {2, 3}) {
+        JnUiAreaEvalRoomsGrid grid(1154);
+        grid.getVal().Add(room);
+        grid.getVal().Add(other);
+        grid.setSortingColumn(column);
+        grid.setSortingDirection(1);
+        grid.valueToGrid();
+        ASSERT_EQ(grid.getVal().GetSize(), 2);
+        EXPECT_EQ(grid.getVal()[0].objectId.isNull(), column == 2) << "column " << column;
+        const int roomRow = column == 2 ? 2 : 1, otherRow = 3 - roomRow;
+        EXPECT_EQ(std::wstring(grid.itemText(QzCellID(roomRow, 2)).GetString()), L"OG-1");
+        EXPECT_EQ(std::wstring(grid.itemText(QzCellID(roomRow, 3)).GetString()), L"OG-Room");
+        EXPECT_EQ(grid.itemText(QzCellID(otherRow, 3)), zeva::areas::text(5059));
+        // The unreadable drawing's row is white on dark red from the number on; the other row is not.
+        for (int c = 2; c <= 5; ++c) {
+            EXPECT_EQ(grid.itemBkColour(QzCellID(otherRow, c)), RGB(150, 0, 0)) << c;
+            EXPECT_EQ(grid.itemFgColour(QzCellID(otherRow, c)), RGB(255, 255, 255)) << c;
+            EXPECT_NE(grid.itemBkColour(QzCellID(roomRow, c)), RGB(150, 0, 0)) << c;
+        }
     }
 }
 

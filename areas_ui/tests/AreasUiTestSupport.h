@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -122,6 +124,16 @@ protected:
         const KvDbObjectId id = group->objectId();
         group->close();
         return id;
+    }
+
+    // The selected objects edited through the plug-in's command object, as the
+    // framework's modify command hands them over.
+    bool modify(const std::vector<KvDbObjectId>& ids) {
+        KvDbObjectIdArray selection;
+        for (const KvDbObjectId& id : ids) selection.append(id);
+        int result = 0;
+        JnUiCmdAreas* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
     }
 
     std::wstring nextRoomNumber() {

@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "AreasUiTestSupport.h"
+#include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaAreasUi/JnUiFA_DispPropPage.h"
+#include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
@@ -19,13 +22,21 @@
 #include "ZevaAreasUi/JnUiGridTotalsComposite.h"
 #include "ZevaAreasUi/JnUiNFACurrentFloorPlanGrid.h"
 #include "ZevaBaseDb/QzDispCompData.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbEntities.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "korvex/Host.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdSubentHighlight.h"
+#include "kvdb/KvDbXref.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 
@@ -81,7 +92,7 @@ protected:
 
 TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
-    EXPECT_FALSE(sheet.setData(houseRecord())) << "no display page yet: the style combo is missing";
+    EXPECT_TRUE(sheet.setData(houseRecord())) << "every control the record fills is there";
     EXPECT_EQ(radio(sheet, 1071), 1);
     choose(sheet, 1090, 1086); // empty room list: nothing to confirm
     EXPECT_NEAR(nfaArea(sheet), 70.0, 1e-9) << "100 - 20 + 5 - 15";
@@ -262,10 +273,10 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
         d.click(1090);
         d.ok();
     });
-    // The picked plans, then the point the new floor area is placed at.
-    run("ZEVA_AREA_NETGROSS\n@select h:" + kv::toUtf8(std::wstring(handle)) + ",h:" +
-        kv::toUtf8(std::wstring(openHandle)) + "\n5,4\n");
-    EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open one";
+    // The picked outlines and Enter, then the point the new floor area is placed at.
+    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) + "\n@pick h:" +
+        kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << "the open one";
     KvArray<KvDbObjectId> floors;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
     ASSERT_EQ(floors.length(), 1);
@@ -275,31 +286,46 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
     floor->close();
     ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
-    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5011).GetString()) + L"_1");
+    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5053).GetString()) + L"_1");
     EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
     EXPECT_EQ(data.getNFA().byDifference, 1);
     ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(data.getNFA().dwgData[0].area, 99.0, 1e-9);
 }
 
-TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNumberedOn) {
-    auto* outline = new KvDbPolyline;
-    const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2.5}, {0, 2.5}};
-    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-    outline->setClosed(true);
-    const KvDbObjectId id = testkit::addEntity(db, outline);
-    wchar_t handle[32] = {0};
-    id.handle().getIntoAsciiBuffer(handle);
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+// Polylines picked twice number on; the contour pick makes a wall's plan
+// outline a floor plan, drops an open polyline and numbers its own polyline
+// after those listed.
+TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContoursAndNumberedOn) {
+    auto polyline = [&](bool closed) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 2.5}, {0, 2.5}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(closed);
+        return testkit::addEntity(db, outline);
+    };
+    auto handle = [](const KvDbObjectId& id) { return kv::toUtf8(id.handle().ascii()); };
+    const KvDbObjectId closedId = polyline(true), openId = polyline(false);
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    double shownTotal = -1;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
         d.click(1073);
         EXPECT_TRUE(d.page(1));
         d.click(1080); // the same outline twice: the second is numbered on
         d.click(1080);
-        d.click(1310); // contours: nothing picked, nothing asked
+        d.click(1310); // an open polyline only: 4009, then the wall and the closed one
+        shownTotal = std::wcstod(d.text(1132).c_str(), nullptr);
         d.ok();
     });
-    const std::string pick = "@select h:" + kv::toUtf8(std::wstring(handle)) + "\n";
-    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "5,4\n");
+    // Each pick of the polyline button ends with Enter; the contour button's
+    // window selection is asked again after the open polyline alone.
+    const std::string pick = "@pick h:" + handle(closedId) + "\n\n";
+    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" +
+        handle(wallId) + ",h:" + handle(closedId) + "\n5,4\n");
+    EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
+    EXPECT_NEAR(shownTotal, 31.0, 1e-9) << "the totals follow the pick at once";
     KvArray<KvDbObjectId> floors;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
     ASSERT_EQ(floors.length(), 1);
@@ -309,12 +335,287 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsClosedPolylinesAndNu
     EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
     floor->close();
     const std::wstring prefix = std::wstring(zeva::areas::text(5011).GetString()) + L"_";
-    ASSERT_EQ(data.getCFA().dwgData.GetSize(), 2);
-    for (INT_PTR i = 0; i < 2; ++i) {
-        EXPECT_EQ(std::wstring(data.getCFA().dwgData[i].name.GetString()), prefix + std::to_wstring(i + 1));
-        EXPECT_NEAR(data.getCFA().dwgData[i].area, 10.0, 1e-9) << "a polyline keeps its own outline";
+    const auto& plans = data.getCFA().dwgData;
+    ASSERT_EQ(plans.GetSize(), 4);
+    const std::wstring names[4] = {prefix + L"1", prefix + L"2",
+                                   std::wstring(zeva::areas::text(5052).GetString()) + L"1_", prefix + L"3"};
+    const double areas[4] = {10, 10, 1, 10};
+    for (INT_PTR i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::wstring(plans[i].name.GetString()), names[i]) << i;
+        EXPECT_NEAR(plans[i].area, areas[i], 1e-9) << i;
     }
+    EXPECT_EQ(plans[2].objectId, wallId);
     EXPECT_EQ(data.getGFA().dwgData.GetSize(), 1) << "the gross list has its own pick";
+}
+
+// What is highlighted while prompt 1024 waits, taken by the script command
+// "@shown" that answers it; the highlight must be off again afterwards.
+class FloorPlanShowTest : public FloorAreaSheetTest {
+protected:
+    void SetUp() override {
+        FloorAreaSheetTest::SetUp();
+        kvhost::registerScriptCommand(
+            L"shown",
+            [this](kvhost::Host&, const std::wstring&, std::wstring&) {
+                shownIds = kvcore::displayRecord().highlighted;
+                shownPaths = kvcore::highlightedPaths();
+                ++answers;
+                return true;
+            },
+            true);
+        kvhost::registerScriptCommand(L"showplan", [this](kvhost::Host&, const std::wstring&, std::wstring&) {
+            if (pendingShow) pendingShow();
+            return true;
+        });
+    }
+    void TearDown() override {
+        kvhost::registerScriptCommand(L"shown", nullptr);
+        kvhost::registerScriptCommand(L"showplan", nullptr);
+        FloorAreaSheetTest::TearDown();
+    }
+    // Runs `show` as a script command whose prompt gets "@shown", a word (the
+    // prompt asks again) and Enter.
+    void showAndAnswer(std::function<void()> show) {
+        shownIds.clear();
+        shownPaths.clear();
+        answers = 0;
+        pendingShow = std::move(show);
+        run("@showplan\n@shown\nweiter\n\n");
+        EXPECT_EQ(answers, 1);
+        EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << "the highlight is off again";
+        EXPECT_TRUE(kvcore::highlightedPaths().empty());
+    }
+    KvDbObjectId closedOutline(double x) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{x, 0}, {x + 4, 0}, {x + 4, 2.5}, {x, 2.5}};
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        return testkit::addEntity(db, outline);
+    }
+    std::vector<KvDbObjectId> shownIds;
+    std::vector<KvDbFullSubentPath> shownPaths;
+    int answers = 0;
+    std::function<void()> pendingShow;
+};
+
+TEST_F(FloorPlanShowTest, ManagerShowsThePlanOrItsSourceObjectsAlsoThroughAReference) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    const KvDbObjectId outline = closedOutline(0);
+    showAndAnswer([&] { dialogs.showFloorAreaObject(outline, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{outline});
+
+    // A gross plan from bounding objects shows those that are not erased; a polyline plan itself.
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    const KvDbObjectId partA = closedOutline(10), partB = closedOutline(20);
+    KvDbEntity* gone = nullptr;
+    ASSERT_EQ(kvdbOpenObject(gone, partB, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(gone->erase(), Korv::eOk);
+    gone->close();
+    KvArray<KvDbObjectId> parts;
+    parts.append(partA);
+    parts.append(partB);
+    showAndAnswer([&] { dialogs.showGrossFloorContour(parts, {}, wallId, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{partA});
+    showAndAnswer([&] { dialogs.showGrossFloorContour(parts, {}, outline, {}); });
+    EXPECT_EQ(shownIds, std::vector<KvDbObjectId>{outline});
+
+    // Through an external reference: the reference's handle names its insert.
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        ASSERT_EQ(part.saveAs(L"C:\\plan-part.dwg"), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, L"C:\\plan-part.dwg", L"PLANPART", block), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    QzArray<KvDbHandle> path;
+    path.Add(insert.handle());
+    showAndAnswer([&] { dialogs.showFloorAreaObject(partA, path); });
+    EXPECT_TRUE(shownIds.empty());
+    ASSERT_EQ(shownPaths.size(), 1u);
+    EXPECT_EQ(shownPaths[0].objectIds, (std::vector<KvDbObjectId>{insert, partA}));
+}
+
+// The show buttons follow a click on a whole row whose plan is stored, and
+// show that row's plan with the sheet hidden.
+TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {
+    const KvDbObjectId stored = closedOutline(0), fresh = closedOutline(10), gross = closedOutline(20);
+    JnDbAreaFloorData data;
+    for (const KvDbObjectId& id : {stored, fresh}) {
+        JnDbFloorPlanAreaDwgData p = plan('+', L'a', 10);
+        p.objectId = id;
+        p.isSummed = id == stored; // a pick not yet written into the floor area has nothing to show
+        data.getCFA().dwgData.Add(p);
+    }
+    JnDbFloorPlanAreaDwgData g = plan('+', L'a', 10);
+    g.objectId = gross;
+    g.isSummed = true;
+    data.getGFA().dwgData.Add(g);
+    const KvDbObjectId room = closedOutline(30);
+    JnDbFloorPlanAreaDwgDataNFA taken;
+    taken.roomId = room;
+    taken.area = 10;
+    data.getNFA().dwgData.Add(taken);
+    auto clickRow = [](kvui::DialogDriver& d, int gridId, int row) {
+        auto* grid = dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(d.control(gridId)));
+        ASSERT_NE(grid, nullptr);
+        RECT cell{};
+        ASSERT_TRUE(grid->getCellRect(QzCellID(row, 0), &cell));
+        d.clickAt(gridId, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    };
+    auto enabled = [](kvui::DialogDriver& d, int id) { return ::IsWindowEnabled(d.control(id)) != FALSE; };
+    std::vector<KvDbObjectId> shownByPage[3];
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        EXPECT_FALSE(enabled(d, 1062)) << "nothing selected yet";
+        clickRow(d, 1098, 1);
+        EXPECT_TRUE(enabled(d, 1062));
+        d.click(1062); // answers "@shown", a word, Enter
+        shownByPage[0] = shownIds;
+        EXPECT_TRUE(d.page(1));
+        clickRow(d, 1308, 2);
+        EXPECT_FALSE(enabled(d, 1082)) << "a row not stored yet";
+        clickRow(d, 1308, 1);
+        EXPECT_TRUE(enabled(d, 1082));
+        d.click(1082);
+        shownByPage[1] = shownIds;
+        EXPECT_TRUE(d.page(2));
+        EXPECT_FALSE(enabled(d, 1085));
+        clickRow(d, 1309, 1);
+        EXPECT_TRUE(enabled(d, 1085)) << "a taken-over room can always be shown";
+        d.click(1085);
+        shownByPage[2] = shownIds;
+        d.cancel();
+    });
+    pendingShow = [&] { (void)JnUiAreasDialogManager::instance().editFloorArea(1, data); };
+    run("@showplan\n@shown\nweiter\n\n@shown\n\n@shown\n\n");
+    EXPECT_EQ(answers, 3);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+    EXPECT_EQ(shownByPage[0], std::vector<KvDbObjectId>{gross}) << "a polyline gross plan shows itself";
+    EXPECT_EQ(shownByPage[1], std::vector<KvDbObjectId>{stored});
+    EXPECT_EQ(shownByPage[2], std::vector<KvDbObjectId>{room});
+}
+
+// The display page names 16 components (13 under DIN 277 (2016)), the areas
+// with the drawing's area unit as it is when the names are asked for.
+TEST_F(FloorAreaSheetTest, DisplayPageNamesItsComponentsByEditionAndAreaUnit) {
+    auto t = [](unsigned id) { return std::wstring(zeva::areas::text(id).GetString()); };
+    auto setSuffix = [&](const wchar_t* suffix) {
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(setup->setAreaSuffix(suffix), Korv::eOk);
+        setup->close();
+    };
+    const struct {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        const wchar_t* suffix;
+        size_t count;
+        std::wstring third, seventh, thirteenth;
+    } cases[] = {
+        {ZevaDbVarsAreasQuantities::kDin277_2005, L"qm", 16, t(1831) + L" qm", t(1832) + t(1866) + L" qm",
+         t(1833) + t(1866) + L" qm"},
+        {ZevaDbVarsAreasQuantities::kDin277_2005, L"m2", 16, t(1831) + L" m2", t(1832) + t(1866) + L" m2",
+         t(1833) + t(1866) + L" m2"},
+        {ZevaDbVarsAreasQuantities::kDin277_2016, L"m2", 13, t(1831) + L" m2", t(1832) + t(1895) + L" m2", t(1829)},
+    };
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(c.type);
+        vars->close();
+        setSuffix(c.suffix);
+        JnUiFA_DispPropPage page(L"ZevaAreasUi", 1054, 1532);
+        EXPECT_EQ(page.getHelpId(), 11054u);
+        QzArray<JnUiAreaDispPropsGridUsedComp> names;
+        names.Add(JnUiAreaDispPropsGridUsedComp{});
+        ASSERT_TRUE(page.getComponentNames(names));
+        ASSERT_EQ(static_cast<size_t>(names.GetSize()), c.count) << "the list is emptied first";
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) EXPECT_EQ(names[i].index, i);
+        EXPECT_EQ(std::wstring(names[1].name.GetString()), t(1832) + L"%");
+        EXPECT_EQ(std::wstring(names[2].name.GetString()), c.third);
+        EXPECT_EQ(std::wstring(names[6].name.GetString()), c.seventh);
+        EXPECT_EQ(std::wstring(names[12].name.GetString()), c.thirteenth);
+        EXPECT_EQ(std::wstring(names[names.GetSize() - 1].name.GetString()), t(1829));
+    }
+}
+
+// The hatch dialog edits a copy: only OK after a change takes its hatch
+// components back, the components before index 16 never.
+TEST_F(FloorAreaSheetTest, HatchDialogTakesBackOnlyChangedHatchComponents) {
+    QzDbPropsData data;
+    for (int i = 0; i < JnUiFA_DispPropPage::kFirstHatch; ++i) {
+        QzDispCompFieldTextData text(L"Text");
+        data.addData(&text);
+    }
+    for (const wchar_t* name : {L"BGF", L"KGF"}) {
+        QzDispCompHatchData hatch(name);
+        hatch.scale = 1.0;
+        data.addData(&hatch);
+    }
+    auto hatchScale = [&](int64_t index) {
+        QzDispCompData* copy = nullptr;
+        EXPECT_TRUE(data.getDataAt(index, copy));
+        std::unique_ptr<QzDispCompData> owned(copy);
+        auto* hatch = dynamic_cast<QzDispCompHatchData*>(owned.get());
+        return hatch != nullptr ? hatch->scale : -1.0;
+    };
+    JnUiFA_DispPropPage page(L"ZevaAreasUi", 1054, 1532);
+    std::wstring usageName2;
+    {
+        JnUi_FA_DispPropsHatch probe(nullptr);
+        ASSERT_TRUE(probe.setPropsData(&data));
+        usageName2 = probe.usageTypeName(2).GetString();
+    }
+    const struct {
+        bool edit, ok, changed;
+        double scale;
+    } runs[] = {{false, true, false, 1.0}, {true, false, false, 1.0}, {true, true, true, 2.5}};
+    for (const auto& r : runs) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", JnUi_FA_DispPropsHatch::kTemplate}, [&](kvui::DialogDriver& d) {
+            auto* grid = dynamic_cast<JnUiFloorHatchDispPropGrid*>(CWnd::FromHandlePermanent(d.control(1127)));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->usedComponents().GetSize(), 2);
+            EXPECT_EQ(grid->usedComponents()[1].index, 17);
+            // The rows are named after the usage types, the second hatch after the second one.
+            EXPECT_EQ(std::wstring(grid->usedComponents()[1].name.GetString()), usageName2);
+            if (r.edit) {
+                (void)grid->setCurrentCell(QzCellID(2, 5));
+                (void)grid->setItemText(QzCellID(2, 5), L"2.5");
+                EXPECT_TRUE(grid->storeCell(nullptr));
+                grid->getContainer()->childWasChanged(grid, 0);
+            }
+            r.ok ? d.ok() : d.cancel();
+        });
+        EXPECT_EQ(page.editHatches(&data), r.changed);
+        EXPECT_DOUBLE_EQ(hatchScale(17), r.scale);
+        EXPECT_DOUBLE_EQ(hatchScale(16), 1.0);
+    }
+    EXPECT_FALSE(page.editHatches(nullptr));
+}
+
+// Saving the display to the style writes the chosen name and description
+// into the floor-area style of that name, made when it does not exist.
+TEST_F(FloorAreaSheetTest, DisplayPageStoresTheChosenStyleByName) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    auto& page = grid<JnUiFA_DispPropPage>(sheet, 1054);
+    QzUiCatalogGroup* group = page.catalogGroup();
+    ASSERT_NE(group, nullptr);
+    auto* combo = dynamic_cast<QzUiStyleCombo*>(group->getProperty(1182));
+    auto* description = dynamic_cast<QzUiLeafProperty<CString>*>(group->getProperty(1185));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(description, nullptr);
+    combo->setVal(L"Geschoss EG");
+    description->setVal(L"Erdgeschoss");
+    EXPECT_EQ(std::wstring(page.storeStyleData().GetString()), L"Geschoss EG");
+    JnDbAreaFloorStyleData read;
+    read.name = L"Geschoss EG";
+    ASSERT_TRUE(JnUiAreaFloorStyleManager::instance()->getStyleData(read, nullptr));
+    EXPECT_EQ(std::wstring(read.description.GetString()), L"Erdgeschoss");
+    // Outside the floor-areas sheet nothing is written, the name still answered.
+    JnUiFA_DispPropPage alone(L"ZevaAreasUi", 1054, 1532);
+    EXPECT_TRUE(alone.storeStyleData().IsEmpty());
 }
 
 TEST_F(FloorAreaSheetTest, FloorAreaStylesAreCreatedByNameAndUpdatedAfterwards) {
@@ -508,6 +809,198 @@ TEST_F(FloorAreaSheetTest, TakenOverRoomsAreSortedByNumberAsTextAndTotalledBySec
     auto* total = dynamic_cast<QzUiDistPrecStatic*>(sheet.getProperty(1095));
     ASSERT_NE(total, nullptr);
     EXPECT_NEAR(total->getVal(), 36.0, 1e-6) << "three rooms of 4 x 3";
+}
+
+// The net floor area's room grid under the older editions and DIN 277 (2016):
+// its columns and headers, areas and fixed reductions in the drawing setup's
+// units, and a room reduced by edges shown as one text of its main area's and
+// sub-areas' values.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridShowsEveryColumnInTheDrawingSetupsUnits) {
+    using zeva::areas::text;
+    const struct {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        int insunits;
+        double perMetre; // drawing units per shown metre
+        int columns;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kDin277_2005, 6, 1, 10},
+                 {ZevaDbVarsAreasQuantities::kDin277_2016, 4, 1000, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insunits);
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(c.type);
+        vars->setLengthPrecision(2);
+        vars->close();
+        const bool din2016 = c.type == ZevaDbVarsAreasQuantities::kDin277_2016;
+        const double k = c.perMetre;
+        JnDbFloorPlanAreaDwgDataNFA fixed;
+        fixed.roomNumber = L"1.01";
+        fixed.description = L"Flur";
+        fixed.sector = din2016 ? L'R' : L'a';
+        fixed.usageType = L"NF 1";
+        fixed.detailedUsage = L"Wohnen";
+        fixed.NFADivision = L"HNF";
+        fixed.area = 12.5 * k * k;
+        fixed.fixedReduction = 0.02 * k;
+        JnDbFloorPlanAreaDwgDataNFA byEdges = fixed;
+        byEdges.fixedReduction = 0;
+        byEdges.isGlobalFixedReduction = false;
+        byEdges.fixedReductionByEdges.Add(0.5 * k);
+        byEdges.fixedReductionByEdges.Add(0.25 * k);
+        JnDbFloorPlanAreaDwgDataNFA::subArea sub;
+        sub.name = L"S";
+        sub.edgeValues.Add(0.1 * k);
+        byEdges.subAreas.Add(sub);
+        JnDbFloorPlanAreaDwgDataNFA proportional = fixed;
+        proportional.fixedReduction = 0;
+        proportional.propReduction = 3;
+        JnDbAreaFloorData d;
+        for (const auto& room : {fixed, byEdges, proportional}) d.getNFA().dwgData.Add(room);
+
+        JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+        sheet.setData(d);
+        auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+        g.updateGridFromValue();
+        ASSERT_EQ(g.columns(), c.columns);
+        ASSERT_EQ(g.rows(), 4);
+        auto cell = [&](int row, int col) { return std::wstring(g.itemText(QzCellID(row, col)).GetString()); };
+        const int last = c.columns - 1;
+        const std::wstring lengthUnit =
+            c.insunits == 6 ? L"In." : std::wstring(zeva::areas::qntDbText(8221).GetString());
+        EXPECT_EQ(cell(0, 4), din2016 ? L"(R) (S)" : L"a b c");
+        EXPECT_EQ(cell(0, 6), std::wstring(text(din2016 ? 5117 : 5042).GetString()));
+        EXPECT_EQ(cell(0, last - 1), std::wstring(text(5043).GetString()));
+        EXPECT_EQ(cell(0, last), std::wstring((text(5044) + L" ").GetString()) + lengthUnit);
+        const std::wstring areaHeader = (text(din2016 ? 1894 : 1833) + L" ").GetString();
+        EXPECT_EQ(cell(0, 3).substr(0, areaHeader.size()), areaHeader);
+        if (din2016) {
+            EXPECT_EQ(cell(0, 3), areaHeader + zeva::areas::qntDbText(8222).GetString());
+        } else {
+            EXPECT_EQ(cell(0, 7), std::wstring(text(1821).GetString()));
+        }
+
+        const std::vector<std::wstring> first = {L"1", L"1.01", L"Flur", L"12.50", din2016 ? L"R" : L"a",
+                                                 L"NF 1", L"Wohnen"};
+        for (int col = 0; col < 7; ++col) EXPECT_EQ(cell(1, col), first[col]) << col;
+        if (!din2016) {
+            EXPECT_EQ(cell(1, 7), L"HNF");
+        }
+        EXPECT_EQ(cell(1, last - 1), L"0.00");
+        EXPECT_EQ(cell(1, last), L"0.02");
+        EXPECT_EQ(cell(2, last), std::wstring(text(5049).GetString()) + L": 1: 0.50, 2: 0.25; S: 1: 0.10; ");
+        EXPECT_EQ(cell(3, last - 1), L"3.00");
+        EXPECT_EQ(cell(3, last), L"0.00");
+        for (int col = 0; col < c.columns; ++col) EXPECT_EQ(g.itemEditType(QzCellID(1, col)), 0u) << col;
+    }
+}
+
+// Number and description carry the story where the room's style adds it to
+// them, each on its own switch.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridPutsTheStoryBeforeNumberAndName) {
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 4, 5));
+    ASSERT_EQ(r->setLevel(L"EG"), Korv::eOk);
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    JnDbFloorPlanAreaDwgDataNFA room;
+    room.roomId = roomId;
+    room.level = L"EG";
+    room.roomNumber = L"1.01";
+    room.description = L"Flur";
+    JnDbAreaFloorData d;
+    d.getNFA().dwgData.Add(room);
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(d);
+    auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+    const struct {
+        bool toName, toNumber;
+        const wchar_t *number, *description;
+    } cases[] = {{false, true, L"EG-1.01", L"Flur"}, {true, false, L"1.01", L"EG-Flur"}, {false, false, L"1.01", L"Flur"}};
+    for (const auto& c : cases) {
+        xmltest::setStoryNaming(db, roomId, c.toName, c.toNumber);
+        g.updateGridFromValue();
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 1)).GetString()), c.number);
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 2)).GetString()), c.description);
+    }
+}
+
+// The settings' area rounding decides the area column: down, up and to the
+// nearest step.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridRoundsTheAreaAsTheSettingsSay) {
+    const struct {
+        ZevaDbVarsAreasQuantities::RoundingType type;
+        double area;
+        const wchar_t* shown;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kRoundDown, 12.4, L"12.00"},
+                 {ZevaDbVarsAreasQuantities::kRoundUp, 12.1, L"12.50"},
+                 {ZevaDbVarsAreasQuantities::kRoundNearest, 12.3, L"12.50"},
+                 {ZevaDbVarsAreasQuantities::kRoundNearest, 12.2, L"12.00"}};
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(c.type);
+        vars->setAreaRoundingValue(0.5);
+        vars->close();
+        JnDbFloorPlanAreaDwgDataNFA room;
+        room.area = c.area;
+        JnDbAreaFloorData d;
+        d.getNFA().dwgData.Add(room);
+        JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+        sheet.setData(d);
+        auto& g = grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309);
+        g.updateGridFromValue();
+        EXPECT_EQ(std::wstring(g.itemText(QzCellID(1, 3)).GetString()), c.shown) << c.area;
+    }
+}
+
+// A whole row of the computed net floor area leaves the show button off; the
+// same click in the room list turns it on.
+TEST_F(FloorAreaSheetTest, NetAreaShowButtonFollowsAWholeRowOnlyInTheRoomList) {
+    for (const int computed : {1, 0}) {
+        JnDbAreaFloorData d = houseRecord();
+        d.getNFA().byDifference = computed;
+        // A stored computed area keeps its one computed row.
+        JnDbFloorPlanAreaDwgDataNFA room;
+        room.area = computed != 0 ? 70 : 10;
+        d.getNFA().dwgData.Add(room);
+        bool enabled = !computed;
+        int rows = 0;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& dd) {
+            EXPECT_TRUE(dd.page(2));
+            auto* g = dynamic_cast<QzUiGridCtrl*>(CWnd::FromHandlePermanent(dd.control(1309)));
+            ASSERT_NE(g, nullptr);
+            rows = g->rows();
+            RECT cell{};
+            ASSERT_TRUE(g->getCellRect(QzCellID(1, 0), &cell));
+            dd.clickAt(1309, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+            enabled = ::IsWindowEnabled(dd.control(1085)) != FALSE;
+            dd.cancel();
+        });
+        (void)JnUiAreasDialogManager::instance().editFloorArea(1, d);
+        EXPECT_EQ(rows, 2) << computed;
+        EXPECT_EQ(enabled, computed == 0) << computed;
+    }
+}
+
+// Outside the floor-areas sheet the grid shows its header and empty rows; a
+// deleted row leaves the list, and the last one gone without a page answers false.
+TEST_F(FloorAreaSheetTest, NetAreaRoomGridOutsideTheSheetFillsNoRowButStillDeletes) {
+    JnUiNFACurrentFloorPlanGrid g(1309, 10);
+    JnDbFloorPlanAreaDwgDataNFA room;
+    room.roomNumber = L"1";
+    g.getVal().Add(room);
+    room.roomNumber = L"2";
+    g.getVal().Add(room);
+    g.updateGridFromValue();
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.itemText(QzCellID(0, 0)), zeva::areas::text(1850));
+    EXPECT_TRUE(g.itemText(QzCellID(1, 1)).IsEmpty());
+    EXPECT_TRUE(g.afterDeleteRowCol(QzCellID(1, 0)));
+    ASSERT_EQ(g.getVal().GetSize(), 1);
+    EXPECT_EQ(std::wstring(g.getVal()[0].roomNumber.GetString()), L"2");
+    EXPECT_FALSE(g.afterDeleteRowCol(QzCellID(1, 0)));
+    EXPECT_EQ(g.getVal().GetSize(), 0);
 }
 
 TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRecord) {

@@ -4,19 +4,27 @@
 // sub-volumes grid and the projections page.
 #include <gtest/gtest.h>
 
+#include "ZevaBaseUi/QzUiTransparentBitmap.h"
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnUiGRVPreviewGroup.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiMainStoryGroup.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "volumod/Body.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
 #include "kvui/UiDriver.h"
@@ -235,7 +243,7 @@ TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofPr
         connectOff = SendMessageW(d.control(2144), BM_GETCHECK, 0, 0) == BST_UNCHECKED &&
                      IsWindowEnabled(d.control(2144)) == FALSE;
         heightOn = IsWindowEnabled(d.control(2135)) != FALSE;
-        EXPECT_TRUE(d.page(2));
+        EXPECT_TRUE(d.page(3));
         d.click(1370);
         d.click(1370);
         d.ok();
@@ -243,10 +251,140 @@ TEST_F(GrossVolumeSheetTest, ThePagesRunWithoutThePlanesModuleAndRemoveTheRoofPr
     ASSERT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(connectOff) << "without the planes plug-in";
     EXPECT_TRUE(heightOn);
-    EXPECT_EQ(sheet.GetPageCount(), 3);
+    EXPECT_EQ(sheet.GetPageCount(), 5);
     JnDbVolumeRoomData out;
     (void)sheet.getVolumeRoomData(out);
     EXPECT_EQ(out.projectionFlag(), 16) << "removed twice is still removed once";
+}
+
+// The sketch page exists only outside DIN 277 (2016); the display page offers
+// the object's own level only for an existing gross volume, and no further
+// settings for any representation.
+TEST_F(GrossVolumeSheetTest, SketchAndDisplayPagesFollowTheEditionAndTheEditMode) {
+    setCollection(2);
+    {
+        JnUiGRVPropertySheet sheet(nullptr, 0, 12025);
+        EXPECT_EQ(sheet.GetPageCount(), 4);
+        EXPECT_EQ(sheet.getProperty(1507), nullptr);
+    }
+    setCollection(1);
+    for (int modify : {0, 1}) {
+        JnDbVolumeRoomData record = recordWithSubs();
+        int sources = -1;
+        bool othersEnabled = true, pictureShown = false;
+        std::wstring firstText;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(2));
+            firstText = d.text(1381);
+            auto* picture = dynamic_cast<QzUiTransparentBitmap*>(CWnd::FromHandlePermanent(d.control(1338)));
+            pictureShown = picture != nullptr && picture->hasBitmap();
+            EXPECT_TRUE(d.page(4));
+            sources = static_cast<int>(SendMessageW(d.control(12138), CB_GETCOUNT, 0, 0));
+            const int reps = static_cast<int>(SendMessageW(d.control(12133), CB_GETCOUNT, 0, 0));
+            othersEnabled = IsWindowEnabled(d.control(12134)) != FALSE;
+            for (int r = 0; r < reps && !othersEnabled; ++r) {
+                d.select(12133, r);
+                othersEnabled = IsWindowEnabled(d.control(12134)) != FALSE;
+            }
+            d.cancel();
+        });
+        EXPECT_FALSE(JnUiAreasDialogManager::instance().editVolumeRoom(modify, record, false));
+        EXPECT_EQ(sources, modify == 0 ? 1 : 2) << modify;
+        EXPECT_FALSE(othersEnabled);
+        EXPECT_EQ(firstText, std::wstring(zeva::areas::text(8061).GetString()));
+        EXPECT_TRUE(pictureShown);
+    }
+}
+
+// The display page carries the record's layer there and back: a stored layer
+// shows in the list with the current-layer box off and comes back unchanged,
+// another chosen layer is taken, and the ticked box takes the current layer.
+TEST_F(GrossVolumeSheetTest, TheDisplayPageCarriesTheLayerThereAndBack) {
+    setCollection(1);
+    for (const wchar_t* name : {L"BRI-Bestand", L"BRI-Neu"})
+        ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 7, L"Continuous", -3, L"", true, false, false,
+                                                             false, false),
+                  Korv::eOk);
+    CString current;
+    ASSERT_EQ(QzDbLayerManager_::instance().getCurrentLayerName(current), Korv::eOk);
+    ASSERT_NE(current, L"BRI-Bestand");
+    const struct {
+        const wchar_t* choose; // nullptr: no change; empty: tick the current-layer box
+        std::wstring stored;
+    } cases[] = {{nullptr, L"BRI-Bestand"}, {L"BRI-Neu", L"BRI-Neu"}, {L"", current.GetString()}};
+    for (const auto& c : cases) {
+        JnDbVolumeRoomData record = recordWithSubs();
+        record.setLayer(L"BRI-Bestand");
+        std::wstring shown;
+        int ticked = -1;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(4));
+            shown = d.text(12137);
+            ticked = d.checked(12136);
+            if (c.choose != nullptr && *c.choose != L'\0') d.select(12137, std::wstring(c.choose));
+            if (c.choose != nullptr && *c.choose == L'\0') d.click(12136);
+            d.ok();
+        });
+        EXPECT_TRUE(JnUiAreasDialogManager::instance().editVolumeRoom(1, record, false));
+        EXPECT_EQ(shown, L"BRI-Bestand");
+        EXPECT_EQ(ticked, 0);
+        EXPECT_EQ(std::wstring(record.layer().GetString()), c.stored);
+    }
+}
+
+// The preview beside the pages draws the working record on the model
+// background; its temporary entities never stay in the drawing, a record
+// without height makes none, and a representation the preview cannot show
+// falls back to the volume-room plan.
+TEST_F(GrossVolumeSheetTest, PreviewDrawsTheRecordOnTheModelBackgroundAndLeavesNothing) {
+    setCollection(1);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(nullptr);
+    const COLORREF background = RGB(20, 40, 60);
+    kvcore::displayRecord().modelBackground = background;
+    JnDbVolumeRoomData record = recordWithSubs();
+    record.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 3)));
+    int onBackground = 0, drawn = 0;
+    bool noEntityWithoutHeight = false, fallback = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1325}, [&](kvui::DialogDriver& d) {
+        HWND window = d.control(JnUiGRVPreviewWnd::kId);
+        ASSERT_NE(window, nullptr);
+        // The first preview button shows the drawn preview instead of the dynamic one.
+        d.click(12088);
+        EXPECT_TRUE(::IsWindowVisible(window));
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        HDC dc = ::GetDC(window);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) (::GetPixel(dc, x, y) == background ? onBackground : drawn) += 1;
+        ::ReleaseDC(window, dc);
+
+        auto* sheet = dynamic_cast<JnUiGRVPropertySheet*>(CWnd::FromHandlePermanent(d.window()));
+        ASSERT_NE(sheet, nullptr);
+        auto* preview = dynamic_cast<JnUiGRVPreviewGroup*>(sheet->getProperty(12127));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_DOUBLE_EQ(preview->record().height(), 3.0) << "the working record";
+        if (QelDbMassGroup* entity = preview->createPreviewEntity(L"no such representation")) {
+            fallback = true;
+            (void)entity->erase();
+            entity->close();
+        }
+        // A working record without height (a new gross volume of height 0) makes no entity.
+        JnDbVolumeRoomData flat = sheet->grid()->getVal();
+        flat.setHeight(0.0);
+        sheet->grid()->setVal(flat);
+        preview->updatePreview();
+        noEntityWithoutHeight = preview->record().height() == 0.0 &&
+                                preview->createPreviewEntity(JnUiGRVPreviewGroup::planRepresentation()) == nullptr;
+        d.cancel();
+    });
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().editVolumeRoom(0, record, false));
+    EXPECT_GT(onBackground, 0) << "the model background";
+    EXPECT_GT(drawn, 0) << "the volume";
+    EXPECT_TRUE(fallback) << "an unknown representation falls back to the plan";
+    EXPECT_TRUE(noEntityWithoutHeight);
+    EXPECT_EQ(massObjects(), (std::pair<int, int>{0, 0})) << "preview entities are erased again";
 }
 
 } // namespace

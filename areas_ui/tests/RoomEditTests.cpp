@@ -46,13 +46,6 @@ protected:
         room->close();
         return f;
     }
-    bool modify(const std::vector<KvDbObjectId>& ids) {
-        KvDbObjectIdArray selection;
-        for (const KvDbObjectId& id : ids) selection.append(id);
-        int result = 0;
-        JnUiCmdAreas* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
-        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
-    }
     int count(unsigned id) {
         const std::wstring text = zeva::areas::text(id).GetString();
         int n = 0;

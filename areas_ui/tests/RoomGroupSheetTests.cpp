@@ -3,6 +3,8 @@
 // command, and the group prompt's properties keyword going on to the stamp point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -12,6 +14,12 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
+#include "kvbase/WinPath.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -315,6 +323,122 @@ TEST_F(SubRoomGridTest, MemberColumnWidthsAreKeptInTheRoomSection) {
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(again.restoreDialogSettings());
     EXPECT_EQ(restored->columnWidth(2), 187);
+}
+
+TEST_F(SubRoomGridTest, TheShowButtonIsOfferedForOneWholeRowOfAnAreaRoomOfThisDrawing) {
+    JnUiSubRoomPage page(L"ZevaAreasUi", 1033, 1526);
+    auto* grid = dynamic_cast<JnUiSubRoomGrid*>(page.getProperty(1113));
+    ASSERT_NE(grid, nullptr);
+    JnDbAreaRoomGroupData::SubRoom room = member(L"R1", 10.0, L"", false), group = member(L"G1", 20.0, L"", false),
+                                   other = member(L"R2", 5.0, L"C:\\Plaene\\Nachbar.dwg", false);
+    room.isAreaRoom = true;
+    other.isAreaRoom = true;
+    for (const auto& m : {room, group, other}) grid->getVal().Add(m);
+    grid->updateGridFromValue();
+    const struct {
+        const char* what;
+        QzCellRange range;
+        bool offered;
+    } cases[] = {{"a whole row of a room", {1, 0, 1, 5}, true},
+                 {"one cell", {1, 2, 1, 2}, false},
+                 {"two rows", {1, 0, 2, 5}, false},
+                 {"a room group", {2, 0, 2, 5}, false},
+                 {"a room of another drawing", {3, 0, 3, 5}, false},
+                 {"the header", {0, 0, 0, 5}, false}};
+    for (const auto& c : cases) {
+        grid->setSelectedRange(c.range);
+        EXPECT_EQ(grid->applySelectionRule(), c.offered) << c.what;
+        EXPECT_EQ(page.selectedRow, c.range.minRow) << c.what;
+    }
+}
+
+TEST_F(RoomGroupSheetTest, PickedMembersTakeTheGivenReductionAndRepeatsAreReported) {
+    wallBox(0, 0, 4, 3);
+    setNextRoomNumber(L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n");
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    for (double reduction : {10.0, -1.0}) {
+        dialogs.setRoomAdded(false);
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
+        dialogs.selectSubRooms(members, &reduction);
+        ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
+        EXPECT_TRUE(members[0].isAreaRoom);
+        EXPECT_TRUE(dialogs.roomAdded());
+        EXPECT_STREQ(members[0].number.GetString(), L"R1.01");
+        if (reduction > 0) EXPECT_NEAR(members[0].area, 12.0 * 0.9, 1e-9) << "the outline less 10 %";
+        else EXPECT_GT(members[0].area, 0.0);
+        // The same room again is reported and not added twice.
+        kvcore::InputQueue::instance().selectClass(L"ZevaDbAreaRoom");
+        dialogs.selectSubRooms(members, &reduction);
+        EXPECT_EQ(members.GetSize(), 1);
+        // 4019 after the room's number and description.
+        const std::wstring refused = zeva::areas::text(4019).GetString();
+        EXPECT_NE(transcript().find(refused.substr(refused.rfind(L"%s") + 2)), std::wstring::npos);
+    }
+    dialogs.setRoomAdded(false);
+}
+
+TEST_F(RoomGroupSheetTest, MembersPickedInAnotherDrawingKeepItsPathAndItsReferenceGoesAgain) {
+    const KvDbObjectId room = roomIn4x3();
+    ASSERT_FALSE(room.isNull());
+    const CString path = kv::WinPath::toWindows(tempDir() + "/nachbar.dwg").c_str();
+    ASSERT_EQ(db->saveAs(path.GetString()), Korv::eOk);
+    // The working drawing goes on as another file (a drawing never attaches itself).
+    ASSERT_EQ(db->saveAs(kv::WinPath::toWindows(tempDir() + "/haus.dwg").c_str()), Korv::eOk);
+    // The user picks the room of the file shown alone, then ends with Enter.
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    kvui::UiDriver::instance().expectMessageBox(IDOK);
+    input.pick(room, KvGePoint3d(2, 1.5, 0));
+    input.enter();
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnUiAreasDialogManager::instance().selectSubRoomsFromDrawing(path, members, -1.0);
+    ASSERT_EQ(members.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_STREQ(members[0].xrefName.GetString(), path.GetString());
+    EXPECT_EQ(members[0].handle, room.handle());
+    EXPECT_TRUE(members[0].isAreaRoom);
+    EXPECT_STREQ(members[0].number.GetString(), L"R1.01");
+    EXPECT_NE(kvedXrefDetach(L"XRef"), Korv::eOk) << "the reference is gone again";
+    // A file that cannot be read adds nothing and asks nothing.
+    JnUiAreasDialogManager::instance().selectSubRoomsFromDrawing(L"C:\\fehlt\\nichts.dwg", members, -1.0);
+    EXPECT_EQ(members.GetSize(), 1);
+}
+
+TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
+    const std::vector<KvDbObjectId> rooms = twoRooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    // The held group's list: row 1 is the second room.
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnDbAreaRoomGroupData::SubRoom second;
+    second.roomId = rooms[1];
+    second.handle = rooms[1].handle();
+    members.Add(second);
+    const KvDbObjectId groupId = testkit::addEntity(db, new ZevaDbRoomGroup);
+    ZevaDbRoomGroup* group = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(group, groupId, KvDb::kForWrite), Korv::eOk);
+    group->setSubRooms(members);
+    JnUiAreasDialogManager::instance().setEditedRoomGroup(group);
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    std::vector<KvDbObjectId> whileAsked;
+    bool fed = false;
+    input.setFeeder([&] {
+        if (fed) return false;
+        fed = true;
+        whileAsked = kvcore::displayRecord().highlighted;
+        input.enter();
+        return true;
+    });
+    JnUiAreasDialogManager::instance().showSubRoom(1);
+    input.setFeeder(nullptr);
+    EXPECT_TRUE(fed) << "the member stays highlighted until the prompt is answered";
+    EXPECT_NE(std::find(whileAsked.begin(), whileAsked.end(), rooms[1]), whileAsked.end());
+    EXPECT_EQ(std::find(whileAsked.begin(), whileAsked.end(), rooms[0]), whileAsked.end());
+    const std::vector<KvDbObjectId>& after = kvcore::displayRecord().highlighted;
+    EXPECT_EQ(std::find(after.begin(), after.end(), rooms[1]), after.end()) << "the highlight goes again";
+    // A row outside the list shows nothing and asks nothing.
+    JnUiAreasDialogManager::instance().showSubRoom(2);
+    if (ZevaDbRoomGroup* held = JnUiAreasDialogManager::instance().editedRoomGroup()) held->close();
+    JnUiAreasDialogManager::instance().setEditedRoomGroup(nullptr);
 }
 
 } // namespace

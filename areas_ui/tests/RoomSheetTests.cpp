@@ -19,6 +19,9 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -319,6 +322,56 @@ TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
 }
 
 // The palette beside the room prompt writes each change into the prompt's record.
+// The define button appends what the user draws as a sub-area that takes
+// away in full with the room's uniform reduction on each of its edges; the show
+// button is offered for one whole row of a dissected sub-area only.
+TEST_F(RoomSheetTest, SubAreasPageButtonsDefineInTheDrawingAndOfferTheShowForADissectedRow) {
+    JnDbAreaRoomData data = room();
+    data.setMainAreaProfile(rectangle(0, 0, 5, 4));
+    data.setFixedReduction(0.25);
+    data.subAreas()[0].profile = rectangle(0, 0, 1, 1);
+    data.subAreas()[0].dissectProfile = rectangle(0, 0, 1, 1);
+    data.subAreas()[0].isStored = true;
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    sheet.setRoomData(data);
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(sheet.getProperty(1114));
+    ASSERT_NE(grid, nullptr);
+    auto* page = dynamic_cast<JnUiSubAreasPage*>(grid->getContainer());
+    ASSERT_NE(page, nullptr);
+    const INT_PTR listed = grid->getVal().subAreas().GetSize();
+
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.type(QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2019)).GetString());
+    for (const wchar_t* corner : {L"0,0", L"4,0", L"0,3"}) input.type(corner);
+    input.enter();  // closes the outline
+    input.enter();  // ends the definition
+    page->childWasChanged(page->getProperty(1301), 0);
+    const QzArray<JnDbAreaRoomData::SubAreaData>& list = grid->getVal().subAreas();
+    ASSERT_EQ(list.GetSize(), listed + 1) << kv::toUtf8(transcript());
+    const JnDbAreaRoomData::SubAreaData& added = list[listed];
+    EXPECT_EQ(added.sign, '-');
+    EXPECT_EQ(added.accountability, 100);
+    EXPECT_EQ(added.heightLimit, JnDbAreaRoomData::SubAreaData::kAbove150);
+    ASSERT_EQ(added.fixedReductionByEdgesArray.GetSize(), 3);
+    for (INT_PTR e = 0; e < 3; ++e) EXPECT_NEAR(added.fixedReductionByEdgesArray[e], 0.25, 1e-12);
+
+    const struct {
+        const char* what;
+        QzCellRange range;
+        bool offered;
+    } cases[] = {{"a whole row of a dissected sub-area", {2, 0, 2, 6}, true},
+                 {"one cell of it", {2, 1, 2, 1}, false},
+                 {"the main area", {1, 0, 1, 6}, false},
+                 {"the sub-area just defined", {static_cast<int>(listed) + 2, 0, static_cast<int>(listed) + 2, 6}, false},
+                 {"two rows", {2, 0, 3, 6}, false}};
+    grid->valueToGrid();
+    for (const auto& c : cases) {
+        grid->setSelectedRange(c.range);
+        EXPECT_EQ(grid->applySelectionRule(), c.offered) << c.what;
+        EXPECT_EQ(page->selectedRow, c.range.minRow) << c.what;
+    }
+}
+
 TEST_F(RoomSheetTest, PaletteWritesEachChangeIntoThePromptsRecord) {
     JnUiRoomPrompt prompt;
     JnUiRoomModeless* palette = prompt.palette();

@@ -7,6 +7,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
@@ -252,6 +253,61 @@ TEST_F(SubAreaDefinitionTest, ASelectionOfOnlySlabsPrintsThatNoSubAreaWasFound) 
     define();
     EXPECT_EQ(results().GetSize(), 0);
     EXPECT_NE(transcript().find(txt(4004)), std::wstring::npos) << kv::toUtf8(transcript());
+}
+
+TEST_F(SubAreaDefinitionTest, AShownSlabHoleIsOutlinedUntilTheAnswerAndTheOutlineGoes) {
+    const KvDbObjectId slab = slabWithHole();
+    input().type(keyword(2022));
+    input().pick(slab, KvGePoint3d(5, 4, 0));
+    input().escape();
+    input().enter();
+    define();
+    ASSERT_EQ(results().GetSize(), 1);
+    // The room keeps the hole as its sub-area.
+    {
+        manager().editedRoom()->close();
+        manager().setEditedRoom(nullptr);
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
+        JnDbAreaRoomData data;
+        ASSERT_EQ(JnDbAreaRoomManager::instance().readRoomData(room, data), Korv::eOk);
+        data.setSubAreas(results());
+        ASSERT_EQ(JnDbAreaRoomManager::instance().writeRoomData(room, data), Korv::eOk);
+        room->close();
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+        manager().setEditedRoom(room);
+    }
+    // While the prompt waits, the hole's outline is in the drawing.
+    int outlinesWhileShown = -1;
+    input().setFeeder([&] {
+        outlinesWhileShown = countOf(KvDbPolyline::desc());
+        input().enter();
+        return true;
+    });
+    manager().showSubArea(2);
+    input().setFeeder(nullptr);
+    EXPECT_EQ(outlinesWhileShown, 1);
+    EXPECT_EQ(countOf(KvDbPolyline::desc()), 0) << "the outline is erased afterwards";
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+    // Past the list nothing is shown and nothing asked.
+    manager().showSubArea(3);
+}
+
+TEST_F(SubAreaDefinitionTest, APointUnderNoRoofIsReportedAndCancelKeepsEarlierRecords) {
+    // A drawn triangle first, then a roof point that finds no roof.
+    input().type(keyword(2019));
+    input().type(L"0,0");
+    input().type(L"4,0");
+    input().type(L"0,3");
+    input().enter();
+    input().type(keyword(2023));
+    input().type(L"2,1");
+    input().escape();
+    input().enter();
+    define();
+    EXPECT_NE(transcript().find(txt(4018)), std::wstring::npos) << kv::toUtf8(transcript());
+    ASSERT_EQ(results().GetSize(), 1) << "cancel takes back only the roof regions";
+    EXPECT_EQ(std::wstring(results()[0].name.GetString()), txt(5014) + L" 1");
 }
 
 } // namespace subareatest

@@ -49,8 +49,8 @@ inline std::vector<std::string> xpathValues(const std::string& file, const std::
 }
 
 // Gives the room the standard style and switches story naming of the drawing's
-// room display on for number and name (or off).
-inline void setStoryNaming(KvDbDatabase* db, const KvDbObjectId& roomId, bool on) {
+// room display for the name and for the number.
+inline void setStoryNaming(KvDbDatabase* db, const KvDbObjectId& roomId, bool toName, bool toNumber) {
     ZevaDbAreaRoom* room = nullptr;
     ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
     EXPECT_EQ(room->setStyleId(ZevaDictAreaRoomStyle::getStandardStyle(db)), Korv::eOk);
@@ -60,9 +60,14 @@ inline void setStoryNaming(KvDbDatabase* db, const KvDbObjectId& roomId, bool on
         QelDispRepManager::dispPropsFor(nullptr, QelDispRepManager::getDispRep(db, ZevaDbDispRepAreaRoom::desc()));
     ZevaDbDispPropsAreaRoom* props = nullptr;
     ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(props, propsId, KvDb::kForWrite), Korv::eOk);
-    props->setAddStoryToName(on);
-    props->setAddStoryToNumber(on);
+    props->setAddStoryToName(toName);
+    props->setAddStoryToNumber(toNumber);
     props->close();
+}
+
+// The same, on (or off) for number and name.
+inline void setStoryNaming(KvDbDatabase* db, const KvDbObjectId& roomId, bool on) {
+    setStoryNaming(db, roomId, on, on);
 }
 
 } // namespace xmltest

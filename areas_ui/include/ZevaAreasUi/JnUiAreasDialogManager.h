@@ -82,6 +82,10 @@ public:
     /// existing group); on OK the record gets the sheet's values. True on OK.
     bool editRoomGroup(int mode, JnDbAreaRoomGroupData& data);
 
+    /// Whether `members` holds the candidate (the same object in the same reference) already.
+    static bool isGroupMember(const QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
+                              const JnDbAreaRoomGroupData::SubRoom& candidate);
+
     // ---- the floor-areas sheet ----
     /// The floor-areas sheet on `data` in mode 0 (a new floor area: all three
     /// areas start as lists) or 1 (edit); on OK the record gets the sheet's
@@ -160,16 +164,6 @@ public:
     /// The same check on the current drawing.
     bool checkDrawingCollectionTypes();
 
-    // ---- floor plans of the floor-areas sheet ----
-    /// Closed polylines picked by the user become gross floor plans appended to
-    /// `list` (named text 5011 "_" running number, area from the outline); false
-    /// when the pick was cancelled or gave none.
-    bool pickGrossFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list);
-    /// Floor plans of a construction floor area appended to `list` (named, as
-    /// gross plans from polylines, text 5011 "_" running number): closed
-    /// polylines when `contours` is false.
-    /// False when the pick was cancelled or gave none.
-    bool pickFloorPlans(QzArray<JnDbFloorPlanAreaDwgData>& list, bool contours);
 
     // ---- gross volumes ----
     /// The gross-volume sheet on `data`: `modify` 1 for an existing gross volume,
@@ -230,10 +224,14 @@ public:
     /// Area rooms and room groups picked for the edited room group (also inside
     /// external references) appended to `subRooms`, each filled with `number`
     /// (-1 without one); the group itself and members listed already are refused
-    /// with message 4019. The held group is closed meanwhile and held again.
+    /// with message 4019. An added area room sets `groupRoomsChanged` and the
+    /// room-added flag. The held group is closed meanwhile and held again.
     void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
     /// Member `row` (from 1) of the held room group highlighted until the user answers.
     void showSubRoom(int row);
+    /// Sub-area `row` (grid row, sub-areas from row 2) of the held room shown
+    /// until the user answers; a slab hole as temporary outlines of its rings.
+    void showSubArea(int row);
     /// An object seen through the block references `path` (handles, outermost
     /// first) highlighted until the user answers.
     void showFloorAreaObject(const KvDbObjectId& id, QzArray<KvDbHandle> path);

@@ -35,6 +35,9 @@ public:
     void OnContextMenu(CWnd* window, CPoint point);
     /// Assigns story `id` - 10 of the last menu to all selected rows.
     void OnStoryCommand(UINT id);
+    /// After a click: the page's show button follows the selection of one whole
+    /// row whose plan is stored in the floor area.
+    void OnLButtonUp(UINT flags, CPoint point);
     /// The distinct stories of the last context menu, ascending.
     const QzArray<CString>& menuStories() const { return mMenuStories; }
 

@@ -27,6 +27,8 @@ public:
     bool computeNFA(double& value);
 
     int collectionType() const { return mCollectionType; }
+    /// The floor-areas sheet that holds `child` (through its composites), or null.
+    static JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* child);
 
     BOOL OnInitDialog() override;
     bool initialize() override { return true; }

@@ -3,16 +3,12 @@
 /// with its visibility, layer, colour, pattern, scale and angle, in three groups
 /// separated by blank rows (rows 4 and 11). It edits the bound display
 /// properties in place, one cell at a time.
+#include "ZevaAreasUi/JnUiAreaDispPropsGridUsedComp.h"
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 #include "kvbase/export.h"
 
-/// One component the grid shows: its index in the display properties and its name.
-struct JnUiAreaDispPropsGridUsedComp {
-    int64_t index = 0;
-    CString name;
-};
 
 class KV_EXPORT JnUiFloorHatchDispPropGrid : public QzUiGridProperty<QzDbPropsDataPtr> {
 public:

@@ -30,6 +30,13 @@ public:
     /// the show button.
     virtual void enableShowButton(bool enable, int row);
     int selectedRow() const { return mSelectedRow; }
+    /// A grid of the page after a click: the show button is enabled exactly
+    /// when one whole row (more than one column) is selected and `shows` (the
+    /// row stands for something that can be shown); then the controls are
+    /// refreshed from their values.
+    void gridSelectionChanged(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shows);
+    /// The floor-area page that holds `child` (through its composites), or null.
+    static JnUiFloorPlanPage* pageOf(const QzUiAbstractProperty* child);
 
 protected:
     /// Page-specific reaction to a child before the change goes to the sheet.

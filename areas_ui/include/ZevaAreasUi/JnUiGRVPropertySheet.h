@@ -35,12 +35,15 @@ public:
     static void carryHeight(JnDbVolumeRoomData& record, double height);
 
     BOOL OnInitDialog() override;
+    /// The preview beside the pages (group 12127 over placeholder 12100).
+    void addPreviewGroup() override;
     QelRmCString getHelpFileName() override;
     bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 
 private:
     wchar_t sectorFromRadios();
+    void updatePreview();
     void storyChanged(unsigned comboId);
 
     QzArray<CString> mStoryNames;

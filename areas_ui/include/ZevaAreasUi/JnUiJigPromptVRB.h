@@ -8,11 +8,13 @@
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 
+class JnUiVRBModeless;
 class ZevaDbVB;
 
 class KV_EXPORT JnUiJigPromptVRB : public QzUiJigPrompt {
 public:
-    /// Loads the last-used boundary settings; the layer is that of the key "VIRTBOUND".
+    /// Loads the last-used boundary settings (the layer is that of the key
+    /// "VIRTBOUND") and shows the palette that edits them.
     JnUiJigPromptVRB();
     /// Deletes a pending boundary and saves the settings.
     ~JnUiJigPromptVRB() override;
@@ -26,6 +28,8 @@ public:
     int drawBoundaries();
 
     JnDbVBData& boundaryData() { return mData; }
+    /// The palette beside the prompt; null when it could not be made.
+    JnUiVRBModeless* palette() const;
     const KvArray<KvDbObjectId>& createdIds() const { return mCreated; }
 
 private:

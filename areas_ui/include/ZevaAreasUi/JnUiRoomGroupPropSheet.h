@@ -2,6 +2,7 @@
 /// \file The property sheet of one room group: number, description, global
 /// reduction, story and free attributes; the members; the group's style. The
 /// sheet never touches a group; its caller writes the record afterwards.
+#include "ZevaAreasUi/JnUiAreaRoomDispProps.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
@@ -33,6 +34,16 @@ public:
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange*) override {}
     bool afterDeleteRowCol(const QzCellID& cell) override;
+    /// An inserted row picks members (without the group's global reduction);
+    /// true when the list holds members afterwards.
+    bool afterInsertRowCol(const QzCellID& cell) override;
+    /// The show button is offered for exactly one whole row of an area room of
+    /// this drawing; true when it is. The page's selected row follows the selection.
+    bool applySelectionRule();
+
+protected:
+    void OnLButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Area cells: decimals (or the rounding step) and the drawing's rounding type.
@@ -50,18 +61,26 @@ public:
     bool saveDialogSettings() override;
     bool restoreDialogSettings() override;
 
-    /// The member row last acted on (0-based): 0 when made, -1 once shown,
-    /// then the row of the last deletion.
+    BOOL OnSetActive() override;
+
+    /// The member row last acted on: 0 when made, -1 once shown, then the grid
+    /// row of the last selection (or the 0-based row of the last deletion).
     int selectedRow = 0;
 };
 
-/// The group's style.
-class KV_EXPORT JnUiRoomGroupDispProps : public QzUiPropertyPage {
+/// The group's style and the display of its stamp: the base page with the
+/// room-group style dictionary and the stamp's 29 components as rows.
+class KV_EXPORT JnUiRoomGroupDispProps : public JnUiAreaRoomDispProps {
 public:
     JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId, UINT resizeLayoutId);
     ~JnUiRoomGroupDispProps() override;
+    /// Grid 1116's widths (and sort order) under "Areas_RoomGroup\\Dialog".
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
     unsigned getHelpId() override { return getId() + 10000; }
-    bool initialize() override;
+    /// Writes the style (with the group's style attributes, kinds 1 and 2) and returns its name.
+    CString saveStyle() override;
+    bool getComponentRows(QzArray<JnUiAreaDispPropsGridUsedComp>& rows) override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 };
 

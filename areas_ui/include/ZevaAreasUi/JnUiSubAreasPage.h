@@ -21,11 +21,21 @@ public:
     /// outside 0 to 100.
     virtual bool gridToValue(CDataExchange* pDX);
     bool afterDeleteRowCol(const QzCellID& cell) override;
+    /// An inserted row defines sub-areas in the drawing (each of height class
+    /// 1); true when one was defined.
+    bool afterInsertRowCol(const QzCellID& cell) override;
     bool afterNewSelection(const QzCellID&) override { return false; }
     void getComboBoxItems(CStringArray& items) const override;
+    /// The show button is offered for exactly one whole row of a dissected
+    /// sub-area; true when it is. The page's selected row follows the selection.
+    bool applySelectionRule();
 
     /// An area in square drawing units as the cell shows it.
     CString areaText(double value) const;
+
+protected:
+    void OnLButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 
 private:
     double mPrecision = 0.01;

@@ -30,6 +30,8 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaAreasUi/JnUiVRBModeless.h"
+#include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
@@ -287,6 +289,48 @@ void editRoomGroup(const KvDbObjectId& id) {
         manager.updateAllRoomGroups(false);
 }
 
+// Boundaries with differing settings are asked about first; on OK every
+// selected boundary takes the edited settings and keeps its own end points.
+void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    JnDbVBManager* manager = JnDbVBManager::instance();
+    if (manager == nullptr) return;
+    KvArray<KvDbObjectId> ids;
+    for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]);
+    QzArray<JnDbVBData> records;
+    (void)manager->getVBDataById(ids, records);
+    if (!manager->isEqual(records) &&
+        MessageBoxW(nullptr, zeva::areas::baseUiText(10428).GetString(), L"Korvex", MB_ICONQUESTION | MB_YESNO) !=
+            IDYES)
+        return;
+    ZevaDbVB* first = nullptr;
+    if (ZevaDbVB::open(first, ids[0], KvDb::kForRead) != Korv::eOk) return;
+    JnDbVBData edited;
+    (void)manager->getVBData(first, edited);
+    dialogs.setEditedVirtualBoundary(first);
+    JnUiVRBModeless palette(1, nullptr, &edited);
+    first->close();
+    const INT_PTR answer = palette.DoModal();
+    dialogs.setEditedVirtualBoundary(nullptr);
+    if (answer != IDOK) return;
+    edited.setStory(palette.storyName());
+    (void)dialogs.saveVirtualBoundarySettings(edited);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbVB* boundary = nullptr;
+        if (ZevaDbVB::open(boundary, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbVBData own;
+        (void)manager->getVBData(boundary, own);
+        edited.setStory(palette.storyName());
+        edited.setStartPoint(own.startPoint());
+        edited.setEndPoint(own.endPoint());
+        if (boundary->upgradeOpen() == Korv::eOk) {
+            edited.markAllModified();
+            (void)manager->setVBData(edited, boundary);
+        }
+        boundary->close();
+    }
+}
+
 void editFloorArea(const KvDbObjectId& id) {
     JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
     JnDbAreaFloorManager& manager = JnDbAreaFloorManager::instance();
@@ -444,8 +488,9 @@ bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, b
                 volumeRoom = true;
                 if (editVolumeRoom(objects[0]) == VolumeEdit::kRefused) refused = true;
             }
+        } else if (cls == ZevaDbVB::desc()) {
+            editVirtualBoundaries(objects);
         } else {
-            // Virtual boundaries are edited in the boundary palette.
             handled = false;
         }
     });

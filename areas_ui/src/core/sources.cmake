@@ -10,3 +10,4 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasCommandsOpen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiAreasNameCounters.cpp)
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGridCellDialogs.cpp)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../rooms/JnUiAreaCellText.h"
 #include "JnUiAreaEvalGridSupport.h"
-#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 
 namespace evalgrid = zeva::areas::evalgrid;
 
@@ -17,15 +17,28 @@ CString lowerText(const CString& text) {
     return lower;
 }
 
+// An entry with the number and description as its row shows them: with the
+// story in front where the room's style adds it.
+struct ShownEntry {
+    AreaEvalData entry;
+    CString number, description;
+};
+
+ShownEntry shownEntry(const AreaEvalData& e) {
+    ShownEntry shown{e, e.number, e.description};
+    zeva::areas::storyNamedTexts(e.objectId, e.level, shown.number, shown.description);
+    return shown;
+}
+
 // The sort key of an entry in a column; columns without a key keep the order.
-int compareEntries(const AreaEvalData& a, const AreaEvalData& b, int column, int lastColumn, bool groups) {
+int compareEntries(const ShownEntry& a, const ShownEntry& b, int column, int lastColumn, bool groups) {
     auto cmp = [](const CString& x, const CString& y) { return x.Compare(y.GetString()); };
-    if (column == 1) return static_cast<int>(a.selected) - static_cast<int>(b.selected);
+    if (column == 1) return static_cast<int>(a.entry.selected) - static_cast<int>(b.entry.selected);
     if (column == 2) return cmp(lowerText(a.number), lowerText(b.number));
     if (column == 3) return cmp(lowerText(a.description), lowerText(b.description));
-    if (column == 4) return cmp(a.level, b.level);
-    if (column == lastColumn) return cmp(a.xrefName, b.xrefName);
-    if (column == 5 && groups) return static_cast<int>(a.floorFinish) - static_cast<int>(b.floorFinish);
+    if (column == 4) return cmp(a.entry.level, b.entry.level);
+    if (column == lastColumn) return cmp(a.entry.xrefName, b.entry.xrefName);
+    if (column == 5 && groups) return static_cast<int>(a.entry.floorFinish) - static_cast<int>(b.entry.floorFinish);
     return 0;
 }
 } // namespace
@@ -48,42 +61,40 @@ void JnUiAreaEvalRoomsGrid::valueToGrid() {
     QzArray<AreaEvalData>& list = getVal();
     const bool groups = isGroupsGrid();
     const int lastColumn = groups ? 6 : 5;
+    std::vector<ShownEntry> shown;
+    shown.reserve(static_cast<size_t>(list.GetSize()));
+    for (int i = 0; i < list.GetSize(); ++i) shown.push_back(shownEntry(list.GetAt(i)));
     const int column = getSortingColumn(), direction = getSortingDirection();
     if (allowSorting() && column > 0 && column <= lastColumn && direction != 0) {
-        std::vector<AreaEvalData> entries(list.GetData(), list.GetData() + list.GetSize());
-        std::stable_sort(entries.begin(), entries.end(), [&](const AreaEvalData& a, const AreaEvalData& b) {
+        std::stable_sort(shown.begin(), shown.end(), [&](const ShownEntry& a, const ShownEntry& b) {
             const int c = compareEntries(a, b, column, lastColumn, groups);
             return direction == 2 ? c > 0 : c < 0;
         });
-        for (int i = 0; i < list.GetSize(); ++i) list[i] = entries[static_cast<size_t>(i)];
+        for (int i = 0; i < list.GetSize(); ++i) list[i] = shown[static_cast<size_t>(i)].entry;
     }
     setRowCount(static_cast<int>(list.GetSize()) + 1, false);
-    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
     for (int i = 0; i < list.GetSize(); ++i) {
         const AreaEvalData& e = list.GetAt(i);
+        const ShownEntry& s = shown[static_cast<size_t>(i)];
         const int row = i + 1;
-        bool toName = false, toNumber = false;
-        if (!e.objectId.isNull()) (void)manager.getStoryNamingOfObject(e.objectId, toName, toNumber);
-        const CString storyPrefix = e.level + L"-";
+        const bool missing = !e.xrefName.IsEmpty() && e.xrefMissing;
         evalgrid::setTextCell(*this, row, 0, CString(std::to_wstring(row).c_str()));
         evalgrid::setCheckCell(*this, row, e.selected);
-        evalgrid::setTextCell(*this, row, 2, toNumber ? storyPrefix + e.number : e.number);
-        if (!e.xrefName.IsEmpty() && e.xrefMissing) {
-            QzCellData cell;
-            cell.cell = QzCellID(row, 3);
-            cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskEditType | QzUiGridCtrl::maskBkColour |
-                        QzUiGridCtrl::maskFgColour;
-            cell.item.text = zeva::areas::text(5059);
-            cell.item.editType = QzUiGridCtrl::editNone;
-            cell.item.bkColour = RGB(150, 0, 0);
-            cell.item.fgColour = RGB(255, 255, 255);
-            (void)setItemData(&cell);
-        } else {
-            evalgrid::setTextCell(*this, row, 3, toName ? storyPrefix + e.description : e.description);
-        }
+        evalgrid::setTextCell(*this, row, 2, s.number);
+        evalgrid::setTextCell(*this, row, 3, missing ? zeva::areas::text(5059) : s.description);
         evalgrid::setTextCell(*this, row, 4, e.level);
         if (groups) evalgrid::setTextCell(*this, row, 5, e.floorFinish ? zeva::areas::text(1871) : CString());
         evalgrid::setTextCell(*this, row, lastColumn, e.xrefName);
+        // A drawing that could not be read: white on dark red from the number on.
+        // Rows are set every time, as sorting moves entries between rows.
+        for (int c = 2; c <= lastColumn; ++c) {
+            QzCellData cell;
+            cell.cell = QzCellID(row, c);
+            cell.mask = QzUiGridCtrl::maskBkColour | QzUiGridCtrl::maskFgColour;
+            cell.item.bkColour = missing ? RGB(150, 0, 0) : CLR_DEFAULT;
+            cell.item.fgColour = missing ? RGB(255, 255, 255) : CLR_DEFAULT;
+            (void)setItemData(&cell);
+        }
     }
 }
 

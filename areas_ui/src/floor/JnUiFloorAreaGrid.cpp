@@ -25,23 +25,11 @@ std::vector<std::wstring> drawingStories() {
     return names;
 }
 
-// The floor-areas page that holds the grid (through its totals composite).
-JnUiFloorPlanPage* pageOf(const QzUiAbstractProperty* grid) {
-    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
-        if (auto* page = dynamic_cast<JnUiFloorPlanPage*>(c)) return page;
-    return nullptr;
-}
-
-JnUiFloorAreasPropertySheet* sheetOf(const QzUiAbstractProperty* grid) {
-    for (QzUiCompositeProperty* c = grid->getContainer(); c != nullptr; c = c->getContainer())
-        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
-    return nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiFloorAreaGrid, QzUiGridCtrl)
 ON_WM_CONTEXTMENU()
+ON_WM_LBUTTONUP()
 ON_COMMAND_RANGE(10, 110, OnStoryCommand)
 END_MESSAGE_MAP()
 
@@ -82,12 +70,12 @@ int JnUiFloorAreaGrid::columnOf(Field field) const {
 }
 
 int JnUiFloorAreaGrid::collectionType() const {
-    if (JnUiFloorAreasPropertySheet* sheet = sheetOf(this)) return sheet->collectionType();
+    if (JnUiFloorAreasPropertySheet* sheet = JnUiFloorAreasPropertySheet::sheetOf(this)) return sheet->collectionType();
     return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
 }
 
 bool JnUiFloorAreaGrid::computedMode() const {
-    JnUiFloorPlanPage* page = pageOf(this);
+    JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this);
     if (page == nullptr) return false;
     auto* radio = dynamic_cast<QzUiButton*>(page->getProperty(getId() == 1308 ? 1074 : 1072));
     return radio != nullptr && radio->getVal() != 0;
@@ -175,16 +163,19 @@ void JnUiFloorAreaGrid::updateValueFromGrid(CDataExchange* pDX) {
 }
 
 bool JnUiFloorAreaGrid::afterInsertRowCol(const QzCellID& cell) {
-    auto* sheet = sheetOf(this);
+    auto* sheet = JnUiFloorAreasPropertySheet::sheetOf(this);
     if (sheet == nullptr) return false;
     sheet->displayDialog(false);
-    // The gross and the construction floor area pick closed polylines; the pick
-    // appends to the listed plans, so that new names number on from theirs.
+    // The gross floor area picks outer contours, the construction floor area
+    // building parts and outlines; the pick appends to the listed plans, whose
+    // names the new ones number on from.
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
-    const bool got = getId() == 1098 ? manager.pickGrossFloorPlans(list)
-                                     : getId() == 1308 && manager.pickFloorPlans(list, false);
-    if (got) setVal(list);
+    const INT_PTR listed = list.GetSize();
+    manager.initNameCounters(list);
+    if (getId() == 1098) manager.selectGrossFloorContours(list);
+    else if (getId() == 1308) manager.selectFloorAreaObjects(list, false);
+    if (list.GetSize() > listed) setVal(list);
     sheet->displayDialog(true);
     return QzUiGridProperty::afterInsertRowCol(cell);
 }
@@ -198,15 +189,26 @@ bool JnUiFloorAreaGrid::afterDeleteRowCol(const QzCellID& cell) {
     }
     if (index >= 0 && index < mRowStories.GetSize()) mRowStories.RemoveAt(index);
     if (list.IsEmpty()) {
-        JnUiFloorPlanPage* page = pageOf(this);
+        JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this);
         if (page == nullptr) return false;
         page->enableShowButton(false, cell.row - 1);
     }
     return QzUiGridProperty::afterDeleteRowCol(cell);
 }
 
+void JnUiFloorAreaGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    const QzCellRange range = selectedCellRange();
+    // Only a plan written into the floor area has an object to show.
+    const INT_PTR index = range.minRow - 1;
+    const QzArray<JnDbFloorPlanAreaDwgData>& list = getVal();
+    const bool stored = range.maxRow >= range.minRow && index >= 0 && index < list.GetSize() && list[index].isSummed;
+    if (JnUiFloorPlanPage* page = JnUiFloorPlanPage::pageOf(this))
+        page->gridSelectionChanged(range.minRow, range.maxRow, range.minCol, range.maxCol, stored);
+}
+
 void JnUiFloorAreaGrid::getComboBoxItems(CStringArray& items) const {
-    if (sheetOf(this) == nullptr) return;
+    if (JnUiFloorAreasPropertySheet::sheetOf(this) == nullptr) return;
     const QzCellID cell = currentCell();
     if (cell.col == columnOf(kStory)) {
         const std::vector<std::wstring> stories = drawingStories();

@@ -19,20 +19,53 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
 namespace {
-// Picks floor plans with the sheet hidden and appends them to the page's grid.
-void appendPickedPlans(QzUiPropertyPage& page, unsigned gridId,
-                       const std::function<bool(QzArray<JnDbFloorPlanAreaDwgData>&)>& pick) {
+bool isDin2016() { return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2; }
+
+// The totals of the grid-and-totals composite `id` recomputed from its grid.
+void updateGridTotals(QzUiPropertyPage& page, unsigned id) {
+    if (auto* totals = dynamic_cast<JnUiGridTotalsComposite*>(page.getProperty(id))) totals->updateTotals();
+    if (auto* totals = dynamic_cast<JnUiGridTotalsComposite_2016*>(page.getProperty(id))) totals->updateTotals();
+}
+
+// Picks floor plans with the sheet hidden, appends them to the page's grid and
+// recomputes the totals beside it.
+void appendPickedPlans(QzUiPropertyPage& page, unsigned gridId, unsigned totalsId,
+                       const std::function<void(QzArray<JnDbFloorPlanAreaDwgData>&)>& pick) {
     auto* sheet = dynamic_cast<QzUiPropertySheet*>(page.getContainer());
     auto* grid = dynamic_cast<JnUiFloorAreaGrid*>(page.getProperty(gridId));
     if (sheet == nullptr || grid == nullptr) return;
     // The drawing is the user's while the plans are picked.
     sheet->displayDialog(false);
-    // The pick appends to the listed plans, so that new names number on from theirs.
+    // The pick appends to the listed plans, whose names the new ones number on from.
     QzArray<JnDbFloorPlanAreaDwgData> list = grid->getVal();
-    if (pick(list)) grid->setVal(list);
+    const INT_PTR listed = list.GetSize();
+    JnUiAreasDialogManager::instance().initNameCounters(list);
+    pick(list);
+    if (list.GetSize() > listed) grid->setVal(list);
+    sheet->displayDialog(true);
+    updateGridTotals(page, totalsId);
+}
+
+// The handles of the block references an object is seen through, outermost
+// first: the outer ones, then the one that holds it (none for the drawing's own).
+QzArray<KvDbHandle> referencePath(const QzArray<KvDbHandle>& outer, const KvDbHandle& holder) {
+    QzArray<KvDbHandle> path = outer;
+    if (!holder.isNull()) path.Add(holder);
+    return path;
+}
+
+// Shows the entry of the page's selected row in the drawing with the sheet
+// hidden; a row outside the list shows nothing.
+template <class Grid, class Show>
+void showSelectedEntry(JnUiFloorPlanPage& page, unsigned gridId, Show show) {
+    auto* sheet = dynamic_cast<QzUiPropertySheet*>(page.getContainer());
+    auto* grid = dynamic_cast<Grid*>(page.getProperty(gridId));
+    if (sheet == nullptr || grid == nullptr) return;
+    sheet->displayDialog(false);
+    const INT_PTR index = page.selectedRow() - 1;
+    if (index >= 0 && index < grid->getVal().GetSize()) show(grid->getVal()[index]);
     sheet->displayDialog(true);
 }
-bool isDin2016() { return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2; }
 } // namespace
 
 // ---- gross floor area ----
@@ -54,10 +87,19 @@ JnUiGFAPage::JnUiGFAPage(const CString& moduleName, UINT templateId, UINT resize
 JnUiGFAPage::~JnUiGFAPage() = default;
 
 void JnUiGFAPage::onChildChanged(unsigned int id) {
-    if (id != 1073) return;
-    appendPickedPlans(*this, 1098, [](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
-        return JnUiAreasDialogManager::instance().pickGrossFloorPlans(picked);
-    });
+    if (id == 1073)
+        appendPickedPlans(*this, 1098, 1303, [](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
+            JnUiAreasDialogManager::instance().selectGrossFloorContours(picked);
+        });
+    if (id == mIds.show)
+        showSelectedEntry<JnUiFloorAreaGrid>(*this, mIds.grid, [](const JnDbFloorPlanAreaDwgData& plan) {
+            QzArray<QzArray<KvDbHandle>> partPaths;
+            for (INT_PTR i = 0; i < plan.partIds.length(); ++i)
+                partPaths.Add(referencePath(i < plan.partXrefPaths.GetSize() ? plan.partXrefPaths[i] : QzArray<KvDbHandle>(),
+                                            i < plan.partXrefHandles.GetSize() ? plan.partXrefHandles[i] : KvDbHandle()));
+            JnUiAreasDialogManager::instance().showGrossFloorContour(plan.partIds, partPaths, plan.objectId,
+                                                                     referencePath(plan.xrefPath, plan.xrefHandle));
+        });
 }
 
 // ---- construction floor area ----
@@ -78,11 +120,18 @@ JnUiCFAPage::JnUiCFAPage(const CString& moduleName, UINT templateId, UINT resize
 JnUiCFAPage::~JnUiCFAPage() = default;
 
 void JnUiCFAPage::onChildChanged(unsigned int id) {
-    if (id != 1080 && id != 1310) return;
-    const bool contours = id == 1310;
-    appendPickedPlans(*this, 1308, [contours](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
-        return JnUiAreasDialogManager::instance().pickFloorPlans(picked, contours);
-    });
+    if (id == 1080 || id == 1310) {
+        const bool contours = id == 1310;
+        appendPickedPlans(*this, 1308, 1304, [contours](QzArray<JnDbFloorPlanAreaDwgData>& picked) {
+            // The contour button goes straight to the window selection.
+            JnUiAreasDialogManager::instance().selectFloorAreaObjects(picked, contours);
+        });
+    }
+    if (id == mIds.show)
+        showSelectedEntry<JnUiFloorAreaGrid>(*this, mIds.grid, [](const JnDbFloorPlanAreaDwgData& plan) {
+            JnUiAreasDialogManager::instance().showFloorAreaObject(plan.objectId,
+                                                                   referencePath(plan.xrefPath, plan.xrefHandle));
+        });
 }
 
 // ---- net floor area ----
@@ -149,6 +198,11 @@ void JnUiNFAPage::onChildChanged(unsigned int id) {
         updateTotals();
     } else if (id == mIds.grid) {
         updateTotals();
+    } else if (id == mIds.show) {
+        showSelectedEntry<JnUiNFACurrentFloorPlanGrid>(*this, mIds.grid, [](const JnDbFloorPlanAreaDwgDataNFA& room) {
+            JnUiAreasDialogManager::instance().showFloorAreaObject(room.roomId,
+                                                                   referencePath(room.xrefPath, room.xrefHandle));
+        });
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaAreasUi/JnUiFA_DispPropPage.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 
@@ -28,7 +29,7 @@ namespace {
 const unsigned kGfaList = 1071, kGfaComputed = 1072, kGfaGrid = 1098, kGfaExt = 1119, kGfaTotals = 1303;
 const unsigned kCfaList = 1078, kCfaComputed = 1074, kCfaGrid = 1308, kCfaExt = 1120, kCfaTotals = 1304;
 const unsigned kNfaList = 1086, kNfaComputed = 1090, kNfaGrid = 1309, kNfaExt = 1121;
-const unsigned kStyleCombo = 1182;
+const unsigned kStyleCombo = 1182, kDisplayPage = 1054;
 const unsigned kApplyButton = 12321, kHelpButton = 9;
 
 template <class C> C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
@@ -48,12 +49,20 @@ JnUiFloorAreasPropertySheet::JnUiFloorAreasPropertySheet(CWnd* parent, UINT sele
         new JnUiGFAPage(module, din2016 ? 11072 : 1047, din2016 ? 1564 : 1534, 0),
         new JnUiCFAPage(module, din2016 ? 11071 : 1057, din2016 ? 1563 : 1546, 0),
         new JnUiNFAPage(module, din2016 ? 11073 : 1052, din2016 ? 1565 : 1535, 0),
+        new JnUiFA_DispPropPage(module, kDisplayPage, 1532),
     };
     for (QzUiPropertyPage* page : pages)
         if (addProperty(page)) AddPage(page);
 }
 
 JnUiFloorAreasPropertySheet::~JnUiFloorAreasPropertySheet() = default;
+
+JnUiFloorAreasPropertySheet* JnUiFloorAreasPropertySheet::sheetOf(const QzUiAbstractProperty* child) {
+    for (QzUiCompositeProperty* c = child != nullptr ? child->getContainer() : nullptr; c != nullptr;
+         c = c->getContainer())
+        if (auto* sheet = dynamic_cast<JnUiFloorAreasPropertySheet*>(c)) return sheet;
+    return nullptr;
+}
 
 BOOL JnUiFloorAreasPropertySheet::OnInitDialog() {
     const BOOL result = QzUiPropertySheet::OnInitDialog();
@@ -86,7 +95,7 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
     JnDbAreaFloorData::FloorAreaNFA nfa = data.getNFA();
     if (nfa.byDifference == 1 && nfa.dwgData.GetSize() > 0)
         nfa.dwgData[0].description = zeva::areas::text(din2016 ? 1900 : 1865);
-    if (auto* style = floorControl<QzUiStringComboBox>(*this, kStyleCombo)) {
+    if (auto* style = floorControl<QzUiLeafProperty<CString>>(*this, kStyleCombo)) {
         if (data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
             ok = QzUiStyleManager::instance().getStyleName(ZevaDictAreaFloorStyle::desc(), data.styleId(),
@@ -97,6 +106,10 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
     } else {
         ok = false;
     }
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kDisplayPage))
+        display->setLayerData(data);
+    else
+        ok = false;
     // Only one area may be computed: a record that says otherwise keeps the
     // first and shows the others as their lists, so no area is computed from
     // another computed area.
@@ -139,7 +152,7 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
 
 bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
     bool ok = true;
-    if (auto* style = floorControl<QzUiStringComboBox>(*this, kStyleCombo)) {
+    if (auto* style = floorControl<QzUiLeafProperty<CString>>(*this, kStyleCombo)) {
         KvDbObjectId id;
         if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaFloorStyle::desc(), style->getVal(), id,
                                                     nullptr) &&
@@ -148,6 +161,10 @@ bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
     } else {
         ok = false;
     }
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kDisplayPage))
+        display->getLayerData(data);
+    else
+        ok = false;
     const unsigned ids[2][3] = {{kGfaList, kGfaGrid, kGfaExt}, {kCfaList, kCfaGrid, kCfaExt}};
     for (int k = 0; k < 2; ++k) {
         auto* list = floorControl<QzUiButton>(*this, ids[k][0]);

@@ -4,13 +4,11 @@
 #include <cwchar>
 #include <memory>
 
+#include "../core/JnUiGridCellDialogs.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDispCompData.h"
-#include "ZevaBaseUi/QzUiHatchDialog.h"
 #include "ZevaBaseUi/QzUiUtils.h"
-#include "kvcore/KvEdFrame.h"
-#include "mfcx/controls.h"
 
 namespace {
 constexpr int kVisibleImage = 3, kHiddenImage = 2;
@@ -174,40 +172,6 @@ void JnUiFloorHatchDispPropGrid::getComboBoxItems(CStringArray& items) const {
 
 void JnUiFloorHatchDispPropGrid::callButtonDialog(CWnd* editor) {
     const QzCellID cell = currentCell();
-    auto* combo = dynamic_cast<CComboBox*>(editor);
-    CString current;
-    if (combo != nullptr && combo->GetSafeHwnd() != nullptr && combo->GetCount() == 1) combo->GetLBText(0, current);
-    else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) editor->GetWindowText(current);
-    if (cell.col == 3) {
-        KvCmColor color = itemColor(cell);
-        short layerColor = 7;
-        CString unused;
-        (void)QzDbLayerManager_::instance().getLayerColorIndex(layerColor, unused);
-        if (!kvedSetColorDialogTrueColor(color, true, layerColor, 7)) return;
-        const CString text(color.colorNameForDisplay().c_str());
-        if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
-            combo->ResetContent();
-            (void)combo->AddString(text);
-            int at = combo->FindStringExact(-1, text);
-            if (at < 0) at = combo->SelectString(-1, text);
-            if (at >= 0) combo->SetCurSel(at);
-            else combo->SetWindowText(text);
-        } else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) {
-            editor->SetWindowText(text);
-        }
-        (void)setItemColor(cell, color);
-    } else if (cell.col == 4) {
-        CString pattern = current;
-        QzUiHatchDialog dialog(pattern, GetParent());
-        if (dialog.DoModal() == IDOK) {
-            if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
-                combo->ResetContent();
-                combo->SetCurSel(combo->AddString(dialog.patternName));
-            } else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) {
-                editor->SetWindowText(dialog.patternName);
-            }
-        } else if (combo != nullptr && combo->GetSafeHwnd() != nullptr) {
-            (void)combo->SelectString(-1, current);
-        }
-    }
+    if (cell.col == 3) (void)zeva::areas::chooseGridCellColor(*this, cell, editor);
+    else if (cell.col == 4) (void)zeva::areas::chooseGridCellPattern(*this, editor);
 }

@@ -60,6 +60,19 @@ void JnUiFloorPlanPage::enableShowButton(bool enable, int row) {
     enableControl(mIds.show, enable);
 }
 
+void JnUiFloorPlanPage::gridSelectionChanged(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                             bool shows) {
+    enableShowButton(firstRow == lastRow && firstColumn < lastColumn && shows, firstRow);
+    if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+JnUiFloorPlanPage* JnUiFloorPlanPage::pageOf(const QzUiAbstractProperty* child) {
+    for (QzUiCompositeProperty* c = child != nullptr ? child->getContainer() : nullptr; c != nullptr;
+         c = c->getContainer())
+        if (auto* page = dynamic_cast<JnUiFloorPlanPage*>(c)) return page;
+    return nullptr;
+}
+
 bool JnUiFloorPlanPage::initialize() {
     enableShowButton(false, -1);
     const bool computed = radioValue(mIds.computedRadio) != 0;

@@ -41,7 +41,6 @@ bool JnUiAreasDialogManager::editVolumeRoom(int modify, JnDbVolumeRoomData& data
         data.setIs3dSolid(true);
     }
     (void)sheet.setVolumeRoomData(data);
-    sheet.enableMruAndPreview(false);
     if (sheet.DoModal() != IDOK) return false;
     (void)sheet.getVolumeRoomData(data);
     return true;

@@ -7,7 +7,10 @@
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiGRVDispProps.h"
 #include "ZevaAreasUi/JnUiGRVMainPage.h"
+#include "ZevaAreasUi/JnUiGRVPreviewGroup.h"
+#include "ZevaAreasUi/JnUiGRVSketchPage.h"
 #include "ZevaAreasUi/JnUiGRVProjectPage.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesPage.h"
@@ -58,10 +61,13 @@ JnUiGRVPropertySheet::JnUiGRVPropertySheet(CWnd* parent, UINT selectPage, UINT b
     QzUiPropertyPage* pages[] = {
         new JnUiGRVMainPage(module, din2016 ? 11068 : 1325, din2016 ? 1560 : 1528, 0),
         new JnUiGRVSubVolumesPage(module, 1503, 1527, 0),
+        // DIN 277 (2016) drawings need no sketch of what the volume measures.
+        din2016 ? nullptr : new JnUiGRVSketchPage(module, 1507, 1530),
         new JnUiGRVProjectPage(module, 1511, 1529, 0),
+        new JnUiGRVDispProps(),
     };
     for (QzUiPropertyPage* page : pages)
-        if (addProperty(page)) AddPage(page);
+        if (page != nullptr && addProperty(page)) AddPage(page);
 }
 
 JnUiGRVPropertySheet::~JnUiGRVPropertySheet() = default;
@@ -124,6 +130,10 @@ bool JnUiGRVPropertySheet::setVolumeRoomData(JnDbVolumeRoomData& data) {
     } else {
         complete = false;
     }
+    if (auto* display = dynamic_cast<JnUiGRVDispProps*>(getProperty(kDisplayPage)))
+        display->setLayerName(data.layer());
+    else
+        complete = false;
     return complete;
 }
 
@@ -162,6 +172,13 @@ bool JnUiGRVPropertySheet::getVolumeRoomData(JnDbVolumeRoomData& data) {
     data.setFixedFinishing(!grvChecked(*this, kProportional));
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kAllowance)) data.setFinishing(e->getVal());
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness)) data.setFixedFinishingVal(e->getVal() * thicknessFactor(1));
+    if (auto* display = dynamic_cast<JnUiGRVDispProps*>(getProperty(kDisplayPage))) {
+        CString layer;
+        display->getLayerName(layer);
+        data.setLayer(layer.GetString());
+    } else {
+        complete = false;
+    }
     data.setIsDummyStory(true);
     data.setFromModify(JnUiAreasDialogManager::instance().isModifying());
     return complete;
@@ -194,6 +211,15 @@ BOOL JnUiGRVPropertySheet::OnInitDialog() {
     return 1;
 }
 
+void JnUiGRVPropertySheet::addPreviewGroup() {
+    (void)addProperty(new JnUiGRVPreviewGroup(this, kPreviewGroup, QzUiMainPreviewGroup::kFirstButton, 0,
+                                              QzUiMainPreviewGroup::kThirdButton, kPreviewPlace));
+}
+
+void JnUiGRVPropertySheet::updatePreview() {
+    if (auto* preview = dynamic_cast<JnUiGRVPreviewGroup*>(getProperty(kPreviewGroup))) preview->updatePreview();
+}
+
 QelRmCString JnUiGRVPropertySheet::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 bool JnUiGRVPropertySheet::initialize() {
@@ -203,6 +229,7 @@ bool JnUiGRVPropertySheet::initialize() {
         SetActivePage(GetPageCount() - 1);
         SetActivePage(0);
     }
+    updatePreview();
     return true;
 }
 
@@ -277,5 +304,6 @@ void JnUiGRVPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned
         }
         if (store) g->setVal(copy);
     }
+    updatePreview();
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }

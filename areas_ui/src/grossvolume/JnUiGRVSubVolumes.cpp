@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "../core/JnUiGridCells.h"
+#include "../rooms/JnUiAreaCellText.h"
 #include "JnUiGRVIds.h"
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -49,7 +50,7 @@ JnUiGRVSubVolumesGrid::JnUiGRVSubVolumesGrid(unsigned int id)
     mLengthPrecision = length;
     mAreaPrecision = area;
     mVolumePrecision = volume;
-    const CString unit = metric() ? zeva::areas::qntDbText(8221) : CString(L"In.");
+    const CString unit = zeva::areas::lengthUnitText();
     const CString headers[4] = {zeva::areas::text(8037), zeva::areas::text(8038), zeva::areas::text(8039),
                                 zeva::areas::text(8040) + L" " + unit};
     for (int c = 0; c < 4; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c], editNone);
@@ -75,14 +76,21 @@ INT_PTR JnUiGRVSubVolumesGrid::subVolumeIndex(const JnDbVolumeRoomData& record, 
 JnDbVolumeRoomData JnUiGRVSubVolumesGrid::currentRecord() const {
     JnDbVolumeRoomData record = getVal();
     KvDbEntity* current = JnUiAreasDialogManager::instance().currentVolumeRoom();
-    if (auto* group = dynamic_cast<QelDbMassGroup*>(current)) {
-        JnDbVolumeRoomData drawn;
-        if (JnDbVolumeRoomManager::instance() != nullptr &&
-            JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, drawn) == Korv::eOk)
-            record.setBody(drawn.body());
-        record.setCurrentSelectedId(group->objectId());
-        record.setLocation(group->location());
+    auto* group = dynamic_cast<QelDbMassGroup*>(current);
+    if (group == nullptr) return record;
+    // The edited room is remembered, not necessarily open: it is read open.
+    QelDbMassGroup* opened = nullptr;
+    if (!group->isReadEnabled()) {
+        if (kvdbOpenObject(opened, group->objectId(), KvDb::kForRead) != Korv::eOk) return record;
+        group = opened;
     }
+    JnDbVolumeRoomData drawn;
+    if (JnDbVolumeRoomManager::instance() != nullptr &&
+        JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, drawn) == Korv::eOk)
+        record.setBody(drawn.body());
+    record.setCurrentSelectedId(group->objectId());
+    record.setLocation(group->location());
+    if (opened != nullptr) opened->close();
     return record;
 }
 

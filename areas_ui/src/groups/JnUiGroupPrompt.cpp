@@ -122,15 +122,7 @@ JnDbAreaRoomGroupData::SubRoom JnUiGroupPrompt::member(const KvDbObjectId& id,
 }
 
 bool JnUiGroupPrompt::hasMember(const JnDbAreaRoomGroupData::SubRoom& candidate) {
-    const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = mGroupData.subRooms();
-    for (INT_PTR i = 0; i < members.GetSize(); ++i) {
-        const JnDbAreaRoomGroupData::SubRoom& m = members[i];
-        if (!m.xrefName.IsEmpty()) continue;
-        if (m.roomId == candidate.roomId && m.xrefHandle == candidate.xrefHandle &&
-            m.refPath == candidate.refPath)
-            return true;
-    }
-    return false;
+    return JnUiAreasDialogManager::isGroupMember(mGroupData.subRooms(), candidate);
 }
 
 bool JnUiGroupPrompt::askStampPoint() {

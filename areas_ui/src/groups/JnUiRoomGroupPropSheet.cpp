@@ -7,9 +7,11 @@
 #include "../core/JnUiGridCells.h"
 #include "../rooms/JnUiAreaCellText.h"
 #include "../rooms/JnUiBoundControl.h"
+#include "../styles/JnUiStampRows.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFreeAttributesGrid.h"
+#include "ZevaAreasUi/JnUiRoomGroupStyleManager.h"
 #include "ZevaAreasUi/JnUiRoomParameters.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiComboBox.h"
@@ -18,9 +20,13 @@
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDatabase.h"
+#include "mfcx/controls.h"
 
 namespace {
 
@@ -33,8 +39,12 @@ enum : unsigned {
     kIdHostStories = 1359,
     kIdGroupAttributes = 1115,
     kIdMembers = 1113,
+    kIdPickMembers = 1075,
+    kIdMembersFromFile = 1084,
+    kIdShowMember = 1091,
     kIdGroupStyle = 1182,
-    kIdMainPage = 1028
+    kIdMainPage = 1028,
+    kIdDisplayPage = 1035
 };
 
 void passOn(QzUiCompositeProperty& page, QzUiAbstractProperty* child, unsigned int code) {
@@ -190,11 +200,50 @@ JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
                                 zeva::areas::text(1857)};
     for (int c = 0; c < 6; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c]);
     setEditable(true);
-    setAllowAddRows(false);
+    setAllowAddRows(true);
     setAllowAddColumns(false);
 }
 
 JnUiSubRoomGrid::~JnUiSubRoomGrid() = default;
+
+BEGIN_MESSAGE_MAP(JnUiSubRoomGrid, QzUiGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void JnUiSubRoomGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    (void)applySelectionRule();
+}
+
+bool JnUiSubRoomGrid::applySelectionRule() {
+    auto* page = dynamic_cast<JnUiSubRoomPage*>(getContainer());
+    const QzCellRange range = selectedCellRange();
+    bool offered = false;
+    if (range.minRow >= 1 && range.minRow - 1 < static_cast<int>(getVal().GetSize())) {
+        const JnDbAreaRoomGroupData::SubRoom& m = getVal()[range.minRow - 1];
+        offered = range.minRow == range.maxRow && range.maxCol > range.minCol && m.xrefName.IsEmpty() && m.isAreaRoom;
+    }
+    if (page == nullptr) return offered;
+    if (auto* show = dynamic_cast<CWnd*>(page->getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(offered ? TRUE : FALSE);
+    page->selectedRow = range.minRow;
+    if (page->GetSafeHwnd() != nullptr) page->UpdateData(FALSE);
+    return offered;
+}
+
+bool JnUiSubRoomGrid::afterInsertRowCol(const QzCellID& cell) {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = page != nullptr ? dynamic_cast<QzUiPropertySheet*>(page->getContainer()) : nullptr;
+    if (sheet == nullptr) return false;
+    sheet->displayDialog(false);
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members = getVal();
+    JnUiAreasDialogManager::instance().selectSubRooms(members, nullptr);
+    setVal(members);
+    (void)QzUiGridProperty::afterInsertRowCol(cell);
+    updateGridFromValue();
+    sheet->displayDialog(true);
+    return getVal().GetSize() > 0;
+}
 
 void JnUiSubRoomGrid::updateGridFromValue() {
     const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = getVal();
@@ -236,6 +285,8 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
         updateGridFromValue();
         return false;
     }
+    if (auto* show = dynamic_cast<CWnd*>(page->getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(FALSE);
     page->selectedRow = index;
     (void)QzUiGridProperty::afterDeleteRowCol(cell);
     updateGridFromValue();
@@ -244,12 +295,22 @@ bool JnUiSubRoomGrid::afterDeleteRowCol(const QzCellID& cell) {
 
 JnUiSubRoomPage::JnUiSubRoomPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
+    addProperty(new QzUiBitmapButton(kIdPickMembers, moduleName));
+    addProperty(new QzUiButton(kIdMembersFromFile, false));
+    addProperty(new QzUiBitmapButton(kIdShowMember, moduleName));
     addProperty(new JnUiSubRoomGrid(kIdMembers));
 }
 
 bool JnUiSubRoomPage::initialize() {
+    if (auto* show = dynamic_cast<CWnd*>(getProperty(kIdShowMember)); show != nullptr && show->GetSafeHwnd())
+        show->EnableWindow(FALSE);
     selectedRow = -1;
     return true;
+}
+
+BOOL JnUiSubRoomPage::OnSetActive() {
+    if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
+    return QzUiPropertyPage::OnSetActive();
 }
 
 // The member list's layout is kept in the room section: settings stored by
@@ -273,6 +334,39 @@ bool JnUiSubRoomPage::restoreDialogSettings() {
 JnUiSubRoomPage::~JnUiSubRoomPage() = default;
 
 void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    auto* grid = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers);
+    const unsigned id = child != nullptr ? child->getId() : 0u;
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    if (grid != nullptr && id == kIdPickMembers) {
+        if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer())) {
+            sheet->displayDialog(false);
+            QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
+            const double reduction = sheet->globalReductionPercent();
+            dialogs.selectSubRooms(members, &reduction);
+            grid->setVal(members);
+            sheet->displayDialog(true);
+        }
+    } else if (grid != nullptr && id == kIdMembersFromFile) {
+        CString filter;
+        filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", zeva::areas::baseUiText(10581).GetString(),
+                      zeva::areas::baseUiText(10582).GetString());
+        CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), this);
+        auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
+        if (dialog.DoModal() == IDOK && sheet != nullptr) {
+            sheet->displayDialog(false);
+            QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
+            dialogs.selectSubRoomsFromDrawing(dialog.GetPathName(), members, -1.0);
+            grid->setVal(members);
+            sheet->displayDialog(true);
+        }
+    } else if (grid != nullptr && id == kIdShowMember) {
+        if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {
+            sheet->displayDialog(false);
+            dialogs.showSubRoom(selectedRow);
+            sheet->displayDialog(true);
+        }
+    }
+    if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
     passOn(*this, child, code);
 }
 
@@ -280,24 +374,75 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
 
 JnUiRoomGroupDispProps::JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId,
                                                UINT resizeLayoutId)
-    : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId) {
-    addProperty(new QzUiStringComboBox(kIdGroupStyle));
-}
+    : JnUiAreaRoomDispProps(moduleName, templateId, resizeLayoutId, ZevaDictAreaRoomGroupStyle::desc()) {}
 
 JnUiRoomGroupDispProps::~JnUiRoomGroupDispProps() = default;
 
-bool JnUiRoomGroupDispProps::initialize() {
-    auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle);
-    if (style == nullptr) return false;
-    QzArray<CString> names;
-    (void)QzUiStyleManager::instance().getStyleNames(ZevaDictAreaRoomGroupStyle::desc(), names, nullptr);
-    if (!style->getVal().IsEmpty() && names.find(style->getVal()) < 0) names.Add(style->getVal());
-    style->AddStrings(names);
+bool JnUiRoomGroupDispProps::saveDialogSettings() {
+    zeva::areas::storeGridSettings(*this, L"Areas_RoomGroup\\Dialog", true);
     return true;
 }
 
+bool JnUiRoomGroupDispProps::restoreDialogSettings() {
+    zeva::areas::storeGridSettings(*this, L"Areas_RoomGroup\\Dialog", false);
+    return true;
+}
+
+bool JnUiRoomGroupDispProps::getComponentRows(QzArray<JnUiAreaDispPropsGridUsedComp>& rows) {
+    rows.RemoveAll();
+    zeva::areas::addStampHeadRows(rows);
+    zeva::areas::addStampAttributeRows(rows);
+    for (unsigned id : {1829u, 1893u, 1890u}) zeva::areas::addStampRow(rows, zeva::areas::text(id));
+    return true;
+}
+
+CString JnUiRoomGroupDispProps::saveStyle() {
+    CString name, description;
+    zeva::areas::styleNameAndDescription(catalogGroup(), styleChanging, name, description);
+    JnDbAreaRoomGroupStyleData style;
+    style.name = name;
+    style.description = description;
+    auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer());
+    if (sheet == nullptr) return name;
+    // The attributes grid is on the sheet's main page.
+    if (auto* attributes = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*sheet, kIdGroupAttributes))
+        zeva::areas::appendStyleAttributes(attributes->getVal(), style.freeAttributes);
+    JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
+    ZevaDbRoomGroup* group = groups.currentRoomGroup();
+    const bool existing = JnUiAreasDialogManager::instance().editMode == 1 && group != nullptr;
+    // The edited group stays open while its style is written; it is writable meanwhile.
+    if (existing) (void)group->upgradeOpen();
+    (void)JnUiRoomGroupStyleManager::instance().setStyleData(style);
+    if (existing) {
+        (void)group->downgradeOpen();
+        groups.setCurrentRoomGroup(group);
+    }
+    return name;
+}
+
 void JnUiRoomGroupDispProps::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    passOn(*this, child, code);
+    JnUiAreaRoomDispProps::childWasChanged(child, code);
+    auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(getContainer());
+    if (child == nullptr || child->getId() != kCatalogGroup || sheet == nullptr) return;
+    if (code == QzUiCatalogGroup::kSelectionChanged) {
+        styleChanging = true;
+        QzUiCatalogGroup* group = catalogGroup();
+        (void)changeStyle(group != nullptr ? group->getSelectedName() : CString());
+        // The chosen style's attributes replace the old style's in the sheet at once.
+        JnDbAreaRoomGroupData record;
+        (void)sheet->getGroupData(record);
+        QzArray<JnDbAreaRoomGroupData::FreeAttr> styleAttributes;
+        (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(record, styleAttributes);
+        (void)sheet->setGroupData(record);
+    } else if (code == QzUiCatalogGroup::kSavedAs) {
+        sheet->setModified(false);
+    } else if (code == QzUiCatalogGroup::kImportExport) {
+        zeva::areas::renumberImportedStyleAttributes<ZevaDbAreaRoomGroupStyle>(ZevaDictAreaRoomGroupStyle::desc(),
+                                                                               false);
+    }
+    UpdateData(FALSE);
+    sheet->childWasChanged(this, code);
+    styleChanging = false;
 }
 
 // ---- the sheet ---------------------------------------------------------------------
@@ -307,7 +452,7 @@ JnUiRoomGroupPropSheet::JnUiRoomGroupPropSheet(CWnd* parent, UINT selectPage, UI
     const CString module(L"ZevaAreasUi");
     addPage(new JnUiRoomGroupMainPage(module, kIdMainPage, 1524));
     addPage(new JnUiSubRoomPage(module, 1033, 1526));
-    addPage(new JnUiRoomGroupDispProps(module, 1035, 1523));
+    addPage(new JnUiRoomGroupDispProps(module, kIdDisplayPage, 1523));
 }
 
 JnUiRoomGroupPropSheet::~JnUiRoomGroupPropSheet() = default;
@@ -322,7 +467,7 @@ JnUiRoomGroupMainPage* JnUiRoomGroupPropSheet::mainPage() const {
 
 bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
     bool complete = true;
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         CString name;
         if (data.styleId().isValid() && !data.styleId().isNull() &&
             QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomGroupStyle::desc(), data.styleId(),
@@ -359,12 +504,14 @@ bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
         page->level = data.level();
     else
         complete = false;
+    if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
+        display->setLayerData(data);
     return complete;
 }
 
 bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
     bool complete = true;
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdGroupStyle)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         KvDbObjectId id;
         if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomGroupStyle::desc(), style->getVal(), id,
                                                     nullptr) &&
@@ -397,6 +544,8 @@ bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
         data.setSubRooms(c->getVal());
     else
         complete = false;
+    if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
+        display->getLayerData(data);
     const JnUiRoomGroupMainPage* page = mainPage();
     if (getProperty(page != nullptr ? page->storyControlId : kIdOwnStories) != nullptr)
         data.setLevel(JnUiAreasDialogManager::instance().currentLevel());

@@ -1,6 +1,7 @@
 #pragma once
-// What the room and group grids share for area cells: the area unit of the
-// current drawing's setup for a header, and an area value as cell text.
+// What the room and group grids share for their cells: the area and length
+// units of the current drawing's setup for a header, an area value as cell
+// text, and a room's number and description as its rows show them.
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -21,6 +22,23 @@ inline CString areaUnitText() {
         setup->close();
     }
     return suffix;
+}
+
+// The length unit shown in length headers: the shown unit in unit mode 1,
+// else inches.
+inline CString lengthUnitText() {
+    return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1 ? qntDbText(8221)
+                                                                                    : CString(L"In.");
+}
+
+// A room's number and description with its story and "-" in front where the
+// room's style adds the story to them.
+inline void storyNamedTexts(const KvDbObjectId& roomId, const CString& level, CString& number,
+                            CString& description) {
+    bool toName = false, toNumber = false;
+    if (!roomId.isNull()) (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(roomId, toName, toNumber);
+    if (toNumber) number = level + L"-" + number;
+    if (toName) description = level + L"-" + description;
 }
 
 // An area as text: with a rounding type through the room manager's rounding

@@ -120,7 +120,7 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
     editMode = JnUiAreasDialogManager::instance().editMode;
 
     // Style (its layer comes with the display page's layer group).
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1182)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, 1182)) {
         const bool varies = markVaries(*style, data, JnDbAreaRoomData::kStyleId, multi);
         if (!varies && data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
@@ -129,6 +129,7 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
                 style->setVal(name);
         }
     }
+    if (auto* display = zeva::areas::boundControl<JnUiRoomDispPropsPage>(*this, 1025)) display->setLayerData(data);
     if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, 1024)) {
         markVaries(*number, data, JnDbAreaRoomData::kRoomNo, multi);
         number->setVal(data.roomNo());
@@ -262,7 +263,7 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     const bool multi = isMultiSelectModeEnabled();
     bool complete = true;
 
-    if (auto* style = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1182)) {
+    if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, 1182)) {
         KvDbObjectId id;
         if (!style->isMultiSelect() &&
             QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomStyle::desc(), style->getVal(), id, nullptr) &&
@@ -273,6 +274,7 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     } else {
         complete = false;
     }
+    if (auto* display = zeva::areas::boundControl<JnUiRoomDispPropsPage>(*this, 1025)) display->getLayerData(data);
     auto stringEdit = [&](unsigned id, std::uint64_t bit) -> QzUiStringEdit* {
         auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, id);
         if (c == nullptr) {

@@ -6,12 +6,15 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/JnUiVRBModeless.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupDisplayManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdUcs.h"
 #include "kvdb/KvDbDatabase.h"
@@ -34,7 +37,17 @@ JnUiJigPromptVRB::JnUiJigPromptVRB() : QzUiJigPrompt(L"", L"", nullptr) {
     setEscape(false);
     (void)JnUiAreasDialogManager::instance().loadVirtualBoundarySettings(mData);
     mData.setLayer(QelRmCString(getLayerName(L"VIRTBOUND").GetString()));
+    // The palette beside the prompt edits the record of the boundaries to come.
+    auto* palette = new JnUiVRBModeless(0, this, &mData);
+    if (palette->Create(1508, kvedGetKorvFrame())) {
+        setModelessDialog(palette);
+        palette->ShowWindow(SW_SHOW);
+    } else {
+        delete palette;
+    }
 }
+
+JnUiVRBModeless* JnUiJigPromptVRB::palette() const { return dynamic_cast<JnUiVRBModeless*>(modelessDialog()); }
 
 JnUiJigPromptVRB::~JnUiJigPromptVRB() {
     delete mPending;
@@ -51,6 +64,8 @@ int JnUiJigPromptVRB::doPrompt() {
             return 20;
         }
         if (rc == RTNONE || (rc == RTNORM && text[0] == 0)) {
+            if (JnUiVRBModeless* shown = palette(); shown != nullptr && shown->GetSafeHwnd())
+                shown->ShowWindow(SW_HIDE);
             if (drawBoundaries() == 20) return 20;
             setEscape(false);
             return 10;
@@ -70,6 +85,7 @@ void JnUiJigPromptVRB::refreshPending(const KvGePoint3d& start, const KvGePoint3
 int JnUiJigPromptVRB::drawBoundaries() {
     JnDbVBManager* manager = JnDbVBManager::instance();
     if (manager == nullptr) return 20;
+    if (JnUiVRBModeless* shown = palette()) shown->updateControls();
     ads_point p = {0, 0, 0};
     const CString first = L"\n" + zeva::areas::text(1032) + L": ";
     int rc = RTERROR;
@@ -162,6 +178,24 @@ bool JnUiJigPromptVRB::commitBoundary() {
     }
     space->close();
     mCreated.append(id);
+    if (JnUiVRBModeless* shown = palette()) {
+        JnDbVBManager* manager = JnDbVBManager::instance();
+        if (ZevaDbApp::isLoadedPlanesUi() && manager != nullptr) {
+            // Connected boundaries lie at the bottom of their story.
+            (void)manager->getVBData(mPending, mData);
+            mData.setConnected(true);
+            mData.setStory(shown->storyName());
+            (void)mData.applyStoryConnectionData(mPending, shown->storyPlaneId());
+            mData.setStoryConnectionInfo(mPending);
+            const double bottom = mData.bottomLevelElevation();
+            KvGePoint3d start = mData.startPoint(), end = mData.endPoint();
+            start.z = end.z = bottom;
+            mData.setStartPoint(start);
+            mData.setEndPoint(end);
+        } else {
+            mData.setStory(shown->storyName());
+        }
+    }
     mData.markAllModified();
     if (JnDbVBManager* manager = JnDbVBManager::instance()) (void)manager->setVBData(mData, mPending);
     mPending->close();

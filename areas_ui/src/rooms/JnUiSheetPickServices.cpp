@@ -10,11 +10,17 @@
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 using zeva::areas::subareas::Highlights;
 
@@ -74,6 +80,18 @@ void printRefused(const KvDbObject* object) {
 
 } // namespace
 
+bool JnUiAreasDialogManager::isGroupMember(const QzArray<JnDbAreaRoomGroupData::SubRoom>& members,
+                                           const JnDbAreaRoomGroupData::SubRoom& candidate) {
+    for (INT_PTR i = 0; i < members.GetSize(); ++i) {
+        const JnDbAreaRoomGroupData::SubRoom& m = members[i];
+        // The path comparison of the arrays holds one way only; both ways make it equality.
+        if (m.xrefName.IsEmpty() && m.roomId == candidate.roomId && m.xrefHandle == candidate.xrefHandle &&
+            m.refPath == candidate.refPath && candidate.refPath == m.refPath)
+            return true;
+    }
+    return false;
+}
+
 void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
                                             const double* number) {
     KvDbObjectId heldGroup;
@@ -111,14 +129,7 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
                 object->close();
                 continue;
             }
-            bool listed = pick.id == heldGroup;
-            for (INT_PTR i = 0; i < subRooms.GetSize() && !listed; ++i) {
-                const JnDbAreaRoomGroupData::SubRoom& s = subRooms[i];
-                // The path comparison of the arrays holds one way only; both ways make it equality.
-                listed = s.xrefName.IsEmpty() && s.roomId == entry.roomId && s.xrefHandle == entry.xrefHandle &&
-                         s.refPath == entry.refPath && entry.refPath == s.refPath;
-            }
-            if (listed) {
+            if (pick.id == heldGroup || isGroupMember(subRooms, entry)) {
                 printRefused(object);
                 object->close();
                 continue;
@@ -126,7 +137,10 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
             object->close();
             entry.initData(number != nullptr ? *number : -1.0);
             subRooms.Add(entry);
-            if (isRoom) groupRoomsChanged = 1;
+            if (isRoom) {
+                groupRoomsChanged = 1;
+                setRoomAdded(true);
+            }
         }
     }
     if (!heldGroup.isNull()) {
@@ -190,4 +204,70 @@ void JnUiAreasDialogManager::showGrossFloorContour(KvArray<KvDbObjectId> boundin
         }
     }
     waitForAnswer();
+}
+
+namespace {
+
+// A closed polyline through a ring's segments (start points and bulges) added
+// to the current space; null when it cannot be added.
+KvDbObjectId addRingOutline(const QelGeRing& ring, int colorIndex) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return KvDbObjectId();
+    auto* outline = new KvDbPolyline;
+    outline->setDatabaseDefaults(db);
+    for (int s = 0; s < ring.numSegments(); ++s) {
+        const QelGeSegment2d* segment = ring.segmentAt(s);
+        if (segment != nullptr)
+            (void)outline->addVertexAt(outline->numVerts(), segment->startPoint(), segment->bulge());
+    }
+    outline->setClosed(true);
+    (void)outline->setColorIndex(colorIndex);
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId id;
+    if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk ||
+        space->appendKvDbEntity(id, outline) != Korv::eOk) {
+        if (space != nullptr) space->close();
+        delete outline;
+        return KvDbObjectId();
+    }
+    space->close();
+    outline->close();
+    return id;
+}
+
+} // namespace
+
+void JnUiAreasDialogManager::showSubArea(int row) {
+    if (mEditedRoom == nullptr) return;
+    JnDbAreaRoomData data;
+    if (JnDbAreaRoomManager::instance().readRoomData(mEditedRoom, data) != Korv::eOk) return;
+    const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas = data.subAreas();
+    const int index = row - 2;
+    if (index < 0 || index >= subAreas.GetSize()) return;
+    const JnDbAreaRoomData::SubAreaData& subArea = subAreas[index];
+    // Slab holes are drawn as temporary outlines where the room places them.
+    std::vector<KvDbObjectId> outlines;
+    Highlights highlights;
+    const CString holePrefix = zeva::areas::text(5061);
+    if (!holePrefix.IsEmpty() && subArea.name.Find(holePrefix) == 0) {
+        QelGeProfile placed = subArea.profile;
+        placed.transformBy(mEditedRoom->getEcs());
+        const int roomColor = mEditedRoom->colorIndex();
+        for (int r = 0; r < placed.numRings(); ++r) {
+            const QelGeRing* ring = placed.ringAt(r);
+            const KvDbObjectId id = ring != nullptr ? addRingOutline(*ring, ring->isClockwise() ? 0 : roomColor)
+                                                    : KvDbObjectId();
+            if (id.isNull()) break;
+            outlines.push_back(id);
+            highlights.add(id, {});
+        }
+    }
+    waitForAnswer();
+    highlights.clear();
+    for (const KvDbObjectId& id : outlines) {
+        KvDbEntity* outline = nullptr;
+        if (kvdbOpenObject(outline, id, KvDb::kForWrite) != Korv::eOk) continue;
+        (void)outline->erase();
+        outline->close();
+    }
 }

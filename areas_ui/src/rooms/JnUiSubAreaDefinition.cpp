@@ -59,6 +59,7 @@ Context makeContext(bool onlyBoundingObjects) {
     }
     ZevaDbAreaRoom* room = JnUiAreasDialogManager::instance().editedRoom();
     if (room != nullptr) {
+        context.roomId = room->objectId();
         if (room->isReadEnabled()) {
             context.toRoom = room->getEcs().inverse();
         } else {
@@ -142,6 +143,15 @@ KvDbObjectId TemporaryCopies::copy(const KvDbObjectId& id, const Reference& refe
 KvDbObjectId TemporaryCopies::original(const KvDbObjectId& id) const {
     const auto found = mCopies.find(id);
     return found == mCopies.end() ? id : found->second.id;
+}
+
+Reference TemporaryCopies::referenceOf(const KvDbObjectId& id) const {
+    Reference r;
+    const auto found = mCopies.find(id);
+    if (found == mCopies.end()) return r;
+    r.reference = found->second.xrefId;
+    r.path = found->second.path;
+    return r;
 }
 
 void TemporaryCopies::eraseAll() {

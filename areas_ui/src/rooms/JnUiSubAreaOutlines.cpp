@@ -1,5 +1,7 @@
 /// \file Sub-areas from points: an outline drawn point by point, the holes of
 /// picked slabs and the regions under roofs.
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "../core/JnUiAreasInput.h"
@@ -7,7 +9,14 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -281,6 +290,168 @@ void pickSlabHoles(const Context& context) {
     }
 }
 
-void pickRoofRegions(const Context& /*context*/) {}
+namespace {
+
+// The roofs, roof slabs and roof-like mass elements that may hold a roof region,
+// with temporary copies of those seen through external references.
+KvDbObjectIdArray roofCandidates(const Context& context, TemporaryCopies& copies) {
+    KvArray<KvDbObjectId> roofs, masses, slabs;
+    QzDbCacheManager& cache = QzDbCacheManager::instance();
+    cache.getObjectsOfType(QelDbRoof::desc(), true, true, true, false, false, roofs);
+    cache.getObjectsOfType(QelDbMassElem::desc(), true, true, true, false, false, masses);
+    cache.getObjectsOfType(QelDbRoofSlab::desc(), true, true, true, false, false, slabs);
+    if (context.references != nullptr) {
+        for (const auto& entry : *context.references) {
+            const KvRxClass* cls = QzDbUtils::getClass(entry.first);
+            KvArray<KvDbObjectId>* list = cls == QelDbRoof::desc()       ? &roofs
+                                          : cls == QelDbMassElem::desc() ? &masses
+                                          : cls == QelDbRoofSlab::desc() ? &slabs
+                                                                         : nullptr;
+            if (list == nullptr || droppedByRefurbishment(context, entry.first)) continue;
+            for (INT_PTR i = 0; i < entry.second.GetSize(); ++i) {
+                const xref* seen = entry.second[i];
+                if (seen == nullptr) continue;
+                const KvDbObjectId copy = copies.copy(entry.first, Reference{seen->refId, seen->path});
+                if (!copy.isNull()) list->append(copy);
+            }
+        }
+    }
+    KvDbObjectIdArray candidates;
+    for (int i = 0; i < roofs.length(); ++i) candidates.append(roofs[i]);
+    for (int i = 0; i < slabs.length(); ++i) candidates.append(slabs[i]);
+    for (int i = 0; i < masses.length(); ++i) {
+        QelDbMassElem* mass = nullptr;
+        if (kvdbOpenObject(mass, masses[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool roofLike = QzDbDefinesManager::isComplexRoof(mass, true, false, true) && mass->anchorId().isNull();
+        mass->close();
+        if (roofLike) candidates.append(masses[i]);
+    }
+    for (int i = candidates.length() - 1; i >= 0; --i)
+        if (candidates[i].isErased()) candidates.removeAt(i);
+    if (context.considerRefurbishment)
+        (void)JnDbQntCalculationManager::instance().filterHostIdsByRefurbishState(context.ignoreDemolished, candidates);
+    return candidates;
+}
+
+// Whether a roof, roof slab or roof-like mass element holds the point (world);
+// a mass element counts when it and the point lie inside the room.
+bool holdsPoint(const KvDbObjectId& id, const KvGePoint2d& point, const QelGeProfile& room) {
+    KvDbEntity* entity = nullptr;
+    if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) return false;
+    bool holds = false;
+    if (const auto* roof = QelDbRoof::cast(entity)) {
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : roof->outline()) corners.append(p);
+        if (corners.length() >= 3) {
+            QelGeProfile plan;
+            (void)plan.appendRing(QelGeRing(corners));
+            plan.transformBy(roof->getEcs());
+            holds = plan.pointLocation(point) == QelGeProfile::kInside;
+        }
+    } else if (const auto* mass = QelDbMassElem::cast(entity)) {
+        const KvGePoint3d at = mass->location();
+        holds = room.pointLocation(KvGePoint2d(at.x, at.y)) == QelGeProfile::kInside &&
+                room.pointLocation(point) == QelGeProfile::kInside;
+    } else if (const auto* slab = QelDbRoofSlab::cast(entity)) {
+        if (const QelGeRing* first = slab->outline().ringAt(0)) {
+            QelGeProfile plan;
+            (void)plan.appendRing(*first);
+            plan.transformBy(slab->getEcs());
+            holds = plan.ringAt(0) != nullptr && plan.ringAt(0)->pointLocation(point) == QelGeRing::kInside;
+        }
+    }
+    entity->close();
+    return holds;
+}
+
+} // namespace
+
+void pickRoofRegions(const Context& context) {
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    const INT_PTR before = manager.workingSubAreas.GetSize();
+    QelGeProfile room;
+    ZevaDbAreaRoom* held = nullptr;
+    if (!context.roomId.isNull() && ZevaDbAreaRoom::open(held, context.roomId, KvDb::kForRead) == Korv::eOk) {
+        held->getProfile(room, true);
+        held->close();
+    }
+    const CString prompt = L"\n" + zeva::areas::text(1028) + L": ";
+    for (;;) {
+        ads_point p = {0, 0, 0};
+        const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
+        if (rc == RTCAN) {
+            // Cancel takes back the regions of this run.
+            while (manager.workingSubAreas.GetSize() > before)
+                manager.workingSubAreas.RemoveAt(manager.workingSubAreas.GetSize() - 1);
+            return;
+        }
+        if (rc == RTNONE) return;
+        if (rc != RTNORM) continue;
+        const KvGePoint3d world = zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+        const KvGePoint2d point(world.x, world.y);
+        TemporaryCopies copies;
+        const KvDbObjectIdArray candidates = roofCandidates(context, copies);
+        KvDbObjectId found;
+        for (int i = 0; i < candidates.length() && found.isNull(); ++i)
+            if (holdsPoint(candidates[i], point, room)) found = candidates[i];
+        if (found.isNull() && !candidates.isEmpty() && room.ringAt(0) != nullptr) {
+            // The mass element nearest to the room's middle.
+            const KvGePoint2d middle = room.ringAt(0)->centroid();
+            double best = 0.0;
+            for (int i = 0; i < candidates.length(); ++i) {
+                QelDbMassElem* mass = nullptr;
+                if (kvdbOpenObject(mass, candidates[i], KvDb::kForRead) != Korv::eOk) continue;
+                const KvGePoint3d at = mass->location();
+                mass->close();
+                const double distance = middle.distanceTo(KvGePoint2d(at.x, at.y));
+                if (found.isNull() || distance < best + 1e-6) {
+                    found = candidates[i];
+                    best = distance;
+                }
+            }
+        }
+        if (found.isNull()) {
+            zeva::areas::printMessage(4018);
+            continue;
+        }
+        const KvDbObjectId own = copies.original(found);
+        KvGeMatrix3d transformation;
+        if (own != found) {
+            const Reference seen = copies.referenceOf(found);
+            transformation = ZevaDbApp::getMatFor(own, seen.reference.handle(), seen.path);
+        }
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, own, KvDb::kForRead) != Korv::eOk) continue;
+        QelGeProfile region;
+        const bool made =
+            JnDbAreaRoomManager::instance().getRoofEdgeContour(point, object, region, transformation) &&
+            region.numRings() > 0;
+        object->close();
+        if (!made) continue;
+        bool bounding = context.onlyBoundingObjects;
+        JnDbAreaRoomManager::instance().getRoomContourAtPoint(point, region, &bounding);
+        QelGeProfile clipped = region;
+        if (room.numRings() > 0) {
+            KvGeTol tolerance;
+            tolerance.setEqualPoint(1e-4);
+            tolerance.setEqualVector(1e-4);
+            std::unique_ptr<QelGeProfile> inside(region.intersect(room, tolerance));
+            if (inside != nullptr && inside->numRings() > 0) {
+                clipped = *inside;
+            } else if (!region.isValid() || std::fabs(region.area()) <= 1e-6) {
+                continue;
+            }
+        }
+        SubAreaData record;
+        record.name = nextName(5054, manager.roofRegionCounter);
+        record.profile = clipped;
+        record.profile.transformBy(context.toRoom);
+        const Reference seen = copies.referenceOf(found);
+        addSourceObject(record, own, matchingEntry(context, own, seen.reference, seen.path));
+        record.insPoint = point;
+        record.refurbishClassification = singleObjectClass(context, own);
+        manager.workingSubAreas.Add(record);
+    }
+}
 
 } // namespace zeva::areas::subareas

@@ -27,6 +27,8 @@ struct Context {
     bool ignoreDemolished = false;
     /// World to the edited room's own coordinates (identity without a room).
     KvGeMatrix3d toRoom;
+    /// The edited room (null without one).
+    KvDbObjectId roomId;
     bool onlyBoundingObjects = false;
 };
 /// The context of the manager's edited room (open or closed).
@@ -71,6 +73,8 @@ public:
     KvDbObjectId copy(const KvDbObjectId& id, const Reference& reference);
     /// The object a copy stands for (the id itself when it is no copy).
     KvDbObjectId original(const KvDbObjectId& id) const;
+    /// The reference a copy was made through (none for an id that is no copy).
+    Reference referenceOf(const KvDbObjectId& id) const;
     void eraseAll();
 
 private:

@@ -10,7 +10,10 @@
 #include "ZevaAreasUi/JnUiAreaRoomPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "JnUiBoundControl.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiComboBox.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -21,6 +24,45 @@ namespace {
 const wchar_t* const kBelow150 = L"<1.5 m";
 const wchar_t* const kAbove150 = L">=1.5 m";
 const unsigned kSubAreasGridId = 1114;
+
+// Sub-areas defined by the user in the drawing appended to the grid's list:
+// each takes away in full, carries the room's uniform fixed reduction on every
+// edge and, from the button, the height class by its name (a roof zone below
+// 1.5 m), from an inserted row always the upper one. True when one was defined.
+bool defineSubAreas(JnUiSubAreasGrid& grid, JnUiAreaRoomPropSheet* sheet, bool fromInsertedRow) {
+    JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
+    dialogs.workingSubAreas.RemoveAll();
+    if (sheet == nullptr) return false;
+    sheet->displayDialog(false);
+    QzArray<JnDbAreaRoomData::SubAreaData>& list = grid.getVal().subAreas();
+    dialogs.initSubAreaCounters(QzArray<JnDbAreaRoomData::SubAreaData>(list));
+    bool considerBoundSpaces = true;
+    if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*sheet, 1055))
+        considerBoundSpaces = combo->getVal() == zeva::areas::baseUiText(10614);
+    dialogs.defineSubAreas(list, considerBoundSpaces);
+    const QzArray<JnDbAreaRoomData::SubAreaData>& added = dialogs.workingSubAreas;
+    if (!added.IsEmpty()) {
+        double reduction = sheet->fixedReductionData.value;
+        double rounded = reduction;
+        if (QzDbUtils::round(3.0, reduction, rounded) == Korv::eOk) reduction = rounded;
+        reduction = JnUiAreaRoomPropSheet::shownToStoredLength(reduction);
+        const CString roofZone = zeva::areas::text(5054);
+        for (INT_PTR i = 0; i < added.GetSize(); ++i) {
+            JnDbAreaRoomData::SubAreaData subArea = added[i];
+            subArea.sign = '-';
+            subArea.accountability = 100;
+            subArea.heightLimit = !fromInsertedRow && subArea.name.Find(roofZone) == 0
+                                      ? JnDbAreaRoomData::SubAreaData::kBelow150
+                                      : JnDbAreaRoomData::SubAreaData::kAbove150;
+            for (int r = 0; r < subArea.profile.numRings(); ++r)
+                for (int v = 0; v < subArea.profile.ringAt(r)->numSegments(); ++v)
+                    subArea.fixedReductionByEdgesArray.Add(reduction);
+            list.Add(subArea);
+        }
+    }
+    sheet->displayDialog(true);
+    return !added.IsEmpty();
+}
 
 } // namespace
 
@@ -139,6 +181,40 @@ bool JnUiSubAreasGrid::afterDeleteRowCol(const QzCellID& cell) {
     return true;
 }
 
+bool JnUiSubAreasGrid::afterInsertRowCol(const QzCellID& cell) {
+    QzUiCompositeProperty* page = getContainer();
+    auto* sheet = page != nullptr ? dynamic_cast<JnUiAreaRoomPropSheet*>(page->getContainer()) : nullptr;
+    const bool defined = defineSubAreas(*this, sheet, true);
+    (void)QzUiGridProperty::afterInsertRowCol(cell);
+    valueToGrid();
+    return defined;
+}
+
+BEGIN_MESSAGE_MAP(JnUiSubAreasGrid, QzUiGridCtrl)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void JnUiSubAreasGrid::OnLButtonUp(UINT flags, CPoint point) {
+    QzUiGridCtrl::OnLButtonUp(flags, point);
+    (void)applySelectionRule();
+}
+
+bool JnUiSubAreasGrid::applySelectionRule() {
+    const QzCellRange range = selectedCellRange();
+    const QzArray<JnDbAreaRoomData::SubAreaData>& list = getVal().subAreas();
+    bool offered = false;
+    // Only a stored sub-area is dissected; the main area never is.
+    if (range.minRow >= 1 && range.minRow - 1 < static_cast<int>(list.GetSize()))
+        offered = range.minRow == range.maxRow && range.maxCol > range.minCol &&
+                  list[range.minRow - 1].dissectProfile.numRings() > 0;
+    auto* page = dynamic_cast<JnUiSubAreasPage*>(getContainer());
+    if (page == nullptr) return offered;
+    page->enableProperty(1112, offered);
+    page->selectedRow = range.minRow;
+    if (page->GetSafeHwnd() != nullptr) page->UpdateData(FALSE);
+    return offered;
+}
+
 void JnUiSubAreasGrid::getComboBoxItems(CStringArray& items) const {
     const int col = currentCell().col;
     if (col == 2) {
@@ -185,6 +261,17 @@ BOOL JnUiSubAreasPage::OnKillActive() {
 }
 
 void JnUiSubAreasPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    const unsigned id = child != nullptr ? child->getId() : 0u;
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId));
+    if (id == 1301 && grid != nullptr) {
+        (void)defineSubAreas(*grid, dynamic_cast<JnUiAreaRoomPropSheet*>(getContainer()), false);
+    } else if (id == 1112) {
+        if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {
+            sheet->displayDialog(false);
+            JnUiAreasDialogManager::instance().showSubArea(selectedRow);
+            sheet->displayDialog(true);
+        }
+    }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (auto* sheet = dynamic_cast<JnUiAreaRoomPropSheet*>(getContainer())) sheet->childWasChanged(child, code);
 }

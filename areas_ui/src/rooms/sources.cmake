@@ -21,4 +21,6 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreaOutlines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiFloorAreaPicks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiSheetPickServices.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiOtherDrawingPicks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiOtherDrawingPicks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiVRBModeless.cpp)
+list(APPEND AREASUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiSubAreasDispProps.cpp)

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbObject.h"
 
 namespace areasui {
 

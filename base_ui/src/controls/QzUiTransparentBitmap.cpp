@@ -14,7 +14,11 @@ namespace {
 constexpr DWORD kAndNotSource = 0x00220326;
 
 // The instance the module's dialog templates and bitmaps are loaded from.
+// The named module's own resources when it is loaded (a plug-in's pictures lie
+// in its own resource module, not in the executable's); else the current ones.
 HINSTANCE moduleResources(const CString& moduleName) {
+    if (!moduleName.IsEmpty())
+        if (HINSTANCE module = ::GetModuleHandleW(moduleName.GetString())) return module;
     QelRmResourceSwitch scope(moduleName.GetString());
     return AfxGetResourceHandle();
 }

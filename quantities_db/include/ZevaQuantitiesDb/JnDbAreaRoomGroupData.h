@@ -26,6 +26,9 @@ public:
         bool updated = false;
         /// The drawing named by xrefName could not be opened.
         bool xrefMissing = false;
+        /// The member is an area room (not a room group); set whenever the
+        /// member's object is read, never filed.
+        bool isAreaRoom = false;
         KvDbObjectId xrefId;
         KvDbHandle xrefHandle;
         QzArray<KvDbHandle> refPath;

@@ -51,8 +51,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus setVolumeRoomData(QelDbMassGroup* group, JnDbVolumeRoomData& data) = 0;
     virtual void setCurrentVolumeRoom(QelDbMassGroup* group) = 0;
     virtual bool getPreviewBody(const JnDbVolumeRoomData& data, const QzDbPropsData* props, Volumod::Body& body) = 0;
+    /// `background`: the colour the caller painted behind the preview.
     virtual bool drawPreview(const JnDbVolumeRoomData& data, const QzDbPropsData* props, CDC* dc, const CRect& rect,
-                             const QelRmCString& name) = 0;
+                             const QelRmCString& name, unsigned long background = 0) = 0;
     /// A new group (open for write, in the drawing) made from the record; null
     /// without display-properties data or when it cannot be appended.
     virtual QelDbMassGroup* newVolumeRoom(const JnDbVolumeRoomData& data, const QzDbPropsData* props) = 0;

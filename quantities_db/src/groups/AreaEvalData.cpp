@@ -51,6 +51,13 @@ bool zq::memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingA
     return true;
 }
 
+bool zq::isAreaRoom(const KvDbObjectId& id) {
+    ZevaDbAreaRoom* room = nullptr;
+    if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return false;
+    room->close();
+    return true;
+}
+
 void AreaEvalData::initData(const double& reduction) {
     xrefMissing = false;
     if (xrefName.IsEmpty()) {

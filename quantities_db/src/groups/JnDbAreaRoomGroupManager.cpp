@@ -360,6 +360,7 @@ private:
                 m.description = description;
                 m.level = level;
             }
+            m.isAreaRoom = zq::isAreaRoom(id);
         });
         if (!read) {
             m.xrefMissing = true;

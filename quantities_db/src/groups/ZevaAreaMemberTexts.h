@@ -12,4 +12,6 @@ namespace zq {
 /// less `reduction` percent. False when the id opens as neither.
 bool memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingArea, CString& number,
                  CString& description, CString& level, double& area);
+/// Whether the id opens as an area room.
+bool isAreaRoom(const KvDbObjectId& id);
 } // namespace zq

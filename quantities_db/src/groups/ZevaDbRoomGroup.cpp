@@ -287,4 +287,5 @@ void JnDbAreaRoomGroupData::SubRoom::initData(const double& reduction) {
         id = side->idOf(handle);
     }
     (void)zq::memberTexts(id, reduction, true, number, description, level, area);
+    isAreaRoom = zq::isAreaRoom(id);
 }

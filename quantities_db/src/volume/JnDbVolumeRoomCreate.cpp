@@ -285,7 +285,7 @@ bool JnDbVolumeRoomDataManagerImp::getPreviewBody(const Data& data, const QzDbPr
 }
 
 bool JnDbVolumeRoomDataManagerImp::drawPreview(const Data& data, const QzDbPropsData* props, CDC* dc, const CRect& rect,
-                                               const QelRmCString& name) {
+                                               const QelRmCString& name, unsigned long background) {
     try {
         PreviewRoom room(*this, data, props);
         if (room.group == nullptr) return false;
@@ -296,7 +296,6 @@ bool JnDbVolumeRoomDataManagerImp::drawPreview(const Data& data, const QzDbProps
             (void)addMember(room.group, body, zqvol::bottomCentre(body), KvGeMatrix3d(), zqvol::kMainVolume,
                             QelDbMassGroup::kAdd, QelRmCString(), member);
         }
-        unsigned long background = 0;
         KvArray<KvDbObject*> objects;
         objects.append(room.group);
         return QzDbUtils::drawPreview(name, background, dc, rect, objects);

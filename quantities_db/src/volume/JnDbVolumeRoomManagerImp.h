@@ -54,7 +54,7 @@ public:
     void setCurrentVolumeRoom(QelDbMassGroup* group) override { mCurrent = group; }
     bool getPreviewBody(const JnDbVolumeRoomData& data, const QzDbPropsData* props, Volumod::Body& body) override;
     bool drawPreview(const JnDbVolumeRoomData& data, const QzDbPropsData* props, CDC* dc, const CRect& rect,
-                     const QelRmCString& name) override;
+                     const QelRmCString& name, unsigned long background = 0) override;
     QelDbMassGroup* newVolumeRoom(const JnDbVolumeRoomData& data, const QzDbPropsData* props) override;
     Korv::ErrorStatus buildProjectionBody(JnDbVolumeRoomData& data, KvDbObjectIdArray ids, bool isRoof,
                                           bool subtractCutter, KvArray<KvGeMatrix3d> matrices) override;
