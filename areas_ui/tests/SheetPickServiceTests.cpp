@@ -141,4 +141,36 @@ TEST_F(SheetPickServiceTest, ShownObjectsLightUpThroughTheirPathAndGoDarkAfterTh
     EXPECT_TRUE(kvcore::highlightedPaths().empty());
 }
 
+TEST_F(SheetPickServiceTest, AHandleIsResolvedInsideTheReferencesBeforeIt) {
+    // Handles are unique only within one drawing: an entry of a nested
+    // drawing's reference that happens to carry the same handle comes later in
+    // the map and must not stand for the outermost reference.
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    KvDbObjectId block, insert;
+    const KvDbObjectId referenced = attachPart(line, block, insert);
+    ASSERT_FALSE(referenced.isNull());
+    const KvDbObjectId other = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 5, 0), KvGePoint3d(1, 5, 0)));
+    bool planted = false;
+    for (auto& drawing : ZevaDbApp::mXRefsMapPerDwg) {
+        QzArray<xref>& map = drawing.second;
+        for (INT_PTR i = 0, n = map.GetSize(); i < n; ++i) {
+            if (map[i].refHandle != insert.handle()) continue;
+            xref twin = map[i];
+            twin.refId = other;
+            twin.path.Add(other.handle());
+            map.Add(twin);
+            planted = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(planted);
+    QzArray<KvDbHandle> path;
+    path.Add(insert.handle());
+    input().enter();
+    manager().showFloorAreaObject(referenced, path);
+    EXPECT_EQ(count(L"Highlighted: " + handleText(insert) + L" > " + handleText(referenced)), 1u)
+        << kv::toUtf8(transcript());
+    EXPECT_EQ(count(L"Highlighted: " + handleText(other)), 0u);
+}
+
 } // namespace sheetpicktest

@@ -36,24 +36,27 @@ void waitForAnswer() {
     }
 }
 
-// The block reference of the external-reference map with this handle (the
-// last one in map order when several have it); null when none.
-KvDbObjectId referenceByHandle(const KvDbHandle& handle) {
-    KvDbObjectId found;
+// The block reference of the external-reference map with this handle inside
+// the references `outer` names (handles, outermost first): handles are unique
+// only within one drawing, so the same handle may stand for another reference
+// in another drawing. Null when none.
+KvDbObjectId referenceByHandle(const KvDbHandle& handle, const QzArray<KvDbHandle>& outer) {
     const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < references.GetSize(); ++i)
-        if (references[i].refHandle == handle) found = references[i].refId;
-    return found;
+        if (references[i].refHandle == handle && references[i].path == outer) return references[i].refId;
+    return KvDbObjectId();
 }
 
 // Highlights an object seen through the block references of `path` (handles,
 // outermost first; empty for an object of the working drawing).
 void highlightWithPath(Highlights& highlights, const KvDbObjectId& id, const QzArray<KvDbHandle>& path) {
     std::vector<KvDbObjectId> containers;
+    QzArray<KvDbHandle> outer;
     for (INT_PTR i = 0; i < path.GetSize(); ++i) {
-        const KvDbObjectId reference = referenceByHandle(path[i]);
+        const KvDbObjectId reference = referenceByHandle(path[i], outer);
         if (reference.isNull()) return;
         containers.push_back(reference);
+        outer.Add(path[i]);
     }
     highlights.add(id, containers);
 }
