@@ -435,6 +435,24 @@ TEST_F(RoomGroupSheetTest, TheShownMemberIsTheOneOfTheSheetsRowUntilEnter) {
     EXPECT_EQ(std::find(whileAsked.begin(), whileAsked.end(), rooms[0]), whileAsked.end());
     const std::vector<KvDbObjectId>& after = kvcore::displayRecord().highlighted;
     EXPECT_EQ(std::find(after.begin(), after.end(), rooms[1]), after.end()) << "the highlight goes again";
+    // The sheet's list may differ from the stored one: its row 1 is shown.
+    QzArray<JnDbAreaRoomGroupData::SubRoom> sheetList;
+    JnDbAreaRoomGroupData::SubRoom first;
+    first.roomId = rooms[0];
+    first.handle = rooms[0].handle();
+    sheetList.Add(first);
+    fed = false;
+    input.setFeeder([&] {
+        if (fed) return false;
+        fed = true;
+        whileAsked = kvcore::displayRecord().highlighted;
+        input.enter();
+        return true;
+    });
+    JnUiAreasDialogManager::instance().showSubRoom(1, sheetList);
+    input.setFeeder(nullptr);
+    EXPECT_NE(std::find(whileAsked.begin(), whileAsked.end(), rooms[0]), whileAsked.end());
+    EXPECT_EQ(std::find(whileAsked.begin(), whileAsked.end(), rooms[1]), whileAsked.end());
     // A row outside the list shows nothing and asks nothing.
     JnUiAreasDialogManager::instance().showSubRoom(2);
     if (ZevaDbRoomGroup* held = JnUiAreasDialogManager::instance().editedRoomGroup()) held->close();

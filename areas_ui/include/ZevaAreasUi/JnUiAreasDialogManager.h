@@ -229,6 +229,9 @@ public:
     void selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number);
     /// Member `row` (from 1) of the held room group highlighted until the user answers.
     void showSubRoom(int row);
+    /// The member of `members` (the sheet's current list, which may differ from
+    /// the held group's stored one after picks or deletions) at `row`.
+    void showSubRoom(int row, const QzArray<JnDbAreaRoomGroupData::SubRoom>& members);
     /// Sub-area `row` (grid row, sub-areas from row 2) of the held room shown
     /// until the user answers; a slab hole as temporary outlines of its rings.
     void showSubArea(int row);

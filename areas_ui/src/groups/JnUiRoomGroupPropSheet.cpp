@@ -362,7 +362,8 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
     } else if (grid != nullptr && id == kIdShowMember) {
         if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {
             sheet->displayDialog(false);
-            dialogs.showSubRoom(selectedRow);
+            // The row belongs to the sheet's list, not to the stored group.
+            dialogs.showSubRoom(selectedRow, grid->getVal());
             sheet->displayDialog(true);
         }
     }

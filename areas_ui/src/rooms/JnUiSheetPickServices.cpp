@@ -157,8 +157,12 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
 
 void JnUiAreasDialogManager::showSubRoom(int row) {
     if (mEditedRoomGroup == nullptr) return;
+    showSubRoom(row, mEditedRoomGroup->subRooms());
+}
+
+void JnUiAreasDialogManager::showSubRoom(int row, const QzArray<JnDbAreaRoomGroupData::SubRoom>& members) {
+    if (mEditedRoomGroup == nullptr) return;
     const KvDbObjectId heldGroup = mEditedRoomGroup->objectId();
-    const QzArray<JnDbAreaRoomGroupData::SubRoom> members = mEditedRoomGroup->subRooms();
     if (row < 1 || row > members.GetSize()) return;
     const JnDbAreaRoomGroupData::SubRoom& member = members[row - 1];
     mEditedRoomGroup->close();
