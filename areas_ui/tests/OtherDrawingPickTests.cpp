@@ -3,10 +3,12 @@
 // refusals, and the layers as they were afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "kvbase/strings.h"
@@ -24,12 +26,18 @@ protected:
     std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     static std::wstring txt(unsigned id) { return zeva::areas::text(id).GetString(); }
 
-    // The 4 x 3 room saved in "other.dwg", then removed with its walls from the
+    // The 4 x 3 room (of `story` when given) saved in "other.dwg", then removed with its walls from the
     // current drawing, which keeps a line to pick on (the pick is tested by its point).
-    void otherDrawingWithRoom() {
+    void otherDrawingWithRoom(const wchar_t* story = nullptr) {
         const KvDbObjectId room = roomIn4x3();
         ASSERT_FALSE(room.isNull());
         roomHandle = room.handle();
+        if (story != nullptr) {
+            ZevaDbAreaRoom* open = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(open, room, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(open->setLevel(story), Korv::eOk);
+            open->close();
+        }
         ASSERT_EQ(db->saveAs(file("other.dwg").c_str()), Korv::eOk);
         // The current drawing goes on under a name of its own.
         ASSERT_EQ(db->saveAs(file("current.dwg").c_str()), Korv::eOk);
@@ -150,6 +158,99 @@ TEST_F(OtherDrawingPickTest, AFileInUseOrWithoutRoomsChangesNothing) {
     EXPECT_EQ(members.GetSize(), 0);
     EXPECT_TRUE(isOn(on));
     EXPECT_FALSE(referenceAttached());
+}
+
+// Button 1343 of the evaluation sheet: a cancelled file or story dialog adds
+// nothing; one story reads that story's rooms, without their object identifiers
+// there; the all-stories choice lets the user pick in that drawing instead;
+// volume rooms of a story go to the volumes of other drawings.
+TEST_F(OtherDrawingPickTest, TheEvaluationReadsRoomsOfAStoryOrPickedInAnotherDrawing) {
+    otherDrawingWithRoom(L"EG");
+    const std::wstring other = file("other.dwg");
+    QzArray<AreaEvalData> rooms, groups;
+    QzArray<VolumeEvalData> own, others;
+    const auto runSheet = [&](const std::function<void(kvui::DialogDriver&)>& steps) {
+        JnUiAreaEvalPropSheet sheet(nullptr);
+        ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, own, others));
+        ui().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+            d.select(1344, 0); // the sheet comes back with the type of its last run
+            steps(d);
+            d.ok();
+        });
+        ASSERT_EQ(sheet.DoModal(), IDOK);
+        ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, others));
+    };
+    // `story` null keeps all stories; volumes show the one-story radio 1214.
+    const auto storyDialog = [this](int form, bool ok, const wchar_t* story, int oneStory = 1213) {
+        ui().expectDialog({L"ZevaAreasUi", form}, [ok, story, oneStory](kvui::DialogDriver& d) {
+            if (story != nullptr) {
+                d.click(oneStory);
+                d.select(1356, story);
+            }
+            if (ok) d.ok();
+            else d.cancel();
+        });
+    };
+    runSheet([&](kvui::DialogDriver& d) {
+        ui().expectFileCancel();
+        d.click(1343);
+        d.select(1344, 1); // the net floor area asks with the other form
+        ui().expectFile(other);
+        storyDialog(1514, false, nullptr);
+        d.click(1343);
+    });
+    EXPECT_EQ(rooms.GetSize(), 0);
+
+    runSheet([&](kvui::DialogDriver& d) {
+        ui().expectFile(other);
+        storyDialog(1512, true, L"EG");
+        d.click(1343);
+    });
+    ASSERT_EQ(rooms.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(std::wstring(rooms[0].xrefName.GetString()), other);
+    EXPECT_EQ(rooms[0].handle, roomHandle);
+    EXPECT_EQ(std::wstring(rooms[0].level.GetString()), L"EG");
+    EXPECT_TRUE(rooms[0].selected);
+    EXPECT_TRUE(rooms[0].objectId.isNull());
+
+    // All stories: the user picks in that drawing; ending the pick at once adds nothing.
+    rooms.RemoveAll();
+    std::wstring notice;
+    runSheet([&](kvui::DialogDriver& d) {
+        ui().expectFile(other);
+        storyDialog(1512, true, nullptr);
+        ui().expectMessageBox([&notice](const kvui::MessageBoxRequest& box) {
+            notice = box.text;
+            return IDOK;
+        });
+        input().escape();
+        d.click(1343);
+    });
+    EXPECT_NE(notice.find(other), std::wstring::npos) << "the pick shows only that drawing";
+    EXPECT_EQ(rooms.GetSize(), 0);
+    EXPECT_FALSE(referenceAttached());
+
+    // Volume rooms of one story go to the list of other drawings; an area room
+    // of that story gives the drawing its story.
+    ASSERT_FALSE(volumeRoom4x3().isNull()); // of story "EG"
+    const KvDbObjectId storyRoom = roomIn4x3();
+    ZevaDbAreaRoom* open = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(open, storyRoom, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(open->setLevel(L"EG"), Korv::eOk);
+    open->close();
+    const std::wstring volumes = file("volumes.dwg");
+    ASSERT_EQ(db->saveAs(volumes.c_str()), Korv::eOk);
+    runSheet([&](kvui::DialogDriver& d) {
+        d.select(1344, 4); // gross volumes
+        ui().expectFile(volumes);
+        storyDialog(1512, true, L"EG", 1214);
+        d.click(1343);
+    });
+    ASSERT_EQ(others.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(std::wstring(others[0].xrefName.GetString()), volumes);
+    EXPECT_EQ(std::wstring(others[0].story.GetString()), L"EG");
+    EXPECT_TRUE(others[0].selected);
+    EXPECT_EQ(own.GetSize(), 0);
 }
 
 } // namespace otherdrawingtest

@@ -43,5 +43,8 @@ private:
     void setCheck(unsigned int id, int state);
     void enableBound(unsigned int id, bool enable);
     void reEnable();
+    /// Button 1343: rooms and groups, or volume rooms, of another drawing file,
+    /// of one story or picked there, added to the lists.
+    void readFromOtherDrawing();
     bool isGrossFloorArea() const;
 };

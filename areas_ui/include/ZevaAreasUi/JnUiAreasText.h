@@ -4,6 +4,8 @@
 #include "kvbase/export.h"
 #include "mfcx/CString.h"
 
+class CWnd;
+
 namespace zeva::areas {
 /// String `id` of the resource module "ZevaAreasUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
@@ -13,4 +15,7 @@ KV_EXPORT CString baseUiText(unsigned id);
 KV_EXPORT CString qntDbText(unsigned id);
 /// Prints string `id` of "ZevaAreasUi" on a new line of the command line.
 KV_EXPORT void printMessage(unsigned id);
+/// Asks with the open-file dialog for an existing drawing (*.dwg) or template
+/// (*.dwt) file; false when the user cancels.
+KV_EXPORT bool askDrawingFile(CWnd* parent, CString& path);
 } // namespace zeva::areas

@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 
 #include "kvbase/transcript.h"
+#include "mfcx/controls.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -16,3 +17,12 @@ CString zeva::areas::text(unsigned id) { return moduleText(L"ZevaAreasUi", id); 
 CString zeva::areas::baseUiText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
 CString zeva::areas::qntDbText(unsigned id) { return moduleText(L"ZevaQuantitiesDb", id); }
 void zeva::areas::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+
+bool zeva::areas::askDrawingFile(CWnd* parent, CString& path) {
+    CString filter;
+    filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", baseUiText(10581).GetString(), baseUiText(10582).GetString());
+    CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), parent);
+    if (dialog.DoModal() != IDOK) return false;
+    path = dialog.GetPathName();
+    return true;
+}

@@ -7,9 +7,12 @@
 #include "ZevaAreasUi/JnUiAreaEvalRoomsGrid.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiEvalStoryDialog.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
@@ -377,6 +380,9 @@ void JnUiAreaEvalMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
             updateRoomAndGroupCounts();
         }
         break;
+    case kReadOther:
+        readFromOtherDrawing();
+        break;
     case kInternal:
     case kExternal:
         enableVolumeControls();
@@ -398,6 +404,61 @@ void JnUiAreaEvalMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     }
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);
+}
+
+void JnUiAreaEvalMainPage::readFromOtherDrawing() {
+    if (getProperty(kTypeCombo) == nullptr) return;
+    const CString type = evaluationText();
+    const bool volumes = type == zeva::areas::text(8042);
+    auto* roomsGrid = dynamic_cast<JnUiAreaEvalRoomsGrid*>(getProperty(kRoomsGrid));
+    auto* groupsGrid = dynamic_cast<JnUiAreaEvalRoomsGrid*>(getProperty(kGroupsGrid));
+    auto* otherVolumesGrid = dynamic_cast<JnUiAreaEvalGRVGrid*>(getProperty(kOtherVolumesGrid));
+    if (volumes ? otherVolumesGrid == nullptr : roomsGrid == nullptr || groupsGrid == nullptr) return;
+
+    CString path;
+    if (!zeva::areas::askDrawingFile(this, path)) {
+        reEnable();
+        return;
+    }
+    // Rooms of another DIN 277 edition are only told about; the reading goes on.
+    if (!volumes) (void)JnUiAreasDialogManager::instance().checkXRefCollectionTypeConflict(nullptr, path);
+    const bool netFloor = type == zeva::areas::text(5033) || type == zeva::areas::text(5116);
+    const bool warnForm = !volumes && netFloor;
+    JnUiEvalStoryDialog stories(warnForm ? 1514 : 1512, warnForm ? 1552 : 1521, this, path, volumes ? 1 : 0);
+    auto* sheet = stories.DoModal() == IDOK ? dynamic_cast<QzUiPropertySheet*>(getContainer()) : nullptr;
+    if (sheet == nullptr) {
+        reEnable();
+        return;
+    }
+    sheet->displayDialog(false);
+    CString story;
+    bool pick = false;
+    // All stories chosen: the user picks the objects in that drawing itself.
+    (void)stories.getSelection(story, pick);
+    if (volumes) {
+        QzArray<VolumeEvalData> list = otherVolumesGrid->getVal();
+        if (pick) JnUiAreasDialogManager::instance().selectVolumesFromDrawing(path, list);
+        else (void)JnDbVolumeRoomManager::instance()->addVolumeRoomsFromDrawing(list, path, story);
+        otherVolumesGrid->setVal(list);
+        updateVolumeCounts();
+        sheet->displayDialog(true);
+    } else {
+        QzArray<AreaEvalData> rooms = roomsGrid->getVal(), groups = groupsGrid->getVal();
+        if (pick) {
+            JnUiAreasDialogManager::instance().selectEvalObjectsFromDrawing(path, rooms, groups, -1.0);
+        } else {
+            (void)JnDbAreaRoomGroupManager::instance().addExternalAreaEvaluation(rooms, groups, path, story);
+        }
+        // Objects of another drawing have no identity in this drawing's database.
+        for (QzArray<AreaEvalData>* list : {&rooms, &groups})
+            for (int i = 0; i < list->GetSize(); ++i)
+                if (!(*list)[i].xrefName.IsEmpty()) (*list)[i].objectId = KvDbObjectId();
+        roomsGrid->setVal(rooms);
+        groupsGrid->setVal(groups);
+        sheet->displayDialog(true);
+        updateRoomAndGroupCounts();
+    }
+    reEnable();
 }
 
 bool JnUiAreaEvalMainPage::restoreDialogSettings() {

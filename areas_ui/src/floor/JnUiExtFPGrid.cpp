@@ -74,15 +74,11 @@ void JnUiExtFPGrid::updateValueFromGrid(CDataExchange*) {}
 bool JnUiExtFPGrid::afterInsertRowCol(const QzCellID& cell) {
     CWnd* parent = GetParent();
     if (parent == nullptr) return false;
-    CString filter;
-    filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", zeva::areas::baseUiText(10581).GetString(),
-                  zeva::areas::baseUiText(10582).GetString());
-    CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(),
-                       parent);
-    if (dialog.DoModal() == IDOK) {
+    CString path;
+    if (zeva::areas::askDrawingFile(parent, path)) {
         Invalidate(TRUE);
         JnDbFloorPlanAreaExtData entry;
-        entry.path = dialog.GetPathName();
+        entry.path = path;
         const areaType type = getId() == 1120 ? kCFA : getId() == 1121 ? kNFA : kGFA;
         if (entry.initData(type) == Korv::eOk)
             getVal().Add(entry);

@@ -347,15 +347,13 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
             sheet->displayDialog(true);
         }
     } else if (grid != nullptr && id == kIdMembersFromFile) {
-        CString filter;
-        filter.Format(L"%s (*.dwg)|*.dwg|%s (*.dwt)|*.dwt||", zeva::areas::baseUiText(10581).GetString(),
-                      zeva::areas::baseUiText(10582).GetString());
-        CFileDialog dialog(TRUE, L"dwg", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.GetString(), this);
+        CString path;
+        const bool chosen = zeva::areas::askDrawingFile(this, path);
         auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
-        if (dialog.DoModal() == IDOK && sheet != nullptr) {
+        if (chosen && sheet != nullptr) {
             sheet->displayDialog(false);
             QzArray<JnDbAreaRoomGroupData::SubRoom> members = grid->getVal();
-            dialogs.selectSubRoomsFromDrawing(dialog.GetPathName(), members, -1.0);
+            dialogs.selectSubRoomsFromDrawing(path, members, -1.0);
             grid->setVal(members);
             sheet->displayDialog(true);
         }
