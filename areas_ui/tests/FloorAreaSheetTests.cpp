@@ -439,6 +439,122 @@ TEST_F(FloorPlanShowTest, ManagerShowsThePlanOrItsSourceObjectsAlsoThroughARefer
     EXPECT_EQ(shownPaths[0].objectIds, (std::vector<KvDbObjectId>{insert, partA}));
 }
 
+// The contour pick reaches into external references, also one attached inside
+// another: such a plan carries the reference that holds its object, that
+// reference's block and the references around it, counts in the totals, is
+// stored with them and is shown through them. A plain block's wall is skipped.
+TEST_F(FloorPlanShowTest, ContourPickTakesObjectsInsideReferencesWithTheirPath) {
+    auto wallAt = [](double y) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, y, 0), KvGePoint3d(5, y, 0), 0.2, 2.5), Korv::eOk);
+        return wall;
+    };
+    {
+        KvDbDatabase inner(true, true);
+        ASSERT_EQ(inner.setInsunits(6), Korv::eOk);
+        (void)testkit::addEntity(&inner, wallAt(0));
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 5}, {4, 5}, {4, 7.5}, {0, 7.5}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        (void)testkit::addEntity(&inner, outline);
+        ASSERT_EQ(inner.saveAs(L"C:\\contour-inner.dwg"), Korv::eOk);
+        KvDbDatabase outer(true, true);
+        ASSERT_EQ(outer.setInsunits(6), Korv::eOk);
+        KvDbObjectId innerBlock;
+        ASSERT_EQ(kvdbAttachXref(&outer, L"C:\\contour-inner.dwg", L"INNER", innerBlock), Korv::eOk);
+        (void)testkit::addEntity(&outer, new KvDbBlockReference({0, 0, 0}, innerBlock));
+        ASSERT_EQ(outer.saveAs(L"C:\\contour-outer.dwg"), Korv::eOk);
+    }
+    const KvDbObjectId ownWall = testkit::addEntity(db, wallAt(20));
+    // A plain block with a wall of its own, inserted once.
+    KvDbObjectId plainBlock;
+    {
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbBlockTableRecord;
+        ASSERT_EQ(record->setName(L"Tisch"), Korv::eOk);
+        ASSERT_EQ(table->add(plainBlock, record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+    (void)testkit::addEntity(db, wallAt(30), plainBlock);
+    (void)testkit::addEntity(db, new KvDbBlockReference({0, 0, 0}, plainBlock));
+    KvDbObjectId outerBlock;
+    ASSERT_EQ(kvdbAttachXref(db, L"C:\\contour-outer.dwg", L"OUTER", outerBlock), Korv::eOk);
+    const KvDbObjectId outerInsert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, outerBlock));
+    ZevaDbApp::updateXRefsData();
+    auto entitiesOf = [](const KvDbObjectId& block) {
+        KvDbBlockTableRecord* record = nullptr;
+        EXPECT_EQ(kvdbOpenObject(record, block, KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = record->entityIds();
+        record->close();
+        return ids;
+    };
+    const KvDbObjectIdArray inOuter = entitiesOf(outerBlock);
+    ASSERT_EQ(inOuter.length(), 1);
+    const KvDbObjectId innerInsert = inOuter[0];
+    KvDbBlockReference* reference = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reference, innerInsert, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId innerBlock = reference->blockTableRecord();
+    reference->close();
+    const KvDbObjectIdArray inInner = entitiesOf(innerBlock);
+    ASSERT_EQ(inInner.length(), 2);
+
+    double shownTotal = -1;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        d.click(1073);
+        EXPECT_TRUE(d.page(1));
+        d.click(1310); // straight to the window selection
+        shownTotal = std::wcstod(d.text(1132).c_str(), nullptr);
+        d.ok();
+    });
+    // The gross list's pick (1073) ends at once with Enter.
+    run("ZEVA_AREA_NETGROSS\n\n@select all\n5,4\n");
+    EXPECT_NEAR(shownTotal, 12.0, 1e-9) << "two walls of 1 and the outline of 10 count at once\n" << kv::toUtf8(transcript());
+    KvArray<KvDbObjectId> floors;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+    ASSERT_EQ(floors.length(), 1);
+    ZevaDbFloorArea* floor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
+    JnDbAreaFloorData data;
+    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
+    floor->close();
+    const auto& plans = data.getCFA().dwgData;
+    ASSERT_EQ(plans.GetSize(), 3) << "the plain block's wall is no plan";
+    const std::wstring wallPrefix = zeva::areas::text(5052).GetString();
+    const struct {
+        KvDbObjectId id;
+        std::wstring name;
+        double area;
+        bool nested;
+    } expected[3] = {{ownWall, wallPrefix + L"1_", 1, false},
+                     {inInner[0], wallPrefix + L"2_", 1, true},
+                     {inInner[1], std::wstring(zeva::areas::text(5011).GetString()) + L"_1", 10, true}};
+    for (INT_PTR i = 0; i < 3; ++i) {
+        const JnDbFloorPlanAreaDwgData& p = plans[i];
+        EXPECT_EQ(p.objectId, expected[i].id) << i;
+        EXPECT_EQ(std::wstring(p.name.GetString()), expected[i].name) << i;
+        EXPECT_NEAR(p.area, expected[i].area, 1e-9) << i;
+        if (!expected[i].nested) {
+            EXPECT_TRUE(p.xrefHandle.isNull()) << i;
+            EXPECT_EQ(p.xrefPath.GetSize(), 0) << i;
+            continue;
+        }
+        EXPECT_EQ(p.xrefHandle, innerInsert.handle()) << i;
+        EXPECT_EQ(p.xrefId, innerBlock) << i;
+        ASSERT_EQ(p.xrefPath.GetSize(), 1) << i;
+        EXPECT_EQ(p.xrefPath[0], outerInsert.handle()) << i;
+    }
+
+    // The show takes the path the row carries: outer references first, then its holder.
+    QzArray<KvDbHandle> path = plans[1].xrefPath;
+    path.Add(plans[1].xrefHandle);
+    showAndAnswer([&] { JnUiAreasDialogManager::instance().showFloorAreaObject(plans[1].objectId, path); });
+    ASSERT_EQ(shownPaths.size(), 1u);
+    EXPECT_EQ(shownPaths[0].objectIds, (std::vector<KvDbObjectId>{outerInsert, innerInsert, inInner[0]}));
+}
+
 // The show buttons follow a click on a whole row whose plan is stored, and
 // show that row's plan with the sheet hidden.
 TEST_F(FloorPlanShowTest, ShowButtonsFollowAStoredRowAndShowItsPlan) {

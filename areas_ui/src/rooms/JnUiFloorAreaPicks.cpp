@@ -188,21 +188,26 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
                 highlights.clear();
                 continue;
             }
-            // The window selection: objects of the current drawing.
+            // The window selection: objects of the current drawing and of its
+            // external references; those of plain blocks are no building parts
+            // of the drawing.
+            const CString selectPrompt = L"\n" + zeva::areas::text(1027) + L": ";
             for (;;) {
-                bool cancelled = false;
-                const KvArray<KvDbObjectId> selected = zeva::areas::selectObjects(
-                    1027, L"QelDbWall,KvDbPolyline,QelDbCurtainWallLayout,QelsDbMember,QelDbCurtainWallUnit,"
-                          L"QelDbWindowAssembly",
-                    &cancelled);
-                if (selected.isEmpty()) {
+                std::vector<kvcore::NestedPick> selected;
+                if (kvcore::getNestedSelection(selectPrompt.GetString(),
+                                               L"QelDbWall,KvDbPolyline,QelDbCurtainWallLayout,QelsDbMember,"
+                                               L"QelDbCurtainWallUnit,QelDbWindowAssembly",
+                                               selected) != RTNORM)
+                    selected.clear();
+                if (selected.empty()) {
                     if (startWithWindowSelection) return;
                     break;
                 }
                 std::vector<Picked> usable;
-                for (int i = 0; i < selected.length(); ++i) {
+                for (const kvcore::NestedPick& pick : selected) {
+                    if (pick.nesting == 1) continue;
                     KvDbEntity* object = nullptr;
-                    if (kvdbOpenObject(object, selected[i], KvDb::kForRead) != Korv::eOk) return;
+                    if (kvdbOpenObject(object, pick.id, KvDb::kForRead) != Korv::eOk) return;
                     auto* polyline = KvDbPolyline::cast(object);
                     auto* member = QelsDbMember::cast(object);
                     bool keep = true;
@@ -216,7 +221,7 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
                         keep = false;
                     }
                     object->close();
-                    if (keep) usable.push_back({selected[i], Reference()});
+                    if (keep) usable.push_back({pick.id, referenceOf(nestedContainers(pick))});
                 }
                 if (usable.empty()) {
                     zeva::areas::printMessage(4009);

@@ -1086,6 +1086,77 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
     return RTNORM;
 }
 
+namespace {
+
+// Depth first, in entity order: every live entity of `blockId` with the block
+// references that lead to it (outermost first); `external` once one of them
+// shows an external reference. Deep chains end at 32 levels.
+void collectNested(const KvDbObjectId& blockId, std::vector<KvDbObjectId>& path, bool external,
+                   std::vector<kvcore::NestedPick>& out) {
+    if (path.size() > 32) return;
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (ids[i].isErased() || kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        kvcore::NestedPick pick;
+        pick.id = ids[i];
+        pick.containers = path;
+        pick.nesting = path.empty() ? 0 : external ? 2 : 1;
+        out.push_back(pick);
+        const auto* reference = KvDbBlockReference::cast(entity);
+        const KvDbObjectId inner = reference != nullptr ? reference->blockTableRecord() : KvDbObjectId();
+        entity->close();
+        KvDbBlockTableRecord* shown = nullptr;
+        if (inner.isNull() || kvdbOpenObject(shown, inner, KvDb::kForRead) != Korv::eOk) continue;
+        const bool attached = shown->isFromExternalReference();
+        shown->close();
+        path.push_back(ids[i]);
+        collectNested(inner, path, external || attached, out);
+        path.pop_back();
+    }
+}
+
+// A selection item seen through block references: its identifiers at their
+// first occurrence (a live entity outside the current space as a direct one),
+// then for its class and "all" terms every matching occurrence.
+std::vector<kvcore::NestedPick> nestedSelection(const InputItem& item) {
+    std::vector<kvcore::NestedPick> reachable, out;
+    std::vector<KvDbObjectId> path;
+    if (KvDbDatabase* db = workingDb()) collectNested(db->currentSpaceId(), path, false, reachable);
+    for (const auto& id : item.ids) {
+        const bool listed = std::any_of(out.begin(), out.end(), [&](const kvcore::NestedPick& o) {
+            return o.id == id;
+        });
+        if (listed) continue;
+        const auto it = std::find_if(reachable.begin(), reachable.end(),
+                                     [&](const kvcore::NestedPick& p) { return p.id == id; });
+        if (it != reachable.end()) {
+            out.push_back(*it);
+        } else if (kvcore::isLiveEntity(id)) {
+            kvcore::NestedPick direct;
+            direct.id = id;
+            out.push_back(direct);
+        }
+    }
+    if (item.all || !item.classes.empty())
+        for (const auto& p : reachable) {
+            KvRxClass* cls = nullptr;
+            if (!kvcore::isLiveEntity(p.id, &cls)) continue;
+            bool take = item.all;
+            for (const auto& c : item.classes) take = take || kvcore::classMatches(cls, c);
+            const bool listed = std::any_of(out.begin(), out.end(), [&](const kvcore::NestedPick& o) {
+                return o.id == p.id && o.containers == p.containers;
+            });
+            if (take && !listed) out.push_back(p);
+        }
+    return out;
+}
+
+} // namespace
+
 int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, std::vector<NestedPick>& picks) {
     const InitGet st = takeInit();
     gHaveLastInput = false;
@@ -1113,15 +1184,19 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
         }
         if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {
             if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
-            const std::vector<KvDbObjectId> found = kvcore::resolveSelection(it);
-            const std::vector<KvDbObjectId> ids = filtered(found, f);
-            if (found.size() != ids.size()) out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
-            for (const KvDbObjectId& id : ids) {
+            std::vector<NestedPick> found;
+            if (it.kind == InputItem::kSelection) {
+                found = nestedSelection(it);
+            } else if (isLiveEntity(it.id)) {
                 NestedPick p;
-                p.id = id;
+                p.id = it.id;
                 p.point = it.point;
-                picks.push_back(p);
+                found.push_back(p);
             }
+            for (const NestedPick& p : found)
+                if (f.accepts(p.id)) picks.push_back(p);
+            if (found.size() != picks.size())
+                out(std::to_wstring(found.size() - picks.size()) + L" were filtered out.\n");
             if (picks.empty()) {
                 out(L"0 found\n");
                 return RTERROR;

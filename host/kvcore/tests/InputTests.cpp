@@ -553,6 +553,84 @@ struct XrefLog : KvEditorReactor {
 };
 } // namespace
 
+// The nested selection reaches through plain blocks and external references:
+// each occurrence with its path and kind, an identifier at its first one.
+TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
+    testkit::TempDir folder("kvcorenestedsel");
+    const std::wstring file = folder.file("part.dwg");
+    {
+        KvDbDatabase part(true, true);
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+        line->close();
+        ms->close();
+        ASSERT_EQ(part.saveAs(file.c_str()), Korv::eOk);
+    }
+    const KvDbObjectId direct = addLine(0);
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(doc->database()->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord();
+    EXPECT_EQ(rec->setName(L"B"), Korv::eOk);
+    KvDbObjectId blockId, inBlock;
+    ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
+    bt->close();
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(rec->appendKvDbEntity(inBlock, line), Korv::eOk);
+    line->close();
+    rec->close();
+    KvDbObjectId refs[2];
+    for (KvDbObjectId& ref : refs) {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* r = new KvDbBlockReference(KvGePoint3d(10, 0, 0), blockId);
+        ASSERT_EQ(ms->appendKvDbEntity(ref, r), Korv::eOk);
+        r->close();
+        ms->close();
+    }
+    KvDbObjectId xrefBlock, xrefRef;
+    KvGePoint3d at(5, 0, 0);
+    ASSERT_EQ(kvedXrefAttach(file.c_str(), L"PART", &xrefBlock, &xrefRef, &at), Korv::eOk);
+    KvDbBlockTableRecord* shown = nullptr;
+    ASSERT_EQ(kvdbOpenObject(shown, xrefBlock, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray attached = shown->entityIds();
+    shown->close();
+    ASSERT_EQ(attached.length(), 1);
+    std::vector<kvcore::NestedPick> picks;
+    q.selectClass(L"KvDbEntity");
+    q.enter();
+    ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
+    EXPECT_TRUE(q.empty()) << "the Enter after the answer closes the selection";
+    ASSERT_EQ(picks.size(), 4u) << "the references themselves are filtered out";
+    const struct {
+        KvDbObjectId id;
+        std::vector<KvDbObjectId> containers;
+        int nesting;
+    } expected[4] = {{direct, {}, 0}, {inBlock, {refs[0]}, 1}, {inBlock, {refs[1]}, 1}, {attached[0], {xrefRef}, 2}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(picks[i].id, expected[i].id) << i;
+        EXPECT_EQ(picks[i].containers, expected[i].containers) << i;
+        EXPECT_EQ(picks[i].nesting, expected[i].nesting) << i;
+    }
+    q.select({attached[0]});
+    ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].containers, std::vector<KvDbObjectId>{xrefRef}) << "an identifier finds its reference";
+    q.pickNested(inBlock, {refs[1]}, 1, KvGePoint3d(10.5, 0, 0));
+    ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].containers, std::vector<KvDbObjectId>{refs[1]}) << "a pick keeps its own path";
+    q.select({refs[0]});
+    EXPECT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTERROR) << "filtered out";
+    EXPECT_TRUE(picks.empty());
+    q.enter();
+    EXPECT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNONE);
+    q.escape();
+    EXPECT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTCAN);
+    EXPECT_TRUE(unexpected.empty());
+}
+
 TEST_F(InputTest, ExternalReferencesFromTheEditor) {
     testkit::TempDir folder("kvcorexref");
     std::wstring file = folder.file("part.dwg");

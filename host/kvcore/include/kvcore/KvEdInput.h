@@ -252,9 +252,12 @@ struct KV_EXPORT NestedPick {
 };
 /// The nested entity prompt of kvedNEntSelP with the host's own result.
 KV_EXPORT int getNestedEntity(const wchar_t* prompt, NestedPick& pick);
-/// A nested selection prompt: one selection answer. A selection gives its
-/// entities of the current space (nesting 0); a pick gives the entity it hits,
-/// also inside block references (with its nesting and containers). `classes`
+/// A nested selection prompt: one selection answer. A pick gives the entity it
+/// hits, also inside block references (with its nesting and containers). A
+/// selection reaches into block references: its class and "all" terms give
+/// every matching occurrence of the current space and of the references in it
+/// (nested ones included, each with its path), an identifier its first
+/// occurrence. `classes`
 /// filters as kvedSSGet's group 0 (null: any); filtered entities are dropped.
 /// RTNORM (with at least one entity), RTERROR (nothing left), RTNONE, RTCAN,
 /// RTKWORD (a keyword of kvedInitGet's list, read with kvedGetInput).
