@@ -53,6 +53,23 @@ protected:
         vars->setUseAreaRounding(false);
         vars->close();
     }
+    // The data of the drawing's only floor area; false, with the failure
+    // reported, when there is not exactly one or it cannot be read.
+    static bool onlyFloorData(JnDbAreaFloorData& data) {
+        KvArray<KvDbObjectId> floors;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+        EXPECT_EQ(floors.length(), 1);
+        if (floors.length() != 1) return false;
+        ZevaDbFloorArea* floor = nullptr;
+        if (kvdbOpenObject(floor, floors[0], KvDb::kForRead) != Korv::eOk) {
+            ADD_FAILURE() << "the floor area does not open";
+            return false;
+        }
+        const bool read = JnDbAreaFloorManager::instance().getFloorData(floor, data) == Korv::eOk;
+        floor->close();
+        EXPECT_TRUE(read);
+        return read;
+    }
     static JnDbFloorPlanAreaDwgData plan(char sign, wchar_t kind, double area) {
         JnDbFloorPlanAreaDwgData e;
         e.sign = sign;
@@ -277,14 +294,8 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) + "\n@pick h:" +
         kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << "the open one";
-    KvArray<KvDbObjectId> floors;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
-    ASSERT_EQ(floors.length(), 1);
-    ZevaDbFloorArea* floor = nullptr;
-    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
     JnDbAreaFloorData data;
-    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
-    floor->close();
+    ASSERT_TRUE(onlyFloorData(data));
     ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
     EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5053).GetString()) + L"_1");
     EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
@@ -326,14 +337,8 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContours
         handle(wallId) + ",h:" + handle(closedId) + "\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
     EXPECT_NEAR(shownTotal, 31.0, 1e-9) << "the totals follow the pick at once";
-    KvArray<KvDbObjectId> floors;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
-    ASSERT_EQ(floors.length(), 1);
-    ZevaDbFloorArea* floor = nullptr;
-    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
     JnDbAreaFloorData data;
-    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
-    floor->close();
+    ASSERT_TRUE(onlyFloorData(data));
     const std::wstring prefix = std::wstring(zeva::areas::text(5011).GetString()) + L"_";
     const auto& plans = data.getCFA().dwgData;
     ASSERT_EQ(plans.GetSize(), 4);
@@ -512,14 +517,8 @@ TEST_F(FloorPlanShowTest, ContourPickTakesObjectsInsideReferencesWithTheirPath) 
     // The gross list's pick (1073) ends at once with Enter.
     run("ZEVA_AREA_NETGROSS\n\n@select all\n5,4\n");
     EXPECT_NEAR(shownTotal, 12.0, 1e-9) << "two walls of 1 and the outline of 10 count at once\n" << kv::toUtf8(transcript());
-    KvArray<KvDbObjectId> floors;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
-    ASSERT_EQ(floors.length(), 1);
-    ZevaDbFloorArea* floor = nullptr;
-    ASSERT_EQ(kvdbOpenObject(floor, floors[0], KvDb::kForRead), Korv::eOk);
     JnDbAreaFloorData data;
-    EXPECT_EQ(JnDbAreaFloorManager::instance().getFloorData(floor, data), Korv::eOk);
-    floor->close();
+    ASSERT_TRUE(onlyFloorData(data));
     const auto& plans = data.getCFA().dwgData;
     ASSERT_EQ(plans.GetSize(), 3) << "the plain block's wall is no plan";
     const std::wstring wallPrefix = zeva::areas::text(5052).GetString();
