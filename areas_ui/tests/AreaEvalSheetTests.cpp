@@ -100,6 +100,12 @@ protected:
         e.selected = selected;
         return e;
     }
+    // The table-column templates of both rule sets are looked up in `folder`.
+    static void storeTableColumnFolder(const std::wstring& folder) {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Din2016TableColPath", CString(folder.c_str())));
+        ASSERT_TRUE(reg.setString(L"TableColPath", CString(folder.c_str())));
+    }
     static void storePage(short index) {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setShort(L"ActivePage", index));
@@ -238,11 +244,7 @@ TEST_F(AreaEvalSheetTest, TemplatesAreFilesEndingInXltAndTableColumnsOfferTheXml
     // Written on the file system itself: two names that differ only in case.
     const std::string native = kv::WinPath::toNative(root + folder);
     for (const char* name : {"TABLE.XLT", "notes.txt", "axlt"}) std::ofstream(native + name).put('x');
-    {
-        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(reg.setString(L"Din2016TableColPath", CString(folder.c_str())));
-        ASSERT_TRUE(reg.setString(L"TableColPath", CString(folder.c_str())));
-    }
+    ASSERT_NO_FATAL_FAILURE(storeTableColumnFolder(folder));
     storePage(3);
     JnUiAreaEvalPropSheet sheet(nullptr);
     (void)sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
@@ -333,11 +335,7 @@ TEST_F(AreaEvalSheetTest, ChosenTemplateShowsTheDescriptionOfItsPackage) {
     properties.comments = const_cast<char*>("Raumbuch nach Geschossen");
     (void)workbook_set_properties(wb, &properties);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-    {
-        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(reg.setString(L"Din2016TableColPath", CString(folder.c_str())));
-        ASSERT_TRUE(reg.setString(L"TableColPath", CString(folder.c_str())));
-    }
+    ASSERT_NO_FATAL_FAILURE(storeTableColumnFolder(folder));
     storePage(3);
     JnUiAreaEvalPropSheet sheet(nullptr);
     (void)sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),

@@ -553,21 +553,25 @@ struct XrefLog : KvEditorReactor {
 };
 } // namespace
 
+// A drawing holding one line from (0, 0) to (1, 0), saved as `file`: the part
+// the reference tests attach.
+static void saveLinePart(const std::wstring& file) {
+    KvDbDatabase part(true, true);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
+    line->close();
+    ms->close();
+    ASSERT_EQ(part.saveAs(file.c_str()), Korv::eOk);
+}
+
 // The nested selection reaches through plain blocks and external references:
 // each occurrence with its path and kind, an identifier at its first one.
 TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
     testkit::TempDir folder("kvcorenestedsel");
     const std::wstring file = folder.file("part.dwg");
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
-        ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
-        line->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file.c_str()), Korv::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveLinePart(file));
     const KvDbObjectId direct = addLine(0);
     KvDbBlockTable* bt = nullptr;
     ASSERT_EQ(doc->database()->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
@@ -634,16 +638,7 @@ TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
 TEST_F(InputTest, ExternalReferencesFromTheEditor) {
     testkit::TempDir folder("kvcorexref");
     std::wstring file = folder.file("part.dwg");
-    {
-        KvDbDatabase part(true, true);
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, part.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
-        ASSERT_EQ(ms->appendKvDbEntity(line), Korv::eOk);
-        line->close();
-        ms->close();
-        ASSERT_EQ(part.saveAs(file.c_str()), Korv::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveLinePart(file));
     XrefLog log;
     kvedEditor()->addReactor(&log);
     KvDbObjectId blockId, refId;
