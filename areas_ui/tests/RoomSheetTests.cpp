@@ -23,6 +23,8 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -290,6 +292,19 @@ TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
     grid->valueToGrid();
     EXPECT_EQ(cell(1, 6), L"20.00");
     EXPECT_EQ(cell(1, 5), L"19.73");
+    // Outside unit mode 1 the areas follow the drawing setup's area unit.
+    auto setAreaUnit = [&](int code) {
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setAreaUnit(code), Korv::eOk);
+        setup->close();
+    };
+    setAreaUnit(QelUnit::kSquareDecimeter);
+    grid->valueToGrid();
+    EXPECT_EQ(cell(1, 6), L"2000.00");
+    setAreaUnit(0);
+    grid->valueToGrid();
+    EXPECT_EQ(cell(1, 6), L"20.00");
 
     const struct {
         const wchar_t* text;

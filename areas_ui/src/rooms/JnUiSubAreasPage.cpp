@@ -84,10 +84,17 @@ JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
 JnUiSubAreasGrid::~JnUiSubAreasGrid() = default;
 
 CString JnUiSubAreasGrid::areaText(double value) const {
-    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (QelUnit::unitMode(db) == 1) {
         const double f = QelUnit::lengthFactor(db, 2, 0, 0);
         value *= f * f;
+    } else {
+        // Otherwise in the area unit of the drawing setup.
+        QelDbVarsDwgSetup* setup = nullptr;
+        if (db != nullptr && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk && setup != nullptr) {
+            value = setup->convertArea(value);
+            setup->close();
+        }
     }
     return zeva::areas::areaCellText(mRoundingType, mPrecision, value);
 }

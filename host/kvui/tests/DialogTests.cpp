@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 #include "kvbase/HostAssertion.h"
@@ -11,6 +12,7 @@
 #include "kvui/QelRmDialogs.h"
 #include "mfcx/controls.h"
 #include "mfcx/module.h"
+#include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
 namespace {
@@ -258,6 +260,54 @@ TEST_F(DialogTest, SheetCreatesPagesWhenShownAndExchangesOnlyTheirData) {
     EXPECT_NE(transcript().find(L"was refused"), std::wstring::npos);
 }
 
+// A page taken out of an open sheet and added again under a title of its own
+// (PSP_USETITLE) becomes the last tab with that title; without the flag the
+// template's caption stays.
+TEST_F(DialogTest, APageAddedAgainToAnOpenSheetShowsItsOwnTitle) {
+    addResourceModule(L"KvUiSheet", kSheetModule);
+    Page p0(200, 2001), p1(201, 2101), p2(202, 2201);
+    QelRmCPropertySheet sheet(L"KvUiSheet", L"Auswertung");
+    for (Page* p : {&p0, &p1, &p2}) sheet.AddPage(p);
+    auto tabText = [](HWND tabs, int index) {
+        wchar_t text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ::SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return std::wstring(text);
+    };
+    ui().expectDialog({L"KvUiSheet", 200}, [&](kvui::DialogDriver& d) {
+        const HWND tabs = d.control(12320);
+        const struct {
+            Page* page;
+            const wchar_t* title;  // null: no use-title flag
+            std::vector<std::wstring> tabs;
+        } steps[] = {
+            {&p1, L"Wohnfl\u00e4chen", {L"Allgemein", L"Material", L"Wohnfl\u00e4chen"}},
+            {&p0, nullptr, {L"Material", L"Wohnfl\u00e4chen", L"Allgemein"}},
+            {&p1, L"Nutzfl\u00e4chen", {L"Material", L"Allgemein", L"Nutzfl\u00e4chen"}},
+        };
+        for (const auto& step : steps) {
+            sheet.RemovePage(step.page);
+            EXPECT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+            step.page->m_psp.dwFlags &= ~static_cast<DWORD>(PSP_USETITLE);
+            if (step.title) {
+                step.page->m_psp.pszTitle = step.title;
+                step.page->m_psp.dwFlags |= PSP_USETITLE;
+            }
+            sheet.AddPage(step.page);
+            EXPECT_EQ(sheet.GetPageIndex(step.page), 2);
+            ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(tabText(tabs, i), step.tabs[static_cast<size_t>(i)]) << i;
+        }
+        EXPECT_TRUE(d.page(2));
+        EXPECT_NE(p1.m_hWnd, nullptr) << "the re-added page opens on its tab";
+        d.ok();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+}
+
 // ---- boxes, files, menus ----------------------------------------------------------------
 
 TEST_F(DialogTest, MessageBoxFileDialogAndMenuAreAnswered) {
@@ -276,6 +326,7 @@ TEST_F(DialogTest, MessageBoxFileDialogAndMenuAreAnswered) {
     EXPECT_EQ(seen.proposed, L"Raum");
     EXPECT_EQ(seen.filter, L"XML-Dateien (*.xml)|*.xml");
     EXPECT_TRUE(seen.save);
+    EXPECT_EQ(seen.flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT));
     ui().expectFileCancel();
     CFileDialog again(FALSE, L"xml", L"Raum");
     EXPECT_EQ(again.DoModal(), IDCANCEL);
@@ -301,6 +352,50 @@ TEST_F(DialogTest, MessageBoxFileDialogAndMenuAreAnswered) {
 }
 
 // ---- bad input ----------------------------------------------------------------------------
+
+
+// A save dialog with OFN_OVERWRITEPROMPT asks before it names an existing file:
+// "No" keeps the dialog open for another name. Open dialogs, saves without the
+// flag and new files ask nothing.
+TEST_F(DialogTest, ASaveOverAnExistingFileAsksBeforeReplacing) {
+    testkit::TempDir dir("kvui-save");
+    { std::ofstream(dir.native("EG.xml")) << "<x/>"; }
+    const std::wstring existing = dir.file("EG.xml"), fresh = dir.file("OG.xml");
+    const struct {
+        BOOL open;
+        DWORD flags;
+        std::vector<std::wstring> answers;  // the file dialog's answers in turn
+        std::vector<int> boxes;             // the replace question's answers in turn
+        std::wstring chosen;                // empty: cancelled
+    } cases[] = {
+        {FALSE, OFN_OVERWRITEPROMPT, {existing}, {IDYES}, existing},
+        {FALSE, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, {existing, fresh}, {IDNO}, fresh},
+        {FALSE, OFN_OVERWRITEPROMPT, {existing, existing}, {IDNO, IDNO}, L""},
+        {FALSE, OFN_OVERWRITEPROMPT, {fresh}, {}, fresh},
+        {FALSE, 0, {existing}, {}, existing},
+        {TRUE, OFN_OVERWRITEPROMPT, {existing}, {}, existing},
+    };
+    for (const auto& c : cases) {
+        for (const std::wstring& a : c.answers) ui().expectFile(a);
+        if (c.chosen.empty()) ui().expectFileCancel();
+        std::vector<std::wstring> questions;
+        for (int answer : c.boxes)
+            ui().expectMessageBox([&questions, answer](const kvui::MessageBoxRequest& r) {
+                questions.push_back(r.text);
+                return answer;
+            });
+        CFileDialog dialog(c.open, L"xml", L"EG", c.flags, L"XML-Dateien (*.xml)|*.xml||");
+        const INT_PTR result = dialog.DoModal();
+        EXPECT_EQ(result, c.chosen.empty() ? IDCANCEL : IDOK) << kv::toUtf8(c.chosen);
+        if (!c.chosen.empty()) {
+            EXPECT_EQ(std::wstring(dialog.GetPathName().GetString()), c.chosen);
+        }
+        ASSERT_EQ(questions.size(), c.boxes.size());
+        for (const std::wstring& q : questions)
+            EXPECT_EQ(q, L"EG.xml ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?");
+        EXPECT_TRUE(ui().pending().empty());
+    }
+}
 
 TEST_F(DialogTest, ExchangeWithAMissingControlIsAHostAssertion) {
     DemoDialog dlg(1099);

@@ -10,6 +10,7 @@
 #include "kvbase/Clock.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvwin/files.h"
 #include "kvwin/modules.h"
 #include "textutil.h"
 #include "user_internal.h"
@@ -960,24 +961,38 @@ BOOL fileDialog(LPOPENFILENAMEW ofn, kvwin::ModalKind kind) {
     req.window = ofn->hwndOwner;
     req.caption = ofn->lpstrTitle ? ofn->lpstrTitle : L"";
     req.file = ofn;
-    kvwin::ModalAnswer a = d->answer(req);
-    if (a.outcome != kvwin::ModalOutcome::Answered || a.fileName.empty()) {
-        if (a.outcome == kvwin::ModalOutcome::Failed) {
-            if (!a.message.empty()) transcriptLine(a.message);
-            commDlgError() = CDERR_DIALOGFAILURE;
+    kvwin::ModalAnswer a;
+    std::wstring path;
+    size_t nameStart = 0, dot = std::wstring::npos;
+    bool hasExt = false;
+    for (;;) {
+        a = d->answer(req);
+        if (a.outcome != kvwin::ModalOutcome::Answered || a.fileName.empty()) {
+            if (a.outcome == kvwin::ModalOutcome::Failed) {
+                if (!a.message.empty()) transcriptLine(a.message);
+                commDlgError() = CDERR_DIALOGFAILURE;
+            }
+            return FALSE;
         }
-        return FALSE;
-    }
-    std::wstring path = a.fileName;
-    size_t slash = path.find_last_of(L"\\/");
-    size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
-    size_t dot = path.rfind(L'.');
-    bool hasExt = dot != std::wstring::npos && dot > nameStart;
-    if (!hasExt && ofn->lpstrDefExt && *ofn->lpstrDefExt) {
-        path += L".";
-        path += ofn->lpstrDefExt;
+        path = a.fileName;
+        size_t slash = path.find_last_of(L"\\/");
+        nameStart = slash == std::wstring::npos ? 0 : slash + 1;
         dot = path.rfind(L'.');
-        hasExt = true;
+        hasExt = dot != std::wstring::npos && dot > nameStart;
+        if (!hasExt && ofn->lpstrDefExt && *ofn->lpstrDefExt) {
+            path += L".";
+            path += ofn->lpstrDefExt;
+            dot = path.rfind(L'.');
+            hasExt = true;
+        }
+        // A save over an existing file asks first; "No" keeps the dialog open.
+        if (kind != kvwin::ModalKind::FileSave || !(ofn->Flags & OFN_OVERWRITEPROMPT)) break;
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+        const std::wstring question = path.substr(nameStart) + L" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?";
+        if (MessageBoxW(ofn->hwndOwner, question.c_str(), L"Speichern unter best\u00e4tigen",
+                        MB_YESNO | MB_ICONWARNING) == IDYES)
+            break;
     }
     if (path.size() + 1 > ofn->nMaxFile) {
         commDlgError() = FNERR_BUFFERTOOSMALL;

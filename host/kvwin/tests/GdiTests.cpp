@@ -277,6 +277,26 @@ TEST(KvwinGdi, TextJustificationSpreadsTheExtraOverTheSpaces) {
 
 namespace {
 
+// The screen's context (GetDC(NULL)), the reference of metafile conversions:
+// the desktop's measures, no window behind it, and memory contexts made from it.
+TEST(KvwinGdi, TheScreenContextReportsTheDesktop) {
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        int index, value;
+    } caps[] = {{HORZRES, 1920}, {VERTRES, 1080}, {LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {BITSPIXEL, 32}, {PLANES, 1}};
+    for (const auto& c : caps) EXPECT_EQ(GetDeviceCaps(screen, c.index), c.value) << c.index;
+    EXPECT_EQ(WindowFromDC(screen), nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    ASSERT_NE(mem, nullptr);
+    EXPECT_EQ(GetDeviceCaps(mem, LOGPIXELSX), 96);
+    DeleteDC(mem);
+    HDC second = GetDC(nullptr);
+    EXPECT_NE(second, screen) << "each call gives a context of its own";
+    EXPECT_EQ(ReleaseDC(nullptr, second), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
 struct FontSeen {
     std::vector<std::wstring> faces;
     std::vector<DWORD> types;

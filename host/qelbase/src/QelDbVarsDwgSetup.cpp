@@ -29,12 +29,7 @@ int insunitsOf(int unit) {
 }
 
 // 0 (the square of the linear unit) or one of the framework's area codes.
-bool isAreaUnit(int code) {
-    switch (code) {
-    case 0: case 55: case 56: case 67: case 69: case 74: case 93: case 178: return true;
-    default: return false;
-    }
-}
+bool isAreaUnit(int code) { return code == 0 || QelUnit::squareMetersPerUnit(code) > 0.0; }
 
 // 0 (the cube of the linear unit) or one of the framework's volume codes.
 bool isVolumeUnit(int code) {
@@ -86,6 +81,15 @@ Korv::ErrorStatus QelDbVarsDwgSetup::setAreaUnit(int code) {
     assertWriteEnabled();
     mAreaUnit = code;
     return Korv::eOk;
+}
+
+double QelDbVarsDwgSetup::convertArea(double squareDrawingUnits) const {
+    const int unit = areaUnit();
+    const double perUnit = QelUnit::squareMetersPerUnit(unit);
+    if (unit == 0 || perUnit <= 0.0) return squareDrawingUnits;
+    const double perMetre = QelUnit::unitsPerMeter(linearUnit());
+    const double metres = perMetre > 0.0 ? 1.0 / perMetre : 1.0;
+    return squareDrawingUnits * metres * metres / perUnit;
 }
 
 Korv::ErrorStatus QelDbVarsDwgSetup::setLengthPrecision(int decimals) {

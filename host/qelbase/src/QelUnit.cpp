@@ -29,4 +29,17 @@ double unitsPerMeter(int unitCode) {
     }
 }
 
+double squareMetersPerUnit(int areaCode) {
+    switch (areaCode) {
+    case kSquareMeter: return 1.0;
+    case kSquareDecimeter: return 1e-2;
+    case kSquareCentimeter: return 1e-4;
+    case kSquareMillimeter: return 1e-6;
+    case kSquareFoot: return 0.3048 * 0.3048;
+    case kSquareInch: return 0.0254 * 0.0254;
+    case kSquareYard: return 0.9144 * 0.9144;
+    default: return 0.0;
+    }
+}
+
 } // namespace QelUnit

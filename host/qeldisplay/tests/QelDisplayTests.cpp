@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -397,4 +400,113 @@ TEST(QelDisplaySystem, TheFixedViewOfAConfigurationAndItsFiling) {
     EXPECT_EQ(cfg->fixedViewCode(), QelDbDispRepConfig::kAnyView);
     EXPECT_EQ(setName(cfg->fixedDisplaySet()), L"Plan");
     cfg->close();
+}
+
+// What pictures and outputs of area rooms ask the display system: the set of
+// the current view and of the direction (1, 1, 1), the representations of a
+// class and what each works with, new default properties of a representation,
+// and a set's representations taken out and put back.
+TEST(QelDisplaySystem, TheQueriesOfViewsSetsAndRepresentations) {
+    TestRepLine::rxInit();
+    TestRepLineSmall::rxInit();
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(TestRepLine::desc(), KvDbEntity::desc(), qeldisplay::kPlanView);
+    qeldisplay::registerDispRepClass(TestRepLineSmall::desc(), KvDbLine::desc(), qeldisplay::kPlanView);
+    struct Unregister {
+        ~Unregister() {
+            qeldisplay::unregisterDispRepClass(TestRepLineSmall::desc());
+            qeldisplay::unregisterDispRepClass(TestRepLine::desc());
+            QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, 0, 1));
+        }
+    } unregister;
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+
+    // The current view's set follows the view direction; (1, 1, 1) has no entry of
+    // its own and takes the configuration's default set, also with a zero second vector.
+    const struct {
+        KvGeVector3d view;
+        const wchar_t* set;
+    } views[] = {{KvGeVector3d(0, 0, 1), L"Plan"},  {KvGeVector3d(0, 0, 5), L"Plan"},
+                 {KvGeVector3d(1, 1, 1), L"Model"}, {KvGeVector3d(0, -1, 0), L"Model"},
+                 {KvGeVector3d(1, 0, 0), L"Model"}};
+    QelDbDispRepConfig* cfg = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::currentConfiguration(&db), KvDb::kForRead), Korv::eOk);
+    for (const auto& v : views) {
+        QelDispRepManager::setCurrentViewDirection(v.view);
+        EXPECT_EQ(setName(QelDispRepManager::displaySetFor(&db, QelDispRepManager::currentViewDirection())), v.set);
+        KvDbObjectId set;
+        ASSERT_EQ(cfg->getDisplayRepSet(v.view, KvGeVector3d(0, 0, 0), set), Korv::eOk);
+        EXPECT_EQ(setName(set), v.set);
+    }
+    cfg->close();
+
+    // A class's representations: those registered for it or a parent class, in
+    // registration order; each works with the class it was registered for.
+    const KvDbObjectId line = QelDispRepManager::getDispRep(&db, TestRepLine::desc()),
+                       small = QelDispRepManager::getDispRep(&db, TestRepLineSmall::desc());
+    ASSERT_FALSE(line.isNull());
+    ASSERT_FALSE(small.isNull());
+    const struct {
+        const KvRxClass* objectClass;
+        std::vector<KvDbObjectId> reps;
+    } classes[] = {{KvDbLine::desc(), {line, small}}, {KvDbCircle::desc(), {line}}, {KvDbDictionary::desc(), {}}};
+    for (const auto& c : classes) {
+        KvDbObjectIdArray reps;
+        ASSERT_EQ(QelDispRepManager::getDispReps(&db, c.objectClass, reps), Korv::eOk);
+        std::vector<KvDbObjectId> got;
+        for (int i = 0; i < reps.length(); ++i)
+            if (reps[i] == line || reps[i] == small) got.push_back(reps[i]);
+        EXPECT_EQ(got, c.reps) << kv::toUtf8(c.objectClass->name());
+    }
+    const struct {
+        KvDbObjectId rep;
+        const KvRxClass* works;
+    } works[] = {{line, KvDbEntity::desc()}, {small, KvDbLine::desc()}};
+    for (const auto& w : works) {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, w.rep, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(rep->worksWith(), w.works);
+        // New default properties: the caller's, in no drawing, a new object each time.
+        std::unique_ptr<QelDbDispProps> a(rep->createNewDispProps()), b(rep->createNewDispProps());
+        rep->close();
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a.get(), b.get());
+        EXPECT_TRUE(a->objectId().isNull());
+        EXPECT_EQ(a->database(), nullptr);
+        ASSERT_EQ(a->numComponents(), 1);
+        EXPECT_EQ(a->componentAt(0)->name(), L"Outline");
+    }
+    QelDbDispRep unregistered;
+    EXPECT_EQ(unregistered.worksWith(), nullptr) << "a class registered for nothing works with nothing";
+
+    // Taken out of a set and put back: the order changes, so does which one draws.
+    QelDbDispRepSet* plan = nullptr;
+    ASSERT_EQ(kvdbOpenObject(plan, QelDispRepManager::getDisplaySet(&db, L"Plan"), KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(plan->dispRepFor(KvDbLine::desc()), small) << "the nearer class draws";
+    const int count = plan->numDispReps();
+    const struct {
+        bool add;
+        KvDbObjectId rep;
+        Korv::ErrorStatus status;
+        int count;
+        KvDbObjectId drawsLines, drawsCircles;
+    } steps[] = {
+        {false, small, Korv::eOk, count - 1, line, line},
+        {false, small, Korv::eKeyAbsent, count - 1, line, line},
+        {false, line, Korv::eOk, count - 2, KvDbObjectId(), KvDbObjectId()},
+        {true, small, Korv::eOk, count - 1, small, KvDbObjectId()},
+        {true, small, Korv::eOk, count - 1, small, KvDbObjectId()},
+        {true, KvDbObjectId(), Korv::eNullId, count - 1, small, KvDbObjectId()},
+        {true, line, Korv::eOk, count, small, line},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const auto& s = steps[i];
+        EXPECT_EQ(s.add ? plan->addDispRep(s.rep) : plan->removeDispRep(s.rep), s.status) << i;
+        EXPECT_EQ(plan->numDispReps(), s.count) << i;
+        EXPECT_EQ(plan->dispRepFor(KvDbLine::desc()), s.drawsLines) << i;
+        EXPECT_EQ(plan->dispRepFor(KvDbCircle::desc()), s.drawsCircles) << i;
+    }
+    EXPECT_EQ(plan->dispRepAt(count - 1), line) << "put back last";
+    plan->close();
 }

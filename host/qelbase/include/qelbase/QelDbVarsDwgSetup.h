@@ -38,6 +38,10 @@ public:
     /// 178; 3 for any other code.
     int areaUnit() const { assertReadEnabled(); return mAreaUnit; }
     [[nodiscard]] Korv::ErrorStatus setAreaUnit(int code);
+    /// An area given in square drawing units in the area unit: unchanged for
+    /// area unit 0, else through square metres (a drawing without a known
+    /// length unit counts as a metre drawing).
+    double convertArea(double squareDrawingUnits) const;
     /// Decimals of lengths and areas shown (0 to 8, 2 by default; 3 outside).
     int lengthPrecision() const { assertReadEnabled(); return mLengthPrecision; }
     [[nodiscard]] Korv::ErrorStatus setLengthPrecision(int decimals);

@@ -41,4 +41,8 @@ KV_EXPORT int linearUnitOf(const KvDbDatabase* db);
 /// codes that are not length units.
 KV_EXPORT double unitsPerMeter(int unitCode);
 
+/// How many square metres one of the area unit makes (1e-6 for square
+/// millimetres); 0 for codes that are not area units.
+KV_EXPORT double squareMetersPerUnit(int areaCode);
+
 } // namespace QelUnit
