@@ -22,6 +22,13 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="${1:?product folder}"
 OUT="${2:?output folder}"
 mkdir -p "$OUT/registry" "$OUT/c/out" "$OUT/c/Samples"
+# The files the steps name in save dialogs (on drive C: of every step): a save dialog
+# asks before replacing a file, so those of an earlier run in this folder go first.
+for drive in "$OUT"/c "$OUT"/c-*; do
+  [ -d "$drive/out" ] || continue
+  (cd "$drive/out" && rm -f house-dynpreview.bmp House_btm.xsa House_btm.xml House-sheet_btm.xml house_rmm.xsa \
+    room-sheet/house_rmm.xml)
+done
 run() {
   "$PRODUCT/Bin/korvex" \
     --product "$PRODUCT" \
