@@ -141,6 +141,25 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
     takeUiFailures();  // the hidden page-1 probe
 }
 
+// The unit list offers inch, foot, millimetre, centimetre, decimetre and metre,
+// in that order; each entry gives the drawing its unit.
+TEST_F(OptionsTest, UnitListHoldsTheSixLengthUnitsInOrder) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    const int expected[] = {31, 30, 25, 24, 23, 2};
+    std::vector<int> units;
+    int count = 0;
+    runSheet([&](kvui::DialogDriver& d) {
+        count = static_cast<int>(::SendMessageW(d.control(QzUiOptionsPage::kUnitCombo), CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            d.select(QzUiOptionsPage::kUnitCombo, i);
+            units.push_back(drawingUnit());
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(units, std::vector<int>(std::begin(expected), std::end(expected)));
+}
+
 TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
     testkit::PrioritiesDouble priorities;
