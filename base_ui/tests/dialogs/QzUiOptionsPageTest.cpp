@@ -18,6 +18,7 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelAppServices.h"
@@ -211,12 +212,27 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
 TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
     ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
     const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
-    // (unit text, drawing unit after the run, core width, finish width, finish offset)
+    // A member style whose end end-shape sits 0.05 m beside the axis, turned by 0.5.
+    KvDbObjectId memberStyle;
+    ASSERT_EQ(QelDbStyle::create(mDb.get(), QelsDbMemberStyle::desc(), L"Beam", memberStyle), Korv::eOk);
+    {
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, memberStyle, KvDb::kForWrite), Korv::eOk);
+        style->addMemberComponent(L"Web", KvDbObjectId(), KvDbObjectId());
+        QelsMemberEndShape end;
+        ASSERT_EQ(end.setOffset(KvGeVector2d(0.05, 0.0)), Korv::eOk);
+        ASSERT_EQ(end.setFirstReal(0.5), Korv::eOk);
+        ASSERT_EQ(end.setNodeId(1, QelsMemberNodeId::kFromEnd), Korv::eOk);
+        ASSERT_EQ(style->setMemberEndShape(0, 1, end), Korv::eOk);
+        style->close();
+    }
+    // (unit text, drawing unit after the run, core width, finish width, finish offset, end-shape offset)
     const struct {
         unsigned text;
         int unit;
-        double core, finish, offset;
-    } steps[] = {{10630, QelUnit::kMillimeter, 240.0, 100.0, 240.0}, {10633, QelUnit::kMeter, 0.24, 0.1, 0.24}};
+        double core, finish, offset, endShape;
+    } steps[] = {{10630, QelUnit::kMillimeter, 240.0, 100.0, 240.0, 50.0},
+                 {10633, QelUnit::kMeter, 0.24, 0.1, 0.24, 0.05}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.unit);
         switchUnit(step.text);
@@ -228,6 +244,15 @@ TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
         EXPECT_NEAR(comps[1].width, step.finish, 1e-9);
         EXPECT_NEAR(comps[1].edgeOffset, step.offset, 1e-9);
         EXPECT_EQ(comps[1].name, L"Finish") << "names stay";
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, memberStyle, KvDb::kForRead), Korv::eOk);
+        const QelsMemberEndShape& end = style->memberComponent(0)->ends[1];
+        EXPECT_NEAR(end.offset().x, step.endShape, 1e-9) << "the end-shape's offset is a length";
+        EXPECT_EQ(end.firstReal(), 0.5) << "its values are none";
+        EXPECT_EQ(end.secondReal(), 1.0);
+        EXPECT_EQ(end.nodeId().index, 1);
+        EXPECT_EQ(end.nodeId().relativeEnd, QelsMemberNodeId::kFromEnd);
+        style->close();
     }
 }
 
