@@ -23,7 +23,8 @@ ZEVA_BASEDB_API void scaleBlockTable(QelScaleInfo scale, KvDbDatabase* db, bool 
 /// The block's entities, their display-property overrides and their three-axis
 /// anchors, as one run of the host's unit change (collection, preparation, each
 /// object's step, finish and end), so that objects on locked layers are scaled
-/// too and their layers locked again on every way out.
+/// too and their layers locked again on every way out. Nothing without drawing,
+/// block, drawing setup or the host's application services.
 ZEVA_BASEDB_API void scaleEntitiesFromBlockTableRecord(KvDbBlockTableRecord* block, QelScaleInfo scale,
                                                        KvDbDatabase* db);
 /// The object steps of the host's unit-change run for one block: the objects

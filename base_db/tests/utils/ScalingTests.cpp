@@ -10,6 +10,7 @@
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelAppServices.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -254,6 +255,13 @@ TEST_F(ScalingTest, BlockObjectsOnLockedLayersAreScaledAndTheLayerLockedAgain) {
     ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForWrite), Korv::eOk);
     scaleEntitiesFromBlockTableRecord(record, QelScaleInfo(&db, QelUnit::kMillimeter, QelUnit::kMeter), &db);
     record->close();
+    EXPECT_NEAR(massDepth(massId), 2.0, 1e-9);
+    EXPECT_TRUE(testkit::isLayerLocked(fixed));
+
+    // Without the application services there is no collection: nothing is scaled.
+    QelAppServices::setAvailable(false);
+    scaleBlockTable(mm, &db, false);
+    QelAppServices::setAvailable(true);
     EXPECT_NEAR(massDepth(massId), 2.0, 1e-9);
     EXPECT_TRUE(testkit::isLayerLocked(fixed));
 
