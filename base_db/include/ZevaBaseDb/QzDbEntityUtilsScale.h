@@ -20,9 +20,36 @@ namespace QzDbEntityUtils {
 ZEVA_BASEDB_API double scaleFactor(KvDbDatabase* db, QelUnit::BuiltinUnits unit, bool inverse);
 /// Every block table record's entities; `flag` has no effect.
 ZEVA_BASEDB_API void scaleBlockTable(QelScaleInfo scale, KvDbDatabase* db, bool flag);
-/// The block's entities, their display-property overrides and their three-axis anchors.
+/// The block's entities, their display-property overrides and their three-axis
+/// anchors, as one run of the host's unit change (collection, preparation, each
+/// object's step, finish and end), so that objects on locked layers are scaled
+/// too and their layers locked again on every way out. Nothing without drawing,
+/// block, drawing setup or the host's application services.
 ZEVA_BASEDB_API void scaleEntitiesFromBlockTableRecord(KvDbBlockTableRecord* block, QelScaleInfo scale,
                                                        KvDbDatabase* db);
+/// The object steps of the host's unit-change run for one block: the objects
+/// the host's collector lists are made ready (the layers locking any of them
+/// are unlocked for the run), then each is opened for write and scaled with its
+/// three-axis anchor and, with `withOverrides`, its display-property overrides.
+/// The caller finishes and ends the run (`ScaleRunEnd`). False, and nothing
+/// scaled, without the host's collector or when the collection fails.
+ZEVA_BASEDB_API bool scaleCollectedObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db,
+                                           bool withOverrides);
+
+/// Finishes and ends the host's unit-change run of a drawing when it goes out of
+/// scope, also after a step that stopped the run early or threw, so that no layer
+/// stays unlocked for it. Finishing and ending again does nothing.
+class ZEVA_BASEDB_API ScaleRunEnd {
+public:
+    ScaleRunEnd(const QelScaleInfo& scale, KvDbDatabase* db) : mScale(scale), mDb(db) {}
+    ~ScaleRunEnd();
+    ScaleRunEnd(const ScaleRunEnd&) = delete;
+    ScaleRunEnd& operator=(const ScaleRunEnd&) = delete;
+
+private:
+    QelScaleInfo mScale;
+    KvDbDatabase* mDb;
+};
 /// When the entity (open for write) is an architecture object anchored by up to
 /// three axis components, the anchor is opened for write and each component that
 /// exists is scaled; an entity without such an anchor is left alone.

@@ -12,6 +12,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelScaleInfo.h"
 #include "qeldisplay/QelDbDispProps.h"
 
 namespace QzDbEntityUtils {
@@ -98,37 +99,47 @@ double scaleFactor(KvDbDatabase* db, QelUnit::BuiltinUnits unit, bool inverse) {
 
 void scaleBlockTable(QelScaleInfo scale, KvDbDatabase* db, bool /*flag*/) {
     if (!db) return;
-    KvDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, KvDb::kForWrite) != Korv::eOk) return;
+    // Table, iterator and records are let go on every way out, a step that
+    // throws included.
+    KvDbObjectPointer<KvDbBlockTable> table(db->blockTableId(), KvDb::kForWrite);
     KvDbSymbolTableIterator* it = nullptr;
-    if (table->newIterator(it) == Korv::eOk) {
-        for (; !it->done(); it->step()) {
-            KvDbObjectId id;
-            KvDbBlockTableRecord* block = nullptr;
-            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForWrite) != Korv::eOk) continue;
-            scaleEntitiesFromBlockTableRecord(block, scale, db);
-            (void)block->close();
-        }
-        delete it;
+    if (table.openStatus() != Korv::eOk || table->newIterator(it) != Korv::eOk) return;
+    const std::unique_ptr<KvDbSymbolTableIterator> owned(it);
+    for (; !it->done(); it->step()) {
+        KvDbObjectId id;
+        if (it->getRecordId(id) != Korv::eOk) continue;
+        KvDbObjectPointer<KvDbBlockTableRecord> block(id, KvDb::kForWrite);
+        if (block.openStatus() == Korv::eOk) scaleEntitiesFromBlockTableRecord(block, scale, db);
     }
-    (void)table->close();
 }
 
 void scaleEntitiesFromBlockTableRecord(KvDbBlockTableRecord* block, QelScaleInfo scale, KvDbDatabase* db) {
-    if (!db || !block) return;
-    QelDbVarsDwgSetup* setup = openSetup(db);
-    if (!setup) return;
+    if (!db || !block || !hasSetup(db)) return;
+    const ScaleRunEnd runEnd(scale, db);
+    (void)scaleCollectedObjects(*block, scale, db, true);
+}
+
+bool scaleCollectedObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db,
+                           bool withOverrides) {
+    const qelbase::QelScaleCollector* collector = qelbase::scaleCollector();
     KvDbObjectIdArray ids;
-    (void)getEntitiesFromBlock(block, ids, true);  // the block is given: never false here
-    (void)qelbase::scaleObjects(ids, scale, db, 0, true);  // an invalid description scales nothing
+    if (!collector || collector->collect(&record, ids) != Korv::eOk) return false;
+    (void)qelbase::prepareScaleObjects(ids, scale, db);
     for (int i = 0; i < ids.length(); ++i) {
-        KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        scaleDispPropsOverride(entity, scale);
-        scaleAnchorAxes(entity, scale);
-        (void)entity->close();
+        // Closed on every way out, so that a step that throws leaves nothing open.
+        KvDbObjectPointer<KvDbObject> object(ids[i], KvDb::kForWrite);
+        if (object.openStatus() != Korv::eOk) continue;
+        (void)qelbase::scaleObject(object, scale);  // one object that cannot scale does not stop the rest
+        if (withOverrides) scaleDispPropsOverride(object, scale);
+        // An anchor placing the object by axis components keeps lengths of its own.
+        scaleAnchorAxes(KvDbEntity::cast(object.object()), scale);
     }
-    (void)setup->close();
+    return true;
+}
+
+ScaleRunEnd::~ScaleRunEnd() {
+    (void)qelbase::finishScaleObjects(mScale, mDb);
+    (void)qelbase::endScaleRun(mScale);
 }
 
 void scaleAnchorAxes(KvDbEntity* entity, const QelScaleInfo& scale) {

@@ -2,16 +2,20 @@
 // overrides and anchors, text and dimension styles, and a unit that is none.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "../display/DisplayTestUtil.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelAppServices.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
+#include "testkit/ModelSpace.h"
 
 using namespace QzDbEntityUtils;
 
@@ -180,4 +184,95 @@ TEST_F(ScalingTest, DefaultDisplayPropertiesAreScaled) {
     ASSERT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(QelDispCompHatch::cast(props->componentAt(0))->patternSpacing(), 20.0, 1e-12);
     props->close();
+}
+
+namespace {
+// A line whose scale step fails, with a status or by throwing.
+class FailingLine : public KvDbLine {
+public:
+    KV_DECLARE_MEMBERS(FailingLine);
+    FailingLine() : KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)) {}
+    static bool throws;
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d&) override {
+        if (throws) throw std::runtime_error("no scaling");
+        return Korv::eNotApplicable;
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(FailingLine, KvDbLine, 0, 0, 0, nullptr, nullptr)
+bool FailingLine::throws = false;
+
+double massDepth(KvDbObjectId id) {
+    QelDbMassElem* m = nullptr;
+    EXPECT_EQ(kvdbOpenObject(m, id, KvDb::kForRead), Korv::eOk);
+    if (!m) return -1;
+    const double depth = m->depth();
+    m->close();
+    return depth;
+}
+} // namespace
+
+// Objects on a locked layer inside a block are scaled with the block and the
+// layer is locked again, also when a step of another object fails or throws;
+// nothing is left open then.
+TEST_F(ScalingTest, BlockObjectsOnLockedLayersAreScaledAndTheLayerLockedAgain) {
+    FailingLine::rxInit();
+    kvrxBuildClassHierarchy();
+    const KvDbObjectId fixed = testkit::addLayer(db, L"Fixed", true);
+    const KvDbObjectId block = newBlock(L"Fitting");
+    const auto onFixedLayer = [&](KvDbEntity* e) {
+        EXPECT_EQ(e->setLayer(fixed), Korv::eOk);
+        return append(e, true, block);
+    };
+    const KvDbObjectId failing = onFixedLayer(new FailingLine());
+    auto* mass = new QelDbMassElem();
+    ASSERT_EQ(mass->setBox(1, 2, 3), Korv::eOk);
+    const KvDbObjectId massId = onFixedLayer(mass);
+    const KvDbObjectId lineId = onFixedLayer(new KvDbLine({0, 0, 0}, {2, 0, 0}));
+    const KvDbObjectId unlocked = testkit::addLayer(db, L"Open", false);
+    const KvDbObjectId openLine = append(new KvDbLine({0, 0, 0}, {3, 0, 0}));
+    {
+        KvDbLine* l = nullptr;
+        ASSERT_EQ(kvdbOpenObject(l, openLine, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(l->setLayer(unlocked), Korv::eOk);
+        l->close();
+    }
+
+    const QelScaleInfo mm(&db, QelUnit::kMeter, QelUnit::kMillimeter);
+    scaleBlockTable(mm, &db, false);
+    EXPECT_NEAR(massDepth(massId), 2000.0, 1e-9) << "after an object whose step failed";
+    KvDbLine* l = nullptr;
+    ASSERT_EQ(kvdbOpenObject(l, lineId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(l->endPoint().x, 2000.0, 1e-9);
+    l->close();
+    ASSERT_EQ(kvdbOpenObject(l, openLine, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(l->endPoint().x, 3000.0, 1e-9);
+    l->close();
+    EXPECT_TRUE(testkit::isLayerLocked(fixed));
+    EXPECT_FALSE(testkit::isLayerLocked(unlocked)) << "a layer that was not locked stays unlocked";
+
+    // One block alone is a whole run as well.
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForWrite), Korv::eOk);
+    scaleEntitiesFromBlockTableRecord(record, QelScaleInfo(&db, QelUnit::kMillimeter, QelUnit::kMeter), &db);
+    record->close();
+    EXPECT_NEAR(massDepth(massId), 2.0, 1e-9);
+    EXPECT_TRUE(testkit::isLayerLocked(fixed));
+
+    // Without the application services there is no collection: nothing is scaled.
+    QelAppServices::setAvailable(false);
+    scaleBlockTable(mm, &db, false);
+    QelAppServices::setAvailable(true);
+    EXPECT_NEAR(massDepth(massId), 2.0, 1e-9);
+    EXPECT_TRUE(testkit::isLayerLocked(fixed));
+
+    FailingLine::throws = true;
+    EXPECT_THROW(scaleBlockTable(mm, &db, false), std::runtime_error);
+    FailingLine::throws = false;
+    EXPECT_TRUE(testkit::isLayerLocked(fixed)) << "locked again after the step threw";
+    for (const KvDbObjectId& id : {failing, block, db.blockTableId()}) {
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForRead), Korv::eOk) << "nothing left open for write";
+        o->close();
+    }
+    FailingLine::rxUninit();
 }

@@ -376,12 +376,9 @@ void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
     KvDbDatabase* db = optionsDrawing();
     KvDbBlockTable* blocks = nullptr;
     if (!db || db->getBlockTable(blocks, KvDb::kForWrite) != Korv::eOk) return;
-    // The host ends the run on every way out (a run that stops early or throws
-    // included), so no layer stays unlocked for it; ending twice does nothing.
-    struct RunEnd {
-        const QelScaleInfo& scale;
-        ~RunEnd() { (void)qelbase::endScaleRun(QelScaleInfo(scale)); }
-    } runEnd{scale};
+    // The run is ended on every way out (a run that stops early or throws
+    // included), so no layer stays unlocked for it.
+    const QzDbEntityUtils::ScaleRunEnd runEnd(scale, db);
     KvDbSymbolTableIterator* it = nullptr;
     std::unique_ptr<KvDbSymbolTableIterator> owned(blocks->newIterator(it) == Korv::eOk ? it : nullptr);
     bool complete = true;
@@ -406,19 +403,7 @@ void QzUiOptionsPage::scaleDrawing(const QelScaleInfo& scale) {
 
 bool QzUiOptionsPage::scaleBlockObjects(KvDbBlockTableRecord& record, const QelScaleInfo& scale, KvDbDatabase* db) {
     SetupHolder holder(KvDb::kForRead);
-    const qelbase::QelScaleCollector* collector = qelbase::scaleCollector();
-    KvDbObjectIdArray ids;
-    if (!holder.vars || !collector || collector->collect(&record, ids) != Korv::eOk) return false;
-    (void)qelbase::prepareScaleObjects(ids, QelScaleInfo(scale), db);
-    for (int i = 0; i < ids.length(); ++i) {
-        KvDbObject* object = nullptr;
-        if (kvdbOpenObject(object, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        (void)qelbase::scaleObject(object, QelScaleInfo(scale));
-        // An anchor placing the object by axis components keeps lengths of its own.
-        QzDbEntityUtils::scaleAnchorAxes(KvDbEntity::cast(object), QelScaleInfo(scale));
-        (void)object->close();
-    }
-    return true;
+    return holder.vars && QzDbEntityUtils::scaleCollectedObjects(record, scale, db, false);
 }
 
 void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScaleInfo& scale, KvDbDatabase* db) {

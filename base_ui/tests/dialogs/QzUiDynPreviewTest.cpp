@@ -175,6 +175,28 @@ TEST_F(DynPreviewTest, AnExceptionWhileMeasuringLeavesTheConfigurationAsFound) {
     g->correctView(); // nothing to correct
 }
 
+// A display configuration that cannot be opened (here: held open for write):
+// the preview is still built and its view switching leaves the configuration alone.
+TEST_F(DynPreviewTest, AConfigurationThatCannotBeOpenedIsLeftAlone) {
+    fix(true, 3);
+    const ConfigState before = state();
+    QelDbDispRepConfig* held = nullptr;
+    ASSERT_EQ(kvdbOpenObject(held, mConfig, KvDb::kForWrite), Korv::eOk);
+    {
+        auto g = group();
+        g->updatePreviewEntity(mLines, 0, true);
+        ASSERT_NE(g->getDynPreview(), nullptr);
+        (void)postedDisplaySetMessages();
+        g->getDynPreview()->runCommand(1033);
+        g->getDynPreview()->runCommand(1040);
+        EXPECT_EQ(postedDisplaySetMessages(), 0) << "no display set was switched";
+        EXPECT_TRUE(held->isFixedView());
+        EXPECT_EQ(held->fixedViewCode(), 3);
+    }
+    held->close();
+    EXPECT_TRUE(state() == before);
+}
+
 TEST_F(DynPreviewTest, CommandThirtyOneSavesTheBitmapUnlessCancelled) {
     testkit::TempDir dir{"zeva-dynpreview"};
     const std::string path = dir.native("preview.bmp");

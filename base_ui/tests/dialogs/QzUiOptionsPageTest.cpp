@@ -18,6 +18,7 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelAppServices.h"
@@ -141,6 +142,25 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
     takeUiFailures();  // the hidden page-1 probe
 }
 
+// The unit list offers inch, foot, millimetre, centimetre, decimetre and metre,
+// in that order; each entry gives the drawing its unit.
+TEST_F(OptionsTest, UnitListHoldsTheSixLengthUnitsInOrder) {
+    ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
+    const int expected[] = {31, 30, 25, 24, 23, 2};
+    std::vector<int> units;
+    int count = 0;
+    runSheet([&](kvui::DialogDriver& d) {
+        count = static_cast<int>(::SendMessageW(d.control(QzUiOptionsPage::kUnitCombo), CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            d.select(QzUiOptionsPage::kUnitCombo, i);
+            units.push_back(drawingUnit());
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(units, std::vector<int>(std::begin(expected), std::end(expected)));
+}
+
 TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
     testkit::PrioritiesDouble priorities;
@@ -192,12 +212,27 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
 TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
     ZevaDbApp::setLoadedUiModules(moduleList({L"ZevaBaseUi", L"ZevaPrioritiesUi"}));
     const KvDbObjectId wallStyle = makeWallStyle(L"Outer wall");
-    // (unit text, drawing unit after the run, core width, finish width, finish offset)
+    // A member style whose end end-shape sits 0.05 m beside the axis, turned by 0.5.
+    KvDbObjectId memberStyle;
+    ASSERT_EQ(QelDbStyle::create(mDb.get(), QelsDbMemberStyle::desc(), L"Beam", memberStyle), Korv::eOk);
+    {
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, memberStyle, KvDb::kForWrite), Korv::eOk);
+        style->addMemberComponent(L"Web", KvDbObjectId(), KvDbObjectId());
+        QelsMemberEndShape end;
+        ASSERT_EQ(end.setOffset(KvGeVector2d(0.05, 0.0)), Korv::eOk);
+        ASSERT_EQ(end.setFirstReal(0.5), Korv::eOk);
+        ASSERT_EQ(end.setNodeId(1, QelsMemberNodeId::kFromEnd), Korv::eOk);
+        ASSERT_EQ(style->setMemberEndShape(0, 1, end), Korv::eOk);
+        style->close();
+    }
+    // (unit text, drawing unit after the run, core width, finish width, finish offset, end-shape offset)
     const struct {
         unsigned text;
         int unit;
-        double core, finish, offset;
-    } steps[] = {{10630, QelUnit::kMillimeter, 240.0, 100.0, 240.0}, {10633, QelUnit::kMeter, 0.24, 0.1, 0.24}};
+        double core, finish, offset, endShape;
+    } steps[] = {{10630, QelUnit::kMillimeter, 240.0, 100.0, 240.0, 50.0},
+                 {10633, QelUnit::kMeter, 0.24, 0.1, 0.24, 0.05}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.unit);
         switchUnit(step.text);
@@ -209,6 +244,15 @@ TEST_F(OptionsTest, UnitChangeScalesTheStylesAndSwitchingBackRestoresThem) {
         EXPECT_NEAR(comps[1].width, step.finish, 1e-9);
         EXPECT_NEAR(comps[1].edgeOffset, step.offset, 1e-9);
         EXPECT_EQ(comps[1].name, L"Finish") << "names stay";
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, memberStyle, KvDb::kForRead), Korv::eOk);
+        const QelsMemberEndShape& end = style->memberComponent(0)->ends[1];
+        EXPECT_NEAR(end.offset().x, step.endShape, 1e-9) << "the end-shape's offset is a length";
+        EXPECT_EQ(end.firstReal(), 0.5) << "its values are none";
+        EXPECT_EQ(end.secondReal(), 1.0);
+        EXPECT_EQ(end.nodeId().index, 1);
+        EXPECT_EQ(end.nodeId().relativeEnd, QelsMemberNodeId::kFromEnd);
+        style->close();
     }
 }
 

@@ -108,13 +108,23 @@ TEST_F(DispPropGridTest, ColumnsFollowTheMaskAndCellsTheComponent) {
         EXPECT_TRUE(grid.itemText(QzCellID(1, col)).IsEmpty());
         EXPECT_EQ(grid.itemEditType(QzCellID(1, col)), static_cast<UINT>(QzUiGridCtrl::editNone));
     }
-    // Row 3: a user-defined double hatch shows its name and its spacing.
+    // Row 3: a user-defined double hatch shows its name (5225) and its spacing.
     EXPECT_EQ(grid.itemText(QzCellID(3, 8)), QzDispCompHatchData::userDefinedDoubleLabel());
     QzCellData spacing;
     spacing.cell = QzCellID(3, 9);
     spacing.mask = QzUiGridCtrl::maskDistValue;
     ASSERT_TRUE(grid.getItemData(&spacing));
     EXPECT_NEAR(spacing.doubleValue, 0.25, 1e-9);
+    {
+        auto* single = static_cast<QzDispCompHatchData*>(component(2));
+        single->doubleHatch = false;
+        ASSERT_TRUE(mData.setDataAt(2, single));
+        load(0xFFF);
+        EXPECT_EQ(grid.itemText(QzCellID(3, 8)), QzDispCompHatchData::userDefinedLabel()) << "a single one (5224)";
+        single->doubleHatch = true;
+        ASSERT_TRUE(mData.setDataAt(2, single));
+        load(0xFFF);
+    }
 
     // The hatch switch toggles back to where it started.
     CString text = grid.itemText(QzCellID(3, 11));
@@ -148,10 +158,18 @@ TEST_F(DispPropGridTest, EditedCellsAreWrittenBackAndBadValuesRefused) {
     EXPECT_TRUE(save(QzCellID(1, 6)));
     EXPECT_NEAR(static_cast<QzDispCompEntData*>(component(0))->linetypeScale, 3.0, 1e-12);
 
-    // An unknown layer name keeps the component's layer.
+    // An unknown layer or linetype name keeps the component's layer or linetype.
     grid.setItemText(QzCellID(1, 3), L"no such layer");
     EXPECT_TRUE(save(QzCellID(1, 3)));
     EXPECT_EQ(static_cast<QzDispCompEntData*>(component(0))->layer, mLayer0);
+    const int linetypeColumn = grid.columnOf(QzUiDispPropGrid::colLinetype);
+    grid.setItemText(QzCellID(1, linetypeColumn), L"Continuous");
+    EXPECT_TRUE(save(QzCellID(1, linetypeColumn)));
+    const KvDbObjectId linetype = static_cast<QzDispCompEntData*>(component(0))->linetype;
+    EXPECT_FALSE(linetype.isNull());
+    grid.setItemText(QzCellID(1, linetypeColumn), L"no such linetype");
+    EXPECT_TRUE(save(QzCellID(1, linetypeColumn)));
+    EXPECT_EQ(static_cast<QzDispCompEntData*>(component(0))->linetype, linetype);
 
     // Another pattern name turns a user-defined hatch into a pattern; the column then edits its scale.
     grid.setItemText(QzCellID(3, 8), L"ANSI31");

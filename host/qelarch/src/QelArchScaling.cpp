@@ -117,7 +117,8 @@ Korv::ErrorStatus QelsDbMemberStyle::scaleBy(const QelScaleInfo& scale) {
     for (QelsMemberComponent& c : mMemberComps) {
         c.startOffset *= scale.scaleFactor();
         c.endOffset *= scale.scaleFactor();
-        for (KvGeVector2d& offset : c.shapeOffsets) offset *= scale.scaleFactor();
+        // The end-shapes' two values are an angle and a ratio, no lengths.
+        for (QelsMemberEndShape& end : c.ends) end.mOffset *= scale.scaleFactor();
     }
     return Korv::eOk;
 }

@@ -167,8 +167,35 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
 
 namespace {
 // 2: each component's start and end offsets and its shape entries' offsets.
-constexpr Korv::Int16 kMemberStyleVersion = 2;
+// 3: each end-shape's switch, two values and member node.
+constexpr Korv::Int16 kMemberStyleVersion = 3;
 } // namespace
+
+Korv::ErrorStatus QelsMemberEndShape::setFirstReal(double value) {
+    if (!std::isfinite(value)) return Korv::eBadInput;
+    mFirstReal = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsMemberEndShape::setSecondReal(double value) {
+    if (!std::isfinite(value)) return Korv::eBadInput;
+    mSecondReal = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsMemberEndShape::setOffset(const KvGeVector2d& offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return Korv::eBadInput;
+    mOffset = offset;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsMemberEndShape::setNodeId(Korv::UInt16 index, int relativeEnd) {
+    if (relativeEnd != QelsMemberNodeId::kFromStart && relativeEnd != QelsMemberNodeId::kFromEnd)
+        return Korv::eBadInput;
+    mNode.index = index;
+    mNode.relativeEnd = static_cast<QelsMemberNodeId::RelativeEnd>(relativeEnd);
+    return Korv::eOk;
+}
 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbMemberStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
 QelsDbMemberStyle::QelsDbMemberStyle() = default;
@@ -179,8 +206,8 @@ int QelsDbMemberStyle::addMemberComponent(const wchar_t* name, KvDbObjectId firs
     assertWriteEnabled();
     QelsMemberComponent component;
     component.index = addComponent(name, material);
-    component.shapes[0] = firstShape;
-    component.shapes[1] = secondShape;
+    component.ends[0].setNodeShape(firstShape);
+    component.ends[1].setNodeShape(secondShape);
     mMemberComps.push_back(component);
     return component.index;
 }
@@ -201,9 +228,15 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentOffsets(int position, dou
 
 Korv::ErrorStatus QelsDbMemberStyle::setMemberShapeOffset(int position, int which, const KvGeVector2d& offset) {
     if (position < 0 || position >= numMemberComponents() || (which != 0 && which != 1)) return Korv::eInvalidIndex;
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return Korv::eBadInput;
+    QelsMemberEndShape shape = mMemberComps[static_cast<size_t>(position)].ends[which];
+    if (Korv::ErrorStatus es = shape.setOffset(offset); es != Korv::eOk) return es;
+    return setMemberEndShape(position, which, shape);
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::setMemberEndShape(int position, int which, const QelsMemberEndShape& shape) {
+    if (position < 0 || position >= numMemberComponents() || (which != 0 && which != 1)) return Korv::eInvalidIndex;
     assertWriteEnabled();
-    mMemberComps[static_cast<size_t>(position)].shapeOffsets[which] = offset;
+    mMemberComps[static_cast<size_t>(position)].ends[which] = shape;
     return Korv::eOk;
 }
 
@@ -222,12 +255,19 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt32(static_cast<Korv::Int32>(mMemberComps.size()));
     for (const QelsMemberComponent& c : mMemberComps) {
         f->writeInt32(c.index);
-        f->writeHardPointerId(c.shapes[0]);
-        f->writeHardPointerId(c.shapes[1]);
+        f->writeHardPointerId(c.ends[0].mNodeShape);
+        f->writeHardPointerId(c.ends[1].mNodeShape);
         f->writeDouble(c.startOffset);
         f->writeDouble(c.endOffset);
-        f->writeVector2d(c.shapeOffsets[0]);
-        f->writeVector2d(c.shapeOffsets[1]);
+        f->writeVector2d(c.ends[0].mOffset);
+        f->writeVector2d(c.ends[1].mOffset);
+        for (const QelsMemberEndShape& end : c.ends) {
+            f->writeBool(end.mFlag);
+            f->writeDouble(end.mFirstReal);
+            f->writeDouble(end.mSecondReal);
+            f->writeUInt16(end.mNode.index);
+            f->writeInt16(static_cast<Korv::Int16>(end.mNode.relativeEnd));
+        }
     }
     return f->filerStatus();
 }
@@ -253,16 +293,30 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
         if (version >= 2) {  // older styles' components run the member's whole length
             f->readDouble(&c.startOffset);
             f->readDouble(&c.endOffset);
-            f->readVector2d(&c.shapeOffsets[0]);
-            f->readVector2d(&c.shapeOffsets[1]);
+            f->readVector2d(&c.ends[0].mOffset);
+            f->readVector2d(&c.ends[1].mOffset);
         }
+        // Older styles' end-shapes keep a new end-shape's values.
+        Korv::Int16 relativeEnd[2] = {0, 0};
+        if (version >= 3)
+            for (int e = 0; e < 2; ++e) {
+                QelsMemberEndShape& end = c.ends[e];
+                f->readBool(&end.mFlag);
+                f->readDouble(&end.mFirstReal);
+                f->readDouble(&end.mSecondReal);
+                f->readUInt16(&end.mNode.index);
+                f->readInt16(&relativeEnd[e]);
+            }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-        for (double v : {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y, c.shapeOffsets[1].x,
-                         c.shapeOffsets[1].y})
+        for (double v : {c.startOffset, c.endOffset, c.ends[0].mOffset.x, c.ends[0].mOffset.y, c.ends[1].mOffset.x,
+                         c.ends[1].mOffset.y, c.ends[0].mFirstReal, c.ends[0].mSecondReal, c.ends[1].mFirstReal,
+                         c.ends[1].mSecondReal})
             if (!std::isfinite(v)) return Korv::eFileCorrupt;
+        for (int e = 0; e < 2; ++e)
+            if (c.ends[e].setNodeId(c.ends[e].mNode.index, relativeEnd[e]) != Korv::eOk) return Korv::eFileCorrupt;
         c.index = index;
-        c.shapes[0] = first;
-        c.shapes[1] = second;
+        c.ends[0].mNodeShape = first;
+        c.ends[1].mNodeShape = second;
     }
     mMemberComps = std::move(read);
     return Korv::eOk;

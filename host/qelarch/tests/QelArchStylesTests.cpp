@@ -17,6 +17,7 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbVarsArchBase.h"
@@ -65,8 +66,8 @@ std::vector<double> styleLengths(const QelDbStyle& style) {
     if (const auto* member = QelsDbMemberStyle::cast(&style))
         for (int i = 0; i < member->numMemberComponents(); ++i) {
             const QelsMemberComponent& c = *member->memberComponent(i);
-            out.insert(out.end(), {c.startOffset, c.endOffset, c.shapeOffsets[0].x, c.shapeOffsets[0].y,
-                                   c.shapeOffsets[1].x, c.shapeOffsets[1].y});
+            out.insert(out.end(), {c.startOffset, c.endOffset, c.ends[0].offset().x, c.ends[0].offset().y,
+                                   c.ends[1].offset().x, c.ends[1].offset().y});
         }
     if (const auto* railing = QelDbRailingStyle::cast(&style)) {
         double rail = 0;
@@ -174,23 +175,32 @@ TEST(QelDbStyleTest, UnitChangeScalesTheLengthsEachStyleKeeps) {
 }
 
 namespace {
-// A member style filed as styles were before their components had offsets.
+// A member style filed as styles of an earlier member-style version were:
+// version 1 without offsets, version 2 without the end-shapes' values and nodes.
 class OlderMemberStyle : public QelsDbMemberStyle {
 public:
     KV_DECLARE_MEMBERS(OlderMemberStyle);
+    static Korv::Int16 filedVersion;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
-        f->writeInt16(1);
+        f->writeInt16(filedVersion);
         f->writeInt32(numMemberComponents());
         for (int i = 0; i < numMemberComponents(); ++i) {
-            f->writeInt32(memberComponent(i)->index);
-            f->writeHardPointerId(KvDbHardPointerId());
-            f->writeHardPointerId(KvDbHardPointerId());
+            const QelsMemberComponent& c = *memberComponent(i);
+            f->writeInt32(c.index);
+            f->writeHardPointerId(filedVersion >= 2 ? c.shapeEntry(0) : KvDbObjectId());
+            f->writeHardPointerId(filedVersion >= 2 ? c.shapeEntry(1) : KvDbObjectId());
+            if (filedVersion < 2) continue;
+            f->writeDouble(c.startOffset);
+            f->writeDouble(c.endOffset);
+            f->writeVector2d(c.ends[0].offset());
+            f->writeVector2d(c.ends[1].offset());
         }
         return f->filerStatus();
     }
 };
 KV_DEFINE_MEMBERS_CREATABLE(OlderMemberStyle, QelsDbMemberStyle, 0, 0, 0, nullptr, nullptr)
+Korv::Int16 OlderMemberStyle::filedVersion = 1;
 } // namespace
 
 // Component offsets are filed with the style; a style of an older drawing reads
@@ -233,11 +243,106 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
         ASSERT_EQ(style->numMemberComponents(), 1);
         EXPECT_DOUBLE_EQ(style->memberComponent(0)->startOffset, c.start);
         EXPECT_DOUBLE_EQ(style->memberComponent(0)->endOffset, c.end);
-        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].x, c.shapeX);
-        EXPECT_DOUBLE_EQ(style->memberComponent(0)->shapeOffsets[1].y, c.shapeY);
-        EXPECT_TRUE(style->memberComponent(0)->shapeOffsets[0].isZeroLength());
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->ends[1].offset().x, c.shapeX);
+        EXPECT_DOUBLE_EQ(style->memberComponent(0)->ends[1].offset().y, c.shapeY);
+        EXPECT_TRUE(style->memberComponent(0)->ends[0].offset().isZeroLength());
         style->close();
     }
+    OlderMemberStyle::rxUninit();
+}
+
+namespace {
+// An end-shape's fields, the lengths first.
+std::vector<double> endShapeFields(const QelsMemberEndShape& e) {
+    return {e.offset().x, e.offset().y, e.flag() ? 1.0 : 0.0, e.firstReal(), e.secondReal(),
+            static_cast<double>(e.nodeId().index), static_cast<double>(e.nodeId().relativeEnd),
+            static_cast<double>(e.nodeShape().handle())};
+}
+} // namespace
+
+// Each end-shape keeps its switch, two values, 2D offset, node shape and member
+// node through save and reopen and a copy; a unit change scales only the 2D
+// offset. A style filed before end-shapes had values reads a new end-shape's.
+TEST(QelDbStyleTest, MemberEndShapesAreFiledCopiedAndScaled) {
+    OlderMemberStyle::rxInit();
+    OlderMemberStyle::filedVersion = 2;
+    kvrxBuildClassHierarchy();
+    testkit::TempDir dir("memberends");
+    KvDbObjectId current, older, shapeId;
+    {
+        KvDbDatabase db(true, true);
+        QelGeProfile square;
+        ASSERT_EQ(QelDbProfileDef::create(&db, L"Square", square, shapeId), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(&db, QelsDbMemberStyle::desc(), L"Now", current), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(&db, OlderMemberStyle::desc(), L"Before", older), Korv::eOk);
+        for (const KvDbObjectId& id : {current, older}) {
+            QelsDbMemberStyle* style = nullptr;
+            ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+            style->addMemberComponent(L"Web", shapeId, KvDbObjectId());
+            QelsMemberEndShape end;
+            EXPECT_FALSE(end.flag());
+            EXPECT_EQ(end.firstReal(), 0.0);
+            EXPECT_EQ(end.secondReal(), 1.0);
+            end.setFlag(true);
+            EXPECT_EQ(end.setFirstReal(0.5), Korv::eOk);
+            EXPECT_EQ(end.setSecondReal(2.0), Korv::eOk);
+            EXPECT_EQ(end.setOffset(KvGeVector2d(0.02, -0.03)), Korv::eOk);
+            EXPECT_EQ(end.setNodeId(7, QelsMemberNodeId::kFromEnd), Korv::eOk);
+            end.setNodeShape(shapeId);
+            // Refused values leave the end-shape as it was.
+            EXPECT_EQ(end.setFirstReal(std::nan("")), Korv::eBadInput);
+            EXPECT_EQ(end.setSecondReal(INFINITY), Korv::eBadInput);
+            EXPECT_EQ(end.setOffset(KvGeVector2d(0.0, -INFINITY)), Korv::eBadInput);
+            EXPECT_EQ(end.setNodeId(9, 2), Korv::eBadInput);
+            EXPECT_EQ(end.setNodeId(9, -1), Korv::eBadInput);
+            EXPECT_EQ(style->setMemberEndShape(0, 1, end), Korv::eOk);
+            EXPECT_EQ(style->setMemberEndShape(0, 2, end), Korv::eInvalidIndex);
+            EXPECT_EQ(style->setMemberEndShape(1, 0, end), Korv::eInvalidIndex);
+            style->close();
+        }
+        ASSERT_EQ(db.saveAs(dir.file("ends.dwg").c_str()), Korv::eOk);
+    }
+    const std::vector<double> untouched = endShapeFields(QelsMemberEndShape());
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("ends.dwg").c_str()), Korv::eOk);
+    const struct {
+        const char* kind;
+        KvDbObjectId id;
+        std::vector<double> end;  // the node shape's handle last, filled in below
+    } cases[] = {
+        {"current", current, {0.02, -0.03, 1.0, 0.5, 2.0, 7.0, 1.0, 0.0}},
+        {"version 2", older, {0.02, -0.03, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        KvDbObjectId id, shape;
+        ASSERT_EQ(back.getKvDbObjectId(id, false, c.id.handle()), Korv::eOk);
+        ASSERT_EQ(back.getKvDbObjectId(shape, false, shapeId.handle()), Korv::eOk);
+        std::vector<double> want = c.end;
+        want.back() = static_cast<double>(shape.handle());
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(style->numMemberComponents(), 1);
+        EXPECT_EQ(style->memberComponent(0)->shapeEntry(0), shape) << "the start's node shape kept";
+        std::vector<double> start = untouched;
+        start.back() = static_cast<double>(shape.handle());
+        EXPECT_EQ(endShapeFields(style->memberComponent(0)->ends[0]), start);
+        EXPECT_EQ(endShapeFields(style->memberComponent(0)->ends[1]), want);
+
+        std::unique_ptr<QelsDbMemberStyle> copy(QelsDbMemberStyle::cast(style->clone()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(endShapeFields(copy->memberComponent(0)->ends[1]), want) << "kept by a copy";
+
+        ASSERT_EQ(style->scaleBy(QelScaleInfo(&back, QelUnit::kMeter, QelUnit::kMillimeter)), Korv::eOk);
+        std::vector<double> scaled = want;
+        scaled[0] *= 1000.0;
+        scaled[1] *= 1000.0;
+        const std::vector<double> got = endShapeFields(style->memberComponent(0)->ends[1]);
+        ASSERT_EQ(got.size(), scaled.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], scaled[i], 1e-9) << i;
+        style->close();
+    }
+    OlderMemberStyle::filedVersion = 1;
     OlderMemberStyle::rxUninit();
 }
 

@@ -66,23 +66,63 @@ QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
 QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
 
-/// One component of a member style: two shape entries, each naming a shape
-/// definition (a profile definition) or absent (a null id). The first gives the
-/// component's cross-section.
+/// Which node of a member an end-shape sits at: a node index counted from the
+/// member's start or from its end.
+struct KV_EXPORT QelsMemberNodeId {
+    enum RelativeEnd { kFromStart = 0, kFromEnd = 1 };
+    Korv::UInt16 index = 0;
+    RelativeEnd relativeEnd = kFromStart;
+};
+
+/// One end of a member-style component: the node shape it takes there (a shape
+/// definition, null when absent), where that shape sits off the member's axis,
+/// a switch, two values and the member node it belongs to. A new end-shape has
+/// the values a system-made one gets: switch off, first value 0, second 1.
+class KV_EXPORT QelsMemberEndShape {
+public:
+    bool flag() const { return mFlag; }
+    void setFlag(bool flag) { mFlag = flag; }
+    double firstReal() const { return mFirstReal; }
+    double secondReal() const { return mSecondReal; }
+    /// 3 for a value that is not finite (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setFirstReal(double value);
+    [[nodiscard]] Korv::ErrorStatus setSecondReal(double value);
+    /// Off the member's axis, in the member's x/y and drawing units.
+    const KvGeVector2d& offset() const { return mOffset; }
+    /// 3 for an offset that is not finite (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setOffset(const KvGeVector2d& offset);
+    KvDbObjectId nodeShape() const { return mNodeShape; }
+    void setNodeShape(KvDbObjectId shape) { mNodeShape = shape; }
+    const QelsMemberNodeId& nodeId() const { return mNode; }
+    /// 3 for a relative end other than 0 or 1 (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setNodeId(Korv::UInt16 index, int relativeEnd);
+
+private:
+    friend class QelsDbMemberStyle;
+    bool mFlag = false;
+    double mFirstReal = 0.0, mSecondReal = 1.0;
+    KvGeVector2d mOffset;
+    KvDbObjectId mNodeShape;
+    QelsMemberNodeId mNode;
+};
+
+/// One component of a member style: a start and an end end-shape. The start's
+/// node shape gives the component's cross-section.
 struct KV_EXPORT QelsMemberComponent {
     int index = 0;
-    KvDbObjectId shapes[2];
+    /// 0 the start end-shape, 1 the end end-shape.
+    QelsMemberEndShape ends[2];
     /// How far the component starts after the member's start and ends before its
     /// end, in drawing units (0: the member's whole length).
     double startOffset = 0.0, endOffset = 0.0;
-    /// Where each shape entry sits off the member's axis, in the member's x/y.
-    KvGeVector2d shapeOffsets[2];
-    /// The entry's shape definition; null when absent or `which` is not 0 or 1.
-    KvDbObjectId shapeEntry(int which) const { return which == 0 || which == 1 ? shapes[which] : KvDbObjectId(); }
+    /// The node shape of end-shape `which`; null when absent or `which` is not 0 or 1.
+    KvDbObjectId shapeEntry(int which) const {
+        return which == 0 || which == 1 ? ends[which].nodeShape() : KvDbObjectId();
+    }
 };
 
 /// A structural-member style: its components, each with its material (as every
-/// style) and two shape entries.
+/// style) and two end-shapes.
 class KV_EXPORT QelsDbMemberStyle : public QelDbStyle {
 public:
     KV_DECLARE_MEMBERS(QelsDbMemberStyle);
@@ -97,12 +137,15 @@ public:
     /// Sets the start and end offsets of the component at the position. 8 beyond
     /// the list, 3 for an offset that is not finite (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setMemberComponentOffsets(int position, double startOffset, double endOffset);
-    /// Sets the offset of shape entry `which` (0 or 1) of the component at the
-    /// position. 8 beyond the list or for another entry, 3 for an offset that is not
+    /// Sets the offset of end-shape `which` (0 or 1) of the component at the
+    /// position. 8 beyond the list or for another end, 3 for an offset that is not
     /// finite (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setMemberShapeOffset(int position, int which, const KvGeVector2d& offset);
-    /// Multiplies each component's start and end offsets and its shape entries'
-    /// offsets by the factor.
+    /// Replaces end-shape `which` (0 start, 1 end) of the component at the position.
+    /// 8 beyond the list or for another end (nothing changed then).
+    [[nodiscard]] Korv::ErrorStatus setMemberEndShape(int position, int which, const QelsMemberEndShape& shape);
+    /// Multiplies each component's start and end offsets and its end-shapes' 2D
+    /// offsets by the factor (the end-shapes' two values are no lengths).
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// The first component's cross-section: the profile of its first shape entry for
     /// the plan detail, in the member's x/y. False without one.
