@@ -250,6 +250,8 @@ TEST_F(OtherDrawingPickTest, TheEvaluationReadsRoomsOfAStoryOrPickedInAnotherDra
     EXPECT_EQ(std::wstring(others[0].xrefName.GetString()), volumes);
     EXPECT_EQ(std::wstring(others[0].story.GetString()), L"EG");
     EXPECT_TRUE(others[0].selected);
+    EXPECT_TRUE(others[0].objectId.isNull()) << "no identifier of the side database it was read from";
+    EXPECT_FALSE(others[0].handle.isNull());
     EXPECT_EQ(own.GetSize(), 0);
 }
 

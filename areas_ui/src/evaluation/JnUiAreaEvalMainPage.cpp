@@ -63,6 +63,15 @@ void countSelected(const List& list, double& here, double& other) {
     }
 }
 
+// Objects of another drawing have no identity in this drawing's database: their
+// entries keep the file path and the handle, and lose the identifier of the side
+// database they were read from.
+template <class Entry>
+void forgetOtherDrawingIds(QzArray<Entry>& list) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (!list[i].xrefName.IsEmpty()) list[i].objectId = KvDbObjectId();
+}
+
 } // namespace
 
 JnUiAreaEvalMainPage::JnUiAreaEvalMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
@@ -439,6 +448,7 @@ void JnUiAreaEvalMainPage::readFromOtherDrawing() {
         QzArray<VolumeEvalData> list = otherVolumesGrid->getVal();
         if (pick) JnUiAreasDialogManager::instance().selectVolumesFromDrawing(path, list);
         else (void)JnDbVolumeRoomManager::instance()->addVolumeRoomsFromDrawing(list, path, story);
+        forgetOtherDrawingIds(list);
         otherVolumesGrid->setVal(list);
         updateVolumeCounts();
         sheet->displayDialog(true);
@@ -449,10 +459,8 @@ void JnUiAreaEvalMainPage::readFromOtherDrawing() {
         } else {
             (void)JnDbAreaRoomGroupManager::instance().addExternalAreaEvaluation(rooms, groups, path, story);
         }
-        // Objects of another drawing have no identity in this drawing's database.
-        for (QzArray<AreaEvalData>* list : {&rooms, &groups})
-            for (int i = 0; i < list->GetSize(); ++i)
-                if (!(*list)[i].xrefName.IsEmpty()) (*list)[i].objectId = KvDbObjectId();
+        forgetOtherDrawingIds(rooms);
+        forgetOtherDrawingIds(groups);
         roomsGrid->setVal(rooms);
         groupsGrid->setVal(groups);
         sheet->displayDialog(true);
