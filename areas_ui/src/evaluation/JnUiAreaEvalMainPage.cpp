@@ -223,7 +223,10 @@ void JnUiAreaEvalMainPage::selectGroupRooms(const AreaEvalData& group, QzArray<A
     if (ZevaDbRoomGroup::open(object, group.objectId, KvDb::kForRead) != Korv::eOk) return;
     const QzArray<JnDbAreaRoomGroupData::SubRoom> members = object->subRooms();
     object->close();
-    const QzArray<KvDbHandle> groupPath = entryPath(group.refPath, group.handle);
+    // A member is seen through the references the group is seen through, then
+    // through its own; the group's own handle is no reference on that way (with it
+    // no path of a room entry could ever match).
+    const QzArray<KvDbHandle>& groupPath = group.refPath;
     for (int m = 0; m < members.GetSize(); ++m) {
         const JnDbAreaRoomGroupData::SubRoom& member = members.GetAt(m);
         CString memberDrawing = member.xrefName;
