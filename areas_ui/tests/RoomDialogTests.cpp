@@ -130,4 +130,29 @@ TEST_F(RoomDialogTest, ATypedStoryIsRememberedAlsoOnCancelAndOfferedNextTime) {
     EXPECT_EQ(std::wstring(stored.GetString()), L"Galerie 3");
 }
 
+// A story name that is empty once trimmed (here a remembered blank) is refused at
+// OK with its message; the dialog stays until cancelled and assigns nothing.
+TEST_F(RoomDialogTest, AnEmptyStoryIsRefusedAtOk) {
+    {
+        QzRegistry_ reg(CString(L"Room_Story"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Story", CString(L"   ")));
+    }
+    JnUiRoomStoryDialog dialog;
+    std::wstring told;
+    bool stayed = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1510}, [&](kvui::DialogDriver& d) {
+        kvui::UiDriver::instance().expectMessageBox([&told](const kvui::MessageBoxRequest& r) {
+            told = r.text;
+            return IDOK;
+        });
+        d.ok();
+        stayed = ::IsWindow(d.window()) && ::IsWindowVisible(d.window());
+        d.cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(told, std::wstring(zeva::areas::text(39800).GetString()));
+    EXPECT_TRUE(stayed) << "OK refused: the dialog is still open";
+    EXPECT_TRUE(dialog.storyName.Trim().IsEmpty());
+}
+
 } // namespace
