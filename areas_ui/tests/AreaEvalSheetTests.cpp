@@ -274,32 +274,36 @@ TEST_F(AreaEvalSheetTest, TemplatesAreFilesEndingInXltAndTableColumnsOfferTheXml
     EXPECT_EQ(items.back(), std::wstring(zeva::areas::text(5070).GetString())) << "the XML entry last";
 }
 
-// A folder without templates leaves the choice blank: it names no file, the
-// description says so, and the output button starts nothing.
+// A folder without templates, or no folder at all, leaves the choice blank: it
+// names no file, the description says so, and the output button starts nothing.
 TEST_F(AreaEvalSheetTest, ABlankTemplateChoiceStartsNothing) {
     const std::wstring folder = L"\\Projects\\without-templates-" + std::to_wstring(::getpid()) + L"\\";
-    ASSERT_TRUE(CreateDirectoryW((root + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_NO_FATAL_FAILURE(storeTableColumnFolder(folder));
-    storePage(3);
-    JnUiAreaEvalPropSheet sheet(nullptr);
-    QzArray<AreaEvalData> rooms;
-    rooms.Add(entry(L"R1.01", true));
-    (void)sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
-                                   QzArray<VolumeEvalData>());
-    std::wstring choice, description;
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
-        EXPECT_TRUE(d.page(1));
-        choice = d.text(1168);
-        description = d.text(1129);
-        d.click(1167);
-        d.cancel();
-    });
-    sheet.DoModal();
-    std::error_code ignored;
-    std::filesystem::remove_all(kv::WinPath::toNative(root + folder), ignored);
-    EXPECT_TRUE(CString(choice.c_str()).Trim().IsEmpty()) << kv::toUtf8(choice);
-    EXPECT_EQ(description, std::wstring(zeva::areas::text(4012).GetString()));
-    EXPECT_TRUE(outputs.calls.empty());
+    for (const bool exists : {true, false}) {
+        if (exists) {
+            ASSERT_TRUE(CreateDirectoryW((root + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        }
+        storePage(3);
+        JnUiAreaEvalPropSheet sheet(nullptr);
+        QzArray<AreaEvalData> rooms;
+        rooms.Add(entry(L"R1.01", true));
+        (void)sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                       QzArray<VolumeEvalData>());
+        std::wstring choice, description;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(1));
+            choice = d.text(1168);
+            description = d.text(1129);
+            d.click(1167);
+            d.cancel();
+        });
+        sheet.DoModal();
+        std::error_code ignored;
+        std::filesystem::remove_all(kv::WinPath::toNative(root + folder), ignored);
+        EXPECT_TRUE(CString(choice.c_str()).Trim().IsEmpty()) << kv::toUtf8(choice);
+        EXPECT_EQ(description, std::wstring(zeva::areas::text(4012).GetString())) << exists;
+        EXPECT_TRUE(outputs.calls.empty()) << exists;
+    }
 }
 
 TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {
