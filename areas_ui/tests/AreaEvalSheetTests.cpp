@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,44 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, other));
     ASSERT_EQ(rooms.GetSize(), 3);
     EXPECT_EQ(std::wstring(rooms[0].number.GetString()), L"R1.01") << "sorted by number";
+}
+
+// An output that throws: the room representations of the model set are back as
+// they were before the output.
+TEST_F(AreaEvalSheetTest, AnOutputThatThrowsLeavesTheDisplaySetAsItWas) {
+    struct Throwing : RecordingOutputs {
+        bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                      const QzArray<AreaEvalData>& g) override {
+            (void)RecordingOutputs::formWofl(t, o, r, g);
+            throw std::runtime_error("output failed");
+        }
+    } throwing;
+    JnUiAreaEvalOutputs::setInstance(&throwing);
+    makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> before = set->dispReps();
+    set->close();
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    QzArray<AreaEvalData> rooms;
+    rooms.Add(entry(L"R1.01", true));
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                         QzArray<VolumeEvalData>()));
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.select(1344, 0);
+        EXPECT_TRUE(d.page(1));
+        d.select(1168, L"Area.xlt");
+        EXPECT_THROW(sheet.runOutput(), std::runtime_error);
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+    JnUiAreaEvalOutputs::setInstance(&outputs);
+    EXPECT_EQ(throwing.calls, std::vector<std::wstring>{L"wofl"});
+    ASSERT_FALSE(throwing.setDuringOutput.empty());
+    set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->dispReps(), before) << "the display set as before the output";
+    set->close();
 }
 
 TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {

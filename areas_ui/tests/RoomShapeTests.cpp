@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -181,6 +182,59 @@ TEST_F(RoomShapeTest, ThePictureShowsOnlyTheShapeWithLabelsSizedByTheRoom) {
     EXPECT_EQ(watch.font, L"simplex.shx");
     EXPECT_NEAR(watch.height, 0.575, 1e-12);
     EXPECT_EQ(watch.color, 7);
+}
+
+// An exception while the picture is drawn (here thrown when its display
+// properties join the drawing, with every temporary change made) leaves the
+// drawing as it was found: no copy, the switches, the view's set and the
+// notification suppression as before.
+TEST_F(RoomShapeTest, AnExceptionWhileDrawingPutsEverythingBack) {
+    struct Thrower : KvDbDatabaseReactor {
+        void objectAppended(const KvDbDatabase*, const KvDbObject* object) override {
+            if (QelDbDispProps::cast(object) != nullptr && object->isA() == ZevaDbDispPropsAreaRoom::desc())
+                throw std::runtime_error("drawing failed");
+        }
+    } thrower;
+    testkit::TempDir dir("areas-wmf-throw");
+    // The first picture sets up the drawing's display system.
+    ASSERT_EQ(writeRoomShapeMetafile(roomId, dir.file("first.wmf").c_str(), nullptr, false, 0.0), 0);
+    // Hatching on and dissection off, so that both switches are changed for the picture.
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    bool dissection = false, hatching = false;
+    ASSERT_EQ(manager.getAreasDissection(dissection), Korv::eOk);
+    if (dissection) {
+        ASSERT_EQ(manager.toggleAreasDissection(), Korv::eOk);
+    }
+    ASSERT_EQ(manager.getRoomHatching(hatching), Korv::eOk);
+    if (!hatching) {
+        ASSERT_EQ(manager.toggleRoomHatching(), Korv::eOk);
+    }
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> repsBefore = set->dispReps();
+    set->close();
+    const int before = entityCount();
+    const bool suppressed = ZevaDbApp::isNotificationSuppressed();
+
+    db->addReactor(&thrower);
+    const std::wstring path = dir.file("R1.01.wmf");
+    EXPECT_THROW((void)writeRoomShapeMetafile(roomId, path.c_str(), nullptr, false, 0.0), std::runtime_error);
+    db->removeReactor(&thrower);
+
+    EXPECT_EQ(entityCount(), before) << "the copy is gone";
+    ASSERT_EQ(manager.getAreasDissection(dissection), Korv::eOk);
+    EXPECT_FALSE(dissection);
+    ASSERT_EQ(manager.getRoomHatching(hatching), Korv::eOk);
+    EXPECT_TRUE(hatching);
+    set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    std::vector<KvDbObjectId> repsAfter = set->dispReps(), sortedBefore = repsBefore;
+    set->close();
+    std::sort(repsAfter.begin(), repsAfter.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    EXPECT_EQ(repsAfter, sortedBefore) << "the representations taken out are back";
+    EXPECT_EQ(ZevaDbApp::isNotificationSuppressed(), suppressed);
+    EXPECT_FALSE(std::ifstream(kv::WinPath::toNative(path)).good()) << "no picture";
 }
 
 TEST_F(RoomShapeTest, FailuresReportNonZeroAndLeaveNoFile) {
