@@ -39,6 +39,8 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdFrame.h"
+#include "mfcx/CDialog.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/registry.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -180,6 +182,37 @@ TEST_F(AreaDispPropGridTest, RefusedValuesWriteNothingAndAcceptedOnesAreStored) 
     EXPECT_TRUE(store(grid, 1, 8, text(1841).GetString()));
     EXPECT_TRUE(store(grid, 1, 8, L"Fraktur"));
     EXPECT_EQ(component<QzDispCompFieldTextData>(0).type, 1);
+}
+
+// What the user is told about a refused cell: a width outside 50 ... 200 gets
+// the range, a hatch scale of 0 the no-null message; neither is stored.
+TEST_F(AreaDispPropGridTest, RefusedCellsTellTheRangeOrThatZeroIsNotAllowed) {
+    JnUiAreaDispPropGrid grid(1116, true);
+    fill(grid);
+    const double width = component<QzDispCompFieldTextData>(0).xScale;
+    const double scale = component<QzDispCompHatchData>(3).scale;
+    const struct {
+        int row, col;
+        const wchar_t* shown;
+        std::vector<std::wstring> told;
+    } cases[] = {{1, 7, L"49", {L"50", L"200"}},
+                 {1, 7, L"201", {L"50", L"200"}},
+                 {4, 11, L"0", {std::wstring(zeva::areas::baseUiText(10406).GetString())}}};
+    for (const auto& c : cases) {
+        std::wstring message;
+        kvui::UiDriver::instance().expectMessageBox([&message](const kvui::MessageBoxRequest& r) {
+            message = r.text;
+            return IDOK;
+        });
+        (void)grid.setCurrentCell(QzCellID(c.row, c.col));
+        (void)grid.setItemText(QzCellID(c.row, c.col), c.shown);
+        CDataExchange exchange(kvedGetKorvFrame(), TRUE);
+        EXPECT_FALSE(grid.storeCell(&exchange)) << c.shown;
+        for (const std::wstring& part : c.told)
+            EXPECT_NE(message.find(part), std::wstring::npos) << kv::toUtf8(c.shown) << ": " << kv::toUtf8(message);
+    }
+    EXPECT_DOUBLE_EQ(component<QzDispCompFieldTextData>(0).xScale, width) << "unchanged";
+    EXPECT_DOUBLE_EQ(component<QzDispCompHatchData>(3).scale, scale) << "unchanged";
 }
 
 TEST_F(AreaDispPropGridTest, AnOrderNumberTakenByAnotherFieldSwapsTheTwo) {

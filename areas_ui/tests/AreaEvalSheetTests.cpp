@@ -11,13 +11,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreaEvalMainPage.h"
 #include "ZevaAreasUi/JnUiAreaEvalOutputs.h"
 #include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
+#include "ZevaAreasUi/JnUiAreaEvalRoomsGrid.h"
 #include "ZevaAreasUi/JnUiAreaEvalTableColPage.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -159,6 +163,44 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     EXPECT_EQ(std::wstring(rooms[0].number.GetString()), L"R1.01") << "sorted by number";
 }
 
+// An output that throws: the room representations of the model set are back as
+// they were before the output.
+TEST_F(AreaEvalSheetTest, AnOutputThatThrowsLeavesTheDisplaySetAsItWas) {
+    struct Throwing : RecordingOutputs {
+        bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
+                      const QzArray<AreaEvalData>& g) override {
+            (void)RecordingOutputs::formWofl(t, o, r, g);
+            throw std::runtime_error("output failed");
+        }
+    } throwing;
+    JnUiAreaEvalOutputs::setInstance(&throwing);
+    makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> before = set->dispReps();
+    set->close();
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    QzArray<AreaEvalData> rooms;
+    rooms.Add(entry(L"R1.01", true));
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                         QzArray<VolumeEvalData>()));
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.select(1344, 0);
+        EXPECT_TRUE(d.page(1));
+        d.select(1168, L"Area.xlt");
+        EXPECT_THROW(sheet.runOutput(), std::runtime_error);
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+    JnUiAreaEvalOutputs::setInstance(&outputs);
+    EXPECT_EQ(throwing.calls, std::vector<std::wstring>{L"wofl"});
+    ASSERT_FALSE(throwing.setDuringOutput.empty());
+    set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->dispReps(), before) << "the display set as before the output";
+    set->close();
+}
+
 TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
     storePage(4);
     makeTemplate(L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\", L"Vorlage.xltx");
@@ -271,6 +313,38 @@ TEST_F(AreaEvalSheetTest, TemplatesAreFilesEndingInXltAndTableColumnsOfferTheXml
     EXPECT_EQ(items.back(), std::wstring(zeva::areas::text(5070).GetString())) << "the XML entry last";
 }
 
+// A folder without templates, or no folder at all, leaves the choice blank: it
+// names no file, the description says so, and the output button starts nothing.
+TEST_F(AreaEvalSheetTest, ABlankTemplateChoiceStartsNothing) {
+    const std::wstring folder = L"\\Projects\\without-templates-" + std::to_wstring(::getpid()) + L"\\";
+    ASSERT_NO_FATAL_FAILURE(storeTableColumnFolder(folder));
+    for (const bool exists : {true, false}) {
+        if (exists) {
+            ASSERT_TRUE(CreateDirectoryW((root + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        }
+        storePage(3);
+        JnUiAreaEvalPropSheet sheet(nullptr);
+        QzArray<AreaEvalData> rooms;
+        rooms.Add(entry(L"R1.01", true));
+        (void)sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
+                                       QzArray<VolumeEvalData>());
+        std::wstring choice, description;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(1));
+            choice = d.text(1168);
+            description = d.text(1129);
+            d.click(1167);
+            d.cancel();
+        });
+        sheet.DoModal();
+        std::error_code ignored;
+        std::filesystem::remove_all(kv::WinPath::toNative(root + folder), ignored);
+        EXPECT_TRUE(CString(choice.c_str()).Trim().IsEmpty()) << kv::toUtf8(choice);
+        EXPECT_EQ(description, std::wstring(zeva::areas::text(4012).GetString())) << exists;
+        EXPECT_TRUE(outputs.calls.empty()) << exists;
+    }
+}
+
 TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {
     const struct {
         const wchar_t* drawing;
@@ -322,6 +396,103 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         const std::wstring number = rooms[i].number.GetString();
         EXPECT_EQ(rooms[i].selected, number != L"R1.02") << kv::toUtf8(number);
+    }
+}
+
+// Ticking a group in grid 1164 selects its member rooms: a room of this drawing,
+// and a room seen through references when the group's reference path followed by
+// the member's path is the room entry's path; unticking deselects nothing.
+TEST_F(AreaEvalSheetTest, TickingAGroupSelectsItsMemberRoomsAndUntickingKeepsThem) {
+    wallBox(0, 0, 4, 3);
+    wallBox(5, 0, 8, 3);
+    setNextRoomNumber(L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    ASSERT_EQ(ids.length(), 2);
+    const KvDbHandle outer(0x7A1), inner(0x7A2);  // references the rooms are also seen through
+    using SubRoom = JnDbAreaRoomGroupData::SubRoom;
+    QzArray<SubRoom> members;
+    SubRoom here;
+    here.roomId = ids[0];
+    here.handle = ids[0].handle();
+    members.Add(here);
+    SubRoom nested = here;  // the second room, in a reference inside the group's drawing
+    nested.roomId = ids[1];
+    nested.handle = ids[1].handle();
+    nested.refPath.Add(inner);
+    members.Add(nested);
+    auto* made = new ZevaDbRoomGroup;
+    made->setSubRooms(members);
+    made->setRoomGroupNumber(L"G1");
+    const KvDbObjectId group = testkit::addEntity(db, made);
+
+    const auto roomEntry = [](const KvDbObjectId& id, std::initializer_list<KvDbHandle> path) {
+        AreaEvalData e;
+        e.objectId = id;
+        e.handle = id.handle();
+        for (const KvDbHandle& h : path) e.refPath.Add(h);
+        return e;
+    };
+    // The group seen through `outer`; the entries of the rooms, each once as the
+    // member is seen and once elsewhere.
+    QzArray<AreaEvalData> rooms, groups;
+    rooms.Add(roomEntry(ids[0], {outer}));          // selected: outer + member
+    rooms.Add(roomEntry(ids[0], {}));               // the room itself, not through the group's reference
+    rooms.Add(roomEntry(ids[1], {outer, inner}));   // selected: outer + inner + member
+    rooms.Add(roomEntry(ids[1], {inner}));
+    AreaEvalData g;
+    g.objectId = group;
+    g.handle = group.handle();
+    g.refPath.Add(outer);
+    groups.Add(g);
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    std::vector<bool> afterTick, afterUntick;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.select(1344, 0);
+        d.check(1079);
+        d.check(1158);
+        auto* page = dynamic_cast<JnUiAreaEvalMainPage*>(sheet.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        auto* groupsGrid = dynamic_cast<JnUiAreaEvalRoomsGrid*>(page->getProperty(1164));
+        auto* roomsGrid = dynamic_cast<JnUiAreaEvalRoomsGrid*>(page->getProperty(1154));
+        ASSERT_NE(groupsGrid, nullptr);
+        ASSERT_NE(roomsGrid, nullptr);
+        // A click on the group's check mark: toggled, saved, reported to the page.
+        const auto clickGroup = [&] {
+            CString text;
+            int image = groupsGrid->itemImage(QzCellID(1, 1));
+            groupsGrid->getCheckBoxData(text, image);
+            groupsGrid->setItemImage(QzCellID(1, 1), image);
+            groupsGrid->setCurrentCell(QzCellID(1, 1));
+            ASSERT_TRUE(page->UpdateData(TRUE));
+            page->childWasChanged(groupsGrid, 0);
+        };
+        const auto selected = [&] {
+            std::vector<bool> out;
+            for (INT_PTR i = 0; i < roomsGrid->getVal().GetSize(); ++i) out.push_back(roomsGrid->getVal()[i].selected);
+            return out;
+        };
+        clickGroup();
+        ASSERT_TRUE(groupsGrid->getVal()[0].selected);
+        afterTick = selected();
+        clickGroup();
+        ASSERT_FALSE(groupsGrid->getVal()[0].selected);
+        afterUntick = selected();
+        d.cancel();
+    });
+    (void)sheet.DoModal();
+    // The rooms grid keeps its own order (by number); compare by paths.
+    EXPECT_EQ(std::count(afterTick.begin(), afterTick.end(), true), 2);
+    EXPECT_EQ(afterTick, afterUntick) << "unticking deselects nothing";
+    QzArray<AreaEvalData> ownRooms, ownGroups;
+    QzArray<VolumeEvalData> v1, v2;
+    ASSERT_TRUE(sheet.getEvaluationLists(ownRooms, ownGroups, v1, v2));
+    for (INT_PTR i = 0; i < ownRooms.GetSize(); ++i) {
+        const AreaEvalData& e = ownRooms[i];
+        const bool throughGroup = e.refPath.GetSize() >= 1 && e.refPath[0] == outer;
+        EXPECT_EQ(e.selected, throughGroup) << i << " path length " << e.refPath.GetSize();
     }
 }
 

@@ -16,6 +16,8 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
+#include "testkit/RecordingStream.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
 namespace otherdrawingtest {
 
@@ -26,9 +28,11 @@ protected:
     std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     static std::wstring txt(unsigned id) { return zeva::areas::text(id).GetString(); }
 
-    // The 4 x 3 room (of `story` when given) saved in "other.dwg", then removed with its walls from the
-    // current drawing, which keeps a line to pick on (the pick is tested by its point).
-    void otherDrawingWithRoom(const wchar_t* story = nullptr) {
+    // The 4 x 3 room (of `story` when given; with a room group of it labelled at
+    // (4.5, 5) when asked) saved in "other.dwg", then removed with its walls and
+    // group from the current drawing, which keeps a line to pick on (the pick is
+    // tested by its point).
+    void otherDrawingWithRoom(const wchar_t* story = nullptr, bool withGroup = false) {
         const KvDbObjectId room = roomIn4x3();
         ASSERT_FALSE(room.isNull());
         roomHandle = room.handle();
@@ -38,11 +42,20 @@ protected:
             EXPECT_EQ(open->setLevel(story), Korv::eOk);
             open->close();
         }
+        std::vector<KvDbObjectId> gone(walls);
+        gone.push_back(room);
+        if (withGroup) {
+            run("ZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
+            KvArray<KvDbObjectId> groups;
+            QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
+                                                          groups);
+            ASSERT_EQ(groups.length(), 1);
+            groupHandle = groups[0].handle();
+            gone.push_back(groups[0]);
+        }
         ASSERT_EQ(db->saveAs(file("other.dwg").c_str()), Korv::eOk);
         // The current drawing goes on under a name of its own.
         ASSERT_EQ(db->saveAs(file("current.dwg").c_str()), Korv::eOk);
-        std::vector<KvDbObjectId> gone(walls);
-        gone.push_back(room);
         for (const KvDbObjectId& id : gone) {
             KvDbEntity* e = nullptr;
             ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
@@ -86,7 +99,52 @@ protected:
         return has;
     }
 
-    KvDbHandle roomHandle;
+    // The block reference "XRef" attached for a pick, null when there is none.
+    KvDbObjectId attachedReference() {
+        KvDbBlockTableRecord* space = nullptr;
+        if (kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectIdArray ids = space->entityIds();
+        space->close();
+        KvDbObjectId found;
+        for (int i = 0; i < ids.length() && found.isNull(); ++i) {
+            KvDbBlockReference* insert = nullptr;
+            if (kvdbOpenObject(insert, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            KvDbBlockTableRecord* block = nullptr;
+            if (kvdbOpenObject(block, insert->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+                std::wstring name;
+                if (block->getName(name) == Korv::eOk && name == L"XRef") found = ids[i];
+                block->close();
+            }
+            insert->close();
+        }
+        return found;
+    }
+    // What the screen shows of the attached drawing: its reference drawn
+    // through the display, which keeps the stamp outlines the group hit test finds.
+    void showAttachedDrawing() {
+        KvDbEntity* reference = nullptr;
+        ASSERT_EQ(kvdbOpenObject(reference, attachedReference(), KvDb::kForRead), Korv::eOk);
+        testkit::RecordingStream screen;
+        screen.stream(reference);
+        reference->close();
+    }
+    // The object of the attached drawing with that handle, picked through the reference.
+    void pickInAttached(const KvDbHandle& handle, double x, double y) {
+        const KvDbObjectId insert = attachedReference();
+        KvDbBlockReference* reference = nullptr;
+        ASSERT_EQ(kvdbOpenObject(reference, insert, KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead), Korv::eOk);
+        KvDbDatabase* attached = block->xrefDatabase();
+        block->close();
+        reference->close();
+        ASSERT_NE(attached, nullptr);
+        KvDbObjectId id;
+        ASSERT_EQ(attached->getKvDbObjectId(id, false, handle), Korv::eOk);
+        input().pickNested(id, {insert}, 2, KvGePoint3d(x, y, 0));
+    }
+
+    KvDbHandle roomHandle, groupHandle;
     KvDbObjectId marker;
 };
 
@@ -250,7 +308,69 @@ TEST_F(OtherDrawingPickTest, TheEvaluationReadsRoomsOfAStoryOrPickedInAnotherDra
     EXPECT_EQ(std::wstring(others[0].xrefName.GetString()), volumes);
     EXPECT_EQ(std::wstring(others[0].story.GetString()), L"EG");
     EXPECT_TRUE(others[0].selected);
+    EXPECT_TRUE(others[0].objectId.isNull()) << "no identifier of the side database it was read from";
+    EXPECT_FALSE(others[0].handle.isNull());
     EXPECT_EQ(own.GetSize(), 0);
+}
+
+// The evaluation's pick in another drawing with all stories: the room and the
+// group are hit at their stamps once the attached drawing is shown; each becomes
+// an entry of that file with its handle and story, unticked and without an
+// identifier; the drawing is detached again.
+TEST_F(OtherDrawingPickTest, TheEvaluationPickTakesTheRoomAndGroupHitInTheOtherDrawing) {
+    otherDrawingWithRoom(L"EG", true);
+    const std::wstring other = file("other.dwg");
+    QzArray<AreaEvalData> rooms, groups;
+    QzArray<VolumeEvalData> own, others;
+    int asked = 0;
+    bool attachedDuringPick = false;
+    input().setFeeder([&] {
+        // The pick prompt: first at the room's stamp before anything is shown
+        // (a miss), then with the drawing shown the room, the group and Enter.
+        attachedDuringPick = !attachedReference().isNull();
+        switch (asked++) {
+        case 0: pickInAttached(roomHandle, 3, 2); break;
+        case 1:
+            showAttachedDrawing();
+            pickInAttached(roomHandle, 3, 2);
+            break;
+        case 2: pickInAttached(groupHandle, 4.5, 5); break;
+        case 3: input().enter(); break;
+        default: return false;
+        }
+        return true;
+    });
+    JnUiAreaEvalPropSheet sheet(nullptr);
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, own, others));
+    ui().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        d.select(1344, 0);
+        ui().expectFile(other);
+        ui().expectDialog({L"ZevaAreasUi", 1512}, [](kvui::DialogDriver& story) { story.ok(); });
+        ui().expectMessageBox(IDOK);  // the notice naming the drawing
+        d.click(1343);
+        d.ok();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    input().setFeeder(nullptr);
+    ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, others));
+    EXPECT_EQ(asked, 4) << kv::toUtf8(transcript());
+    EXPECT_TRUE(attachedDuringPick);
+    EXPECT_EQ(count(txt(4006)), 1u) << "the first pick hit nothing";
+    ASSERT_EQ(rooms.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(std::wstring(rooms[0].xrefName.GetString()), other);
+    EXPECT_EQ(rooms[0].handle, roomHandle);
+    EXPECT_EQ(std::wstring(rooms[0].number.GetString()), L"R1.01");
+    EXPECT_EQ(std::wstring(rooms[0].level.GetString()), L"EG");
+    // Picked entries come unticked, as a new entry is (the story's reading ticks its own).
+    EXPECT_FALSE(rooms[0].selected);
+    EXPECT_TRUE(rooms[0].objectId.isNull());
+    ASSERT_EQ(groups.GetSize(), 1);
+    EXPECT_EQ(std::wstring(groups[0].xrefName.GetString()), other);
+    EXPECT_EQ(groups[0].handle, groupHandle);
+    EXPECT_FALSE(groups[0].selected);
+    EXPECT_TRUE(groups[0].objectId.isNull());
+    EXPECT_FALSE(referenceAttached());
+    EXPECT_TRUE(attachedReference().isNull());
 }
 
 } // namespace otherdrawingtest

@@ -3,15 +3,19 @@
 // areas one at a time, and the refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvui/UiDriver.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -94,6 +98,55 @@ TEST_F(RoomEditTest, SeveralRoomsKeepTheirNumbersAndAllTakeWhatWasSet) {
     EXPECT_EQ(facts(roomIds[1]).number, L"R1.02");
     EXPECT_EQ(facts(roomIds[0]).tlff, L"+0.05");
     EXPECT_EQ(facts(roomIds[1]).tlff, L"+0.05");
+}
+
+// Three rooms with their own descriptions: the description combo shows the
+// "varies" text; OK without touching it leaves each room its own, choosing a
+// description gives it to all three.
+TEST_F(RoomEditTest, SeveralRoomsKeepTheirDescriptionsUntilOneIsChosenForAll) {
+    testkit::TempDir dir{"roomedit"};
+    {
+        std::ofstream table(dir.native("rooms.txt"));
+        table << "Bad,Sanitaer,100,NUF,7-Sonstige,(S),Fliesen\n"
+                 "Flur,Verkehr,100,VF,9-Verkehr,(R),Estrich\n";
+    }
+    {
+        QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"Room parameters file", dir.file("rooms.txt").c_str()));
+    }
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n12,1.5\n\n");
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    ASSERT_EQ(ids.length(), 3);
+    const std::vector<std::wstring> names = {L"K\u00fcche", L"Bad", L"Flur"};
+    std::vector<KvDbObjectId> three;
+    for (int i = 0; i < 3; ++i) {
+        three.push_back(ids[i]);
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite), Korv::eOk);
+        room->setDescription(names[static_cast<size_t>(i)].c_str());
+        room->close();
+    }
+    const auto description = [](const KvDbObjectId& id) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
+        const std::wstring text = room->description().GetString();
+        room->close();
+        return text;
+    };
+    for (const bool choose : {false, true}) {
+        std::wstring shown;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
+            shown = d.text(1036);
+            if (choose) d.select(1036, std::wstring(L"Bad"));
+            d.ok();
+        });
+        EXPECT_TRUE(modify(three));
+        EXPECT_EQ(shown, std::wstring(zeva::areas::baseUiText(10571).GetString()));
+        for (size_t i = 0; i < three.size(); ++i)
+            EXPECT_EQ(description(three[i]), choose ? std::wstring(L"Bad") : names[i]) << choose << " " << i;
+    }
 }
 
 TEST_F(RoomEditTest, SwitchingToManualDropsTheContourSearchAndBackRecalculates) {

@@ -2,7 +2,9 @@
 // drawing left as found, the reduced contours, and failures that leave no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,11 @@
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
+#include "kvdb/KvDbObject.h"
+#include "qelbase/QelRmCString.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "kvbase/WinPath.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "testkit/TempDir.h"
@@ -89,6 +96,25 @@ TEST_F(RoomShapeTest, TheMetafileIsARealWindowsMetafileAndTheDrawingIsLeftAsFoun
     // Window extent 128 x 128, then the white square outlined in black.
     EXPECT_EQ(word(b, 9 + 4 + 5 + 3), 128);
     EXPECT_EQ(word(b, 9 + 4 + 5 + 4), 128);
+    {
+        // The first pen, brush and rectangle records: a black pen, a white brush, 0..128 both ways.
+        size_t at = 9;
+        uint32_t pen = 0xFFFFFFFF, brush = 0xFFFFFFFF;
+        std::vector<uint16_t> rectangle;
+        while (at + 3 <= n && rectangle.empty()) {
+            const size_t size = word(b, at) | (static_cast<size_t>(word(b, at + 1)) << 16);
+            const uint16_t function = word(b, at + 2);
+            if (size < 3) break;
+            if (function == 0x02FA && pen == 0xFFFFFFFF) pen = word(b, at + 6) | (uint32_t(word(b, at + 7)) << 16);
+            if (function == 0x02FC && brush == 0xFFFFFFFF) brush = word(b, at + 4) | (uint32_t(word(b, at + 5)) << 16);
+            if (function == 0x041B)
+                for (size_t k = 0; k < 4; ++k) rectangle.push_back(word(b, at + 3 + k));
+            at += size;
+        }
+        EXPECT_EQ(pen, 0x000000u) << "black";
+        EXPECT_EQ(brush, 0xFFFFFFu) << "white";
+        EXPECT_EQ(rectangle, (std::vector<uint16_t>{128, 128, 0, 0})) << "bottom, right, top, left";
+    }
 
     bool dissectionAfter = !dissection, hatchingAfter = !hatching;
     ASSERT_EQ(JnDbAreaRoomManager::instance().getAreasDissection(dissectionAfter), Korv::eOk);
@@ -106,6 +132,109 @@ TEST_F(RoomShapeTest, TheMetafileIsARealWindowsMetafileAndTheDrawingIsLeftAsFoun
         const std::string svg = kv::WinPath::toNative(dir.file("R1.01.svg"));
         EXPECT_EQ(std::system(("wmf2svg -o '" + svg + "' '" + kv::WinPath::toNative(path) + "' >/dev/null 2>&1").c_str()), 0);
     }
+}
+
+// The display properties the picture draws the 10 x 4 room with, seen when they
+// join the drawing as the copy's override: only contour, dissection and its
+// labels shown, the labels 0.05 x (10 + 1.5) high in "simplex.shx", colour 7.
+TEST_F(RoomShapeTest, ThePictureShowsOnlyTheShapeWithLabelsSizedByTheRoom) {
+    struct Watch : KvDbDatabaseReactor {
+        std::vector<std::wstring> visible;
+        std::wstring font;
+        double height = -1.0;
+        int color = -1, seen = 0;
+        void objectAppended(const KvDbDatabase*, const KvDbObject* object) override {
+            const auto* props = QelDbDispProps::cast(object);
+            if (props == nullptr || props->isA() != ZevaDbDispPropsAreaRoom::desc()) return;
+            ++seen;
+            std::vector<std::wstring> names;
+            std::vector<QelDispComp*> comps;
+            props->getDisplayComponents(names, comps);
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (comps[i] == nullptr) continue;
+                if (comps[i]->isVisible()) visible.push_back(names[i]);
+                if (const auto* text = ZevaDbDispFieldText::cast(comps[i]); text != nullptr && names[i] == labels) {
+                    font = text->font().GetString();
+                    height = text->height();
+                    color = text->colorIndex();
+                }
+            }
+        }
+        std::wstring labels;
+    } watch;
+    const auto quantities = [](int id) {
+        QelRmCString text;
+        text.loadString(L"ZevaQuantitiesDb", id);
+        return std::wstring(text.GetString());
+    };
+    watch.labels = quantities(8129);
+    testkit::TempDir dir("areas-wmf-labels");
+    // The first picture also sets up the drawing's display system; the second is watched.
+    EXPECT_EQ(writeRoomShapeMetafile(roomId, dir.file("first.wmf").c_str(), nullptr, false, 0.0), 0);
+    db->addReactor(&watch);
+    EXPECT_EQ(writeRoomShapeMetafile(roomId, dir.file("R1.01.wmf").c_str(), nullptr, false, 0.0), 0);
+    db->removeReactor(&watch);
+    ASSERT_EQ(watch.seen, 1) << "one set of display properties for the picture";
+    std::sort(watch.visible.begin(), watch.visible.end());
+    std::vector<std::wstring> shown = {quantities(8100), quantities(8101), quantities(8129)};
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(watch.visible, shown);
+    EXPECT_EQ(watch.font, L"simplex.shx");
+    EXPECT_NEAR(watch.height, 0.575, 1e-12);
+    EXPECT_EQ(watch.color, 7);
+}
+
+// An exception while the picture is drawn (here thrown when its display
+// properties join the drawing, with every temporary change made) leaves the
+// drawing as it was found: no copy, the switches, the view's set and the
+// notification suppression as before.
+TEST_F(RoomShapeTest, AnExceptionWhileDrawingPutsEverythingBack) {
+    struct Thrower : KvDbDatabaseReactor {
+        void objectAppended(const KvDbDatabase*, const KvDbObject* object) override {
+            if (QelDbDispProps::cast(object) != nullptr && object->isA() == ZevaDbDispPropsAreaRoom::desc())
+                throw std::runtime_error("drawing failed");
+        }
+    } thrower;
+    testkit::TempDir dir("areas-wmf-throw");
+    // The first picture sets up the drawing's display system.
+    ASSERT_EQ(writeRoomShapeMetafile(roomId, dir.file("first.wmf").c_str(), nullptr, false, 0.0), 0);
+    // Hatching on and dissection off, so that both switches are changed for the picture.
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    bool dissection = false, hatching = false;
+    ASSERT_EQ(manager.getAreasDissection(dissection), Korv::eOk);
+    if (dissection) {
+        ASSERT_EQ(manager.toggleAreasDissection(), Korv::eOk);
+    }
+    ASSERT_EQ(manager.getRoomHatching(hatching), Korv::eOk);
+    if (!hatching) {
+        ASSERT_EQ(manager.toggleRoomHatching(), Korv::eOk);
+    }
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    const std::vector<KvDbObjectId> repsBefore = set->dispReps();
+    set->close();
+    const int before = entityCount();
+    const bool suppressed = ZevaDbApp::isNotificationSuppressed();
+
+    db->addReactor(&thrower);
+    const std::wstring path = dir.file("R1.01.wmf");
+    EXPECT_THROW((void)writeRoomShapeMetafile(roomId, path.c_str(), nullptr, false, 0.0), std::runtime_error);
+    db->removeReactor(&thrower);
+
+    EXPECT_EQ(entityCount(), before) << "the copy is gone";
+    ASSERT_EQ(manager.getAreasDissection(dissection), Korv::eOk);
+    EXPECT_FALSE(dissection);
+    ASSERT_EQ(manager.getRoomHatching(hatching), Korv::eOk);
+    EXPECT_TRUE(hatching);
+    set = QzDbEntityUtils::getViewSetCurrent();
+    ASSERT_NE(set, nullptr);
+    std::vector<KvDbObjectId> repsAfter = set->dispReps(), sortedBefore = repsBefore;
+    set->close();
+    std::sort(repsAfter.begin(), repsAfter.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    EXPECT_EQ(repsAfter, sortedBefore) << "the representations taken out are back";
+    EXPECT_EQ(ZevaDbApp::isNotificationSuppressed(), suppressed);
+    EXPECT_FALSE(std::ifstream(kv::WinPath::toNative(path)).good()) << "no picture";
 }
 
 TEST_F(RoomShapeTest, FailuresReportNonZeroAndLeaveNoFile) {

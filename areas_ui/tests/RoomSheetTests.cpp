@@ -21,10 +21,12 @@
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelUnit.h"
+#include "mfcx/CDialog.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -314,8 +316,20 @@ TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
     for (const auto& p : percentages) {
         grid->setItemText(QzCellID(2, 3), p.text);
         grid->setCurrentCell(QzCellID(2, 3));
-        EXPECT_EQ(grid->gridToValue(nullptr), p.stored) << p.text;
+        // A refused percentage is told with the range 0 ... 100 (the exchange's window shows it).
+        std::wstring message;
+        if (!p.stored)
+            kvui::UiDriver::instance().expectMessageBox([&message](const kvui::MessageBoxRequest& r) {
+                message = r.text;
+                return IDOK;
+            });
+        CDataExchange exchange(kvedGetKorvFrame(), TRUE);
+        EXPECT_EQ(grid->gridToValue(&exchange), p.stored) << p.text;
         EXPECT_EQ(grid->getVal().subAreas()[1].accountability, p.percent) << p.text;
+        if (!p.stored) {
+            EXPECT_NE(message.find(L"0"), std::wstring::npos) << kv::toUtf8(message);
+            EXPECT_NE(message.find(L"100"), std::wstring::npos) << kv::toUtf8(message);
+        }
     }
     grid->setItemText(QzCellID(1, 3), L"80");
     grid->setCurrentCell(QzCellID(1, 3));

@@ -63,6 +63,15 @@ void countSelected(const List& list, double& here, double& other) {
     }
 }
 
+// Objects of another drawing have no identity in this drawing's database: their
+// entries keep the file path and the handle, and lose the identifier of the side
+// database they were read from.
+template <class Entry>
+void forgetOtherDrawingIds(QzArray<Entry>& list) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (!list[i].xrefName.IsEmpty()) list[i].objectId = KvDbObjectId();
+}
+
 } // namespace
 
 JnUiAreaEvalMainPage::JnUiAreaEvalMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
@@ -214,7 +223,10 @@ void JnUiAreaEvalMainPage::selectGroupRooms(const AreaEvalData& group, QzArray<A
     if (ZevaDbRoomGroup::open(object, group.objectId, KvDb::kForRead) != Korv::eOk) return;
     const QzArray<JnDbAreaRoomGroupData::SubRoom> members = object->subRooms();
     object->close();
-    const QzArray<KvDbHandle> groupPath = entryPath(group.refPath, group.handle);
+    // A member is seen through the references the group is seen through, then
+    // through its own; the group's own handle is no reference on that way (with it
+    // no path of a room entry could ever match).
+    const QzArray<KvDbHandle>& groupPath = group.refPath;
     for (int m = 0; m < members.GetSize(); ++m) {
         const JnDbAreaRoomGroupData::SubRoom& member = members.GetAt(m);
         CString memberDrawing = member.xrefName;
@@ -439,6 +451,7 @@ void JnUiAreaEvalMainPage::readFromOtherDrawing() {
         QzArray<VolumeEvalData> list = otherVolumesGrid->getVal();
         if (pick) JnUiAreasDialogManager::instance().selectVolumesFromDrawing(path, list);
         else (void)JnDbVolumeRoomManager::instance()->addVolumeRoomsFromDrawing(list, path, story);
+        forgetOtherDrawingIds(list);
         otherVolumesGrid->setVal(list);
         updateVolumeCounts();
         sheet->displayDialog(true);
@@ -449,10 +462,8 @@ void JnUiAreaEvalMainPage::readFromOtherDrawing() {
         } else {
             (void)JnDbAreaRoomGroupManager::instance().addExternalAreaEvaluation(rooms, groups, path, story);
         }
-        // Objects of another drawing have no identity in this drawing's database.
-        for (QzArray<AreaEvalData>* list : {&rooms, &groups})
-            for (int i = 0; i < list->GetSize(); ++i)
-                if (!(*list)[i].xrefName.IsEmpty()) (*list)[i].objectId = KvDbObjectId();
+        forgetOtherDrawingIds(rooms);
+        forgetOtherDrawingIds(groups);
         roomsGrid->setVal(rooms);
         groupsGrid->setVal(groups);
         sheet->displayDialog(true);

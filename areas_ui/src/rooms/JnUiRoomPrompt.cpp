@@ -24,6 +24,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelUiSelection.h"
 
 namespace {
 
@@ -428,11 +429,9 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
 }
 
 bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt) {
-    ads_name picked = {0, 0};
-    ads_point point = {0, 0, 0};
+    // The framework's single-object prompt takes area rooms only and asks again for anything else.
     KvDbObjectId roomId;
-    if (kvedEntSel(prompt.GetString(), picked, point) != RTNORM || kvdbGetObjectId(roomId, picked) != Korv::eOk)
-        return false;
+    if (qel::selectEntity(prompt.GetString(), {ZevaDbAreaRoom::desc()}, roomId) != qel::kSelectDone) return false;
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) return false;
     JnDbAreaRoomData read;

@@ -120,8 +120,11 @@ TEST_F(ModelessTest, TheHostAsksModelessWindowsWhetherToKeepTheFocus) {
     palette.ShowWindow(SW_SHOW);
     palette.setKeepFocus(false);
     EXPECT_FALSE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), kvedGetKorvDockCmdLine()->GetSafeHwnd());
+    palette.SetFocus();
     palette.setKeepFocus(true);
     EXPECT_TRUE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), palette.GetSafeHwnd());
 }
 
 TEST_F(ModelessTest, PalettesShareOnePositionKeptInsideTheScreen) {
@@ -168,6 +171,7 @@ TEST_F(ModelessTest, ButtonsTypeTheirKeywordAndKeysEndThePrompt) {
     ASSERT_TRUE(queue().next(item, L""));
     EXPECT_EQ(item.kind, kvcore::InputItem::kText);
     EXPECT_EQ(item.text, std::wstring(zeva::ui::text(10202).Left(2).GetString()));
+    EXPECT_FALSE(item.echoed) << "sent without echo";
     EXPECT_TRUE(queue().empty()) << "the line feed ends the input";
 
     // Enter without prompt marks the dialog closed; with a prompt, the prompt's escape flag.
@@ -176,9 +180,13 @@ TEST_F(ModelessTest, ButtonsTypeTheirKeywordAndKeysEndThePrompt) {
     DragPrompt prompt;
     Palette withPrompt(&prompt);
     ASSERT_TRUE(withPrompt.Create(1000, kvedGetKorvFrame()));
+    withPrompt.SetFocus();
     key(withPrompt, VK_ESCAPE);
     EXPECT_TRUE(prompt.escape());
     EXPECT_FALSE(withPrompt.modelessWasClosed());
+    ASSERT_NE(kvedGetKorvDockCmdLine(), nullptr);
+    EXPECT_EQ(::GetFocus(), kvedGetKorvDockCmdLine()->GetSafeHwnd()) << "closed: the command line has the focus";
+    EXPECT_FALSE(withPrompt.keepFocus());
 }
 
 } // namespace

@@ -80,12 +80,15 @@ bool loadApplicationOfCommand(const std::wstring& name) {
 using kv::trimmed;
 
 // A typed script line as input: "" is Enter, "^C" Escape, anything else text.
-void typeLine(const std::wstring& line) {
-    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+// Text typed for the next prompt; `echo` false for text sent to the command line
+// without echo.
+void typeLine(const std::wstring& line, bool echo = true) {
     std::wstring t = trimmed(line);
-    if (t.empty()) q.enter();
-    else if (t == L"^C") q.escape();
-    else q.type(t);
+    kvcore::InputItem item;
+    item.kind = t.empty() ? kvcore::InputItem::kEnter : t == L"^C" ? kvcore::InputItem::kEscape : kvcore::InputItem::kText;
+    if (item.kind == kvcore::InputItem::kText) item.text = t;
+    item.echoed = echo;
+    kvcore::InputQueue::instance().push(std::move(item));
 }
 
 } // namespace
@@ -333,7 +336,7 @@ void installInputCommands() {
 
 // Runs a command line: the first word names the command, further words are
 // its first answers (a blank ends an input, as on the command line).
-bool runCommandLine(const std::wstring& line, std::wstring& error) {
+bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = true) {
     std::vector<std::wstring> words = splitTerms(line, L" \t");
     if (words.empty()) return true;  // Enter with nothing waiting
     const std::wstring name = words[0];
@@ -343,8 +346,8 @@ bool runCommandLine(const std::wstring& line, std::wstring& error) {
         return false;
     }
     kvcore::InputQueue& q = kvcore::InputQueue::instance();
-    kv::Transcript::instance().write(L"Command: " + trimmed(line) + L"\n");
-    for (size_t i = 1; i < words.size(); ++i) typeLine(words[i]);
+    if (echo) kv::Transcript::instance().write(L"Command: " + trimmed(line) + L"\n");
+    for (size_t i = 1; i < words.size(); ++i) typeLine(words[i], echo);
     Korv::ErrorStatus es = commands.runCommand(name.c_str());
     std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
     if (es == Korv::eInternalFailure) {
@@ -378,7 +381,7 @@ void installDocumentCommands(Host& host) {
     kvcore::InputQueue::instance().clear();
     kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
     kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
-    setInputTyper(&typeLine);
+    setInputTyper([](const std::wstring& line) { typeLine(line); });
     installInputCommands();
 
     // Applications started while drawings are open run initDwg (and at their
@@ -468,8 +471,8 @@ void closeAllDocuments() {
 
 bool documentsIdle(Host&, std::wstring& error) {
     bool ok = true;
-    kvDocManager()->runPendingCommandText([&](const std::wstring& line) {
-        if (ok && !runCommandLine(line, error)) ok = false;
+    kvDocManager()->runPendingCommandText([&](const std::wstring& line, bool echo) {
+        if (ok && !runCommandLine(line, error, echo)) ok = false;
     });
     return ok;
 }

@@ -252,7 +252,7 @@ void KvApDocManager::executeInApplicationContext(void (*function)(void*), void* 
 }
 
 Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate, bool,
-                                                      bool) {
+                                                      bool echoString) {
     if (!doc || !text) return Korv::eBadInput;
     if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
         return Korv::eBadInput;
@@ -291,6 +291,7 @@ Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const w
         it.text = cur;
         items.push_back(it);
     }
+    for (auto& it : items) it.echoed = echoString;
     if (KvEdCommandStack::instance().isCommandActive() && doc == mCurrent) {
         // Read by the next prompts before anything queued.
         kvcore::InputQueue::instance().pushFront(items);
@@ -298,16 +299,16 @@ Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const w
     }
     for (const auto& it : items) {
         if (it.kind == kvcore::InputItem::kEscape) continue;  // nothing to cancel
-        mPending.push_back(it.kind == kvcore::InputItem::kText ? it.text : std::wstring());
+        mPending.emplace_back(it.kind == kvcore::InputItem::kText ? it.text : std::wstring(), echoString);
     }
     return Korv::eOk;
 }
 
-void KvApDocManager::runPendingCommandText(const std::function<void(const std::wstring& line)>& run) {
+void KvApDocManager::runPendingCommandText(const std::function<void(const std::wstring& line, bool echo)>& run) {
     while (!mPending.empty()) {
-        std::wstring line = mPending.front();
+        const std::pair<std::wstring, bool> line = mPending.front();
         mPending.erase(mPending.begin());
-        if (run) run(line);
+        if (run) run(line.first, line.second);
     }
 }
 

@@ -9,6 +9,17 @@
 namespace {
 
 const wchar_t kFrameClass[] = L"KorvexFrame";
+const wchar_t kCommandLineClass[] = L"KorvexCommandLine";
+// The docked command line: a child of the main window along its bottom edge.
+constexpr int kCommandLineId = 59422;
+constexpr int kCommandLineHeight = 100;
+bool gCommandLineDocked = true;
+CWnd* gCommandLine = nullptr;
+
+bool commandLineExists() {
+    CWnd* frame = kvedGetKorvFrame();
+    return gCommandLine && frame && ::IsWindow(gCommandLine->m_hWnd) && ::GetParent(gCommandLine->m_hWnd) == frame->m_hWnd;
+}
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -31,7 +42,31 @@ CWnd* kvedGetKorvFrame() {
     return frame;
 }
 
-CWnd* kvedGetKorvDockCmdLine() { return nullptr; }
+CWnd* kvedGetKorvDockCmdLine() {
+    if (!gCommandLineDocked) return nullptr;
+    CWnd* frame = kvedGetKorvFrame();
+    if (!frame) return nullptr;
+    if (commandLineExists()) return gCommandLine;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &frameProc;
+    wc.lpszClassName = kCommandLineClass;
+    ::RegisterClassExW(&wc);  // a second registration fails harmlessly
+    if (!gCommandLine) gCommandLine = new CWnd();
+    CRect client;
+    frame->GetClientRect(&client);
+    const CRect bar(0, client.bottom - kCommandLineHeight, client.right, client.bottom);
+    if (!gCommandLine->CreateEx(0, kCommandLineClass, L"", WS_CHILD | WS_VISIBLE, bar, frame, kCommandLineId))
+        return nullptr;
+    return gCommandLine;
+}
+
+void kvcore::setCommandLineDocked(bool docked) {
+    gCommandLineDocked = docked;
+    if (docked || !commandLineExists()) return;
+    if (::GetFocus() == gCommandLine->m_hWnd) ::SetFocus(nullptr);
+    gCommandLine->DestroyWindow();
+}
 
 bool kvedReturnFocusToCommandLine() {
     CWnd* frame = kvedGetKorvFrame();

@@ -441,7 +441,7 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
             return false;
         }
     }
-    out(item.echo() + L"\n");
+    out(item.shown() + L"\n");
     // A transparent command typed with a leading apostrophe while a command
     // waits runs at once; then the prompt asks again.
     while (item.kind == InputItem::kText && item.text.size() > 1 && item.text[0] == L'\'') {
@@ -457,7 +457,7 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
             out(L"*Cancel*\n");
             return false;
         }
-        out(item.echo() + L"\n");
+        out(item.shown() + L"\n");
     }
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
     return true;

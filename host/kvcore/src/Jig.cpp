@@ -87,7 +87,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
             if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(p, it.id);
         } else {
             mFinal = true;
-            out(it.echo() + L"\n");
+            out(it.shown() + L"\n");
             switch (it.kind) {
             case InputItem::kEscape:
                 q.setCancelled(true);

@@ -392,11 +392,51 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
     // Outside a command it waits for the next idle.
     EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"REGENALL\n"), Korv::eOk);
     std::vector<std::wstring> lines;
-    kvDocManagerPtr()->runPendingCommandText([&](const std::wstring& l) { lines.push_back(l); });
-    EXPECT_EQ(lines, std::vector<std::wstring>{L"REGENALL"});
+    EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"QUIET\n", true, false, false), Korv::eOk);
+    std::vector<bool> echoes;
+    kvDocManagerPtr()->runPendingCommandText([&](const std::wstring& l, bool echo) {
+        lines.push_back(l);
+        echoes.push_back(echo);
+    });
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"REGENALL", L"QUIET"}));
+    EXPECT_EQ(echoes, (std::vector<bool>{true, false}));
     EXPECT_TRUE(unexpected.empty());
     EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
     ed->removeReactor(&log);
+}
+
+// Text sent without echo answers the prompt as typed text does, but the command
+// line shows nothing of it; without activation the current document stays.
+TEST_F(InputTest, TextSentWithoutEchoAnswersThePromptUnseen) {
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    std::vector<std::wstring> answers;
+    EXPECT_EQ(cs.addCommand(L"T", L"ASKS", L"ASKS", 0, [&] {
+        wchar_t text[512] = {};
+        for (const bool echo : {false, true}) {
+            EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, echo ? L"Loud\n" : L"Quiet\n", false, true, echo),
+                      Korv::eOk);
+            EXPECT_EQ(kvedGetString(0, L"Name: ", text), RTNORM);
+            answers.push_back(text);
+        }
+    }), Korv::eOk);
+    EXPECT_EQ(cs.runCommand(L"ASKS"), Korv::eOk);
+    EXPECT_EQ(answers, (std::vector<std::wstring>{L"Quiet", L"Loud"}));
+    const std::wstring said = kv::Transcript::instance().text();
+    EXPECT_NE(said.find(L"Name: Loud\n"), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(L"Name: \n"), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_EQ(said.find(L"Quiet"), std::wstring::npos) << kv::toUtf8(said);
+
+    KvApDocument* other = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(other), Korv::eOk);
+    ASSERT_EQ(kvDocManagerPtr()->setCurDocument(doc), Korv::eOk);
+    EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(other, L"X\n", false, true, false), Korv::eOk);
+    EXPECT_EQ(kvDocManagerPtr()->curDocument(), doc) << "not activated";
+    EXPECT_TRUE(q.empty()) << "no command of that document runs: it waits for the idle";
+    std::vector<bool> echoes;
+    kvDocManagerPtr()->runPendingCommandText([&](const std::wstring&, bool echo) { echoes.push_back(echo); });
+    EXPECT_EQ(echoes, std::vector<bool>{false});
+    EXPECT_TRUE(unexpected.empty());
+    EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
 }
 
 TEST_F(InputTest, UndoesWhatACommandDid) {

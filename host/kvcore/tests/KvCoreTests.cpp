@@ -8,6 +8,8 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdFrame.h"
+#include "mfcx/CWnd.h"
 #include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
@@ -246,4 +248,62 @@ TEST(KvEdCommandStack, TransparentCommandRunsWhileAPromptWaits) {
     EXPECT_EQ(s.removeGroup(L"T"), Korv::eOk);
     q.clear();
     q.endCommand();
+}
+
+namespace {
+// A modeless window of a module: answers the keep-focus query with `gKeep`.
+LRESULT gKeep = 0;
+LRESULT keepFocusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == KV_WM_KEEPFOCUS) return gKeep;
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+} // namespace
+
+// After a command step the focus goes to the docked command line unless a
+// visible modeless window of the main window keeps it; without a docked command
+// line it goes to the main window.
+TEST(KvEdFrame, TheFocusGoesToTheDockedCommandLineUnlessAPaletteKeepsIt) {
+    CWnd* frame = kvedGetKorvFrame();
+    ASSERT_NE(frame, nullptr);
+    CWnd* commandLine = kvedGetKorvDockCmdLine();
+    ASSERT_NE(commandLine, nullptr);
+    EXPECT_EQ(commandLine, kvedGetKorvDockCmdLine()) << "one command line";
+    EXPECT_EQ(::GetParent(commandLine->m_hWnd), frame->m_hWnd) << "docked in the main window";
+    EXPECT_TRUE(::IsWindowVisible(commandLine->m_hWnd) || !::IsWindowVisible(frame->m_hWnd));
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &keepFocusProc;
+    wc.lpszClassName = L"KvTestPalette";
+    ::RegisterClassExW(&wc);
+    HWND palette = ::CreateWindowExW(0, L"KvTestPalette", L"Palette", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                     frame->m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(palette, nullptr);
+    ::SetFocus(palette);
+    gKeep = 1;
+    EXPECT_TRUE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), palette) << "the palette keeps it";
+    gKeep = 0;
+    EXPECT_FALSE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), commandLine->m_hWnd);
+    // A hidden palette is not asked.
+    ::SetFocus(palette);
+    gKeep = 1;
+    ::ShowWindow(palette, SW_HIDE);
+    EXPECT_FALSE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), commandLine->m_hWnd);
+
+    // Taken off the main window: the focus on it is lost, the main window takes its place.
+    const HWND docked = commandLine->m_hWnd;
+    kvcore::setCommandLineDocked(false);
+    EXPECT_EQ(kvedGetKorvDockCmdLine(), nullptr);
+    EXPECT_FALSE(::IsWindow(docked));
+    EXPECT_EQ(::GetFocus(), nullptr);
+    EXPECT_FALSE(kvedReturnFocusToCommandLine());
+    EXPECT_EQ(::GetFocus(), frame->m_hWnd);
+    kvcore::setCommandLineDocked(true);
+    ASSERT_NE(kvedGetKorvDockCmdLine(), nullptr);
+    EXPECT_EQ(::GetParent(kvedGetKorvDockCmdLine()->m_hWnd), frame->m_hWnd);
+    ::DestroyWindow(palette);
+    gKeep = 0;
 }

@@ -1,5 +1,6 @@
 // Identity: handles, identifiers, their 64-bit values, entity names and the handle index.
 #include <map>
+#include <memory>
 
 #include "../src/KvDbImp.h"  // the handle index, tested on its own at the end
 #include "KvDbTestUtil.h"
@@ -68,6 +69,44 @@ TEST(KvDbObjectId, StaysComparableAfterItsDatabaseIsGone) {
     KvDbObject* obj = nullptr;
     EXPECT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eNotInDatabase);
     EXPECT_EQ(obj, nullptr);
+}
+
+// An object of a drawing read from a file into a side database: once that
+// database is deleted its identifier still compares and keeps its handle, and
+// opening it answers "no object".
+TEST(KvDbObjectId, AnObjectOfADeletedSideDatabaseAnswersNoObject) {
+    TempDir dir;
+    KvDbHandle handle;
+    {
+        KvDbDatabase db;
+        handle = addToNod(&db, L"X", new KvDbXrecord()).handle();
+        ASSERT_EQ(db.saveAs(dir.file("side.dwg").c_str()), Korv::eOk);
+    }
+    KvDbObjectId id, same;
+    {
+        auto side = std::make_unique<KvDbDatabase>(false, true);
+        ASSERT_EQ(side->readDwgFile(dir.file("side.dwg").c_str()), Korv::eOk);
+        ASSERT_EQ(side->getKvDbObjectId(id, false, handle), Korv::eOk);
+        same = id;
+        KvDbObject* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eOk);
+        obj->close();
+    }
+    EXPECT_FALSE(id.isValid());
+    EXPECT_FALSE(id.isNull()) << "the stub stays: not a null identifier";
+    EXPECT_EQ(id, same);
+    EXPECT_EQ(id.handle(), handle);
+    EXPECT_EQ(id.database(), nullptr);
+    KvDbObject* obj = nullptr;
+    EXPECT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eNotInDatabase);
+    EXPECT_EQ(obj, nullptr);
+    // A new database reading the same file gives its objects identifiers of their own.
+    KvDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(dir.file("side.dwg").c_str()), Korv::eOk);
+    KvDbObjectId fresh;
+    ASSERT_EQ(again.getKvDbObjectId(fresh, false, handle), Korv::eOk);
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eNotInDatabase);
 }
 
 TEST(KvDbObjectId, HandlesOfNewObjectsStayAboveTheSeed) {

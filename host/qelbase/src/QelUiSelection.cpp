@@ -80,6 +80,27 @@ int qel::selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& cl
     return kSelectDone;
 }
 
+int qel::selectEntity(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectId& id,
+                     const wchar_t* keywords) {
+    for (;;) {
+        // The keywords hold for every round of the prompt.
+        if (keywords != nullptr) (void)kvedInitGet(0, keywords);
+        ads_name picked = {0, 0};
+        ads_point at = {0, 0, 0};
+        const int rc = kvedEntSel(prompt, picked, at);
+        if (rc == RTCAN) return kSelectCancelled;
+        if (rc == RTNONE) return kSelectNothing;
+        if (rc == RTKWORD) return kSelectKeyword;
+        if (rc != RTNORM) continue;  // "Nothing selected." is the pick's own answer
+        KvDbObjectId chosen;
+        if (kvdbGetObjectId(chosen, picked) == Korv::eOk && ofClasses(chosen, classes)) {
+            id = chosen;
+            return kSelectDone;
+        }
+        kvutPrintf(L"The object is not of an allowed type.\n");
+    }
+}
+
 const std::vector<KvDbObjectId>& qel::isolatedObjects() { return isolation(); }
 
 bool qel::isIsolating() { return gIsolating; }

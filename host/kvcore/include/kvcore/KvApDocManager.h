@@ -149,12 +149,13 @@ public:
     /// Sends text to the document's command line. While a command runs the text
     /// goes to the front of the input queue and the next prompts read it (a line
     /// end ends one input, an empty line is Enter, the character 27 is Escape);
-    /// otherwise it waits for the next idle (runPendingCommandText).
+    /// otherwise it waits for the next idle (runPendingCommandText). Without
+    /// `echoString` the prompts show nothing of what they read of it.
     [[nodiscard]] Korv::ErrorStatus sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate = true,
                                           bool wrapUpInactiveDoc = false, bool echoString = true);
     /// Host (idle): hands the waiting text of sendStringToExecute to `run`, one
-    /// command line at a time, and forgets it.
-    void runPendingCommandText(const std::function<void(const std::wstring& line)>& run);
+    /// command line at a time with whether it was sent with echo, and forgets it.
+    void runPendingCommandText(const std::function<void(const std::wstring& line, bool echo)>& run);
     bool hasPendingCommandText() const { return !mPending.empty(); }
 
     /// Host: tells the reactors that `doc` is about to be saved / was saved.
@@ -168,7 +169,7 @@ private:
     std::vector<std::unique_ptr<KvApDocument>> mDocs;
     std::vector<KvApDocManagerReactor*> mReactors;
     KvApDocument* mCurrent = nullptr;
-    std::vector<std::wstring> mPending;
+    std::vector<std::pair<std::wstring, bool>> mPending;  // line, echo
     int mNewCounter = 0;
     int mCommandDepth = 0;
     bool mLockChecking = false;

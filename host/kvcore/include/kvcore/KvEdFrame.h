@@ -10,17 +10,23 @@ struct resbuf;
 
 // Created at the first call; the same window for the life of the process.
 KV_EXPORT CWnd* kvedGetKorvFrame();
-// The docked command line: the headless host has none (null); callers fall back
-// to the main window.
+// The docked command line: a child window of the main window along its bottom
+// edge that takes the keyboard focus; null while the command line is not docked
+// (callers then fall back to the main window).
 KV_EXPORT CWnd* kvedGetKorvDockCmdLine();
+namespace kvcore {
+// Docks the command line (the default) or takes it off the main window, as a
+// user may; a focus on it is lost with it.
+KV_EXPORT void setCommandLineDocked(bool docked);
+} // namespace kvcore
 
 // The host's keep-focus query: before the host gives the keyboard focus back to
 // the command line it sends this message to every visible modeless window the
 // main window owns; a non-zero answer keeps the focus where it is.
 #define KV_WM_KEEPFOCUS 0x7101
 // What the host does after a command step: true when a modeless window asked to
-// keep the focus; otherwise the focus goes to the command line (here: the main
-// window) and the answer is false.
+// keep the focus; otherwise the focus goes to the docked command line (the main
+// window while it is not docked) and the answer is false.
 KV_EXPORT bool kvedReturnFocusToCommandLine();
 
 // The host's file-navigation dialog, answered by the UI driver: `flags` bit 1

@@ -158,8 +158,14 @@ struct KV_EXPORT InputItem {
     // nesting kind (0 direct, 1 inside plain blocks, 2 inside an external reference).
     std::vector<KvDbObjectId> containers;
     int nesting = 0;
-    /// How the item reads in the transcript.
+    /// False for text sent to the command line without echo: the prompt that
+    /// reads it shows nothing of it.
+    bool echoed = true;
+    /// How the item reads.
     std::wstring echo() const;
+    /// What the prompt that reads the item writes after its text: the echo, or
+    /// nothing for an item sent without echo.
+    std::wstring shown() const { return echoed ? echo() : std::wstring(); }
 };
 
 /// The queue prompts read from. When it is empty a prompt asks the feeder
