@@ -201,6 +201,106 @@ TEST_F(RevealTest, SplayedPlainOpeningMeasuredInItsWall) {
     }
 }
 
+// A splay that reaches only part of the way into the two-ply wall (y from -0.15 to 0.15, the
+// components meet at -0.09): the splayed zone, from the splayed face to the splay's depth,
+// is the splay's side; the straight rest of the hole is the other side, whichever ply it is
+// in. By hand: a splayed zone of depth D has two jambs 1.30 high and D sqrt(1 + (0.10 / D)^2)
+// long, head and sill each (1.20 + 0.10) D (the hole widens from 1.20 to 1.40 over D); a
+// straight zone of depth t has the outline's perimeter 5.00 times t. The wall record carries
+// the same per ply and in its totals.
+TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    // The splayed zone of depth D seen between u0 and u1 from where it starts (c = 0.10 u / D).
+    auto splayed = [](double D, double u0, double u1) {
+        const double k = 0.10 / D;
+        return 2 * 1.30 * (u1 - u0) * std::sqrt(1.0 + k * k) + 2 * (1.20 * (u1 - u0) + k * (u1 * u1 - u0 * u0));
+    };
+    auto splayedZone = [&](double D) { return splayed(D, 0.0, D); };
+    auto straightZone = [](double t) { return 5.00 * t; };
+    struct Case {
+        bool second;  // the splay on the outer face (+y)
+        double depth;
+        std::vector<double> inner, outer;
+    };
+    const Case cases[] = {
+        {true, 0.24, {0.0, straightZone(0.06)}, {splayedZone(0.24), 0.0}},  // all of ply 0
+        {true, 0.12, {straightZone(0.12), straightZone(0.06)}, {splayedZone(0.12), 0.0}},
+        {false, 0.06, {0.0, splayedZone(0.06)}, {straightZone(0.24), 0.0}},  // all of ply 1, inside
+        // inside through ply 1 and 0.04 into ply 0
+        {false, 0.10, {splayed(0.10, 0.0, 0.04), splayed(0.10, 0.04, 0.10)}, {straightZone(0.20), 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.depth);
+        {
+            KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+            ASSERT_EQ(o->setSplay(0.10, c.second, c.depth), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->innerReveals, c.inner[0] + c.inner[1], 1e-6);
+        EXPECT_NEAR(record->outerReveals, c.outer[0] + c.outer[1], 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), 2);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(record->plies[k].innerReveal, c.inner[static_cast<size_t>(k)], 1e-6) << k;
+            EXPECT_NEAR(record->plies[k].outerReveal, c.outer[static_cast<size_t>(k)], 1e-6) << k;
+        }
+    }
+}
+
+// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide, faceted
+// at 16 chords) whose jambs splay by 0.10 towards the outer face through the whole wall: the
+// reveal is all splayed and goes to the outer side, per component. By hand, over a component
+// from y0 to y1 (u the distance from the plain face, c = u / 3 the widening at each side):
+// the jambs slant as before; the sill and the level strip at the crown, 2c wide, add 1.20 (y1 -
+// y0) and twice the integral of 2c; each chord t of the half circle is moved sideways by c as
+// it runs across the wall, a strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth.
+TEST_F(RevealTest, SplayedArchedOpeningMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    auto* arched = new QelDbOpening;
+    ASSERT_EQ(arched->setOwnShapeType(QelOpenShape::kArchedTop), Korv::eOk);
+    ASSERT_EQ(arched->setRise(0.60), Korv::eOk);
+    const KvDbObjectId opening = fill(arched, wallId, 1.20, 1.50);
+    endcaps(opening);
+    {
+        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+        ASSERT_EQ(o->setSplay(0.10, true), Korv::eOk);
+    }
+    const double k = 0.10 / 0.30, R = 0.60;
+    double chords = 0.0;  // per unit of depth, both halves
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = M_PI * i / 16, a1 = M_PI * (i + 1) / 16;
+        const double tx = R * (std::cos(a1) - std::cos(a0)), tz = R * (std::sin(a1) - std::sin(a0));
+        chords += std::sqrt(tx * tx + tz * tz + tz * tz * k * k);
+    }
+    auto area = [&](double y0, double y1) {
+        const double u0 = y0 + 0.15, u1 = y1 + 0.15, L = y1 - y0;
+        const double widening = k * (u1 * u1 - u0 * u0);  // the integral of 2c
+        return 2 * 0.90 * L * std::sqrt(1.0 + k * k) + (1.20 * L + widening) + widening + chords * L;
+    };
+    const std::wstring before = kvdump::dumpDatabase(db.get());
+    QzArray<double> inner, outer;
+    measure(opening, inner, outer);
+    expectList(inner, {0.0, 0.0});
+    expectList(outer, {area(-0.09, 0.15), area(-0.15, -0.09)});
+    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+}
+
 // Under the refurbishment filter only openings of the asked states count, and their reveal
 // lists lose the components the ply records leave out (component 1 is the style's listed
 // one, asked for by state 2; the others by state 0), so that entry k stays with ply k.

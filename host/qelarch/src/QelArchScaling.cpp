@@ -38,6 +38,7 @@ Korv::ErrorStatus QelDbOpeningBase::scaleBy(const QelScaleInfo& scale) {
     mSill *= f;
     mWallWidth *= f;
     mSplay *= f;
+    mSplayDepth *= f;
     return Korv::eOk;
 }
 
