@@ -3,6 +3,7 @@
 // no reveals, and the drawing left as it was.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "AdapterTestUtil.h"
+#include "TapeFiler.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -261,6 +263,53 @@ TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
             EXPECT_NEAR(record->plies[k].outerReveal, c.outer[static_cast<size_t>(k)], 1e-6) << k;
         }
     }
+}
+
+// An opening filed before the splay had a depth (version 3) reads with its splay through the
+// whole wall, and the wall is cut as before: the hole takes 1.30 x 0.30 x (1.20 + 0.10), the
+// reveal all goes to the splayed side.
+TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    {
+        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+        ASSERT_EQ(o->setSplay(0.10, true), Korv::eOk);
+    }
+    QzArray<double> wholeInner, wholeOuter;
+    measure(opening, wholeInner, wholeOuter);
+    {
+        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+        ASSERT_EQ(o->setSplay(0.10, true, 0.12), Korv::eOk);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(o->dwgOutFields(&tape), Korv::eOk);
+        // The opening's own fields end with the splay depth; version 3 ended before it, 12
+        // values after the version.
+        tape.tape.pop_back();
+        std::any& version = tape.tape[tape.tape.size() - 13];
+        ASSERT_EQ(std::any_cast<Korv::Int16>(version), 4);
+        version = Korv::Int16(3);
+        ASSERT_EQ(o->dwgInFields(&tape), Korv::eOk);
+        EXPECT_TRUE(tape.tape.empty());
+        EXPECT_DOUBLE_EQ(o->splay(), 0.10);
+        EXPECT_TRUE(o->splayOnSecondFace());
+        EXPECT_DOUBLE_EQ(o->splayDepth(), 0.0);
+    }
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        double volume = 0.0;
+        for (int i = 0; i < bodies.length(); ++i) {
+            volume += static_cast<Volumod::Body*>(bodies[i])->volume();
+            delete static_cast<Volumod::Body*>(bodies[i]);
+        }
+        EXPECT_NEAR(volume, 6.0 * 2.75 * 0.30 - 1.30 * 0.30 * (1.20 + 0.10), 1e-9);
+    }
+    QzArray<double> inner, outer;
+    measure(opening, inner, outer);
+    expectList(inner, {0.0, 0.0});
+    expectList(outer, {wholeOuter[0], wholeOuter[1]});
 }
 
 // An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide, faceted
