@@ -265,8 +265,82 @@ TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
     }
 }
 
+// A rebate the host cuts into the two-ply wall (y from -0.15 to 0.15, plies meeting at -0.09):
+// the 1.20 x 1.30 opening narrowed by 0.05 over the rebate's depth. The quoin is the narrowed
+// lining over that depth and the step where the hole widens to the outline; it goes to the
+// rebate's side, the straight lining to the other (with a splay on the other side, the splayed
+// zone joins the straight lining there). With 2 sides (the end-cap style names the jambs only)
+// the quoin's head and sill are lined by the outline's planes: they count as quoin, not as the
+// straight part; its step is two strips, one at each jamb, on the face where the plies meet,
+// and as a wall face is paired with the first measuring face it overlaps, one strip counts.
+// By hand, a rebate t deep at 4 sides: 4.60 t + (1.56 - 1.10 x 1.20); at 2 sides: 2 x 1.30 t +
+// 1.30 x 0.05 + 2 x 1.10 t; straight lining 5.00 per unit of depth.
+TEST_F(RevealTest, RebatedOpeningMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    KvDbObjectId jambsOnly, capStyle;
+    ASSERT_EQ(QelDbEndcapStyle::create(db.get(), L"Anschlag", capStyle), Korv::eOk);
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), L"Nur Leibungen", jambsOnly), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbOpeningEndcapStyle> st(jambsOnly, KvDb::kForWrite);
+        ASSERT_EQ(st->setSides(capStyle, 2), Korv::eOk);
+    }
+    KvDbObjectId allSides;
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), L"Ringsum", allSides), Korv::eOk);
+    auto quoin4 = [](double t) { return 4.60 * t + (1.20 * 1.30 - 1.10 * 1.20); };
+    auto quoin2 = [](double t) { return 2 * 1.30 * t + 1.30 * 0.05 + 2 * 1.10 * t; };
+    auto straight = [](double t) { return 5.00 * t; };
+    const double splay12 = 2 * 1.30 * 0.12 * std::sqrt(1.0 + 0.01 / (0.12 * 0.12)) + 2 * 1.30 * 0.12;
+    struct Case {
+        double depth;
+        bool second;
+        int sides;
+        double splay;  // on the outer face over 0.12
+        std::vector<double> inner, outer;
+    };
+    const Case cases[] = {
+        {0.06, false, 4, 0.0, {0.0, quoin4(0.06)}, {straight(0.24), 0.0}},                 // all of ply 1, inside
+        {0.06, false, 2, 0.0, {0.0, quoin2(0.06)}, {straight(0.24), 0.0}},
+        {0.12, true, 4, 0.0, {straight(0.12), straight(0.06)}, {quoin4(0.12), 0.0}},      // outside, in ply 0
+        {0.06, false, 4, 0.10, {0.0, quoin4(0.06)}, {straight(0.12) + splay12, 0.0}},     // and a splay outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.second << " " << c.sides << " " << c.splay);
+        {
+            KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+            ASSERT_EQ(o->setRebate(0.05, c.depth, c.second, c.sides), Korv::eOk);
+            ASSERT_EQ(o->setSplay(c.splay, true, 0.12), Korv::eOk);
+        }
+        {
+            KvDbObjectPointer<QelDbOpeningBase> o(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(o->anchorId(), c.sides == 2 ? jambsOnly : allSides), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+    // The wall record of the last case.
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    ZevaIfWall* adapter = ZevaIfWall::instance();
+    adapter->setObject(wall.object());
+    QzQuantitiesData* data = nullptr;
+    ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+    adapter->setObject(nullptr);
+    std::unique_ptr<QzQuantitiesData> owned(data);
+    auto* record = dynamic_cast<QzQntWallData*>(data);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->innerReveals, quoin4(0.06), 1e-6);
+    EXPECT_NEAR(record->outerReveals, straight(0.12) + splay12, 1e-6);
+    ASSERT_EQ(record->plies.GetSize(), 2);
+    EXPECT_NEAR(record->plies[1].innerReveal, quoin4(0.06), 1e-6);
+    EXPECT_NEAR(record->plies[0].outerReveal, straight(0.12) + splay12, 1e-6);
+}
+
 // An opening filed before the splay had a depth (version 3) reads with its splay through the
-// whole wall, and the wall is cut as before: the hole takes 1.30 x 0.30 x (1.20 + 0.10), the
+// whole wall and no rebate, and the wall is cut as before: the hole takes 1.30 x 0.30 x (1.20 + 0.10), the
 // reveal all goes to the splayed side.
 TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
     const KvDbObjectId wallId = twoPlyWall();
@@ -281,11 +355,12 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
     {
         KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
         ASSERT_EQ(o->setSplay(0.10, true, 0.12), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.05, 0.06, false), Korv::eOk);
         TapeFiler tape(KvDb::kFileFiler);
         ASSERT_EQ(o->dwgOutFields(&tape), Korv::eOk);
-        // The opening's own fields end with the splay depth; version 3 ended before it, 12
-        // values after the version.
-        tape.tape.pop_back();
+        // The opening's own fields end with the splay depth and the rebate (five values);
+        // version 3 ended before them, 12 values after the version.
+        for (int i = 0; i < 5; ++i) tape.tape.pop_back();
         std::any& version = tape.tape[tape.tape.size() - 13];
         ASSERT_EQ(std::any_cast<Korv::Int16>(version), 4);
         version = Korv::Int16(3);
@@ -294,6 +369,7 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
         EXPECT_DOUBLE_EQ(o->splay(), 0.10);
         EXPECT_TRUE(o->splayOnSecondFace());
         EXPECT_DOUBLE_EQ(o->splayDepth(), 0.0);
+        EXPECT_DOUBLE_EQ(o->rebateWidth(), 0.0);
     }
     {
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);

@@ -39,6 +39,8 @@ Korv::ErrorStatus QelDbOpeningBase::scaleBy(const QelScaleInfo& scale) {
     mWallWidth *= f;
     mSplay *= f;
     mSplayDepth *= f;
+    mRebateWidth *= f;
+    mRebateDepth *= f;
     return Korv::eOk;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
@@ -20,7 +22,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nu
 
 namespace {
 constexpr Korv::Int16 kWallVersion = 3;
-constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth
+constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
 
@@ -439,10 +441,66 @@ Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0
     }
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
+
+// The wall material a rebate leaves standing inside the outline between the wall planes y0
+// and y1: the outline's prism less the outline moved in by the width from each side that has
+// the rebate (the jambs; from 3 sides the sill, at 4 the head too). Empty when the narrowed
+// outline closes.
+Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, double z0, double y0, double y1,
+                         double width, int sides) {
+    std::vector<std::pair<double, double>> shifts{{width, 0.0}, {-width, 0.0}};
+    if (sides >= 3) shifts.emplace_back(0.0, width);
+    if (sides >= 4) shifts.emplace_back(0.0, -width);
+    // The narrowed prism reaches a little beyond the ring at both ends, so the two leave no
+    // sliver where they end together.
+    const double reach = 0.25 * std::fabs(y1 - y0);
+    const double ya = std::min(y0, y1) - reach, yb = std::max(y0, y1) + reach;
+    Volumod::Body narrowed;
+    for (const auto& [dx, dz] : shifts) {
+        Volumod::Body moved = splayedPart(outline, x0 + dx, z0 + dz, ya, 0.0, yb, 0.0);
+        if (narrowed.isNull())
+            narrowed = moved;
+        else
+            narrowed *= moved;
+        if (narrowed.isNull()) return Volumod::Body();
+    }
+    Volumod::Body ring = splayedPart(outline, x0, z0, y0, 0.0, y1, 0.0);
+    ring -= narrowed;
+    return ring;
+}
 } // namespace
 
 Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
                                                Volumod::Body& body) const {
+    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body);
+    const double span = std::fabs(secondFace - firstFace);
+    if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span))
+        return es;
+    // The rebate stands from its face over its depth into the wall; where it would meet the
+    // splay, or where it closes the outline, the hole has none.
+    const double face = mRebateOnSecondFace ? secondFace : firstFace;
+    const double out = (mRebateOnSecondFace ? secondFace - firstFace : firstFace - secondFace) > 0.0 ? 1.0 : -1.0;
+    const double depth = std::min(mRebateDepth, span);
+    if (mSplay > 0.0) {
+        const double splayDepth = mSplayDepth > 0.0 && mSplayDepth < span ? mSplayDepth : span;
+        if (mRebateOnSecondFace == mSplayOnSecondFace || splayDepth + depth > span + 1e-9) return es;
+    }
+    const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
+    if (!isConvex(outline)) return es;
+    try {
+        const Volumod::Body ring =
+            rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth, mRebateWidth, mRebateSides);
+        if (ring.isNull()) return es;
+        Volumod::Body narrowed = body - ring;
+        if (!narrowed.isNull()) body = std::move(narrowed);
+    } catch (const Volumod::ErrorCode&) {
+        // A refused boolean leaves the hole without its rebate.
+    }
+    return es;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFace, double secondFace,
+                                                Volumod::Body& body) const {
     body.init(true);
     const int shape = shapeCode();
     const double span = std::fabs(secondFace - firstFace);
@@ -469,6 +527,17 @@ Korv::ErrorStatus QelDbOpeningBase::setSplay(double splay, bool onSecondFace, do
     mSplay = splay;
     mSplayOnSecondFace = onSecondFace;
     mSplayDepth = depth;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setRebate(double width, double depth, bool onSecondFace, int sides) {
+    if (!std::isfinite(width) || width < 0.0 || !std::isfinite(depth) || depth < 0.0 || sides < 2 || sides > 4)
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    mRebateWidth = width;
+    mRebateDepth = depth;
+    mRebateOnSecondFace = onSecondFace;
+    mRebateSides = sides;
     return Korv::eOk;
 }
 
@@ -521,6 +590,10 @@ Korv::ErrorStatus QelDbOpeningBase::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeDouble(mSplay);
     f->writeBool(mSplayOnSecondFace);
     f->writeDouble(mSplayDepth);
+    f->writeDouble(mRebateWidth);
+    f->writeDouble(mRebateDepth);
+    f->writeBool(mRebateOnSecondFace);
+    f->writeInt16(static_cast<Korv::Int16>(mRebateSides));
     return f->filerStatus();
 }
 
@@ -557,6 +630,9 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
     mSplay = 0.0;
     mSplayOnSecondFace = true;
     mSplayDepth = 0.0;
+    mRebateWidth = mRebateDepth = 0.0;
+    mRebateOnSecondFace = false;
+    mRebateSides = 4;
     if (version >= 3) {
         double splay = 0.0;
         bool second = true;
@@ -568,11 +644,23 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
         mSplayOnSecondFace = second;
     }
     if (version >= 4) {
-        double depth = 0.0;
+        double depth = 0.0, rebateWidth = 0.0, rebateDepth = 0.0;
+        bool rebateSecond = false;
+        Korv::Int16 rebateSides = 4;
         f->readDouble(&depth);
+        f->readDouble(&rebateWidth);
+        f->readDouble(&rebateDepth);
+        f->readBool(&rebateSecond);
+        f->readInt16(&rebateSides);
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-        if (!std::isfinite(depth) || depth < 0.0) return Korv::eFileCorrupt;
+        auto length = [](double v) { return std::isfinite(v) && v >= 0.0; };
+        if (!length(depth) || !length(rebateWidth) || !length(rebateDepth) || rebateSides < 2 || rebateSides > 4)
+            return Korv::eFileCorrupt;
         mSplayDepth = depth;
+        mRebateWidth = rebateWidth;
+        mRebateDepth = rebateDepth;
+        mRebateOnSecondFace = rebateSecond;
+        mRebateSides = rebateSides;
     }
     return f->filerStatus();
 }

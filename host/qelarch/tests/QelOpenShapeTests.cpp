@@ -265,6 +265,61 @@ TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
     }
 }
 
+// A rebate leaves the wall standing inside the outline by its width over its depth from its
+// face: at the jambs (2 sides), the jambs and the sill (3), every side (4). Within the wall the
+// hole then takes t (W H - (W - 2r)(H - r_sill - r_head)) less than the straight one. It is
+// left out where it would meet the splay or close the outline.
+TEST(QelOpeningBase, RebateNarrowsTheHoleOverItsDepth) {
+    KvDbDatabase db(true, true);
+    const double W = 1.2, H = 1.5, span = 0.3, gross = 5.0 * 2.5 * span;
+    struct Case {
+        double width, depth;
+        bool second;
+        int sides;
+        double splay;
+        bool splaySecond;
+        double splayDepth, removed;
+    };
+    const double straight = W * H * span;
+    const Case cases[] = {
+        {0.05, 0.10, false, 4, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.4)},
+        {0.05, 0.10, true, 3, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.45)},
+        {0.05, 0.06, true, 2, 0.0, false, 0.0, straight - 0.06 * 2 * 0.05 * H},
+        {0.05, 0.5, true, 2, 0.0, false, 0.0, straight - span * 2 * 0.05 * H},  // through the wall
+        {0.05, 0.10, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12 - 0.10 * (W * H - 1.1 * 1.4)},
+        {0.05, 0.10, true, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},   // meets the splay: none
+        {0.05, 0.20, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},  // meets it inside
+        {0.60, 0.10, false, 2, 0.0, false, 0.0, straight},                     // closes the outline
+        {0.05, 0.0, false, 4, 0.0, false, 0.0, straight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.depth << " " << c.second << " " << c.sides << " "
+                                        << c.splay);
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), span, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        QelDbOpening* o = new QelDbOpening();
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        EXPECT_EQ(o->setRebate(-0.01, 0.1, true), Korv::eBadInput);
+        EXPECT_EQ(o->setRebate(0.05, std::nan(""), true), Korv::eBadInput);
+        EXPECT_EQ(o->setRebate(0.05, 0.1, true, 5), Korv::eBadInput);
+        ASSERT_EQ(o->setRebate(c.width, c.depth, c.second, c.sides), Korv::eOk);
+        ASSERT_EQ(o->setSplay(c.splay, c.splaySecond, c.splayDepth), Korv::eOk);
+        const KvDbObjectId oId = qelarchtest::append(db, o);
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+        o->close();
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        wall->close();
+        ASSERT_EQ(bodies.length(), 1);
+        auto* b = static_cast<Volumod::Body*>(bodies[0]);
+        EXPECT_NEAR(gross - b->volume(), c.removed, 1e-9);
+        delete b;
+    }
+}
+
 TEST(QelDoor, MirroredWhenItsAxesTurnClockwiseInPlan) {
     QelDbDoor door;
     EXPECT_FALSE(door.isMirrored());
@@ -301,6 +356,7 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
         EXPECT_EQ(o->setOwnShapeType(15), Korv::eBadInput);
         ASSERT_EQ(o->setRise(0.25), Korv::eOk);
         ASSERT_EQ(o->setSplay(0.12, false, 0.08), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.04, 0.06, true, 3), Korv::eOk);
         openingH = qelarchtest::append(db, o).handle();
         QelDbDoor* d = new QelDbDoor();
         ASSERT_EQ(d->setMeasuredToFrameOutside(true), Korv::eOk);
@@ -326,6 +382,10 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
     EXPECT_DOUBLE_EQ(o->splay(), 0.12);
     EXPECT_FALSE(o->splayOnSecondFace());
     EXPECT_DOUBLE_EQ(o->splayDepth(), 0.08);
+    EXPECT_DOUBLE_EQ(o->rebateWidth(), 0.04);
+    EXPECT_DOUBLE_EQ(o->rebateDepth(), 0.06);
+    EXPECT_TRUE(o->rebateOnSecondFace());
+    EXPECT_EQ(o->rebateSides(), 3);
     o->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, doorH), Korv::eOk);
     QelDbDoor* d = nullptr;

@@ -229,6 +229,15 @@ public:
     /// 3 for a negative or non-finite splay or depth. A depth of 0 or of at least the wall's
     /// thickness splays through the whole wall.
     [[nodiscard]] Korv::ErrorStatus setSplay(double splay, bool onSecondFace, double depth = 0.0);
+    /// A rebate: over its depth from one face (the second, +y, or the first) the wall stands
+    /// inside the outline by the width at the jambs (2 sides), the jambs and the sill (3) or
+    /// every side (4). Width or depth 0: none. It is left out where it would meet the splay or
+    /// close the outline. 3 for a negative or non-finite width or depth or sides outside 2..4.
+    double rebateWidth() const { assertReadEnabled(); return mRebateWidth; }
+    double rebateDepth() const { assertReadEnabled(); return mRebateDepth; }
+    bool rebateOnSecondFace() const { assertReadEnabled(); return mRebateOnSecondFace; }
+    int rebateSides() const { assertReadEnabled(); return mRebateSides; }
+    [[nodiscard]] Korv::ErrorStatus setRebate(double width, double depth, bool onSecondFace, int sides = 4);
     /// The opening's plan line: a new line entity (outside any drawing, the caller
     /// deletes it) along its width on the wall's middle line, in world coordinates,
     /// from its left edge to its right edge at the sill.
@@ -272,6 +281,13 @@ private:
     double mSplay = 0.0;
     bool mSplayOnSecondFace = true;
     double mSplayDepth = 0.0;
+    double mRebateWidth = 0.0, mRebateDepth = 0.0;
+    bool mRebateOnSecondFace = false;
+    int mRebateSides = 4;
+
+    // The hole through the wall before the rebate.
+    [[nodiscard]] Korv::ErrorStatus throughHole(double wallWidth, double firstFace, double secondFace,
+                                                Volumod::Body& body) const;
 };
 
 /// A plain opening (a hole without frame).
