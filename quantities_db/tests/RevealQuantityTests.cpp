@@ -389,41 +389,67 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
 }
 
 // An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide, faceted
-// at 16 chords) whose jambs splay by 0.10 towards the outer face through the whole wall: the
-// reveal is all splayed and goes to the outer side, per component. By hand, over a component
-// from y0 to y1 (u the distance from the plain face, c = u / 3 the widening at each side):
-// the jambs slant as before; the sill and the level strip at the crown, 2c wide, add 1.20 (y1 -
-// y0) and twice the integral of 2c; each chord t of the half circle is moved sideways by c as
-// it runs across the wall, a strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth.
-TEST_F(RevealTest, SplayedArchedOpeningMeasuredInItsWall) {
+// at 16 chords) and an oval one (1.20 x 1.50, 64 chords) whose outlines splay by 0.10 at each
+// side towards the outer face through the whole wall: the reveal is all splayed and goes to the
+// outer side, per component. By hand, over a component from y0 to y1 (u the distance from the
+// plain face, c = u / 3 the widening at each side): every outline point keeps its height and
+// moves sideways by c as the lining runs across the wall, so each chord t of the outline is a
+// strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth (a jamb: 0.90 sqrt(1 + 1/9)); the
+// level strips at the bottom and the top, 2c wide, add twice the integral of 2c.
+TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
     const KvDbObjectId wallId = twoPlyWall();
-    auto* arched = new QelDbOpening;
-    ASSERT_EQ(arched->setOwnShapeType(QelOpenShape::kArchedTop), Korv::eOk);
-    ASSERT_EQ(arched->setRise(0.60), Korv::eOk);
-    const KvDbObjectId opening = fill(arched, wallId, 1.20, 1.50);
-    endcaps(opening);
-    {
-        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
-        ASSERT_EQ(o->setSplay(0.10, true), Korv::eOk);
-    }
-    const double k = 0.10 / 0.30, R = 0.60;
-    double chords = 0.0;  // per unit of depth, both halves
-    for (int i = 0; i < 16; ++i) {
-        const double a0 = M_PI * i / 16, a1 = M_PI * (i + 1) / 16;
-        const double tx = R * (std::cos(a1) - std::cos(a0)), tz = R * (std::sin(a1) - std::sin(a0));
-        chords += std::sqrt(tx * tx + tz * tz + tz * tz * k * k);
-    }
-    auto area = [&](double y0, double y1) {
-        const double u0 = y0 + 0.15, u1 = y1 + 0.15, L = y1 - y0;
-        const double widening = k * (u1 * u1 - u0 * u0);  // the integral of 2c
-        return 2 * 0.90 * L * std::sqrt(1.0 + k * k) + (1.20 * L + widening) + widening + chords * L;
+    const double k = 0.10 / 0.30;
+    struct Case {
+        int shape;
+        double rise, height;
+        std::vector<KvGePoint2d> outline;  // the faceted outline, counter-clockwise
     };
-    const std::wstring before = kvdump::dumpDatabase(db.get());
-    QzArray<double> inner, outer;
-    measure(opening, inner, outer);
-    expectList(inner, {0.0, 0.0});
-    expectList(outer, {area(-0.09, 0.15), area(-0.15, -0.09)});
-    EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    std::vector<KvGePoint2d> arch{{0, 0}, {1.2, 0}};
+    for (int i = 0; i <= 16; ++i)
+        arch.emplace_back(0.6 + 0.6 * std::cos(M_PI * i / 16), 0.9 + 0.6 * std::sin(M_PI * i / 16));
+    std::vector<KvGePoint2d> oval;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * M_PI * i / 64 - M_PI / 2;
+        oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
+    }
+    KvDbObjectId sides;  // the opening end-cap style both share
+    for (const Case& c : {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval}}) {
+        SCOPED_TRACE(c.shape);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(c.shape), Korv::eOk);
+        ASSERT_EQ(o->setRise(c.rise), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, 1.20, c.height, c.shape == QelOpenShape::kOval ? 3.5 : 1.0);
+        {
+            KvDbObjectPointer<QelDbOpeningBase> w(opening, KvDb::kForRead);
+            if (sides.isNull()) {
+                endcaps(opening);
+                ASSERT_EQ(reveals->getEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            } else {
+                ASSERT_EQ(reveals->setEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            }
+        }
+        {
+            KvDbObjectPointer<QelDbOpening> w(opening, KvDb::kForWrite);
+            ASSERT_EQ(w->setSplay(0.10, true), Korv::eOk);
+        }
+        double strips = 0.0;  // per unit of depth
+        for (size_t i = 0; i < c.outline.size(); ++i) {
+            const KvGePoint2d& p = c.outline[i];
+            const KvGePoint2d& q = c.outline[(i + 1) % c.outline.size()];
+            const double tx = q.x - p.x, tz = q.y - p.y;
+            strips += std::sqrt(tx * tx + tz * tz + tz * tz * k * k);
+        }
+        auto area = [&](double y0, double y1) {
+            const double u0 = y0 + 0.15, u1 = y1 + 0.15;
+            return strips * (y1 - y0) + 2 * k * (u1 * u1 - u0 * u0);
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, {0.0, 0.0});
+        expectList(outer, {area(-0.09, 0.15), area(-0.15, -0.09)});
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
 }
 
 // Under the refurbishment filter only openings of the asked states count, and their reveal
