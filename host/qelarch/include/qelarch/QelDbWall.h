@@ -217,7 +217,7 @@ public:
     /// firstFace or secondFace) and, over the splay's depth from the other face, widens along
     /// the wall to the outline widened by the splay at each side on that face (every outline
     /// point keeps its height, so head and sill stay level); it goes on a little beyond both
-    /// faces.
+    /// faces. A rebate then narrows it over the rebate's depth (setRebate).
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, double firstFace, double secondFace,
                                                Volumod::Body& body) const;
     /// The splay of the jambs: how much wider the hole is on the splayed face of the wall at
