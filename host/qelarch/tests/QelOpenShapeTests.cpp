@@ -10,6 +10,8 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "volumod/Body.h"
@@ -318,6 +320,25 @@ TEST(QelOpeningBase, RebateNarrowsTheHoleOverItsDepth) {
         EXPECT_NEAR(gross - b->volume(), c.removed, 1e-9);
         delete b;
     }
+}
+
+TEST(QelOpeningBase, SplayAndRebateScaleWithTheOpening) {
+    KvDbDatabase db(true, true);
+    QelDbOpening* o = new QelDbOpening();
+    ASSERT_EQ(o->setSize(1.2, 1.3), Korv::eOk);
+    ASSERT_EQ(o->setSplay(0.1, false, 0.12), Korv::eOk);
+    ASSERT_EQ(o->setRebate(0.05, 0.06, true, 2), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, o);
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->scaleBy(QelScaleInfo(&db, QelUnit::kMeter, QelUnit::kMillimeter)), Korv::eOk);
+    EXPECT_NEAR(o->splay(), 100.0, 1e-9);
+    EXPECT_NEAR(o->splayDepth(), 120.0, 1e-9);
+    EXPECT_NEAR(o->rebateWidth(), 50.0, 1e-9);
+    EXPECT_NEAR(o->rebateDepth(), 60.0, 1e-9);
+    EXPECT_FALSE(o->splayOnSecondFace());
+    EXPECT_TRUE(o->rebateOnSecondFace());
+    EXPECT_EQ(o->rebateSides(), 2);
+    o->close();
 }
 
 TEST(QelDoor, MirroredWhenItsAxesTurnClockwiseInPlan) {
