@@ -115,6 +115,28 @@ struct RevealTest : AdapterTest {
         for (INT_PTR k = 0; k < inner.GetSize() && k < outer.GetSize(); ++k) all += inner[k] + outer[k];
         return all;
     }
+    // The wall's quantity record carries these reveal areas per ply and their sums as totals.
+    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner, const std::vector<double>& outer) {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        double innerSum = 0.0, outerSum = 0.0;
+        for (double v : inner) innerSum += v;
+        for (double v : outer) outerSum += v;
+        EXPECT_NEAR(record->innerReveals, innerSum, 1e-6);
+        EXPECT_NEAR(record->outerReveals, outerSum, 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), static_cast<INT_PTR>(inner.size()));
+        for (size_t k = 0; k < inner.size() && k < outer.size(); ++k) {
+            EXPECT_NEAR(record->plies[static_cast<INT_PTR>(k)].innerReveal, inner[k], 1e-6) << k;
+            EXPECT_NEAR(record->plies[static_cast<INT_PTR>(k)].outerReveal, outer[k], 1e-6) << k;
+        }
+    }
 };
 
 TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
@@ -149,22 +171,7 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     }
 
     // The wall record: totals and plies.
-    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-    ZevaIfWall* adapter = ZevaIfWall::instance();
-    adapter->setObject(wall.object());
-    QzQuantitiesData* data = nullptr;
-    ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
-    adapter->setObject(nullptr);
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    auto* record = dynamic_cast<QzQntWallData*>(data);
-    ASSERT_NE(record, nullptr);
-    EXPECT_NEAR(record->innerReveals, 0.75, 1e-6);
-    EXPECT_NEAR(record->outerReveals, 0.75, 1e-6);
-    ASSERT_EQ(record->plies.GetSize(), 2);
-    EXPECT_NEAR(record->plies[0].innerReveal, 0.45, 1e-6);
-    EXPECT_NEAR(record->plies[0].outerReveal, 0.75, 1e-6);
-    EXPECT_NEAR(record->plies[1].innerReveal, 0.30, 1e-6);
-    EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
+    expectWallRecordReveals(wallId, {0.45, 0.30}, {0.75, 0.00});
 }
 
 // A plain opening 1.20 x 1.30 whose jambs splay by 0.10 towards one face of the two-ply wall
@@ -245,23 +252,7 @@ TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
         expectList(inner, c.inner);
         expectList(outer, c.outer);
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
-
-        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-        ZevaIfWall* adapter = ZevaIfWall::instance();
-        adapter->setObject(wall.object());
-        QzQuantitiesData* data = nullptr;
-        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
-        adapter->setObject(nullptr);
-        std::unique_ptr<QzQuantitiesData> owned(data);
-        auto* record = dynamic_cast<QzQntWallData*>(data);
-        ASSERT_NE(record, nullptr);
-        EXPECT_NEAR(record->innerReveals, c.inner[0] + c.inner[1], 1e-6);
-        EXPECT_NEAR(record->outerReveals, c.outer[0] + c.outer[1], 1e-6);
-        ASSERT_EQ(record->plies.GetSize(), 2);
-        for (int k = 0; k < 2; ++k) {
-            EXPECT_NEAR(record->plies[k].innerReveal, c.inner[static_cast<size_t>(k)], 1e-6) << k;
-            EXPECT_NEAR(record->plies[k].outerReveal, c.outer[static_cast<size_t>(k)], 1e-6) << k;
-        }
+        expectWallRecordReveals(wallId, c.inner, c.outer);
     }
 }
 
@@ -323,20 +314,7 @@ TEST_F(RevealTest, RebatedOpeningMeasuredInItsWall) {
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     }
     // The wall record of the last case.
-    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-    ZevaIfWall* adapter = ZevaIfWall::instance();
-    adapter->setObject(wall.object());
-    QzQuantitiesData* data = nullptr;
-    ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
-    adapter->setObject(nullptr);
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    auto* record = dynamic_cast<QzQntWallData*>(data);
-    ASSERT_NE(record, nullptr);
-    EXPECT_NEAR(record->innerReveals, quoin4(0.06), 1e-6);
-    EXPECT_NEAR(record->outerReveals, straight(0.12) + splay12, 1e-6);
-    ASSERT_EQ(record->plies.GetSize(), 2);
-    EXPECT_NEAR(record->plies[1].innerReveal, quoin4(0.06), 1e-6);
-    EXPECT_NEAR(record->plies[0].outerReveal, straight(0.12) + splay12, 1e-6);
+    expectWallRecordReveals(wallId, cases[3].inner, cases[3].outer);
 }
 
 // An opening filed before the splay had a depth (version 3) reads with its splay through the
