@@ -3,6 +3,7 @@
 // no reveals, and the drawing left as it was.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "AdapterTestUtil.h"
+#include "TapeFiler.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -113,6 +115,28 @@ struct RevealTest : AdapterTest {
         for (INT_PTR k = 0; k < inner.GetSize() && k < outer.GetSize(); ++k) all += inner[k] + outer[k];
         return all;
     }
+    // The wall's quantity record carries these reveal areas per ply and their sums as totals.
+    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner, const std::vector<double>& outer) {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        ZevaIfWall* adapter = ZevaIfWall::instance();
+        adapter->setObject(wall.object());
+        QzQuantitiesData* data = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> owned(data);
+        auto* record = dynamic_cast<QzQntWallData*>(data);
+        ASSERT_NE(record, nullptr);
+        double innerSum = 0.0, outerSum = 0.0;
+        for (double v : inner) innerSum += v;
+        for (double v : outer) outerSum += v;
+        EXPECT_NEAR(record->innerReveals, innerSum, 1e-6);
+        EXPECT_NEAR(record->outerReveals, outerSum, 1e-6);
+        ASSERT_EQ(record->plies.GetSize(), static_cast<INT_PTR>(inner.size()));
+        for (size_t k = 0; k < inner.size() && k < outer.size(); ++k) {
+            EXPECT_NEAR(record->plies[static_cast<INT_PTR>(k)].innerReveal, inner[k], 1e-6) << k;
+            EXPECT_NEAR(record->plies[static_cast<INT_PTR>(k)].outerReveal, outer[k], 1e-6) << k;
+        }
+    }
 };
 
 TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
@@ -147,22 +171,7 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     }
 
     // The wall record: totals and plies.
-    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-    ZevaIfWall* adapter = ZevaIfWall::instance();
-    adapter->setObject(wall.object());
-    QzQuantitiesData* data = nullptr;
-    ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
-    adapter->setObject(nullptr);
-    std::unique_ptr<QzQuantitiesData> owned(data);
-    auto* record = dynamic_cast<QzQntWallData*>(data);
-    ASSERT_NE(record, nullptr);
-    EXPECT_NEAR(record->innerReveals, 0.75, 1e-6);
-    EXPECT_NEAR(record->outerReveals, 0.75, 1e-6);
-    ASSERT_EQ(record->plies.GetSize(), 2);
-    EXPECT_NEAR(record->plies[0].innerReveal, 0.45, 1e-6);
-    EXPECT_NEAR(record->plies[0].outerReveal, 0.75, 1e-6);
-    EXPECT_NEAR(record->plies[1].innerReveal, 0.30, 1e-6);
-    EXPECT_NEAR(record->plies[1].outerReveal, 0.00, 1e-6);
+    expectWallRecordReveals(wallId, {0.45, 0.30}, {0.75, 0.00});
 }
 
 // A plain opening 1.20 x 1.30 whose jambs splay by 0.10 towards one face of the two-ply wall
@@ -197,6 +206,226 @@ TEST_F(RevealTest, SplayedPlainOpeningMeasuredInItsWall) {
         measure(opening, inner, outer);
         expectList(inner, c.inner);
         expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+}
+
+// A splay that reaches only part of the way into the two-ply wall (y from -0.15 to 0.15, the
+// components meet at -0.09): the splayed zone, from the splayed face to the splay's depth,
+// is the splay's side; the straight rest of the hole is the other side, whichever ply it is
+// in. By hand: a splayed zone of depth D has two jambs 1.30 high and D sqrt(1 + (0.10 / D)^2)
+// long, head and sill each (1.20 + 0.10) D (the hole widens from 1.20 to 1.40 over D); a
+// straight zone of depth t has the outline's perimeter 5.00 times t. The wall record carries
+// the same per ply and in its totals.
+TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    // The splayed zone of depth D seen between u0 and u1 from where it starts (c = 0.10 u / D).
+    auto splayed = [](double D, double u0, double u1) {
+        const double k = 0.10 / D;
+        return 2 * 1.30 * (u1 - u0) * std::sqrt(1.0 + k * k) + 2 * (1.20 * (u1 - u0) + k * (u1 * u1 - u0 * u0));
+    };
+    auto splayedZone = [&](double D) { return splayed(D, 0.0, D); };
+    auto straightZone = [](double t) { return 5.00 * t; };
+    struct Case {
+        bool second;  // the splay on the outer face (+y)
+        double depth;
+        std::vector<double> inner, outer;
+    };
+    const Case cases[] = {
+        {true, 0.24, {0.0, straightZone(0.06)}, {splayedZone(0.24), 0.0}},  // all of ply 0
+        {true, 0.12, {straightZone(0.12), straightZone(0.06)}, {splayedZone(0.12), 0.0}},
+        {false, 0.06, {0.0, splayedZone(0.06)}, {straightZone(0.24), 0.0}},  // all of ply 1, inside
+        // inside through ply 1 and 0.04 into ply 0
+        {false, 0.10, {splayed(0.10, 0.0, 0.04), splayed(0.10, 0.04, 0.10)}, {straightZone(0.20), 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << " " << c.depth);
+        {
+            KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+            ASSERT_EQ(o->setSplay(0.10, c.second, c.depth), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        expectWallRecordReveals(wallId, c.inner, c.outer);
+    }
+}
+
+// A rebate the host cuts into the two-ply wall (y from -0.15 to 0.15, plies meeting at -0.09):
+// the 1.20 x 1.30 opening narrowed by 0.05 over the rebate's depth. The quoin is the narrowed
+// lining over that depth and the step where the hole widens to the outline; it goes to the
+// rebate's side, the straight lining to the other (with a splay on the other side, the splayed
+// zone joins the straight lining there). With 2 sides (the end-cap style names the jambs only)
+// the quoin's head and sill are lined by the outline's planes: they count as quoin, not as the
+// straight part; its step is two strips, one at each jamb, on the face where the plies meet,
+// and as a wall face is paired with the first measuring face it overlaps, one strip counts.
+// By hand, a rebate t deep at 4 sides: 4.60 t + (1.56 - 1.10 x 1.20); at 2 sides: 2 x 1.30 t +
+// 1.30 x 0.05 + 2 x 1.10 t; straight lining 5.00 per unit of depth.
+TEST_F(RevealTest, RebatedOpeningMeasuredInItsWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    KvDbObjectId jambsOnly, capStyle;
+    ASSERT_EQ(QelDbEndcapStyle::create(db.get(), L"Anschlag", capStyle), Korv::eOk);
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), L"Nur Leibungen", jambsOnly), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbOpeningEndcapStyle> st(jambsOnly, KvDb::kForWrite);
+        ASSERT_EQ(st->setSides(capStyle, 2), Korv::eOk);
+    }
+    KvDbObjectId allSides;
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), L"Ringsum", allSides), Korv::eOk);
+    auto quoin4 = [](double t) { return 4.60 * t + (1.20 * 1.30 - 1.10 * 1.20); };
+    auto quoin2 = [](double t) { return 2 * 1.30 * t + 1.30 * 0.05 + 2 * 1.10 * t; };
+    auto straight = [](double t) { return 5.00 * t; };
+    const double splay12 = 2 * 1.30 * 0.12 * std::sqrt(1.0 + 0.01 / (0.12 * 0.12)) + 2 * 1.30 * 0.12;
+    struct Case {
+        double depth;
+        bool second;
+        int sides;
+        double splay;  // on the outer face over 0.12
+        std::vector<double> inner, outer;
+    };
+    const Case cases[] = {
+        {0.06, false, 4, 0.0, {0.0, quoin4(0.06)}, {straight(0.24), 0.0}},                 // all of ply 1, inside
+        {0.06, false, 2, 0.0, {0.0, quoin2(0.06)}, {straight(0.24), 0.0}},
+        {0.12, true, 4, 0.0, {straight(0.12), straight(0.06)}, {quoin4(0.12), 0.0}},      // outside, in ply 0
+        {0.06, false, 4, 0.10, {0.0, quoin4(0.06)}, {straight(0.12) + splay12, 0.0}},     // and a splay outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.second << " " << c.sides << " " << c.splay);
+        {
+            KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+            ASSERT_EQ(o->setRebate(0.05, c.depth, c.second, c.sides), Korv::eOk);
+            ASSERT_EQ(o->setSplay(c.splay, true, 0.12), Korv::eOk);
+        }
+        {
+            KvDbObjectPointer<QelDbOpeningBase> o(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(o->anchorId(), c.sides == 2 ? jambsOnly : allSides), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+    // The wall record of the last case.
+    expectWallRecordReveals(wallId, cases[3].inner, cases[3].outer);
+}
+
+// An opening filed before the splay had a depth (version 3) reads with its splay through the
+// whole wall and no rebate, and the wall is cut as before: the hole takes 1.30 x 0.30 x (1.20 + 0.10), the
+// reveal all goes to the splayed side.
+TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId opening = fill(new QelDbOpening, wallId, 1.20, 1.30);
+    endcaps(opening);
+    {
+        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+        ASSERT_EQ(o->setSplay(0.10, true), Korv::eOk);
+    }
+    QzArray<double> wholeInner, wholeOuter;
+    measure(opening, wholeInner, wholeOuter);
+    {
+        KvDbObjectPointer<QelDbOpening> o(opening, KvDb::kForWrite);
+        ASSERT_EQ(o->setSplay(0.10, true, 0.12), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.05, 0.06, false), Korv::eOk);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(o->dwgOutFields(&tape), Korv::eOk);
+        // The opening's own fields end with the splay depth and the rebate (five values);
+        // version 3 ended before them, 12 values after the version.
+        for (int i = 0; i < 5; ++i) tape.tape.pop_back();
+        std::any& version = tape.tape[tape.tape.size() - 13];
+        ASSERT_EQ(std::any_cast<Korv::Int16>(version), 4);
+        version = Korv::Int16(3);
+        ASSERT_EQ(o->dwgInFields(&tape), Korv::eOk);
+        EXPECT_TRUE(tape.tape.empty());
+        EXPECT_DOUBLE_EQ(o->splay(), 0.10);
+        EXPECT_TRUE(o->splayOnSecondFace());
+        EXPECT_DOUBLE_EQ(o->splayDepth(), 0.0);
+        EXPECT_DOUBLE_EQ(o->rebateWidth(), 0.0);
+    }
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        double volume = 0.0;
+        for (int i = 0; i < bodies.length(); ++i) {
+            volume += static_cast<Volumod::Body*>(bodies[i])->volume();
+            delete static_cast<Volumod::Body*>(bodies[i]);
+        }
+        EXPECT_NEAR(volume, 6.0 * 2.75 * 0.30 - 1.30 * 0.30 * (1.20 + 0.10), 1e-9);
+    }
+    QzArray<double> inner, outer;
+    measure(opening, inner, outer);
+    expectList(inner, {0.0, 0.0});
+    expectList(outer, {wholeOuter[0], wholeOuter[1]});
+}
+
+// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide, faceted
+// at 16 chords) and an oval one (1.20 x 1.50, 64 chords) whose outlines splay by 0.10 at each
+// side towards the outer face through the whole wall: the reveal is all splayed and goes to the
+// outer side, per component. By hand, over a component from y0 to y1 (u the distance from the
+// plain face, c = u / 3 the widening at each side): every outline point keeps its height and
+// moves sideways by c as the lining runs across the wall, so each chord t of the outline is a
+// strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth (a jamb: 0.90 sqrt(1 + 1/9)); the
+// level strips at the bottom and the top, 2c wide, add twice the integral of 2c.
+TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
+    const KvDbObjectId wallId = twoPlyWall();
+    const double k = 0.10 / 0.30;
+    struct Case {
+        int shape;
+        double rise, height;
+        std::vector<KvGePoint2d> outline;  // the faceted outline, counter-clockwise
+    };
+    std::vector<KvGePoint2d> arch{{0, 0}, {1.2, 0}};
+    for (int i = 0; i <= 16; ++i)
+        arch.emplace_back(0.6 + 0.6 * std::cos(M_PI * i / 16), 0.9 + 0.6 * std::sin(M_PI * i / 16));
+    std::vector<KvGePoint2d> oval;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * M_PI * i / 64 - M_PI / 2;
+        oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
+    }
+    KvDbObjectId sides;  // the opening end-cap style both share
+    for (const Case& c : {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval}}) {
+        SCOPED_TRACE(c.shape);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(c.shape), Korv::eOk);
+        ASSERT_EQ(o->setRise(c.rise), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, 1.20, c.height, c.shape == QelOpenShape::kOval ? 3.5 : 1.0);
+        {
+            KvDbObjectPointer<QelDbOpeningBase> w(opening, KvDb::kForRead);
+            if (sides.isNull()) {
+                endcaps(opening);
+                ASSERT_EQ(reveals->getEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            } else {
+                ASSERT_EQ(reveals->setEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            }
+        }
+        {
+            KvDbObjectPointer<QelDbOpening> w(opening, KvDb::kForWrite);
+            ASSERT_EQ(w->setSplay(0.10, true), Korv::eOk);
+        }
+        double strips = 0.0;  // per unit of depth
+        for (size_t i = 0; i < c.outline.size(); ++i) {
+            const KvGePoint2d& p = c.outline[i];
+            const KvGePoint2d& q = c.outline[(i + 1) % c.outline.size()];
+            const double tx = q.x - p.x, tz = q.y - p.y;
+            strips += std::sqrt(tx * tx + tz * tz + tz * tz * k * k);
+        }
+        auto area = [&](double y0, double y1) {
+            const double u0 = y0 + 0.15, u1 = y1 + 0.15;
+            return strips * (y1 - y0) + 2 * k * (u1 * u1 - u0 * u0);
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, {0.0, 0.0});
+        expectList(outer, {area(-0.09, 0.15), area(-0.15, -0.09)});
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     }
 }

@@ -38,6 +38,9 @@ Korv::ErrorStatus QelDbOpeningBase::scaleBy(const QelScaleInfo& scale) {
     mSill *= f;
     mWallWidth *= f;
     mSplay *= f;
+    mSplayDepth *= f;
+    mRebateWidth *= f;
+    mRebateDepth *= f;
     return Korv::eOk;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
@@ -20,7 +22,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nu
 
 namespace {
 constexpr Korv::Int16 kWallVersion = 3;
-constexpr Korv::Int16 kOpeningVersion = 3;  // 2: rise, frame flag, own shape and profile; 3: splay
+constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
 
@@ -369,10 +371,145 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
 }
 
+namespace {
+// The outline of the hole (x along the wall from the opening's left edge, z up from its
+// sill), counter-clockwise, with its arcs faceted as the straight hole's body facets them;
+// the W x H rectangle for the shapes whose hole is the box and for an outline that fails.
+std::vector<KvGePoint2d> holeOutline(int shape, double width, double height, double rise) {
+    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
+        QelGeProfile profile;
+        if (QelOpenShape(shape, width, height, rise, 0.0, 0.0).profile(profile) == Korv::eOk &&
+            profile.numRings() == 1 && profile.ringAt(0) != nullptr) {
+            std::vector<KvGePoint2d> poly =
+                qelarch::ringPolygon(*profile.ringAt(0), qelbase::facetChordsPerTurn(nullptr));
+            if (qelarch::signedArea(poly) < 0.0) std::reverse(poly.begin(), poly.end());
+            if (poly.size() >= 3 && qelarch::signedArea(poly) > 0.0) return poly;
+        }
+    }
+    return {KvGePoint2d(0, 0), KvGePoint2d(width, 0), KvGePoint2d(width, height), KvGePoint2d(0, height)};
+}
+
+// Whether the counter-clockwise polygon turns left (or runs straight) at every corner.
+bool isConvex(const std::vector<KvGePoint2d>& poly) {
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const KvGePoint2d& a = poly[i];
+        const KvGePoint2d& b = poly[(i + 1) % n];
+        const KvGePoint2d& c = poly[(i + 2) % n];
+        if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) < -1e-12) return false;
+    }
+    return true;
+}
+
+// The part of a splayed hole between the wall planes y0 and y1 whose jambs stand out by
+// c0 and c1 beyond the outline there (0 <= c0, c1): at every depth the outline widened
+// along the wall by the same amount on both sides, so that every outline point keeps its
+// height. For a convex outline that widening is the hull of the outline shifted both ways,
+// and the part is the hull of the two sections.
+Volumod::Body splayedPart(const std::vector<KvGePoint2d>& outline, double x0, double z0, double y0, double c0,
+                          double y1, double c1) {
+    std::vector<Volumod::Point3d> pts;
+    pts.reserve(outline.size() * 4);
+    for (const auto& [y, c] : {std::pair<double, double>(y0, c0), std::pair<double, double>(y1, c1)})
+        for (const KvGePoint2d& p : outline) {
+            pts.emplace_back(x0 + p.x - c, y, z0 + p.y);
+            if (c > 0.0) pts.emplace_back(x0 + p.x + c, y, z0 + p.y);
+        }
+    return Volumod::Body::convexHull(pts.data(), static_cast<int>(pts.size()));
+}
+
+// The splayed hole of the outline placed at (x0, z0) between the plain face and the splayed
+// one, wider by the splay at each jamb on the splayed face.
+Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0, double z0, double plain,
+                              double splayed, double splay, double splayDepth, Volumod::Body& body) {
+    const double span = std::fabs(splayed - plain);
+    const double out = splayed > plain ? 1.0 : -1.0;
+    // The splay runs from the splayed face over its depth into the wall (the whole wall
+    // without a depth); the rest of the wall keeps the outline. The hole goes on a little
+    // beyond both faces: with the splay's slope beyond the splayed face, straight beyond
+    // the plain one.
+    const double depth = splayDepth > 0.0 && splayDepth < span ? splayDepth : span;
+    const double beyond = 0.25 * std::min(span, depth);
+    const double start = splayed - out * depth;
+    const double yPlain = plain - out * beyond, yEnd = splayed + out * beyond;
+    try {
+        body = splayedPart(outline, x0, z0, start, 0.0, yEnd, splay * (depth + beyond) / depth);
+        body += splayedPart(outline, x0, z0, yPlain, 0.0, start, 0.0);
+    } catch (const Volumod::ErrorCode&) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+// The wall material a rebate leaves standing inside the outline between the wall planes y0
+// and y1: the outline's prism less the outline moved in by the width from each side that has
+// the rebate (the jambs; from 3 sides the sill, at 4 the head too). Empty when the narrowed
+// outline closes.
+Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, double z0, double y0, double y1,
+                         double width, int sides) {
+    std::vector<std::pair<double, double>> shifts{{width, 0.0}, {-width, 0.0}};
+    if (sides >= 3) shifts.emplace_back(0.0, width);
+    if (sides >= 4) shifts.emplace_back(0.0, -width);
+    // The narrowed prism reaches a little beyond the ring at both ends, so the two leave no
+    // sliver where they end together.
+    const double reach = 0.25 * std::fabs(y1 - y0);
+    const double ya = std::min(y0, y1) - reach, yb = std::max(y0, y1) + reach;
+    Volumod::Body narrowed;
+    for (const auto& [dx, dz] : shifts) {
+        Volumod::Body moved = splayedPart(outline, x0 + dx, z0 + dz, ya, 0.0, yb, 0.0);
+        if (narrowed.isNull())
+            narrowed = moved;
+        else
+            narrowed *= moved;
+        if (narrowed.isNull()) return Volumod::Body();
+    }
+    Volumod::Body ring = splayedPart(outline, x0, z0, y0, 0.0, y1, 0.0);
+    ring -= narrowed;
+    return ring;
+}
+} // namespace
+
 Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
                                                Volumod::Body& body) const {
+    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body);
+    const double span = std::fabs(secondFace - firstFace);
+    if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span))
+        return es;
+    // The rebate stands from its face over its depth into the wall; where it would meet the
+    // splay, or where it closes the outline, the hole has none.
+    const double face = mRebateOnSecondFace ? secondFace : firstFace;
+    const double out = (mRebateOnSecondFace ? secondFace - firstFace : firstFace - secondFace) > 0.0 ? 1.0 : -1.0;
+    const double depth = std::min(mRebateDepth, span);
+    if (mSplay > 0.0) {
+        const double splayDepth = mSplayDepth > 0.0 && mSplayDepth < span ? mSplayDepth : span;
+        if (mRebateOnSecondFace == mSplayOnSecondFace || splayDepth + depth > span + 1e-9) return es;
+    }
+    const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
+    if (!isConvex(outline)) return es;
+    try {
+        const Volumod::Body ring =
+            rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth, mRebateWidth, mRebateSides);
+        if (ring.isNull()) return es;
+        Volumod::Body narrowed = body - ring;
+        if (!narrowed.isNull()) body = std::move(narrowed);
+    } catch (const Volumod::ErrorCode&) {
+        // A refused boolean leaves the hole without its rebate.
+    }
+    return es;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFace, double secondFace,
+                                                Volumod::Body& body) const {
     body.init(true);
     const int shape = shapeCode();
+    const double span = std::fabs(secondFace - firstFace);
+    if (mSplay > 0.0 && span > 0.0 && std::isfinite(span)) {
+        const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight, mRise);
+        if (isConvex(outline))
+            return splayedHole(outline, mOffset, mSill, mSplayOnSecondFace ? firstFace : secondFace,
+                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, body);
+    }
     if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
         const QelOpenShape outline(shape, mWidth, mHeight, mRise, 0.0, 0.0);
         if (outline.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
@@ -380,34 +517,27 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
             return Korv::eOk;
         }
     }
-    const double span = std::fabs(secondFace - firstFace);
-    if (mSplay > 0.0 && span > 0.0 && std::isfinite(span)) {
-        // The jambs run straight from the plain face to the splayed one; the hull of the
-        // hole's two ends taken a little beyond the faces keeps that slope, so the narrowing
-        // beyond the plain face is kept well below the width.
-        const double plain = mSplayOnSecondFace ? firstFace : secondFace;
-        const double splayed = mSplayOnSecondFace ? secondFace : firstFace;
-        const double out = splayed > plain ? 1.0 : -1.0;
-        const double beyond = std::min(0.25 * span, 0.25 * mWidth * span / mSplay);
-        const double narrow = mSplay * beyond / span, wide = mSplay * (span + beyond) / span;
-        const double yPlain = plain - out * beyond, ySplayed = splayed + out * beyond;
-        const double x0 = mOffset, x1 = mOffset + mWidth, z0 = mSill, z1 = mSill + mHeight;
-        const Volumod::Point3d corners[] = {
-            {x0 + narrow, yPlain, z0},   {x1 - narrow, yPlain, z0},   {x1 - narrow, yPlain, z1},
-            {x0 + narrow, yPlain, z1},   {x0 - wide, ySplayed, z0},   {x1 + wide, ySplayed, z0},
-            {x1 + wide, ySplayed, z1},   {x0 - wide, ySplayed, z1}};
-        body = Volumod::Body::convexHull(corners, 8);
-        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
-    }
     body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbOpeningBase::setSplay(double splay, bool onSecondFace) {
-    if (!std::isfinite(splay) || splay < 0.0) return Korv::eBadInput;
+Korv::ErrorStatus QelDbOpeningBase::setSplay(double splay, bool onSecondFace, double depth) {
+    if (!std::isfinite(splay) || splay < 0.0 || !std::isfinite(depth) || depth < 0.0) return Korv::eBadInput;
     assertWriteEnabled();
     mSplay = splay;
     mSplayOnSecondFace = onSecondFace;
+    mSplayDepth = depth;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbOpeningBase::setRebate(double width, double depth, bool onSecondFace, int sides) {
+    if (!std::isfinite(width) || width < 0.0 || !std::isfinite(depth) || depth < 0.0 || sides < 2 || sides > 4)
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    mRebateWidth = width;
+    mRebateDepth = depth;
+    mRebateOnSecondFace = onSecondFace;
+    mRebateSides = sides;
     return Korv::eOk;
 }
 
@@ -459,6 +589,11 @@ Korv::ErrorStatus QelDbOpeningBase::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeSoftPointerId(KvDbSoftPointerId(mOwnProfile));
     f->writeDouble(mSplay);
     f->writeBool(mSplayOnSecondFace);
+    f->writeDouble(mSplayDepth);
+    f->writeDouble(mRebateWidth);
+    f->writeDouble(mRebateDepth);
+    f->writeBool(mRebateOnSecondFace);
+    f->writeInt16(static_cast<Korv::Int16>(mRebateSides));
     return f->filerStatus();
 }
 
@@ -492,6 +627,12 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
         mOwnShape = shape;
         mOwnProfile = profile;
     }
+    mSplay = 0.0;
+    mSplayOnSecondFace = true;
+    mSplayDepth = 0.0;
+    mRebateWidth = mRebateDepth = 0.0;
+    mRebateOnSecondFace = false;
+    mRebateSides = 4;
     if (version >= 3) {
         double splay = 0.0;
         bool second = true;
@@ -501,6 +642,25 @@ Korv::ErrorStatus QelDbOpeningBase::dwgInFields(KvDbDwgFiler* f) {
         if (!std::isfinite(splay) || splay < 0.0) return Korv::eFileCorrupt;
         mSplay = splay;
         mSplayOnSecondFace = second;
+    }
+    if (version >= 4) {
+        double depth = 0.0, rebateWidth = 0.0, rebateDepth = 0.0;
+        bool rebateSecond = false;
+        Korv::Int16 rebateSides = 4;
+        f->readDouble(&depth);
+        f->readDouble(&rebateWidth);
+        f->readDouble(&rebateDepth);
+        f->readBool(&rebateSecond);
+        f->readInt16(&rebateSides);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        auto length = [](double v) { return std::isfinite(v) && v >= 0.0; };
+        if (!length(depth) || !length(rebateWidth) || !length(rebateDepth) || rebateSides < 2 || rebateSides > 4)
+            return Korv::eFileCorrupt;
+        mSplayDepth = depth;
+        mRebateWidth = rebateWidth;
+        mRebateDepth = rebateDepth;
+        mRebateOnSecondFace = rebateSecond;
+        mRebateSides = rebateSides;
     }
     return f->filerStatus();
 }

@@ -10,6 +10,8 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 #include "volumod/Body.h"
@@ -182,6 +184,163 @@ TEST(QelOpeningBase, SplayedHoleWidensTheJambsTowardsTheSplayedFace) {
     }
 }
 
+// Every outline splays, through the whole wall or over a depth from the splayed face: at
+// every depth the outline is widened along the wall by the same amount on both sides (every
+// outline point keeps its height, head and sill stay level), growing from nothing where the
+// splay starts to the splay at each side on the splayed face. So a cross-section of the hole
+// has the outline's area A plus 2 c H (H the outline's height, c the widening there), and the
+// splayed hole takes s H D more of the wall than the straight one (s the splay, D its depth).
+TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
+    KvDbDatabase db(true, true);
+    struct Case {
+        int shape;
+        double rise, splay;
+        bool second;
+        double depth, D;  // as set, and as it acts
+    };
+    const Case cases[] = {
+        {QelOpenShape::kRectangular, 0.0, 0.10, true, 0.12, 0.12},
+        {QelOpenShape::kArchedTop, 0.3, 0.10, true, 0.0, 0.30},  // 10 chords, the top a vertex
+        {QelOpenShape::kArchedTop, 0.6, 0.05, false, 0.2, 0.2},  // a half circle on the jambs
+        {QelOpenShape::kSegmentArch, 0.24, 0.08, false, 0.5, 0.30},  // deeper than the wall: all of it
+        {QelOpenShape::kOval, 0.0, 0.10, true, 0.06, 0.06},
+    };
+    const double W = 1.2, H = 1.5, x0 = 1.0, z0 = 0.9, span = 0.3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " rise " << c.rise << " depth " << c.depth);
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        QelDbOpening* o = new QelDbOpening();
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        ASSERT_EQ(o->setOwnShapeType(c.shape), Korv::eOk);
+        ASSERT_EQ(o->setRise(c.rise), Korv::eOk);
+        const KvDbObjectId oId = qelarchtest::append(db, o);
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->anchorTo(wall, x0, z0), Korv::eOk);
+        EXPECT_EQ(o->setSplay(0.1, true, -0.01), Korv::eBadInput);
+        EXPECT_EQ(o->setSplay(0.1, true, std::nan("")), Korv::eBadInput);
+        o->close();
+        wall->close();
+        auto measure = [&](double splay, Volumod::Body& hole) {
+            EXPECT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(o->setSplay(splay, c.second, c.depth), Korv::eOk);
+            o->close();
+            EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+            KvArray<void*> bodies;
+            EXPECT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+            EXPECT_EQ(kvdbOpenObject(o, oId, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(wall->openingCutter(o, hole), Korv::eOk);
+            o->close();
+            wall->close();
+            double v = 0.0;
+            for (int i = 0; i < bodies.length(); ++i) {
+                v += static_cast<Volumod::Body*>(bodies[i])->volume();
+                delete static_cast<Volumod::Body*>(bodies[i]);
+            }
+            return v;
+        };
+        Volumod::Body straight, splayed;
+        const double removedStraight = 5.0 * 2.5 * span - measure(0.0, straight);
+        const double removedSplayed = 5.0 * 2.5 * span - measure(c.splay, splayed);
+        const double A = removedStraight / span;  // the faceted outline's area
+        EXPECT_NEAR(removedSplayed - removedStraight, c.splay * H * c.D, 1e-9);
+        // Sections: on the plain face and where the splay starts the outline; on the splayed face
+        // the outline widened by the splay at each side, as high as the outline.
+        const double splayedFace = c.second ? 0.15 : -0.15, out = c.second ? 1.0 : -1.0;
+        struct Section {
+            double y, widening;
+        };
+        for (const Section& sec : {Section{-splayedFace, 0.0}, Section{splayedFace - out * (c.D + 1e-3), 0.0},
+                                   Section{splayedFace, c.splay}, Section{splayedFace - out * c.D / 2, c.splay / 2}}) {
+            SCOPED_TRACE(sec.y);
+            Volumod::Body slab = Volumod::Body::box(Volumod::Point3d(0, sec.y - 1e-4, 0), Volumod::Vector3d(5, 2e-4, 2.5));
+            slab *= splayed;
+            EXPECT_NEAR(slab.volume() / 2e-4, A + 2 * sec.widening * H, 1e-4);
+            const Volumod::Interval3d box = slab.interval();
+            EXPECT_NEAR(box.lower().z, z0, 1e-9);
+            EXPECT_NEAR(box.upper().z, z0 + H, 1e-9);
+            EXPECT_NEAR(box.lower().x, x0 - sec.widening, 2e-4);  // the slab's own depth
+            EXPECT_NEAR(box.upper().x, x0 + W + sec.widening, 2e-4);
+        }
+    }
+}
+
+// A rebate leaves the wall standing inside the outline by its width over its depth from its
+// face: at the jambs (2 sides), the jambs and the sill (3), every side (4). Within the wall the
+// hole then takes t (W H - (W - 2r)(H - r_sill - r_head)) less than the straight one. It is
+// left out where it would meet the splay or close the outline.
+TEST(QelOpeningBase, RebateNarrowsTheHoleOverItsDepth) {
+    KvDbDatabase db(true, true);
+    const double W = 1.2, H = 1.5, span = 0.3, gross = 5.0 * 2.5 * span;
+    struct Case {
+        double width, depth;
+        bool second;
+        int sides;
+        double splay;
+        bool splaySecond;
+        double splayDepth, removed;
+    };
+    const double straight = W * H * span;
+    const Case cases[] = {
+        {0.05, 0.10, false, 4, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.4)},
+        {0.05, 0.10, true, 3, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.45)},
+        {0.05, 0.06, true, 2, 0.0, false, 0.0, straight - 0.06 * 2 * 0.05 * H},
+        {0.05, 0.5, true, 2, 0.0, false, 0.0, straight - span * 2 * 0.05 * H},  // through the wall
+        {0.05, 0.10, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12 - 0.10 * (W * H - 1.1 * 1.4)},
+        {0.05, 0.10, true, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},   // meets the splay: none
+        {0.05, 0.20, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},  // meets it inside
+        {0.60, 0.10, false, 2, 0.0, false, 0.0, straight},                     // closes the outline
+        {0.05, 0.0, false, 4, 0.0, false, 0.0, straight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.depth << " " << c.second << " " << c.sides << " "
+                                        << c.splay);
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), span, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        QelDbOpening* o = new QelDbOpening();
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        EXPECT_EQ(o->setRebate(-0.01, 0.1, true), Korv::eBadInput);
+        EXPECT_EQ(o->setRebate(0.05, std::nan(""), true), Korv::eBadInput);
+        EXPECT_EQ(o->setRebate(0.05, 0.1, true, 5), Korv::eBadInput);
+        ASSERT_EQ(o->setRebate(c.width, c.depth, c.second, c.sides), Korv::eOk);
+        ASSERT_EQ(o->setSplay(c.splay, c.splaySecond, c.splayDepth), Korv::eOk);
+        const KvDbObjectId oId = qelarchtest::append(db, o);
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+        o->close();
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        wall->close();
+        ASSERT_EQ(bodies.length(), 1);
+        auto* b = static_cast<Volumod::Body*>(bodies[0]);
+        EXPECT_NEAR(gross - b->volume(), c.removed, 1e-9);
+        delete b;
+    }
+}
+
+TEST(QelOpeningBase, SplayAndRebateScaleWithTheOpening) {
+    KvDbDatabase db(true, true);
+    QelDbOpening* o = new QelDbOpening();
+    ASSERT_EQ(o->setSize(1.2, 1.3), Korv::eOk);
+    ASSERT_EQ(o->setSplay(0.1, false, 0.12), Korv::eOk);
+    ASSERT_EQ(o->setRebate(0.05, 0.06, true, 2), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, o);
+    ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->scaleBy(QelScaleInfo(&db, QelUnit::kMeter, QelUnit::kMillimeter)), Korv::eOk);
+    EXPECT_NEAR(o->splay(), 100.0, 1e-9);
+    EXPECT_NEAR(o->splayDepth(), 120.0, 1e-9);
+    EXPECT_NEAR(o->rebateWidth(), 50.0, 1e-9);
+    EXPECT_NEAR(o->rebateDepth(), 60.0, 1e-9);
+    EXPECT_FALSE(o->splayOnSecondFace());
+    EXPECT_TRUE(o->rebateOnSecondFace());
+    EXPECT_EQ(o->rebateSides(), 2);
+    o->close();
+}
+
 TEST(QelDoor, MirroredWhenItsAxesTurnClockwiseInPlan) {
     QelDbDoor door;
     EXPECT_FALSE(door.isMirrored());
@@ -217,7 +376,8 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
         ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kArchedTop), Korv::eOk);
         EXPECT_EQ(o->setOwnShapeType(15), Korv::eBadInput);
         ASSERT_EQ(o->setRise(0.25), Korv::eOk);
-        ASSERT_EQ(o->setSplay(0.12, false), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.12, false, 0.08), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.04, 0.06, true, 3), Korv::eOk);
         openingH = qelarchtest::append(db, o).handle();
         QelDbDoor* d = new QelDbDoor();
         ASSERT_EQ(d->setMeasuredToFrameOutside(true), Korv::eOk);
@@ -242,6 +402,11 @@ TEST(QelOpeningBase, NewValuesSurviveSaveAndReopen) {
     EXPECT_DOUBLE_EQ(o->rise(), 0.25);
     EXPECT_DOUBLE_EQ(o->splay(), 0.12);
     EXPECT_FALSE(o->splayOnSecondFace());
+    EXPECT_DOUBLE_EQ(o->splayDepth(), 0.08);
+    EXPECT_DOUBLE_EQ(o->rebateWidth(), 0.04);
+    EXPECT_DOUBLE_EQ(o->rebateDepth(), 0.06);
+    EXPECT_TRUE(o->rebateOnSecondFace());
+    EXPECT_EQ(o->rebateSides(), 3);
     o->close();
     ASSERT_EQ(db.getKvDbObjectId(id, false, doorH), Korv::eOk);
     QelDbDoor* d = nullptr;

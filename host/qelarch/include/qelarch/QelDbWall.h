@@ -213,17 +213,31 @@ public:
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
     /// The hole in the wall's coordinates: the outline of shapeCode() (QelOpenShape) through
     /// the whole wall thickness (y from -wallWidth to wallWidth); the rectangle when the shape
-    /// gives no outline. A splayed rectangular hole is the outline on one of the wall's faces
-    /// (y = firstFace or secondFace) and the outline widened by the splay at each jamb on the
-    /// other, continued straight beyond both faces.
+    /// gives no outline. A splayed hole has the outline on one of the wall's faces (y =
+    /// firstFace or secondFace) and, over the splay's depth from the other face, widens along
+    /// the wall to the outline widened by the splay at each side on that face (every outline
+    /// point keeps its height, so head and sill stay level); it goes on a little beyond both
+    /// faces. A rebate then narrows it over the rebate's depth (setRebate).
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, double firstFace, double secondFace,
                                                Volumod::Body& body) const;
     /// The splay of the jambs: how much wider the hole is on the splayed face of the wall at
-    /// each jamb (0: none), and whether that is the wall's second face (+y) or its first.
+    /// each jamb (0: none), whether that is the wall's second face (+y) or its first, and how
+    /// deep into the wall from that face the splay reaches (0: through the whole wall).
     double splay() const { assertReadEnabled(); return mSplay; }
     bool splayOnSecondFace() const { assertReadEnabled(); return mSplayOnSecondFace; }
-    /// 3 for a negative or non-finite splay.
-    [[nodiscard]] Korv::ErrorStatus setSplay(double splay, bool onSecondFace);
+    double splayDepth() const { assertReadEnabled(); return mSplayDepth; }
+    /// 3 for a negative or non-finite splay or depth. A depth of 0 or of at least the wall's
+    /// thickness splays through the whole wall.
+    [[nodiscard]] Korv::ErrorStatus setSplay(double splay, bool onSecondFace, double depth = 0.0);
+    /// A rebate: over its depth from one face (the second, +y, or the first) the wall stands
+    /// inside the outline by the width at the jambs (2 sides), the jambs and the sill (3) or
+    /// every side (4). Width or depth 0: none. It is left out where it would meet the splay or
+    /// close the outline. 3 for a negative or non-finite width or depth or sides outside 2..4.
+    double rebateWidth() const { assertReadEnabled(); return mRebateWidth; }
+    double rebateDepth() const { assertReadEnabled(); return mRebateDepth; }
+    bool rebateOnSecondFace() const { assertReadEnabled(); return mRebateOnSecondFace; }
+    int rebateSides() const { assertReadEnabled(); return mRebateSides; }
+    [[nodiscard]] Korv::ErrorStatus setRebate(double width, double depth, bool onSecondFace, int sides = 4);
     /// The opening's plan line: a new line entity (outside any drawing, the caller
     /// deletes it) along its width on the wall's middle line, in world coordinates,
     /// from its left edge to its right edge at the sill.
@@ -266,6 +280,14 @@ private:
     KvDbObjectId mOwnProfile;
     double mSplay = 0.0;
     bool mSplayOnSecondFace = true;
+    double mSplayDepth = 0.0;
+    double mRebateWidth = 0.0, mRebateDepth = 0.0;
+    bool mRebateOnSecondFace = false;
+    int mRebateSides = 4;
+
+    // The hole through the wall before the rebate.
+    [[nodiscard]] Korv::ErrorStatus throughHole(double wallWidth, double firstFace, double secondFace,
+                                                Volumod::Body& body) const;
 };
 
 /// A plain opening (a hole without frame).
