@@ -187,16 +187,124 @@ Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffs
     return Korv::eOk;
 }
 
+bool QelsDbMember::tangentAt(const KvGePoint3d& point, KvGeVector3d& tangent) const {
+    const double L = length();
+    const KvGePoint3d p = getEcs().inverse() * point;
+    if (mBulge == 0.0) {
+        if (std::fabs(p.x) > 1e-6 || std::fabs(p.y) > 1e-6 || p.z < -1e-9 || p.z > L + 1e-9) return false;
+        tangent = axis();
+        return true;
+    }
+    // The arc round its centre (cx, 0, L/2) by the signed radius r, from angle -a to a.
+    const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a), cx = mBulge * L / 2.0 - r;
+    const double u = (p.x - cx) / r, w = (p.z - L / 2.0) / r;
+    if (std::fabs(p.y) > 1e-6 || std::fabs(std::hypot(u, w) - 1.0) * std::fabs(r) > 1e-6) return false;
+    const double t = std::atan2(w, u);
+    if (std::fabs(t) > std::fabs(a) + 1e-9) return false;
+    tangent = getEcs() * KvGeVector3d(-std::sin(t), 0.0, std::cos(t));
+    return true;
+}
+
+namespace {
+// The stretches of the line y = c inside the cross-section (even-odd over all its rings,
+// arcs finely faceted; a vertex on the line counts once).
+std::vector<std::pair<double, double>> stretchesAt(const QelGeProfile& section, double c) {
+    std::vector<double> xs;
+    for (int i = 0; i < section.numRings(); ++i) {
+        const std::vector<KvGePoint2d> polygon = qelarch::ringPolygon(*section.ringAt(i), 4096);
+        for (size_t k = 0; k < polygon.size(); ++k) {
+            const KvGePoint2d& p = polygon[k];
+            const KvGePoint2d& q = polygon[(k + 1) % polygon.size()];
+            if ((p.y <= c) != (q.y <= c)) xs.push_back(p.x + (c - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::vector<std::pair<double, double>> stretches;
+    for (size_t k = 0; k + 1 < xs.size(); k += 2)
+        if (xs[k + 1] - xs[k] > 1e-12) stretches.emplace_back(xs[k], xs[k + 1]);
+    return stretches;
+}
+
+// Whether the direction lies along the tangent within 0.02 rad either way: a direction
+// taken from sample points of an arc (a hundredth of the arc apart at most half a right
+// angle round) is that close.
+bool nearlyAlong(const KvGeVector3d& direction, const KvGeVector3d& tangent) {
+    const KvGeVector3d d = direction.normal(), t = tangent.normal();
+    return d.crossProduct(t).length() <= std::sin(0.02);
+}
+
+// The signed angle that turns a about the origin onto b.
+double turn(const KvGeVector2d& a, const KvGeVector2d& b) {
+    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+}
+} // namespace
+
+Korv::ErrorStatus QelsDbMember::planSection(double c, QelGeProfile& profile) const {
+    profile.removeAllRings();
+    QelGeProfile section;
+    crossSection(section);
+    const std::vector<std::pair<double, double>> stretches = stretchesAt(section, c);
+    if (stretches.empty()) return Korv::eNotApplicable;
+    // The member's x and z run level: a point (x, z) of its own lies at x ex + z ez in plan.
+    const KvGeMatrix3d ecs = getEcs();
+    const KvGeVector3d ex = ecs * KvGeVector3d(1, 0, 0), ez = ecs * KvGeVector3d(0, 0, 1);
+    auto plan = [&](double x, double z) { return KvGePoint2d(x * ex.x + z * ez.x, x * ex.y + z * ez.y); };
+    const double L = length();
+    for (const auto& [q0, q1] : stretches) {
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        if (mBulge == 0.0) {
+            for (const KvGePoint2d& p : {plan(q0, 0), plan(q1, 0), plan(q1, L), plan(q0, L)}) pts.append(p);
+        } else {
+            // Two arcs round the path's centre at the radii the stretch's ends keep along the
+            // sweep, joined by the radial lines of the two end faces.
+            const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a), cx = mBulge * L / 2.0 - r;
+            if ((r + q0) * (r + q1) <= 0.0) return Korv::eNotApplicable;  // the section reaches past the centre
+            auto at = [&](double t, double rho) {
+                return plan(cx + rho * std::cos(t), L / 2.0 + rho * std::sin(t));
+            };
+            const KvGePoint2d centre = plan(cx, L / 2.0);
+            auto bulgeOf = [&](const KvGePoint2d& from, const KvGePoint2d& middle) {
+                return std::tan(turn(from - centre, middle - centre) / 2.0);
+            };
+            const KvGePoint2d p1 = at(-a, r + q0), p2 = at(-a, r + q1), p3 = at(a, r + q1), p4 = at(a, r + q0);
+            for (const KvGePoint2d& p : {p1, p2, p3, p4}) pts.append(p);
+            for (double b : {0.0, bulgeOf(p2, at(0.0, r + q1)), 0.0, bulgeOf(p4, at(0.0, r + q0))}) bulges.append(b);
+        }
+        auto ring = std::make_unique<QelGeRing>(pts, bulges);
+        ring->setOrientation(true);
+        if (Korv::ErrorStatus es = profile.appendRing(ring.release()); es != Korv::eOk) return es;
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVector3d& normal, QelGeProfile*& profile) const {
     assertReadEnabled();
     profile = nullptr;
+    if (normal.length() < 1e-12) return Korv::eNotApplicable;
     const KvGeVector3d z = axis();
-    if (normal.length() < 1e-12 || !normal.isParallelTo(z)) return Korv::eNotApplicable;
+    KvGeVector3d tangent;
+    const KvGeTol atEnd(1e-9, 1e-9);
+    // Across a straight member's axis within the member; across a bent member's arc at one
+    // of its points, or across its chord at an end.
     const double along = (point - mStart).dotProduct(z);
-    if (along < -1e-9 || along > length() + 1e-9) return Korv::eNotApplicable;
-    profile = new QelGeProfile;
-    crossSection(*profile);
-    return Korv::eOk;
+    const bool across =
+        mBulge == 0.0 ? normal.isParallelTo(z) && along >= -1e-9 && along <= length() + 1e-9
+                      : (tangentAt(point, tangent) && nearlyAlong(normal, tangent)) ||
+                            (normal.isParallelTo(z) && (point.isEqualTo(mStart, atEnd) || point.isEqualTo(mEnd, atEnd)));
+    if (across) {
+        profile = new QelGeProfile;
+        crossSection(*profile);
+        return Korv::eOk;
+    }
+    // A level member cut by a horizontal plane: its plan section, relative to the start.
+    if (normal.isParallelTo(KvGeVector3d(0, 0, 1)) && std::fabs(z.z) < 1e-9) {
+        auto plan = std::make_unique<QelGeProfile>();
+        if (Korv::ErrorStatus es = planSection(point.z - mStart.z, *plan); es != Korv::eOk) return es;
+        profile = plan.release();
+        return Korv::eOk;
+    }
+    return Korv::eNotApplicable;
 }
 
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {

@@ -130,6 +130,71 @@ TEST(QelsDbMember, ACurvedMemberRunsAlongItsArc) {
     EXPECT_EQ(m.bulge(), 0.0);
 }
 
+// Sections: across a bent member's arc at any of its points (its tangent there), or across
+// its chord at an end, give the cross-section; across the chord elsewhere nothing. A level
+// member cut by a horizontal plane gives its plan section: the half circle of radius 2 and
+// width 0.2 the ring between the radii 1.9 and 2.1 (its half annulus), a straight one the
+// band along it; above the section, or on a sloping member, nothing.
+TEST(QelsDbMember, SectionsAcrossThePathAndInPlan) {
+    QelsDbMember m;
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam, QelsDbMember::kCurved), Korv::eOk);
+    ASSERT_EQ(m.setSection(0.2, 0.4), Korv::eOk);
+    ASSERT_EQ(m.setBulge(1.0), Korv::eOk);
+    const KvGePoint3d quarter(2.0 - 2.0 * std::cos(kPi / 4.0), 2.0 * std::sin(kPi / 4.0), 1.0);
+    KvGeVector3d tangent;
+    ASSERT_TRUE(m.tangentAt(quarter, tangent));
+    EXPECT_TRUE(tangent.isParallelTo(KvGeVector3d(1, 1, 0)));
+    EXPECT_FALSE(m.tangentAt(KvGePoint3d(2, 0, 1), tangent)) << "the centre is off the path";
+    struct Case {
+        const char* what;
+        KvGePoint3d point;
+        KvGeVector3d normal;
+        Korv::ErrorStatus status;
+        double area;
+    } cases[] = {
+        {"across the arc a quarter along", quarter, KvGeVector3d(1, 1, 0), Korv::eOk, 0.08},
+        {"across the arc at its start", KvGePoint3d(0, 0, 1), KvGeVector3d(0, 1, 0), Korv::eOk, 0.08},
+        {"across the chord at the end", KvGePoint3d(4, 0, 1), KvGeVector3d(1, 0, 0), Korv::eOk, 0.08},
+        {"across the chord a quarter along", quarter, KvGeVector3d(1, 0, 0), Korv::eNotApplicable, 0.0},
+        {"in plan through the axis", KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1), Korv::eOk,
+         kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9)},
+        {"in plan near the top", KvGePoint3d(9, 9, 1.19), KvGeVector3d(0, 0, -1), Korv::eOk,
+         kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9)},
+        {"in plan above it", KvGePoint3d(0, 0, 1.25), KvGeVector3d(0, 0, 1), Korv::eNotApplicable, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile* raw = nullptr;
+        EXPECT_EQ(m.section(c.point, c.normal, raw), c.status);
+        std::unique_ptr<QelGeProfile> section(raw);
+        EXPECT_EQ(section != nullptr, c.status == Korv::eOk);
+        if (section != nullptr) {
+            EXPECT_NEAR(section->area(), c.area, 1e-9);
+        }
+    }
+    QelGeProfile plan;
+    ASSERT_EQ(m.planSection(0.0, plan), Korv::eOk);
+    KvGePoint2d lo, hi;
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(hi.y, 2.1, 1e-9) << "the outer arc exact, relative to the start";
+    EXPECT_NEAR(lo.x, -0.1, 1e-9);
+    EXPECT_NEAR(hi.x, 4.1, 1e-9);
+    ASSERT_EQ(m.setBulge(-1.0), Korv::eOk);  // the same half circle on the other side
+    ASSERT_EQ(m.planSection(0.0, plan), Korv::eOk);
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, -2.1, 1e-9);
+    EXPECT_NEAR(hi.y, 0.0, 1e-9);
+    EXPECT_NEAR(plan.area(), kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9), 1e-9);
+
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    ASSERT_EQ(m.planSection(0.1, plan), Korv::eOk);
+    EXPECT_NEAR(plan.area(), 4.0 * 0.2, 1e-9);
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 2), QelsDbMember::kBrace), Korv::eOk);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(m.section(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1), none), Korv::eNotApplicable) << "sloping";
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     QelsDbMember m;

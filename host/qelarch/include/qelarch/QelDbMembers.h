@@ -80,12 +80,27 @@ public:
     /// used by the stand-in. 3 when the offsets leave no path.
     [[nodiscard]] Korv::ErrorStatus getPathCurves(double startOffset, double endOffset, int setting,
                                                   std::vector<KvGeCurve3d*>& curves) const;
-    /// A new profile of the member's section in the plane through `point` with
-    /// `normal`, in the member's x/y (its coordinate system's translation not
-    /// applied): the cross-section for a plane across the axis within the member.
+    /// A new profile of the member's section in the plane through `point` with `normal`:
+    /// - a plane across the path at one of its points (the normal along the path's tangent
+    ///   there, within 0.02 rad on a bent member; a bent member also across its chord at its
+    ///   start or end point): the
+    ///   cross-section in the member's x/y (its coordinate system's translation not applied);
+    /// - a horizontal plane through a level member: its plan section (planSection) at the
+    ///   plane's height;
     /// 2 (none) for any other plane.
     [[nodiscard]] Korv::ErrorStatus section(const KvGePoint3d& point, const KvGeVector3d& normal,
                                             QelGeProfile*& profile) const;
+    /// The plan section of a level member (its axis horizontal, so its y points up) at the
+    /// height c above its axis, in plan coordinates relative to the start point: one
+    /// counter-clockwise ring per stretch [q0, q1] of the cross-section's line y = c. For a
+    /// straight member the rectangle of the stretch along the axis; for a bent one the
+    /// ring of two concentric exact arcs round the path's centre (radii |r + q0| and |r + q1|,
+    /// r the path's signed radius) joined by the radial lines of its end faces. 2 when the
+    /// line misses the section or a stretch reaches past the path's centre.
+    [[nodiscard]] Korv::ErrorStatus planSection(double c, QelGeProfile& profile) const;
+    /// Whether the point lies on the member's path (within 1e-6), and the path's direction
+    /// there (a unit vector, from the start towards the end).
+    bool tangentAt(const KvGePoint3d& point, KvGeVector3d& tangent) const;
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Moves start and end point (and so the coordinate system).
