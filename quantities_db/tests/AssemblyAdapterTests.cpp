@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AdapterTestUtil.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
@@ -453,7 +454,8 @@ TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
 // A door placed in a cell of a window assembly (2.4 x 2.2, 0.1 deep): the host's body is open
 // in the cell (1.0 x 2.0 on the base), so its section at half height falls apart into the
 // parts left and right of the door; the body without holes closes the cell with its plate
-// and is cut as one ring again (the contour engine's rule), 1.0 x 0.001 wider.
+// and is cut as one ring again, 1.0 x 0.001 wider, and so is the room contour engine's base
+// contour of the assembly.
 TEST_F(AssemblyTest, ADoorInACellIsOpenInTheBodyAndClosedByItsPlate) {
     const KvDbObjectId id = windowAssembly(KvDbObjectId(), 2.4, 2.2);
     const KvDbObjectId doorId = add(new QelDbDoor);
@@ -491,6 +493,16 @@ TEST_F(AssemblyTest, ADoorInACellIsOpenInTheBodyAndClosedByItsPlate) {
     const std::vector<double> one = sectionAreas(closed);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_NEAR(one[0], 0.2 * 0.1 + 1.2 * 0.1 + 1.0 * 0.001, 1e-9);
+    // The room contour engine's base contour of the assembly runs across the door: one ring.
+    const QzGeContourEng engine(KvDbObjectId(), false, true, false, false, false, KvDbObjectId());
+    QelGeProfile base;
+    ASSERT_EQ(engine.getAssemblyBaseContour(a.object(), base), QzGeContourEng::kContourOk);
+    ASSERT_EQ(base.numRings(), 1);
+    EXPECT_NEAR(std::fabs(base.ringAt(0)->area()), 0.2 * 0.1 + 1.2 * 0.1 + 1.0 * 0.001, 1e-6) << "points rounded";
+    KvGePoint2d lo, hi;
+    base.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.0, 1e-6);
+    EXPECT_NEAR(hi.x, 3.4, 1e-6);
 }
 
 // The plan outline of a curtain wall is the band between its baseline's offsets at plus and
