@@ -546,10 +546,11 @@ QelGeRing QelGridCell::outlineRing() const {
 }
 
 namespace {
-// Whether the cell holds a door, window or opening in place of its infill.
+// Whether the cell holds a door, window or opening in place of its infill (a notify open
+// tells, also while the opening is open for write).
 bool holdsOpening(const QelGridCell& cell) {
     if (!cell.inGrid || cell.infillId.isNull()) return false;
-    KvDbObjectPointer<QelDbOpeningBase> held(cell.infillId, KvDb::kForRead);
+    KvDbObjectPointer<QelDbOpeningBase> held(cell.infillId, KvDb::kForNotify);
     return held.openStatus() == Korv::eOk;
 }
 } // namespace

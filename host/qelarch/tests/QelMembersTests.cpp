@@ -452,6 +452,7 @@ TEST(QelDbGridAssembly, AnOpeningInACellTakesTheCellOutOfTheBody) {
         KvDbObjectPointer<QelDbDoor> d(doorId, KvDb::kForWrite);
         KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
         ASSERT_EQ(qelarch::placeInCell(d.object(), o.object(), 1), Korv::eOk);
+        EXPECT_NEAR(worldVolume(o.object()), 0.528 - 1.0 * 2.0 * 0.1, 1e-9) << "the door open for write";
     }
     EXPECT_NEAR(worldVolume(assemblyId), 0.528 - 1.0 * 2.0 * 0.1, 1e-9);
     {
