@@ -3,17 +3,21 @@
 // contour cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "AdapterTestUtil.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeTol.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelprofile/QelGeRing.h"
@@ -363,6 +367,10 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
          {{{0, 0.03}, {6, 0.03}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
         {"only one end half its depth up does not",
          {{{0, 0.03}, {6, 0.5}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+        {"an arc whose ends lie half its depth up ends it too (its ends count, not its bulge)",
+         {{{0, 0.03}, {6, 0.03}, 0, false, 0.3}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
+        {"an arc edge first gives the frame width",
+         {{{0, 0}, {3, 1.5}, 1, false, -0.4}, {{3, 0}, {3, 3}, 0, false}}, 0.04, 0.08, Korv::eOk},
         {"the first edge has no member",
          {{{0, 0}, {6, 0}, 2, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.0, Korv::eDataMissing},
         {"no member at all: the least offset", {{{0, 0}, {6, 0}, -1, false}}, 1e-5, 0.0, Korv::eDataMissing},
@@ -384,7 +392,9 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
 
 // The cells that hold an infill or a panel are closed by plates 0.001 thick standing on the
 // baseline, the outline's y upwards; cells merged away or open add nothing. Each plate here
-// reaches 0.5 above the curtain wall (6 x 3, 0.1 deep), so what it adds shows.
+// reaches 0.5 above the curtain wall (6 x 3, 0.1 deep), so what it adds shows. The infill is
+// an opening, so its cell (2 x 3 in the wall) is open in the host's body and its whole plate
+// (2 x 3.5) counts.
 TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
     const KvDbObjectId id = curtainWall(6.0, 3.0);
     {
@@ -404,15 +414,22 @@ TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
     QelGridCell clockwise = cell(4.0, 5.0, true, true);
     clockwise.outline = {{4.0, 0.0}, {4.0, 3.5}, {5.0, 3.5}, {5.0, 0.0}};  // its own outline, not its bounds
     clockwise.upper = KvGePoint2d(5.0, 3.0);
+    // A cell under an arc edge: a half circle of radius 0.5 on its top at 3, above the wall.
+    QelGridCell arched = cell(4.0, 5.0, true, true);
+    arched.outline = {{4.0, 0.0}, {5.0, 0.0}, {5.0, 3.0}, {4.0, 3.0}};
+    arched.outlineBulges = {0.0, 0.0, 1.0, 0.0};
     struct Case {
         const char* what;
         std::vector<QelGridCell> cells;
         double added;
     } cases[] = {
         {"none", {}, 0.0},
-        {"a panel and an infill", {cell(0, 1, true, true), cell(1, 3, true, false, infill)}, 3 * 0.5 * 0.001},
+        {"a panel and an infill",
+         {cell(0, 1, true, true), cell(1, 3, true, false, infill)},
+         1 * 0.5 * 0.001 - 2 * 3 * 0.1 + 2 * 3.5 * 0.001},
         {"open or merged away", {cell(0, 1, true, false), cell(1, 3, false, true, infill)}, 0.0},
         {"by its own outline, either way round", {clockwise}, 0.5 * 0.001},
+        {"an arc side", {arched}, M_PI * 0.5 * 0.5 / 2.0 * 0.001},
     };
     Volumod::Body plain;
     for (const Case& c : cases) {
@@ -426,12 +443,66 @@ TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
         Volumod::Body body;
         ASSERT_EQ(adapter->getBodyWithoutHoles(body), Korv::eOk);
         adapter->setObject(nullptr);
-        EXPECT_NEAR(body.volume(), 6.0 * 0.1 * 3.0 + c.added, 1e-9);
+        EXPECT_NEAR(body.volume(), 6.0 * 0.1 * 3.0 + c.added, 1e-9 + 1e-3 * std::fabs(c.added)) << "arcs faceted";
         if (c.added > 0.0) {
             EXPECT_NEAR(body.interval().upper().z, 3.5, 1e-9) << "the outline's y is the height";
             EXPECT_NEAR(body.interval().upper().y, 0.05, 1e-9) << "the plate stands on the baseline";
         }
     }
+}
+
+// A door placed in a cell of a window assembly (2.4 x 2.2, 0.1 deep): the host's body is open
+// in the cell (1.0 x 2.0 on the base), so its section at half height falls apart into the
+// parts left and right of the door; the body without holes closes the cell with its plate
+// and is cut as one ring again, 1.0 x 0.001 wider, and so is the room contour engine's base
+// contour of the assembly.
+TEST_F(AssemblyTest, ADoorInACellIsOpenInTheBodyAndClosedByItsPlate) {
+    const KvDbObjectId id = windowAssembly(KvDbObjectId(), 2.4, 2.2);
+    const KvDbObjectId doorId = add(new QelDbDoor);
+    {
+        KvDbObjectPointer<QelDbWindowAssembly> a(id, KvDb::kForWrite);
+        QelGridCell left, door;
+        left.upper = KvGePoint2d(1.2, 2.2);
+        door.lower = KvGePoint2d(1.2, 0.0);
+        door.upper = KvGePoint2d(2.2, 2.0);
+        ASSERT_EQ(a->setCells({left, door}), Korv::eOk);
+        KvDbObjectPointer<QelDbDoor> d(doorId, KvDb::kForWrite);
+        ASSERT_EQ(qelarch::placeInCell(d.object(), a.object(), 1), Korv::eOk);
+    }
+    auto sectionAreas = [](const Volumod::Body& body) {
+        QelGeProfile cut;
+        EXPECT_EQ(QelSectionTool::section(body, 0.5 + 1.1, cut), Korv::eOk);
+        std::vector<double> areas;
+        for (int i = 0; i < cut.numRings(); ++i) areas.push_back(std::fabs(cut.ringAt(i)->area()));
+        std::sort(areas.begin(), areas.end());
+        return areas;
+    };
+    KvDbObjectPointer<QelDbWindowAssembly> a(id, KvDb::kForRead);
+    Volumod::Body own;
+    ASSERT_EQ(a->bodyWorld(own), Korv::eOk);
+    EXPECT_NEAR(own.volume(), 2.4 * 0.1 * 2.2 - 1.0 * 2.0 * 0.1, 1e-9);
+    const std::vector<double> apart = sectionAreas(own);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_NEAR(apart[0], 0.2 * 0.1, 1e-9);
+    EXPECT_NEAR(apart[1], 1.2 * 0.1, 1e-9);
+    adapter->setObject(a.object());
+    Volumod::Body closed;
+    ASSERT_EQ(adapter->getBodyWithoutHoles(closed), Korv::eOk);
+    adapter->setObject(nullptr);
+    EXPECT_NEAR(closed.volume(), own.volume() + 1.0 * 2.0 * 0.001, 1e-9);
+    const std::vector<double> one = sectionAreas(closed);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0], 0.2 * 0.1 + 1.2 * 0.1 + 1.0 * 0.001, 1e-9);
+    // The room contour engine's base contour of the assembly runs across the door: one ring.
+    const QzGeContourEng engine(KvDbObjectId(), false, true, false, false, false, KvDbObjectId());
+    QelGeProfile base;
+    ASSERT_EQ(engine.getAssemblyBaseContour(a.object(), base), QzGeContourEng::kContourOk);
+    ASSERT_EQ(base.numRings(), 1);
+    EXPECT_NEAR(std::fabs(base.ringAt(0)->area()), 0.2 * 0.1 + 1.2 * 0.1 + 1.0 * 0.001, 1e-6) << "points rounded";
+    KvGePoint2d lo, hi;
+    base.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.0, 1e-6);
+    EXPECT_NEAR(hi.x, 3.4, 1e-6);
 }
 
 // The plan outline of a curtain wall is the band between its baseline's offsets at plus and

@@ -185,7 +185,7 @@ TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChor
         if (tape.tape[i].type() != typeid(Korv::Int16) || tape.tape[i + 1].type() != typeid(double) ||
             std::any_cast<double>(tape.tape[i + 1]) != 2.5 || std::any_cast<double>(tape.tape[i + 2]) != 4.0)
             continue;
-        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 4);
+        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 5);
         tape.tape[i] = Korv::Int16(2);
         found = true;
     }
@@ -196,6 +196,50 @@ TEST_F(CurtainWallBaselineTest, ACurtainWallFiledWithoutACurveReadsBackOnItsChor
     EXPECT_EQ(back.baselineType(), 0);
     EXPECT_EQ(back.height(), 2.5);
     EXPECT_TRUE(back.endPoint().isEqualTo(KvGePoint3d(4, 0, 0)));
+}
+
+// A curtain wall filed before edges and cell sides could be arcs (version 4) reads its
+// frame layout and cells with straight edges and sides.
+TEST_F(CurtainWallBaselineTest, AFrameLayoutFiledBeforeArcsReadsStraight) {
+    const KvDbObjectId id = curtainWall(KvDbObjectId());
+    QelDbCurtainWallLayout* cw = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, 1, false}}), Korv::eOk);
+    QelGridCell cell;
+    cell.upper = KvGePoint2d(4, 2.5);
+    cell.panel = true;
+    ASSERT_EQ(cw->setCells({cell}), Korv::eOk);
+    TapeFiler tape(KvDb::kFileFiler);
+    ASSERT_EQ(cw->dwgOutFields(&tape), Korv::eOk);
+    cw->close();
+    // The tape ends with the edge (..., its element definition, exclusion, bulge) and the
+    // cell (in grid, panel, bounds, infill, outline count 0, side bulge count 0).
+    ASSERT_EQ(tape.tape.back().type(), typeid(Korv::Int32));
+    tape.tape.pop_back();
+    const size_t edgeBulge = tape.tape.size() - 10;
+    ASSERT_EQ(tape.tape[edgeBulge].type(), typeid(double));
+    ASSERT_EQ(tape.tape[edgeBulge - 1].type(), typeid(bool));
+    tape.tape.erase(tape.tape.begin() + static_cast<long>(edgeBulge));
+    bool found = false;
+    for (size_t i = 0; i + 1 < tape.tape.size() && !found; ++i) {
+        if (tape.tape[i].type() != typeid(Korv::Int16) || tape.tape[i + 1].type() != typeid(double) ||
+            std::any_cast<double>(tape.tape[i + 1]) != 2.5)
+            continue;
+        ASSERT_EQ(std::any_cast<Korv::Int16>(tape.tape[i]), 5);
+        tape.tape[i] = Korv::Int16(4);
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    QelDbCurtainWallLayout back;
+    ASSERT_EQ(back.dwgInFields(&tape), Korv::eOk);
+    EXPECT_TRUE(tape.tape.empty());
+    ASSERT_EQ(back.frameEdges().size(), 1u);
+    EXPECT_EQ(back.frameEdges()[0].elementDef, 1);
+    EXPECT_EQ(back.frameEdges()[0].bulge, 0.0);
+    ASSERT_EQ(back.cells().size(), 1u);
+    EXPECT_TRUE(back.cells()[0].panel);
+    EXPECT_TRUE(back.cells()[0].outlineBulges.empty());
+    EXPECT_EQ(back.cells()[0].upper, KvGePoint2d(4, 2.5));
 }
 
 // A referenced curtain wall is measured on a copy whose curve stays in the reference's

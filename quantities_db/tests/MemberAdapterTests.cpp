@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "AdapterTestUtil.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelRmCString.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "testkit/ModelSpace.h"
 #include "volumod/Body.h"
 
@@ -52,13 +56,23 @@ struct MemberTest : AdapterTest {
         AdapterTest::TearDown();
     }
     KvDbObjectId member(const KvGePoint3d& a, const KvGePoint3d& b, int type, double w, double d,
-                        KvDbObjectId block = KvDbObjectId()) {
+                        KvDbObjectId block = KvDbObjectId(), double bulge = 0.0) {
         auto* m = new QelsDbMember;
-        EXPECT_EQ(m->set(a, b, type), Korv::eOk);
+        EXPECT_EQ(m->set(a, b, type, bulge != 0.0 ? QelsDbMember::kCurved : QelsDbMember::kStraight), Korv::eOk);
         EXPECT_EQ(m->setSection(w, d), Korv::eOk);
+        if (bulge != 0.0) {
+            EXPECT_EQ(m->setBulge(bulge), Korv::eOk);
+        }
         EXPECT_EQ(m->setStyleId(style), Korv::eOk);
         if (block.isNull()) return add(m);
         return testkit::addEntity(db.get(), m, block);
+    }
+    // The member's section profile for the contour engines, with the status it comes with.
+    std::unique_ptr<QelGeProfile> sectionOf(KvDbObjectId id, Korv::ErrorStatus expected = Korv::eOk) {
+        KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+        QelGeProfile* raw = nullptr;
+        EXPECT_EQ(adapter->getProfile(o.object(), raw), expected);
+        return std::unique_ptr<QelGeProfile>(raw);
     }
     // A slab 0.2 thick whose underside lies at z over the rectangle.
     KvDbObjectId slab(double z, KvDbObjectId block = KvDbObjectId()) {
@@ -180,13 +194,8 @@ TEST_F(MemberTest, OtherObjectsAndEndFaces) {
 // A beam bent in plan (bulge 0.2 over 5.0): its ends are faces across its arc's ends, its
 // surface and volume follow the arc's length (the chords of the drawing's faceting).
 TEST_F(MemberTest, ACurvedBeamIsMeasuredAlongItsArc) {
-    auto* m = new QelsDbMember;
-    ASSERT_EQ(m->set(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, QelsDbMember::kCurved),
-              Korv::eOk);
-    ASSERT_EQ(m->setSection(0.2, 0.4), Korv::eOk);
-    ASSERT_EQ(m->setBulge(0.2), Korv::eOk);
-    ASSERT_EQ(m->setStyleId(style), Korv::eOk);
-    const KvDbObjectId beam = add(m);
+    const KvDbObjectId beam =
+        member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4, {}, 0.2);
     const double half = 2.0 * std::atan(0.2), arc = 2.5 / std::sin(half) * 2.0 * half;
     auto rec = record(beam, kAll);
     auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
@@ -241,10 +250,8 @@ namespace {
 TEST_F(MemberTest, SectionProfileOfAColumnAtItsPlace) {
     const KvDbObjectId column = member(KvGePoint3d(2, 3, 0), KvGePoint3d(2, 3, 2.5), QelsDbMember::kColumn, 0.24, 0.24);
     const KvDbObjectId beam = member(KvGePoint3d(0, 0, 2), KvGePoint3d(4, 0, 2), QelsDbMember::kBeam, 0.2, 0.4);
-    KvDbObjectPointer<KvDbObject> c(column, KvDb::kForRead);
-    QelGeProfile* profile = nullptr;
-    ASSERT_EQ(adapter->getProfile(c.object(), profile), Korv::eOk);
-    std::unique_ptr<QelGeProfile> owned(profile);
+    const std::unique_ptr<QelGeProfile> profile = sectionOf(column);
+    ASSERT_NE(profile, nullptr);
     ASSERT_EQ(profile->numRings(), 1);
     KvGePoint2d lo, hi;
     profile->getExtents(lo, hi);
@@ -253,11 +260,64 @@ TEST_F(MemberTest, SectionProfileOfAColumnAtItsPlace) {
     EXPECT_NEAR(std::min(lo.y, hi.y), 2.88, 1e-9);
     EXPECT_NEAR(std::max(lo.y, hi.y), 3.12, 1e-9);
 
-    KvDbObjectPointer<KvDbObject> b(beam, KvDb::kForRead);
+    // A level beam's horizontal section through its start: the band 4 x 0.2 along it.
+    const std::unique_ptr<QelGeProfile> band = sectionOf(beam);
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->numRings(), 1);
+    EXPECT_NEAR(band->ringAt(0)->area(), 4.0 * 0.2, 1e-9);
+    band->getExtents(lo, hi);
+    EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(0, -0.1)) && hi.isEqualTo(KvGePoint2d(4, 0.1)));
+
+    const KvDbObjectId brace = member(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 2), QelsDbMember::kBrace, 0.2, 0.2);
+    EXPECT_EQ(sectionOf(brace, Korv::eModelerFailed), nullptr) << "no horizontal section of a sloping brace";
     QelGeProfile* none = nullptr;
-    EXPECT_EQ(adapter->getProfile(b.object(), none), Korv::eModelerFailed) << "no horizontal section of a beam";
-    EXPECT_EQ(none, nullptr);
     EXPECT_EQ(adapter->getProfile(static_cast<KvDbObject*>(nullptr), none), Korv::eDataMissing);
+}
+
+// A beam bent in plan (bulge 0.2 over the chord 5.0, so the path's radius is 6.5 and its
+// centre lies 6.5 below the chord's middle at (2.5, -5)): its horizontal section is the ring
+// of two exact arcs of radii 6.4 and 6.6 about that centre and the two end lines 0.2 long,
+// as large as the arc's length times the width. A column bent the same way gives its
+// cross-section at its foot, across the arc there.
+TEST_F(MemberTest, ABentBeamsSectionIsARingOfTwoArcs) {
+    const std::unique_ptr<QelGeProfile> profile =
+        sectionOf(member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4, {}, 0.2));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->numRings(), 1);
+    const QelGeRing* ring = profile->ringAt(0);
+    ASSERT_EQ(ring->numSegments(), 4);
+    std::vector<double> radii, lines;
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        const QelGeSegment2d* seg = ring->segmentAt(i);
+        if (seg->isArc()) {
+            EXPECT_TRUE(seg->arc()->center().isEqualTo(KvGePoint2d(2.5, -5.0), KvGeTol(1e-9, 1e-9)));
+            radii.push_back(seg->arc()->radius());
+        } else {
+            lines.push_back(seg->length());
+        }
+    }
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 6.4, 1e-9);
+    EXPECT_NEAR(radii[1], 6.6, 1e-9);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[0], 0.2, 1e-9);
+    EXPECT_NEAR(lines[1], 0.2, 1e-9);
+    const double a = 2.0 * std::atan(0.2);  // half the arc's angle
+    EXPECT_NEAR(ring->area(), 2.0 * a * 6.5 * 0.2, 1e-9);
+    KvGePoint2d lo, hi;
+    profile->getExtents(lo, hi);
+    EXPECT_NEAR(hi.y, -5.0 + 6.6, 1e-9) << "the outer arc's middle";
+    EXPECT_EQ(ring->pointLocation(KvGePoint2d(2.5, 1.5)), QelGeRing::kInside) << "the path's middle";
+
+    const std::unique_ptr<QelGeProfile> foot =
+        sectionOf(member(KvGePoint3d(2, 3, 0), KvGePoint3d(2, 3, 2.5), QelsDbMember::kColumn, 0.24, 0.24, {}, 0.2));
+    ASSERT_NE(foot, nullptr);
+    ASSERT_EQ(foot->numRings(), 1);
+    EXPECT_NEAR(foot->ringAt(0)->area(), 0.24 * 0.24, 1e-9);
+    const KvGePoint2d centre = foot->ringAt(0)->centroid();
+    EXPECT_NEAR(centre.x, 2.0, 1e-9);
+    EXPECT_NEAR(centre.y, 3.0, 1e-9);
 }
 
 } // namespace

@@ -187,6 +187,16 @@ TEST_F(MemberStyleTest, CircularColumnSectionIsTwoExactHalfArcs) {
     EXPECT_NEAR(centre.x, 2.0, 1e-9);
     EXPECT_NEAR(centre.y, 3.0, 1e-9);
 
+    // A beam of that style keeps its horizontal section, the band 4 x 0.3 through its axis:
+    // only a cross-section is the style's circle.
+    const KvDbObjectId beam = member(s, QelsDbMember::kBeam, KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1));
+    KvDbObjectPointer<KvDbObject> b(beam, KvDb::kForRead);
+    ASSERT_EQ(adapter->getProfile(b.object(), raw), Korv::eOk);
+    std::unique_ptr<QelGeProfile> band(raw);
+    ASSERT_EQ(band->numRings(), 1);
+    EXPECT_EQ(band->ringAt(0)->numSegments(), 4);
+    EXPECT_NEAR(band->ringAt(0)->area(), 4.0 * 0.3, 1e-9);
+
     // A rectangular style keeps the section as the body gives it.
     const QelGeProfile square = qnttest::rectProfile(-0.12, -0.12, 0.12, 0.12);
     const KvDbObjectId other = member(style(L"Eckig", &square), QelsDbMember::kColumn, KvGePoint3d(0, 0, 0),

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLinearEnt2d.h"
 #include "kvge/KvGeLinearEnt3d.h"
+#include "kvge/KvGeTol.h"
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
@@ -30,8 +34,9 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nu
 
 namespace {
 constexpr Korv::Int16 kMemberVersion = 2;  // 2: the bend
-constexpr Korv::Int16 kGridAssemblyVersion = 4;  // 2: the cut lines, 3: the baseline curve,
-                                                 // 4: the frame layout and the cells
+constexpr Korv::Int16 kGridAssemblyVersion = 5;  // 2: the cut lines, 3: the baseline curve,
+                                                 // 4: the frame layout and the cells,
+                                                 // 5: arc edges and arc-sided cells
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 using qelarch::finitePositive;
@@ -182,16 +187,124 @@ Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffs
     return Korv::eOk;
 }
 
+bool QelsDbMember::tangentAt(const KvGePoint3d& point, KvGeVector3d& tangent) const {
+    const double L = length();
+    const KvGePoint3d p = getEcs().inverse() * point;
+    if (mBulge == 0.0) {
+        if (std::fabs(p.x) > 1e-6 || std::fabs(p.y) > 1e-6 || p.z < -1e-9 || p.z > L + 1e-9) return false;
+        tangent = axis();
+        return true;
+    }
+    // The arc round its centre (cx, 0, L/2) by the signed radius r, from angle -a to a.
+    const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a), cx = mBulge * L / 2.0 - r;
+    const double u = (p.x - cx) / r, w = (p.z - L / 2.0) / r;
+    if (std::fabs(p.y) > 1e-6 || std::fabs(std::hypot(u, w) - 1.0) * std::fabs(r) > 1e-6) return false;
+    const double t = std::atan2(w, u);
+    if (std::fabs(t) > std::fabs(a) + 1e-9) return false;
+    tangent = getEcs() * KvGeVector3d(-std::sin(t), 0.0, std::cos(t));
+    return true;
+}
+
+namespace {
+// The stretches of the line y = c inside the cross-section (even-odd over all its rings,
+// arcs finely faceted; a vertex on the line counts once).
+std::vector<std::pair<double, double>> stretchesAt(const QelGeProfile& section, double c) {
+    std::vector<double> xs;
+    for (int i = 0; i < section.numRings(); ++i) {
+        const std::vector<KvGePoint2d> polygon = qelarch::ringPolygon(*section.ringAt(i), 4096);
+        for (size_t k = 0; k < polygon.size(); ++k) {
+            const KvGePoint2d& p = polygon[k];
+            const KvGePoint2d& q = polygon[(k + 1) % polygon.size()];
+            if ((p.y <= c) != (q.y <= c)) xs.push_back(p.x + (c - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::vector<std::pair<double, double>> stretches;
+    for (size_t k = 0; k + 1 < xs.size(); k += 2)
+        if (xs[k + 1] - xs[k] > 1e-12) stretches.emplace_back(xs[k], xs[k + 1]);
+    return stretches;
+}
+
+// Whether the direction lies along the tangent within 0.02 rad either way: a direction
+// taken from sample points of an arc (a hundredth of the arc apart at most half a right
+// angle round) is that close.
+bool nearlyAlong(const KvGeVector3d& direction, const KvGeVector3d& tangent) {
+    const KvGeVector3d d = direction.normal(), t = tangent.normal();
+    return d.crossProduct(t).length() <= std::sin(0.02);
+}
+
+// The signed angle that turns a about the origin onto b.
+double turn(const KvGeVector2d& a, const KvGeVector2d& b) {
+    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+}
+} // namespace
+
+Korv::ErrorStatus QelsDbMember::planSection(double c, QelGeProfile& profile) const {
+    profile.removeAllRings();
+    QelGeProfile section;
+    crossSection(section);
+    const std::vector<std::pair<double, double>> stretches = stretchesAt(section, c);
+    if (stretches.empty()) return Korv::eNotApplicable;
+    // The member's x and z run level: a point (x, z) of its own lies at x ex + z ez in plan.
+    const KvGeMatrix3d ecs = getEcs();
+    const KvGeVector3d ex = ecs * KvGeVector3d(1, 0, 0), ez = ecs * KvGeVector3d(0, 0, 1);
+    auto plan = [&](double x, double z) { return KvGePoint2d(x * ex.x + z * ez.x, x * ex.y + z * ez.y); };
+    const double L = length();
+    for (const auto& [q0, q1] : stretches) {
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        if (mBulge == 0.0) {
+            for (const KvGePoint2d& p : {plan(q0, 0), plan(q1, 0), plan(q1, L), plan(q0, L)}) pts.append(p);
+        } else {
+            // Two arcs round the path's centre at the radii the stretch's ends keep along the
+            // sweep, joined by the radial lines of the two end faces.
+            const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a), cx = mBulge * L / 2.0 - r;
+            if ((r + q0) * (r + q1) <= 0.0) return Korv::eNotApplicable;  // the section reaches past the centre
+            auto at = [&](double t, double rho) {
+                return plan(cx + rho * std::cos(t), L / 2.0 + rho * std::sin(t));
+            };
+            const KvGePoint2d centre = plan(cx, L / 2.0);
+            auto bulgeOf = [&](const KvGePoint2d& from, const KvGePoint2d& middle) {
+                return std::tan(turn(from - centre, middle - centre) / 2.0);
+            };
+            const KvGePoint2d p1 = at(-a, r + q0), p2 = at(-a, r + q1), p3 = at(a, r + q1), p4 = at(a, r + q0);
+            for (const KvGePoint2d& p : {p1, p2, p3, p4}) pts.append(p);
+            for (double b : {0.0, bulgeOf(p2, at(0.0, r + q1)), 0.0, bulgeOf(p4, at(0.0, r + q0))}) bulges.append(b);
+        }
+        auto ring = std::make_unique<QelGeRing>(pts, bulges);
+        ring->setOrientation(true);
+        if (Korv::ErrorStatus es = profile.appendRing(ring.release()); es != Korv::eOk) return es;
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVector3d& normal, QelGeProfile*& profile) const {
     assertReadEnabled();
     profile = nullptr;
+    if (normal.length() < 1e-12) return Korv::eNotApplicable;
     const KvGeVector3d z = axis();
-    if (normal.length() < 1e-12 || !normal.isParallelTo(z)) return Korv::eNotApplicable;
+    KvGeVector3d tangent;
+    const KvGeTol atEnd(1e-9, 1e-9);
+    // Across a straight member's axis within the member; across a bent member's arc at one
+    // of its points, or across its chord at an end.
     const double along = (point - mStart).dotProduct(z);
-    if (along < -1e-9 || along > length() + 1e-9) return Korv::eNotApplicable;
-    profile = new QelGeProfile;
-    crossSection(*profile);
-    return Korv::eOk;
+    const bool across =
+        mBulge == 0.0 ? normal.isParallelTo(z) && along >= -1e-9 && along <= length() + 1e-9
+                      : (tangentAt(point, tangent) && nearlyAlong(normal, tangent)) ||
+                            (normal.isParallelTo(z) && (point.isEqualTo(mStart, atEnd) || point.isEqualTo(mEnd, atEnd)));
+    if (across) {
+        profile = new QelGeProfile;
+        crossSection(*profile);
+        return Korv::eOk;
+    }
+    // A level member cut by a horizontal plane: its plan section, relative to the start.
+    if (normal.isParallelTo(KvGeVector3d(0, 0, 1)) && std::fabs(z.z) < 1e-9) {
+        auto plan = std::make_unique<QelGeProfile>();
+        if (Korv::ErrorStatus es = planSection(point.z - mStart.z, *plan); es != Korv::eOk) return es;
+        profile = plan.release();
+        return Korv::eOk;
+    }
+    return Korv::eNotApplicable;
 }
 
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
@@ -412,11 +525,91 @@ KvDbCurve* QelDbGridAssembly::planLine() const {
     return b > 0 ? new KvDbArc(c, r, a0, a1) : new KvDbArc(c, r, a1, a0);
 }
 
+KvGeCurve2d* QelGridFrameEdge::curve() const {
+    if (bulge == 0.0) return new KvGeLineSeg2d(start, end);
+    return new KvGeCircArc2d(start, end, bulge);
+}
+
+QelGeRing QelGridCell::outlineRing() const {
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    if (outline.empty()) {
+        for (const KvGePoint2d& p : {lower, KvGePoint2d(upper.x, lower.y), upper, KvGePoint2d(lower.x, upper.y)})
+            points.append(p);
+    } else {
+        for (const KvGePoint2d& p : outline) points.append(p);
+        for (double b : outlineBulges) bulges.append(b);
+    }
+    QelGeRing ring(points, bulges);
+    if (ring.isClockwise()) ring.reverse();
+    return ring;
+}
+
+namespace {
+// Whether the cell holds a door, window or opening in place of its infill (a notify open
+// tells, also while the opening is open for write).
+bool holdsOpening(const QelGridCell& cell) {
+    if (!cell.inGrid || cell.infillId.isNull()) return false;
+    KvDbObjectPointer<QelDbOpeningBase> held(cell.infillId, KvDb::kForNotify);
+    return held.openStatus() == Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbGridAssembly::cellHoleLocal(const QelGridCell& cell, Volumod::Body& hole) const {
+    hole.init(true);
+    const int perTurn = qelbase::facetChordsPerTurn(database());
+    const double across = depth();  // beyond both faces
+    if (mBulge == 0.0) {
+        // The cell's region in the elevation (x along, y up) swept across the assembly.
+        const QelGeRing ring = cell.outlineRing();
+        if (qelprofile::extrudeRing(ring, KvGeVector3d(0, 0, across), perTurn, true, hole) != Korv::eOk)
+            return Korv::eModelerFailed;
+        KvGeMatrix3d upright;
+        upright.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 0));
+        hole.transform(Volumod::Transf3d(upright));
+        return Korv::eOk;
+    }
+    // On an arc the elevation's x runs along the arc: the piece of the band between the
+    // cell's x bounds (as lengths along the baseline), from its lower to its upper y.
+    const double L = mLength, b = mBulge;
+    const KvGePoint2d c(L / 2.0, (L / 2.0) * (1.0 - b * b) / (2.0 * b));
+    const double r = c.distanceTo(KvGePoint2d(0, 0)), sign = b > 0 ? 1.0 : -1.0;
+    const double a0 = std::atan2(-c.y, -c.x);
+    const double t0 = cell.lower.x / r, t1 = cell.upper.x / r;
+    if (!(t1 > t0) || !(cell.upper.y > cell.lower.y)) return Korv::eBadInput;
+    const double ro = r + across, ri = std::max(r - across, (r - depth() / 2.0) / 2.0);
+    auto at = [&](double t, double rr) {
+        const double a = a0 + sign * t;
+        return KvGePoint2d(c.x + rr * std::cos(a), c.y + rr * std::sin(a));
+    };
+    const double piece = sign * std::tan((t1 - t0) / 4.0);
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p : {at(t0, ro), at(t1, ro), at(t1, ri), at(t0, ri)}) pts.append(p);
+    for (double v : {piece, 0.0, -piece, 0.0}) bulges.append(v);
+    QelGeRing ring(pts, bulges);
+    if (ring.isClockwise()) ring.reverse();
+    hole = qelarch::prism(qelarch::ringPolygon(ring, perTurn), cell.lower.y, cell.upper.y - cell.lower.y);
+    return hole.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
     body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database())), 0.0, height());
+    if (body.isNull()) return Korv::eModelerFailed;
+    // A door, window or opening in a cell replaces the cell's infill: the cell is open.
+    for (const QelGridCell& cell : mCells) {
+        if (!holdsOpening(cell)) continue;
+        Volumod::Body hole;
+        if (cellHoleLocal(cell, hole) != Korv::eOk || hole.isNull()) continue;
+        try {
+            body -= hole;
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    }
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
@@ -424,13 +617,17 @@ namespace {
 bool finitePoint(const KvGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool validEdge(const QelGridFrameEdge& e) {
-    return finitePoint(e.start) && finitePoint(e.end) && e.start.distanceTo(e.end) > 1e-9 && e.elementDef >= -1;
+    return finitePoint(e.start) && finitePoint(e.end) && e.start.distanceTo(e.end) > 1e-9 && e.elementDef >= -1 &&
+           std::isfinite(e.bulge);
 }
 
 bool validCell(const QelGridCell& c) {
     if (!finitePoint(c.lower) || !finitePoint(c.upper) || c.lower.x > c.upper.x || c.lower.y > c.upper.y)
         return false;
     if (!c.outline.empty() && c.outline.size() < 3) return false;
+    if (!c.outlineBulges.empty() && c.outlineBulges.size() != c.outline.size()) return false;
+    if (!std::all_of(c.outlineBulges.begin(), c.outlineBulges.end(), [](double b) { return std::isfinite(b); }))
+        return false;
     return std::all_of(c.outline.begin(), c.outline.end(), finitePoint);
 }
 
@@ -455,7 +652,8 @@ bool readCount(KvDbDwgFiler* filer, Korv::Int32 least, size_t& count) {
     return true;
 }
 
-Korv::ErrorStatus readGrid(KvDbDwgFiler* filer, std::vector<QelGridFrameEdge>& edges, std::vector<QelGridCell>& cells) {
+Korv::ErrorStatus readGrid(KvDbDwgFiler* filer, Korv::Int16 version, std::vector<QelGridFrameEdge>& edges,
+                           std::vector<QelGridCell>& cells) {
     size_t n = 0;
     if (!readCount(filer, 0, n)) return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
     edges.resize(n);
@@ -465,6 +663,7 @@ Korv::ErrorStatus readGrid(KvDbDwgFiler* filer, std::vector<QelGridFrameEdge>& e
         readPoint(filer, e.end);
         filer->readInt32(&def);
         filer->readBool(&e.excluded);
+        if (version >= 5) filer->readDouble(&e.bulge);
         e.elementDef = def;
         if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
         if (!validEdge(e)) return Korv::eFileCorrupt;
@@ -484,6 +683,13 @@ Korv::ErrorStatus readGrid(KvDbDwgFiler* filer, std::vector<QelGridFrameEdge>& e
             return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
         c.outline.resize(points);
         for (KvGePoint2d& p : c.outline) readPoint(filer, p);
+        if (version >= 5) {
+            size_t bulges = 0;
+            if (!readCount(filer, 0, bulges))
+                return filer->filerStatus() != Korv::eOk ? filer->filerStatus() : Korv::eFileCorrupt;
+            c.outlineBulges.resize(bulges);
+            for (double& b : c.outlineBulges) filer->readDouble(&b);
+        }
         if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
         if (!validCell(c)) return Korv::eFileCorrupt;
     }
@@ -546,6 +752,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
         writePoint(filer, e.end);
         filer->writeInt32(e.elementDef);
         filer->writeBool(e.excluded);
+        filer->writeDouble(e.bulge);
     }
     filer->writeInt32(static_cast<Korv::Int32>(mCells.size()));
     for (const QelGridCell& c : mCells) {
@@ -556,6 +763,8 @@ Korv::ErrorStatus QelDbGridAssembly::dwgOutFields(KvDbDwgFiler* filer) const {
         filer->writeSoftPointerId(KvDbSoftPointerId(c.infillId));
         filer->writeInt32(static_cast<Korv::Int32>(c.outline.size()));
         for (const KvGePoint2d& p : c.outline) writePoint(filer, p);
+        filer->writeInt32(static_cast<Korv::Int32>(c.outlineBulges.size()));
+        for (double b : c.outlineBulges) filer->writeDouble(b);
     }
     return filer->filerStatus();
 }
@@ -588,7 +797,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     std::vector<QelGridFrameEdge> edges;
     std::vector<QelGridCell> cells;
     if (version >= 4) {
-        if (Korv::ErrorStatus es = readGrid(filer, edges, cells); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = readGrid(filer, version, edges, cells); es != Korv::eOk) return es;
     }
     mEdges = std::move(edges);
     mCells = std::move(cells);

@@ -11,13 +11,17 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeTol.h"
+#include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelWallSection.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 
@@ -43,6 +47,21 @@ std::vector<double> sectionAreas(KvDbObjectId id, const QelWallSectionOptions& o
         areas.push_back(section.components[0].profile.ringAt(i)->area());
     std::sort(areas.begin(), areas.end());
     return areas;
+}
+
+// A window assembly 2.4 long, 0.1 deep and 2.2 high from (1, 0, 0.5) along x, its grid a
+// cell 1.2 wide and the given second cell.
+KvDbObjectId twoCellAssembly(KvDbDatabase& db, const KvGePoint2d& lower, const KvGePoint2d& upper) {
+    auto* a = new QelDbWindowAssembly;
+    EXPECT_EQ(a->setBaseline(KvGePoint3d(1, 0, 0.5), KvGePoint3d(3.4, 0, 0.5)), Korv::eOk);
+    EXPECT_EQ(a->setHeight(2.2), Korv::eOk);
+    EXPECT_EQ(a->setDepth(0.1), Korv::eOk);
+    QelGridCell left, second;
+    left.upper = KvGePoint2d(1.2, 2.2);
+    second.lower = lower;
+    second.upper = upper;
+    EXPECT_EQ(a->setCells({left, second}), Korv::eOk);
+    return append(db, a);
 }
 
 } // namespace
@@ -109,6 +128,71 @@ TEST(QelsDbMember, ACurvedMemberRunsAlongItsArc) {
     // Made straight again, it forgets its bend.
     ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam), Korv::eOk);
     EXPECT_EQ(m.bulge(), 0.0);
+}
+
+// Sections: across a bent member's arc at any of its points (its tangent there), or across
+// its chord at an end, give the cross-section; across the chord elsewhere nothing. A level
+// member cut by a horizontal plane gives its plan section: the half circle of radius 2 and
+// width 0.2 the ring between the radii 1.9 and 2.1 (its half annulus), a straight one the
+// band along it; above the section, or on a sloping member, nothing.
+TEST(QelsDbMember, SectionsAcrossThePathAndInPlan) {
+    QelsDbMember m;
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam, QelsDbMember::kCurved), Korv::eOk);
+    ASSERT_EQ(m.setSection(0.2, 0.4), Korv::eOk);
+    ASSERT_EQ(m.setBulge(1.0), Korv::eOk);
+    const KvGePoint3d quarter(2.0 - 2.0 * std::cos(kPi / 4.0), 2.0 * std::sin(kPi / 4.0), 1.0);
+    KvGeVector3d tangent;
+    ASSERT_TRUE(m.tangentAt(quarter, tangent));
+    EXPECT_TRUE(tangent.isParallelTo(KvGeVector3d(1, 1, 0)));
+    EXPECT_FALSE(m.tangentAt(KvGePoint3d(2, 0, 1), tangent)) << "the centre is off the path";
+    struct Case {
+        const char* what;
+        KvGePoint3d point;
+        KvGeVector3d normal;
+        Korv::ErrorStatus status;
+        double area;
+    } cases[] = {
+        {"across the arc a quarter along", quarter, KvGeVector3d(1, 1, 0), Korv::eOk, 0.08},
+        {"across the arc at its start", KvGePoint3d(0, 0, 1), KvGeVector3d(0, 1, 0), Korv::eOk, 0.08},
+        {"across the chord at the end", KvGePoint3d(4, 0, 1), KvGeVector3d(1, 0, 0), Korv::eOk, 0.08},
+        {"across the chord a quarter along", quarter, KvGeVector3d(1, 0, 0), Korv::eNotApplicable, 0.0},
+        {"in plan through the axis", KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1), Korv::eOk,
+         kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9)},
+        {"in plan near the top", KvGePoint3d(9, 9, 1.19), KvGeVector3d(0, 0, -1), Korv::eOk,
+         kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9)},
+        {"in plan above it", KvGePoint3d(0, 0, 1.25), KvGeVector3d(0, 0, 1), Korv::eNotApplicable, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile* raw = nullptr;
+        EXPECT_EQ(m.section(c.point, c.normal, raw), c.status);
+        std::unique_ptr<QelGeProfile> section(raw);
+        EXPECT_EQ(section != nullptr, c.status == Korv::eOk);
+        if (section != nullptr) {
+            EXPECT_NEAR(section->area(), c.area, 1e-9);
+        }
+    }
+    QelGeProfile plan;
+    ASSERT_EQ(m.planSection(0.0, plan), Korv::eOk);
+    KvGePoint2d lo, hi;
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(hi.y, 2.1, 1e-9) << "the outer arc exact, relative to the start";
+    EXPECT_NEAR(lo.x, -0.1, 1e-9);
+    EXPECT_NEAR(hi.x, 4.1, 1e-9);
+    ASSERT_EQ(m.setBulge(-1.0), Korv::eOk);  // the same half circle on the other side
+    ASSERT_EQ(m.planSection(0.0, plan), Korv::eOk);
+    plan.getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, -2.1, 1e-9);
+    EXPECT_NEAR(hi.y, 0.0, 1e-9);
+    EXPECT_NEAR(plan.area(), kPi / 2.0 * (2.1 * 2.1 - 1.9 * 1.9), 1e-9);
+
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    ASSERT_EQ(m.planSection(0.1, plan), Korv::eOk);
+    EXPECT_NEAR(plan.area(), 4.0 * 0.2, 1e-9);
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 2), QelsDbMember::kBrace), Korv::eOk);
+    QelGeProfile* none = nullptr;
+    EXPECT_EQ(m.section(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1), none), Korv::eNotApplicable) << "sloping";
+    EXPECT_EQ(none, nullptr);
 }
 
 TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
@@ -184,18 +268,20 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
         EXPECT_EQ(cw->setFrameWidth(0.06), Korv::eOk);
         EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
         // The frame layout and the cells; bad ones are refused and change nothing.
-        const std::vector<QelGridFrameEdge> edges = {{{0, 0}, {4, 0}, 1, false}, {{2, 0}, {2, 2.75}, -1, true}};
+        const std::vector<QelGridFrameEdge> edges = {{{0, 0}, {4, 0}, 1, false, 0.25}, {{2, 0}, {2, 2.75}, -1, true}};
         ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
         const double nan = std::numeric_limits<double>::quiet_NaN();
         EXPECT_EQ(cw->setFrameEdges({{{1, 1}, {1, 1}, 0, false}}), Korv::eBadInput) << "no length";
         EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {nan, 0}, 0, false}}), Korv::eBadInput);
         EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, -2, false}}), Korv::eBadInput);
+        EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, 0, false, nan}}), Korv::eBadInput) << "a bulge that is not finite";
         QelGridCell panel, infill;
         panel.panel = true;
         panel.lower = KvGePoint2d(0, 0);
         panel.upper = KvGePoint2d(2, 2.75);
         infill.inGrid = false;
         infill.outline = {{2, 0}, {4, 0}, {4, 2.75}, {2, 2.75}};
+        infill.outlineBulges = {0.0, 0.0, 0.5, 0.0};  // an arc at the top
         infill.lower = KvGePoint2d(2, 0);
         infill.upper = KvGePoint2d(4, 2.75);
         infill.infillId = append(db, new QelsDbMember);
@@ -205,6 +291,11 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
         bad = panel;
         bad.outline = {{0, 0}, {1, 1}};
         EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput) << "an outline of two points";
+        bad = infill;
+        bad.outlineBulges = {0.5};
+        EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput) << "not one bulge per side";
+        bad.outlineBulges = {0.0, nan, 0.0, 0.0};
+        EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput) << "a bulge that is not finite";
         ASSERT_EQ(cw->setCells({panel, infill}), Korv::eOk);
         EXPECT_EQ(cw->frameEdges().size(), 2u);
         cwH = append(db, cw).handle();
@@ -239,6 +330,8 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_EQ(edges[0].end, KvGePoint2d(4, 0));
     EXPECT_EQ(edges[0].elementDef, 1);
     EXPECT_FALSE(edges[0].excluded);
+    EXPECT_EQ(edges[0].bulge, 0.25);
+    EXPECT_EQ(edges[1].bulge, 0.0);
     EXPECT_EQ(edges[1].start, KvGePoint2d(2, 0));
     EXPECT_EQ(edges[1].end, KvGePoint2d(2, 2.75));
     EXPECT_EQ(edges[1].elementDef, -1);
@@ -254,11 +347,52 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
     EXPECT_FALSE(cells[1].panel);
     ASSERT_EQ(cells[1].outline.size(), 4u);
     EXPECT_EQ(cells[1].outline[2], KvGePoint2d(4, 2.75));
+    EXPECT_EQ(cells[1].outlineBulges, (std::vector<double>{0.0, 0.0, 0.5, 0.0}));
+    EXPECT_TRUE(cells[0].outlineBulges.empty());
     EXPECT_EQ(cells[1].lower, KvGePoint2d(2, 0));
     QelsDbMember* held = nullptr;
     EXPECT_EQ(kvdbOpenObject(held, cells[1].infillId, KvDb::kForRead), Korv::eOk) << "the infill id is kept";
     if (held != nullptr) held->close();
     cw->close();
+}
+
+// An arc edge is the circular arc from its start to its end by its bulge, and a cell's side
+// bulges shape its ring; a unit change scales the points and keeps the bulges (an arc keeps
+// its angle).
+TEST(QelDbGridAssembly, ArcEdgesAndArcSidedCellsScaleWithTheAssembly) {
+    const QelGridFrameEdge arc{{0, 0}, {2, 0}, 0, false, 1.0};
+    std::unique_ptr<KvGeCurve2d> curve(arc.curve());
+    ASSERT_NE(curve, nullptr);
+    ASSERT_TRUE(curve->isKindOf(KvGe::kCircArc2d));
+    const auto* circle = static_cast<const KvGeCircArc2d*>(curve.get());
+    EXPECT_NEAR(circle->radius(), 1.0, 1e-12) << "a half circle on the chord";
+    EXPECT_TRUE(circle->center().isEqualTo(KvGePoint2d(1, 0)));
+    std::unique_ptr<KvGeCurve2d> line(QelGridFrameEdge{{0, 0}, {2, 0}, 0, false}.curve());
+    EXPECT_TRUE(line->isKindOf(KvGe::kLineSeg2d));
+
+    QelGridCell cell;
+    cell.outline = {{0, 0}, {2, 0}, {2, 3}, {0, 3}};
+    cell.outlineBulges = {0.0, 0.0, 1.0, 0.0};  // a half circle on the top
+    cell.upper = KvGePoint2d(2, 4);
+    EXPECT_NEAR(cell.outlineRing().area(), 6.0 + kPi / 2.0, 1e-9);
+    QelGridCell clockwise = cell;
+    clockwise.outline = {{0, 3}, {2, 3}, {2, 0}, {0, 0}};
+    clockwise.outlineBulges = {-1.0, 0.0, 0.0, 0.0};
+    EXPECT_NEAR(clockwise.outlineRing().area(), 6.0 + kPi / 2.0, 1e-9) << "turned counter-clockwise";
+
+    KvDbDatabase db(true, true);
+    auto* cw = new QelDbCurtainWallLayout;
+    ASSERT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)), Korv::eOk);
+    ASSERT_EQ(cw->setFrameEdges({arc}), Korv::eOk);
+    ASSERT_EQ(cw->setCells({cell}), Korv::eOk);
+    const KvDbObjectId id = append(db, cw);
+    KvDbObjectPointer<QelDbCurtainWallLayout> o(id, KvDb::kForWrite);
+    ASSERT_EQ(o->scaleBy(QelScaleInfo(&db, QelUnit::kMeter, QelUnit::kMillimeter)), Korv::eOk);
+    EXPECT_EQ(o->frameEdges()[0].end, KvGePoint2d(2000, 0));
+    EXPECT_EQ(o->frameEdges()[0].bulge, 1.0);
+    EXPECT_EQ(o->cells()[0].outline[2], KvGePoint2d(2000, 3000));
+    EXPECT_EQ(o->cells()[0].outlineBulges, cell.outlineBulges);
+    EXPECT_NEAR(o->cells()[0].outlineRing().area(), (6.0 + kPi / 2.0) * 1e6, 1e-3);
 }
 
 // A window placed in a cell of an assembly tied to a wall: anchored to the assembly as its
@@ -268,14 +402,7 @@ TEST(QelDbGridAssembly, AWindowInACellIsHeldByTheCellAndFollowsTheAssemblyInItsW
     KvDbDatabase db(true, true);
     const KvDbObjectId wallId = addWall(db, 0, 0, 6, 0, 0.3);
     const KvDbObjectId plain = append(db, new QelDbOpening);
-    auto* a = new QelDbWindowAssembly;
-    ASSERT_EQ(a->setBaseline(KvGePoint3d(1, 0, 0.5), KvGePoint3d(3.4, 0, 0.5)), Korv::eOk);
-    QelGridCell left, right;
-    left.upper = KvGePoint2d(1.2, 2.2);
-    right.lower = KvGePoint2d(1.2, 0.4);
-    right.upper = KvGePoint2d(2.4, 2.2);
-    ASSERT_EQ(a->setCells({left, right}), Korv::eOk);
-    const KvDbObjectId assemblyId = append(db, a);
+    const KvDbObjectId assemblyId = twoCellAssembly(db, KvGePoint2d(1.2, 0.4), KvGePoint2d(2.4, 2.2));
     {
         KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
         KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
@@ -308,6 +435,83 @@ TEST(QelDbGridAssembly, AWindowInACellIsHeldByTheCellAndFollowsTheAssemblyInItsW
         EXPECT_EQ(qelarch::isInGridCell(g.object(), inCell), Korv::eOk);
         EXPECT_EQ(inCell, c.inCell);
     }
+}
+
+// A door, window or opening in a cell takes the cell out of the assembly's body: the
+// assembly 2.4 long, 0.1 deep and 2.2 high loses the cell 1.0 x 2.0 standing on its base
+// (0.528 - 0.2), and its section at half height falls into the parts left and right of
+// the cell (1.2 x 0.1 and 0.2 x 0.1). A cell merged away, or holding no opening, stays
+// closed; on an arc baseline the cell is the band's piece between its x bounds along the arc.
+TEST(QelDbGridAssembly, AnOpeningInACellTakesTheCellOutOfTheBody) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId assemblyId = twoCellAssembly(db, KvGePoint2d(1.2, 0.0), KvGePoint2d(2.2, 2.0));
+    EXPECT_NEAR(worldVolume(assemblyId), 2.4 * 0.1 * 2.2, 1e-9) << "no opening in a cell yet";
+    const KvDbObjectId doorId = append(db, new QelDbDoor);
+    const KvDbObjectId member = append(db, new QelsDbMember);
+    {
+        KvDbObjectPointer<QelDbDoor> d(doorId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+        ASSERT_EQ(qelarch::placeInCell(d.object(), o.object(), 1), Korv::eOk);
+        EXPECT_NEAR(worldVolume(o.object()), 0.528 - 1.0 * 2.0 * 0.1, 1e-9) << "the door open for write";
+    }
+    EXPECT_NEAR(worldVolume(assemblyId), 0.528 - 1.0 * 2.0 * 0.1, 1e-9);
+    {
+        KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForRead);
+        Volumod::Body body;
+        ASSERT_EQ(o->bodyWorld(body), Korv::eOk);
+        QelGeProfile cut;
+        ASSERT_EQ(QelSectionTool::section(body, 1.5, cut), Korv::eOk);
+        std::vector<double> areas;
+        for (int i = 0; i < cut.numRings(); ++i) areas.push_back(std::fabs(cut.ringAt(i)->area()));
+        std::sort(areas.begin(), areas.end());
+        ASSERT_EQ(areas.size(), 2u);
+        EXPECT_NEAR(areas[0], 0.2 * 0.1, 1e-9);
+        EXPECT_NEAR(areas[1], 1.2 * 0.1, 1e-9);
+    }
+    struct Case {
+        const char* what;
+        bool inGrid;
+        KvDbObjectId infill;
+    } closed[] = {{"merged away", false, doorId}, {"holding a member", true, member}, {"empty", true, KvDbObjectId()}};
+    for (const Case& c : closed) {
+        SCOPED_TRACE(c.what);
+        {
+            KvDbObjectPointer<QelDbWindowAssembly> o(assemblyId, KvDb::kForWrite);
+            std::vector<QelGridCell> cells = o->cells();
+            cells[1].inGrid = c.inGrid;
+            cells[1].infillId = c.infill;
+            ASSERT_EQ(o->setCells(cells), Korv::eOk);
+        }
+        EXPECT_NEAR(worldVolume(assemblyId), 0.528, 1e-9);
+    }
+
+    // A curtain wall on a half circle of radius 2 (bulge 1), 0.1 deep and 3 high; the cell
+    // runs 1 to 2 along the arc and 0.5 to 2 up: 1 x 0.1 x 1.5 within the faceting.
+    auto* cw = new QelDbCurtainWallLayout;
+    ASSERT_EQ(cw->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 1.0), Korv::eOk);
+    ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
+    ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+    QelGridCell onArc;
+    onArc.lower = KvGePoint2d(1.0, 0.5);
+    onArc.upper = KvGePoint2d(2.0, 2.0);
+    ASSERT_EQ(cw->setCells({onArc}), Korv::eOk);
+    const KvDbObjectId cwId = append(db, cw);
+    const double whole = worldVolume(cwId);
+    EXPECT_NEAR(whole, kPi * 2.0 * 0.1 * 3.0, 0.01 * whole);
+    const KvDbObjectId windowId = append(db, new QelDbWindow);
+    {
+        KvDbObjectPointer<QelDbWindow> w(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbCurtainWallLayout> o(cwId, KvDb::kForWrite);
+        ASSERT_EQ(qelarch::placeInCell(w.object(), o.object(), 0), Korv::eOk);
+    }
+    EXPECT_NEAR(whole - worldVolume(cwId), 1.0 * 0.1 * 1.5, 0.01 * 0.15);
+    KvDbObjectPointer<QelDbCurtainWallLayout> o(cwId, KvDb::kForRead);
+    Volumod::Body hole;
+    ASSERT_EQ(o->cellHoleLocal(onArc, hole), Korv::eOk);
+    // The cell starts a quarter of a radian along the arc from the start (0, 0) round the
+    // centre (2, 0), the arc running below the chord.
+    const KvGePoint3d middle(2.0 - 2.0 * std::cos(0.75), -2.0 * std::sin(0.75), 1.25);
+    EXPECT_EQ(hole.contains(Volumod::Point3d(middle.x, middle.y, middle.z)), Volumod::kPointInside);
 }
 
 TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {

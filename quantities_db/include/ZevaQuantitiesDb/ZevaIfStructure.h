@@ -24,6 +24,9 @@ namespace Volumod {
 class Face;
 class Plane;
 }
+class KvGeCurve3d;
+class KvGePoint3d;
+class KvGeVector3d;
 class QelsDbMember;
 struct QelsMemberComponent;
 class QelGeProfile;
@@ -41,9 +44,12 @@ public:
     /// vertical): 3 for a null member, 2 without outline.
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(const QelsDbMember* member, QelGeProfile*& profile);
     /// The member's section profile for the contour engines (a new profile the caller
-    /// deletes): a column's cross-section at its foot, moved by the x and y of the member's
-    /// placement; a section of two equal rings keeps one. 335 null, 46 not a member, 153
-    /// no section (a beam or brace: the stand-in has no horizontal sections).
+    /// deletes), moved by the x and y of the member's placement: a column's cross-section
+    /// at its foot (across its path's direction there, also along a bent column's arc), a
+    /// beam's or brace's horizontal section at the height of its start point (a bent level
+    /// beam: the ring of two concentric arcs and its two end lines); a section of two equal
+    /// rings keeps one. 335 null or a column without path, 46 not a member, 1 a column path
+    /// of another curve kind, 153 no section (a sloping beam or brace in this host).
     [[nodiscard]] virtual Korv::ErrorStatus getProfile(KvDbObject* member, QelGeProfile*& profile);
     /// The bodies of the current member or slab, appended (the caller owns them and frees
     /// them with QzDbBodyUtils::killBodyArray): its model body as component 0, with `cut`
@@ -121,6 +127,14 @@ protected:
     /// The member body's faces in the planes of the slab's downward faces: 2 for an empty body.
     [[nodiscard]] Korv::ErrorStatus getIntersection(const Volumod::Body& member, const Volumod::Body& slab, const bool&,
                                                     double& area);
+    /// New copies of the first and last curve of the member's path between its offsets
+    /// (the caller deletes them; both null for an empty path): 3 for a null member, else
+    /// the path query's status.
+    [[nodiscard]] Korv::ErrorStatus getFrontCurves(QelsDbMember* member, KvGeCurve3d*& startCurve,
+                                                   KvGeCurve3d*& endCurve);
+    /// One end of a path curve (a line segment or circular arc): its point and the unit
+    /// direction out of the member there; false for other curve kinds.
+    static bool pathEnd(const KvGeCurve3d* curve, bool atStart, KvGePoint3d& point, KvGeVector3d& out);
     /// The end faces of a member body at its start and end (faces within 60 degrees of
     /// the end's outward direction that lie nearest its end plane); false without path.
     bool getFrontFaces(QelsDbMember* member, const Volumod::Body& body, QzArray<Volumod::Face*>& startFaces,
@@ -135,8 +149,8 @@ protected:
 
 private:
     Korv::ErrorStatus measureStyleProfile(double& extent, const KvDbObjectId& member, bool width);
-    /// A circular style's section becomes two exact half arcs of the style's radius, an
-    /// elliptical one gets its cocircular segments joined.
-    static void repairSection(const QelsDbMember& member, QelGeProfile& section);
+    /// A circular style's cross-section becomes two exact half arcs of the style's radius
+    /// (other sections of it are left), an elliptical one gets its cocircular segments joined.
+    static void repairSection(const QelsDbMember& member, QelGeProfile& section, bool crossSection);
     static QzAutoPtr<ZevaIfStructure> mInstance;
 };

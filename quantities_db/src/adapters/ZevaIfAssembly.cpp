@@ -173,26 +173,6 @@ Korv::ErrorStatus ZevaIfAssembly::getAssemblyProfile(const QelDbGridAssembly* as
     return Korv::eOk;
 }
 
-namespace {
-// The outline of a cell in the assembly's elevation: its own, else the rectangle of its bounds.
-void cellOutline(const QelGridCell& cell, QelGeProfile& outline) {
-    outline.removeAllRings();
-    std::vector<KvGePoint2d> points = cell.outline;
-    if (points.empty())
-        points = {cell.lower, KvGePoint2d(cell.upper.x, cell.lower.y), cell.upper, KvGePoint2d(cell.lower.x, cell.upper.y)};
-    KvArray<KvGePoint2d> ring;
-    for (const KvGePoint2d& p : points) ring.append(p);
-    auto made = std::make_unique<QelGeRing>(ring);
-    if (made->isClockwise()) {
-        // The extrusion takes clockwise rings away: the plate's ring runs counter-clockwise.
-        KvArray<KvGePoint2d> back;
-        for (auto p = points.rbegin(); p != points.rend(); ++p) back.append(*p);
-        made = std::make_unique<QelGeRing>(back);
-    }
-    (void)outline.appendRing(*made);
-}
-} // namespace
-
 Korv::ErrorStatus ZevaIfAssembly::getBodyWithoutHoles(Volumod::Body& body) {
     const QelDbGridAssembly* assembly = nullptr;
     if (Korv::ErrorStatus es = current(assembly); es != Korv::eOk) return es;
@@ -210,8 +190,10 @@ Korv::ErrorStatus ZevaIfAssembly::getBodyWithoutHoles(Volumod::Body& body) {
     const std::vector<QelGridCell>& cells = assembly->cells();
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
         if (!cell->inGrid || (!cell->panel && cell->infillId.isNull())) continue;
+        // The cell's own outline, else the rectangle of its bounds (counter-clockwise: the
+        // extrusion takes clockwise rings away).
         QelGeProfile outline;
-        cellOutline(*cell, outline);
+        (void)outline.appendRing(cell->outlineRing());
         Volumod::Body plate;
         try {
             if (qelprofile::extrudeProfile(outline, 0.001, plate) != Korv::eOk || plate.isNull()) continue;

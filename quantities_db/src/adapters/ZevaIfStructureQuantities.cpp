@@ -126,38 +126,51 @@ void ZevaIfStructure::getFaces(const Volumod::Body& body, const Volumod::Plane& 
     }
 }
 
+Korv::ErrorStatus ZevaIfStructure::getFrontCurves(QelsDbMember* member, KvGeCurve3d*& startCurve,
+                                                  KvGeCurve3d*& endCurve) {
+    startCurve = nullptr;
+    endCurve = nullptr;
+    if (member == nullptr) return Korv::eBadInput;
+    std::vector<KvGeCurve3d*> curves;
+    const Korv::ErrorStatus es = member->getPathCurves(member->startOffset(), member->endOffset(), 0, curves);
+    std::vector<std::unique_ptr<KvGeCurve3d>> owned(curves.begin(), curves.end());
+    if (es != Korv::eOk) return es;
+    if (owned.empty()) return Korv::eOk;
+    startCurve = static_cast<KvGeCurve3d*>(owned.front()->copy());
+    endCurve = static_cast<KvGeCurve3d*>(owned.back()->copy());
+    return Korv::eOk;
+}
+
+bool ZevaIfStructure::pathEnd(const KvGeCurve3d* curve, bool atStart, KvGePoint3d& point, KvGeVector3d& out) {
+    if (const auto* line = dynamic_cast<const KvGeLineSeg3d*>(curve)) {
+        if (line->length() <= 0) return false;
+        const KvGeVector3d along = (line->endPoint() - line->startPoint()) / line->length();
+        point = atStart ? line->startPoint() : line->endPoint();
+        out = atStart ? -along : along;
+        return true;
+    }
+    if (const auto* arc = dynamic_cast<const KvGeCircArc3d*>(curve)) {
+        KvGeVector3d startOut, endOut;
+        if (ZevaIfWall::getDirection(*arc, startOut, endOut) != Korv::eOk) return false;
+        point = atStart ? arc->startPoint() : arc->endPoint();
+        out = atStart ? startOut : endOut;
+        return true;
+    }
+    return false;
+}
+
 bool ZevaIfStructure::getFrontFaces(QelsDbMember* member, const Volumod::Body& body,
                                     QzArray<Volumod::Face*>& startFaces, QzArray<Volumod::Face*>& endFaces) {
     startFaces.RemoveAll();
     endFaces.RemoveAll();
-    if (member == nullptr) return false;
-    std::vector<KvGeCurve3d*> curves;
-    if (member->getPathCurves(member->startOffset(), member->endOffset(), 0, curves) != Korv::eOk || curves.empty())
-        return false;
-    std::vector<std::unique_ptr<KvGeCurve3d>> owned(curves.begin(), curves.end());
-    // One end of the path: its point and the direction out of the member there, from a line
-    // segment or a circular arc; false for other curve kinds, whose ends have no end faces.
-    auto end = [](const KvGeCurve3d* curve, bool atStart, KvGePoint3d& point, KvGeVector3d& out) {
-        if (const auto* line = dynamic_cast<const KvGeLineSeg3d*>(curve)) {
-            if (line->length() <= 0) return false;
-            const KvGeVector3d along = (line->endPoint() - line->startPoint()) / line->length();
-            point = atStart ? line->startPoint() : line->endPoint();
-            out = atStart ? -along : along;
-            return true;
-        }
-        if (const auto* arc = dynamic_cast<const KvGeCircArc3d*>(curve)) {
-            KvGeVector3d startOut, endOut;
-            if (ZevaIfWall::getDirection(*arc, startOut, endOut) != Korv::eOk) return false;
-            point = atStart ? arc->startPoint() : arc->endPoint();
-            out = atStart ? startOut : endOut;
-            return true;
-        }
-        return false;
-    };
+    KvGeCurve3d *first = nullptr, *last = nullptr;
+    if (getFrontCurves(member, first, last) != Korv::eOk) return false;
+    const std::unique_ptr<KvGeCurve3d> ownedFirst(first), ownedLast(last);
+    if (first == nullptr || last == nullptr) return false;
+    // The ends of other curve kinds have no end faces.
     KvGePoint3d startPoint, endPoint;
     KvGeVector3d startOut, endOut;
-    if (!end(owned.front().get(), true, startPoint, startOut) || !end(owned.back().get(), false, endPoint, endOut))
-        return true;
+    if (!pathEnd(first, true, startPoint, startOut) || !pathEnd(last, false, endPoint, endOut)) return true;
     getFaces(body, Volumod::Plane(toPoint(startPoint), toVector(startOut)), startFaces);
     getFaces(body, Volumod::Plane(toPoint(endPoint), toVector(endOut)), endFaces);
     return true;

@@ -143,13 +143,13 @@ Korv::ErrorStatus ZevaIfStructure::getDepth(double& depth, const KvDbObjectId& m
     return measureStyleProfile(depth, member, false);
 }
 
-void ZevaIfStructure::repairSection(const QelsDbMember& member, QelGeProfile& section) {
+void ZevaIfStructure::repairSection(const QelsDbMember& member, QelGeProfile& section, bool crossSection) {
     KvDbObjectPointer<KvDbObject> style(member.styleId(), KvDb::kForRead);
     if (style.openStatus() != Korv::eOk) return;
     QzDbStrStyleData data;
     (void)data.getNewData(style.object());
     (void)style.close();
-    if (data.shapeKind == QzDbStructureStyleData::kCircular) {
+    if (data.shapeKind == QzDbStructureStyleData::kCircular && crossSection) {
         QelGeRing* ring = section.ringAt(0);
         if (ring == nullptr) return;
         // The faceted circle of the body's section becomes two exact half arcs.

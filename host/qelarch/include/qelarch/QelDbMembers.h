@@ -11,16 +11,19 @@
 /// (width along x, depth along y, centred on the axis). A grid assembly's coordinate system has its
 /// origin at the baseline's start, x along the chord, z up; its body is the prism
 /// of its plan outline (the band of its depth centred on the baseline; an arc
-/// baseline gives an annular sector) from its base up by its height.
+/// baseline gives an annular sector) from its base up by its height, open in the cells that
+/// hold a door, window or opening (the opening stands in the cell instead of its infill).
 #include <vector>
 
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeCurve2d.h"
 #include "kvge/KvGeCurve3d.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 class KvDbCurve;
 
@@ -77,12 +80,27 @@ public:
     /// used by the stand-in. 3 when the offsets leave no path.
     [[nodiscard]] Korv::ErrorStatus getPathCurves(double startOffset, double endOffset, int setting,
                                                   std::vector<KvGeCurve3d*>& curves) const;
-    /// A new profile of the member's section in the plane through `point` with
-    /// `normal`, in the member's x/y (its coordinate system's translation not
-    /// applied): the cross-section for a plane across the axis within the member.
+    /// A new profile of the member's section in the plane through `point` with `normal`:
+    /// - a plane across the path at one of its points (the normal along the path's tangent
+    ///   there, within 0.02 rad on a bent member; a bent member also across its chord at its
+    ///   start or end point): the
+    ///   cross-section in the member's x/y (its coordinate system's translation not applied);
+    /// - a horizontal plane through a level member: its plan section (planSection) at the
+    ///   plane's height;
     /// 2 (none) for any other plane.
     [[nodiscard]] Korv::ErrorStatus section(const KvGePoint3d& point, const KvGeVector3d& normal,
                                             QelGeProfile*& profile) const;
+    /// The plan section of a level member (its axis horizontal, so its y points up) at the
+    /// height c above its axis, in plan coordinates relative to the start point: one
+    /// counter-clockwise ring per stretch [q0, q1] of the cross-section's line y = c. For a
+    /// straight member the rectangle of the stretch along the axis; for a bent one the
+    /// ring of two concentric exact arcs round the path's centre (radii |r + q0| and |r + q1|,
+    /// r the path's signed radius) joined by the radial lines of its end faces. 2 when the
+    /// line misses the section or a stretch reaches past the path's centre.
+    [[nodiscard]] Korv::ErrorStatus planSection(double c, QelGeProfile& profile) const;
+    /// Whether the point lies on the member's path (within 1e-6), and the path's direction
+    /// there (a unit vector, from the start towards the end).
+    bool tangentAt(const KvGePoint3d& point, KvGeVector3d& tangent) const;
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Moves start and end point (and so the coordinate system).
@@ -102,26 +120,37 @@ private:
     double mWidth = 0.3, mDepth = 0.3, mBulge = 0.0;
 };
 
-/// An edge of a grid assembly's frame layout (a frame or mullion member): a straight 2D
-/// curve in the assembly's elevation (x along the baseline, y up from the base), the
-/// element definition of the assembly's style whose frame definition sizes the member
-/// (-1: none), and the mark that excludes the edge from the layout.
-struct QelGridFrameEdge {
+/// An edge of a grid assembly's frame layout (a frame or mullion member): a 2D curve in the
+/// assembly's elevation (x along the baseline, y up from the base) from its start to its end
+/// point, straight or a circular arc by its bulge (the tangent of a quarter of its included
+/// angle, positive counter-clockwise; 0 straight), the element definition of the assembly's
+/// style whose frame definition sizes the member (-1: none), and the mark that excludes the
+/// edge from the layout.
+struct KV_EXPORT QelGridFrameEdge {
     KvGePoint2d start, end;
     int elementDef = -1;
     bool excluded = false;
+    double bulge = 0.0;
+    /// A new 2D curve of the edge (the caller deletes it): a line segment, or the arc.
+    KvGeCurve2d* curve() const;
 };
 
 /// A cell of a grid assembly's grid, in the assembly's elevation: whether it is a cell of
 /// the finished grid (false for one merged into a neighbour), whether the grid closes it
-/// with a panel, its own outline (a closed polygon; empty: none, then its bounds stand
-/// for it), its bounds, and the infill object it holds (null: none).
-struct QelGridCell {
+/// with a panel, its own outline (a closed ring; empty: none, then its bounds stand for
+/// it), its bounds, the infill object it holds (null: none), and the bulge of each of the
+/// outline's sides (the side starting at the same index; empty: all straight), so that a
+/// cell along an arc edge has that arc as its side.
+struct KV_EXPORT QelGridCell {
     bool inGrid = true;
     bool panel = false;
     std::vector<KvGePoint2d> outline;
     KvGePoint2d lower, upper;
     KvDbObjectId infillId;
+    std::vector<double> outlineBulges;
+    /// The cell's region as one counter-clockwise ring: its own outline, else the rectangle
+    /// of its bounds.
+    QelGeRing outlineRing() const;
 };
 
 /// Base of the grid assemblies: placed at its location, as high as its height,
@@ -177,16 +206,21 @@ public:
     /// The frame layout: the grid's frame and mullion edges in order (none: the assembly
     /// has no frame layout of its own).
     const std::vector<QelGridFrameEdge>& frameEdges() const { assertReadEnabled(); return mEdges; }
-    /// 3 for a point that is not finite, an edge of no length or an element definition
-    /// below -1 (nothing changed then).
+    /// 3 for a point or bulge that is not finite, an edge of no length or an element
+    /// definition below -1 (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setFrameEdges(const std::vector<QelGridFrameEdge>& edges);
     /// The cells of the grid in order.
     const std::vector<QelGridCell>& cells() const { assertReadEnabled(); return mCells; }
     /// 3 for bounds that are not finite or whose lower corner lies above or right of the
-    /// upper one, or an outline of one or two points or with a point that is not finite
-    /// (nothing changed then).
+    /// upper one, an outline of one or two points or with a point that is not finite, or
+    /// side bulges that are not finite or not one per outline point (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setCells(const std::vector<QelGridCell>& cells);
 
+    /// The solid a cell takes out of the assembly's body, in object coordinates: the cell's
+    /// region swept across the assembly beyond both faces (on an arc baseline the band's
+    /// piece between the cell's x bounds, measured along the arc, from its lower to its
+    /// upper y). 3 for a cell of no extent on an arc, 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus cellHoleLocal(const QelGridCell& cell, Volumod::Body& hole) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
