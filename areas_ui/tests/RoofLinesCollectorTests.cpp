@@ -1,9 +1,16 @@
 // The roof-line collector: closed lines alternate between the two line
 // profiles, arcs between the two cut heights, and the zone around a point.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/ZevaUiRoofLinesCollector.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -59,6 +66,92 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
     QelGeProfile zone;
     collector.getRoofZone(KvGePoint2d(20, 20), zone);
     EXPECT_TRUE(zone.isEmpty()) << "outside every line and without an outline";
+}
+
+// A dormer service that gives one plain dormer section at the 2 m line only.
+class DormerSections : public ZevaIfDormex {
+public:
+    void getBodySections(const KvDbObject*, double height, KvArray<QelGeProfile*>& sections,
+                         bool alternate) override {
+        sections.setLogicalLength(0);
+        if (alternate || std::fabs(height - 2.0) > 1e-9) return;
+        auto* section = new QelGeProfile;
+        KvArray<KvGePoint2d> c;
+        for (const KvGePoint2d& p : {KvGePoint2d(4, 1.5), KvGePoint2d(6, 1.5), KvGePoint2d(6, 3), KvGePoint2d(4, 3)})
+            c.append(p);
+        (void)section->appendRing(QelGeRing(c));
+        sections.append(section);
+    }
+};
+
+// A hip roof streamed into the collector as the room manager streams it: its 2 m
+// and 1 m height lines bound the zones around a point.
+class RoofZoneTest : public areastest::AreasHostTest {
+protected:
+    // Outline 10 x 8 at plate height 0, every edge at 45 degrees: the roof is as
+    // high as the distance to the nearest eave, the 2 m line bounds 2..8 x 2..6,
+    // the 1 m line 1..9 x 1..7.
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        auto* roof = new QelDbRoof;
+        QelRoofEdge slope;
+        slope.slope = 0.7853981633974483;
+        ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, 0.0), Korv::eOk);
+        roofId = testkit::addEntity(db, roof);
+    }
+    double zoneArea(ZevaUiRoofLinesCollector& collector, double x, double y) {
+        KvDbObjectId set;
+        EXPECT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+        QelDbRoof* roof = nullptr;
+        EXPECT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+        if (roof == nullptr) return -1;
+        collector.pushDisplaySet(set);
+        collector.stream(roof, true);
+        collector.popDisplaySet();
+        roof->close();
+        QelGeProfile zone;
+        collector.getRoofZone(KvGePoint2d(x, y), zone);
+        return zone.area();
+    }
+    KvDbObjectId roofId;
+};
+
+TEST_F(RoofZoneTest, TheHeightLinesOfARoofBoundItsZones) {
+    ZevaUiRoofLinesCollector collector;
+    EXPECT_NEAR(zoneArea(collector, 1.5, 4), 48.0 - 24.0, 1e-6) << "between the lines: the second minus the first";
+    EXPECT_DOUBLE_EQ(collector.firstCutHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(collector.secondCutHeight(), 1.0);
+    EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0, 1e-6) << "inside the first line";
+    EXPECT_NEAR(zoneArea(collector, 0.5, 4), 80.0 - 48.0, 1e-6) << "outside both: the outline minus the second";
+    EXPECT_NEAR(zoneArea(collector, 1, 4), 0.0, 1e-12) << "on a line";
+    EXPECT_NEAR(zoneArea(collector, 20, 4), 80.0 - 48.0, 1e-6) << "every point outside both lines is in that zone";
+}
+
+TEST_F(RoofZoneTest, DormerSectionsCorrectTheZonesOnlyWithTheRoofModule) {
+    ZevaUiRoofLinesCollector collector;
+    DormerSections dormers;
+    {
+        testkit::AttachedService<ZevaIfDormex> roofModule(L"ZevaDbVarsRoof", &dormers);
+        // Between the lines the section at the 2 m line is added, inside the 2 m line taken off.
+        EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0 + 2.0, 1e-6);
+        EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0 - 2.0, 1e-6);
+    }
+    EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0, 1e-6) << "no roof module, no correction";
+}
+
+// A roof lower than both lines draws each as a line of one point: no zone.
+TEST_F(RoofZoneTest, ARoofBelowBothLinesHasNoZone) {
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+    QelRoofEdge slope;
+    slope.slope = 0.17453292519943295;  // 10 degrees: at most 0.71 m high
+    EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, 0.0), Korv::eOk);
+    roof->close();
+    ZevaUiRoofLinesCollector collector;
+    EXPECT_NEAR(zoneArea(collector, 5, 4), 0.0, 1e-12);
+    EXPECT_TRUE(collector.firstLines().isEmpty());
+    EXPECT_TRUE(collector.secondLines().isEmpty());
+    EXPECT_NEAR(collector.outline().area(), 80.0, 1e-9) << "the roof's edge loop";
 }
 
 } // namespace

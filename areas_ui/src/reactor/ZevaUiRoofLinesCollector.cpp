@@ -4,10 +4,18 @@
 
 #include <memory>
 
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/resbuf.h"
 #include "kvrx/KvRxObject.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 
 KV_DEFINE_MEMBERS(ZevaUiRoofLinesCollector, QelStreamKorv)
 
@@ -46,16 +54,63 @@ void ZevaUiRoofLinesCollector::clearSections() {
     }
 }
 
-void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity) {
+bool ZevaUiRoofLinesCollector::takeOutline(const KvDbEntity* entity) {
+    QelGeProfile work;
+    if (const QelDbRoof* roof = QelDbRoof::cast(entity)) {
+        mFreeform = false;
+        // The roof's edge loop, through the roof's coordinate system.
+        const KvGeMatrix3d ecs = roof->getEcs();
+        KvArray<KvGePoint2d> loop;
+        for (const KvGePoint2d& p : roof->outline()) {
+            const KvGePoint3d w = ecs * KvGePoint3d(p.x, p.y, 0.0);
+            loop.append(KvGePoint2d(w.x, w.y));
+        }
+        if (loop.length() >= 3) (void)work.appendRing(QelGeRing(loop));
+        if (ZevaIfRoof* adapter = ZevaIfRoof::instance()) {
+            adapter->setObject(const_cast<QelDbRoof*>(roof));
+            short shape = 0;
+            if (adapter->getShape(const_cast<QelDbRoof*>(roof), shape) == Korv::eOk) mGable = shape == 2;
+        }
+    } else if (const QelDbMassElem* element = QelDbMassElem::cast(entity)) {
+        mFreeform = true;
+        ZevaIfFreeform* adapter = ZevaIfFreeform::instance();
+        if (adapter == nullptr) return false;
+        adapter->setObject(const_cast<QelDbMassElem*>(element));
+        bool gable = false;
+        if (adapter->isGableRoof(gable) != Korv::eOk) return false;
+        mGable = gable;
+        // A freeform roof has no outline of its own: the room being worked on gives it.
+        if (const ZevaDbAreaRoom* room = JnUiAreasDialogManager::instance().editedRoom()) room->getProfile(work, true);
+    } else if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(entity)) {
+        mFreeform = false;
+        if (slab->outline().numRings() > 0 && slab->outline().ringAt(0) != nullptr) {
+            QelGeProfile first;
+            (void)first.appendRing(*slab->outline().ringAt(0));
+            first.transformBy(slab->getEcs());
+            work = first;
+        }
+    }
+    mOutline = work;
+    for (int i = 0; i < mOutline.numRings(); ++i)
+        if (QelGeRing* ring = mOutline.ringAt(i); ring != nullptr && ring->area() < 0.0) ring->reverse();
+    return true;
+}
+
+void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity, bool pushEntProps) {
     if (entity == nullptr || !isRoofLike(entity)) return;
     mFirst.removeAllRings();
     mSecond.removeAllRings();
     mOutline.removeAllRings();
     mNextIsFirst = true;
     mGable = false;
-    KvRxClass* mass = kvrxFindKvRxClass(L"QelDbMassElem");
-    mFreeform = mass != nullptr && entity->isKindOf(mass);
-    QelStreamKorv::stream(entity);
+    if (!takeOutline(entity)) return;
+    QelStreamKorv::stream(entity, pushEntProps);
+    if (ZevaIfDormex* dormers = ::queryIfDormex()) {
+        dormers->getBodySections(entity, mFirstHeight, mSections[0], false);
+        dormers->getBodySections(entity, mSecondHeight, mSections[1], false);
+        dormers->getBodySections(entity, mFirstHeight, mSections[2], true);
+        dormers->getBodySections(entity, mSecondHeight, mSections[3], true);
+    }
 }
 
 void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
@@ -117,6 +172,13 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
     } else if (posA == QelGeProfile::kOutside && posB == QelGeProfile::kOutside) {
         takeResult(region, mOutline.subtract(mSecond, tol));
     }
+    // A freeform roof whose zone falls apart around the centre of its first part
+    // is treated as a gable roof: only the part around the point counts.
+    if (mFreeform && region.numRings() > 0) {
+        const KvGePoint2d centre = region.ringAt(0)->centroid();
+        for (int i = 1; i < region.numRings(); ++i)
+            if (region.ringAt(i)->pointLocation(centre, tol) != QelGeRing::kInside) mGable = true;
+    }
     if (mGable) {
         for (int i = region.numRings() - 1; i >= 0; --i) {
             const QelGeRing* ring = region.ringAt(i);
@@ -126,7 +188,30 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
             if (!kept) (void)region.removeRingAt(i);
         }
     }
+    correctForDormers(region, posA, posB);
     clearSections();
+}
+
+void ZevaUiRoofLinesCollector::correctForDormers(QelGeProfile& region, int posA, int posB) const {
+    const KvGeTol& tol = zoneTolerance();
+    auto apply = [&](const KvArray<QelGeProfile*>& list, bool unite) {
+        for (int i = 0; i < list.length(); ++i)
+            if (list[i] != nullptr)
+                takeResult(region, unite ? region.unite(*list[i], tol) : region.subtract(*list[i], tol));
+    };
+    const int inside = QelGeProfile::kInside, outside = QelGeProfile::kOutside;
+    if (posA == inside) {
+        apply(mSections[0], false);
+        apply(mSections[2], false);
+        apply(mSections[1], false);
+    } else if (posA == outside && posB == inside) {
+        apply(mSections[3], false);
+        apply(mSections[0], true);
+        apply(mSections[1], false);
+    } else if (posA == outside && posB == outside) {
+        apply(mSections[3], false);
+        apply(mSections[1], true);
+    }
 }
 
 bool ZevaUiRoofLinesCollector::snapMode() const {
