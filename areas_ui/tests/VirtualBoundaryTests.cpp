@@ -7,6 +7,7 @@
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvcore/KvEdUcs.h"
 
@@ -204,6 +205,27 @@ TEST_F(VirtualBoundaryTest, TheEditDialogsFieldsGoIntoEveryBoundary) {
     EXPECT_NEAR(found[0].end.x, 5.0, 1e-9);
     EXPECT_NEAR(found[1].end.y, 4.0, 1e-9);
     EXPECT_TRUE(ui().failures().empty());
+}
+
+// With the planes plug-in loaded every boundary lies at the bottom of its story
+// connection, whatever the z of the picked points; without it the points keep theirs.
+TEST_F(VirtualBoundaryTest, WithThePlanesPlugInBoundariesLieAtTheBottomOfTheirStory) {
+    planes.bottom = 1.5;
+    const QzArray<CString> before = ZevaDbApp::loadedUiModules();
+    for (const bool withPlanes : {false, true}) {
+        SCOPED_TRACE(withPlanes);
+        eraseBoundaries();
+        QzArray<CString> modules = before;
+        if (withPlanes) modules.Add(L"ZevaPlanesUi");
+        ZevaDbApp::setLoadedUiModules(modules);
+        run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0,0\n5,0,0.7\n\n");
+        const auto found = boundaries();
+        ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+        EXPECT_NEAR(found[0].start.z, withPlanes ? 1.5 : 0.0, 1e-9);
+        EXPECT_NEAR(found[0].end.z, withPlanes ? 1.5 : 0.7, 1e-9);
+        EXPECT_NEAR(found[0].end.x, 5.0, 1e-9);
+    }
+    ZevaDbApp::setLoadedUiModules(before);
 }
 
 } // namespace
