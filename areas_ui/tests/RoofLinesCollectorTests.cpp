@@ -9,7 +9,12 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvdb/resbuf.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -152,6 +157,54 @@ TEST_F(RoofZoneTest, ARoofBelowBothLinesHasNoZone) {
     EXPECT_TRUE(collector.firstLines().isEmpty());
     EXPECT_TRUE(collector.secondLines().isEmpty());
     EXPECT_NEAR(collector.outline().area(), 80.0, 1e-9) << "the roof's edge loop";
+}
+
+// A freeform roof's line that runs across its outline (the edited room) is closed
+// along the outline: its region is the outline without the part right of the line.
+TEST_F(RoofZoneTest, AFreeformRoofsLineAcrossTheOutlineIsClosedAlongIt) {
+    testkit::RoofDouble roofModule;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofModule);
+    const KvDbObjectId roomId = roomIn4x3();
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    JnUiAreasDialogManager::instance().setEditedRoom(room);
+    // A freeform roof: a mass element marked as one (kind 19).
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
+    const KvDbObjectId elementId = testkit::addEntity(db, element);
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (const int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+
+    ZevaUiRoofLinesCollector collector;
+    KvDbObjectId set;
+    ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+    QelDbMassElem* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
+    collector.pushDisplaySet(set);
+    collector.stream(open, true);
+    collector.popDisplaySet();
+    open->close();
+    ASSERT_NEAR(collector.outline().area(), 12.0, 1e-9) << "the edited room";
+    KvArray<KvGePoint3d> line;
+    line.append(KvGePoint3d(1, 0, 0));
+    line.append(KvGePoint3d(2, 3, 0));
+    collector.streamPolyline(line, true, 0);
+    EXPECT_NEAR(collector.firstLines().area(), 12.0 - 7.5, 1e-6) << "west of the line from (1, 0) to (2, 3)";
+    KvArray<KvGePoint3d> back;
+    back.append(KvGePoint3d(2, 3, 0));
+    back.append(KvGePoint3d(1, 0, 0));
+    collector.streamPolyline(back, true, 0);
+    EXPECT_NEAR(collector.secondLines().area(), 7.5, 1e-6) << "the same line the other way: east of it";
+    JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
+    room->close();
 }
 
 } // namespace

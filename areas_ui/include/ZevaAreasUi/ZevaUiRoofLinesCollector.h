@@ -47,6 +47,10 @@ private:
     /// roof); false when a freeform roof cannot be asked (nothing is drawn then).
     bool takeOutline(const KvDbEntity* entity);
     void correctForDormers(QelGeProfile& region, int posA, int posB) const;
+    /// A freeform roof's line whose last segment (back to its first point) runs
+    /// across the outline, closed along the outline instead; false when it cannot
+    /// be (`fallback`: a thin strip beside the closing segment when the offset fails).
+    bool closeAgainstOutline(const KvArray<KvGePoint2d>& line, bool fallback, QelGeRing& result) const;
 
     QelGeProfile mFirst, mSecond, mOutline;
     bool mNextIsFirst = false;
