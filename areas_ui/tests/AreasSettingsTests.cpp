@@ -4,6 +4,10 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbVBManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/resbuf.h"
 
 namespace {
 
@@ -94,6 +98,33 @@ TEST_F(AreasSettingsTest, EditingModesLeaveNumberAndBoundarySetAlone) {
     EXPECT_TRUE(stored(L"FilterBoundarySet", text));
     EXPECT_STREQ(text.GetString(), L"1");
     EXPECT_EQ(nextRoomNumber(), L"X9");
+}
+
+// The gross-volume, virtual-boundary and evaluation folders' defaults: the height
+// in the drawing's units, a stored line-type scale of 0 taken from "LTSCALE", and
+// the 2016 gross-floor-area folder when none is stored.
+TEST_F(AreasSettingsTest, DefaultsOfTheOtherSectionsFollowTheDrawing) {
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
+    JnDbVolumeRoomData volume;
+    ASSERT_TRUE(manager().loadGRVSettings(volume));
+    EXPECT_NEAR(volume.height(), 2750.0, 1e-9);
+
+    resbuf scale = {};
+    scale.restype = RTREAL;
+    scale.resval.rreal = 3.5;
+    ASSERT_EQ(kvedSetVar(L"LTSCALE", &scale), RTNORM);
+    {
+        QzRegistry_ reg(CString(L"VRB"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"LineTypeScale", L"0"));
+    }
+    JnDbVBData boundary;
+    ASSERT_TRUE(manager().loadVirtualBoundarySettings(boundary));
+    EXPECT_DOUBLE_EQ(boundary.lineTypeScale(), 3.5);
+
+    CString paths[9];
+    ASSERT_TRUE(manager().loadOutputPaths(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], paths[6],
+                                          paths[7], paths[8]));
+    EXPECT_STREQ(paths[6].GetString(), L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BGF\\");
 }
 
 } // namespace

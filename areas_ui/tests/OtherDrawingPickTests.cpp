@@ -373,4 +373,39 @@ TEST_F(OtherDrawingPickTest, TheEvaluationPickTakesTheRoomAndGroupHitInTheOtherD
     EXPECT_TRUE(attachedReference().isNull());
 }
 
+// Volume rooms picked in another drawing: an entry with the file, the handle and
+// the volume room's description and story; the same one twice and a miss are
+// reported with the volume texts, and the file is detached again.
+TEST_F(OtherDrawingPickTest, AVolumeRoomPickedInAnotherDrawingBecomesAnEntryOfTheFile) {
+    const KvDbObjectId volume = volumeRoom4x3();
+    ASSERT_FALSE(volume.isNull());
+    const KvDbHandle handle = volume.handle();
+    const std::wstring other = file("volumes.dwg");
+    ASSERT_EQ(db->saveAs(other.c_str()), Korv::eOk);
+    ASSERT_EQ(db->saveAs(file("current.dwg").c_str()), Korv::eOk);
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, volume, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->erase(), Korv::eOk);
+    e->close();
+    marker = testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, -5, 0), KvGePoint3d(-4, -5, 0)));
+    const KvDbObjectId on = addLayer(L"SHOWN", false);
+    ui().expectMessageBox(IDOK);
+    pickAt(2, 1.5);
+    pickAt(2, 1.5);
+    pickAt(20, 20);
+    input().enter();
+    QzArray<VolumeEvalData> volumes;
+    manager().selectVolumesFromDrawing(other.c_str(), volumes);
+    ASSERT_EQ(volumes.GetSize(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(std::wstring(volumes[0].xrefName.GetString()), other);
+    EXPECT_EQ(volumes[0].handle, handle);
+    EXPECT_EQ(std::wstring(volumes[0].description.GetString()), L"Hall");
+    EXPECT_EQ(std::wstring(volumes[0].story.GetString()), L"EG");
+    EXPECT_EQ(count(txt(4025)), 1u) << "the same volume room twice";
+    EXPECT_EQ(count(txt(4024)), 1u) << "a point outside every volume room";
+    EXPECT_TRUE(isOn(on));
+    EXPECT_FALSE(referenceAttached());
+    EXPECT_TRUE(ui().failures().empty());
+}
+
 } // namespace otherdrawingtest

@@ -1,9 +1,21 @@
 // The roof-line collector: closed lines alternate between the two line
 // profiles, arcs between the two cut heights, and the zone around a point.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/ZevaUiRoofLinesCollector.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvdb/resbuf.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -59,6 +71,140 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
     QelGeProfile zone;
     collector.getRoofZone(KvGePoint2d(20, 20), zone);
     EXPECT_TRUE(zone.isEmpty()) << "outside every line and without an outline";
+}
+
+// A dormer service that gives one plain dormer section at the 2 m line only.
+class DormerSections : public ZevaIfDormex {
+public:
+    void getBodySections(const KvDbObject*, double height, KvArray<QelGeProfile*>& sections,
+                         bool alternate) override {
+        sections.setLogicalLength(0);
+        if (alternate || std::fabs(height - 2.0) > 1e-9) return;
+        auto* section = new QelGeProfile;
+        KvArray<KvGePoint2d> c;
+        for (const KvGePoint2d& p : {KvGePoint2d(4, 1.5), KvGePoint2d(6, 1.5), KvGePoint2d(6, 3), KvGePoint2d(4, 3)})
+            c.append(p);
+        (void)section->appendRing(QelGeRing(c));
+        sections.append(section);
+    }
+};
+
+// A hip roof streamed into the collector as the room manager streams it: its 2 m
+// and 1 m height lines bound the zones around a point.
+class RoofZoneTest : public areastest::AreasHostTest {
+protected:
+    // Outline 10 x 8 at plate height 0, every edge at 45 degrees: the roof is as
+    // high as the distance to the nearest eave, the 2 m line bounds 2..8 x 2..6,
+    // the 1 m line 1..9 x 1..7.
+    void SetUp() override {
+        AreasHostTest::SetUp();
+        auto* roof = new QelDbRoof;
+        QelRoofEdge slope;
+        slope.slope = 0.7853981633974483;
+        ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, 0.0), Korv::eOk);
+        roofId = testkit::addEntity(db, roof);
+    }
+    double zoneArea(ZevaUiRoofLinesCollector& collector, double x, double y) {
+        KvDbObjectId set;
+        EXPECT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+        QelDbRoof* roof = nullptr;
+        EXPECT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+        if (roof == nullptr) return -1;
+        collector.pushDisplaySet(set);
+        collector.stream(roof, true);
+        collector.popDisplaySet();
+        roof->close();
+        QelGeProfile zone;
+        collector.getRoofZone(KvGePoint2d(x, y), zone);
+        return zone.area();
+    }
+    KvDbObjectId roofId;
+};
+
+TEST_F(RoofZoneTest, TheHeightLinesOfARoofBoundItsZones) {
+    ZevaUiRoofLinesCollector collector;
+    EXPECT_NEAR(zoneArea(collector, 1.5, 4), 48.0 - 24.0, 1e-6) << "between the lines: the second minus the first";
+    EXPECT_DOUBLE_EQ(collector.firstCutHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(collector.secondCutHeight(), 1.0);
+    EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0, 1e-6) << "inside the first line";
+    EXPECT_NEAR(zoneArea(collector, 0.5, 4), 80.0 - 48.0, 1e-6) << "outside both: the outline minus the second";
+    EXPECT_NEAR(zoneArea(collector, 1, 4), 0.0, 1e-12) << "on a line";
+    EXPECT_NEAR(zoneArea(collector, 20, 4), 80.0 - 48.0, 1e-6) << "every point outside both lines is in that zone";
+}
+
+TEST_F(RoofZoneTest, DormerSectionsCorrectTheZonesOnlyWithTheRoofModule) {
+    ZevaUiRoofLinesCollector collector;
+    DormerSections dormers;
+    {
+        testkit::AttachedService<ZevaIfDormex> roofModule(L"ZevaDbVarsRoof", &dormers);
+        // Between the lines the section at the 2 m line is added, inside the 2 m line taken off.
+        EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0 + 2.0, 1e-6);
+        EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0 - 2.0, 1e-6);
+    }
+    EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0, 1e-6) << "no roof module, no correction";
+}
+
+// A roof lower than both lines draws each as a line of one point: no zone.
+TEST_F(RoofZoneTest, ARoofBelowBothLinesHasNoZone) {
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+    QelRoofEdge slope;
+    slope.slope = 0.17453292519943295;  // 10 degrees: at most 0.71 m high
+    EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, 0.0), Korv::eOk);
+    roof->close();
+    ZevaUiRoofLinesCollector collector;
+    EXPECT_NEAR(zoneArea(collector, 5, 4), 0.0, 1e-12);
+    EXPECT_TRUE(collector.firstLines().isEmpty());
+    EXPECT_TRUE(collector.secondLines().isEmpty());
+    EXPECT_NEAR(collector.outline().area(), 80.0, 1e-9) << "the roof's edge loop";
+}
+
+// A freeform roof's line that runs across its outline (the edited room) is closed
+// along the outline: its region is the outline without the part right of the line.
+TEST_F(RoofZoneTest, AFreeformRoofsLineAcrossTheOutlineIsClosedAlongIt) {
+    testkit::RoofDouble roofModule;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofModule);
+    const KvDbObjectId roomId = roomIn4x3();
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+    JnUiAreasDialogManager::instance().setEditedRoom(room);
+    // A freeform roof: a mass element marked as one (kind 19).
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
+    const KvDbObjectId elementId = testkit::addEntity(db, element);
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (const int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+
+    ZevaUiRoofLinesCollector collector;
+    KvDbObjectId set;
+    ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+    QelDbMassElem* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
+    collector.pushDisplaySet(set);
+    collector.stream(open, true);
+    collector.popDisplaySet();
+    open->close();
+    ASSERT_NEAR(collector.outline().area(), 12.0, 1e-9) << "the edited room";
+    KvArray<KvGePoint3d> line;
+    line.append(KvGePoint3d(1, 0, 0));
+    line.append(KvGePoint3d(2, 3, 0));
+    collector.streamPolyline(line, true, 0);
+    EXPECT_NEAR(collector.firstLines().area(), 12.0 - 7.5, 1e-6) << "west of the line from (1, 0) to (2, 3)";
+    KvArray<KvGePoint3d> back;
+    back.append(KvGePoint3d(2, 3, 0));
+    back.append(KvGePoint3d(1, 0, 0));
+    collector.streamPolyline(back, true, 0);
+    EXPECT_NEAR(collector.secondLines().area(), 7.5, 1e-6) << "the same line the other way: east of it";
+    JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
+    room->close();
 }
 
 } // namespace

@@ -98,6 +98,21 @@ TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumber) {
     EXPECT_EQ(nextRoomNumber(), L"R1.01");
 }
 
+// With the automatic stamp off the room waits for its stamp point: a cancelled
+// point adds no room and steps nothing; a given one places the room.
+TEST_F(RoomCommandTest, WithoutTheAutomaticStampACancelledStampPointAddsNothing) {
+    ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(false), Korv::eOk);
+    run("ZEVA_AREA_ROOM\n2,1.5\n^C\n\n");
+    EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
+    EXPECT_EQ(nextRoomNumber(), L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n1,1\n\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_EQ(found[0].number, L"R1.01");
+    EXPECT_EQ(nextRoomNumber(), L"R1.02");
+    ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(true), Korv::eOk);
+}
+
 TEST_F(RoomCommandTest, UndoTakesTheLastRoomBackAndItsNumber) {
     wallBox(5, 0, 9, 3);
     wallBox(10, 0, 14, 3);

@@ -1,6 +1,8 @@
 // Sub-areas defined in the drawing for the room sheet: the name counters from
 // existing names, the prompt with its boundary set, sub-areas from selected
 // objects and picked curves, drawn outlines and slab holes.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "AreasUiTestSupport.h"
@@ -13,6 +15,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -91,6 +94,19 @@ protected:
         EXPECT_EQ(m->set(from, to, type), Korv::eOk);
         EXPECT_EQ(m->setSection(0.3, 0.3), Korv::eOk);
         return testkit::addEntity(db, m);
+    }
+    // A saddle roof over the 4 x 3 room: eaves at y -0.5 and 3.5 at plate height 0.5,
+    // slopes of 45 degrees, gables at both x ends, the ridge 2.5 high at y 1.5. Its
+    // 2 m line bounds y 1..2, its 1 m line y 0..3.
+    KvDbObjectId saddleRoof() {
+        auto* roof = new QelDbRoof;
+        QelRoofEdge slope, gable;
+        slope.slope = 0.7853981633974483;
+        gable.gable = true;
+        gable.slope = slope.slope;
+        EXPECT_EQ(roof->set({{-0.5, -0.5}, {4.5, -0.5}, {4.5, 3.5}, {-0.5, 3.5}}, {slope, gable, slope, gable}, 0.5),
+                  Korv::eOk);
+        return testkit::addEntity(db, roof);
     }
     bool roomHeldForRead() {
         ZevaDbAreaRoom* room = manager().editedRoom();
@@ -308,6 +324,34 @@ TEST_F(SubAreaDefinitionTest, APointUnderNoRoofIsReportedAndCancelKeepsEarlierRe
     EXPECT_NE(transcript().find(txt(4018)), std::wstring::npos) << kv::toUtf8(transcript());
     ASSERT_EQ(results().GetSize(), 1) << "cancel takes back only the roof regions";
     EXPECT_EQ(std::wstring(results()[0].name.GetString()), txt(5014) + L" 1");
+}
+
+// Roof regions: each point takes the zone of the roof's height lines around it,
+// clipped to the room; a point on a line gives none.
+TEST_F(SubAreaDefinitionTest, RoofRegionsAreTheZonesOfTheHeightLinesClippedToTheRoom) {
+    const KvDbObjectId roof = saddleRoof();
+    input().type(keyword(2023));
+    for (const wchar_t* point : {L"2,0.5", L"2,1.5", L"2,2.5", L"2,1"}) input().type(point);
+    input().enter();
+    input().enter();
+    define();
+    ASSERT_EQ(results().GetSize(), 3) << kv::toUtf8(transcript());
+    const struct {
+        double y0, y1, insY;
+    } expected[] = {{0, 1, 0.5}, {1, 2, 1.5}, {2, 3, 2.5}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const SubAreaData& record = results()[i];
+        EXPECT_EQ(std::wstring(record.name.GetString()), txt(5054) + L" " + std::to_wstring(i + 1));
+        EXPECT_NEAR(std::fabs(record.profile.area()), 4.0, 1e-6) << "x 0..4 of the room, one band of 1 m";
+        KvGePoint2d low, high;
+        record.profile.getExtents(low, high);
+        EXPECT_NEAR(low.y, expected[i].y0, 1e-6);
+        EXPECT_NEAR(high.y, expected[i].y1, 1e-6);
+        EXPECT_NEAR(record.insPoint.y, expected[i].insY, 1e-9);
+        ASSERT_EQ(record.ids.length(), 1);
+        EXPECT_EQ(record.ids[0], roof);
+    }
 }
 
 } // namespace subareatest

@@ -1,10 +1,13 @@
 // "ZEVA_AREA_VIRTUAL_BOUNDARY": chains of points as virtual room boundaries.
+#include <functional>
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "kvcore/KvEdUcs.h"
 
@@ -12,12 +15,42 @@ namespace {
 
 class VirtualBoundaryTest : public areastest::AreasHostTest {
 protected:
+    void addLinetype(const wchar_t* name) {
+        KvDbLinetypeTable* table = nullptr;
+        ASSERT_EQ(db->getLinetypeTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbLinetypeTableRecord;
+        EXPECT_EQ(record->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+    void addLayer(const wchar_t* name) {
+        KvDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* layer = new KvDbLayerTableRecord;
+        EXPECT_EQ(layer->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, layer), Korv::eOk);
+        layer->close();
+        table->close();
+    }
+    void eraseBoundaries() {
+        for (const Boundary& b : boundaries()) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, b.id, KvDb::kForWrite) != Korv::eOk) continue;
+            EXPECT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
+    }
     struct Boundary {
         KvGePoint3d start, end;
         std::wstring layer;
         double scale = 0;
         std::wstring story;
         KvDbObjectId id;
+        std::wstring linetype;
+        int colorIndex = 0;  // of the boundary's own colour
     };
     std::vector<Boundary> boundaries() {
         std::vector<Boundary> out;
@@ -27,7 +60,8 @@ protected:
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbVB* vb = nullptr;
             if (ZevaDbVB::open(vb, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back({vb->location(), vb->endPoint(), vb->layer(), vb->linetypeScale(), vb->story(), ids[i]});
+            out.push_back({vb->location(), vb->endPoint(), vb->layer(), vb->linetypeScale(), vb->story(), ids[i],
+                           vb->linetype(), vb->trueColor().colorIndex()});
             vb->close();
         }
         return out;
@@ -97,6 +131,101 @@ TEST_F(VirtualBoundaryTest, EditingBoundariesAsksAboutDifferingSettingsAndCancel
     EXPECT_DOUBLE_EQ(found[0].scale, 7.0);
     EXPECT_DOUBLE_EQ(found[1].scale, 1.0);
     EXPECT_NEAR(found[1].end.y, 4.0, 1e-9);
+}
+
+// Each field of the palette, changed before the chain starts, goes into the
+// boundary drawn next (the script's next line is typed at the command line, so
+// the field being edited is left first, as a user leaves it).
+TEST_F(VirtualBoundaryTest, ThePalettesFieldsGoIntoTheNextBoundary) {
+    addLinetype(L"GESTRICHELT");
+    addLayer(L"VB-EG");
+    struct Case {
+        const char* actions;
+        std::function<void(const Boundary&)> check;
+    } cases[] = {
+        {"set 1359 \"2.5\"", [](const Boundary& b) { EXPECT_DOUBLE_EQ(b.scale, 2.5); }},
+        {"select 2078 \"Rot\"", [](const Boundary& b) { EXPECT_EQ(b.colorIndex, 1); }},
+        {"select 2084 \"GESTRICHELT\"", [](const Boundary& b) { EXPECT_EQ(b.linetype, L"GESTRICHELT"); }},
+        {"set 1356 \"Dach\"", [](const Boundary& b) { EXPECT_EQ(b.story, L"Dach"); }},
+        {"select 2087 \"VB-EG\"", [](const Boundary& b) { EXPECT_EQ(b.layer, L"VB-EG"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actions);
+        eraseBoundaries();
+        run(std::string("ZEVA_AREA_VIRTUAL_BOUNDARY\n@window \"Virtuelle Begrenzung\" { ") + c.actions +
+            " }\n\n0,0\n5,0\n\n");
+        const auto found = boundaries();
+        ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+        c.check(found[0]);
+        EXPECT_TRUE(ui().failures().empty());
+    }
+}
+
+// A scale of 0 or above 100000 is refused with a message and not taken over.
+TEST_F(VirtualBoundaryTest, ThePaletteRefusesAScaleOutsideItsRange) {
+    for (const char* typed : {"0", "100001"}) {
+        SCOPED_TRACE(typed);
+        eraseBoundaries();
+        int asked = 0;
+        ui().expectMessageBox([&asked](const kvui::MessageBoxRequest&) {
+            ++asked;
+            return IDOK;
+        });
+        run(std::string("ZEVA_AREA_VIRTUAL_BOUNDARY\n@window \"Virtuelle Begrenzung\" { set 1359 \"") + typed +
+            "\" }\n\n0,0\n5,0\n\n");
+        EXPECT_EQ(asked, 1);
+        const auto found = boundaries();
+        ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+        EXPECT_DOUBLE_EQ(found[0].scale, 1.0);
+    }
+}
+
+// The dialog form: every edited boundary takes the fields and keeps its own end points.
+TEST_F(VirtualBoundaryTest, TheEditDialogsFieldsGoIntoEveryBoundary) {
+    addLinetype(L"GESTRICHELT");
+    run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0\n5,0\n5,4\n\n");
+    auto found = boundaries();
+    ASSERT_EQ(found.size(), 2u);
+    ui().expectDialog({L"ZevaAreasUi", 1508}, [](kvui::DialogDriver& d) {
+        d.type(1359, L"3");
+        d.select(2084, L"GESTRICHELT");
+        d.select(2078, L"Rot");
+        d.type(1356, L"Dach");
+        d.click(2071);
+    });
+    EXPECT_TRUE(modify({found[0].id, found[1].id}));
+    found = boundaries();
+    ASSERT_EQ(found.size(), 2u);
+    for (const Boundary& b : found) {
+        EXPECT_DOUBLE_EQ(b.scale, 3.0);
+        EXPECT_EQ(b.linetype, L"GESTRICHELT");
+        EXPECT_EQ(b.colorIndex, 1);
+        EXPECT_EQ(b.story, L"Dach");
+    }
+    EXPECT_NEAR(found[0].end.x, 5.0, 1e-9);
+    EXPECT_NEAR(found[1].end.y, 4.0, 1e-9);
+    EXPECT_TRUE(ui().failures().empty());
+}
+
+// With the planes plug-in loaded every boundary lies at the bottom of its story
+// connection, whatever the z of the picked points; without it the points keep theirs.
+TEST_F(VirtualBoundaryTest, WithThePlanesPlugInBoundariesLieAtTheBottomOfTheirStory) {
+    planes.bottom = 1.5;
+    const QzArray<CString> before = ZevaDbApp::loadedUiModules();
+    for (const bool withPlanes : {false, true}) {
+        SCOPED_TRACE(withPlanes);
+        eraseBoundaries();
+        QzArray<CString> modules = before;
+        if (withPlanes) modules.Add(L"ZevaPlanesUi");
+        ZevaDbApp::setLoadedUiModules(modules);
+        run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0,0\n5,0,0.7\n\n");
+        const auto found = boundaries();
+        ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+        EXPECT_NEAR(found[0].start.z, withPlanes ? 1.5 : 0.0, 1e-9);
+        EXPECT_NEAR(found[0].end.z, withPlanes ? 1.5 : 0.7, 1e-9);
+        EXPECT_NEAR(found[0].end.x, 5.0, 1e-9);
+    }
+    ZevaDbApp::setLoadedUiModules(before);
 }
 
 } // namespace

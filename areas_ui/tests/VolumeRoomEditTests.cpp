@@ -8,6 +8,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
@@ -115,6 +116,54 @@ TEST_F(VolumeRoomEditTest, BodiesOnALockedLayerAreNamedOnceAndNoSheetOpens) {
     EXPECT_EQ(description(room), L"Hall");
     EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
     kvui::UiDriver::instance().clearHandlers();
+}
+
+// The planes service counting the objects connected to a story.
+class CountingPlanes : public testkit::PlanesDouble {
+public:
+    int connected = 0;
+    bool connectEntity(KvDbEntity* entity, bool connect) override {
+        if (connect && QelDbMassGroup::cast(entity) != nullptr) ++connected;
+        return PlanesDouble::connectEntity(entity, connect);
+    }
+};
+
+// A story changed in the sheet connects the gross volume to that story only while
+// the planes plug-in is loaded; without it the story stays the record's text.
+TEST_F(VolumeRoomEditTest, AChangedStoryIsConnectedOnlyWithThePlanesPlugIn) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    CountingPlanes counting;
+    attachedPlanes.reset();
+    attachedPlanes = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &counting);
+    const QzArray<CString> before = ZevaDbApp::loadedUiModules();
+    for (const bool withPlanes : {false, true}) {
+        SCOPED_TRACE(withPlanes);
+        QzArray<CString> modules = before;
+        if (withPlanes) modules.Add(L"ZevaPlanesUi");
+        ZevaDbApp::setLoadedUiModules(modules);
+        counting.connected = 0;
+        std::wstring chosen;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+            d.select(2137, 0);
+            chosen = d.text(2137);
+            d.ok();
+        });
+        EXPECT_TRUE(modify(room));
+        ASSERT_FALSE(chosen.empty());
+        ASSERT_NE(chosen, L"EG") << "the test needs another story than the volume room's";
+        EXPECT_EQ(counting.connected, withPlanes ? 1 : 0) << kv::toUtf8(transcript());
+        // The next run changes it back.
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForWrite), Korv::eOk);
+        JnDbVolumeRoomData data;
+        (void)JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data);
+        data.setStory(L"EG");
+        (void)JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, data);
+        group->close();
+    }
+    ZevaDbApp::setLoadedUiModules(before);
+    EXPECT_TRUE(kvui::UiDriver::instance().failures().empty());
 }
 
 } // namespace

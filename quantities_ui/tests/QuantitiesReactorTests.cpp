@@ -2,6 +2,9 @@
 // references leave the stored calculations, every one of them however many
 // one command erased, and nothing happens while the areas plug-in is loaded.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -12,7 +15,9 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
@@ -149,6 +154,52 @@ TEST_F(QuantitiesReactorTest, WithTheAreasPluginLoadedItLeavesEverythingToThatOn
     ZevaDbApp::setLoadedUiModules(loaded);
     run("ERASE\n@select h:" + handleOf(0) + "\n\n");
     EXPECT_EQ(storedParts(), 2);
+}
+
+// The reference manager's command ("External References") as the host runs it:
+// a registered command whose work happens between the reactors' start and end.
+class ReferenceCommands {
+public:
+    ~ReferenceCommands() {
+        for (const std::wstring& name : mNames)
+            (void)KvEdCommandStack::instance().removeCmd(L"REACTOR_TEST", name.c_str());
+    }
+    void run(const wchar_t* name, std::function<void()> work) {
+        mNames.push_back(name);
+        ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"REACTOR_TEST", name, name, KvEd::kModal, std::move(work)),
+                  Korv::eOk);
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(name), Korv::eOk);
+        (void)KvEdCommandStack::instance().removeCmd(L"REACTOR_TEST", name);
+        mNames.pop_back();
+    }
+
+private:
+    std::vector<std::wstring> mNames;
+};
+
+// Reloading a reference in "External References" purges nothing; unloading one
+// purges the references into it (its settings entry, which only the reactor's
+// purge removes); "XATTACH" purges nothing.
+TEST_F(QuantitiesReactorTest, UnloadingInTheReferenceManagerPurgesAndReloadingDoesNot) {
+    ReferenceCommands commands;
+    KvDbObjectIdArray first, second;
+    first.append(blocks[0]);
+    second.append(blocks[1]);
+    ASSERT_EQ(kvdbUnloadXrefs(db, first), Korv::eOk);  // outside any command: nothing watches
+    setSettingsEntries({blocks[0], blocks[1]});
+    const auto entries = [this](const KvDbObjectId& block) {
+        const std::vector<KvDbObjectId> left = settingsEntries();
+        return std::count(left.begin(), left.end(), block);
+    };
+    commands.run(L"External References", [&] { ASSERT_EQ(kvdbReloadXrefs(db, first), Korv::eOk); });
+    EXPECT_EQ(entries(blocks[0]), 1) << "a reload purges nothing";
+    EXPECT_EQ(entries(blocks[1]), 1);
+    commands.run(L"XATTACH", [] {});
+    EXPECT_EQ(entries(blocks[0]), 1);
+    EXPECT_EQ(entries(blocks[1]), 1);
+    commands.run(L"External References", [&] { ASSERT_EQ(kvdbUnloadXrefs(db, second), Korv::eOk); });
+    EXPECT_EQ(entries(blocks[1]), 0) << "the unloaded reference is purged";
+    EXPECT_EQ(entries(blocks[0]), 1);
 }
 
 } // namespace

@@ -25,8 +25,10 @@ public:
     void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
                    double endAngle) override;
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
-    /// Only roofs, roof slabs and mass elements are drawn; others leave every state unchanged.
-    void stream(const KvDbEntity* entity) override;
+    /// Only roofs, roof slabs and mass elements are drawn; others leave every state
+    /// unchanged. The object's outline is taken first, its dormer sections after it drew.
+    void stream(const KvDbEntity* entity, bool pushEntProps) override;
+    using QelStreamKorv::stream;
 
     // ---- boundary detector ----
     void getRoofZone(const KvGePoint2d& point, QelGeProfile& profile) override;
@@ -41,6 +43,14 @@ public:
 
 private:
     void clearSections();
+    /// Fills the outline profile from the object (W of the roof, slab or freeform
+    /// roof); false when a freeform roof cannot be asked (nothing is drawn then).
+    bool takeOutline(const KvDbEntity* entity);
+    void correctForDormers(QelGeProfile& region, int posA, int posB) const;
+    /// A freeform roof's line whose last segment (back to its first point) runs
+    /// across the outline, closed along the outline instead; false when it cannot
+    /// be (`fallback`: a thin strip beside the closing segment when the offset fails).
+    bool closeAgainstOutline(const KvArray<KvGePoint2d>& line, bool fallback, QelGeRing& result) const;
 
     QelGeProfile mFirst, mSecond, mOutline;
     bool mNextIsFirst = false;

@@ -2,12 +2,25 @@
 /// draws into it, and the zone around a point that they bound.
 #include "ZevaAreasUi/ZevaUiRoofLinesCollector.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/resbuf.h"
 #include "kvrx/KvRxObject.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 
 KV_DEFINE_MEMBERS(ZevaUiRoofLinesCollector, QelStreamKorv)
 
@@ -46,16 +59,156 @@ void ZevaUiRoofLinesCollector::clearSections() {
     }
 }
 
-void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity) {
+bool ZevaUiRoofLinesCollector::takeOutline(const KvDbEntity* entity) {
+    QelGeProfile work;
+    if (const QelDbRoof* roof = QelDbRoof::cast(entity)) {
+        mFreeform = false;
+        // The roof's edge loop, through the roof's coordinate system.
+        const KvGeMatrix3d ecs = roof->getEcs();
+        KvArray<KvGePoint2d> loop;
+        for (const KvGePoint2d& p : roof->outline()) {
+            const KvGePoint3d w = ecs * KvGePoint3d(p.x, p.y, 0.0);
+            loop.append(KvGePoint2d(w.x, w.y));
+        }
+        if (loop.length() >= 3) (void)work.appendRing(QelGeRing(loop));
+        if (ZevaIfRoof* adapter = ZevaIfRoof::instance()) {
+            adapter->setObject(const_cast<QelDbRoof*>(roof));
+            short shape = 0;
+            if (adapter->getShape(const_cast<QelDbRoof*>(roof), shape) == Korv::eOk) mGable = shape == 2;
+        }
+    } else if (const QelDbMassElem* element = QelDbMassElem::cast(entity)) {
+        mFreeform = true;
+        ZevaIfFreeform* adapter = ZevaIfFreeform::instance();
+        if (adapter == nullptr) return false;
+        adapter->setObject(const_cast<QelDbMassElem*>(element));
+        bool gable = false;
+        if (adapter->isGableRoof(gable) != Korv::eOk) return false;
+        mGable = gable;
+        // A freeform roof has no outline of its own: the room being worked on gives it.
+        if (const ZevaDbAreaRoom* room = JnUiAreasDialogManager::instance().editedRoom()) room->getProfile(work, true);
+    } else if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(entity)) {
+        mFreeform = false;
+        if (slab->outline().numRings() > 0 && slab->outline().ringAt(0) != nullptr) {
+            QelGeProfile first;
+            (void)first.appendRing(*slab->outline().ringAt(0));
+            first.transformBy(slab->getEcs());
+            work = first;
+        }
+    }
+    mOutline = work;
+    for (int i = 0; i < mOutline.numRings(); ++i)
+        if (QelGeRing* ring = mOutline.ringAt(i); ring != nullptr && ring->area() < 0.0) ring->reverse();
+    return true;
+}
+
+void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity, bool pushEntProps) {
     if (entity == nullptr || !isRoofLike(entity)) return;
     mFirst.removeAllRings();
     mSecond.removeAllRings();
     mOutline.removeAllRings();
     mNextIsFirst = true;
     mGable = false;
-    KvRxClass* mass = kvrxFindKvRxClass(L"QelDbMassElem");
-    mFreeform = mass != nullptr && entity->isKindOf(mass);
-    QelStreamKorv::stream(entity);
+    if (!takeOutline(entity)) return;
+    QelStreamKorv::stream(entity, pushEntProps);
+    if (ZevaIfDormex* dormers = ::queryIfDormex()) {
+        dormers->getBodySections(entity, mFirstHeight, mSections[0], false);
+        dormers->getBodySections(entity, mSecondHeight, mSections[1], false);
+        dormers->getBodySections(entity, mFirstHeight, mSections[2], true);
+        dormers->getBodySections(entity, mSecondHeight, mSections[3], true);
+    }
+}
+
+namespace {
+
+// The ring's segment nearest to the point (by its chord).
+int nearestSegment(const QelGeRing& ring, const KvGePoint2d& p) {
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s == nullptr) continue;
+        const KvGeVector2d along = s->endPoint() - s->startPoint();
+        const double length2 = along.dotProduct(along);
+        const double t = length2 > 0.0 ? std::clamp((p - s->startPoint()).dotProduct(along) / length2, 0.0, 1.0) : 0.0;
+        const double distance = (s->startPoint() + along * t - p).length();
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The vertices of the ring, its first one repeated at the end.
+std::vector<KvGePoint2d> closedVertices(const QelGeRing& ring) {
+    std::vector<KvGePoint2d> out;
+    for (int i = 0; i < ring.numSegments(); ++i)
+        if (const QelGeSegment2d* s = ring.segmentAt(i)) out.push_back(s->startPoint());
+    if (!out.empty()) out.push_back(out.front());
+    return out;
+}
+
+} // namespace
+
+bool ZevaUiRoofLinesCollector::closeAgainstOutline(const KvArray<KvGePoint2d>& line, bool fallback,
+                                                   QelGeRing& result) const {
+    const QelGeRing* first = mOutline.numRings() > 0 ? mOutline.ringAt(0) : nullptr;
+    if (first == nullptr || line.length() < 2) return false;
+    QelGeRing outline(*first);
+    outline.setOrientation(true);
+    // C, the closing segment, runs from the line's last point back to its first.
+    const KvGePoint2d cStart = line.last(), cEnd = line.first();
+    const int s1 = nearestSegment(outline, cStart), s2 = nearestSegment(outline, cEnd);
+    if (s1 < 0 || s2 < 0) return false;
+    const KvGePoint2d s1Start = outline.segmentAt(s1)->startPoint(), s2End = outline.segmentAt(s2)->endPoint();
+    double d = 0.1;
+    QzDbUtils::transfFromMetersInDWGUnit(d);
+
+    // The line with its closing segment moved by d; else (second attempt) a strip
+    // of width d on the left of the closing segment.
+    QelGeRing t;
+    bool made = false;
+    QelGeProfile x;
+    if (x.appendRing(QelGeRing(line)) == Korv::eOk && x.ringAt(0) != nullptr) {
+        QzArray<double> distances;
+        const int n = x.ringAt(0)->numSegments();
+        for (int i = 0; i < n; ++i) distances.Add(i + 1 == n ? -d : 0.0);
+        std::unique_ptr<QelGeProfile> offset(QzDbProfileUtils::offsetNonuniform(&x, distances, false));
+        if (offset != nullptr && offset->numRings() > 0 && offset->ringAt(0) != nullptr) {
+            t = *offset->ringAt(0);
+            made = true;
+        }
+    }
+    if (!made && fallback) {
+        const KvGeVector2d c = cEnd - cStart;
+        if (c.length() <= 0.0) return false;
+        const KvGeVector2d v = KvGeVector2d(-c.y, c.x).normal() * d;
+        KvArray<KvGePoint2d> strip(line);
+        strip.append(cStart + v);
+        strip.append(cEnd + v);
+        t = QelGeRing(strip);
+        made = true;
+    }
+    if (!made || t.numSegments() < 3) return false;
+    const QelGeSegment2d* m = t.segmentAt(t.numSegments() - 2);
+    if (m == nullptr) return false;
+    KvGePoint2d a = m->startPoint(), b = m->endPoint();
+    if ((a - cStart).length() - d > 1e-6) std::swap(a, b);
+    std::vector<KvGePoint2d> vertices = closedVertices(t);
+    const size_t n = vertices.size();
+    KvGePoint2d& v1 = vertices[n - 2];
+    KvGePoint2d& v2 = vertices[n - 3];
+    if ((v1 - a).length() < (v1 - b).length()) {
+        v1 += s1Start - a;
+        v2 += s2End - b;
+    } else {
+        v1 += s2End - b;
+        v2 += s1Start - a;
+    }
+    KvArray<KvGePoint2d> points;
+    for (size_t i = 0; i + 1 < n; ++i) points.append(vertices[i]);
+    result = QelGeRing(points);
+    return true;
 }
 
 void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
@@ -71,7 +224,26 @@ void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points
         plan.append(KvGePoint2d(p.x, p.y));
     }
     QelGeRing ring(plan);
-    if (ring.numSegments() < 2 || !ring.isValid() || !ring.isClosed() || ring.isSelfIntersecting()) return;
+    if (mFreeform && !isPolygonRing(ring)) {
+        // A freeform roof's line may end at its outline: it is closed along the outline.
+        QelGeRing along;
+        if (closeAgainstOutline(plan, false, along)) ring = along;
+        if (!isPolygonRing(ring)) {
+            // Else the largest gap between its points becomes the closing segment.
+            const int n = plan.length();
+            int after = 0;
+            double largest = (plan[0] - plan[n - 1]).length();
+            for (int i = 0; i + 1 < n; ++i)
+                if (const double gap = (plan[i + 1] - plan[i]).length(); gap > largest) {
+                    largest = gap;
+                    after = i + 1;
+                }
+            KvArray<KvGePoint2d> rotated;
+            for (int i = 0; i < n; ++i) rotated.append(plan[(after + i) % n]);
+            if (closeAgainstOutline(rotated, true, along)) ring = along;
+        }
+    }
+    if (!isPolygonRing(ring)) return;
     ring.setOrientation(true);
     QelGeProfile& target = mNextIsFirst ? mFirst : mSecond;
     if (mFreeform && !mOutline.isEmpty()) {
@@ -117,6 +289,13 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
     } else if (posA == QelGeProfile::kOutside && posB == QelGeProfile::kOutside) {
         takeResult(region, mOutline.subtract(mSecond, tol));
     }
+    // A freeform roof whose zone falls apart around the centre of its first part
+    // is treated as a gable roof: only the part around the point counts.
+    if (mFreeform && region.numRings() > 0) {
+        const KvGePoint2d centre = region.ringAt(0)->centroid();
+        for (int i = 1; i < region.numRings(); ++i)
+            if (region.ringAt(i)->pointLocation(centre, tol) != QelGeRing::kInside) mGable = true;
+    }
     if (mGable) {
         for (int i = region.numRings() - 1; i >= 0; --i) {
             const QelGeRing* ring = region.ringAt(i);
@@ -126,7 +305,30 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
             if (!kept) (void)region.removeRingAt(i);
         }
     }
+    correctForDormers(region, posA, posB);
     clearSections();
+}
+
+void ZevaUiRoofLinesCollector::correctForDormers(QelGeProfile& region, int posA, int posB) const {
+    const KvGeTol& tol = zoneTolerance();
+    auto apply = [&](const KvArray<QelGeProfile*>& list, bool unite) {
+        for (int i = 0; i < list.length(); ++i)
+            if (list[i] != nullptr)
+                takeResult(region, unite ? region.unite(*list[i], tol) : region.subtract(*list[i], tol));
+    };
+    const int inside = QelGeProfile::kInside, outside = QelGeProfile::kOutside;
+    if (posA == inside) {
+        apply(mSections[0], false);
+        apply(mSections[2], false);
+        apply(mSections[1], false);
+    } else if (posA == outside && posB == inside) {
+        apply(mSections[3], false);
+        apply(mSections[0], true);
+        apply(mSections[1], false);
+    } else if (posA == outside && posB == outside) {
+        apply(mSections[3], false);
+        apply(mSections[1], true);
+    }
 }
 
 bool ZevaUiRoofLinesCollector::snapMode() const {

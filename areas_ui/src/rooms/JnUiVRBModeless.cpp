@@ -109,10 +109,11 @@ void JnUiVRBModeless::fillStories() {
     story->ResetContent();
     for (const CString& name : mStoryList) story->AddString(name.GetString());
     if (selected >= 0) story->setVal(selected);
-    if (JnDbAreaStoryManager::instance().getUseVmrStory()) {
-        story->ShowWindow(SW_SHOW);
-        if (CWnd* other = GetDlgItem(static_cast<int>(kVrbOwnStories))) other->ShowWindow(SW_HIDE);
-    }
+    // Both story boxes sit at the same place in the template: only the one in use
+    // is shown, else the hidden one would take the clicks meant for it.
+    story->ShowWindow(SW_SHOW);
+    const unsigned other = mStoryControlId == kVrbHostStories ? kVrbOwnStories : kVrbHostStories;
+    if (CWnd* unused = GetDlgItem(static_cast<int>(other))) unused->ShowWindow(SW_HIDE);
 }
 
 void JnUiVRBModeless::updateControls() {

@@ -104,6 +104,13 @@ public:
     /// from 0: 335 when there is no current roof window (always, by default),
     /// otherwise the status of reading the master roof.
     [[nodiscard]] virtual Korv::ErrorStatus getRoofWindowCutVolume(double& volume);
+
+    // What the roof-line collector of the areas plug-in asks.
+    /// The plan sections at `height` of the dormer bodies of the roof (the alternate
+    /// bodies with `alternate`), owned by the caller; the list is emptied first and
+    /// stays empty by default.
+    virtual void getBodySections(const KvDbObject* roof, double height, KvArray<QelGeProfile*>& sections,
+                                 bool alternate);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

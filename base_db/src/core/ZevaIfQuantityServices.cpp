@@ -45,6 +45,9 @@ Korv::ErrorStatus ZevaIfDormex::getRoofWindowCutVolume(double& volume) {
     volume = 0.0;
     return Korv::eDataMissing;
 }
+void ZevaIfDormex::getBodySections(const KvDbObject*, double, KvArray<QelGeProfile*>& sections, bool) {
+    sections.setLogicalLength(0);
+}
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

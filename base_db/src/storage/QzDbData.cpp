@@ -2,6 +2,7 @@
 #include "ZevaBaseDb/QzDbData.h"
 
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "qelbase/QelDbGeo.h"
 
 namespace {
 ZevaIfPlanes* planesService() { return zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes"); }
@@ -54,11 +55,16 @@ void QzDbData::setStoryConnectionInfo(const double& bottomElev, const QelRmCStri
     mTopDesc = topDesc;
 }
 
-// The planes service's story operations are declared by the planes module with
-// its interface; until they exist a found service cannot be asked and the
-// record stays as it is, as without the module.
+// The elevations of the entity's story connection (of the default planes when it
+// is not connected); without the planes service the record stays as it is.
 void QzDbData::setStoryConnectionInfo(const QelDbGeo* entity) {
-    if (!entity || !planesService()) return;
+    ZevaIfPlanes* planes = entity != nullptr ? planesService() : nullptr;
+    if (planes == nullptr) return;
+    bool connected = false;
+    double bottom = mBottomElev, top = mTopElev;
+    planes->getConnectionElevations(entity, connected, bottom, top, false);
+    mBottomElev = bottom;
+    mTopElev = top;
 }
 
 bool QzDbData::applyStoryConectionData(QelDbGeo* entity) {

@@ -271,6 +271,9 @@ bool windowCommand(Host&, const std::wstring& args, std::wstring& error) {
         if (window.ended()) break;
         a(window);
     }
+    // The script's next line is typed at the command line: a user gets there by
+    // leaving the window, so a field still being edited gets its focus loss first.
+    window.leave();
     return true;
 }
 

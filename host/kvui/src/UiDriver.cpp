@@ -515,6 +515,16 @@ DialogDriver& DialogDriver::closeBox() {
     return *this;
 }
 
+DialogDriver& DialogDriver::leave() {
+    HWND focus = ::GetFocus();
+    if (!::IsWindow(mWindow) || focus == nullptr || (focus != mWindow && !::IsChild(mWindow, focus))) return *this;
+    HWND owner = ::GetWindow(mWindow, GW_OWNER);
+    if (owner == nullptr) owner = ::GetParent(mWindow);
+    ::SetFocus(owner);
+    pump();
+    return *this;
+}
+
 bool DialogDriver::snapshot(const std::string& path) {
     std::string native = nativePath(path);
     kvwin::ImageStatus s = kvwin::savePng(kvwin::snapshot(mWindow), native);

@@ -669,7 +669,14 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == s->edit && s->edit) {
             switch (HIWORD(wParam)) {
-            case EN_CHANGE: notifyParent(hwnd, CBN_EDITCHANGE); break;
+            case EN_CHANGE: {
+                // Text typed over the selected item's leaves no item selected.
+                const int i = static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0));
+                if (i >= 0 && stateOf<ListState>(s->list)->items[static_cast<size_t>(i)].text != win(s->edit)->text)
+                    SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+                notifyParent(hwnd, CBN_EDITCHANGE);
+                break;
+            }
             case EN_UPDATE: notifyParent(hwnd, CBN_EDITUPDATE); break;
             case EN_SETFOCUS: notifyParent(hwnd, CBN_SETFOCUS); break;
             case EN_KILLFOCUS: notifyParent(hwnd, CBN_KILLFOCUS); break;
@@ -679,7 +686,8 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
         if (!IsWindowEnabled(hwnd)) return 0;
-        if (!s->edit) SetFocus(hwnd);
+        // A click on a combo box with an edit puts the caret into the edit.
+        SetFocus(s->edit ? s->edit : hwnd);
         if (comboType(hwnd) != CBS_SIMPLE) comboShowList(hwnd, !s->dropped);
         return 0;
     case WM_SETFOCUS:

@@ -31,6 +31,8 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelUnit.h"
+#include "qelprofile/QelGeRing.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -64,6 +66,100 @@ bool visible(const QelDbDispProps* props, int i) {
 int colorOf(const QelDbDispProps* props, int i) {
     const QelDispComp* c = props ? props->componentAt(i) : nullptr;
     return c ? c->colorIndex() : 256;
+}
+
+// ---- height lines of roofs, roof slabs and mass elements ---------------------------------
+
+bool drawsHeightLines(const KvDbEntity* object) {
+    return QelDbRoof::cast(object) != nullptr || QelDbRoofSlab::cast(object) != nullptr ||
+           QelDbMassElem::cast(object) != nullptr;
+}
+
+// The plan points of a ring's segments (arcs as their chords), the closing point left out.
+KvArray<KvGePoint3d> ringVertices(const QelGeRing& ring, double z) {
+    KvArray<KvGePoint3d> points;
+    for (int i = 0; i < ring.numSegments(); ++i)
+        if (const QelGeSegment2d* segment = ring.segmentAt(i))
+            points.append(KvGePoint3d(segment->startPoint().x, segment->startPoint().y, z));
+    return points;
+}
+
+// The region where the body reaches above `z`, as the ring of largest area of its
+// section there (a plane below the body gives its lowest section); empty when the
+// body does not reach the height.
+KvArray<KvGePoint3d> solidHeightLine(const Volumod::Body& body, double z) {
+    const Volumod::Interval3d box = body.interval();
+    const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
+    if (z >= box.upper().z - inset) return {};
+    QelGeProfile cut;
+    if (QelSectionTool::section(body, std::max(z, box.lower().z + inset), cut) != Korv::eOk) return {};
+    const QelGeRing* largest = nullptr;
+    for (int r = 0; r < cut.numRings(); ++r)
+        if (const QelGeRing* ring = cut.ringAt(r); ring != nullptr && (largest == nullptr || ring->area() > largest->area()))
+            largest = ring;
+    return largest != nullptr && largest->area() > 0.0 ? ringVertices(*largest, z) : KvArray<KvGePoint3d>();
+}
+
+// The part of a roof slab's outline whose underside lies above `z`: the underside
+// polygon in the world cut by the horizontal plane, seen in plan.
+KvArray<KvGePoint3d> slabHeightLine(const QelDbRoofSlab& slab, double z) {
+    KvArray<KvGePoint3d> line;
+    const QelGeRing* ring = slab.outline().numRings() > 0 ? slab.outline().ringAt(0) : nullptr;
+    if (ring == nullptr) return line;
+    const KvGeMatrix3d ecs = slab.getEcs();
+    KvArray<KvGePoint3d> under = ringVertices(*ring, 0.0);
+    for (int i = 0; i < under.length(); ++i) under[i] = ecs * under[i];
+    const int n = under.length();
+    for (int i = 0; i < n; ++i) {
+        const KvGePoint3d& a = under[i];
+        const KvGePoint3d& b = under[(i + 1) % n];
+        const bool aAbove = a.z > z, bAbove = b.z > z;
+        if (aAbove) line.append(KvGePoint3d(a.x, a.y, z));
+        if (aAbove != bAbove) {
+            const double t = (z - a.z) / (b.z - a.z);
+            line.append(KvGePoint3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), z));
+        }
+    }
+    if (line.length() < 3) line.setLogicalLength(0);
+    return line;
+}
+
+// Two closed lines at the heights 2 m and 1 m above the object's location (in the
+// drawing's units), the higher first, so the first line's region lies inside the
+// second's; a line the object does not reach is a line of one point. Then one arc
+// per line whose centre lies at the line's height, in the same order.
+void streamHeightLines(const QelDbGeo& geo, QelStreamKorv& stream, int color) {
+    double perMetre = QelUnit::unitsPerMeter(geo.database() != nullptr ? geo.database()->insunits() : 6);
+    if (perMetre <= 0.0) perMetre = 1.0;
+    const KvGePoint3d at = geo.location();
+    const double heights[2] = {at.z + 2.0 * perMetre, at.z + 1.0 * perMetre};
+    Volumod::Body body;
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&geo);
+    if (slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
+    stream.pushColor(color);
+    for (const double z : heights) {
+        KvArray<KvGePoint3d> line = slab != nullptr ? slabHeightLine(*slab, z) : solidHeightLine(body, z);
+        if (line.length() < 2) {
+            line.setLogicalLength(0);
+            line.append(KvGePoint3d(at.x, at.y, z));
+            stream.streamPolyline(line, false, 0);
+        } else {
+            stream.streamPolyline(line, true, 0);
+        }
+    }
+    for (const double z : heights)
+        stream.streamArc(KvGePoint3d(at.x, at.y, z), 1e-3 * perMetre, KvGeVector3d::kZAxis, 0.0, 3.141592653589793);
+    stream.popColor();
+}
+
+// A roof's cut outline as single edges: its closed lines are the height lines.
+void streamOutlineEdges(QelStreamKorv& stream, const QelGeProfile& cut, double z) {
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        if (ring == nullptr) continue;
+        const KvArray<KvGePoint3d> points = ringVertices(*ring, z);
+        for (int i = 0; i < points.length(); ++i) stream.stream(points[i], points[(i + 1) % points.length()]);
+    }
 }
 } // namespace
 
@@ -124,10 +220,15 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     if (z > box.upper().z - inset || z < box.lower().z + inset) z = box.lower().z + inset;
     QelGeProfile cut;
     if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
+    const bool heightLines = drawsHeightLines(object);
+    if (heightLines) streamHeightLines(*geo, *stream, colorOf(props, 0));
     if (visible(props, 0)) {
         stream->pushDisplayComponent(0);
         stream->pushColor(colorOf(props, 0));
-        stream->streamProfile(cut, z);
+        if (heightLines)
+            streamOutlineEdges(*stream, cut, z);
+        else
+            stream->streamProfile(cut, z);
         stream->popColor();
         stream->popDisplayComponent();
     }

@@ -230,12 +230,21 @@ void JnDbReferenceKeeper::purgeUnloadedOrRemoved() {
     for (int i = 0; i < mAll.length(); ++i)
         if (!all.contains(mAll[i]) && !gone.contains(mAll[i])) gone.append(mAll[i]);
     const QzArray<xref>& map = ZevaDbApp::getXRefsMap();
-    for (int g = 0; g < gone.length(); ++g)
-        for (INT_PTR e = 0; e < map.GetSize(); ++e)
+    for (int g = 0; g < gone.length(); ++g) {
+        bool mapped = false;
+        for (INT_PTR e = 0; e < map.GetSize() && !mapped; ++e)
             if (map[e].refId == gone[g]) {
                 gone[g] = map[e].defId;
-                break;
+                mapped = true;
             }
+        // The host drops an unloaded reference from the map as soon as it is
+        // unloaded: its own block reference (erased ones too) names the block.
+        KvDbBlockReference* insert = nullptr;
+        if (!mapped && kvdbOpenObject(insert, gone[g], KvDb::kForRead, true) == Korv::eOk) {
+            gone[g] = insert->blockTableRecord();
+            insert->close();
+        }
+    }
     purgeBlocks(gone);
     mUnloaded = unloaded;
     mAll = all;

@@ -58,7 +58,7 @@ bool drawIntoStream(QelStreamKorv* stream, const KvDbObject* object) {
     bool drawn = true;
     stream->pushDisplaySet(set);
     try {
-        stream->stream(KvDbEntity::cast(object));
+        stream->stream(KvDbEntity::cast(object), true);
     } catch (...) {
         drawn = false;
     }

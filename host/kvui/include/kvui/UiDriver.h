@@ -75,6 +75,10 @@ public:
     DialogDriver& cancel() { return click(IDCANCEL); }
     // The close box of the caption.
     DialogDriver& closeBox();
+    // The user goes back to the command line: when the focus is in this window it
+    // moves to the window's owner (the main window), so the focused field gets
+    // WM_KILLFOCUS. A window that has been closed or holds no focus is left alone.
+    DialogDriver& leave();
     // Paints the window and writes a PNG (native or Windows-form path).
     bool snapshot(const std::string& path);
     // Waits in 100 ms idle steps of virtual time (no sleeping) until the
