@@ -165,9 +165,11 @@ void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
     else out = mItems[i].second;
 }
 bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
-    // A short decimal is plain text: it reads as its wide text does.
-    if (mRaw[i].value().size() < 80 && kvdbi::parseShortDecimal(mRaw[i].value(), v)) return true;
-    if (plainText(mRaw[i].value())) return parseDouble(mRaw[i].value(), v);
+    // A short decimal is plain text: it reads as its wide text does. Most come
+    // without blanks or sign, as they are read first.
+    const std::string_view s = mRaw[i].value();
+    if (s.size() < 80 && (kvdbi::shortDecimal(s, v) || kvdbi::parseShortDecimal(s, v))) return true;
+    if (plainText(s)) return parseDouble(s, v);
     std::wstring w;
     mDecode(mDecodeContext, mRaw[i].value(), w);
     return wideDouble(w, v);

@@ -200,6 +200,36 @@ public:
         g.setValue(value);
         return kGroup;
     }
+    // The next group when both its lines have the usual form, the bulk of any
+    // file: a code right-aligned in three places ("  0", " 10", "330") and a
+    // value, each line ended by a newline. False, with nothing read, for
+    // anything else, which next() reads by the general rules.
+    bool nextUsual(Group& g) {
+        const char* c = mPos;
+        if (c >= mEnd) return false;
+        const char* ce = lineEnd(c);
+        size_t n = static_cast<size_t>(ce - c);
+        if (n == 4 && c[3] == '\r') n = 3;
+        if (n != 3 || ce >= mEnd) return false;
+        const unsigned a = static_cast<unsigned>(c[0] - '0'), b = static_cast<unsigned>(c[1] - '0'),
+                       d = static_cast<unsigned>(c[2] - '0');
+        unsigned code;
+        if (d >= 10) return false;
+        if (b < 10 && a < 10) code = a * 100 + b * 10 + d;
+        else if (b < 10 && c[0] == ' ') code = b * 10 + d;
+        else if (c[1] == ' ' && c[0] == ' ') code = d;
+        else return false;
+        const char* v = ce + 1;
+        const char* ve = lineEnd(v);
+        if (ve >= mEnd) return false;
+        size_t vn = static_cast<size_t>(ve - v);
+        if (vn && v[vn - 1] == '\r') --vn;
+        g.code = static_cast<uint16_t>(code);
+        g.setValue(std::string_view(v, vn));
+        mPos = ve + 1;
+        mLine += 2;
+        return true;
+    }
     int codeLine() const { return mCodeLine; }
     int line() const { return mLine; }
     const char* codeStart() const { return mCodeStart; }
@@ -263,6 +293,20 @@ private:
 void scan(std::string_view text, Parsed& p) {
     p.records.reserve(text.size() / 48 + 16);
     p.groups.reserve(text.size() / 8 + 16);
+    // The list of groups grows by hand, a stretch at a time: each group is read
+    // straight into its place, `g`, the spare place after the groups kept.
+    constexpr size_t kStretch = 1024;
+    p.groups.resize(kStretch);
+    Group* g = p.groups.data();
+    Group* gEnd = g + p.groups.size();
+    auto keep = [&]() {
+        if (++g != gEnd) return;
+        const size_t at = p.groups.size();
+        p.groups.resize(at + std::max(kStretch, at / 2));
+        g = p.groups.data() + at;
+        gEnd = p.groups.data() + p.groups.size();
+    };
+    auto kept = [&]() { return static_cast<size_t>(g - p.groups.data()); };
     GroupReader rd(text.data(), text.data() + text.size());
     // The lines that are no group codes are reported first.
     std::vector<std::wstring> badLines;
@@ -271,11 +315,9 @@ void scan(std::string_view text, Parsed& p) {
     bool cutIsZero = false;
     const char* cutAt = nullptr;
     // The next group (bad lines reported and skipped); false at the end or a
-    // cut. It is read into the spare place at the list's end, which a group of
-    // a record keeps (read into its place: a copy of a group just written
-    // would wait for the writes to land).
-    p.groups.emplace_back();
-    Group* g = &p.groups.back();
+    // cut. It is read into the spare place, which a group of a record keeps
+    // (read into its place: a copy of a group just written would wait for the
+    // writes to land).
     int gLine = 0;
     bool pending = false;
     auto next = [&]() {
@@ -309,7 +351,7 @@ void scan(std::string_view text, Parsed& p) {
     std::string_view headerVar;
     bool sawEof = false;
     auto closeRecord = [&]() {
-        if (cur) cur->groupCount = p.groups.size() - 1 - cur->firstGroup;  // not the spare place
+        if (cur) cur->groupCount = kept() - cur->firstGroup;
         cur = nullptr;
     };
     while (next()) {
@@ -365,7 +407,7 @@ void scan(std::string_view text, Parsed& p) {
             const std::string_view type = trimmed(g->value());
             cur->typeText = type.data();
             cur->typeSize = type.size();
-            cur->firstGroup = p.groups.size() - 1;
+            cur->firstGroup = kept();
             cur->line = gLine;
             cur->section = section;
             continue;
@@ -374,8 +416,19 @@ void scan(std::string_view text, Parsed& p) {
             p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
             continue;
         }
-        p.groups.emplace_back();  // the record keeps the group
-        g = &p.groups.back();
+        keep();
+        // The record's other groups in the usual form, up to the next record's
+        // group 0 (left to the general rules above) or any other form.
+        bool usual = false;
+        while (rd.nextUsual(*g)) {
+            usual = true;
+            if (g->code == 0) {
+                pending = true;
+                break;
+            }
+            keep();
+        }
+        if (usual) gLine = p.lastGroupLine = rd.line() - 1;
     }
     while (next()) {
     }  // what follows EOF: its bad lines and a cut are reported too
@@ -393,7 +446,7 @@ void scan(std::string_view text, Parsed& p) {
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
     if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
-    p.groups.pop_back();  // the spare place
+    p.groups.resize(kept());  // without the spare place
     for (DxfRecord& r : p.records) {
         const size_t first = r.firstGroup;
         r.groupsAt = p.groups.data() + first;
