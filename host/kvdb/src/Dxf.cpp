@@ -136,10 +136,13 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
         std::fill(mFirstOf.get(), mFirstOf.get() + kGroupCodes, uint64_t(0));
         mRecord = 1;
     }
+    // Written from the last group to the first, so that the first of a code
+    // stays (the index is read only for fewer groups than 2^32 - 1).
     const uint64_t record = uint64_t(mRecord) << 32;
-    for (size_t i = 0; i < count && i < 0xFFFFFFFFu; ++i) {
-        const int c = items[i].code;
-        if (c >= 0 && c < kGroupCodes && (mFirstOf[c] & ~uint64_t(0xFFFFFFFFu)) != record) mFirstOf[c] = record | i;
+    if (count >= 0xFFFFFFFFu) return;
+    for (size_t i = count; i-- > 0;) {
+        const unsigned c = items[i].code;
+        if (c < unsigned(kGroupCodes)) mFirstOf[c] = record | i;
     }
 }
 size_t KvDbDxfFiler::indexOf(int code) const {

@@ -200,35 +200,55 @@ public:
         g.setValue(value);
         return kGroup;
     }
-    // The next group when both its lines have the usual form, the bulk of any
-    // file: a code right-aligned in three places ("  0", " 10", "330") and a
-    // value, each line ended by a newline. False, with nothing read, for
-    // anything else, which next() reads by the general rules.
-    bool nextUsual(Group& g) {
-        const char* c = mPos;
-        if (c >= mEnd) return false;
-        const char* ce = lineEnd(c);
-        size_t n = static_cast<size_t>(ce - c);
-        if (n == 4 && c[3] == '\r') n = 3;
-        if (n != 3 || ce >= mEnd) return false;
-        const unsigned a = static_cast<unsigned>(c[0] - '0'), b = static_cast<unsigned>(c[1] - '0'),
-                       d = static_cast<unsigned>(c[2] - '0');
-        unsigned code;
-        if (d >= 10) return false;
-        if (b < 10 && a < 10) code = a * 100 + b * 10 + d;
-        else if (b < 10 && c[0] == ' ') code = b * 10 + d;
-        else if (c[1] == ' ' && c[0] == ' ') code = d;
-        else return false;
-        const char* v = ce + 1;
-        const char* ve = lineEnd(v);
-        if (ve >= mEnd) return false;
-        size_t vn = static_cast<size_t>(ve - v);
-        if (vn && v[vn - 1] == '\r') --vn;
-        g.code = static_cast<uint16_t>(code);
-        g.setValue(std::string_view(v, vn));
-        mPos = ve + 1;
-        mLine += 2;
-        return true;
+    // Groups whose two lines have the usual form, the bulk of any file: a
+    // code right-aligned in three places ("  0", " 10", "330") and a value,
+    // each line ended by a newline. They are read into [out, limit) (out
+    // below limit) up to a group 0, which is read into the place returned
+    // (`zero` set), or up to a group in any other form, which is left to
+    // next(); the place after the last group read is returned. The reading
+    // state stays in registers meanwhile.
+    Group* nextUsual(Group* out, Group* const limit, bool& zero) {
+        const char* pos = mPos;
+        const char* const end = mEnd;
+        uintptr_t blockAt = mBlockAt;
+        uint64_t mask = mMask;
+        int lines = 0;
+        zero = false;
+        while (pos < end) {
+            const char* const c = pos;
+            const char* ce = c + 3;  // a code line is three places and its newline
+            if (ce >= end || *ce != '\n') {
+                ce = lineEndIn(c, end, blockAt, mask);  // or ends in "\r\n"
+                if (ce - c != 4 || c[3] != '\r' || ce >= end) break;
+            }
+            const unsigned a = static_cast<unsigned>(c[0] - '0'), b = static_cast<unsigned>(c[1] - '0'),
+                           d = static_cast<unsigned>(c[2] - '0');
+            unsigned code;
+            if (d >= 10) break;
+            if (b < 10 && a < 10) code = a * 100 + b * 10 + d;
+            else if (b < 10 && c[0] == ' ') code = b * 10 + d;
+            else if (c[1] == ' ' && c[0] == ' ') code = d;
+            else break;
+            const char* const v = ce + 1;
+            const char* const ve = lineEndIn(v, end, blockAt, mask);
+            if (ve >= end) break;
+            size_t vn = static_cast<size_t>(ve - v);
+            if (vn && v[vn - 1] == '\r') --vn;
+            out->code = static_cast<uint16_t>(code);
+            out->setValue(std::string_view(v, vn));
+            pos = ve + 1;
+            lines += 2;
+            if (code == 0) {
+                zero = true;
+                break;
+            }
+            if (++out == limit) break;
+        }
+        mPos = pos;
+        mBlockAt = blockAt;
+        mMask = mask;
+        mLine += lines;
+        return out;
     }
     int codeLine() const { return mCodeLine; }
     int line() const { return mLine; }
@@ -255,19 +275,23 @@ private:
 #endif
         return mask;
     }
-    const char* lineEnd(const char* p) {
+    // Where the line at `p` ends (`end` for the last line without one); the
+    // 64 bytes of `mask` begin at `blockAt` (0: none yet).
+    static inline __attribute__((always_inline)) const char* lineEndIn(const char* p, const char* end,
+                                                                       uintptr_t& blockAt, uint64_t& mask) {
         for (;;) {
-            const uintptr_t off = reinterpret_cast<uintptr_t>(p) - mBlockAt;
+            const uintptr_t off = reinterpret_cast<uintptr_t>(p) - blockAt;
             if (off < kBlock) {
-                if (const uint64_t rest = mMask >> off) return std::min(p + __builtin_ctzll(rest), mEnd);
+                if (const uint64_t rest = mask >> off) return std::min(p + __builtin_ctzll(rest), end);
                 p += kBlock - off;
-                if (p >= mEnd) return mEnd;
+                if (p >= end) return end;
             }
             // Within the text, whose slack lets 64 bytes be looked at from any place in it.
-            mBlockAt = reinterpret_cast<uintptr_t>(p);
-            mMask = newlines(p);
+            blockAt = reinterpret_cast<uintptr_t>(p);
+            mask = newlines(p);
         }
     }
+    const char* lineEnd(const char* p) { return lineEndIn(p, mEnd, mBlockAt, mMask); }
     bool nextLine(std::string_view& out) {
         if (mPos >= mEnd) return false;
         const char* e = lineEnd(mPos);
@@ -299,12 +323,14 @@ void scan(std::string_view text, Parsed& p) {
     p.groups.resize(kStretch);
     Group* g = p.groups.data();
     Group* gEnd = g + p.groups.size();
-    auto keep = [&]() {
-        if (++g != gEnd) return;
+    auto grow = [&]() {  // when the spare place has come to the end
         const size_t at = p.groups.size();
         p.groups.resize(at + std::max(kStretch, at / 2));
         g = p.groups.data() + at;
         gEnd = p.groups.data() + p.groups.size();
+    };
+    auto keep = [&]() {
+        if (++g == gEnd) grow();
     };
     auto kept = [&]() { return static_cast<size_t>(g - p.groups.data()); };
     GroupReader rd(text.data(), text.data() + text.size());
@@ -410,25 +436,26 @@ void scan(std::string_view text, Parsed& p) {
             cur->firstGroup = kept();
             cur->line = gLine;
             cur->section = section;
-            continue;
-        }
-        if (!cur) {
+        } else if (!cur) {
             p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
             continue;
+        } else {
+            keep();
         }
-        keep();
-        // The record's other groups in the usual form, up to the next record's
+        // The record's (other) groups in the usual form, up to the next record's
         // group 0 (left to the general rules above) or any other form.
-        bool usual = false;
-        while (rd.nextUsual(*g)) {
-            usual = true;
-            if (g->code == 0) {
+        const int linesBefore = rd.line();
+        for (;;) {
+            bool zero = false;
+            g = rd.nextUsual(g, gEnd, zero);
+            if (zero) {
                 pending = true;
                 break;
             }
-            keep();
+            if (g != gEnd) break;
+            grow();
         }
-        if (usual) gLine = p.lastGroupLine = rd.line() - 1;
+        if (rd.line() != linesBefore) gLine = p.lastGroupLine = rd.line() - 1;
     }
     while (next()) {
     }  // what follows EOF: its bad lines and a cut are reported too
