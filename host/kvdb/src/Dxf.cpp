@@ -199,15 +199,13 @@ long long KvDbDxfFiler::toInt(const std::wstring& value) {
     if (!wideInt(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
-double KvDbDxfFiler::getDouble(int code, double fallback) const {
-    if (mRaw) {
-        const size_t i = firstRaw(code);
-        if (i >= mRawCount) return fallback;
-        double d = 0;
-        if (rawDouble(i, d)) return d;
-        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-        return fallback;
-    }
+double KvDbDxfFiler::rawDoubleOr(size_t i, double fallback) const {
+    double d = 0;
+    if (rawDouble(i, d)) return d;
+    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    return fallback;
+}
+double KvDbDxfFiler::itemDouble(int code, double fallback) const {
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         double d = 0;
@@ -217,15 +215,13 @@ double KvDbDxfFiler::getDouble(int code, double fallback) const {
     }
     return fallback;
 }
-long long KvDbDxfFiler::getInt(int code, long long fallback) const {
-    if (mRaw) {
-        const size_t i = firstRaw(code);
-        if (i >= mRawCount) return fallback;
-        long long d = 0;
-        if (rawInt(i, d)) return d;
-        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-        return fallback;
-    }
+long long KvDbDxfFiler::rawIntOr(size_t i, long long fallback) const {
+    long long d = 0;
+    if (rawInt(i, d)) return d;
+    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    return fallback;
+}
+long long KvDbDxfFiler::itemInt(int code, long long fallback) const {
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         long long d = 0;

@@ -11,7 +11,7 @@
 #endif
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -1125,31 +1125,34 @@ struct Importer {
     }
 
     // Groups a DXF form does not take are counted for the report.
-    std::unordered_map<const kvdbi::DxfForm*, std::bitset<1072>> takenCodes;
+    // (a byte for each code below 1000: every group of every record is looked up)
+    using Taken = std::array<bool, 1000>;
+    std::unordered_map<const kvdbi::DxfForm*, Taken> takenCodes;
     std::map<std::wstring, std::map<int, int>> leftGroups;
     const kvdbi::DxfForm* lastForm = nullptr;  // the form of the last record and its codes
-    const std::bitset<1072>* lastTaken = nullptr;
+    const Taken* lastTaken = nullptr;
     void noteLeftOut(const kvdbi::DxfForm& form) {
         if (lastForm != &form) {
             auto it = takenCodes.find(&form);
             if (it == takenCodes.end()) {
-                std::bitset<1072> taken;
-                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
-                for (int c : form.codes) taken.set(static_cast<size_t>(c));
+                Taken taken{};
+                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken[static_cast<size_t>(c)] = true;
+                for (int c : form.codes)
+                    if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
                 it = takenCodes.emplace(&form, taken).first;
             }
             lastForm = &form;
             lastTaken = &it->second;
         }
-        const std::bitset<1072>& taken = *lastTaken;
+        const Taken& taken = *lastTaken;
         bool inGroup = false;
-        for (size_t i = 0; i < f.itemCount(); ++i) {
+        for (size_t i = 0, n = f.itemCount(); i < n; ++i) {
             const int c = f.codeAt(i);
             if (c == 102) {
                 f.valueAt(i, value);
                 inGroup = value != L"}";
             }
-            if (c >= 1000 || inGroup || taken.test(static_cast<size_t>(c))) continue;
+            if (c >= 1000 || inGroup || taken[static_cast<size_t>(c)]) continue;
             ++leftGroups[form.type][c];
         }
     }
