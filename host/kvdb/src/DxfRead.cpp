@@ -119,6 +119,14 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 std::wstring wide(std::string_view s) { return kv::fromUtf8(std::string(s)); }
+// Whether two short texts (names of types and layers) are the same, compared
+// from the end: such names of a file mostly differ in their last letters.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 Section sectionOf(std::string_view name) {
     if (name == "HEADER") return kSecHeader;
@@ -807,7 +815,7 @@ struct Importer {
         if (t != typeText || !typeText.data()) {
             known = nullptr;
             for (size_t k = 0; k < knownTypeCount && !known; ++k)
-                if (knownTypes[k].text == t) known = &knownTypes[k];
+                if (sameText(knownTypes[k].text, t)) known = &knownTypes[k];
             if (known) {
                 type.assign(known->wide);
             } else {
@@ -1205,8 +1213,8 @@ struct Importer {
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
             const std::wstring_view kind(type);
-            const bool insert = kind == L"INSERT";
-            const bool polyline = kind == L"POLYLINE", mline = kind == L"MLINE";
+            const bool insert = kind == std::wstring_view(L"INSERT", 6);
+            const bool polyline = kind == std::wstring_view(L"POLYLINE", 8), mline = kind == std::wstring_view(L"MLINE", 5);
             bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
@@ -1300,7 +1308,7 @@ struct Importer {
         if (at >= groups.size()) return false;
         const Group* named = &groups[at];
         for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && recent.text == named->value()) {
+            if (recent.text.data() && sameText(recent.text, named->value())) {
                 id = recent.id;
                 return true;
             }
