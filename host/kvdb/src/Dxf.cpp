@@ -167,11 +167,12 @@ void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
     if (mRaw) mDecode(mDecodeContext, mRaw[i].value(), out);
     else out = mItems[i].second;
 }
-bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
-    // A short decimal is plain text: it reads as its wide text does. Most come
-    // without blanks or sign, as they are read first.
+// A short decimal is plain text: it reads as its wide text does. Most come
+// without blanks or sign: they are read at once, the others here (out of line,
+// so that the quick way needs no room of this one's).
+__attribute__((noinline)) bool KvDbDxfFiler::rawDoubleByRule(size_t i, double& v) const {
     const std::string_view s = mRaw[i].value();
-    if (s.size() < 80 && (kvdbi::shortDecimal(s, v) || kvdbi::parseShortDecimal(s, v))) return true;
+    if (s.size() < 80 && kvdbi::parseShortDecimal(s, v)) return true;
     if (plainText(s)) return parseDouble(s, v);
     std::wstring w;
     mDecode(mDecodeContext, mRaw[i].value(), w);
@@ -199,9 +200,15 @@ long long KvDbDxfFiler::toInt(const std::wstring& value) {
     if (!wideInt(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
+bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
+    const std::string_view s = mRaw[i].value();
+    return (s.size() < 80 && kvdbi::shortDecimal(s, v)) || rawDoubleByRule(i, v);
+}
 double KvDbDxfFiler::rawDoubleOr(size_t i, double fallback) const {
     double d = 0;
-    if (rawDouble(i, d)) return d;
+    const std::string_view s = mRaw[i].value();
+    if (s.size() < 80 && kvdbi::shortDecimal(s, d)) return d;
+    if (rawDoubleByRule(i, d)) return d;
     if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
     return fallback;
 }

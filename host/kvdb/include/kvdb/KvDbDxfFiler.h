@@ -149,6 +149,7 @@ private:
         return i;
     }
     bool rawDouble(size_t i, double& v) const;
+    bool rawDoubleByRule(size_t i, double& v) const;
     bool rawInt(size_t i, long long& v) const;
     // getDouble and getInt of a group that is there, and of decoded items.
     double rawDoubleOr(size_t i, double fallback) const;
