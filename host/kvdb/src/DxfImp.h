@@ -155,8 +155,9 @@ inline bool isPointerCode(int c) {
 std::wstring recordName(KvDbObjectId id);
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name);
 KvDbObject* liveObject(KvDbObjectId id);
-/// Layer, linetype, colour ... of an entity (not the layer: the reader sets it).
-void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f);
+/// Layer, linetype, colour ... of an entity (not the layer: the reader sets it);
+/// `fresh`: a new entity whose properties have their initial values.
+void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh = false);
 
 std::wstring dxfMessageAt(int line, const std::wstring& text);
 

@@ -1262,7 +1262,7 @@ struct Importer {
             }
             const size_t first = ti;
             ti = end;
-            commonIn(e);
+            commonIn(e, true);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
                 delete e;
@@ -1317,8 +1317,9 @@ struct Importer {
         recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
         return true;
     }
-    // Layer, linetype, colour ... of the record the filer holds.
-    void commonIn(KvDbEntity* e) {
+    // Layer, linetype, colour ... of the record the filer holds; `fresh`: into
+    // an entity just made.
+    void commonIn(KvDbEntity* e, bool fresh) {
         KvDbObjectId l;
         if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
         KvDbObjectId ltId = byLayer;
@@ -1327,7 +1328,7 @@ struct Importer {
             if (ltId.isNull()) ltId = byLayer;
         }
         if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-        kvdbi::entityCommonIn(e, &f);
+        kvdbi::entityCommonIn(e, &f, fresh);
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).
@@ -1339,7 +1340,7 @@ struct Importer {
             KvDbEntity* v = nullptr;
             if (kvdbOpenObject(v, it->objectId(), KvDb::kForWrite) == Korv::eOk) {
                 fill(*list[k].second);
-                commonIn(v);
+                commonIn(v, false);
                 v->close();
             }
             it->step();
