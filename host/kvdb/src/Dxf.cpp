@@ -423,13 +423,26 @@ void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
     f->writeDouble(40, c->radius());
     if (!c->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, c->normal());
 }
+// A DXF form reads into a new object: a value that is the one the object has
+// (to the bit: -0 is another value than 0) changes nothing and is not set.
+inline bool sameValue(double a, double b) {
+    uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+inline bool sameValue(const KvGeVector3d& a, const KvGeVector3d& b) {
+    return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
+}
+
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
     KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-    (void)c->setNormal(n);  // refused: the default stays, as for a missing group
+    if (!sameValue(n, KvGeVector3d::kZAxis)) (void)c->setNormal(n);  // refused: the default stays, as for a missing group
     (void)c->setCenter(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
     (void)c->setRadius(f->getDouble(40));  // refused: the default stays, as for a missing group
-    (void)c->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+    const double t = f->getDouble(39);
+    if (!sameValue(t, 0.0)) (void)c->setThickness(t);  // refused: the default stays, as for a missing group
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -867,8 +880,10 @@ const std::vector<DxfForm>& dxfForms() {
              auto* l = static_cast<KvDbLine*>(o);
              (void)l->setStartPoint(f->getPoint3d(10));  // refused: the default stays, as for a missing group
              (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
-             (void)l->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-             (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             const double t = f->getDouble(39);
+             if (!sameValue(t, 0.0)) (void)l->setThickness(t);  // refused: the default stays, as for a missing group
+             const KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
+             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)l->setNormal(n);  // refused: the default stays, as for a missing group
          },
          {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
         {L"CIRCLE", &KvDbCircle::desc,
@@ -924,11 +939,13 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<KvDbPolyline*>(o);
-             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
-             p->setClosed((f->getInt(70) & 1) != 0);
-             p->setElevation(f->getDouble(38));
-             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-             (void)p->setConstantWidth(f->getDouble(43));  // refused: the default stays, as for a missing group
+             const KvGeVector3d normal = f->getVector3d(210, KvGeVector3d::kZAxis);
+             if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
+             if (f->getInt(70) & 1) p->setClosed(true);
+             const double elevation = f->getDouble(38), t = f->getDouble(39), width = f->getDouble(43);
+             if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
+             if (!sameValue(t, 0.0)) (void)p->setThickness(t);  // refused: the default stays, as for a missing group
+             if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);  // refused: the default stays, as for a missing group
              unsigned n = 0;
              bool haveX = false;
              double x = 0;

@@ -302,6 +302,42 @@ TEST(KvDbDxf, LineEndsOfEitherKindAndGroupsOfAnyFormReadAlike) {
     EXPECT_EQ(endedMessages, lfMessages);
 }
 
+// A value of the file that looks like a new entity's own is still the file's:
+// -0 thickness and normal components keep their sign, a polyline's elevation
+// and width of -0 too; entities without the groups have the usual values.
+TEST(KvDbDxf, ValuesLikeANewEntitysAreTakenToTheBit) {
+    TempDir dir;
+    std::ofstream(dir.path + "/z.dxf", std::ios::binary)
+        << "  0\nSECTION\n  2\nENTITIES\n"
+        << "  0\nLINE\n 10\n1\n 11\n2\n 39\n-0.0\n210\n-0.0\n220\n0\n230\n1\n"
+        << "  0\nCIRCLE\n 40\n1\n 39\n-0\n"
+        << "  0\nLWPOLYLINE\n 90\n2\n 70\n0\n 38\n-0.0\n 43\n-0.0\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n"
+        << "  0\nLINE\n 10\n1\n 11\n2\n 62\n256\n 48\n1.0\n"
+        << "  0\nENDSEC\n  0\nEOF\n";
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(dir.file("z.dxf").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+    ASSERT_EQ(ms->entityIds().length(), 4);
+    KvDbObjectPointer<KvDbLine> line(ms->entityIds()[0], KvDb::kForRead);
+    KvDbObjectPointer<KvDbCircle> circle(ms->entityIds()[1], KvDb::kForRead);
+    KvDbObjectPointer<KvDbPolyline> polyline(ms->entityIds()[2], KvDb::kForRead);
+    KvDbObjectPointer<KvDbLine> plain(ms->entityIds()[3], KvDb::kForRead);
+    ASSERT_TRUE(line.object() && circle.object() && polyline.object() && plain.object());
+    EXPECT_TRUE(std::signbit(line->thickness()));
+    EXPECT_TRUE(std::signbit(line->normal().x));
+    EXPECT_TRUE(std::signbit(circle->thickness()));
+    EXPECT_TRUE(std::signbit(polyline->elevation()));
+    double width = 1;
+    ASSERT_EQ(polyline->getConstantWidth(width), Korv::eOk);
+    EXPECT_TRUE(std::signbit(width));
+    EXPECT_FALSE(std::signbit(plain->thickness()));
+    EXPECT_TRUE(plain->normal().isEqualTo(KvGeVector3d::kZAxis));
+    EXPECT_EQ(plain->colorIndex(), 256);
+    EXPECT_EQ(plain->linetypeScale(), 1.0);
+    EXPECT_EQ(plain->lineWeight(), -1);
+    EXPECT_EQ(plain->visibility(), 0);
+}
+
 // Numbers and group codes are read from the file's text in every form a writer
 // may give them, each number to the same double as the general rule reads it.
 TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
