@@ -145,8 +145,7 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
         if (c < unsigned(kGroupCodes)) mFirstOf[c] = record | i;
     }
 }
-size_t KvDbDxfFiler::indexOf(int code) const {
-    if (mRaw) return firstRaw(code);
+size_t KvDbDxfFiler::itemIndexOf(int code) const {
     size_t i = 0;
     while (i < mItems.size() && mItems[i].first != code) ++i;
     return i;

@@ -130,7 +130,7 @@ public:
     size_t itemCount() const { return mRaw ? mRawCount : mItems.size(); }
     int codeAt(size_t i) const { return mRaw ? mRaw[i].code : mItems[i].first; }
     /// The index of the first item of a group code, itemCount() when there is none.
-    size_t indexOf(int code) const;
+    size_t indexOf(int code) const { return mRaw ? firstRaw(code) : itemIndexOf(code); }
     void valueAt(size_t i, std::wstring& out) const;
     /// The value of item `i` as a number, as toDouble.
     double doubleAt(size_t i);
@@ -155,6 +155,7 @@ private:
     double rawDoubleOr(size_t i, double fallback) const;
     long long rawIntOr(size_t i, long long fallback) const;
     double itemDouble(int code, double fallback) const;
+    size_t itemIndexOf(int code) const;
     long long itemInt(int code, long long fallback) const;
     KvDbDatabase* mDb;
     int mPrecision;
