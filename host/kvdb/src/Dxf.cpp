@@ -433,6 +433,9 @@ inline bool sameValue(double a, double b) {
 inline bool sameValue(const KvGeVector3d& a, const KvGeVector3d& b) {
     return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
 }
+inline bool sameValue(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
+}
 
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
@@ -993,17 +996,21 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
              KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-             (void)t->setNormal(n);  // refused: the default stays, as for a missing group
+             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)t->setNormal(n);  // refused: the default stays, as for a missing group
              (void)t->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
-             (void)t->setWidthFactor(f->getDouble(41, 1.0));  // refused: the default stays, as for a missing group
-             (void)t->setOblique(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
+             const double width = f->getDouble(41, 1.0), oblique = f->getDouble(51) * kRad;
+             if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
+             if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
              (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
              std::wstring v;
              if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
-             (void)t->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-             (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));  // refused: the default stays, as for a missing group
-             (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));  // refused: the default stays, as for a missing group
-             (void)t->setAlignmentPoint(fromOcs(f->getPoint3d(11), n));  // refused: the default stays, as for a missing group
+             const double rotation = f->getDouble(50) * kRad;
+             if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group
+             const long long horizontal = f->getInt(72), vertical = f->getInt(73);
+             if (horizontal != 0) (void)t->setHorizontalMode(static_cast<int>(horizontal));  // refused: the default stays, as for a missing group
+             if (vertical != 0) (void)t->setVerticalMode(static_cast<int>(vertical));  // refused: the default stays, as for a missing group
+             const KvGePoint3d alignment = fromOcs(f->getPoint3d(11), n);
+             if (!sameValue(alignment, KvGePoint3d())) (void)t->setAlignmentPoint(alignment);  // refused: the default stays, as for a missing group
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group

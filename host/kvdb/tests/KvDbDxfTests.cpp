@@ -304,7 +304,8 @@ TEST(KvDbDxf, LineEndsOfEitherKindAndGroupsOfAnyFormReadAlike) {
 
 // A value of the file that looks like a new entity's own is still the file's:
 // -0 thickness and normal components keep their sign, a polyline's elevation
-// and width of -0 too; entities without the groups have the usual values.
+// and width and a text's angles and alignment point of -0 too; entities
+// without the groups have the usual values.
 TEST(KvDbDxf, ValuesLikeANewEntitysAreTakenToTheBit) {
     TempDir dir;
     std::ofstream(dir.path + "/z.dxf", std::ios::binary)
@@ -313,11 +314,12 @@ TEST(KvDbDxf, ValuesLikeANewEntitysAreTakenToTheBit) {
         << "  0\nCIRCLE\n 40\n1\n 39\n-0\n"
         << "  0\nLWPOLYLINE\n 90\n2\n 70\n0\n 38\n-0.0\n 43\n-0.0\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n"
         << "  0\nLINE\n 10\n1\n 11\n2\n 62\n256\n 48\n1.0\n"
+        << "  0\nTEXT\n 10\n1\n 20\n2\n  1\nA\n 50\n-0.0\n 51\n-0\n 11\n-0.0\n 21\n0\n"
         << "  0\nENDSEC\n  0\nEOF\n";
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(dir.file("z.dxf").c_str()), Korv::eOk);
     KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
-    ASSERT_EQ(ms->entityIds().length(), 4);
+    ASSERT_EQ(ms->entityIds().length(), 5);
     KvDbObjectPointer<KvDbLine> line(ms->entityIds()[0], KvDb::kForRead);
     KvDbObjectPointer<KvDbCircle> circle(ms->entityIds()[1], KvDb::kForRead);
     KvDbObjectPointer<KvDbPolyline> polyline(ms->entityIds()[2], KvDb::kForRead);
@@ -336,6 +338,11 @@ TEST(KvDbDxf, ValuesLikeANewEntitysAreTakenToTheBit) {
     EXPECT_EQ(plain->linetypeScale(), 1.0);
     EXPECT_EQ(plain->lineWeight(), -1);
     EXPECT_EQ(plain->visibility(), 0);
+    KvDbObjectPointer<KvDbText> text(ms->entityIds()[4], KvDb::kForRead);
+    ASSERT_TRUE(text.object());
+    EXPECT_TRUE(std::signbit(text->rotation()));
+    EXPECT_TRUE(std::signbit(text->oblique()));
+    EXPECT_TRUE(std::signbit(text->alignmentPoint().x));
 }
 
 // Numbers and group codes are read from the file's text in every form a writer
