@@ -136,14 +136,16 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
         std::fill(mFirstOf.get(), mFirstOf.get() + kGroupCodes, uint64_t(0));
         mRecord = 1;
     }
+    // Written from the last group to the first, so that the first of a code
+    // stays (the index is read only for fewer groups than 2^32 - 1).
     const uint64_t record = uint64_t(mRecord) << 32;
-    for (size_t i = 0; i < count && i < 0xFFFFFFFFu; ++i) {
-        const int c = items[i].code;
-        if (c >= 0 && c < kGroupCodes && (mFirstOf[c] & ~uint64_t(0xFFFFFFFFu)) != record) mFirstOf[c] = record | i;
+    if (count >= 0xFFFFFFFFu) return;
+    for (size_t i = count; i-- > 0;) {
+        const unsigned c = items[i].code;
+        if (c < unsigned(kGroupCodes)) mFirstOf[c] = record | i;
     }
 }
-size_t KvDbDxfFiler::indexOf(int code) const {
-    if (mRaw) return firstRaw(code);
+size_t KvDbDxfFiler::itemIndexOf(int code) const {
     size_t i = 0;
     while (i < mItems.size() && mItems[i].first != code) ++i;
     return i;
@@ -164,10 +166,13 @@ void KvDbDxfFiler::valueAt(size_t i, std::wstring& out) const {
     if (mRaw) mDecode(mDecodeContext, mRaw[i].value(), out);
     else out = mItems[i].second;
 }
-bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
-    // A short decimal is plain text: it reads as its wide text does.
-    if (mRaw[i].value().size() < 80 && kvdbi::parseShortDecimal(mRaw[i].value(), v)) return true;
-    if (plainText(mRaw[i].value())) return parseDouble(mRaw[i].value(), v);
+// A short decimal is plain text: it reads as its wide text does. Most come
+// without blanks or sign: they are read at once, the others here (out of line,
+// so that the quick way needs no room of this one's).
+__attribute__((noinline)) bool KvDbDxfFiler::rawDoubleByRule(size_t i, double& v) const {
+    const std::string_view s = mRaw[i].value();
+    if (s.size() < 80 && kvdbi::parseShortDecimal(s, v)) return true;
+    if (plainText(s)) return parseDouble(s, v);
     std::wstring w;
     mDecode(mDecodeContext, mRaw[i].value(), w);
     return wideDouble(w, v);
@@ -194,15 +199,19 @@ long long KvDbDxfFiler::toInt(const std::wstring& value) {
     if (!wideInt(value, v)) setFilerStatus(Korv::eBadInput);
     return v;
 }
-double KvDbDxfFiler::getDouble(int code, double fallback) const {
-    if (mRaw) {
-        const size_t i = firstRaw(code);
-        if (i >= mRawCount) return fallback;
-        double d = 0;
-        if (rawDouble(i, d)) return d;
-        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-        return fallback;
-    }
+bool KvDbDxfFiler::rawDouble(size_t i, double& v) const {
+    const std::string_view s = mRaw[i].value();
+    return (s.size() < 80 && kvdbi::shortDecimal(s, v)) || rawDoubleByRule(i, v);
+}
+double KvDbDxfFiler::rawDoubleOr(size_t i, double fallback) const {
+    double d = 0;
+    const std::string_view s = mRaw[i].value();
+    if (s.size() < 80 && kvdbi::shortDecimal(s, d)) return d;
+    if (rawDoubleByRule(i, d)) return d;
+    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    return fallback;
+}
+double KvDbDxfFiler::itemDouble(int code, double fallback) const {
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         double d = 0;
@@ -212,15 +221,13 @@ double KvDbDxfFiler::getDouble(int code, double fallback) const {
     }
     return fallback;
 }
-long long KvDbDxfFiler::getInt(int code, long long fallback) const {
-    if (mRaw) {
-        const size_t i = firstRaw(code);
-        if (i >= mRawCount) return fallback;
-        long long d = 0;
-        if (rawInt(i, d)) return d;
-        if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
-        return fallback;
-    }
+long long KvDbDxfFiler::rawIntOr(size_t i, long long fallback) const {
+    long long d = 0;
+    if (rawInt(i, d)) return d;
+    if (mStatus == Korv::eOk) mStatus = Korv::eBadInput;
+    return fallback;
+}
+long long KvDbDxfFiler::itemInt(int code, long long fallback) const {
     for (const Item& it : mItems) {
         if (it.first != code) continue;
         long long d = 0;
@@ -341,8 +348,11 @@ KvDbObject* liveObject(KvDbObjectId id) {
     if (!s->object || (s->flags & KvDbStub::kErased)) return nullptr;
     return s->object;
 }
-void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f) {
-    (void)e->setColorIndex(static_cast<int>(f->getInt(62, KVDB_COLOR_BYLAYER)), false);  // refused: the default stays, as for a missing group
+void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh) {
+    // A new entity has these values already (by layer, scale 1, visible): a
+    // value of the file that is the same changes nothing and is not set.
+    const long long index = f->getInt(62, KVDB_COLOR_BYLAYER);
+    if (!fresh || index != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(static_cast<int>(index), false);  // refused: the default stays, as for a missing group
     // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
     const long long rgb = f->getInt(420, -1);
     if (rgb >= 0 && rgb <= 0xFFFFFF) {
@@ -351,9 +361,12 @@ void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f) {
                  static_cast<Korv::UInt8>(rgb & 0xFF));
         (void)e->setColor(c, false);  // any colour is accepted
     }
-    (void)e->setLineWeight(static_cast<int>(f->getInt(370, -1)), false);  // refused: the default stays, as for a missing group
-    (void)e->setLinetypeScale(f->getDouble(48, 1.0), false);  // refused: the default stays, as for a missing group
-    (void)e->setVisibility(static_cast<int>(f->getInt(60, 0)), false);  // refused: the default stays, as for a missing group
+    const long long weight = f->getInt(370, -1);
+    if (!fresh || weight != -1) (void)e->setLineWeight(static_cast<int>(weight), false);  // refused: the default stays, as for a missing group
+    const double scale = f->getDouble(48, 1.0);
+    if (!fresh || !(scale == 1.0)) (void)e->setLinetypeScale(scale, false);  // refused: the default stays, as for a missing group
+    const long long visibility = f->getInt(60, 0);
+    if (!fresh || visibility != 0) (void)e->setVisibility(static_cast<int>(visibility), false);  // refused: the default stays, as for a missing group
 }
 } // namespace kvdbi
 
@@ -409,13 +422,29 @@ void writeCircleGroups(const C* c, KvDbDxfFiler* f) {
     f->writeDouble(40, c->radius());
     if (!c->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, c->normal());
 }
+// A DXF form reads into a new object: a value that is the one the object has
+// (to the bit: -0 is another value than 0) changes nothing and is not set.
+inline bool sameValue(double a, double b) {
+    uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+inline bool sameValue(const KvGeVector3d& a, const KvGeVector3d& b) {
+    return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
+}
+inline bool sameValue(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
+}
+
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
     KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-    (void)c->setNormal(n);  // refused: the default stays, as for a missing group
+    if (!sameValue(n, KvGeVector3d::kZAxis)) (void)c->setNormal(n);  // refused: the default stays, as for a missing group
     (void)c->setCenter(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
     (void)c->setRadius(f->getDouble(40));  // refused: the default stays, as for a missing group
-    (void)c->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
+    const double t = f->getDouble(39);
+    if (!sameValue(t, 0.0)) (void)c->setThickness(t);  // refused: the default stays, as for a missing group
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -853,8 +882,10 @@ const std::vector<DxfForm>& dxfForms() {
              auto* l = static_cast<KvDbLine*>(o);
              (void)l->setStartPoint(f->getPoint3d(10));  // refused: the default stays, as for a missing group
              (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
-             (void)l->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-             (void)l->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             const double t = f->getDouble(39);
+             if (!sameValue(t, 0.0)) (void)l->setThickness(t);  // refused: the default stays, as for a missing group
+             const KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
+             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)l->setNormal(n);  // refused: the default stays, as for a missing group
          },
          {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
         {L"CIRCLE", &KvDbCircle::desc,
@@ -910,11 +941,13 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<KvDbPolyline*>(o);
-             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
-             p->setClosed((f->getInt(70) & 1) != 0);
-             p->setElevation(f->getDouble(38));
-             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-             (void)p->setConstantWidth(f->getDouble(43));  // refused: the default stays, as for a missing group
+             const KvGeVector3d normal = f->getVector3d(210, KvGeVector3d::kZAxis);
+             if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
+             if (f->getInt(70) & 1) p->setClosed(true);
+             const double elevation = f->getDouble(38), t = f->getDouble(39), width = f->getDouble(43);
+             if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
+             if (!sameValue(t, 0.0)) (void)p->setThickness(t);  // refused: the default stays, as for a missing group
+             if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);  // refused: the default stays, as for a missing group
              unsigned n = 0;
              bool haveX = false;
              double x = 0;
@@ -963,17 +996,21 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
              KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-             (void)t->setNormal(n);  // refused: the default stays, as for a missing group
+             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)t->setNormal(n);  // refused: the default stays, as for a missing group
              (void)t->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
-             (void)t->setWidthFactor(f->getDouble(41, 1.0));  // refused: the default stays, as for a missing group
-             (void)t->setOblique(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
+             const double width = f->getDouble(41, 1.0), oblique = f->getDouble(51) * kRad;
+             if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
+             if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
              (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
              std::wstring v;
              if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
-             (void)t->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-             (void)t->setHorizontalMode(static_cast<int>(f->getInt(72)));  // refused: the default stays, as for a missing group
-             (void)t->setVerticalMode(static_cast<int>(f->getInt(73)));  // refused: the default stays, as for a missing group
-             (void)t->setAlignmentPoint(fromOcs(f->getPoint3d(11), n));  // refused: the default stays, as for a missing group
+             const double rotation = f->getDouble(50) * kRad;
+             if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group
+             const long long horizontal = f->getInt(72), vertical = f->getInt(73);
+             if (horizontal != 0) (void)t->setHorizontalMode(static_cast<int>(horizontal));  // refused: the default stays, as for a missing group
+             if (vertical != 0) (void)t->setVerticalMode(static_cast<int>(vertical));  // refused: the default stays, as for a missing group
+             const KvGePoint3d alignment = fromOcs(f->getPoint3d(11), n);
+             if (!sameValue(alignment, KvGePoint3d())) (void)t->setAlignmentPoint(alignment);  // refused: the default stays, as for a missing group
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group

@@ -1,6 +1,7 @@
 #pragma once
 // What the DXF writer (Dxf.cpp), the reader (DxfRead.cpp) and the text helpers
 // (DxfText.cpp) share. Host internals, not part of the interface.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +24,44 @@ bool parseDouble(std::string_view s, double& v);
 /// parseDouble for the usual form only (a decimal of up to 15 digits and 22
 /// places); false for any other text, which parseDouble may still read.
 bool parseShortDecimal(std::string_view s, double& v);
+/// The usual form itself, "-12.375" (no blanks, no '+'), exactly as the general
+/// rule reads it: the digits and the power of ten are exact doubles, so their
+/// quotient is the correctly rounded value. False for any other text. Inline:
+/// every number of a file comes here first.
+inline bool shortDecimal(std::string_view s, double& v) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    // Leading zeros, the whole digits, then the places, each in a loop of its
+    // own; the counts are where each ends.
+    const char* const zeros = p;
+    while (p < e && *p == '0') ++p;
+    const char* const whole = p;
+    uint64_t digits = 0;
+    unsigned d = 0;
+    while (p < e && (d = static_cast<unsigned>(*p - '0')) < 10) {
+        digits = digits * 10 + d;
+        ++p;
+    }
+    std::ptrdiff_t count = p - whole, places = 0;
+    if (p < e && *p == '.') {
+        const char* const first = ++p;
+        while (p < e && (d = static_cast<unsigned>(*p - '0')) < 10) {
+            digits = digits * 10 + d;
+            ++p;
+        }
+        places = p - first;
+        count += places;
+    }
+    // Digits beyond 15 may have wrapped `digits` round: the count refuses them first.
+    if (p != e || (whole == zeros && count == 0) || count > 15 || places > 22) return false;
+    v = static_cast<double>(digits) / kPowers[places];
+    if (negative) v = -v;
+    return true;
+}
 bool parseInt(std::string_view s, long long& v);
 bool parseHex(std::string_view s, uint64_t& v);
 inline bool parseDouble(const std::wstring& s, double& v) { return parseDouble(std::string(s.begin(), s.end()), v); }
@@ -116,8 +155,9 @@ inline bool isPointerCode(int c) {
 std::wstring recordName(KvDbObjectId id);
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name);
 KvDbObject* liveObject(KvDbObjectId id);
-/// Layer, linetype, colour ... of an entity (not the layer: the reader sets it).
-void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f);
+/// Layer, linetype, colour ... of an entity (not the layer: the reader sets it);
+/// `fresh`: a new entity whose properties have their initial values.
+void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh = false);
 
 std::wstring dxfMessageAt(int line, const std::wstring& text);
 

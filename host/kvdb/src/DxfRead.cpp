@@ -11,7 +11,7 @@
 #endif
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -119,6 +119,14 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 std::wstring wide(std::string_view s) { return kv::fromUtf8(std::string(s)); }
+// Whether two short texts (names of types and layers) are the same, compared
+// from the end: such names of a file mostly differ in their last letters.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 Section sectionOf(std::string_view name) {
     if (name == "HEADER") return kSecHeader;
@@ -200,6 +208,56 @@ public:
         g.setValue(value);
         return kGroup;
     }
+    // Groups whose two lines have the usual form, the bulk of any file: a
+    // code right-aligned in three places ("  0", " 10", "330") and a value,
+    // each line ended by a newline. They are read into [out, limit) (out
+    // below limit) up to a group 0, which is read into the place returned
+    // (`zero` set), or up to a group in any other form, which is left to
+    // next(); the place after the last group read is returned. The reading
+    // state stays in registers meanwhile.
+    Group* nextUsual(Group* out, Group* const limit, bool& zero) {
+        const char* pos = mPos;
+        const char* const end = mEnd;
+        uintptr_t blockAt = mBlockAt;
+        uint64_t mask = mMask;
+        int lines = 0;
+        zero = false;
+        while (pos < end) {
+            const char* const c = pos;
+            const char* ce = c + 3;  // a code line is three places and its newline
+            if (ce >= end || *ce != '\n') {
+                ce = lineEndIn(c, end, blockAt, mask);  // or ends in "\r\n"
+                if (ce - c != 4 || c[3] != '\r' || ce >= end) break;
+            }
+            const unsigned a = static_cast<unsigned>(c[0] - '0'), b = static_cast<unsigned>(c[1] - '0'),
+                           d = static_cast<unsigned>(c[2] - '0');
+            unsigned code;
+            if (d >= 10) break;
+            if (b < 10 && a < 10) code = a * 100 + b * 10 + d;
+            else if (b < 10 && c[0] == ' ') code = b * 10 + d;
+            else if (c[1] == ' ' && c[0] == ' ') code = d;
+            else break;
+            const char* const v = ce + 1;
+            const char* const ve = lineEndIn(v, end, blockAt, mask);
+            if (ve >= end) break;
+            size_t vn = static_cast<size_t>(ve - v);
+            if (vn && v[vn - 1] == '\r') --vn;
+            out->code = static_cast<uint16_t>(code);
+            out->setValue(std::string_view(v, vn));
+            pos = ve + 1;
+            lines += 2;
+            if (code == 0) {
+                zero = true;
+                break;
+            }
+            if (++out == limit) break;
+        }
+        mPos = pos;
+        mBlockAt = blockAt;
+        mMask = mask;
+        mLine += lines;
+        return out;
+    }
     int codeLine() const { return mCodeLine; }
     int line() const { return mLine; }
     const char* codeStart() const { return mCodeStart; }
@@ -225,19 +283,23 @@ private:
 #endif
         return mask;
     }
-    const char* lineEnd(const char* p) {
+    // Where the line at `p` ends (`end` for the last line without one); the
+    // 64 bytes of `mask` begin at `blockAt` (0: none yet).
+    static inline __attribute__((always_inline)) const char* lineEndIn(const char* p, const char* end,
+                                                                       uintptr_t& blockAt, uint64_t& mask) {
         for (;;) {
-            const uintptr_t off = reinterpret_cast<uintptr_t>(p) - mBlockAt;
+            const uintptr_t off = reinterpret_cast<uintptr_t>(p) - blockAt;
             if (off < kBlock) {
-                if (const uint64_t rest = mMask >> off) return std::min(p + __builtin_ctzll(rest), mEnd);
+                if (const uint64_t rest = mask >> off) return std::min(p + __builtin_ctzll(rest), end);
                 p += kBlock - off;
-                if (p >= mEnd) return mEnd;
+                if (p >= end) return end;
             }
             // Within the text, whose slack lets 64 bytes be looked at from any place in it.
-            mBlockAt = reinterpret_cast<uintptr_t>(p);
-            mMask = newlines(p);
+            blockAt = reinterpret_cast<uintptr_t>(p);
+            mask = newlines(p);
         }
     }
+    const char* lineEnd(const char* p) { return lineEndIn(p, mEnd, mBlockAt, mMask); }
     bool nextLine(std::string_view& out) {
         if (mPos >= mEnd) return false;
         const char* e = lineEnd(mPos);
@@ -263,6 +325,22 @@ private:
 void scan(std::string_view text, Parsed& p) {
     p.records.reserve(text.size() / 48 + 16);
     p.groups.reserve(text.size() / 8 + 16);
+    // The list of groups grows by hand, a stretch at a time: each group is read
+    // straight into its place, `g`, the spare place after the groups kept.
+    constexpr size_t kStretch = 1024;
+    p.groups.resize(kStretch);
+    Group* g = p.groups.data();
+    Group* gEnd = g + p.groups.size();
+    auto grow = [&]() {  // when the spare place has come to the end
+        const size_t at = p.groups.size();
+        p.groups.resize(at + std::max(kStretch, at / 2));
+        g = p.groups.data() + at;
+        gEnd = p.groups.data() + p.groups.size();
+    };
+    auto keep = [&]() {
+        if (++g == gEnd) grow();
+    };
+    auto kept = [&]() { return static_cast<size_t>(g - p.groups.data()); };
     GroupReader rd(text.data(), text.data() + text.size());
     // The lines that are no group codes are reported first.
     std::vector<std::wstring> badLines;
@@ -271,11 +349,9 @@ void scan(std::string_view text, Parsed& p) {
     bool cutIsZero = false;
     const char* cutAt = nullptr;
     // The next group (bad lines reported and skipped); false at the end or a
-    // cut. It is read into the spare place at the list's end, which a group of
-    // a record keeps (read into its place: a copy of a group just written
-    // would wait for the writes to land).
-    p.groups.emplace_back();
-    Group* g = &p.groups.back();
+    // cut. It is read into the spare place, which a group of a record keeps
+    // (read into its place: a copy of a group just written would wait for the
+    // writes to land).
     int gLine = 0;
     bool pending = false;
     auto next = [&]() {
@@ -309,7 +385,7 @@ void scan(std::string_view text, Parsed& p) {
     std::string_view headerVar;
     bool sawEof = false;
     auto closeRecord = [&]() {
-        if (cur) cur->groupCount = p.groups.size() - 1 - cur->firstGroup;  // not the spare place
+        if (cur) cur->groupCount = kept() - cur->firstGroup;
         cur = nullptr;
     };
     while (next()) {
@@ -365,17 +441,29 @@ void scan(std::string_view text, Parsed& p) {
             const std::string_view type = trimmed(g->value());
             cur->typeText = type.data();
             cur->typeSize = type.size();
-            cur->firstGroup = p.groups.size() - 1;
+            cur->firstGroup = kept();
             cur->line = gLine;
             cur->section = section;
-            continue;
-        }
-        if (!cur) {
+        } else if (!cur) {
             p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
             continue;
+        } else {
+            keep();
         }
-        p.groups.emplace_back();  // the record keeps the group
-        g = &p.groups.back();
+        // The record's (other) groups in the usual form, up to the next record's
+        // group 0 (left to the general rules above) or any other form.
+        const int linesBefore = rd.line();
+        for (;;) {
+            bool zero = false;
+            g = rd.nextUsual(g, gEnd, zero);
+            if (zero) {
+                pending = true;
+                break;
+            }
+            if (g != gEnd) break;
+            grow();
+        }
+        if (rd.line() != linesBefore) gLine = p.lastGroupLine = rd.line() - 1;
     }
     while (next()) {
     }  // what follows EOF: its bad lines and a cut are reported too
@@ -393,7 +481,7 @@ void scan(std::string_view text, Parsed& p) {
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
     if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
-    p.groups.pop_back();  // the spare place
+    p.groups.resize(kept());  // without the spare place
     for (DxfRecord& r : p.records) {
         const size_t first = r.firstGroup;
         r.groupsAt = p.groups.data() + first;
@@ -727,7 +815,7 @@ struct Importer {
         if (t != typeText || !typeText.data()) {
             known = nullptr;
             for (size_t k = 0; k < knownTypeCount && !known; ++k)
-                if (knownTypes[k].text == t) known = &knownTypes[k];
+                if (sameText(knownTypes[k].text, t)) known = &knownTypes[k];
             if (known) {
                 type.assign(known->wide);
             } else {
@@ -1045,31 +1133,34 @@ struct Importer {
     }
 
     // Groups a DXF form does not take are counted for the report.
-    std::unordered_map<const kvdbi::DxfForm*, std::bitset<1072>> takenCodes;
+    // (a byte for each code below 1000: every group of every record is looked up)
+    using Taken = std::array<bool, 1000>;
+    std::unordered_map<const kvdbi::DxfForm*, Taken> takenCodes;
     std::map<std::wstring, std::map<int, int>> leftGroups;
     const kvdbi::DxfForm* lastForm = nullptr;  // the form of the last record and its codes
-    const std::bitset<1072>* lastTaken = nullptr;
+    const Taken* lastTaken = nullptr;
     void noteLeftOut(const kvdbi::DxfForm& form) {
         if (lastForm != &form) {
             auto it = takenCodes.find(&form);
             if (it == takenCodes.end()) {
-                std::bitset<1072> taken;
-                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken.set(static_cast<size_t>(c));
-                for (int c : form.codes) taken.set(static_cast<size_t>(c));
+                Taken taken{};
+                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken[static_cast<size_t>(c)] = true;
+                for (int c : form.codes)
+                    if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
                 it = takenCodes.emplace(&form, taken).first;
             }
             lastForm = &form;
             lastTaken = &it->second;
         }
-        const std::bitset<1072>& taken = *lastTaken;
+        const Taken& taken = *lastTaken;
         bool inGroup = false;
-        for (size_t i = 0; i < f.itemCount(); ++i) {
+        for (size_t i = 0, n = f.itemCount(); i < n; ++i) {
             const int c = f.codeAt(i);
             if (c == 102) {
                 f.valueAt(i, value);
                 inGroup = value != L"}";
             }
-            if (c >= 1000 || inGroup || taken.test(static_cast<size_t>(c))) continue;
+            if (c >= 1000 || inGroup || taken[static_cast<size_t>(c)]) continue;
             ++leftGroups[form.type][c];
         }
     }
@@ -1122,8 +1213,8 @@ struct Importer {
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
             const std::wstring_view kind(type);
-            const bool insert = kind == L"INSERT";
-            const bool polyline = kind == L"POLYLINE", mline = kind == L"MLINE";
+            const bool insert = kind == std::wstring_view(L"INSERT", 6);
+            const bool polyline = kind == std::wstring_view(L"POLYLINE", 8), mline = kind == std::wstring_view(L"MLINE", 5);
             bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
@@ -1171,7 +1262,7 @@ struct Importer {
             }
             const size_t first = ti;
             ti = end;
-            commonIn(e);
+            commonIn(e, true);
             if (f.filerStatus() != Korv::eOk) {
                 msg.push_back(dxfMessageAt(r.line, type + L" with damaged values; left out"));
                 delete e;
@@ -1217,7 +1308,7 @@ struct Importer {
         if (at >= groups.size()) return false;
         const Group* named = &groups[at];
         for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && recent.text == named->value()) {
+            if (recent.text.data() && sameText(recent.text, named->value())) {
                 id = recent.id;
                 return true;
             }
@@ -1226,8 +1317,9 @@ struct Importer {
         recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
         return true;
     }
-    // Layer, linetype, colour ... of the record the filer holds.
-    void commonIn(KvDbEntity* e) {
+    // Layer, linetype, colour ... of the record the filer holds; `fresh`: into
+    // an entity just made.
+    void commonIn(KvDbEntity* e, bool fresh) {
         KvDbObjectId l;
         if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
         KvDbObjectId ltId = byLayer;
@@ -1236,7 +1328,7 @@ struct Importer {
             if (ltId.isNull()) ltId = byLayer;
         }
         if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-        kvdbi::entityCommonIn(e, &f);
+        kvdbi::entityCommonIn(e, &f, fresh);
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).
@@ -1248,7 +1340,7 @@ struct Importer {
             KvDbEntity* v = nullptr;
             if (kvdbOpenObject(v, it->objectId(), KvDb::kForWrite) == Korv::eOk) {
                 fill(*list[k].second);
-                commonIn(v);
+                commonIn(v, false);
                 v->close();
             }
             it->step();

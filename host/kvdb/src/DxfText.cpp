@@ -28,38 +28,6 @@ inline std::string_view trim(std::string_view s) {
 }
 } // namespace
 
-namespace {
-// A decimal of up to 15 digits and 22 places ("-12.375") exactly as the general
-// rule reads it: the digits and the power of ten are exact doubles, so their
-// quotient is the correctly rounded value. False for any other form.
-bool shortDecimal(std::string_view s, double& v) {
-    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = s.data();
-    const char* e = p + s.size();
-    const bool negative = p < e && *p == '-';
-    if (negative) ++p;
-    // Leading zeros, the whole digits, then the places: each in a loop of its own
-    // (every group of a file has a number or two to read).
-    const char* zeros = p;
-    while (p < e && *p == '0') ++p;
-    bool any = p > zeros;
-    uint64_t digits = 0;
-    int count = 0, places = 0;
-    for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    if (p < e && *p == '.')
-        for (++p; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++places)
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    count += places;
-    any = any || count > 0;
-    // Digits beyond 15 may have wrapped `digits` round: the count refuses them first.
-    if (p != e || !any || count > 15 || places > 22) return false;
-    v = static_cast<double>(digits) / kPowers[places];
-    if (negative) v = -v;
-    return true;
-}
-} // namespace
 
 bool parseShortDecimal(std::string_view s, double& v) {
     s = trim(s);

@@ -259,6 +259,92 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
     EXPECT_EQ(folder.dxfIn(kv::WinPath::toWindows(dir.path).c_str()), Korv::eIsDirectory);
 }
 
+// Lines ended by "\r\n" or "\n", groups in the usual and in other forms, read
+// alike: the same entities with the same values, the same messages at the same
+// lines (also for a file whose last line has no newline).
+TEST(KvDbDxf, LineEndsOfEitherKindAndGroupsOfAnyFormReadAlike) {
+    TempDir dir;
+    const std::string text =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n1F\n  8\nA\n 10\n1.5\n 20\n2.5\n 11\n4.0\n 21\n3.0\n"
+        "  0\nCIRCLE\n8\nB\n10\n7.0\n 20\n-1.0\n40\n2.5\n  0\nLINE\n 10\nx\n 11\n1.0\n"
+        "  0\nLINE\nstray\n 10\n0.5\n 11\n1.0\n 62\n3\n  0\nENDSEC\n  0\nEOF";
+    auto read = [&](const std::string& name, const std::string& body, std::string& messages) {
+        std::ofstream(dir.path + "/" + name, std::ios::binary) << body;
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.dxfIn(dir.file(name).c_str()), Korv::eOk);
+        for (const std::wstring& m : db.dxfInMessages()) messages += kv::toUtf8(m) + "\n";
+        std::string seen;
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        for (int i = 0; i < ms->entityIds().length(); ++i) {
+            KvDbObjectPointer<KvDbEntity> e(ms->entityIds()[i], KvDb::kForRead);
+            char b[160];
+            if (auto* l = KvDbLine::cast(e.object()))
+                std::snprintf(b, sizeof b, "line %g %g %g %g %d;", l->startPoint().x, l->startPoint().y, l->endPoint().x,
+                              l->endPoint().y, l->colorIndex());
+            else if (auto* c = KvDbCircle::cast(e.object()))
+                std::snprintf(b, sizeof b, "circle %g %g %g;", c->center().x, c->center().y, c->radius());
+            else
+                std::snprintf(b, sizeof b, "other;");
+            seen += b;
+        }
+        return seen;
+    };
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string lfMessages, crlfMessages, endedMessages;
+    const std::string lf = read("lf.dxf", text, lfMessages);
+    EXPECT_EQ(lf, "line 1.5 2.5 4 3 256;circle 7 -1 2.5;line 0.5 0 1 0 3;");
+    EXPECT_NE(lfMessages.find("line 29: LINE with damaged values; left out"), std::string::npos) << lfMessages;
+    EXPECT_NE(lfMessages.find("line 37: \"stray\" is no group code; skipped"), std::string::npos) << lfMessages;
+    EXPECT_EQ(read("crlf.dxf", crlf, crlfMessages), lf);
+    EXPECT_EQ(crlfMessages, lfMessages);
+    EXPECT_EQ(read("ended.dxf", text + "\n", endedMessages), lf);
+    EXPECT_EQ(endedMessages, lfMessages);
+}
+
+// A value of the file that looks like a new entity's own is still the file's:
+// -0 thickness and normal components keep their sign, a polyline's elevation
+// and width and a text's angles and alignment point of -0 too; entities
+// without the groups have the usual values.
+TEST(KvDbDxf, ValuesLikeANewEntitysAreTakenToTheBit) {
+    TempDir dir;
+    std::ofstream(dir.path + "/z.dxf", std::ios::binary)
+        << "  0\nSECTION\n  2\nENTITIES\n"
+        << "  0\nLINE\n 10\n1\n 11\n2\n 39\n-0.0\n210\n-0.0\n220\n0\n230\n1\n"
+        << "  0\nCIRCLE\n 40\n1\n 39\n-0\n"
+        << "  0\nLWPOLYLINE\n 90\n2\n 70\n0\n 38\n-0.0\n 43\n-0.0\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n"
+        << "  0\nLINE\n 10\n1\n 11\n2\n 62\n256\n 48\n1.0\n"
+        << "  0\nTEXT\n 10\n1\n 20\n2\n  1\nA\n 50\n-0.0\n 51\n-0\n 11\n-0.0\n 21\n0\n"
+        << "  0\nENDSEC\n  0\nEOF\n";
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(dir.file("z.dxf").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+    ASSERT_EQ(ms->entityIds().length(), 5);
+    KvDbObjectPointer<KvDbLine> line(ms->entityIds()[0], KvDb::kForRead);
+    KvDbObjectPointer<KvDbCircle> circle(ms->entityIds()[1], KvDb::kForRead);
+    KvDbObjectPointer<KvDbPolyline> polyline(ms->entityIds()[2], KvDb::kForRead);
+    KvDbObjectPointer<KvDbLine> plain(ms->entityIds()[3], KvDb::kForRead);
+    ASSERT_TRUE(line.object() && circle.object() && polyline.object() && plain.object());
+    EXPECT_TRUE(std::signbit(line->thickness()));
+    EXPECT_TRUE(std::signbit(line->normal().x));
+    EXPECT_TRUE(std::signbit(circle->thickness()));
+    EXPECT_TRUE(std::signbit(polyline->elevation()));
+    double width = 1;
+    ASSERT_EQ(polyline->getConstantWidth(width), Korv::eOk);
+    EXPECT_TRUE(std::signbit(width));
+    EXPECT_FALSE(std::signbit(plain->thickness()));
+    EXPECT_TRUE(plain->normal().isEqualTo(KvGeVector3d::kZAxis));
+    EXPECT_EQ(plain->colorIndex(), 256);
+    EXPECT_EQ(plain->linetypeScale(), 1.0);
+    EXPECT_EQ(plain->lineWeight(), -1);
+    EXPECT_EQ(plain->visibility(), 0);
+    KvDbObjectPointer<KvDbText> text(ms->entityIds()[4], KvDb::kForRead);
+    ASSERT_TRUE(text.object());
+    EXPECT_TRUE(std::signbit(text->rotation()));
+    EXPECT_TRUE(std::signbit(text->oblique()));
+    EXPECT_TRUE(std::signbit(text->alignmentPoint().x));
+}
+
 // Numbers and group codes are read from the file's text in every form a writer
 // may give them, each number to the same double as the general rule reads it.
 TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {

@@ -77,8 +77,17 @@ public:
     /// getters answer the fallback for a missing group and set the status 3 (bad
     /// input) for a value that is no number.
     bool find(int code, std::wstring& value, size_t from = 0) const;
-    double getDouble(int code, double fallback = 0.0) const;
-    long long getInt(int code, long long fallback = 0) const;
+    // Inline: a reader asks for every group its class knows, most of them absent.
+    double getDouble(int code, double fallback = 0.0) const {
+        if (!mRaw) return itemDouble(code, fallback);
+        const size_t i = firstRaw(code);
+        return i < mRawCount ? rawDoubleOr(i, fallback) : fallback;
+    }
+    long long getInt(int code, long long fallback = 0) const {
+        if (!mRaw) return itemInt(code, fallback);
+        const size_t i = firstRaw(code);
+        return i < mRawCount ? rawIntOr(i, fallback) : fallback;
+    }
     KvGePoint3d getPoint3d(int code, const KvGePoint3d& fallback = KvGePoint3d()) const;
     KvGeVector3d getVector3d(int code, const KvGeVector3d& fallback) const;
     /// Sequential reading: whether the item at the read position is the
@@ -121,7 +130,7 @@ public:
     size_t itemCount() const { return mRaw ? mRawCount : mItems.size(); }
     int codeAt(size_t i) const { return mRaw ? mRaw[i].code : mItems[i].first; }
     /// The index of the first item of a group code, itemCount() when there is none.
-    size_t indexOf(int code) const;
+    size_t indexOf(int code) const { return mRaw ? firstRaw(code) : itemIndexOf(code); }
     void valueAt(size_t i, std::wstring& out) const;
     /// The value of item `i` as a number, as toDouble.
     double doubleAt(size_t i);
@@ -140,7 +149,14 @@ private:
         return i;
     }
     bool rawDouble(size_t i, double& v) const;
+    bool rawDoubleByRule(size_t i, double& v) const;
     bool rawInt(size_t i, long long& v) const;
+    // getDouble and getInt of a group that is there, and of decoded items.
+    double rawDoubleOr(size_t i, double fallback) const;
+    long long rawIntOr(size_t i, long long fallback) const;
+    double itemDouble(int code, double fallback) const;
+    size_t itemIndexOf(int code) const;
+    long long itemInt(int code, long long fallback) const;
     KvDbDatabase* mDb;
     int mPrecision;
     mutable Korv::ErrorStatus mStatus = Korv::eOk;
