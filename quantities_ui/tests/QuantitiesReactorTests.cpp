@@ -199,4 +199,20 @@ TEST_F(QuantitiesReactorTest, UnloadingInTheReferenceManagerPurgesAndReloadingDo
     EXPECT_EQ(entries(blocks[0]), 0) << "unloaded through the command-line form";
 }
 
+// "-XREF" takes several names: a detached reference is purged, a name that is no
+// reference is named in the transcript and the others are still handled.
+TEST_F(QuantitiesReactorTest, DetachingSeveralNamesThroughTheCommandLinePurgesTheReferences) {
+    setSettingsEntries({blocks[0], blocks[1]});
+    run("-XREF\nDetach\nA, NOPE\n");
+    EXPECT_EQ(count(L"NOPE is no external reference."), 1);
+    const std::vector<KvDbObjectId> left = settingsEntries();
+    EXPECT_EQ(std::count(left.begin(), left.end(), blocks[0]), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), blocks[1]), 1);
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(table->has(L"A"));
+    EXPECT_TRUE(table->has(L"B"));
+    table->close();
+}
+
 } // namespace
