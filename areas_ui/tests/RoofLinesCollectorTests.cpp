@@ -1,6 +1,7 @@
 // The roof-line collector: closed lines alternate between the two line
 // profiles, arcs between the two cut heights, and the zone around a point.
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -159,52 +160,91 @@ TEST_F(RoofZoneTest, ARoofBelowBothLinesHasNoZone) {
     EXPECT_NEAR(collector.outline().area(), 80.0, 1e-9) << "the roof's edge loop";
 }
 
+// A freeform roof (a mass element marked as one, kind 19) over the edited room
+// 0..4 x 0..3, streamed into the collector: its outline is the room's.
+class FreeformRoofTest : public RoofZoneTest {
+protected:
+    void SetUp() override {
+        RoofZoneTest::SetUp();
+        attached = std::make_unique<testkit::AttachedService<ZevaIfDormex>>(L"ZevaDbVarsRoof", &roofModule);
+        const KvDbObjectId roomId = roomIn4x3();
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
+        JnUiAreasDialogManager::instance().setEditedRoom(room);
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
+        const KvDbObjectId elementId = testkit::addEntity(db, element);
+        resbuf* chain = nullptr;
+        resbuf* tail = nullptr;
+        for (const int v : {0, 0, 19}) {
+            resbuf* rb = kvutNewRb(70);
+            rb->resval.rint = static_cast<short>(v);
+            (tail != nullptr ? tail->rbnext : chain) = rb;
+            tail = rb;
+        }
+        ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+        kvutRelRb(chain);
+        KvDbObjectId set;
+        ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+        QelDbMassElem* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
+        collector.pushDisplaySet(set);
+        collector.stream(open, true);
+        collector.popDisplaySet();
+        open->close();
+        ASSERT_NEAR(collector.outline().area(), 12.0, 1e-9) << "the edited room";
+    }
+    void TearDown() override {
+        JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
+        if (room != nullptr) room->close();
+        attached.reset();
+        RoofZoneTest::TearDown();
+    }
+    static KvArray<KvGePoint3d> line(std::initializer_list<KvGePoint2d> points) {
+        KvArray<KvGePoint3d> out;
+        for (const KvGePoint2d& p : points) out.append(KvGePoint3d(p.x, p.y, 0));
+        return out;
+    }
+    testkit::RoofDouble roofModule;
+    std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    ZevaDbAreaRoom* room = nullptr;
+    ZevaUiRoofLinesCollector collector;
+};
+
 // A freeform roof's line that runs across its outline (the edited room) is closed
 // along the outline: its region is the outline without the part right of the line.
-TEST_F(RoofZoneTest, AFreeformRoofsLineAcrossTheOutlineIsClosedAlongIt) {
-    testkit::RoofDouble roofModule;
-    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofModule);
-    const KvDbObjectId roomId = roomIn4x3();
-    ZevaDbAreaRoom* room = nullptr;
-    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead), Korv::eOk);
-    JnUiAreasDialogManager::instance().setEditedRoom(room);
-    // A freeform roof: a mass element marked as one (kind 19).
-    auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
-    const KvDbObjectId elementId = testkit::addEntity(db, element);
-    resbuf* chain = nullptr;
-    resbuf* tail = nullptr;
-    for (const int v : {0, 0, 19}) {
-        resbuf* rb = kvutNewRb(70);
-        rb->resval.rint = static_cast<short>(v);
-        (tail != nullptr ? tail->rbnext : chain) = rb;
-        tail = rb;
-    }
-    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-    kvutRelRb(chain);
-
-    ZevaUiRoofLinesCollector collector;
-    KvDbObjectId set;
-    ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
-    QelDbMassElem* open = nullptr;
-    ASSERT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
-    collector.pushDisplaySet(set);
-    collector.stream(open, true);
-    collector.popDisplaySet();
-    open->close();
-    ASSERT_NEAR(collector.outline().area(), 12.0, 1e-9) << "the edited room";
-    KvArray<KvGePoint3d> line;
-    line.append(KvGePoint3d(1, 0, 0));
-    line.append(KvGePoint3d(2, 3, 0));
-    collector.streamPolyline(line, true, 0);
+TEST_F(FreeformRoofTest, ALineAcrossTheOutlineIsClosedAlongIt) {
+    collector.streamPolyline(line({{1, 0}, {2, 3}}), true, 0);
     EXPECT_NEAR(collector.firstLines().area(), 12.0 - 7.5, 1e-6) << "west of the line from (1, 0) to (2, 3)";
-    KvArray<KvGePoint3d> back;
-    back.append(KvGePoint3d(2, 3, 0));
-    back.append(KvGePoint3d(1, 0, 0));
-    collector.streamPolyline(back, true, 0);
+    collector.streamPolyline(line({{2, 3}, {1, 0}}), true, 0);
     EXPECT_NEAR(collector.secondLines().area(), 7.5, 1e-6) << "the same line the other way: east of it";
-    JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
-    room->close();
+}
+
+// Lines of three or more points that do not close by themselves (straight with
+// a middle point, bent so that the way back crosses them, crossing themselves):
+// closed along the outline, the collected line is the outline without the part
+// right of the line. A line whose largest gap is not the way back is turned so that
+// it is. Every accepted line goes to the other profile than the one before.
+TEST_F(FreeformRoofTest, OpenLinesOfSeveralPointsAreClosedAlongTheOutline) {
+    struct Case {
+        const char* what;
+        std::initializer_list<KvGePoint2d> points;
+        double collected;  // outline 12 minus the part right of the line
+    };
+    const Case cases[] = {
+        {"straight with a middle point", {{1, 0}, {1.5, 1.5}, {2, 3}}, 12.0 - 7.5},
+        {"the same, its largest gap inside the list", {{1.5, 1.5}, {2, 3}, {1, 0}}, 12.0 - 7.5},
+        {"a step: (1,0) (1,1) (2,2) (2,3), east of it 3 + 2.5 + 2", {{1, 0}, {1, 1}, {2, 2}, {2, 3}}, 12.0 - 7.5},
+        {"along y = 1 from west to east: the south strip goes", {{0, 1}, {2, 1}, {4, 1}}, 12.0 - 4.0},
+        // The ring (0,1) (1,2) (3,0.5) (4,1) (4,0) (0,0) by the shoelace formula: 4.75.
+        {"crossing its way back", {{0, 1}, {1, 2}, {3, 0.5}, {4, 1}}, 12.0 - 4.75},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        collector.streamPolyline(line(c.points), true, 0);
+        const QelGeProfile& target = k++ % 2 == 0 ? collector.firstLines() : collector.secondLines();
+        EXPECT_NEAR(target.area(), c.collected, 1e-6) << c.what;
+        EXPECT_EQ(target.numRings(), 1) << c.what;
+    }
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // references leave the stored calculations, every one of them however many
 // one command erased, and nothing happens while the areas plug-in is loaded.
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/strings.h"
-#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdXref.h"
 #include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbEntity.h"
@@ -156,50 +154,65 @@ TEST_F(QuantitiesReactorTest, WithTheAreasPluginLoadedItLeavesEverythingToThatOn
     EXPECT_EQ(storedParts(), 2);
 }
 
-// The reference manager's command ("External References") as the host runs it:
-// a registered command whose work happens between the reactors' start and end.
-class ReferenceCommands {
-public:
-    ~ReferenceCommands() {
-        for (const std::wstring& name : mNames)
-            (void)KvEdCommandStack::instance().removeCmd(L"REACTOR_TEST", name.c_str());
-    }
-    void run(const wchar_t* name, std::function<void()> work) {
-        mNames.push_back(name);
-        ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"REACTOR_TEST", name, name, KvEd::kModal, std::move(work)),
-                  Korv::eOk);
-        ASSERT_EQ(KvEdCommandStack::instance().runCommand(name), Korv::eOk);
-        (void)KvEdCommandStack::instance().removeCmd(L"REACTOR_TEST", name);
-        mNames.pop_back();
-    }
-
-private:
-    std::vector<std::wstring> mNames;
-};
-
-// Reloading a reference in "External References" purges nothing; unloading one
-// purges the references into it (its settings entry, which only the reactor's
-// purge removes); "XATTACH" purges nothing.
+// Reloading a reference in "External References" (typed XREF) purges nothing; unloading one
+// (there or through "-XREF") purges the references into it (its settings entry,
+// which only the reactor's purge removes); "XATTACH" and "REFCLOSE" purge nothing.
 TEST_F(QuantitiesReactorTest, UnloadingInTheReferenceManagerPurgesAndReloadingDoesNot) {
-    ReferenceCommands commands;
-    KvDbObjectIdArray first, second;
+    KvDbObjectIdArray first;
     first.append(blocks[0]);
-    second.append(blocks[1]);
     ASSERT_EQ(kvdbUnloadXrefs(db, first), Korv::eOk);  // outside any command: nothing watches
     setSettingsEntries({blocks[0], blocks[1]});
     const auto entries = [this](const KvDbObjectId& block) {
         const std::vector<KvDbObjectId> left = settingsEntries();
         return std::count(left.begin(), left.end(), block);
     };
-    commands.run(L"External References", [&] { ASSERT_EQ(kvdbReloadXrefs(db, first), Korv::eOk); });
+    const auto status = [](const KvDbObjectId& block) {
+        KvDbBlockTableRecord* record = nullptr;
+        if (kvdbOpenObject(record, block, KvDb::kForRead) != Korv::eOk) return -1;
+        const int s = record->xrefStatus();
+        record->close();
+        return s;
+    };
+    run("XREF\nReload\nA\n");
+    EXPECT_EQ(status(blocks[0]), KvDb::kXrfResolved);
     EXPECT_EQ(entries(blocks[0]), 1) << "a reload purges nothing";
     EXPECT_EQ(entries(blocks[1]), 1);
-    commands.run(L"XATTACH", [] {});
+    run("XATTACH\nC:\\partA.dwg\n0,20,0\n");
+    KvDbObjectId attached;
+    {
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(table->getAt(L"partA", attached), Korv::eOk) << "attached under the file's name";
+        table->close();
+    }
+    EXPECT_EQ(status(attached), KvDb::kXrfResolved);
+    run("REFCLOSE\n");
     EXPECT_EQ(entries(blocks[0]), 1);
     EXPECT_EQ(entries(blocks[1]), 1);
-    commands.run(L"External References", [&] { ASSERT_EQ(kvdbUnloadXrefs(db, second), Korv::eOk); });
+    run("XREF\nUnload\nB\n");
+    EXPECT_EQ(status(blocks[1]), KvDb::kXrfUnloaded);
     EXPECT_EQ(entries(blocks[1]), 0) << "the unloaded reference is purged";
     EXPECT_EQ(entries(blocks[0]), 1);
+    run("-XREF\nUnload\n*\n");
+    EXPECT_EQ(status(blocks[0]), KvDb::kXrfUnloaded);
+    EXPECT_EQ(status(attached), KvDb::kXrfUnloaded);
+    EXPECT_EQ(entries(blocks[0]), 0) << "unloaded through the command-line form";
+}
+
+// "-XREF" takes several names: a detached reference is purged, a name that is no
+// reference is named in the transcript and the others are still handled.
+TEST_F(QuantitiesReactorTest, DetachingSeveralNamesThroughTheCommandLinePurgesTheReferences) {
+    setSettingsEntries({blocks[0], blocks[1]});
+    run("-XREF\nDetach\nA, NOPE\n");
+    EXPECT_EQ(count(L"NOPE is no external reference."), 1);
+    const std::vector<KvDbObjectId> left = settingsEntries();
+    EXPECT_EQ(std::count(left.begin(), left.end(), blocks[0]), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), blocks[1]), 1);
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(table->has(L"A"));
+    EXPECT_TRUE(table->has(L"B"));
+    table->close();
 }
 
 } // namespace

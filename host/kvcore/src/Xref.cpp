@@ -1,6 +1,13 @@
-// External references from the editor: attach, bind, detach with the events
-// of the reference sub-commands.
+// External references from the editor: attach, bind, detach, reload, unload
+// with the events of the reference sub-commands, and the reference commands.
+#include <cassert>
+#include <string>
+#include <vector>
+
+#include "kvbase/WinPath.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdXref.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
@@ -120,3 +127,133 @@ template <typename Run>
     return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandDetachItem,
                      [](KvDbDatabase* db, const KvDbObjectId& id) { return kvdbDetachXref(db, id); });
 }
+
+namespace {
+
+// Reload and unload hand the one block to the drawing's function for a list of them.
+[[nodiscard]] Korv::ErrorStatus runOnXrefList(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item,
+                                              Korv::ErrorStatus (*run)(KvDbDatabase*, const KvDbObjectIdArray&)) {
+    return runOnXref(blockName, quiet, hostDb, item, [run](KvDbDatabase* db, const KvDbObjectId& id) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        return run(db, ids);
+    });
+}
+
+} // namespace
+
+[[nodiscard]] Korv::ErrorStatus kvedXrefReload(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb) {
+    return runOnXrefList(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandReloadItem, &kvdbReloadXrefs);
+}
+
+[[nodiscard]] Korv::ErrorStatus kvedXrefUnload(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb) {
+    return runOnXrefList(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandUnloadItem, &kvdbUnloadXrefs);
+}
+
+namespace {
+
+// The names of every external reference of the working drawing, in table order.
+std::vector<std::wstring> allXrefNames() {
+    std::vector<std::wstring> names;
+    KvDbDatabase* db = hostOf(nullptr);
+    KvDbBlockTable* bt = nullptr;
+    if (!db || db->getBlockTable(bt, KvDb::kForRead) != Korv::eOk) return names;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (bt->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            KvDbBlockTableRecord* rec = nullptr;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(rec, id, KvDb::kForRead) != Korv::eOk) continue;
+            const wchar_t* name = nullptr;
+            if (rec->isFromExternalReference() && rec->getName(name) == Korv::eOk && name) names.push_back(name);
+            rec->close();
+        }
+        delete it;
+    }
+    bt->close();
+    return names;
+}
+
+// A list of reference names as typed: separated by commas, blanks around a name
+// dropped; "*" stands for every reference of the drawing.
+std::vector<std::wstring> xrefNamesOf(const std::wstring& typed) {
+    std::vector<std::wstring> names;
+    size_t from = 0;
+    while (from <= typed.size()) {
+        size_t to = typed.find(L',', from);
+        if (to == std::wstring::npos) to = typed.size();
+        std::wstring name = typed.substr(from, to - from);
+        name.erase(0, name.find_first_not_of(L" \t"));
+        name.erase(name.find_last_not_of(L" \t") + 1);
+        if (name == L"*") {
+            for (const std::wstring& n : allXrefNames()) names.push_back(n);
+        } else if (!name.empty()) {
+            names.push_back(name);
+        }
+        from = to + 1;
+    }
+    return names;
+}
+
+// Asks for a drawing file and an insertion point and attaches the file under its
+// file name without extension, with one block reference at the point.
+void attachFromPrompts() {
+    wchar_t path[1024] = L"";
+    if (kvedGetString(1, L"Enter the name of the drawing file to attach: ", path, 1024) != RTNORM || !*path) return;
+    std::wstring name = kv::WinPath::fileNameOf(path);
+    const size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.erase(dot);
+    ads_point p;
+    if (kvedGetPoint(nullptr, L"Specify insertion point: ", p) != RTNORM) return;
+    const KvGePoint3d at(p[0], p[1], p[2]);
+    if (kvedXrefAttach(path, name.c_str(), nullptr, nullptr, &at, nullptr, nullptr, false) == Korv::eOk)
+        kvutPrintf(L"Attached %s as %s.\n", path, name.c_str());
+}
+
+using XrefOperation = Korv::ErrorStatus (*)(const wchar_t*, bool, KvDbDatabase*);
+
+// The command-line form of the reference manager: an option, then the names.
+void xrefFromPrompts() {
+    kvedInitGet(0, L"Bind Detach Reload Unload Attach");
+    wchar_t option[512] = L"";
+    const int rc = kvedGetKword(L"Enter an option [Bind/Detach/Reload/Unload/Attach] <Reload>: ", option);
+    if (rc != RTNORM && rc != RTNONE) return;
+    const std::wstring chosen = rc == RTNONE ? L"Reload" : option;
+    if (chosen == L"Attach") {
+        attachFromPrompts();
+        return;
+    }
+    XrefOperation operation = &kvedXrefReload;
+    if (chosen == L"Detach") operation = &kvedXrefDetach;
+    else if (chosen == L"Unload") operation = &kvedXrefUnload;
+    else if (chosen == L"Bind") operation = [](const wchar_t* name, bool quiet, KvDbDatabase* db) {
+        return kvedXrefBind(name, false, quiet, db);
+    };
+    wchar_t typed[1024] = L"";
+    const std::wstring prompt = L"Enter xref name(s) to " + chosen + L": ";
+    if (kvedGetString(1, prompt.c_str(), typed, 1024) != RTNORM) return;
+    for (const std::wstring& name : xrefNamesOf(typed)) {
+        const Korv::ErrorStatus es = operation(name.c_str(), false, nullptr);
+        if (es != Korv::eOk && es != Korv::eKeyAbsent && es != Korv::eBadInput)
+            kvutPrintf(L"Cannot %s %s (status %d).\n", chosen.c_str(), name.c_str(), static_cast<int>(es));
+    }
+}
+
+// The host edits no reference in place, so there is never an editing session to close.
+void refClose() { kvutPrintf(L"No reference is being edited in place.\n"); }
+
+const bool gXrefCommandsRegistered = [] {
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    auto add = [&cs](const wchar_t* global, const wchar_t* local, void (*handler)()) {
+        [[maybe_unused]] Korv::ErrorStatus es = cs.addCommand(L"KORVEX_HOST", global, local, KvEd::kModal, handler);
+        assert(es == Korv::eOk && "a host command name is registered twice");
+    };
+    // The reference manager is typed as XREF and announced under its own name.
+    add(L"External References", L"XREF", &xrefFromPrompts);
+    add(L"-XREF", L"-XREF", &xrefFromPrompts);
+    add(L"XATTACH", L"XATTACH", &attachFromPrompts);
+    add(L"REFCLOSE", L"REFCLOSE", &refClose);
+    return true;
+}();
+
+} // namespace

@@ -29,3 +29,11 @@ class KvDbDatabase;
 /// 22 for no block of that name, 3 for a block that is no external reference.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvedXrefDetach(const wchar_t* blockName, bool quiet = true,
                                            KvDbDatabase* hostDb = nullptr);
+/// Reads the external reference `blockName` again (an unloaded one is loaded).
+/// Editor events: xrefSubcommandReloadItem. 22 and 3 as for detach.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvedXrefReload(const wchar_t* blockName, bool quiet = true,
+                                           KvDbDatabase* hostDb = nullptr);
+/// Unloads the external reference `blockName` (record and block references stay).
+/// Editor events: xrefSubcommandUnloadItem. 22 and 3 as for detach.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvedXrefUnload(const wchar_t* blockName, bool quiet = true,
+                                           KvDbDatabase* hostDb = nullptr);
