@@ -10,6 +10,8 @@
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelBoundSpace.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
@@ -57,6 +59,35 @@ TEST_F(ContourEngineTest, PointInAWallOrNoObjects) {
     ASSERT_EQ(east.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
     EXPECT_EQ(creators(*outline.ringAt(0)), std::set<KvDbObjectId>{ids[1]});
     QzGeContourEng::setDirty(true);
+}
+
+TEST_F(ContourEngineTest, ResultsGoWithTheirDrawing) {
+    const KvArray<KvDbObjectId> ids = box(4.74, 3.44);
+    QzGeContourEng room(ids, false, true, true, false, false, false, true);
+    QzGeContourEng outline(ids[0], false, false, false, false, false, KvDbObjectId());
+    ASSERT_GT(QzGeContourEng::contoursProfileForRoom()->numRings(), 0);
+    ASSERT_GT(QzGeContourEng::contoursProfile()->numRings(), 0);
+    QzGeContourEng::setDirty(false);
+    // Another drawing's going leaves them.
+    { KvDbDatabase other(true, true); }
+    EXPECT_GT(QzGeContourEng::contoursProfileForRoom()->numRings(), 0);
+    EXPECT_FALSE(QzGeContourEng::isDirty());
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    EXPECT_EQ(QzGeContourEng::contoursProfileForRoom()->numRings(), 0);
+    EXPECT_EQ(QzGeContourEng::contoursProfile()->numRings(), 0);
+    EXPECT_TRUE(QzGeContourEng::isDirty()) << "nothing of the old drawing is reused";
+    // The new drawing's results are watched in turn.
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    const KvArray<KvDbObjectId> next = box(3.0, 3.0);
+    QelGeProfile out;
+    ASSERT_EQ(roomAt(next, 1.5, 1.5, out), QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 2.76 * 2.76, 1e-9);
+    db.reset();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(QzGeContourEng::contoursProfileForRoom()->numRings(), 0);
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 }
 
 TEST_F(ContourEngineTest, VirtualBoundarySplitsAHall) {

@@ -2,6 +2,7 @@
 #include "kvdb/KvDbSortentsTable.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -17,10 +18,13 @@ void KvDbSortentsTable::setBlockId(const KvDbObjectId& block) {
 }
 
 namespace {
-bool holds(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
-    for (int i = 0; i < ids.length(); ++i)
-        if (ids[i] == id) return true;
-    return false;
+// Looked up once per entity: a drawing holds thousands of them, and every room placed
+// moves itself in the order, so a scan per lookup would grow with the square of the block.
+std::unordered_set<KvDbObjectId> idSet(const KvDbObjectIdArray& ids) {
+    std::unordered_set<KvDbObjectId> set;
+    set.reserve(static_cast<size_t>(ids.length()));
+    for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
+    return set;
 }
 } // namespace
 
@@ -33,10 +37,13 @@ Korv::ErrorStatus KvDbSortentsTable::getFullDrawOrder(KvDbObjectIdArray& order) 
     const KvDbObjectIdArray entities = block->entityIds();
     block->close();
     // Listed entities still in the block first, in the table's order.
+    const std::unordered_set<KvDbObjectId> inBlock = idSet(entities);
+    std::unordered_set<KvDbObjectId> placed;
+    placed.reserve(inBlock.size());
     for (int i = 0; i < mOrder.length(); ++i)
-        if (holds(entities, mOrder[i]) && !holds(order, mOrder[i])) order.append(mOrder[i]);
+        if (inBlock.count(mOrder[i]) && placed.insert(mOrder[i]).second) order.append(mOrder[i]);
     for (int i = 0; i < entities.length(); ++i)
-        if (!holds(order, entities[i])) order.append(entities[i]);
+        if (placed.insert(entities[i]).second) order.append(entities[i]);
     return Korv::eOk;
 }
 
@@ -45,9 +52,10 @@ Korv::ErrorStatus KvDbSortentsTable::moveAbove(const KvDbObjectIdArray& ids, con
     KvDbObjectIdArray order;
     Korv::ErrorStatus es = getFullDrawOrder(order);
     if (es != Korv::eOk) return es;
-    if (!holds(order, target) || holds(ids, target)) return Korv::eBadInput;
+    const std::unordered_set<KvDbObjectId> toMove = idSet(ids);
+    if (!idSet(order).count(target) || toMove.count(target)) return Korv::eBadInput;
     KvDbObjectIdArray moved, rest;
-    for (int i = 0; i < order.length(); ++i) (holds(ids, order[i]) ? moved : rest).append(order[i]);
+    for (int i = 0; i < order.length(); ++i) (toMove.count(order[i]) ? moved : rest).append(order[i]);
     KvDbObjectIdArray result;
     for (int i = 0; i < rest.length(); ++i) {
         result.append(rest[i]);

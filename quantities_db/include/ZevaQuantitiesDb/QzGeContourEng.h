@@ -69,6 +69,8 @@ public:
 
     /// Creates (true) or frees (false) the module-wide result profiles.
     static void initContourEng(bool create);
+    /// Empties the module-wide results and marks them dirty (done when their drawing goes).
+    static void releaseResults();
     static void setDirty(bool dirty);
     static bool isDirty() { return mDirty; }
     static void setConsiderBSflag(bool flag) { mConsiderBSflag = flag; }

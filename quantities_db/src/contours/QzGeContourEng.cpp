@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
@@ -59,6 +60,40 @@ void moveRings(QelGeProfile& from, QelGeProfile& to) {
     to.appendRings(from);
     from.removeAllRings();
 }
+
+// The drawing the module-wide results were made from. When it goes, the results go with
+// it: its rings and identifiers are of no use to another drawing, and freeing them at the
+// next drawing's first search would charge that search with the whole old plan.
+class ResultsDrawing : public KvDbDatabaseReactor {
+public:
+    ResultsDrawing() = default;
+    ResultsDrawing(const ResultsDrawing&) = delete;
+    ResultsDrawing& operator=(const ResultsDrawing&) = delete;
+    ~ResultsDrawing() override { forget(); }
+    void watch(KvDbDatabase* db) {
+        if (db == mDb) return;
+        forget();
+        mDb = db;
+        if (mDb != nullptr) mDb->addReactor(this);
+    }
+    void forget() {
+        if (mDb != nullptr) mDb->removeReactor(this);
+        mDb = nullptr;
+    }
+    void goodbye(const KvDbDatabase* db) override {
+        if (db != mDb) return;
+        mDb = nullptr;  // the drawing drops its reactors itself
+        QzGeContourEng::releaseResults();
+    }
+
+private:
+    KvDbDatabase* mDb = nullptr;
+};
+
+ResultsDrawing& resultsDrawing() {
+    static ResultsDrawing watch;
+    return watch;
+}
 } // namespace
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
@@ -101,6 +136,16 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
     mProfileIds.clear();
     mRoomIds.clear();
+    // Also when the module goes: no drawing may call into it afterwards.
+    resultsDrawing().forget();
+}
+
+void QzGeContourEng::releaseResults() {
+    for (QelGeProfile* p : {mContoursProfile, mContoursProfileForRoom, mContoursProfileForRoomObjects})
+        if (p != nullptr) p->removeAllRings();
+    mProfileIds.clear();
+    mRoomIds.clear();
+    mDirty = true;
 }
 
 void QzGeContourEng::setDirty(bool dirty) {
@@ -113,6 +158,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
                                                       bool noAssemblyConnections, bool considerXRefs,
                                                       KvDbObjectId xrefSourceId, bool forRoom) {
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
+    resultsDrawing().watch(zq::workingDrawing());
     const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
