@@ -17,6 +17,9 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/resbuf.h"
 #include "qelprofile/QelGeRing.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -119,6 +122,27 @@ protected:
         collector.getRoofZone(KvGePoint2d(x, y), zone);
         return zone.area();
     }
+    // The roof's plan display properties in the current view set, open for write
+    // (null when there are none).
+    QelDbDispProps* openPlanProps() {
+        KvDbObjectId setId, propsId;
+        EXPECT_EQ(QzDbUtils::getCurrentViewSet(setId, db), Korv::eOk);
+        QelDbDispRepSet* set = nullptr;
+        if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return nullptr;
+        const KvDbObjectId repId = set->dispRepFor(QelDbRoof::desc());
+        set->close();
+        QelDbRoof* roof = nullptr;
+        if (kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return nullptr;
+        propsId = QelDispRepManager::dispPropsFor(roof, repId);
+        roof->close();
+        QelDbDispProps* props = nullptr;
+        return kvdbOpenObject(props, propsId, KvDb::kForWrite) == Korv::eOk ? props : nullptr;
+    }
+    static int heightLinesIndex(const QelDbDispProps& props) {
+        for (int i = 0; i < props.numComponents(); ++i)
+            if (QelDispCompHeightLines::cast(props.componentAt(i)) != nullptr) return i;
+        return -1;
+    }
     KvDbObjectId roofId;
 };
 
@@ -131,6 +155,40 @@ TEST_F(RoofZoneTest, TheHeightLinesOfARoofBoundItsZones) {
     EXPECT_NEAR(zoneArea(collector, 0.5, 4), 80.0 - 48.0, 1e-6) << "outside both: the outline minus the second";
     EXPECT_NEAR(zoneArea(collector, 1, 4), 0.0, 1e-12) << "on a line";
     EXPECT_NEAR(zoneArea(collector, 20, 4), 80.0 - 48.0, 1e-6) << "every point outside both lines is in that zone";
+}
+
+// The heights of the height-line component move the lines; properties without
+// the component (as filed before it existed) draw at 2 m and 1 m.
+TEST_F(RoofZoneTest, TheHeightLineComponentSetsTheHeights) {
+    QelDbDispProps* props = openPlanProps();
+    ASSERT_NE(props, nullptr);
+    const int index = heightLinesIndex(*props);
+    ASSERT_GE(index, 0) << "the roof's plan properties carry a height-line component";
+    auto* lines = QelDispCompHeightLines::cast(props->componentAt(index));
+    EXPECT_FALSE(lines->hasHeights()) << "new properties follow the drawing's units";
+    ASSERT_EQ(lines->setHeights(1.0, 3.0), Korv::eOk) << "the lower given first";
+    props->close();
+    ZevaUiRoofLinesCollector moved;
+    // The 3 m line bounds 3..7 x 3..5 (8 m2), the 1 m line 1..9 x 1..7 (48 m2).
+    EXPECT_NEAR(zoneArea(moved, 5, 4), 8.0, 1e-6) << "inside the higher line";
+    EXPECT_DOUBLE_EQ(moved.firstCutHeight(), 3.0) << "the higher line comes first";
+    EXPECT_DOUBLE_EQ(moved.secondCutHeight(), 1.0);
+    EXPECT_NEAR(zoneArea(moved, 2, 4), 48.0 - 8.0, 1e-6) << "between the lines";
+    EXPECT_NEAR(zoneArea(moved, 0.5, 4), 80.0 - 48.0, 1e-6);
+    ZevaUiRoofLinesCollector lowered;
+    ASSERT_NE(props = openPlanProps(), nullptr);
+    EXPECT_EQ(QelDispCompHeightLines::cast(props->componentAt(index))->setHeights(0.5, 1.5), Korv::eOk);
+    props->close();
+    EXPECT_NEAR(zoneArea(lowered, 5, 4), 7.0 * 5.0, 1e-6) << "the 1.5 m line bounds 1.5..8.5 x 1.5..6.5";
+    EXPECT_DOUBLE_EQ(lowered.secondCutHeight(), 0.5);
+
+    ASSERT_NE(props = openPlanProps(), nullptr);
+    ASSERT_EQ(props->removeComponentAt(index), Korv::eOk);
+    props->close();
+    ZevaUiRoofLinesCollector older;
+    EXPECT_NEAR(zoneArea(older, 5, 4), 24.0, 1e-6);
+    EXPECT_DOUBLE_EQ(older.firstCutHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(older.secondCutHeight(), 1.0);
 }
 
 TEST_F(RoofZoneTest, DormerSectionsCorrectTheZonesOnlyWithTheRoofModule) {

@@ -124,15 +124,26 @@ KvArray<KvGePoint3d> slabHeightLine(const QelDbRoofSlab& slab, double z) {
     return line;
 }
 
-// Two closed lines at the heights 2 m and 1 m above the object's location (in the
-// drawing's units), the higher first, so the first line's region lies inside the
-// second's; a line the object does not reach is a line of one point. Then one arc
-// per line whose centre lies at the line's height, in the same order.
-void streamHeightLines(const QelDbGeo& geo, QelStreamKorv& stream, int color) {
+// The properties' height-line component (null when they have none).
+const QelDispCompHeightLines* heightLinesOf(const QelDbDispProps* props) {
+    for (int i = 0; props != nullptr && i < props->numComponents(); ++i)
+        if (const QelDispCompHeightLines* c = QelDispCompHeightLines::cast(props->componentAt(i))) return c;
+    return nullptr;
+}
+
+// Two closed lines at the heights of the height-line component above the object's
+// location (without one, or with its heights unset, 2 m and 1 m in the drawing's
+// units), the higher first, so the first line's region lies inside the second's; a
+// line the object does not reach is a line of one point. Then one arc per line
+// whose centre lies at the line's height, in the same order.
+void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStreamKorv& stream, int color) {
     double perMetre = QelUnit::unitsPerMeter(geo.database() != nullptr ? geo.database()->insunits() : 6);
     if (perMetre <= 0.0) perMetre = 1.0;
     const KvGePoint3d at = geo.location();
-    const double heights[2] = {at.z + 2.0 * perMetre, at.z + 1.0 * perMetre};
+    double higher = 2.0 * perMetre, lower = 1.0 * perMetre;
+    if (const QelDispCompHeightLines* component = heightLinesOf(props))
+        component->drawnHeights(perMetre, higher, lower);
+    const double heights[2] = {at.z + higher, at.z + lower};
     Volumod::Body body;
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&geo);
     if (slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
@@ -203,6 +214,11 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
     QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
     (void)hatch->setPatternName(L"ANSI31");  // names are not checked
     (void)props->appendComponent(hatch);
+    // Roofs, roof slabs and mass elements draw their height lines in plan; the
+    // heights stay unset, so they follow the units of the drawing the object is in.
+    if (isKindOf(QelDbDispRepRoof::desc()) || isKindOf(QelDbDispRepRoofSlabPlan::desc()) ||
+        isKindOf(QelDbDispRepMassElem::desc()))
+        (void)props->appendComponent(new QelDispCompHeightLines(L"Height Lines", 256));
     return Korv::eOk;
 }
 
@@ -221,7 +237,7 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     QelGeProfile cut;
     if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
     const bool heightLines = drawsHeightLines(object);
-    if (heightLines) streamHeightLines(*geo, *stream, colorOf(props, 0));
+    if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
     if (visible(props, 0)) {
         stream->pushDisplayComponent(0);
         stream->pushColor(colorOf(props, 0));

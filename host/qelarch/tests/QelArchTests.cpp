@@ -308,6 +308,31 @@ TEST(QelArchDisplay, MaterialDefinitionsHaveTheMaterialRepresentation) {
     EXPECT_EQ(rep->close(), Korv::eOk);
 }
 
+// New plan properties of the objects that draw height lines carry a height-line
+// component with unset heights; the other plan representations have none.
+TEST(QelArchDisplay, PlanPropertiesOfRoofsRoofSlabsAndMassElementsHaveHeightLines) {
+    const QelDbDispRepRoof roof;
+    const QelDbDispRepRoofSlabPlan roofSlab;
+    const QelDbDispRepMassElem mass;
+    const QelDbDispRepWallPlan wall;
+    const QelDbDispRepSlabPlan slab;
+    const struct {
+        const QelDbDispRep* rep;
+        bool heightLines;
+    } cases[] = {{&roof, true}, {&roofSlab, true}, {&mass, true}, {&wall, false}, {&slab, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.rep->isA()->name()));
+        QelDbDispProps props;
+        EXPECT_EQ(c.rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        ASSERT_EQ(props.numComponents(), c.heightLines ? 3 : 2);
+        if (!c.heightLines) continue;
+        const auto* lines = QelDispCompHeightLines::cast(props.componentAt(2));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->name(), L"Height Lines");
+        EXPECT_FALSE(lines->hasHeights());
+    }
+}
+
 TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     KvDbDatabase db(true, true);
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);

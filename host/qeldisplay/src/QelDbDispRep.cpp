@@ -240,6 +240,7 @@ void initDisplayClasses() {
     QelDbDispRepMaterial::rxInit();
     QelDispRepTData::rxInit();
     for (void (*init)() : {&QelDispComp::rxInit, &QelDispCompEnt::rxInit, &QelDispCompHatch::rxInit,
+                           &QelDispCompHeightLines::rxInit,
                            &QelCustomOpeningBlock::rxInit, &QelCustomOpenFillerBlock::rxInit,
                            &QelCustomWindowBlock::rxInit, &QelMuntinsBlock::rxInit, &QelWindowMuntinsBlock::rxInit,
                            &QelCustomMemberBlock::rxInit, &QelDbDispProps::rxInit, &QelDbDispPropsOpeningBase::rxInit,

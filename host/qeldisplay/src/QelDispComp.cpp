@@ -3,9 +3,13 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 
+#include <algorithm>
+#include <cmath>
+
 KV_DEFINE_MEMBERS_CREATABLE(QelDispComp, KvRxObject, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispCompEnt, QelDispComp, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispCompHatch, QelDispCompEnt, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispCompHeightLines, QelDispCompEnt, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelCustomOpeningBlock, QelDispCompEnt, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelCustomOpenFillerBlock, QelCustomOpeningBlock, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelCustomWindowBlock, QelCustomOpeningBlock, 0, 0, 0, nullptr, nullptr)
@@ -168,6 +172,50 @@ void QelDispCompHatch::dwgIn(KvDbDwgFiler* f) {
     mOrientedToObject = readFlag(f);
     QEL_READ(setPatternSpacing, readReal(f));
     mDouble = readFlag(f);
+}
+
+// ---- height lines -------------------------------------------------------------------------------
+namespace {
+// Version 1: whether the heights are set, then the two heights.
+constexpr Korv::Int16 kHeightLinesVersion = 1;
+} // namespace
+
+Korv::ErrorStatus QelDispCompHeightLines::setHeights(double first, double second) {
+    if (!std::isfinite(first) || !std::isfinite(second)) return Korv::eBadInput;
+    mFirst = first;
+    mSecond = second;
+    mHasHeights = true;
+    return Korv::eOk;
+}
+
+void QelDispCompHeightLines::drawnHeights(double unitsPerMetre, double& higher, double& lower) const {
+    const double first = mHasHeights ? mFirst : 2.0 * unitsPerMetre;
+    const double second = mHasHeights ? mSecond : 1.0 * unitsPerMetre;
+    higher = std::max(first, second);
+    lower = std::min(first, second);
+}
+
+void QelDispCompHeightLines::dwgOut(KvDbDwgFiler* f) const {
+    QelDispCompEnt::dwgOut(f);
+    f->writeInt16(kHeightLinesVersion);
+    f->writeBool(mHasHeights);
+    f->writeDouble(mFirst);
+    f->writeDouble(mSecond);
+}
+
+void QelDispCompHeightLines::dwgIn(KvDbDwgFiler* f) {
+    QelDispCompEnt::dwgIn(f);
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    if (f->filerStatus() != Korv::eOk) return;
+    if (version < 1 || version > kHeightLinesVersion) {
+        f->setFilerStatus(Korv::eNewerVersion);
+        return;
+    }
+    const bool has = readFlag(f);
+    const double first = readReal(f), second = readReal(f);
+    mHasHeights = false;
+    if (has && setHeights(first, second) != Korv::eOk) f->setFilerStatus(Korv::eFileCorrupt);
 }
 
 // ---- blocks -------------------------------------------------------------------------------------

@@ -52,6 +52,16 @@ Korv::ErrorStatus QelDispCompHatch::copyFrom(const KvRxObject* other) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDispCompHeightLines::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDispCompEnt::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDispCompHeightLines* source = QelDispCompHeightLines::cast(other)) {
+        mHasHeights = source->mHasHeights;
+        mFirst = source->mFirst;
+        mSecond = source->mSecond;
+    }
+    return Korv::eOk;
+}
+
 KvDbObjectId QelDispComp::layerZeroId(KvDbDatabase* db) {
     KvDbObjectId id;
     KvDbLayerTable* table = nullptr;

@@ -3,6 +3,8 @@
 // representations and the listing of an object's overrides.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
@@ -151,6 +153,50 @@ TEST(QelDbDispPropsWindowTest, CustomAndMuntinsBlocksSurviveSaveAndReopenInHostO
     EXPECT_DOUBLE_EQ(m->muntinWidth(), 0.04);
     EXPECT_EQ(m->blockName(), L"Sprosse");
     EXPECT_DOUBLE_EQ(m->hubRadius(), 0.2);
+    read->close();
+}
+
+// Height-line components keep their heights, or that they have none, through
+// save and reopen; unset heights are 2 m and 1 m in the units asked for.
+TEST(QelDispCompHeightLinesTest, HeightsSurviveSaveAndReopenAndUnsetOnesFollowTheUnits) {
+    QelDispCompHeightLines unset(L"Height Lines");
+    double higher = 0, lower = 0;
+    unset.drawnHeights(1000.0, higher, lower);
+    EXPECT_DOUBLE_EQ(higher, 2000.0);
+    EXPECT_DOUBLE_EQ(lower, 1000.0);
+    QelDispCompHeightLines set(L"Height Lines", 3);
+    ASSERT_EQ(set.setHeights(0.25, 3.5), Korv::eOk);
+    EXPECT_EQ(set.setHeights(std::numeric_limits<double>::quiet_NaN(), 1.0), Korv::eBadInput);
+    EXPECT_EQ(set.setHeights(1.0, std::numeric_limits<double>::infinity()), Korv::eBadInput);
+    set.drawnHeights(1000.0, higher, lower);
+    EXPECT_DOUBLE_EQ(higher, 3.5) << "set heights are drawing units, the higher first";
+    EXPECT_DOUBLE_EQ(lower, 0.25);
+    QelDispCompHeightLines copy;
+    ASSERT_EQ(copy.copyFrom(&set), Korv::eOk);
+    EXPECT_TRUE(copy.hasHeights());
+    EXPECT_DOUBLE_EQ(copy.firstHeight(), 0.25);
+
+    testkit::TempDir dir("qelheightlines");
+    KvDbDatabase db(true, true);
+    auto* props = new QelDbDispPropsRoof;
+    ASSERT_EQ(props->appendComponent(new QelDispCompEnt(L"Outline", 1)), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(set.clone()), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(unset.clone()), Korv::eOk);
+    addToNod(db, L"ROOF_PROPS", props);
+    KvDbDatabase back(false, true);
+    reopen(db, back, dir);
+    QelDbDispPropsRoof* read = nullptr;
+    ASSERT_EQ(kvdbOpenObject(read, nodEntry(back, L"ROOF_PROPS"), KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(read->numComponents(), 3);
+    auto* first = QelDispCompHeightLines::cast(read->componentAt(1));
+    auto* second = QelDispCompHeightLines::cast(read->componentAt(2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->hasHeights());
+    EXPECT_DOUBLE_EQ(first->firstHeight(), 0.25);
+    EXPECT_DOUBLE_EQ(first->secondHeight(), 3.5);
+    EXPECT_EQ(first->colorIndex(), 3);
+    EXPECT_FALSE(second->hasHeights()) << "unset heights stay unset";
     read->close();
 }
 

@@ -144,6 +144,35 @@ private:
     double mScale = 1.0, mSpacing = 1.0;
 };
 
+/// The height lines of roofs, roof slabs and mass elements in plan: line work
+/// with the two heights above the object's location (drawing units) at which
+/// they are drawn. A component whose heights were never set (made without a
+/// drawing, or read from a record that has none) draws at 2 m and 1 m in the
+/// drawing's units.
+class KV_EXPORT QelDispCompHeightLines : public QelDispCompEnt {
+public:
+    KV_DECLARE_MEMBERS(QelDispCompHeightLines);
+    using QelDispCompEnt::QelDispCompEnt;
+    QelDispCompHeightLines() = default;
+    QelDispComp* clone() const override { return new QelDispCompHeightLines(*this); }
+    void dwgOut(KvDbDwgFiler* filer) const override;
+    void dwgIn(KvDbDwgFiler* filer) override;
+    /// Also the heights when the other component has them.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    bool hasHeights() const { return mHasHeights; }
+    double firstHeight() const { return mFirst; }
+    double secondHeight() const { return mSecond; }
+    /// 3 for a height that is not a finite number.
+    [[nodiscard]] Korv::ErrorStatus setHeights(double first, double second);
+    /// The heights to draw at, the higher first: the set ones, else 2 m and 1 m
+    /// for `unitsPerMetre`.
+    void drawnHeights(double unitsPerMetre, double& higher, double& lower) const;
+
+private:
+    bool mHasHeights = false;
+    double mFirst = 0.0, mSecond = 0.0;
+};
+
 /// A block drawn with an opening (door, window or opening): the block, how it
 /// is mirrored and fitted into the opening, where it is inserted and its offset.
 class KV_EXPORT QelCustomOpeningBlock : public QelDispCompEnt {
