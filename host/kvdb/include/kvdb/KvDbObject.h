@@ -134,10 +134,10 @@ public:
     /// Accessors of filed data call this: any open (read, write, notify) will do.
     void assertReadEnabled() const;
     /// Marks the object modified; needs a write open. Every setter calls it, so
-    /// an object already open for write and modified (nothing to check or
+    /// a modified object that is new or open for write (nothing to check or
     /// record, filing or not) is answered here.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true) {
-        if (mState->stub && mState->writeOpen && mState->modified) return;
+        if (mState->modified && (!mState->stub || mState->writeOpen)) return;
         assertWriteEnabledSlow(autoUndo, recordModified);
     }
     /// Sending a notification about the object needs a notify or write open.
