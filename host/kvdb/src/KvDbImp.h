@@ -63,19 +63,13 @@ struct KvDbItemList {
 };
 
 /// Kept within its object (KvDbObject::kStateBytes).
-struct KvDbObjectState {
-    KvDbStub* stub = nullptr;
+struct KvDbObjectState : KvDbObjectStateHead {
     KvDbObjectId owner;
     KvDbObjectId xdict;
     std::vector<KvDbItem> xdata;
     std::vector<KvDbObjectId> persistentReactors;
     std::vector<KvDbObjectReactor*> reactors;
-    int readers = 0;
     int notifiers = 0;
-    bool writeOpen = false;
-    bool modified = false;
-    bool erased = false;
-    bool notifying = false;
     std::vector<uint8_t> cancelSnapshot;
     bool hasCancelSnapshot = false;
     // A transaction's write open of an object others hold open for read or

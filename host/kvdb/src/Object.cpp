@@ -178,36 +178,36 @@ KvDbObject::KvDbObject() : mState(new (mStateRoom) KvDbObjectState) { kvdbi::ini
 KvDbObject::~KvDbObject() {
     // Transient reactors still listed learn that the object goes (a drawing tells its
     // objects' reactors before it deletes any, and empties their lists).
-    if (!mState->reactors.empty()) {
+    if (!state()->reactors.empty()) {
         std::vector<KvDbObjectReactor*> rs;
-        rs.swap(mState->reactors);
+        rs.swap(state()->reactors);
         for (KvDbObjectReactor* r : rs) r->goodbye(this);
     }
-    if (mState->stub && mState->stub->object == this) mState->stub->object = nullptr;
-    mState->~KvDbObjectState();
+    if (state()->stub && state()->stub->object == this) state()->stub->object = nullptr;
+    state()->~KvDbObjectState();
 }
 
-KvDbObjectId KvDbObject::objectId() const { return KvDbObjectId(mState->stub); }
-KvDbObjectId KvDbObject::ownerId() const { return mState->owner; }
-KvDbDatabase* KvDbObject::database() const { return mState->stub ? mState->stub->database : nullptr; }
+KvDbObjectId KvDbObject::objectId() const { return KvDbObjectId(state()->stub); }
+KvDbObjectId KvDbObject::ownerId() const { return state()->owner; }
+KvDbDatabase* KvDbObject::database() const { return state()->stub ? state()->stub->database : nullptr; }
 void KvDbObject::getKvDbHandle(KvDbHandle& h) const { h = handle(); }
-KvDbHandle KvDbObject::handle() const { return mState->stub ? KvDbHandle(mState->stub->handle) : KvDbHandle(); }
+KvDbHandle KvDbObject::handle() const { return state()->stub ? KvDbHandle(state()->stub->handle) : KvDbHandle(); }
 
 Korv::ErrorStatus KvDbObject::setOwnerId(KvDbObjectId owner) {
-    if (mState->stub && !mState->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
-    mState->owner = owner;
+    if (state()->stub && !state()->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
+    state()->owner = owner;
     return Korv::eOk;
 }
 
 bool KvDbObject::isReadEnabled() const {
-    return !mState->stub || mState->readers > 0 || mState->writeOpen || mState->notifiers > 0;
+    return !state()->stub || state()->readers > 0 || state()->writeOpen || state()->notifiers > 0;
 }
-bool KvDbObject::isWriteEnabled() const { return !mState->stub || mState->writeOpen; }
-bool KvDbObject::isNotifyEnabled() const { return mState->notifiers > 0 || mState->writeOpen; }
-bool KvDbObject::isNotifying() const { return mState->notifying; }
-bool KvDbObject::isNewObject() const { return mState->stub == nullptr; }
-bool KvDbObject::isModified() const { return mState->modified; }
-bool KvDbObject::isErased() const { return mState->erased; }
+bool KvDbObject::isWriteEnabled() const { return !state()->stub || state()->writeOpen; }
+bool KvDbObject::isNotifyEnabled() const { return state()->notifiers > 0 || state()->writeOpen; }
+bool KvDbObject::isNotifying() const { return state()->notifying; }
+bool KvDbObject::isNewObject() const { return state()->stub == nullptr; }
+bool KvDbObject::isModified() const { return state()->modified; }
+bool KvDbObject::isErased() const { return state()->erased; }
 namespace {
 // A misuse of the open protocol: thrown in test processes, ignored elsewhere
 // (the object is still in memory, as the host keeps it across close).
@@ -219,34 +219,32 @@ void openProtocolMisuse(const char* check, const KvDbStub* stub, const char* acc
 } // namespace
 
 void KvDbObject::assertReadEnabled() const {
-    if (mState->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isReadEnabled())
-        openProtocolMisuse("assertReadEnabled", mState->stub, "read");
+    if (state()->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isReadEnabled())
+        openProtocolMisuse("assertReadEnabled", state()->stub, "read");
 }
 
 void KvDbObject::assertNotifyEnabled() const {
-    if (mState->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isNotifyEnabled())
-        openProtocolMisuse("assertNotifyEnabled", mState->stub, "notify");
+    if (state()->stub && kvdbi::gFiling == 0 && kvdbi::gHostReads == 0 && !isNotifyEnabled())
+        openProtocolMisuse("assertNotifyEnabled", state()->stub, "notify");
 }
 
-void KvDbObject::assertWriteEnabled(bool, bool recordModified) {
-    // Every setter comes here: an object already open for write and modified
-    // has nothing to check or record (whether it is filing or not).
-    if (mState->stub && mState->writeOpen && mState->modified) return;
-    if (!mState->stub) {  // a new object: no checks, only its own modified flag
-        if (recordModified && !mState->modified && kvdbi::gFiling == 0) mState->modified = true;
+void KvDbObject::assertWriteEnabledSlow(bool, bool recordModified) {
+    if (state()->stub && state()->writeOpen && state()->modified) return;
+    if (!state()->stub) {  // a new object: no checks, only its own modified flag
+        if (recordModified && !state()->modified && kvdbi::gFiling == 0) state()->modified = true;
         return;
     }
     if (kvdbi::gFiling > 0) return;
-    if (!mState->writeOpen) {
-        openProtocolMisuse("assertWriteEnabled", mState->stub, "write");
+    if (!state()->writeOpen) {
+        openProtocolMisuse("assertWriteEnabled", state()->stub, "write");
         return;
     }
-    if (!mState->modified) kvdbi::notifyOpenedForModify(this);
-    if (recordModified) mState->modified = true;
+    if (!state()->modified) kvdbi::notifyOpenedForModify(this);
+    if (recordModified) state()->modified = true;
 }
 
 Korv::ErrorStatus KvDbObject::close() {
-    KvDbObjectState* st = mState;
+    KvDbObjectState* st = state();
     if (!st->stub) return Korv::eOk;
     // Opens end last first: a notify open taken while the object is open for
     // write ends before the write open does.
@@ -278,7 +276,7 @@ Korv::ErrorStatus KvDbObject::close() {
 }
 
 Korv::ErrorStatus KvDbObject::cancel() {
-    KvDbObjectState* st = mState;
+    KvDbObjectState* st = state();
     if (!st->writeOpen) return close();
     if (st->hasCancelSnapshot) kvdbi::restore(this, st->cancelSnapshot);
     if (st->writeOverReads) {
@@ -295,7 +293,7 @@ Korv::ErrorStatus KvDbObject::cancel() {
 }
 
 Korv::ErrorStatus KvDbObject::upgradeOpen() {
-    KvDbObjectState* st = mState;
+    KvDbObjectState* st = state();
     if (!st->stub || st->writeOpen) return Korv::eOk;
     int opens = st->readers + st->notifiers;
     if (opens == 0) return Korv::eNotOpen;
@@ -315,7 +313,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
 }
 
 Korv::ErrorStatus KvDbObject::downgradeOpen() {
-    KvDbObjectState* st = mState;
+    KvDbObjectState* st = state();
     if (!st->stub) return Korv::eOk;
     if (!st->writeOpen) return Korv::eNotOpen;
     st->writeOpen = false;
@@ -331,17 +329,17 @@ Korv::ErrorStatus KvDbObject::downgradeOpen() {
 }
 
 Korv::ErrorStatus KvDbObject::upgradeFromNotify(Korv::Boolean& wasWritable) {
-    wasWritable = mState->writeOpen ? 1 : 0;
-    if (mState->writeOpen) return Korv::eOk;
+    wasWritable = state()->writeOpen ? 1 : 0;
+    if (state()->writeOpen) return Korv::eOk;
     return upgradeOpen();
 }
 
 Korv::ErrorStatus KvDbObject::downgradeToNotify(Korv::Boolean wasWritable) {
     if (wasWritable) return Korv::eOk;
     Korv::ErrorStatus es = downgradeOpen();
-    if (es == Korv::eOk && mState->readers > 0) {
-        --mState->readers;
-        ++mState->notifiers;
+    if (es == Korv::eOk && state()->readers > 0) {
+        --state()->readers;
+        ++state()->notifiers;
     }
     return es;
 }
@@ -377,9 +375,9 @@ namespace kvdbi {
 } // namespace kvdbi
 
 Korv::ErrorStatus KvDbObject::erase(bool erasing) {
-    if (!mState->stub) return Korv::eNotInDatabase;
-    if (!mState->writeOpen) return Korv::eNeedsWriteOpen;
-    if (erasing && mState->erased) return Korv::eWasErased;
+    if (!state()->stub) return Korv::eNotInDatabase;
+    if (!state()->writeOpen) return Korv::eNeedsWriteOpen;
+    if (erasing && state()->erased) return Korv::eWasErased;
     return eraseInternal(this, erasing);
 }
 
@@ -395,14 +393,14 @@ const wchar_t* KvDbObject::filedClassName() const {
 // ---- extension dictionary ----------------------------------------------------------
 KvDbObjectId KvDbObject::extensionDictionary() const {
     assertReadEnabled();
-    const KvDbObjectId& x = mState->xdict;
+    const KvDbObjectId& x = state()->xdict;
     if (x.isNull() || x.isErased()) return KvDbObjectId();
     return x;
 }
 
 Korv::ErrorStatus KvDbObject::createExtensionDictionary() {
-    if (!mState->stub) return Korv::eNotInDatabase;
-    if (!mState->writeOpen) return Korv::eNeedsWriteOpen;
+    if (!state()->stub) return Korv::eNotInDatabase;
+    if (!state()->writeOpen) return Korv::eNeedsWriteOpen;
     if (!extensionDictionary().isNull()) return Korv::eOk;
     KvDbDictionary* dict = new KvDbDictionary();
     KvDbObjectId id;
@@ -412,13 +410,13 @@ Korv::ErrorStatus KvDbObject::createExtensionDictionary() {
         return es;
     }
     dict->close();
-    mState->xdict = id;
+    state()->xdict = id;
     assertWriteEnabled();
     return Korv::eOk;
 }
 
 Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
-    if (!mState->writeOpen && mState->stub) return Korv::eNeedsWriteOpen;
+    if (!state()->writeOpen && state()->stub) return Korv::eNeedsWriteOpen;
     KvDbObjectId x = extensionDictionary();
     if (x.isNull()) return Korv::eOk;
     KvDbStub* s = x.stub();
@@ -427,7 +425,7 @@ Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
         if (d && d->numEntries() > 0) return Korv::eNotApplicable;
         if (Korv::ErrorStatus es = eraseInternal(s->object, true); es != Korv::eOk) return es;
     }
-    mState->xdict.setNull();
+    state()->xdict.setNull();
     assertWriteEnabled();
     return Korv::eOk;
 }
@@ -435,7 +433,7 @@ Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
 // ---- extended data -------------------------------------------------------------------
 resbuf* KvDbObject::xData(const wchar_t* regappName) const {
     assertReadEnabled();
-    const std::vector<KvDbItem>& items = mState->xdata;
+    const std::vector<KvDbItem>& items = state()->xdata;
     if (!regappName) return kvdbi::chainFromItems(items);
     std::wstring app(regappName);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -461,8 +459,8 @@ Korv::ErrorStatus KvDbObject::setXData(const resbuf* xdata) {
                 if (!kvdbi::isRegisteredApp(db, it.s)) return Korv::eInvalidKey;
         }
     }
-    if (mState->stub && !mState->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
-    std::vector<KvDbItem>& cur = mState->xdata;
+    if (state()->stub && !state()->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
+    std::vector<KvDbItem>& cur = state()->xdata;
     size_t i = 0;
     while (i < in.size()) {
         size_t j = i + 1;
@@ -485,22 +483,22 @@ Korv::ErrorStatus KvDbObject::setXData(const resbuf* xdata) {
 
 // ---- reactors --------------------------------------------------------------------------
 void KvDbObject::addReactor(KvDbObjectReactor* reactor) const {
-    auto& rs = mState->reactors;
+    auto& rs = state()->reactors;
     if (reactor && std::find(rs.begin(), rs.end(), reactor) == rs.end()) rs.push_back(reactor);
 }
 void KvDbObject::removeReactor(KvDbObjectReactor* reactor) const {
-    auto& rs = mState->reactors;
+    auto& rs = state()->reactors;
     rs.erase(std::remove(rs.begin(), rs.end(), reactor), rs.end());
 }
 void KvDbObject::addPersistentReactor(KvDbObjectId id) {
-    auto& rs = mState->persistentReactors;
+    auto& rs = state()->persistentReactors;
     if (!id.isNull() && std::find(rs.begin(), rs.end(), id) == rs.end()) {
         rs.push_back(id);
         assertWriteEnabled();
     }
 }
 Korv::ErrorStatus KvDbObject::removePersistentReactor(KvDbObjectId id) {
-    auto& rs = mState->persistentReactors;
+    auto& rs = state()->persistentReactors;
     auto it = std::find(rs.begin(), rs.end(), id);
     if (it == rs.end()) return Korv::eKeyAbsent;
     rs.erase(it);
@@ -508,13 +506,13 @@ Korv::ErrorStatus KvDbObject::removePersistentReactor(KvDbObjectId id) {
     return Korv::eOk;
 }
 bool KvDbObject::hasPersistentReactor(KvDbObjectId id) const {
-    auto& rs = mState->persistentReactors;
+    auto& rs = state()->persistentReactors;
     return std::find(rs.begin(), rs.end(), id) != rs.end();
 }
 KvDbObjectIdArray KvDbObject::getPersistentReactors() const {
     assertReadEnabled();
     KvDbObjectIdArray a;
-    for (const KvDbObjectId& id : mState->persistentReactors) a.append(id);
+    for (const KvDbObjectId& id : state()->persistentReactors) a.append(id);
     return a;
 }
 void KvDbObject::modified(const KvDbObject*) {}

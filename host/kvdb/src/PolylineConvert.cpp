@@ -5,11 +5,11 @@
 #include "kvdb/KvDbEntity.h"
 
 Korv::ErrorStatus KvDbObject::handOverTo(KvDbObject* replacement) {
-    if (!replacement || replacement == this || replacement->mState->stub) return Korv::eBadInput;
-    if (!mState->stub) return Korv::eNotInDatabase;
+    if (!replacement || replacement == this || replacement->state()->stub) return Korv::eBadInput;
+    if (!state()->stub) return Korv::eNotInDatabase;
     if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
-    std::swap(*mState, *replacement->mState);
-    replacement->mState->stub->object = replacement;
+    std::swap(*state(), *replacement->state());
+    replacement->state()->stub->object = replacement;
     return Korv::eOk;
 }
 

@@ -29,6 +29,19 @@ class KvDbDictionary;
 class KvDbIdMapping;
 struct KvDbObjectState;
 
+/// The first fields of an object's state, which the inline part of
+/// KvDbObject::assertWriteEnabled reads (host internals; the rest of the
+/// state is private to the database). The other small fields of the open
+/// state fill its word, as a derived state does not use a base's padding.
+struct KvDbObjectStateHead {
+    KvDbStub* stub = nullptr;  // null while the object is not in a database
+    int readers = 0;
+    bool writeOpen = false;
+    bool modified = false;
+    bool erased = false;
+    bool notifying = false;
+};
+
 /// Transient reactor on one object (not filed).
 class KV_EXPORT KvDbObjectReactor : public KvRxObject {
 public:
@@ -120,8 +133,13 @@ public:
     /// elsewhere a misuse goes unnoticed.
     /// Accessors of filed data call this: any open (read, write, notify) will do.
     void assertReadEnabled() const;
-    /// Marks the object modified; needs a write open.
-    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    /// Marks the object modified; needs a write open. Every setter calls it, so
+    /// a modified object that is new or open for write (nothing to check or
+    /// record, filing or not) is answered here.
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true) {
+        if (mState->modified && (!mState->stub || mState->writeOpen)) return;
+        assertWriteEnabledSlow(autoUndo, recordModified);
+    }
     /// Sending a notification about the object needs a notify or write open.
     void assertNotifyEnabled() const;
 
@@ -201,15 +219,20 @@ public:
     /// in a drawing, 45 this not open for write.
     [[nodiscard]] Korv::ErrorStatus handOverTo(KvDbObject* replacement);
 
-    // Host internals.
-    KvDbObjectState* state() const { return mState; }
+    // Host internals. (A template only so that the conversion waits for the
+    // place where the whole state is known.)
+    template <class State = KvDbObjectState>
+    State* state() const {
+        return static_cast<State*>(mState);
+    }
     /// Room for the state within the object (checked where the state is defined).
     static constexpr size_t kStateBytes = 152;
 
 private:
+    void assertWriteEnabledSlow(bool autoUndo, bool recordModified);
     // The state lives within the object: a drawing read makes objects by the
     // hundred thousand, and one block each costs less than two.
-    KvDbObjectState* mState;
+    KvDbObjectStateHead* mState;
     alignas(8) unsigned char mStateRoom[kStateBytes];
     KvDbObject(const KvDbObject&) = delete;
     KvDbObject& operator=(const KvDbObject&) = delete;
