@@ -34,6 +34,16 @@
 
 namespace {
 
+// The representations of the view set for direction (1, 1, 1), which an output
+// switches while it runs and must leave as it found them; false without that set.
+bool isoViewSetReps(std::vector<KvDbObjectId>& out) {
+    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
+    if (!set) return false;
+    out = set->dispReps();
+    set->close();
+    return true;
+}
+
 // Records what the sheet hands to the outputs.
 struct RecordingOutputs : JnUiAreaEvalOutputs {
     std::vector<std::wstring> calls;
@@ -46,11 +56,7 @@ struct RecordingOutputs : JnUiAreaEvalOutputs {
         outputPath = o;
         rooms = r;
         groups = g;
-        if (QelDbDispRepSet* set =
-                QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead)) {
-            setDuringOutput = set->dispReps();
-            set->close();
-        }
+        (void)isoViewSetReps(setDuringOutput);
     }
     bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
                   const QzArray<AreaEvalData>& g) override {
@@ -120,10 +126,8 @@ protected:
 
 TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDisplaySetRestored) {
     makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
-    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
-    ASSERT_NE(set, nullptr);
-    const std::vector<KvDbObjectId> before = set->dispReps();
-    set->close();
+    std::vector<KvDbObjectId> before;
+    ASSERT_TRUE(isoViewSetReps(before));
 
     JnUiAreaEvalPropSheet sheet(nullptr);
     QzArray<AreaEvalData> rooms, groups;
@@ -152,10 +156,9 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     EXPECT_EQ(std::wstring(outputs.outputPath.GetString()),
               root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
     EXPECT_EQ(outputs.rooms, 2) << "only the selected rooms";
-    set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
-    ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->dispReps(), before) << "the display set as before the output";
-    set->close();
+    std::vector<KvDbObjectId> after;
+    ASSERT_TRUE(isoViewSetReps(after));
+    EXPECT_EQ(after, before) << "the display set as before the output";
 
     QzArray<VolumeEvalData> own, other;
     ASSERT_TRUE(sheet.getEvaluationLists(rooms, groups, own, other));
@@ -175,10 +178,8 @@ TEST_F(AreaEvalSheetTest, AnOutputThatThrowsLeavesTheDisplaySetAsItWas) {
     } throwing;
     JnUiAreaEvalOutputs::setInstance(&throwing);
     makeTemplate(L"\\Projects\\V+U Veredevozuri\\F II BV\\", L"Area.xlt");
-    QelDbDispRepSet* set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
-    ASSERT_NE(set, nullptr);
-    const std::vector<KvDbObjectId> before = set->dispReps();
-    set->close();
+    std::vector<KvDbObjectId> before;
+    ASSERT_TRUE(isoViewSetReps(before));
     JnUiAreaEvalPropSheet sheet(nullptr);
     QzArray<AreaEvalData> rooms;
     rooms.Add(entry(L"R1.01", true));
@@ -195,10 +196,9 @@ TEST_F(AreaEvalSheetTest, AnOutputThatThrowsLeavesTheDisplaySetAsItWas) {
     JnUiAreaEvalOutputs::setInstance(&outputs);
     EXPECT_EQ(throwing.calls, std::vector<std::wstring>{L"wofl"});
     ASSERT_FALSE(throwing.setDuringOutput.empty());
-    set = QzDbEntityUtils::getViewSetByDirection(KvGeVector3d(1, 1, 1), KvDb::kForRead);
-    ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->dispReps(), before) << "the display set as before the output";
-    set->close();
+    std::vector<KvDbObjectId> after;
+    ASSERT_TRUE(isoViewSetReps(after));
+    EXPECT_EQ(after, before) << "the display set as before the output";
 }
 
 TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
@@ -403,13 +403,8 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
 // and a room seen through references when the group's reference path followed by
 // the member's path is the room entry's path; unticking deselects nothing.
 TEST_F(AreaEvalSheetTest, TickingAGroupSelectsItsMemberRoomsAndUntickingKeepsThem) {
-    wallBox(0, 0, 4, 3);
-    wallBox(5, 0, 8, 3);
-    setNextRoomNumber(L"R1.01");
-    run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
-    KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
-    ASSERT_EQ(ids.length(), 2);
+    const std::vector<KvDbObjectId> ids = twoRooms();
+    ASSERT_EQ(ids.size(), 2u);
     const KvDbHandle outer(0x7A1), inner(0x7A2);  // references the rooms are also seen through
     using SubRoom = JnDbAreaRoomGroupData::SubRoom;
     QzArray<SubRoom> members;

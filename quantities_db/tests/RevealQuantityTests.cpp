@@ -115,16 +115,22 @@ struct RevealTest : AdapterTest {
         for (INT_PTR k = 0; k < inner.GetSize() && k < outer.GetSize(); ++k) all += inner[k] + outer[k];
         return all;
     }
-    // The wall's quantity record carries these reveal areas per ply and their sums as totals.
-    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner, const std::vector<double>& outer) {
+    // The wall's quantity record with its reveal areas; null (and a failure) when the
+    // adapter gives none.
+    std::unique_ptr<QzQntWallData> wallRecord(KvDbObjectId wallId) {
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
         ZevaIfWall* adapter = ZevaIfWall::instance();
         adapter->setObject(wall.object());
         QzQuantitiesData* data = nullptr;
-        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
+        EXPECT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
         adapter->setObject(nullptr);
         std::unique_ptr<QzQuantitiesData> owned(data);
-        auto* record = dynamic_cast<QzQntWallData*>(data);
+        if (!dynamic_cast<QzQntWallData*>(owned.get())) return nullptr;
+        return std::unique_ptr<QzQntWallData>(static_cast<QzQntWallData*>(owned.release()));
+    }
+    // The wall's quantity record carries these reveal areas per ply and their sums as totals.
+    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner, const std::vector<double>& outer) {
+        const std::unique_ptr<QzQntWallData> record = wallRecord(wallId);
         ASSERT_NE(record, nullptr);
         double innerSum = 0.0, outerSum = 0.0;
         for (double v : inner) innerSum += v;
@@ -815,15 +821,11 @@ TEST_F(RevealTest, WindowAssemblyRevealsPerComponentWithoutItsFrame) {
         ASSERT_EQ(qelarch::placeInCell(w.object(), a.object(), 0), Korv::eOk);
     }
     {
-        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-        ASSERT_EQ(wall->anchoredOpenings().size(), 2u) << "the assembly and the window in its cell";
-        ZevaIfWall* adapter = ZevaIfWall::instance();
-        adapter->setObject(wall.object());
-        QzQuantitiesData* data = nullptr;
-        ASSERT_EQ(adapter->getQuantities(0x10 | 0x20, 0, data, true, QzArray<uint16_t>()), Korv::eOk);
-        adapter->setObject(nullptr);
-        std::unique_ptr<QzQuantitiesData> owned(data);
-        auto* record = dynamic_cast<QzQntWallData*>(data);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+            ASSERT_EQ(wall->anchoredOpenings().size(), 2u) << "the assembly and the window in its cell";
+        }
+        const std::unique_ptr<QzQntWallData> record = wallRecord(wallId);
         ASSERT_NE(record, nullptr);
         EXPECT_NEAR(record->innerReveals, 0.09 * 9.2, 1e-6);
         EXPECT_NEAR(record->outerReveals, 0.15 * 9.2, 1e-6);
