@@ -25,16 +25,6 @@ protected:
         record->close();
         table->close();
     }
-    void addLayer(const wchar_t* name) {
-        KvDbLayerTable* table = nullptr;
-        ASSERT_EQ(db->getLayerTable(table, KvDb::kForWrite), Korv::eOk);
-        auto* layer = new KvDbLayerTableRecord;
-        EXPECT_EQ(layer->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, layer), Korv::eOk);
-        layer->close();
-        table->close();
-    }
     void eraseBoundaries() {
         for (const Boundary& b : boundaries()) {
             KvDbEntity* e = nullptr;
@@ -138,7 +128,7 @@ TEST_F(VirtualBoundaryTest, EditingBoundariesAsksAboutDifferingSettingsAndCancel
 // the field being edited is left first, as a user leaves it).
 TEST_F(VirtualBoundaryTest, ThePalettesFieldsGoIntoTheNextBoundary) {
     addLinetype(L"GESTRICHELT");
-    addLayer(L"VB-EG");
+    testkit::addLayer(*db, L"VB-EG", false);
     struct Case {
         const char* actions;
         std::function<void(const Boundary&)> check;

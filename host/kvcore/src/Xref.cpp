@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -182,9 +183,7 @@ std::vector<std::wstring> xrefNamesOf(const std::wstring& typed) {
     while (from <= typed.size()) {
         size_t to = typed.find(L',', from);
         if (to == std::wstring::npos) to = typed.size();
-        std::wstring name = typed.substr(from, to - from);
-        name.erase(0, name.find_first_not_of(L" \t"));
-        name.erase(name.find_last_not_of(L" \t") + 1);
+        const std::wstring name = kv::trimmed(typed.substr(from, to - from));
         if (name == L"*") {
             for (const std::wstring& n : allXrefNames()) names.push_back(n);
         } else if (!name.empty()) {
