@@ -206,8 +206,13 @@ done
 # template from their own folder), then the gross floor area and the gross volume of the house
 # with its floor area and volume room, written by --xl-save into xl/ as .xlsx files and dumps;
 # the filled cells of each dump are printed.
-mkdir -p "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
-cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF/"
+# The product folder is shared by main-job runs that may go at once (the tests run two):
+# the template is copied under a name of this run and renamed into place, so that two
+# copies never race on one file.
+NRF="$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
+mkdir -p "$NRF"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$NRF/DIN277_NGF.xlt.$$"
+mv -f "$NRF/DIN277_NGF.xlt.$$" "$NRF/DIN277_NGF.xlt"
 rm -rf "$OUT/xl"
 run_areas main-job-spreadsheets.kvs spreadsheets-transcript.txt --xl-save "$OUT/xl"
 for f in "$OUT"/xl/*.txt; do
