@@ -55,3 +55,7 @@ list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/FloorAreaPickTests.cp
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/SheetPickServiceTests.cpp)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/OtherDrawingPickTests.cpp)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/AreaDispPropsPageTests.cpp)
+# The resize layouts against the code and the templates (the shared check reads the sources).
+list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp PROPERTIES
+  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)

@@ -226,7 +226,11 @@ void QzUiCatalogGroup::childWasChanged(QzUiAbstractProperty* child, unsigned int
         QzUiDialogKeynotes dialog(parent);
         dialog.setKeynoteData(mKeynote, mKeynoteText);
         if (dialog.DoModal() != IDOK || !dialog.isKeynoteChanged()) return;
+        const CString keynote = mKeynote, keynoteText = mKeynoteText;
         dialog.getKeynoteData(mKeynote, mKeynoteText);
+        // Leaving the dialog's keynote field counts as a change there even when the keynote
+        // stays the same: only a different keynote or text changes the style.
+        if (mKeynote == keynote && mKeynoteText == keynoteText) return;
         if (container) container->childWasChanged(this, kKeynote);
     }
 }

@@ -38,7 +38,7 @@ void JnUiBPQSelGraphPage::PickedSet::clear() {
     paths.RemoveAll();
 }
 
-JnUiBPQSelGraphPage::JnUiBPQSelGraphPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1016) {
+JnUiBPQSelGraphPage::JnUiBPQSelGraphPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1016, 0, 1412) {
     auto* byKind = new QzUiButton(kByKind, false);
     byKind->setVal(1);
     addProperty(byKind);

@@ -37,7 +37,7 @@ bool holds(const QzArray<QelRmCString>& names, const CString& name) {
 
 } // namespace
 
-JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1002) {
+JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1002, 0, 1411) {
     addProperty(new QzUiCatalogGroup(kChooser, kName, kDescriptionText, kNew, kRemove, kImport, 0,
                                      ZevaDictSelection::desc(), nullptr, false));
     for (auto [list, all] : {std::pair{kStories, kStoriesAll}, {kLayers, kLayersAll}, {kParts, kPartsAll},

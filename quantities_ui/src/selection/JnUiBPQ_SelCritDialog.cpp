@@ -20,7 +20,7 @@ T* boundChild(const QzUiCompositeProperty* dialog, unsigned id) {
 } // namespace
 
 JnUiBPQ_SelCritDialog::JnUiBPQ_SelCritDialog(CWnd* parent)
-    : QzUiDialog(L"ZevaQuantitiesUi", kTemplate, parent) {
+    : QzUiDialog(L"ZevaQuantitiesUi", kTemplate, parent, 3, false, false, 0, 0, false, 1410) {
     addProperty(new QzUiCheckListBox(kParts));
     auto* all = new QzUiButton(kPartsAll, false);
     all->setVal(0);

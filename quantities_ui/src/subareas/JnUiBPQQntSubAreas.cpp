@@ -8,7 +8,7 @@ const wchar_t* const kSubAreasSection = L"BP_Quantitities\\Dialog";
 } // namespace
 
 JnUiBPQQntSubAreas::JnUiBPQQntSubAreas(UINT templateId, int ply, CWnd* parent)
-    : QzUiDialog(L"ZevaQuantitiesUi", templateId, parent) {
+    : QzUiDialog(L"ZevaQuantitiesUi", templateId, parent, 3, false, false, 0, 0, false, 1416) {
     addProperty(new JnUiBPQSubAreasGrid(1138, ply));
 }
 

@@ -24,6 +24,7 @@ public:
         kSaveAs = 2069,
         kDeleteStyle = 2070,
         kImportExport = 2071,
+        kKeynote = 2078,
         kGrid = 1003,
         kAddFromCatalogue = 1004,
         kDeleteRows = 1006,

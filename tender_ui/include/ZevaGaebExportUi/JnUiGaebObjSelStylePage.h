@@ -23,6 +23,7 @@ public:
         kSaveAs = 1011,
         kDeleteStyle = 1012,
         kImportExport = 1013,
+        kKeynote = 2077,
         kGrid = 1077,
         kManualCount = 1076,
         kManualButton = 1074,

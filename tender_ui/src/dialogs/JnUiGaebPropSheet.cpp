@@ -61,7 +61,7 @@ JnUiGaebPropSheet::JnUiGaebPropSheet(CWnd* parent, UINT selectPage, UINT childId
         add(new JnUiGaebObjSelStylePage(module, kObjSelStylePage, 0));
         add(new JnUiGaebApplyPage(module, kApplyPage));
     }
-    add(new JnUiGaebAppliedMaterialsPage(module, kAppliedPage, 0));
+    add(new JnUiGaebAppliedMaterialsPage(module, kAppliedPage, 1065));
 }
 
 JnUiGaebPropSheet::~JnUiGaebPropSheet() = default;

@@ -45,10 +45,10 @@ bool endEditing(QzUiGridCtrl& grid) {
 JnUiGaebAppliedMaterialsPage::JnUiGaebAppliedMaterialsPage(const CString& moduleName, UINT templateId,
                                                            UINT resizeLayoutId, UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, resizeLayoutId), mMode(Dialogs::instance()->getMode()) {
-    addProperty(new QzUiButton(kShowObjects, false));
+    addProperty(new QzUiBitmapButton(kShowObjects, moduleName));
     addProperty(new QzUiButton(kCurrency, false));
     if (mMode != Dialogs::kBuildingParts && mMode != Dialogs::kRooms) {
-        addProperty(new QzUiButton(kRefreshRooms, false));
+        addProperty(new QzUiBitmapButton(kRefreshRooms, moduleName));
         addProperty(new QzUiStringComboBox(kView));
     }
     if (mMode != Dialogs::kRooms) {

@@ -55,11 +55,11 @@ JnUiGaebApplyPage::JnUiGaebApplyPage(const CString& moduleName, UINT templateId,
     addProperty(styles);
     addProperty(new JnUiGaebMaterialsTreeGrid(kMaterials));
     addProperty(new QzUiButton(kAssign, false));
-    addProperty(new QzUiButton(kRemove, false));
+    addProperty(new QzUiBitmapButton(kRemove, moduleName));
     addProperty(new QzUiStyleCombo(kSelectionStyle, ZevaDictExtMatSelection::desc(), false, nullptr, false));
-    addProperty(new QzUiButton(kRefresh, false));
+    addProperty(new QzUiBitmapButton(kRefresh, moduleName));
     addProperty(new QzUiStringComboBox(kView));
-    addProperty(new QzUiButton(kCheckRooms, false));
+    addProperty(new QzUiBitmapButton(kCheckRooms, moduleName));
     addProperty(new QzUiButton(kApply, false));
     addProperty(new JnUiGaebObjectsTreeGrid(kObjects));
     addProperty(new JnUiGaebObjectsTreeGridRMM(kRooms));

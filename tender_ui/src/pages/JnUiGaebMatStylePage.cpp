@@ -37,12 +37,12 @@ CString catalogueName(int type) {
 JnUiGaebMatStylePage::JnUiGaebMatStylePage(const CString& moduleName, UINT templateId, UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, 1062) {
     setModified(false);
-    addProperty(new QzUiCatalogGroup(kChooser, kStyleCombo, kDescription, kSaveAs, kDeleteStyle, kImportExport, 0,
+    addProperty(new QzUiCatalogGroup(kChooser, kStyleCombo, kDescription, kSaveAs, kDeleteStyle, kImportExport, kKeynote,
                                      ZevaDictExtMaterialStyle::desc(),
                                      JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), false));
     addProperty(new JnUiGaebMatStyleGrid(kGrid));
     addProperty(new QzUiButton(kAddFromCatalogue, false));
-    addProperty(new QzUiButton(kDeleteRows, false));
+    addProperty(new QzUiBitmapButton(kDeleteRows, moduleName));
     addProperty(new QzUiButton(kCurrency, false));
     addProperty(new QzUiStringEdit(kCatalogueType));
 }
@@ -165,7 +165,9 @@ bool JnUiGaebMatStylePage::writeStyle(const JnDbExtMaterialStyleData& record) {
 CString JnUiGaebMatStylePage::saveStyle() {
     JnDbExtMaterialStyleData record;
     collectStyleData(record);
-    (void)writeStyle(record);
+    // The keynote the chooser holds belongs to the style being saved.
+    if (writeStyle(record))
+        if (QzUiCatalogGroup* c = chooser()) c->setKeynoteToCurrentStyle(record.getName());
     setModified(false);
     return record.getName();
 }
@@ -175,6 +177,7 @@ bool JnUiGaebMatStylePage::loadStyle(const CString& name, bool keepExpandState) 
     JnDbExtMaterialStyleData style;
     if (QzUiCatalogGroup* c = chooser()) {
         (void)c->selectStyle(name, true);
+        c->getKeynoteFromCurrentStyle();
         (void)JnDbExtMaterialStyleManager::instance().getStyleData(name, style);
     }
     showStyle(style, keepExpandState);
@@ -184,7 +187,10 @@ bool JnUiGaebMatStylePage::loadStyle(const CString& name, bool keepExpandState) 
 void JnUiGaebMatStylePage::reloadStyle() {
     QzUiCatalogGroup* c = chooser();
     JnDbExtMaterialStyleData style;
-    if (c != nullptr) (void)JnDbExtMaterialStyleManager::instance().getStyleData(c->getSelectedName(), style);
+    if (c != nullptr) {
+        (void)JnDbExtMaterialStyleManager::instance().getStyleData(c->getSelectedName(), style);
+        c->getKeynoteFromCurrentStyle();  // an unsaved keynote goes with the other edits
+    }
     showStyle(style, false);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, 5);
 }

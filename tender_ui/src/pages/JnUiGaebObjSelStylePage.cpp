@@ -52,7 +52,7 @@ JnUiGaebObjSelStylePage::JnUiGaebObjSelStylePage(const CString& moduleName, UINT
     : QzUiPropertyPage(moduleName, templateId, captionId, 1059) {
     setModified(false);
     mManualSelection.setSelectionDataType(kSelectionManual);
-    addProperty(new QzUiCatalogGroup(kChooser, kStyleList, kDescription, kSaveAs, kDeleteStyle, kImportExport, 0,
+    addProperty(new QzUiCatalogGroup(kChooser, kStyleList, kDescription, kSaveAs, kDeleteStyle, kImportExport, kKeynote,
                                      ZevaDictExtMatSelection::desc(), nullptr, false));
     addProperty(new JnUiGaebObjSelStyleGrid(kGrid));
     addProperty(new QzUiStringStatic(kManualCount));
@@ -153,7 +153,10 @@ bool JnUiGaebObjSelStylePage::loadStyle(const CString& name) {
         (void)c->selectStyle(c->getOldName(), false);
         return false;
     }
-    if (c != nullptr) (void)c->selectStyle(name, true);
+    if (c != nullptr) {
+        (void)c->selectStyle(name, true);
+        c->getKeynoteFromCurrentStyle();
+    }
     JnDbExtMatSelectionData fresh;
     (void)buildTree(name, fresh, false);
     if (JnUiGaebObjSelStyleGrid* g = grid()) {
@@ -169,6 +172,7 @@ void JnUiGaebObjSelStylePage::revertStyle() {
     QzUiCatalogGroup* c = chooser();
     JnDbExtMatSelectionData fresh;
     (void)buildTree(c != nullptr ? c->getSelectedName() : CString(), fresh, false);
+    if (c != nullptr) c->getKeynoteFromCurrentStyle();  // an unsaved keynote goes with the other edits
     if (JnUiGaebObjSelStyleGrid* g = grid()) {
         g->clearTree(false, true);
         g->setVal(fresh);
@@ -203,6 +207,9 @@ CString JnUiGaebObjSelStylePage::saveStyle() {
     data.getStyleSelection().setSelectionDataType(kSelectionStyles);
     collectStyleData(data);
     applyStyle(data);
+    // The keynote the chooser holds belongs to the style being saved.
+    if (!data.getStyleName().IsEmpty())
+        if (QzUiCatalogGroup* c = chooser()) c->setKeynoteToCurrentStyle(data.getStyleName());
     setModified(false);
     return data.getStyleName();
 }
