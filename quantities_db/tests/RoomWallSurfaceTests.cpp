@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelarch/QelDbWindow.h"
 #include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -522,11 +524,27 @@ TEST_F(WallSurfaceTest, ABodyModifierCuttingOffTheTopLowersTheRoomSideFace) {
 
 TEST_F(WallSurfaceTest, APlainOpeningCarriesNoRoomNumber) {
     buildTakeOffHouse();
+    // The south wall's opening turned to face the room (a door so turned opens onto it).
+    for (const KvDbObjectId& id : objectsOf(QelDbOpening::desc())) {
+        KvDbObjectPointer<QelDbOpening> opening(id, KvDb::kForWrite);
+        QelDbAnchor* anchor = nullptr;
+        ASSERT_EQ(opening->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+        QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(true);
+        opening->closeAnchor(anchor);
+    }
     const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
     ASSERT_EQ(records.GetSize(), 4);
-    // The south wall's plain opening faces the room but belongs to none.
-    const auto* opening = dynamic_cast<const QzQntFilingData*>(records[0].subAreaArray()[1].quantities());
+    // The plain opening faces the room but belongs to none.
+    const QzQntSubAreaData& sub = records[0].subAreaArray()[1];
+    const auto* opening = dynamic_cast<const QzQntFilingData*>(sub.quantities());
     ASSERT_NE(opening, nullptr);
+    {
+        KvDbObjectPointer<QelDbOpening> object(sub.entityId().getId(), KvDb::kForRead);
+        ASSERT_EQ(object.openStatus(), Korv::eOk);
+        QzDbObjectId faced;
+        ASSERT_EQ(JnRoomOpeningHelper().findRoomOfOpening(object, sub.entityId(), faced), Korv::eOk);
+        EXPECT_EQ(faced.getId(), roomId.getId()) << "the room it opens onto";
+    }
     EXPECT_EQ(opening->roomQntId, 0);
 }
 
