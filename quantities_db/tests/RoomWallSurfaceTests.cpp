@@ -634,6 +634,30 @@ TEST_F(WallSurfaceTest, OpeningsOfAnArcWallBelongToTheStretchTheyLieOn) {
     EXPECT_FALSE(manager.isHostedObjectBetween(openWall, openWall, p0, p270, KvGeMatrix3d()));
 }
 
+// A window round the corner at a wall's end counts by the middle of its leg in that wall.
+TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
+    auto* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = add(wall);
+    auto* window = new QelDbWindow();
+    ASSERT_EQ(window->setSize(3.0, 1.2), Korv::eOk);
+    ASSERT_EQ(window->setEcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0))), Korv::eOk);
+    QelCornerWindowRecord corner;
+    corner.currentWallId = corner.connectedWallId = wallId;
+    corner.jointPoint = KvGePoint3d(0, 0, 0);  // at the wall's end
+    corner.currentLegLength = 2.0;
+    ASSERT_EQ(window->setCornerRecord(corner), Korv::eOk);
+    const KvDbObjectId windowId = add(window);
+    KvDbObjectPointer<QelDbWall> openWall(wallId, KvDb::kForRead);
+    KvDbObjectPointer<KvDbEntity> openWindow(windowId, KvDb::kForRead);
+    const KvGeMatrix3d identity;
+    // The leg runs from 10 back to 8: its middle lies at 9.
+    EXPECT_TRUE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(5, 0, 0), KvGePoint3d(9.5, 0, 0),
+                                              identity));
+    EXPECT_FALSE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(9.5, 0, 0), KvGePoint3d(10, 0, 0),
+                                               identity));
+}
+
 TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     const char* scene = "units metres\n"
                         "wall 0 0 10 0 0.3 2.5\n"
