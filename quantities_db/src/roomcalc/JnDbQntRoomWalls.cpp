@@ -487,9 +487,11 @@ bool hostedReferencePoint(const KvDbEntity* object, const QelDbWall* wall, const
         const KvGePoint2d c = outline.centroid();
         r = KvGePoint3d(c.x, c.y, 0.0);
     } else {
-        KvGePoint3d middle;
-        if (qelarch::planMiddle(static_cast<const QelDbGeo*>(object), middle) != Korv::eOk) return false;
-        r = KvGePoint3d(middle.x, middle.y, 0.0);
+        // An assembly's plan outline is the strip along its baseline: its centroid is the
+        // baseline's middle.
+        const auto* assembly = static_cast<const QelDbGridAssembly*>(object);
+        const KvGePoint3d a = assembly->startPoint(), b = assembly->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
     }
     r.transformBy(xref);
     return true;
@@ -501,8 +503,7 @@ bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* obje
                                                           const KvGeMatrix3d& xref) {
     const QelDbWall* wall = QelDbWall::cast(wallEntity);
     if (object == nullptr || wall == nullptr) return false;
-    const QelDbOpeningBase* base = QelDbOpeningBase::cast(object);
-    if (base == nullptr && object->isA() != QelDbWindowAssembly::desc()) return false;
+    if (QelDbOpeningBase::cast(object) == nullptr && object->isA() != QelDbWindowAssembly::desc()) return false;
     KvGePoint3d r;
     if (!hostedReferencePoint(object, wall, xref, r)) return false;
 
