@@ -1,6 +1,8 @@
 // Area rooms: the room data record (defaults, merging and applying a multiple
 // selection), the outline dissection with its mirrored retry, the area values
-// and the look-ups of the refurbishment and roof services.
+// and the look-ups of the refurbishment and roof services, and the recalculation of
+// rooms with a stale dissection when a drawing opens.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -445,6 +448,44 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
         EXPECT_NEAR(room.dissectProfile().area(), outline.area(), 1e-9 * outline.area());
         EXPECT_FALSE(room.isMirroredArray()[0]);
     }
+}
+
+// A drawing opened while the update manager is active: a room whose stored dissection no
+// longer covers its outline is recalculated, a registered room that matches is left as it is.
+TEST_F(AreaRoomTest, OpeningADrawingRecalculatesRoomsWhoseStoredAreaNoLongerMatches) {
+    ZevaDbAreaRoom::dissector = [](QelGeProfile& work, QelGeProfile& figures, bool) {
+        work.scaleBy(0.5, 1.0);  // a stale dissection: half of the outline
+        figures.appendRings(work);
+        return ZevaDbAreaRoom::kDissectOk;
+    };
+    auto* stale = new ZevaDbAreaRoom;
+    stale->setProfile(qnttest::rectProfile(0, 0, 4, 4));
+    ZevaDbAreaRoom::dissector = ZevaDbAreaRoom::defaultDissector();
+    auto* matching = new ZevaDbAreaRoom;
+    matching->setProfile(qnttest::rectProfile(10, 0, 13, 4));
+    const KvDbHandle staleHandle = add(stale).handle(), matchingHandle = add(matching).handle();
+    ASSERT_EQ(db->saveAs(file("older.dwg").c_str()), Korv::eOk);
+
+    JnDbEntityUpdateManager::setActive();
+    reopen("older.dwg");
+    JnDbEntityUpdateManager& updates = JnDbEntityUpdateManager::instance();
+    KvDbObjectId staleId, matchingId;
+    ASSERT_EQ(db->getKvDbObjectId(staleId, false, staleHandle), Korv::eOk);
+    ASSERT_EQ(db->getKvDbObjectId(matchingId, false, matchingHandle), Korv::eOk);
+    EXPECT_EQ(updates.entityCount(), 1) << "reading registers the stale room only";
+    updates.append(matchingId, 5);  // as a room of an older object version registers
+    ASSERT_EQ(updates.entityCount(), 2);
+    ASSERT_EQ(updates.updateEntities(), Korv::eOk);
+    EXPECT_EQ(updates.recalculatedRooms(), 1);
+    for (const auto& [id, area] : {std::pair{staleId, 16.0}, std::pair{matchingId, 12.0}}) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(std::fabs(room->dissectProfile().area()), area, 1e-9);
+        room->close();
+    }
+    updates.clear();
+    JnDbEntityUpdateManager::killInstance();
+    EXPECT_FALSE(JnDbEntityUpdateManager::isActive());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // blocks and 2D curves, and the numbered descriptions of a finished take-off.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "QntTestUtil.h"
@@ -14,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "../src/calc/JnDbQntCalculationChain.h"
+#include "../src/calc/PartTake.h"
 #include "kvdb/KvDbAttribute.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvmksample/SampleScene.h"
@@ -219,6 +221,33 @@ TEST_F(PartTakeOffTest, CurvesAreTwoDimensionalElementsByExactClass) {
     EXPECT_NEAR(circle->area, 3.14159265358979, 1e-9);
     ASSERT_EQ(ids.GetSize(), 1);
     EXPECT_EQ(ids[0].getId(), derived);
+}
+
+TEST_F(PartTakeOffTest, ARecordThatCannotBeAllocatedEndsTheWalkWithSix) {
+    const KvDbObjectId first = polyline(4, 3, true);
+    const KvDbObjectId second = polyline(2, 2, true);
+    const KvDbObjectId third = polyline(1, 1, true);
+    openAll();
+    // The calculators' walk, with a rule whose second record cannot be allocated.
+    int made = 0;
+    zq::calc::PartRule rule;
+    rule.typeCode = 19;
+    rule.describe = [](KvDbEntity*) { return CString(L"Polylinie"); };
+    rule.measure = [&made](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& out) {
+        if (++made == 2) throw std::bad_alloc();
+        out = new QzQnt2dElementsData();
+        return Korv::eOk;
+    };
+    Korv::ErrorStatus status = Korv::eOk;
+    EXPECT_NO_THROW(status = zq::calc::takeObjects(manager, entities, ids, all, all, records,
+                                                   [&](KvDbEntity*) { return &rule; }));
+    EXPECT_EQ(status, Korv::eNotCreated);
+    ASSERT_EQ(records.GetSize(), 1) << "the curve before stays measured";
+    EXPECT_EQ(records[0].entityId().getId(), first);
+    ASSERT_EQ(ids.GetSize(), 2) << "the rest stays in the lists, in order";
+    EXPECT_EQ(ids[0].getId(), second);
+    EXPECT_EQ(ids[1].getId(), third);
+    EXPECT_EQ(entities.GetSize(), 2);
 }
 
 TEST_F(PartTakeOffTest, BlocksAskTheDetailManagerOncePerNameAndFlattenValues) {

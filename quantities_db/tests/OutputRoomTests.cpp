@@ -190,6 +190,56 @@ TEST_F(OutputRoomTest, RoomsThatCannotBeOpenedOrRepeatAreListedOnce) {
     }
 }
 
+// The room's records as the writers collect them.
+struct CollectingOutput : Output {
+    using Output::collectRoomSubEntities;
+};
+
+TEST_F(OutputRoomTest, EqualWindowsOfACopiedWallSurfaceStandAsOneSubArea) {
+    const auto window = [](unsigned id) {
+        QzQntWindowData q;
+        q.mainIds.Add(id);
+        q.area = 2.56;
+        q.width = q.height = 1.6;
+        QzQntSubAreaData sub;
+        sub.setType(1);
+        sub.setSubEntity(3);
+        sub.setSubtract(true);
+        sub.setQuantities(&q);
+        return sub;
+    };
+    QzQntWallData wall;
+    wall.mainIds.Add(301);
+    wall.area = 14.13;
+    QzQntSubEntityData surface;
+    surface.setType(1);
+    surface.setRoomObjType(1);
+    surface.setQuantities(&wall);
+    QzArray<QzQntSubAreaData> subs;
+    subs.Add(window(11));
+    subs.Add(window(12));
+    surface.setSubAreaArray(subs);
+    JnDbQntRoomCalculationData data;
+    QzArray<Room> rooms;
+    rooms.Add(calcRoom(living, {surface}));
+    data.setRooms(rooms);
+
+    CollectingOutput output;
+    JnDbQntOutputRoomCalcManagerImp::JnRoomData room;
+    room.id = QzDbObjectId(living, KvDbHandle(), QzArray<KvDbHandle>());
+    QzArray<QzQntSubEntityData> list;
+    double reduction = -1.0;
+    ASSERT_EQ(output.collectRoomSubEntities(room, data, 1, list, reduction), Korv::eOk);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(reduction, 0.0);
+    ASSERT_EQ(list[0].subAreaArray().GetSize(), 1) << "one sub-area for the two equal windows";
+    const QzArray<unsigned int>& ids = list[0].subAreaArray()[0].quantities()->mainIds;
+    ASSERT_EQ(ids.GetSize(), 2);
+    EXPECT_EQ(ids[0], 11u);
+    EXPECT_EQ(ids[1], 12u);
+    EXPECT_EQ(data.rooms()[0].faces[0].subAreaArray().GetSize(), 2) << "the calculation's own record is left alone";
+}
+
 } // namespace
 
 } // namespace outputroomtest

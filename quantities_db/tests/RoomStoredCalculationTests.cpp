@@ -1,7 +1,9 @@
 // Named room calculations in the drawing: the selection list of room groups and rooms,
 // the range a calculation without one reads, storing rooms with their surfaces, the
-// user's renamed surface kept through a save, a reopen and a new run; and room groups
-// marking and testing their rooms.
+// user's renamed surface kept through a save, a reopen and a new run, the rooms the
+// refurbishment settings leave out of the selection, a calculation falling back to the
+// standard range, a wall of a stored room erased since; and room groups marking and
+// testing their rooms.
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
@@ -11,6 +13,10 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -299,6 +305,90 @@ TEST_F(StoredRoomTest, ASecondRunAfterTheRoomsWereStoredGivesTheSameAreas) {
         }
         rooms = again.rooms();
     }
+}
+
+TEST_F(StoredRoomTest, TheSelectionLeavesOutTheRoomsTheRefurbishmentSettingsDrop) {
+    buildBoxes();
+    const KvDbObjectId first = addRoom(2, 2, L"1"), second = addRoom(22, 2, L"2");
+    classify(first, ZevaDbAreaRoom::kRefurbishClass1);
+    classify(second, ZevaDbAreaRoom::kRefurbishClass2);
+    group(L"G1", {first});
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    const struct {
+        bool consider, ignoreDemolished;
+        std::vector<std::wstring> numbers;
+    } cases[] = {
+        {true, true, {L"2"}},                 // class 1 is dropped, and the group of it alone
+        {true, false, {L"G1", L"1"}},         // class 2 is dropped
+        {false, true, {L"G1", L"1", L"2"}},  // refurbishment not considered: everything
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.consider) + std::to_string(c.ignoreDemolished));
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setConsiderRFBToRMM(c.consider);
+        vars->setIgnoreDemolishedToRMM(c.ignoreDemolished);
+        vars->close();
+        JnDbQntRoomCalculationData data;
+        ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+        std::vector<std::wstring> numbers;
+        for (INT_PTR i = 0; i < data.selection().GetSize(); ++i)
+            numbers.push_back(data.selection()[i].text1.GetString());
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(StoredRoomTest, ACalculationWithoutARangeMeasuresTheStandardRangesSurfaces) {
+    buildTakeOffHouse();
+    addRoom(5, 4);
+    JnDbQntRoomCalculationData data;
+    ASSERT_EQ(manager.getRoomCalculationData(KvDbObjectId(), data), Korv::eOk);
+    data.setName(L"EG");
+    data.setSelection(data.selection());
+    ASSERT_TRUE(manager.saveRoomCalculation(data));
+    const KvDbObjectId id = ZevaDictRoomCalculation(db.get()).getAt(L"EG");
+    {
+        ZevaDbQntRoomCalculation* stored = nullptr;
+        ASSERT_EQ(ZevaDbQntRoomCalculation::open(stored, id, KvDb::kForRead), Korv::eOk);
+        ZevaDbRoomRange* range = nullptr;
+        ASSERT_EQ(ZevaDbRoomRange::open(range, stored->rangeId(), KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(range->range(), 0x3F) << "the standard range retains every group";
+        range->close();
+        stored->close();
+    }
+    JnDbQntRoomCalculationData first;
+    ASSERT_EQ(manager.collectRoomsOfCalculation(id, first), Korv::eOk);
+    ASSERT_EQ(first.rooms().GetSize(), 1);
+    const INT_PTR measured = first.rooms()[0].faces.GetSize();
+    ASSERT_EQ(measured, 7) << "four walls, slab, roof, the room's floor";
+    // The stored room is measured again under the standard range: every surface comes back.
+    JnDbQntRoomCalculationData save;
+    ASSERT_EQ(manager.getRoomCalculationData(id, save), Korv::eOk);
+    save.setName(L"EG");
+    save.setRooms(first.rooms());
+    ASSERT_TRUE(manager.saveRoomCalculation(save));
+    JnDbQntRoomCalculationData again;
+    ASSERT_EQ(manager.collectRoomsOfCalculation(id, again), Korv::eOk);
+    ASSERT_EQ(again.rooms().GetSize(), 1);
+    EXPECT_EQ(again.rooms()[0].faces.GetSize(), measured);
+
+    // A wall of the stored room erased since: the run measures the rest and leaves the
+    // drawing as it is.
+    const KvDbObjectId erased = first.rooms()[0].faces[0].entityId().getId();
+    {
+        KvDbObjectPointer<KvDbObject> wall(erased, KvDb::kForWrite);
+        ASSERT_EQ(wall.openStatus(), Korv::eOk);
+        ASSERT_EQ(wall->erase(), Korv::eOk);
+    }
+    const int entities = entityCount();
+    JnDbQntRoomCalculationData afterErase;
+    EXPECT_EQ(manager.collectRoomsOfCalculation(id, afterErase), Korv::eOk);
+    ASSERT_EQ(afterErase.rooms().GetSize(), 1);
+    for (INT_PTR f = 0; f < afterErase.rooms()[0].faces.GetSize(); ++f)
+        EXPECT_NE(afterErase.rooms()[0].faces[f].entityId().getId(), erased) << f;
+    EXPECT_EQ(entityCount(), entities);
 }
 
 } // namespace

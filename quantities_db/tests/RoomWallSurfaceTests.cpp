@@ -1,6 +1,8 @@
 // The room-side wall surfaces of the take-off house: each wall's face against the room
 // with its openings, the VOB rule deciding which are deducted, equal windows listed under
-// one sub-area, and the wall's extent along the room boundary.
+// one sub-area, the wall's extent along the room boundary, a wall cut by a body modifier,
+// a beam covering a wall, a plain opening without room number, and openings of
+// an arc wall placed by their length along it.
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
@@ -17,7 +19,10 @@
 #include <vector>
 
 #include "kvdb/KvDbXref.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelarch/QelDbWindow.h"
 #include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include <string>
@@ -477,6 +482,182 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
 
 // The holes of a ceiling slab that stays (state 1) are existing holes, unless a ring marker
 // of the refurbishment module marks the ring as refurbished: then they are new.
+// The record of the wall that starts at the point.
+const QzQntSubEntityData* wallStartingAt(const QzArray<QzQntSubEntityData>& records, const KvGePoint3d& start) {
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        KvDbObjectPointer<QelDbWall> wall(records[i].entityId().getId(), KvDb::kForRead);
+        if (wall.openStatus() == Korv::eOk && wall->startPoint().distanceTo(start) < 1e-9) return &records[i];
+    }
+    return nullptr;
+}
+
+TEST_F(WallSurfaceTest, ABodyModifierCuttingOffTheTopLowersTheRoomSideFace) {
+    buildTakeOffHouse();
+    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+    KvDbObjectId south;
+    for (int i = 0; i < walls.length() && south.isNull(); ++i) {
+        KvDbObjectPointer<QelDbWall> wall(walls[i], KvDb::kForRead);
+        if (wall->startPoint().distanceTo(KvGePoint3d(0, 0, 0)) < 1e-9) south = walls[i];
+    }
+    ASSERT_FALSE(south.isNull());
+    {
+        KvDbObjectPointer<QelDbWall> wall(south, KvDb::kForWrite);
+        ASSERT_FALSE(wall->components().empty());
+        // The top 0.50 of the wall, over its whole length and more than its width.
+        const Volumod::Body cut = Volumod::Body::box(Volumod::Point3d(-1, -1, 2.0), Volumod::Vector3d(12, 2, 1));
+        ASSERT_EQ(wall->addBodyModifier(QelBodyModifier::kSubtract, wall->components()[0].id, cut), Korv::eOk);
+    }
+    const QzArray<QzQntSubEntityData> records = this->walls();
+    const QzQntSubEntityData* record = wallStartingAt(records, KvGePoint3d(0, 0, 0));
+    ASSERT_NE(record, nullptr);
+    const QzQntWallData* wall = wallRecord(*record);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NEAR(wall->height, 2.0, 1e-6) << "0.50 lower than the wall's 2.50";
+    // The opening (1.20 x 1.30 from 0.90) reaches 0.20 above the cut: that part of it is
+    // no longer in the wall, and the wall's area counts it as surface.
+    EXPECT_NEAR(wall->area, 9.70 * 2.0 + 1.2 * 0.2, 1e-6);
+    // The other walls keep their full height.
+    const QzQntSubEntityData* east = wallStartingAt(records, KvGePoint3d(10, 0, 0));
+    ASSERT_NE(east, nullptr);
+    EXPECT_NEAR(wallRecord(*east)->height, 2.5, 1e-6);
+}
+
+TEST_F(WallSurfaceTest, APlainOpeningCarriesNoRoomNumber) {
+    buildTakeOffHouse();
+    // The south wall's opening turned to face the room (a door so turned opens onto it).
+    for (const KvDbObjectId& id : objectsOf(QelDbOpening::desc())) {
+        KvDbObjectPointer<QelDbOpening> opening(id, KvDb::kForWrite);
+        QelDbAnchor* anchor = nullptr;
+        ASSERT_EQ(opening->openAnchor(anchor, KvDb::kForWrite), Korv::eOk);
+        QelDbAnchorOpeningToWall::cast(anchor)->setFacesLeft(true);
+        opening->closeAnchor(anchor);
+    }
+    const QzArray<QzQntSubEntityData> records = bySceneOrder(walls());
+    ASSERT_EQ(records.GetSize(), 4);
+    // The plain opening faces the room but belongs to none.
+    const QzQntSubAreaData& sub = records[0].subAreaArray()[1];
+    const auto* opening = dynamic_cast<const QzQntFilingData*>(sub.quantities());
+    ASSERT_NE(opening, nullptr);
+    {
+        KvDbObjectPointer<QelDbOpening> object(sub.entityId().getId(), KvDb::kForRead);
+        ASSERT_EQ(object.openStatus(), Korv::eOk);
+        QzDbObjectId faced;
+        ASSERT_EQ(JnRoomOpeningHelper().findRoomOfOpening(object, sub.entityId(), faced), Korv::eOk);
+        EXPECT_EQ(faced.getId(), roomId.getId()) << "the room it opens onto";
+    }
+    EXPECT_EQ(opening->roomQntId, 0);
+}
+
+// A beam along the room side of a wall covers it: the wall's record lists it with the
+// covered area as its girthed area and the beam's length.
+TEST_F(WallSurfaceTest, ABeamCoveringAWallIsRecordedWithItsLengthAndCoveredArea) {
+    SlabMemberManager manager;
+    const char* scene = "units metres\n"
+                        "wall 0 0 10 0 0.3 2.5\n"
+                        "wall 10 0 10 8 0.3 2.5\n"
+                        "wall 10 8 0 8 0.3 2.5\n"
+                        "wall 0 8 0 0 0.3 2.5\n"
+                        "beam 1 0.25 9 0.25 1.5 0.2 0.4\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(members.length(), 1);
+    {
+        JnDbQntRoomCalculationManager::JnBodyRecord record;
+        QelDbGeo* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, members[0], KvDb::kForRead), Korv::eOk);
+        record.objectClass = object->isA();
+        ASSERT_EQ(object->bodyWorld(record.body), Korv::eOk);
+        object->close();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        manager.mBodyMap[QzDbObjectId(members[0], KvDbHandle(), QzArray<KvDbHandle>())] = record;
+    }
+    const QzDbObjectId room(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+    ASSERT_EQ(manager.roomContext().members.GetSize(), 1);
+    QzArray<QzQntSubEntityData> records;
+    ASSERT_EQ(manager.collectRoomSubEntities(room, 0x1, records), Korv::eOk);
+    const QzQntSubEntityData* south = wallStartingAt(records, KvGePoint3d(0, 0, 0));
+    ASSERT_NE(south, nullptr);
+    const QzQntBeamData* beam = nullptr;
+    for (INT_PTR i = 0; i < south->subAreaArray().GetSize() && beam == nullptr; ++i)
+        if (south->subAreaArray()[i].subEntity() == 6)
+            beam = dynamic_cast<const QzQntBeamData*>(south->subAreaArray()[i].quantities());
+    ASSERT_NE(beam, nullptr);
+    EXPECT_NEAR(beam->length, 8.0, 1e-6);
+    EXPECT_NEAR(beam->area, 8.0 * 0.4, 1e-3) << "the beam's face against the wall";
+    // No other wall is covered.
+    const QzQntSubEntityData* north = wallStartingAt(records, KvGePoint3d(10, 8, 0));
+    ASSERT_NE(north, nullptr);
+    for (INT_PTR i = 0; i < north->subAreaArray().GetSize(); ++i) EXPECT_NE(north->subAreaArray()[i].subEntity(), 6);
+}
+
+// An arc wall of radius 5 swept through 270 degrees: its openings are placed by their
+// length along the arc, not by their projection onto the chord (which folds back).
+TEST_F(WallSurfaceTest, OpeningsOfAnArcWallBelongToTheStretchTheyLieOn) {
+    auto* wall = new QelDbWall();
+    const double pi = std::acos(-1.0);
+    ASSERT_EQ(wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(0, -5, 0), 0.3, 2.5, std::tan(1.5 * pi / 4.0)), Korv::eOk);
+    const KvDbObjectId wallId = add(wall);
+    const auto onArc = [](double degrees, double radius = 5.0) {
+        const double a = degrees * std::acos(-1.0) / 180.0;
+        return KvGePoint3d(radius * std::cos(a), radius * std::sin(a), 0.0);
+    };
+    // A door whose left edge stands at the angle, running along the arc's tangent.
+    const auto doorAt = [&](double degrees) {
+        auto* door = new QelDbDoor();
+        EXPECT_EQ(door->setSize(0.9, 2.0), Korv::eOk);
+        const double a = degrees * pi / 180.0;
+        const KvGeVector3d x(-std::sin(a), std::cos(a), 0.0), z(0, 0, 1);
+        KvGeMatrix3d ecs;
+        ecs.setCoordSystem(onArc(degrees), x, z.crossProduct(x), z);
+        EXPECT_EQ(door->setEcs(ecs), Korv::eOk);
+        return add(door);
+    };
+    const KvDbObjectId first = doorAt(45.0), second = doorAt(200.0);
+    // The room stretches: 0 to 135 degrees and 135 to 270 degrees (on the wall's inner face).
+    const KvGePoint3d p0 = onArc(0.0, 4.85), p135 = onArc(135.0, 4.85), p270 = onArc(270.0, 4.85);
+    const struct {
+        KvDbObjectId door;
+        bool inFirst, inSecond;
+    } cases[] = {{first, true, false}, {second, false, true}};
+    KvDbObjectPointer<QelDbWall> openWall(wallId, KvDb::kForRead);
+    for (const auto& c : cases) {
+        KvDbObjectPointer<KvDbEntity> door(c.door, KvDb::kForRead);
+        ASSERT_EQ(door.openStatus(), Korv::eOk);
+        const KvGeMatrix3d identity;
+        EXPECT_EQ(manager.isHostedObjectBetween(door, openWall, p0, p135, identity), c.inFirst);
+        EXPECT_EQ(manager.isHostedObjectBetween(door, openWall, p270, p135, identity), c.inSecond);
+    }
+    // A wall is no hosted object.
+    EXPECT_FALSE(manager.isHostedObjectBetween(openWall, openWall, p0, p270, KvGeMatrix3d()));
+}
+
+// A window round the corner at a wall's end counts by the middle of its leg in that wall.
+TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
+    auto* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = add(wall);
+    auto* window = new QelDbWindow();
+    ASSERT_EQ(window->setSize(3.0, 1.2), Korv::eOk);
+    ASSERT_EQ(window->setEcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0))), Korv::eOk);
+    QelCornerWindowRecord corner;
+    corner.currentWallId = corner.connectedWallId = wallId;
+    corner.jointPoint = KvGePoint3d(0, 0, 0);  // at the wall's end
+    corner.currentLegLength = 2.0;
+    ASSERT_EQ(window->setCornerRecord(corner), Korv::eOk);
+    const KvDbObjectId windowId = add(window);
+    KvDbObjectPointer<QelDbWall> openWall(wallId, KvDb::kForRead);
+    KvDbObjectPointer<KvDbEntity> openWindow(windowId, KvDb::kForRead);
+    const KvGeMatrix3d identity;
+    // The leg runs from 10 back to 8: its middle lies at 9.
+    EXPECT_TRUE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(5, 0, 0), KvGePoint3d(9.5, 0, 0),
+                                              identity));
+    EXPECT_FALSE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(9.5, 0, 0), KvGePoint3d(10, 0, 0),
+                                               identity));
+}
+
 TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     const char* scene = "units metres\n"
                         "wall 0 0 10 0 0.3 2.5\n"

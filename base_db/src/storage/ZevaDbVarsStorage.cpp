@@ -302,8 +302,8 @@ bool ZevaDbApp::getMigrationToOldVarsFunc(const char* exportName, FARPROC& funct
 QzArray<bool> ZevaDbApp::mSupressNotificationStack;
 
 // Push and pop change the stack and tell the refurbishment service when it is
-// loaded. The framework has no relation graph yet, so no graph is suspended or
-// resumed here; that step joins when the framework gets its relation graphs.
+// loaded; a suppressing push suspends the working drawing's relation graph (when it
+// has one) and its pop resumes it.
 void ZevaDbApp::pushSuppressNotification(bool suppress) {
     mSupressNotificationStack.Add(suppress);
     if (suppress)

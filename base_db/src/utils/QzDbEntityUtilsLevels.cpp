@@ -65,10 +65,16 @@ Korv::ErrorStatus QzDbEntityUtils::getLevel(KvDbDatabase* db, QelRmCStringArray&
     const wchar_t* fileName = nullptr;
     Korv::ErrorStatus es = db->getFilename(fileName);
     if (es != Korv::eOk) return es;
+    QelRmCString file(fileName != nullptr ? fileName : L"");
+    // A drawing opened from an automatic-save file lies on the levels of the drawing it
+    // was saved from.
+    QelRmCString upper(file);
+    upper.MakeUpper();
+    if (upper.Find(L".SV$") >= 0) file = db->originalFileName().c_str();
     QelDbProject* project = nullptr;
     es = QelProjectServices::openCurrentProject(project);
     if (es != Korv::eOk) return es;
-    return getLevel(project, QelRmCString(fileName), names);
+    return getLevel(project, file, names);
 }
 
 Korv::ErrorStatus QzDbEntityUtils::getLevel(KvDbDatabase* db, QelRmCString& name) {

@@ -45,6 +45,19 @@ TEST_F(LevelsTest, LevelsOfADrawing) {
     EXPECT_TRUE(name.IsEmpty());
 }
 
+TEST_F(LevelsTest, AnAutomaticSaveLiesOnTheLevelsOfItsDrawing) {
+    KvDbDatabase autosave(true, true);
+    autosave.setFilename(L"C:\\tmp\\both_1_1_4711.sv$");
+    ASSERT_EQ(autosave.setOriginalFileName(L"C:\\p\\both.dwg"), Korv::eOk);
+    QelRmCString name;
+    ASSERT_EQ(getLevel(&autosave, name), Korv::eOk);
+    EXPECT_EQ(name, CString(L"EG_OG1"));
+    // Without the record of its source it belongs to no drawing of the project.
+    ASSERT_EQ(autosave.setOriginalFileName(L""), Korv::eOk);
+    EXPECT_EQ(getLevel(&autosave, name), Korv::eNotApplicable);
+    EXPECT_TRUE(name.IsEmpty());
+}
+
 TEST_F(LevelsTest, ElevationsAndProjectFiles) {
     EXPECT_DOUBLE_EQ(minimumElevation(&project, L"C:\\p\\low.dwg"), -2.8);
     EXPECT_DOUBLE_EQ(minimumElevation(&project, L"C:\\p\\loose.dwg"), 1000000.0);

@@ -29,6 +29,8 @@ public:
                    bool readOnly);
     ~QzUiDynPreview() override;
 
+    /// An entity with attached objects is shown with them; one without is first seen from
+    /// its own diagonal, (1, 1, 1) turned by its coordinate system.
     void showEntity(KvDbEntity* entity);
     /// Nothing for an empty list.
     void showObjects(const KvArray<KvDbObject*>& objects);
@@ -63,6 +65,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    /// Fills the model and sets the view; the first view looks from the box's centre
+    /// plus `firstOffset`.
+    void fill(const KvArray<KvDbObject*>& objects, const KvGeVector3d& firstOffset);
     void place(bool notify, const CRect& rect, CWnd* placeholder);
     void zoomToBox();
     void notifyDisplaySet();

@@ -217,8 +217,19 @@ void QzUiDynPreview::showEntity(KvDbEntity* entity) {
     KvArray<KvDbObject*> objects = collectAttachedObjects(entity);
     const int collected = objects.length();
     objects.append(entity);
-    showObjects(objects);
-    for (int i = 0; i < collected; ++i) objects[i]->close();
+    if (collected > 0) {
+        showObjects(objects);
+        for (int i = 0; i < collected; ++i) objects[i]->close();
+        return;
+    }
+    // A single object is first seen from its own diagonal: the offset turns with the
+    // object's coordinate system (its placement does not matter to a direction).
+    KvGeVector3d offset(1, 1, 1);
+    if (const auto* geo = dynamic_cast<const QelDbGeo*>(entity))
+        offset.transformBy(geo->getEcs());
+    else if (const auto* reference = KvDbBlockReference::cast(entity))
+        offset.transformBy(reference->blockTransform());
+    fill(objects, offset);
 }
 
 void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoint3d& minimum,
@@ -267,7 +278,9 @@ void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoi
     if (graph && !wasHeld) graph->resume();
 }
 
-void QzUiDynPreview::showObjects(const KvArray<KvDbObject*>& objects) {
+void QzUiDynPreview::showObjects(const KvArray<KvDbObject*>& objects) { fill(objects, KvGeVector3d(1, 1, 1)); }
+
+void QzUiDynPreview::fill(const KvArray<KvDbObject*>& objects, const KvGeVector3d& firstOffset) {
     if (objects.length() == 0) return;
     KvGsModel* model = getModel();
     if (model) model->clear();
@@ -293,7 +306,7 @@ void QzUiDynPreview::showObjects(const KvArray<KvDbObject*>& objects) {
     }
     if (!mViewInitialized && getView()) {
         mViewInitialized = true;
-        (void)getView()->setView(centre + KvGeVector3d(1, 1, 1), centre, KvGeVector3d(0, 0, 1), 1.0, 1.0,
+        (void)getView()->setView(centre + firstOffset, centre, KvGeVector3d(0, 0, 1), 1.0, 1.0,
                                  mReadOnly);
     }
     zoomToBox();

@@ -1,10 +1,12 @@
 // The dynamic preview and its group: standard views from a correction
 // direction, the display set following the view with message 1074 only when
 // asked, the camera kept over a second fill, the configuration given back on
-// every path (an exception while measuring included), the bitmap saved
+// every path (an exception while measuring included), a single object first
+// seen along its own diagonal, the bitmap saved
 // through command 1031, and the buttons of the group.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@
 #include "ZevaBaseUi/QzUiMainPreviewGroup.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
@@ -121,6 +124,32 @@ TEST_F(DynPreviewTest, TheCorrectionDirectionPicksAStandardView) {
     const KvGeVector3d seen = (view->position() - view->target()).normal();
     EXPECT_NEAR(seen.x, 1 / std::sqrt(3.0), 1e-9) << "view 1041 looks from (1, 1, 1)";
     EXPECT_NEAR(seen.z, 1 / std::sqrt(3.0), 1e-9);
+}
+
+TEST_F(DynPreviewTest, ASingleObjectIsFirstSeenAlongItsOwnDiagonal) {
+    // A block turned a quarter about Z: the first view's offset (1, 1, 1) turns with it.
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(2, 1, 1), Korv::eOk);
+    ASSERT_EQ(mass->setEcs(KvGeMatrix3d::rotation(std::acos(-1.0) / 2, KvGeVector3d(0, 0, 1), KvGePoint3d(5, 5, 0))),
+              Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, mDb->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(ms->appendKvDbEntity(id, mass), Korv::eOk);
+    ms->close();
+    mass->close();
+    KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
+    ASSERT_EQ(entity.openStatus(), Korv::eOk);
+    auto g = group();
+    g->updatePreviewEntity(entity.object(), 0, false);
+    ASSERT_NE(g->getDynPreview(), nullptr);
+    const KvGsView* view = g->getDynPreview()->getView();
+    ASSERT_NE(view, nullptr);
+    const KvGeVector3d seen = (view->position() - view->target()).normal();
+    const double third = 1 / std::sqrt(3.0);
+    EXPECT_NEAR(seen.x, -third, 1e-9);
+    EXPECT_NEAR(seen.y, third, 1e-9);
+    EXPECT_NEAR(seen.z, third, 1e-9);
 }
 
 TEST_F(DynPreviewTest, TheDisplaySetMessageComesOnlyWithTheNotifyFlag) {

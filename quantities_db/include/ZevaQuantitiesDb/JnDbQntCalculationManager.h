@@ -2,8 +2,9 @@
 /// \file The quantity calculation service as the module core, the areas service
 /// and every other module reach it. The service object is made on first use: by
 /// an installed factory (tests install a double), else it is the module's output
-/// manager. Operations that are not built yet answer 1 (not implemented) and leave
-/// lists alone, and the refurbishment filters keep every id.
+/// manager. This class's own operations answer 1 (not implemented) and leave lists
+/// alone, and its refurbishment filters keep every id; the classes of the calculation
+/// chain override them.
 #include <functional>
 #include <memory>
 

@@ -236,7 +236,10 @@ public:
     /// outline's first ring: 3 no ring (points unchanged when the wall made none).
     [[nodiscard]] Korv::ErrorStatus getWallExtentOnOutline(const QelGeProfile& outline, const QzDbObjectId& wall,
                                                            KvGePoint3d& start, KvGePoint3d& end, double& length);
-    /// Whether an opening or window assembly of the wall lies strictly between the two points.
+    /// Whether an opening or window assembly of the wall lies strictly between the two points,
+    /// by their lengths along the wall's baseline from its start (an arc for a curved wall):
+    /// the object counts by the centroid of its plan outline, a corner window by the middle
+    /// of its leg in this wall. False for another kind of object or one without outline.
     bool isHostedObjectBetween(const KvDbEntity* object, const KvDbEntity* wall, const KvGePoint3d& p1,
                                const KvGePoint3d& p2, const KvGeMatrix3d& xref);
 

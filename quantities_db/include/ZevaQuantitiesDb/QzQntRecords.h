@@ -134,6 +134,9 @@ class ZEVA_QNTDB_API QzQntColumnData : public QzQntStructureData {
 class ZEVA_QNTDB_API QzQntBeamData : public QzQntColumnData {
     ZQ_QNT_RECORD(QzQntBeamData);
     double frontFaces = 0, freeSurface = 0, upperFace = 0;
+    /// The member's length along its path; set where a room's wall surface records the
+    /// beam that covers it (0 otherwise).
+    double length = 0;
 };
 
 class ZEVA_QNTDB_API QzQntSlabData : public QzQntStructureData {

@@ -23,6 +23,8 @@
 
 #define ZQ_DICT_HOOK [[nodiscard]] Korv::ErrorStatus ensureStandardEntries(KvDbDictionary* dict) override;
 #define ZQ_DICT_NO_HOOK
+/// The standard entry made on demand carries the record's standard values.
+#define ZQ_DICT_INIT_HOOK [[nodiscard]] Korv::ErrorStatus initStandardEntry(QelDbDictRecord* record) override;
 
 ZQ_DICT_CLASS(ZevaDictAreaRoomStyle, getStandardStyle, ZQ_DICT_HOOK);
 ZQ_DICT_CLASS(ZevaDictAreaRoomGroupStyle, getStandardStyle, ZQ_DICT_HOOK);
@@ -31,5 +33,5 @@ ZQ_DICT_CLASS(ZevaDictAreaRoom, getStandardRecord, ZQ_DICT_NO_HOOK);
 ZQ_DICT_CLASS(ZevaDictQntBpCalculation, getStandardStyle, ZQ_DICT_NO_HOOK);
 ZQ_DICT_CLASS(ZevaDictBuildPartsRange, getStandardStyle, ZQ_DICT_NO_HOOK);
 ZQ_DICT_CLASS(ZevaDictRoomCalculation, getStandardStyle, ZQ_DICT_NO_HOOK);
-ZQ_DICT_CLASS(ZevaDictRoomRange, getStandardStyle, ZQ_DICT_NO_HOOK);
+ZQ_DICT_CLASS(ZevaDictRoomRange, getStandardStyle, ZQ_DICT_INIT_HOOK);
 ZQ_DICT_CLASS(ZevaDictSelection, getStandardStyle, ZQ_DICT_NO_HOOK);

@@ -116,12 +116,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(Ent
             return Korv::eOk;
         };
     }
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         for (int k = 0; k < 6; ++k)
             if (kinds[k].cls != nullptr && e->isA() == kinds[k].cls) return &rules[k];
         return nullptr;
     });
-    return Korv::eOk;
 }
 
 // ---- blocks ------------------------------------------------------------------------------------
@@ -203,7 +202,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
         out = record.release();
         return Korv::eOk;
     };
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != referenceClass) return nullptr;
         // A reference whose definition does not open stays for a later calculator.
         KvDbBlockTableRecord* block = nullptr;
@@ -216,7 +215,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
         block->close();
         return &rule;
     });
-    return Korv::eOk;
 }
 
 // ---- multi-view blocks ------------------------------------------------------------------------
@@ -269,7 +267,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMvBlockQuantities(Entit
         out = record.release();
         return Korv::eOk;
     };
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != referenceClass) return nullptr;
         description = standard;
         QelDbMvBlockDef* definition = nullptr;
@@ -280,5 +278,4 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMvBlockQuantities(Entit
         }
         return &rule;
     });
-    return Korv::eOk;
 }

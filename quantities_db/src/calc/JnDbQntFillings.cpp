@@ -143,12 +143,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
     };
     const bool withRoofWindows = roofWindowClass != nullptr && roofService != nullptr;
 
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() == windowClass) return &window;
         if (withRoofWindows && e->isA() == roofWindowClass) return &roofWindow;
         return nullptr;
     });
-    return Korv::eOk;
 }
 
 namespace {
@@ -175,9 +174,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDoorQuantities(EntityLi
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
     const PartRule door = fillingRule(
         fillingAdapter, 10, [this](KvDbEntity* e) { return fillingDescription(*this, e, kDoorText); }, word1, word2);
-    takeObjects(*this, entities, ids, word1, word2, records,
+    return takeObjects(*this, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == doorClass ? &door : nullptr; });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(EntityList& entities,
@@ -191,9 +189,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(Entit
     const CString description = qnt::moduleCString(kOpeningText);
     const PartRule opening = fillingRule(
         fillingAdapter, 11, [&description](KvDbEntity*) { return description; }, word1, word2);
-    takeObjects(*this, entities, ids, word1, word2, records,
+    return takeObjects(*this, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == openingClass ? &opening : nullptr; });
-    return Korv::eOk;
 }
 
 // ---- assemblies ----------------------------------------------------------------------
@@ -213,9 +210,8 @@ Korv::ErrorStatus takeAssemblies(JnDbQntCalculationManagerImp& manager, ZevaIfAs
         adapter->setObject(e);
         return askAdapter([&] { return adapter->getQuantities(word1, word2, record); }, record);
     };
-    takeObjects(manager, entities, ids, word1, word2, records,
+    return takeObjects(manager, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == cls ? &rule : nullptr; });
-    return Korv::eOk;
 }
 } // namespace
 

@@ -96,12 +96,11 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
             [&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); }, record);
     };
     rule.store = memberStore(columns ? 7 : 6);
-    takeObjects(manager, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(manager, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != memberClass) return nullptr;
         const bool column = static_cast<QelsDbMember*>(e)->memberType() == 1;
         return column == columns ? &rule : nullptr;
     });
-    return Korv::eOk;
 }
 } // namespace
 
@@ -164,12 +163,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(En
     PartRule rule = freeformRule(freeformAdapter, 6, 6, kRoofText, word1 ^ kRoofVolumeBit, word2, explicitParts,
                                  selected);
     rule.store = roofStore();
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
         freeformAdapter->setObject(e);
         return roofService->isRoofOfDormer(e) ? &rule : nullptr;
     });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities(
@@ -180,12 +178,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities
     const Classifications selected = classifications;
     PartRule rule = freeformRule(freeformAdapter, 6, 7, kRoofText, word1, word2, explicitParts, selected);
     rule.store = roofStore();
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
         freeformAdapter->setObject(e);
         return roofService == nullptr || !roofService->isRoofOfDormer(e) ? &rule : nullptr;
     });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(
@@ -195,12 +192,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     const Classifications selected = classifications;
     const PartRule rule = freeformRule(freeformAdapter, 8, 8, kMassElementText, word1, word2, explicitParts, selected);
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || isComplexRoof(e) || QzDbDefinesManager::isBreakThrough(e)) return nullptr;
         freeformAdapter->setObject(e);
         return roofService != nullptr && roofService->isRoofOfDormer(e) ? nullptr : &rule;
     });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(EntityList& entities,
@@ -217,9 +213,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(Ent
             [&] { return freeformAdapter->getQuantities(word1, word2, record, false, false, Classifications()); },
             record);
     };
-    takeObjects(*this, entities, ids, word1, word2, records,
+    return takeObjects(*this, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == groupClass ? &rule : nullptr; });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(EntityList& entities,
@@ -236,13 +231,12 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(
     rule.measure = [this, &word1, &word2](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& record) {
         return askAdapter([&] { return freeformAdapter->getBreakThroughQuantities(word1, word2, record); }, record);
     };
-    takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
+    return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass) return nullptr;
         freeformAdapter->setObject(e);
         const bool kind = newOnes ? QzDbDefinesManager::isNewBreakThrough(e) : QzDbDefinesManager::isClosedBreakThrough(e);
         return kind ? &rule : nullptr;
     });
-    return Korv::eOk;
 }
 
 // ---- stairs and railings ------------------------------------------------------------------
@@ -258,9 +252,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateStairQuantities(EntityL
         stairAdapter->setObject(e);
         return askAdapter([&] { return stairAdapter->getQuantities(word1, word2, record); }, record);
     };
-    takeObjects(*this, entities, ids, word1, word2, records,
+    return takeObjects(*this, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == stairClass ? &rule : nullptr; });
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRailingQuantities(EntityList& entities,
@@ -274,7 +267,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRailingQuantities(Entit
         railingAdapter->setObject(e);
         return askAdapter([&] { return railingAdapter->getQuantities(word1, word2, record); }, record);
     };
-    takeObjects(*this, entities, ids, word1, word2, records,
+    return takeObjects(*this, entities, ids, word1, word2, records,
                 [&](KvDbEntity* e) { return e->isA() == railingClass ? &rule : nullptr; });
-    return Korv::eOk;
 }

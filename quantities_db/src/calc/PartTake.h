@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
@@ -31,36 +32,48 @@ struct PartRule {
 
 /// The loop of the calculators. `ruleFor` picks the rule of an object (null: not this
 /// calculator's); every object measured leaves both lists, the others keep their
-/// order. The lists are compacted as the walk goes: the same result as removing each
+/// order. A record that cannot be allocated (std::bad_alloc) ends the walk with 6; the
+/// objects before it stay measured. The lists are compacted as the walk goes: the same result as removing each
 /// object where it stands, without moving the rest of a long list once per object.
-inline void takeObjects(JnDbQntCalculationManagerImp& manager, JnDbQntCalculationManagerImp::EntityList& entities,
-                        QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
-                        QzArray<QzQntEntityData>& records,
-                        const std::function<const PartRule*(KvDbEntity*)>& ruleFor) {
+[[nodiscard]] inline Korv::ErrorStatus takeObjects(JnDbQntCalculationManagerImp& manager,
+                                                   JnDbQntCalculationManagerImp::EntityList& entities,
+                                                   QzArray<QzDbObjectId>& ids, const uint64_t& word1,
+                                                   const uint64_t& word2, QzArray<QzQntEntityData>& records,
+                                                   const std::function<const PartRule*(KvDbEntity*)>& ruleFor) {
     const INT_PTR count = std::min(entities.GetSize(), ids.GetSize());
     INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < count; ++i) {
+    Korv::ErrorStatus status = Korv::eOk;
+    INT_PTR i = 0;
+    for (; i < count; ++i) {
         KvDbEntity* entity = entities[i];
         const PartRule* rule = entity != nullptr ? ruleFor(entity) : nullptr;
         bool taken = false;
         if (rule != nullptr) {
-            if (QzProgressMeter* meter = manager.currentProgressMeter()) meter->step(1);
-            // A fresh record per object: nothing of the object before carries over.
-            QzQntEntityData entityRecord;
-            entityRecord.setType(rule->typeCode);
-            entityRecord.setDescription(rule->describe(entity));
-            entityRecord.setEntityId(ids[i]);
-            QzQuantitiesData* raw = nullptr;
-            const Korv::ErrorStatus es = rule->measure(entity, ids[i], raw);
-            std::unique_ptr<QzQuantitiesData> record(raw);
-            if (es == Korv::eOk && record != nullptr) {
-                (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
-                const short workCode = rule->workCode == PartRule::kWorkCodeOfType ? rule->typeCode : rule->workCode;
-                if (workCode != PartRule::kNoWorkCode) (void)manager.calculatePlyQuantities(workCode, record.get());
-                if (rule->store) rule->store(entityRecord, *record);
-                else entityRecord.setQuantities(record.get());
-                records.Add(entityRecord);
-                taken = true;
+            try {
+                if (QzProgressMeter* meter = manager.currentProgressMeter()) meter->step(1);
+                // A fresh record per object: nothing of the object before carries over.
+                QzQntEntityData entityRecord;
+                entityRecord.setType(rule->typeCode);
+                entityRecord.setDescription(rule->describe(entity));
+                entityRecord.setEntityId(ids[i]);
+                QzQuantitiesData* raw = nullptr;
+                const Korv::ErrorStatus es = rule->measure(entity, ids[i], raw);
+                std::unique_ptr<QzQuantitiesData> record(raw);
+                if (es == Korv::eOk && record != nullptr) {
+                    (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
+                    const short workCode =
+                        rule->workCode == PartRule::kWorkCodeOfType ? rule->typeCode : rule->workCode;
+                    if (workCode != PartRule::kNoWorkCode) (void)manager.calculatePlyQuantities(workCode, record.get());
+                    if (rule->store) rule->store(entityRecord, *record);
+                    else entityRecord.setQuantities(record.get());
+                    records.Add(entityRecord);
+                    taken = true;
+                }
+            } catch (const std::bad_alloc&) {
+                // A record that cannot be allocated ends the walk: the objects handled so far
+                // stay handled, this one and the rest stay in the lists.
+                status = Korv::eNotCreated;
+                break;
             }
         }
         if (!taken) {
@@ -71,14 +84,23 @@ inline void takeObjects(JnDbQntCalculationManagerImp& manager, JnDbQntCalculatio
             ++kept;
         }
     }
+    // The objects after a stopped walk keep their places behind the ones kept.
+    for (; i < count; ++i) {
+        if (kept != i) {
+            entities[kept] = entities[i];
+            ids[kept] = ids[i];
+        }
+        ++kept;
+    }
     // Entries beyond the shorter list's end (lists that are not parallel) stay as they are.
     auto closeGap = [count, kept](auto& list) {
         const INT_PTR size = list.GetSize();
-        for (INT_PTR i = count; i < size; ++i) list[kept + (i - count)] = list[i];
+        for (INT_PTR j = count; j < size; ++j) list[kept + (j - count)] = list[j];
         list.SetSize(kept + (size - count));
     };
     closeGap(entities);
     closeGap(ids);
+    return status;
 }
 
 } // namespace zq::calc

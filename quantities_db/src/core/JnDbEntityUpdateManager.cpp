@@ -1,9 +1,12 @@
 /// \file The entity update manager.
 #include "ZevaQuantitiesDb/JnDbEntityUpdateManager.h"
 
+#include <cmath>
 #include <memory>
 
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -36,7 +39,7 @@ void JnDbEntityUpdateManager::append(const KvDbObjectId& id, int version) {
 }
 
 Korv::ErrorStatus JnDbEntityUpdateManager::updateEntities() {
-    mVisited = 0;
+    mRecalculated = 0;
     if (mPending.empty()) return Korv::eOk;
     std::vector<std::wstring> stories;
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
@@ -46,8 +49,24 @@ Korv::ErrorStatus JnDbEntityUpdateManager::updateEntities() {
         if (!entry.first.isValid()) continue;
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, entry.first, KvDb::kForRead) != Korv::eOk) continue;
-        if (obj->isA() == ZevaDbAreaRoom::desc()) ++mVisited;
+        // Only area rooms are refreshed: one whose stored dissection no longer covers its
+        // outline is dissected and recalculated anew; one that matches is left alone.
+        bool stale = false;
+        if (obj->isA() == ZevaDbAreaRoom::desc()) {
+            const auto* room = static_cast<const ZevaDbAreaRoom*>(obj);
+            stale = std::fabs(std::fabs(room->profile().area()) - std::fabs(room->dissectProfile().area())) > 1e-6;
+        }
         obj->close();
+        if (!stale) continue;
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, entry.first, KvDb::kForWrite) != Korv::eOk) continue;
+        const QelGeProfile outline(room->profile());
+        room->setProfile(outline);
+        JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+        JnDbAreaRoomData data;
+        if (manager.readRoomData(room, data) == Korv::eOk && manager.writeRoomData(room, data) == Korv::eOk)
+            ++mRecalculated;
+        room->close();
     }
     (void)unlockLayers(false, db);
     return Korv::eOk;

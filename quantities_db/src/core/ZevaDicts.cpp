@@ -37,6 +37,12 @@ ZQ_DICT_DEFINE(ZevaDictBuildPartsRange, L"QZ_QUANTITIES_BUILD_PARTS_RANGE", Zeva
 ZQ_DICT_DEFINE(ZevaDictRoomCalculation, L"QZ_QUANTITIES_ROOM_CALCULATION", ZevaDbQntRoomCalculation::desc(),
                getStandardStyle)
 ZQ_DICT_DEFINE(ZevaDictRoomRange, L"QZ_QUANTITIES_ROOM_RANGE", ZevaDbRoomRange::desc(), getStandardStyle)
+// The standard room range retains every group: a calculation that falls back to it
+// measures all the room's surfaces.
+Korv::ErrorStatus ZevaDictRoomRange::initStandardEntry(QelDbDictRecord* record) {
+    if (ZevaDbRoomRange* range = ZevaDbRoomRange::cast(record)) range->setToStandard(database());
+    return Korv::eOk;
+}
 ZQ_DICT_DEFINE(ZevaDictSelection, L"QZ_QUANTITIES_SELECTION", ZevaDbSelection::desc(), getStandardStyle)
 #undef ZQ_DICT_DEFINE
 #undef ZQ_DICT_DEFINE_HOOK

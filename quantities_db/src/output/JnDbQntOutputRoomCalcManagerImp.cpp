@@ -24,50 +24,6 @@ bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
            zq::samePath(a.getRefPath(), b.getRefPath());
 }
 
-bool sameAmount(double a, double b) { return std::fabs(a - b) < 1e-6; }
-
-/// Whether two sub-areas of room faces may stand as one (the checks that matter
-/// for circumference parts and furnishing objects).
-bool sameSubArea(const QzQntSubAreaData& a, const QzQntSubAreaData& b) {
-    return a.subtract() == b.subtract() && a.vobArea(0) == b.vobArea(0) && a.type() == b.type() &&
-           a.subEntity() == b.subEntity() && a.surface() == b.surface();
-}
-
-/// Whether two room faces are written as one group: same kind of part,
-/// deduction, description, sub-areas, calculation and surface, the same
-/// refurbishment classification, and records that compare equal for their type.
-bool sameSubEntityGroup(ZevaIfRefurbish* refurbish, const QzQntSubEntityData& a, const QzQntSubEntityData& b) {
-    if (a.type() != b.type() || a.subtract() != b.subtract() || a.description() != b.description() ||
-        a.subAreaArray().GetSize() != b.subAreaArray().GetSize() || a.calculationType() != b.calculationType() ||
-        a.surface() != b.surface())
-        return false;
-    if (qntout::refurbishClassification(refurbish, a.entityId().getId()) !=
-        qntout::refurbishClassification(refurbish, b.entityId().getId()))
-        return false;
-    const QzQuantitiesData* qa = a.quantities();
-    const QzQuantitiesData* qb = b.quantities();
-    switch (a.type()) {
-    case 12: case 13: return true;
-    case 14: {
-        const auto* pa = dynamic_cast<const QzQntPLineData*>(qa);
-        const auto* pb = dynamic_cast<const QzQntPLineData*>(qb);
-        if (pa == nullptr || pb == nullptr || !sameAmount(pa->area, pb->area) ||
-            !sameAmount(pa->length, pb->length) || pa->description != pb->description ||
-            pa->styleName != pb->styleName)
-            return false;
-        break;
-    }
-    case 1: case 4: case 5: case 21:
-        if (qa == nullptr || !qa->isEqual(qb)) return false;
-        break;
-    default: break;
-    }
-    for (const QzQntSubAreaData& sa : a.subAreaArray())
-        for (const QzQntSubAreaData& sb : b.subAreaArray())
-            if (!sameSubArea(sa, sb)) return false;
-    return true;
-}
-
 /// Counts one more like part in `entry` (walls, blocks and polylines keep the identifier).
 void addQuantityId(unsigned int id, QzQntSubEntityData& entry) {
     const int t = entry.type();
@@ -191,7 +147,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
                                                                           const JnDbQntRoomCalculationData& data,
                                                                           int kind,
                                                                           QzArray<QzQntSubEntityData>& list,
-                                                                          double& reduction) const {
+                                                                          double& reduction) {
     list.RemoveAll();
     reduction = 0.0;
     for (const QzQntRoomData& R : data.rooms()) {
@@ -199,17 +155,20 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
         for (const QzQntSubEntityData& S : R.faces) {
             if (S.roomObjType() != kind) continue;
             reduction = R.reduction;
+            QzQntSubEntityData C(S);
             bool merged = false;
-            if (kind != kFloorSurfaces && kind != kSlabSurfaces && S.quantities() != nullptr) {
+            if (kind != kFloorSurfaces && kind != kSlabSurfaces && C.quantities() != nullptr) {
                 for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
-                    if (!sameSubEntityGroup(outputRefurbish(), list[e], S)) continue;
-                    const QzArray<unsigned int>& ids = S.quantities()->mainIds;
+                    if (!isSameQntSubEntityGroup(list[e], C)) continue;
+                    const QzArray<unsigned int>& ids = C.quantities()->mainIds;
                     ::addQuantityId(ids.GetSize() != 0 ? ids[0] : 0u, list[e]);
                     list[e].setNumber(static_cast<short>(list[e].number() + 1));
                     merged = true;
                 }
             }
-            if (!merged) list.Add(S);
+            // Equal sub-areas of the copy stand as one, listing the numbers of all of them.
+            (void)mergeEqualSubAreas(C);
+            if (!merged) list.Add(C);
         }
     }
     return Korv::eOk;

@@ -133,7 +133,7 @@ ZQ_QNT_DEFINE(QzQntColumnData, QzQntStructureData,
                   nearQnt(footingArea, o->footingArea))
 ZQ_QNT_DEFINE(QzQntBeamData, QzQntColumnData,
               nearQnt(frontFaces, o->frontFaces) && nearQnt(freeSurface, o->freeSurface) &&
-                  nearQnt(upperFace, o->upperFace))
+                  nearQnt(upperFace, o->upperFace) && nearQnt(length, o->length))
 
 namespace {
 bool sameSlabPlies(const QzArray<QzQntSlabPlyData>& a, const QzArray<QzQntSlabPlyData>& b) {

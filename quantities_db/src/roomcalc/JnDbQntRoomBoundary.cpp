@@ -295,12 +295,17 @@ Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour, con
 
 Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height,
                                   Volumod::Body& body) {
+    return extrudeRoomRing(ring, normal, height, body, kRoomFacetDeviation, kRoomMaxSegments);
+}
+
+Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height,
+                                  Volumod::Body& body, double deviation, int maxSegments) {
     body.init(true);
     // A room whose top lies at or below its base (a room without walls has its top
     // far below) has no body.
     if (!std::isfinite(height) || height <= 0.0 || normal.isZeroLength()) return Korv::eBadInput;
     const KvGeVector3d sweep = normal.normal() * height;
-    const int chords = qelprofile::chordsPerTurn(kRoomFacetDeviation, kRoomMaxSegments);
+    const int chords = qelprofile::chordsPerTurn(deviation, maxSegments);
     if (qelprofile::extrudeRing(ring, sweep, chords, false, body) != Korv::eOk) {
         body.init(true);
         return Korv::eBadInput;

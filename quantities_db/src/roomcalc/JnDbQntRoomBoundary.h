@@ -82,5 +82,10 @@ ZEVA_QNTDB_API bool isRoofLikeMassElement(const KvDbObject* object);
 /// with the body empty.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height,
                                                 Volumod::Body& body);
+/// The same with the arcs faceted by the deviation and maximum segment count of a
+/// drawing's faceting settings.
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal,
+                                                               double height, Volumod::Body& body, double deviation,
+                                                               int maxSegments);
 
 } // namespace qntroom

@@ -88,7 +88,8 @@ void JnDbQntRoomCalculationManager::getRoomSelectionList(const ZevaDbQntRoomCalc
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        const bool left = filter && !roomGroupMatchesRefurbishClassification(group, mIgnoreDemolishedToRMM, CString());
+        // A group whose rooms all carry the classification the take-off leaves out is dropped.
+        const bool left = filter && roomGroupMatchesRefurbishClassification(group, mIgnoreDemolishedToRMM, CString());
         if (!left) {
             SelectionEntry entry;
             entry.id = ids[i];
@@ -108,7 +109,8 @@ void JnDbQntRoomCalculationManager::getRoomSelectionList(const ZevaDbQntRoomCalc
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        if (!(filter && !matchesRefurbishClassification(room, mIgnoreDemolishedToRMM))) {
+        // A room of the classification the take-off leaves out is not offered.
+        if (!(filter && matchesRefurbishClassification(room, mIgnoreDemolishedToRMM))) {
             SelectionEntry entry;
             entry.id = ids[i];
             entry.number = 0;

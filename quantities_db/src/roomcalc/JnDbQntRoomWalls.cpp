@@ -26,6 +26,8 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
@@ -33,6 +35,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpeningPlan.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "volumod/Body.h"
@@ -251,12 +254,31 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         return Korv::eModelerFailed;
     cutWall = body.copy();
 
-    // The room prism over the outline's first ring, as high as the room.
+    // The prism is faceted like the working drawing's bodies, so that its faces meet the
+    // faces of a curved wall; without faceting settings 128 chords per turn.
+    double deviation = -1.0;
+    short maxSegments = 128;
+    QelDbVarsFaceting* faceting = nullptr;
+    if (QelDbVarsFaceting::open(kvdbHostApplicationServices()->workingDatabase(), faceting, KvDb::kForRead, false) ==
+        Korv::eOk) {
+        deviation = faceting->deviation();
+        maxSegments = faceting->maxSegments();
+        faceting->close();
+    }
+
+    // The room prism over the outline's first ring, as high as the room, extruded along the
+    // wall's own z axis: the outline goes into the wall's coordinates for the extrusion and
+    // comes back, and the prism with it.
     const double h = std::fabs(top.d() - bottom.d());
+    const KvGeMatrix3d toWall = wall->worldToWall() * xref.inverse();
+    const KvGeMatrix3d fromWall = xref * wall->getEcs();
+    outline.transformBy(toWall);
     Volumod::Body prism;
-    if (qntroom::extrudeRoomRing(*outline.ringAt(0), KvGeVector3d::kZAxis, h, prism) != Korv::eOk || prism.isNull() ||
-        !prism.isValid())
-        return Korv::eBadInput;
+    const Korv::ErrorStatus extruded =
+        qntroom::extrudeRoomRing(*outline.ringAt(0), KvGeVector3d::kZAxis, h, prism, deviation, maxSegments);
+    outline.transformBy(fromWall);
+    if (extruded != Korv::eOk || prism.isNull() || !prism.isValid()) return Korv::eBadInput;
+    prism.transform(Volumod::Transf3d(fromWall));
 
     // Both start at height 0.
     const Volumod::Interval3d prismBox = prism.interval(), wallBox = body.interval();
@@ -264,6 +286,29 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     if (!wallBox.isEmpty()) {
         body.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
         if (hasFaces(apart)) apart.translate(Volumod::Vector3d(0, 0, -wallBox.lower().z));
+    }
+
+    // A wall reshaped by body modifiers may reach into the prism: the prism then gives way
+    // to the wall, so that its faces follow the wall's modified surface.
+    if (wall->numBodyModifiers() > 0) {
+        bool overlaps = true;
+        try {
+            Volumod::Body wallCopy = body.copy(), prismCopy = prism.copy();
+            overlaps = std::fabs(wallCopy.boolOper(prismCopy, Volumod::kBoolOperIntersect).volume()) > 1e-6;
+        } catch (...) {
+            overlaps = true;
+        }
+        if (overlaps) {
+            const double v = std::fabs(prism.volume());
+            Volumod::Body rest;
+            try {
+                Volumod::Body prismCopy = prism.copy(), wallCopy = body.copy();
+                rest = prismCopy.boolOper(wallCopy, Volumod::kBoolOperSubtract);
+            } catch (...) {
+                rest = Volumod::Body();
+            }
+            if (!rest.isNull() && std::fabs(v - std::fabs(rest.volume())) > 1e-6) prism = std::move(rest);
+        }
     }
 
     // Where a wall face lies flat against a prism face (opposite normals), the overlap of
@@ -407,34 +452,82 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallExtentOnOutline(const Qe
     return Korv::eOk;
 }
 
+namespace {
+// The point by which an opening or window assembly of the wall is placed along it, in
+// world coordinates (z 0); false when the object has none.
+bool hostedReferencePoint(const KvDbEntity* object, const QelDbWall* wall, const KvGeMatrix3d& xref, KvGePoint3d& r) {
+    const QelDbWindow* window = object->isA() == QelDbWindow::desc() ? static_cast<const QelDbWindow*>(object) : nullptr;
+    if (window != nullptr && window->isCornerWindow()) {
+        // A window round a corner counts where its leg in this wall lies: the middle of the
+        // leg that runs from the corner joint into the wall.
+        const QelCornerWindowRecord& corner = window->cornerRecord();
+        const bool current = corner.currentWallId == wall->objectId();
+        if (!current && corner.connectedWallId != wall->objectId()) return false;
+        const double leg = current ? corner.currentLegLength : corner.connectedLegLength;
+        KvGePoint3d joint = corner.jointPoint;
+        joint.transformBy(window->getEcs());
+        KvGeVector3d d = wall->endPoint() - wall->startPoint();
+        d.z = 0.0;
+        if (d.isZeroLength()) return false;
+        d.normalize();
+        KvGeVector3d intoWall = wall->midPoint() - joint;
+        intoWall.z = 0.0;
+        if (intoWall.dotProduct(d) < 0.0) d = -d;
+        r = joint + d * (leg / 2.0);
+        r.z = 0.0;
+        r.transformBy(xref);
+        return true;
+    }
+    // Otherwise the centroid of the object's plan outline.
+    QelGeProfile outline;
+    if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(object)) {
+        if (qelarch::openingPlanSection(base, std::max(wall->width(), 1e-3), outline) != Korv::eOk ||
+            outline.numRings() == 0)
+            return false;
+        const KvGePoint2d c = outline.centroid();
+        r = KvGePoint3d(c.x, c.y, 0.0);
+    } else {
+        // An assembly's plan outline is the strip along its baseline: its centroid is the
+        // baseline's middle.
+        const auto* assembly = static_cast<const QelDbGridAssembly*>(object);
+        const KvGePoint3d a = assembly->startPoint(), b = assembly->endPoint();
+        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+    }
+    r.transformBy(xref);
+    return true;
+}
+} // namespace
+
 bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* object, const KvDbEntity* wallEntity,
                                                           const KvGePoint3d& p1, const KvGePoint3d& p2,
                                                           const KvGeMatrix3d& xref) {
     const QelDbWall* wall = QelDbWall::cast(wallEntity);
     if (object == nullptr || wall == nullptr) return false;
     if (QelDbOpeningBase::cast(object) == nullptr && object->isA() != QelDbWindowAssembly::desc()) return false;
-    // The reference point: the middle of the object's plan line (an assembly's baseline).
     KvGePoint3d r;
-    if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(object)) {
-        std::unique_ptr<KvDbLine> line(base->planLine());
-        if (line == nullptr) return false;
-        const KvGePoint3d a = line->startPoint(), b = line->endPoint();
-        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
-    } else {
-        const auto* assembly = static_cast<const QelDbGridAssembly*>(object);
-        const KvGePoint3d a = assembly->startPoint(), b = assembly->endPoint();
-        r = KvGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
-    }
-    r.transformBy(xref);
-    // Distances along the wall's baseline from its start, all in plan.
-    KvGePoint3d s = wall->startPoint();
-    s.transformBy(xref);
-    KvGeVector3d d = wall->direction();
-    d.transformBy(xref);
-    d.z = 0.0;
-    if (d.length() <= 0.0) return false;
-    d.normalize();
-    auto along = [&](const KvGePoint3d& p) { return (p.x - s.x) * d.x + (p.y - s.y) * d.y; };
+    if (!hostedReferencePoint(object, wall, xref, r)) return false;
+
+    // Everything in the plane of the wall's location, measured along its baseline from
+    // its start: a curved wall's openings are placed by their arc length.
+    KvGePoint3d origin = wall->startPoint();
+    origin.transformBy(xref);
+    KvGeVector3d normal = wall->normal();
+    normal.transformBy(xref);
+    if (normal.isZeroLength()) return false;
+    normal.normalize();
+    auto project = [&](const KvGePoint3d& p) { return p - normal * normal.dotProduct(p - origin); };
+    std::unique_ptr<KvGeCurve3d> curve;
+    if (wall->baselineKind() == 1)
+        curve = std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
+    else
+        curve.reset(wall->getArc(false));
+    if (curve == nullptr) return false;
+    curve->transformBy(xref);
+    const double s0 = curve->paramOf(origin);
+    auto along = [&](const KvGePoint3d& p) {
+        const double t = curve->paramOf(curve->closestPointTo(project(p)));
+        return t >= s0 ? curve->length(s0, t) : -curve->length(t, s0);
+    };
     const double l1 = along(p1), l2 = along(p2), l3 = along(r);
     return (isLessTol(l1, l3) && isLessTol(l3, l2)) || (isLessTol(l2, l3) && isLessTol(l3, l1));
 }
@@ -587,8 +680,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     if (adapter == nullptr) return Korv::eNothingThere;
     QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-5, 1e-6, 1e-5);
     const QzDbObjectId wallId = record.entityId();
-    QelDbWall* wall = nullptr;
-    if (kvdbOpenObject(wall, wallId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    // Held so that an adapter that throws leaves the wall closed.
+    KvDbObjectPointer<QelDbWall> heldWall(wallId.getId(), KvDb::kForRead);
+    if (heldWall.openStatus() != Korv::eOk || heldWall.object() == nullptr) return Korv::eNothingThere;
+    QelDbWall* wall = heldWall.object();
 
     KvGePoint3d first, second;
     double extent = 0.0;
@@ -654,12 +749,22 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
             if (f->edgeLoop() == nullptr) continue;
             if (Volumod::findFace(cutWall, -f->plane(), f->edgeLoop()->point()) != nullptr) coveredArea += f->area();
         }
+        double memberLength = 0.0;
+        {
+            KvDbObjectPointer<QelsDbMember> member(mContext.members[m].getId(), KvDb::kForRead);
+            if (member.openStatus() == Korv::eOk) memberLength = member->length();
+        }
         if (coveredArea <= 1e-6) continue;
         QzQntSubAreaData sub;
         sub.setEntityId(mContext.members[m]);
         (void)calculateSubArea(sub, record.surface(), initialise, false);
         // The beam record's girthed area is the part that covers the wall.
-        if (auto* beam = dynamic_cast<QzQntBeamData*>(sub.quantities())) beam->area = coveredArea;
+        if (const auto* beam = dynamic_cast<const QzQntBeamData*>(sub.quantities())) {
+            QzQntBeamData covering(*beam);
+            covering.area = coveredArea;
+            covering.length = memberLength;
+            sub.setQuantities(&covering);
+        }
         sub.setVobArea(!(mRoomWallArea && mRoomMinWallArea > coveredArea), 0);
         sub.setSubtract(true);
         sub.setType(1);
@@ -707,10 +812,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
                 w.z = b.z = 0.0;
                 const bool codirectional = w.length() > 0 && b.length() > 0 && w.normal().dotProduct(b.normal()) > 1.0 - 1e-6;
                 filing->roomRevealArea = codirectional ? depth2 : depth1;
+                // Only doors, windows and assemblies belong to a room; a plain opening does not.
                 QzDbObjectId owner;
                 Korv::ErrorStatus found = Korv::eNotApplicable;
                 JnRoomOpeningHelper helper;
-                if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(opening))
+                const QelDbOpeningBase* base = QelDbOpeningBase::cast(opening);
+                if (base != nullptr && (QelDbDoor::cast(opening) != nullptr || QelDbWindow::cast(opening) != nullptr))
                     found = helper.findRoomOfOpening(base, subId, owner);
                 else if (opening->isA() == QelDbWindowAssembly::desc())
                     found = helper.findRoomOfAssembly(static_cast<QelDbWindowAssembly*>(opening), subId, owner);
@@ -739,9 +846,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
 
     if (!surfaceNumbers) {
         (void)setQuantityNumber(wall, wallId, &wallRecord);
-        wall->close();
+        heldWall.close();
     } else {
-        wall->close();
+        heldWall.close();
         (void)addSurfaceNumbers(room, wallId, &wallRecord);
         for (INT_PTR c = 0; c < columnIds.GetSize(); ++c)
             (void)addSurfaceNumbers(room, QzDbObjectId(columnIds[c], wallId.getXRefHandle(), wallId.getRefPath()),

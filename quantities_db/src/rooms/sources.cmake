@@ -24,7 +24,6 @@ list(APPEND QNTDB_SOURCES
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManagerSwitches.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManagerPending.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManagerRead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManagerWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbAreaRoomManagerXRef.cpp

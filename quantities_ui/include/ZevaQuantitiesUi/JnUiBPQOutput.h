@@ -3,8 +3,8 @@
 /// the building-part template, filled by one sheet writer per element type from
 /// the attribute tree and the column switches, grouped by story and style with
 /// total rows; the workbook run of the base then writes the filled tables.
-/// Writers of element types not built yet only record what they were handed
-/// (a prepared sheet: the writer, the record type code and its column list).
+/// Every writer also records what it was handed (a prepared sheet: the writer,
+/// the record type code and its column list) for an observer.
 #include <functional>
 #include <map>
 #include <vector>
