@@ -59,6 +59,11 @@ protected:
         {
             KvDbDatabase walls(true, true);
             addWall(&walls, 0);
+            auto* outline = new KvDbPolyline;
+            for (unsigned i = 0; i < 4; ++i)
+                EXPECT_EQ(outline->addVertexAt(i, KvGePoint2d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0)), Korv::eOk);
+            EXPECT_EQ(outline->setClosed(true), Korv::eOk);
+            testkit::addEntity(&walls, outline);
             ASSERT_EQ(walls.saveAs(file("walls.dwg").c_str()), Korv::eOk);
             KvDbDatabase outer(true, true);
             KvDbObjectId block;
@@ -76,12 +81,14 @@ protected:
         for (INT_PTR i = 0; i < map.GetSize(); ++i) (map[i].path.GetSize() == 0 ? outerEntry : innerEntry) = map[i];
         ASSERT_EQ(outerEntry.refId, outerInsert);
         ASSERT_FALSE(innerEntry.refId.isNull()) << "the inner insert seen through the outer one";
-        for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
-            if (entry.first.handle() != outerInsert.handle() && QzDbUtils::getClass(entry.first) == QelDbWall::desc())
-                wall = entry.first;
+        for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) {
+            if (QzDbUtils::getClass(entry.first) == QelDbWall::desc()) wall = entry.first;
+            if (QzDbUtils::getClass(entry.first) == KvDbPolyline::desc()) outline = entry.first;
+        }
         ASSERT_FALSE(wall.isNull());
+        ASSERT_FALSE(outline.isNull());
     }
-    KvDbObjectId outerInsert, wall;
+    KvDbObjectId outerInsert, wall, outline;
     xref outerEntry, innerEntry;
 };
 
@@ -327,6 +334,18 @@ TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
     EXPECT_EQ(walls[0], wall);
     EXPECT_TRUE(wallHandles[0].isNull()) << "an insert the map does not know: seen as the drawing's own";
     EXPECT_EQ(wallPaths[0].GetSize(), 0);
+
+    // A sub-area outline of the attached drawing: the same identification.
+    KvArray<KvDbObjectId> subAreas;
+    QzArray<KvDbHandle> subHandles;
+    QzArray<QzArray<KvDbHandle>> subPaths;
+    kvcore::InputQueue::instance().pickNested(outline, {outerInsert, innerEntry.refId}, 2, KvGePoint3d(99, 10, 0));
+    dialogs().pickSubAreaObjects(0, KvArray<KvDbObjectId>(), subAreas, subHandles, subPaths);
+    ASSERT_EQ(subAreas.length(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(subAreas[0], outline);
+    EXPECT_EQ(subHandles[0], innerEntry.refHandle);
+    ASSERT_EQ(subPaths[0].GetSize(), 1);
+    EXPECT_EQ(subPaths[0][0], outerInsert.handle());
 }
 
 } // namespace
