@@ -765,6 +765,31 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
     }
 }
 
+// A 4 x 3 room with a fixed reduction on every side: 2.00 leaves nothing, so the room
+// and its shapes count 0; 0.50 leaves its reduced area of 6.00.
+TEST_F(NetFloorAreaRunTest, AFixedReductionThatLeavesNothingCountsNoArea) {
+    setCollection(0, 0);
+    for (auto [reduction, expected] : {std::pair{2.0, 0.0}, {0.5, 6.0}}) {
+        SCOPED_TRACE(reduction);
+        const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 3));
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(true);
+        r->setIsGlobalFixedReduction(true);
+        r->setFixedReduction(reduction);
+        r->close();
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
+                                   nullptr);
+        ASSERT_EQ(output.rows().GetSize(), 1);
+        const auto& main = output.rows()[0].subAreas[0];
+        EXPECT_NEAR(main.area, expected, 1e-9);
+        if (expected == 0.0) {
+            for (INT_PTR i = 0; i < main.dissections.GetSize(); ++i)
+                EXPECT_NEAR(main.dissections[i].area, 0.0, 1e-9) << "shape " << i;
+        }
+    }
+}
+
 TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
     setCollection(0, 0);
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);

@@ -22,6 +22,49 @@ using templatetest::OpenWorkbook;
 using templatetest::SheetCells;
 using templatetest::subArea;
 
+// Forwards every call to the application's object, but a get of one member answers nothing.
+class WithoutMember : public IDispatch {
+public:
+    WithoutMember(IDispatch* inner, DISPID missing) : mInner(inner), mMissing(missing) { mInner->AddRef(); }
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override {
+        const ULONG r = --mRefs;
+        if (r == 0) {
+            mInner->Release();
+            delete this;
+        }
+        return r;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override { return mInner->GetTypeInfoCount(count); }
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override { return mInner->GetTypeInfo(index, lcid, info); }
+    HRESULT GetIDsOfNames(REFIID riid, LPWSTR* names, UINT count, LCID lcid, DISPID* ids) override {
+        return mInner->GetIDsOfNames(riid, names, count, lcid, ids);
+    }
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* info, UINT* argErr) override {
+        if (id == mMissing) {
+            if (result != nullptr) VariantInit(result);
+            return S_OK;
+        }
+        return mInner->Invoke(id, riid, lcid, flags, params, result, info, argErr);
+    }
+
+private:
+    virtual ~WithoutMember() = default;
+    IDispatch* mInner;
+    DISPID mMissing;
+    ULONG mRefs = 1;
+};
+
 class TabColTest : public templatetest::TemplateOutputTest {
 protected:
     void TearDown() override {
@@ -183,6 +226,36 @@ TEST_F(TabColTest, GroupWithGlobalReductionOnTheSecondSheet) {
         EXPECT_NEAR(s.number((std::wstring(L"U") + row).c_str()), 20.0, 1e-9) << row;
     }
     EXPECT_EQ(s.text(L"A14"), t(8025));
+}
+
+// A room with a proportional reduction: its reduction rows are the same in a metre
+// and in a millimetre drawing (the room keeps its areas in drawing units).
+TEST_F(TabColTest, ReductionRowsOfAMillimetreDrawingAreThoseOfAMetreDrawing) {
+    std::vector<std::vector<double>> runs;
+    for (const double unit : {1.0, 1000.0}) {
+        SCOPED_TRACE(unit);
+        ASSERT_EQ(db->setInsunits(unit == 1.0 ? 6 : 4), Korv::eOk);
+        const KvDbObjectId id = room(unit == 1.0 ? L"M" : L"MM", L"EG", 4 * unit, 5 * unit);
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setPropReduction(10);
+        r->close();
+        runOutput(list({entry(id, L"EG", unit == 1.0 ? L"M" : L"MM")}), {}, tabColTemplate());
+        OpenWorkbook book;
+        ASSERT_TRUE(book);
+        SheetCells s(book.sheet(zeva::areas::text(8027)));
+        EXPECT_EQ(s.text(L"N8"), t(8014)) << "the subtotal row";
+        std::vector<double> values;
+        for (const wchar_t* column : {L"O", L"R", L"U"})
+            for (int row = 7; row <= 10; ++row)
+                values.push_back(s.number((std::wstring(column) + std::to_wstring(row)).c_str()));
+        EXPECT_NEAR(values[2], -2.0, 1e-9) << "the reduction row: 10 % of 20 m2";
+        EXPECT_NEAR(values[3], 18.0, 1e-9) << "the room total";
+        runs.push_back(values);
+        xlauto::quitAll();
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    for (size_t i = 0; i < runs[0].size(); ++i) EXPECT_NEAR(runs[1][i], runs[0][i], 1e-6) << i;
 }
 
 TEST_F(TabColTest, AStaleMemberEndsNeitherItsGroupNorTheSheet) {
@@ -368,6 +441,10 @@ TEST_F(TemplateCellsTest, PicturesBelowTheRowsAbove) {
     EXPECT_DOUBLE_EQ(JnOutputTemplate::insertRoomPicture(file, L'A', 600, sheet.get()), 95.0);
     EXPECT_DOUBLE_EQ(last(L"Top"), 599 * 15.0 + 2.0);
     EXPECT_EQ(JnOutputTemplate::insertRoomPicture(file, L'1', 1, sheet.get()), 0.0);
+    // A sheet that has no shape collection takes no picture, and says so.
+    auto* bare = new WithoutMember(sheet.get(), JnXl::disp::Shapes);
+    EXPECT_EQ(JnOutputTemplate::insertRoomPicture(file, L'B', 3, bare), -1.0);
+    bare->Release();
     xlauto::setVersion(L"12.0");
     EXPECT_DOUBLE_EQ(JnOutputTemplate::insertPicture(file, L'C', 2, sheet.get()), 95.0);
 }

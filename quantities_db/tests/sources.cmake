@@ -14,6 +14,7 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StampFieldTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XRefTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DxfFilingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportDisplayTests.cpp

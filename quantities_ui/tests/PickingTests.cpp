@@ -1,11 +1,14 @@
 // Picking of the dialog manager: building-part type counts, the numbering
 // counters of sub-areas, slab holes (also of a slab away from the origin and
-// turned) with their tolerance, and a wall contour pick ended by Escape.
+// turned) with their tolerance, a wall contour pick ended by Escape, and picks
+// that reach into blocks and external references.
 #include <cmath>
 #include <initializer_list>
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -15,6 +18,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -42,6 +46,50 @@ class PickingTest : public qntuitest::QuantitiesHostTest {
 protected:
     JnUiQuantitiesDialogManager& dialogs() { return JnUiQuantitiesDialogManager::instance(); }
     static std::wstring qdbText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesDb", id); }
+    std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
+    static KvDbObjectId addWall(KvDbDatabase* into, double y) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, y, 0), KvGePoint3d(4, y, 0), 0.2, 2.5), Korv::eOk);
+        return testkit::addEntity(into, wall);
+    }
+    // "walls.dwg" with one wall, attached as a reference inside "outer.dwg", which
+    // the drawing attaches at (100, 0) turned by a right angle: the outer insert,
+    // the map entries of both inserts and the wall as the drawing sees it.
+    void attachNestedWalls() {
+        {
+            KvDbDatabase walls(true, true);
+            addWall(&walls, 0);
+            auto* outline = new KvDbPolyline;
+            for (unsigned i = 0; i < 4; ++i)
+                EXPECT_EQ(outline->addVertexAt(i, KvGePoint2d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0)), Korv::eOk);
+            EXPECT_EQ(outline->setClosed(true), Korv::eOk);
+            testkit::addEntity(&walls, outline);
+            ASSERT_EQ(walls.saveAs(file("walls.dwg").c_str()), Korv::eOk);
+            KvDbDatabase outer(true, true);
+            KvDbObjectId block;
+            ASSERT_EQ(kvdbAttachXref(&outer, file("walls.dwg").c_str(), L"WALLS", block), Korv::eOk);
+            testkit::addEntity(&outer, new KvDbBlockReference({10, 0, 0}, block));
+            ASSERT_EQ(outer.saveAs(file("outer.dwg").c_str()), Korv::eOk);
+        }
+        KvDbObjectId block;
+        ASSERT_EQ(kvdbAttachXref(db, file("outer.dwg").c_str(), L"OUTER", block), Korv::eOk);
+        auto* insert = new KvDbBlockReference({100, 0, 0}, block);
+        ASSERT_EQ(insert->setRotation(std::acos(-1.0) / 2), Korv::eOk);
+        outerInsert = testkit::addEntity(db, insert);
+        ZevaDbApp::updateXRefsData();
+        const QzArray<xref>& map = ZevaDbApp::getXRefsMap();
+        for (INT_PTR i = 0; i < map.GetSize(); ++i) (map[i].path.GetSize() == 0 ? outerEntry : innerEntry) = map[i];
+        ASSERT_EQ(outerEntry.refId, outerInsert);
+        ASSERT_FALSE(innerEntry.refId.isNull()) << "the inner insert seen through the outer one";
+        for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) {
+            if (QzDbUtils::getClass(entry.first) == QelDbWall::desc()) wall = entry.first;
+            if (QzDbUtils::getClass(entry.first) == KvDbPolyline::desc()) outline = entry.first;
+        }
+        ASSERT_FALSE(wall.isNull());
+        ASSERT_FALSE(outline.isNull());
+    }
+    KvDbObjectId outerInsert, wall, outline;
+    xref outerEntry, innerEntry;
 };
 
 TEST_F(PickingTest, BuildingPartTypesAreCountedByClassAndMemberType) {
@@ -243,6 +291,61 @@ TEST_F(PickingTest, TheRoomTakeOffsRefurbishmentSwitchesLeaveObjectsOut) {
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], walls[1]);
     EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4011)), std::wstring::npos);
+}
+
+// A wall of a reference attached inside another: picked for the take-off, it is
+// identified through the inner insert with the outer one as its path, so that it
+// is measured with the transformation of both; a reference the drawing does not
+// know leaves the wall as one of the drawing.
+TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
+    attachNestedWalls();
+    KvArray<KvDbObjectId> ids;
+    QzArray<KvDbHandle> handles;
+    QzArray<QzArray<KvDbHandle>> paths;
+    QzArray<int> counts;
+    kvcore::InputQueue::instance().pickNested(wall, {outerInsert, innerEntry.refId}, 2, KvGePoint3d(100, 12, 0));
+    dialogs().pickBuildingParts(ids, counts, handles, paths);
+    ASSERT_EQ(ids.length(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(ids[0], wall);
+    EXPECT_EQ(handles[0], innerEntry.refHandle);
+    ASSERT_EQ(paths[0].GetSize(), 1);
+    EXPECT_EQ(paths[0][0], outerInsert.handle());
+    EXPECT_EQ(counts[0], 1) << "counted as a wall";
+    const KvGeMatrix3d& measured = ZevaDbApp::getMatFor(QzDbObjectId(ids[0], handles[0], paths[0]));
+    EXPECT_TRUE(measured.isEqualTo(innerEntry.mat));
+    KvGePoint3d start(0, 0, 0);
+    start.transformBy(measured);
+    EXPECT_NEAR(start.x, 100, 1e-9) << "the inner insert at 10 along x, turned with the outer one";
+    EXPECT_NEAR(start.y, 10, 1e-9);
+
+    kvcore::InputQueue::instance().pickNested(wall, {outerInsert, innerEntry.refId}, 2, KvGePoint3d(100, 12, 0));
+    dialogs().pickBuildingParts(ids, counts, handles, paths);
+    EXPECT_EQ(ids.length(), 1) << "the same wall through the same references is there already";
+
+    // The rooms' floor kinds: the same identification; a wall in a plain block is no wall of the drawing.
+    const KvDbObjectId unknown = testkit::addEntity(db, new KvDbBlockReference({0, 0, 0}, outerEntry.defId));
+    KvArray<KvDbObjectId> walls;
+    QzArray<KvDbHandle> wallHandles;
+    QzArray<QzArray<KvDbHandle>> wallPaths;
+    kvcore::InputQueue::instance().pickNested(wall, {unknown}, 1, KvGePoint3d(2, 0, 0));
+    kvcore::InputQueue::instance().pickNested(wall, {unknown, innerEntry.refId}, 2, KvGePoint3d(2, 0, 0));
+    dialogs().pickRoomSubEntities(5066, walls, wallHandles, wallPaths);
+    ASSERT_EQ(walls.length(), 1) << "the plain-block pick is ignored and the prompt comes back";
+    EXPECT_EQ(walls[0], wall);
+    EXPECT_TRUE(wallHandles[0].isNull()) << "an insert the map does not know: seen as the drawing's own";
+    EXPECT_EQ(wallPaths[0].GetSize(), 0);
+
+    // A sub-area outline of the attached drawing: the same identification.
+    KvArray<KvDbObjectId> subAreas;
+    QzArray<KvDbHandle> subHandles;
+    QzArray<QzArray<KvDbHandle>> subPaths;
+    kvcore::InputQueue::instance().pickNested(outline, {outerInsert, innerEntry.refId}, 2, KvGePoint3d(99, 10, 0));
+    dialogs().pickSubAreaObjects(0, KvArray<KvDbObjectId>(), subAreas, subHandles, subPaths);
+    ASSERT_EQ(subAreas.length(), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(subAreas[0], outline);
+    EXPECT_EQ(subHandles[0], innerEntry.refHandle);
+    ASSERT_EQ(subPaths[0].GetSize(), 1);
+    EXPECT_EQ(subPaths[0][0], outerInsert.handle());
 }
 
 } // namespace

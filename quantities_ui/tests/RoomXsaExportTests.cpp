@@ -166,7 +166,10 @@ TEST_F(RoomXsaTest, ProposesTheDrawingsNameInTheAsciiFolderBelowTheParentOfTheAp
         std::wstring expected;
     } cases[] = {
         {L"C:\\Plans\\Haus.dwg", parent + L"\\Projects\\F+M_Berechnungen\\Ascii\\Haus_rmm.xsa"},
-        {L"C:\\Plans\\Plan", parent + L"\\Projects\\F+M_Berechnungen\\Ascii\\_rmm.xsa"},
+        {L"C:\\Plans\\Plan", parent + L"\\Projects\\F+M_Berechnungen\\Ascii\\Plan_rmm.xsa"},
+        // A dot in a folder name is no extension of the drawing.
+        {L"C:\\My.Dir\\Drawing1", parent + L"\\Projects\\F+M_Berechnungen\\Ascii\\Drawing1_rmm.xsa"},
+        {L"C:\\My.Dir\\Haus.v2.dwg", parent + L"\\Projects\\F+M_Berechnungen\\Ascii\\Haus.v2_rmm.xsa"},
     };
     for (const auto& c : cases) {
         doc->setFileName(c.drawing);

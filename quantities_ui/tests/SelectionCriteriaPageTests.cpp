@@ -10,6 +10,7 @@
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesUi/JnUiBPQPages.h"
@@ -81,6 +82,16 @@ TEST_F(SelectionCriteriaPageTest, BuildPartRowsKeepTheirCriteriaUntilUnticked) {
     for (INT_PTR i = 0; i < page->editedSelection().buildPartsArray().GetSize(); ++i)
         EXPECT_NE(page->editedSelection().buildPartsArray()[i].bpType, 0) << "unticking removes the entry";
     EXPECT_EQ(JnUiBPQSelCritPage::rowOfCode(19), -1) << "2D elements have no row";
+}
+
+TEST_F(SelectionCriteriaPageTest, ANewPageForgetsTheStyleNamesOfAnEarlierImport) {
+    QzArray<CString> names;
+    names.Add(L"Aus dem Katalog");
+    (void)QzUiStyleManager::instance().setCatalogStyleNames(names);
+    JnUiBPQSelCritPage another;
+    QzArray<CString> left;
+    (void)QzUiStyleManager::instance().getCatalogStyleNames(left);
+    EXPECT_EQ(left.GetSize(), 0);
 }
 
 TEST_F(SelectionCriteriaPageTest, AStoryTheDrawingLacksTicksNothingAndStaysInTheRecord) {
@@ -252,7 +263,10 @@ TEST_F(SelectionCriteriaDialogTest, ListAndNumberValuesAreStoredByCode) {
         CWnd* edit = dialog.GetDlgItem(1035);
         ASSERT_NE(edit, nullptr);
         EXPECT_NE(edit->GetStyle() & ES_NUMBER, 0u);
+        // Another property row builds its value controls anew: the edit is looked up again.
         d.select(1033, 1);
+        edit = dialog.GetDlgItem(1035);
+        ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->GetStyle() & ES_NUMBER, 0u);
     });
 

@@ -20,6 +20,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelGeTol.h"
 #include "qelprofile/QelGeProfile.h"
+#include "../spreadsheet_templates/JnOutputRoomEntries.h"
 
 namespace {
 
@@ -48,12 +49,16 @@ QzArray<double> nfaEdgeValues(const QzArray<double>& values, double f) {
 
 // One shape of a ring: numbered, signed, with its area. `sign` is 0 for the
 // main area, else the sub-area's operation.
-SubAreaDissection nfaDissection(KvDbDatabase* db, const QelGeRing& ring, char sign, int& running) {
+// `noArea`: the ring belongs to a contour that a reduction left without area; its
+// shape then counts nothing.
+SubAreaDissection nfaDissection(KvDbDatabase* db, const QelGeRing& ring, char sign, bool noArea, int& running) {
     SubAreaDissection d;
     d.number.Format(L"%d", running++);
     CString formula;
     double a = 0.0;
-    const bool found = JnDbAreaDissection::getShapeFormula(db, ring, formula, a);
+    QelGeRing shape(ring);
+    if (noArea) JnDbAreaDissection::clearShapeRing(shape);
+    const bool found = JnDbAreaDissection::getShapeFormula(db, shape, formula, a);
     if (sign == 0) {
         d.formula = CString(found && a < 0.0 ? L"- " : L"+ ") + formula;
         d.area = found ? a : 0.0;
@@ -280,11 +285,13 @@ bool JnUiNFADin277Output::collectRow(const SubRoomGroup& reference, NFADin277Out
     SubArea main;
     main.name = room->mainAreaName();
     const QelGeRing* outer = source->profile().ringAt(0);
-    main.area = outer != nullptr ? std::fabs(outer->area()) * f2 : 0.0;
+    const bool mainNoArea = source->profile().name() == JnOutputRooms::kNoAreaTag;
+    main.area = outer != nullptr && !mainNoArea ? std::fabs(outer->area()) * f2 : 0.0;
     main.heightClass = nfaHeightText(static_cast<int>(room->height()));
     if (m_calculationType == 0) {
         const QelGeProfile& rings = source->dissectProfile();
-        for (int i = 0; i < rings.numRings(); ++i) main.dissections.Add(nfaDissection(db, *rings.ringAt(i), 0, running));
+        for (int i = 0; i < rings.numRings(); ++i)
+            main.dissections.Add(nfaDissection(db, *rings.ringAt(i), 0, mainNoArea, running));
     }
     main.edgeReductions = row.edgeReductions;
     row.subAreas.Add(main);
@@ -301,11 +308,13 @@ bool JnUiNFADin277Output::collectRow(const SubRoomGroup& reference, NFADin277Out
         if (m_neglectSmall && m_minArea > a) continue;
         SubArea sub;
         sub.name = s.name;
-        sub.area = s.sign == '-' ? -a : a;
+        const bool subNoArea = s.profile.name() == JnOutputRooms::kNoAreaTag;
+        sub.area = subNoArea ? 0.0 : s.sign == '-' ? -a : a;
         sub.heightClass = nfaHeightText(static_cast<int>(s.heightLimit));
         if (m_calculationType == 0)
             for (int i = 0; i < s.dissectProfile.numRings(); ++i)
-                sub.dissections.Add(nfaDissection(db, *s.dissectProfile.ringAt(i), s.sign == '-' ? '-' : '+', running));
+                sub.dissections.Add(
+                    nfaDissection(db, *s.dissectProfile.ringAt(i), s.sign == '-' ? '-' : '+', subNoArea, running));
         if (perEdge) sub.edgeReductions = nfaEdgeValues(s.fixedReductionByEdgesArray, f);
         row.subAreas.Add(sub);
     }

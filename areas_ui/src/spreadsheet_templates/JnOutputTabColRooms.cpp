@@ -233,8 +233,9 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
         double livingReduction = base * (entries[0].factor / 100.0) * room->propReduction() / -100.0;
         double areaReduction = base * room->propReduction() / -100.0;
         if (isFirstSheet(sheet) && (std::fabs(livingReduction) > 1e-5 || std::fabs(areaReduction) > 1e-5)) {
-            livingReduction = room->livingArea() - weightedSum;
-            areaReduction = room->area() - floorSum;
+            // The room keeps its areas in drawing units, the sums are converted.
+            livingReduction = room->livingArea() * squared - weightedSum;
+            areaReduction = room->area() * squared - floorSum;
             CString percent;
             (void)QzUiUtils::round(p.length, room->propReduction(), percent, true);
             const CString reduction = text(tabcol::kTextReduction) + L" " + percent + L"%";

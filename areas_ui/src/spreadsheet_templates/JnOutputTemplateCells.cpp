@@ -141,6 +141,8 @@ double JnOutputTemplate::insertRoomPicture(const CString& file, wchar_t column, 
     JnXl::Ref picture;
     if (version >= 14.0) {
         JnXl::Ref shapes = JnXl::object(sheet, JnXl::disp::Shapes);
+        // A sheet without a shape collection takes no picture: the caller goes on without it.
+        if (!shapes) return -1.0;
         picture = JnXl::object(shapes.get(), JnXl::disp::AddPicture,
                                {_variant_t(file.GetString()), _variant_t(false), _variant_t(true),
                                 _variant_t(left + kPictureInset), _variant_t(top + kPictureInset),
@@ -148,6 +150,7 @@ double JnOutputTemplate::insertRoomPicture(const CString& file, wchar_t column, 
                                DISPATCH_METHOD);
     } else {
         JnXl::Ref pictures = JnXl::object(sheet, JnXl::disp::Pictures, {}, DISPATCH_METHOD);
+        if (!pictures) return -1.0;
         picture = JnXl::object(pictures.get(), JnXl::disp::Insert, {_variant_t(file.GetString())}, DISPATCH_METHOD);
     }
     if (!picture) return -1.0;

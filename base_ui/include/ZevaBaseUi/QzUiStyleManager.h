@@ -83,6 +83,9 @@ public:
     /// `names` becomes a copy of the catalogue style names the import dialog left.
     virtual QzArray<CString>& getCatalogStyleNames(QzArray<CString>& names);
     virtual QzArray<CString>& setCatalogStyleNames(const QzArray<CString>& names);
+    /// Forgets what an earlier import or export left (the catalogue style names),
+    /// so that a new page starts its import and export afresh.
+    virtual void resetImportExport();
     /// Lets the style (open for write) scale its lengths for its new drawing's
     /// unit; `cls` is not used. Always true.
     virtual bool scaleStyle(const KvRxClass* cls, QelDbDictRecord* style, QelScaleInfo scale);

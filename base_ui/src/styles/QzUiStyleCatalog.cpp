@@ -95,6 +95,8 @@ QzArray<CString>& QzUiStyleManager::setCatalogStyleNames(const QzArray<CString>&
     return mCatalogStyleNames;
 }
 
+void QzUiStyleManager::resetImportExport() { mCatalogStyleNames.RemoveAll(); }
+
 bool QzUiStyleManager::openCatalogIE(const CString& catalogPath) {
     mCatalogPath = catalogPath;
     zeva::ui::StyleDrawing catalog;

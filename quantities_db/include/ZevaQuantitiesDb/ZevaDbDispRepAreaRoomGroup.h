@@ -77,6 +77,8 @@ public:
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepAreaRoomGroupMin : public ZevaDbDispRepAreaRoomGroup {

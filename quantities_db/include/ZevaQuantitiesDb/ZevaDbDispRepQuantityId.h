@@ -52,6 +52,8 @@ public:
                                                      const KvGeVector3d& offset) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepSurfaceId : public ZevaDbDispRepQuantityId {

@@ -38,6 +38,8 @@ public:
     void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepVolumeRoomPlan : public QelDbDispRepMassGroup {
@@ -71,6 +73,8 @@ public:
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 };
 
 class ZEVA_QNTDB_API ZevaDbDispRepVolumeRoomPlanMin : public ZevaDbDispRepVolumeRoomPlan {

@@ -100,6 +100,8 @@ public:
     // ---- filing, versions and migration ----
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
     int getVersion() const;
     void setBuild();
     void getVersionHistory(QzArray<QzVarsVersionData>& out) const;

@@ -6,6 +6,7 @@
 #include "core/ZevaQntSupportFiles.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelStreamKorv.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbDispRepVB, L"QelDbDispRep")
 
@@ -75,4 +76,13 @@ Korv::ErrorStatus ZevaDbDispRepVB::dwgInFields(KvDbDwgFiler* filer) {
     short version = 0;
     if (Korv::ErrorStatus es = zq::readFrameworkVersion(filer, version); es != Korv::eOk) return es;
     return filer->filerStatus();
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbDispRepVB::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRep::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbDispRepVB::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }

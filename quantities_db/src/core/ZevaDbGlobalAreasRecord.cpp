@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
+#include "ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbGlobalAreasRecord, L"QelDbObject")
 
@@ -254,4 +255,13 @@ void ZevaDbGlobalAreasRecord::deleteRefToErasedXRefReference(const KvDbHandle& x
     equaliseLists();
     for (INT_PTR i = mGroups.GetSize() - 1; i >= 0; --i)
         if (mXRefHandles[i] == xrefHandle && mPaths[i] == path) removeSelection(i);
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbGlobalAreasRecord::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbObject::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbGlobalAreasRecord::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbObject::dxfOutFields(filer); });
 }

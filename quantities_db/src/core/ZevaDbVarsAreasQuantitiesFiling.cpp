@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "ZevaQntFilingSupport.h"
 
 using Vars = ZevaDbVarsAreasQuantities;
 
@@ -534,4 +535,13 @@ void Vars::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const Qz
     for (INT_PTR i = mXRefQntIds.GetSize() - 1; i >= 0; --i)
         if (mXRefQntIds[i].objectHandle == xrefHandle && sameHandleSet(mXRefQntIds[i].refPath, path))
             mXRefQntIds.RemoveAt(i);
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbVarsAreasQuantities::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbVars::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbVarsAreasQuantities::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbVars::dxfOutFields(filer); });
 }

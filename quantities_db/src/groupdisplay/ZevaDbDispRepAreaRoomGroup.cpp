@@ -27,6 +27,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataAreaRoomGroup, L"QelDispRepTData")
 ZQ_DEFINE_DB(ZevaDbDispRepAreaRoomGroup, L"QelDbDispRep")
@@ -212,3 +213,12 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
 ZQ_GROUP_VARIANT_FILING(ZevaDbDispRepAreaRoomGroupMin)
 ZQ_GROUP_VARIANT_FILING(ZevaDbDispRepAreaRoomGroupSketch)
 #undef ZQ_GROUP_VARIANT_FILING
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRep::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
+}

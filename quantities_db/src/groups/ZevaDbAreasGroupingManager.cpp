@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbAreasGroupingManager, L"QelDbObject")
 
@@ -122,4 +123,13 @@ Korv::ErrorStatus JnDbAreasData::setObjStoryString(KvDbObject* object, const CSt
         es = static_cast<ZevaDbRoomGroup*>(object)->setLevel(story.GetString());
     if (upgraded) es = object->downgradeOpen();
     return es;
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbAreasGroupingManager::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbObject::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbAreasGroupingManager::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbObject::dxfOutFields(filer); });
 }

@@ -13,6 +13,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelStreamKorv.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_PLAIN(ZevaDispRepTDataQuantityId, L"QelDispRepTData")
 ZQ_DEFINE_DB(ZevaDbDispRepQuantityId, L"QelDbDispRep")
@@ -291,4 +292,13 @@ Korv::ErrorStatus ZevaDbDispRepSurfaceId::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = ZevaDbDispRepQuantityId::dwgInFields(filer); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = readMarker(filer); es != Korv::eOk) return es;
     return filer->filerStatus();
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbDispRepQuantityId::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRep::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbDispRepQuantityId::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }

@@ -16,6 +16,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelDbAnchor.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbQntMText, L"KvDbMText")
 ZQ_DEFINE_DB(ZevaDbQuantityId, L"QelDbGeo")
@@ -54,6 +55,28 @@ Korv::ErrorStatus ZevaDbQntMText::dwgInFields(KvDbDwgFiler* filer) {
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus es = filer->readInt16(&version); es != Korv::eOk) return es;
     if (version > kClassVersion) return Korv::eNewerVersion;
+    ZevaDbVarsAreasQuantities::migrateVars(database());
+    return filer->filerStatus();
+}
+
+// The host text files no DXF groups at this level (its data goes with the filed
+// data); the class adds its marker and version.
+constexpr const wchar_t* kQntMTextMarker = L"ZevaDbQntMText";
+
+Korv::ErrorStatus ZevaDbQntMText::dxfOutFields(KvDbDxfFiler* filer) const {
+    assertReadEnabled();
+    const Korv::ErrorStatus es = KvDbMText::dxfOutFields(filer);
+    if (es != Korv::eOk && es != Korv::eNotApplicable) return es;
+    return zq::dxfOutMarker(filer, kQntMTextMarker, kClassVersion);
+}
+
+Korv::ErrorStatus ZevaDbQntMText::dxfInFields(KvDbDxfFiler* filer) {
+    assertWriteEnabled();
+    const Korv::ErrorStatus es = KvDbMText::dxfInFields(filer);
+    if (es != Korv::eOk && es != Korv::eNotApplicable) return es;
+    if (!filer->atSubclassData(kQntMTextMarker)) return filer->filerStatus();
+    if (Korv::ErrorStatus marker = zq::dxfInVersion(filer, kClassVersion); marker != Korv::eOk)
+        return marker;
     ZevaDbVarsAreasQuantities::migrateVars(database());
     return filer->filerStatus();
 }
@@ -328,4 +351,13 @@ Korv::ErrorStatus ZevaDbQuantityId::dwgInFields(KvDbDwgFiler* filer) {
     mHandle = handle;
     mRefPath = path;
     return Korv::eOk;
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbQuantityId::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbGeo::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbQuantityId::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbGeo::dxfOutFields(filer); });
 }

@@ -10,6 +10,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbSurfaceId, L"ZevaDbQuantityId")
 ZQ_DEFINE_DB(ZevaDbSurfaceIdRecord, L"QelDbDictRecord")
@@ -243,4 +244,13 @@ Korv::ErrorStatus ZevaDbSurfaceId::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = zq::readVersions(filer, framework, version, kDataVersion); es != Korv::eOk) return es;
     ZevaDbVarsAreasQuantities::migrateVars(database());
     return filer->filerStatus();
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbSurfaceIdRecord::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDictRecord::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbSurfaceIdRecord::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDictRecord::dxfOutFields(filer); });
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
+#include "../core/ZevaQntFilingSupport.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntity.h"
@@ -168,27 +169,6 @@ Korv::ErrorStatus readText(KvDbDwgFiler* filer, CString& text) {
 }
 
 } // namespace
-
-// ---- DXF: the subclass marker and the class version only ----
-
-static Korv::ErrorStatus dxfOutMarker(KvDbDxfFiler* filer, const wchar_t* className, short version) {
-    filer->writeSubclass(className);
-    if (filer->filerType() != KvDb::kBagFiler) filer->writeInt(170, version);
-    return filer->filerStatus();
-}
-
-static Korv::ErrorStatus dxfInMarker(KvDbDxfFiler* filer, const wchar_t* className, short version) {
-    if (!filer->atSubclassData(className)) return filer->filerStatus();
-    KvDbDxfFiler::Item item;
-    if (Korv::ErrorStatus es = filer->readItem(item); es != Korv::eOk) return es;
-    if (item.first == 170) {
-        const long long stored = filer->toInt(item.second);
-        if (stored > version) return Korv::eNewerVersion;
-    } else {
-        filer->pushBackItem();
-    }
-    return filer->filerStatus();
-}
 
 } // namespace zq
 

@@ -19,6 +19,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomPlan, L"QelDbDispRepMassGroup")
@@ -221,3 +222,21 @@ ZevaDbDispRepVolumeRoomPlanMin::ZevaDbDispRepVolumeRoomPlanMin() = default;
 ZevaDbDispRepVolumeRoomPlanMin::~ZevaDbDispRepVolumeRoomPlanMin() = default;
 
 const wchar_t* ZevaDbDispRepVolumeRoomPlanMin::viewTypeDisplayName() const { return volumeRoomViewName(8019); }
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbDispRepVolumeRoomModel::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRepMassGroup::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbDispRepVolumeRoomModel::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRepMassGroup::dxfOutFields(filer); });
+}
+
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
+Korv::ErrorStatus ZevaDbDispRepVolumeRoomPlan::dxfInFields(KvDbDxfFiler* filer) {
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRepMassGroup::dxfInFields(filer); });
+}
+
+Korv::ErrorStatus ZevaDbDispRepVolumeRoomPlan::dxfOutFields(KvDbDxfFiler* filer) const {
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRepMassGroup::dxfOutFields(filer); });
+}

@@ -141,41 +141,111 @@ bool listed(const QzDbObjectId& id, const KvArray<KvDbObjectId>& ids, const QzAr
     return false;
 }
 
-// A selection of the working drawing restricted to the classes (none: any);
-// false when cancelled. A keyword of `keywords` answers with `keyword` set.
-bool selectObjects(const wchar_t* prompt, const wchar_t* classes, std::vector<KvDbObjectId>& out, bool& empty,
-                   const wchar_t* keywords = nullptr, CString* keyword = nullptr) {
+// A selection that reaches into block references and external references,
+// restricted to the classes (none: any); false when cancelled. `empty` tells that
+// the prompt ended without a selection; a keyword of `keywords` answers with
+// `keyword` set.
+bool selectNested(const wchar_t* prompt, const wchar_t* classes, std::vector<kvcore::NestedPick>& out, bool& empty,
+                  const wchar_t* keywords = nullptr, CString* keyword = nullptr) {
     out.clear();
     empty = false;
     if (keyword != nullptr) keyword->Empty();
-    kvutPrintf(L"\n%s", prompt);
-    resbuf filter = {};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<wchar_t*>(classes != nullptr ? classes : L"*");
     if (keywords != nullptr) (void)kvedInitGet(0, keywords);
-    ads_name set = {0, 0};
-    const int result = kvedSSGet(nullptr, nullptr, nullptr, &filter, set);
+    const CString shown = CString(L"\n") + prompt;
+    const int result = kvcore::getNestedSelection(shown.GetString(), classes, out);
     if (result == RTCAN) return false;
     if (result == RTKWORD) {
         wchar_t typed[512] = {0};
         if (keyword != nullptr && kvedGetInput(typed) == RTNORM) *keyword = typed;
+        out.clear();
         empty = true;
         return true;
     }
-    if (result != RTNORM) {
-        empty = true;
-        return true;
-    }
-    int32_t length = 0;
-    (void)kvedSSLength(set, &length);
-    for (int32_t i = 0; i < length; ++i) {
-        ads_name entity = {0, 0};
-        KvDbObjectId id;
-        if (kvedSSName(set, i, entity) == RTNORM && kvdbGetObjectId(id, entity) == Korv::eOk) out.push_back(id);
-    }
-    (void)kvedSSFree(set);
+    if (result != RTNORM) out.clear();
     empty = out.empty();
     return true;
+}
+
+// The handles of the containers from..to (inclusive), outermost first.
+QzArray<KvDbHandle> handlesOf(const std::vector<KvDbObjectId>& chain, size_t from, size_t count) {
+    QzArray<KvDbHandle> out;
+    for (size_t i = from; i < from + count && i < chain.size(); ++i) out.Add(chain[i].handle());
+    return out;
+}
+
+// The object seen through the reference chain[at], enclosed by chain[0..at-1]: the
+// handle and path of the drawing's reference entry for it. A reference the map does
+// not know (an unloaded one, say) leaves the object as one of the current drawing.
+QzDbObjectId throughReference(const KvDbObjectId& id, const std::vector<KvDbObjectId>& chain, size_t at) {
+    QzDbObjectId entry;
+    entry.setId(id);
+    if (at >= chain.size()) return entry;
+    const KvDbHandle reference = chain[at].handle();
+    const QzArray<KvDbHandle> enclosing = handlesOf(chain, 0, at);
+    const QzArray<xref>& map = ZevaDbApp::getXRefsMap();
+    for (INT_PTR e = 0; e < map.GetSize(); ++e)
+        if (map[e].refHandle == reference && map[e].path == enclosing && enclosing == map[e].path) {
+            entry.setXRefHandle(reference);
+            entry.setRefPath(map[e].path);
+            break;
+        }
+    return entry;
+}
+
+// A picked object inside external references, identified through its innermost container.
+QzDbObjectId referenceIdentification(const kvcore::NestedPick& pick) {
+    return pick.containers.empty() ? throughReference(pick.id, pick.containers, 0)
+                                   : throughReference(pick.id, pick.containers, pick.containers.size() - 1);
+}
+
+// Whether the block reference's definition is an attached drawing.
+bool isExternalReference(const KvDbObjectId& referenceId) {
+    KvDbBlockReference* reference = nullptr;
+    if (referenceId.isNull() || kvdbOpenObject(reference, referenceId, KvDb::kForRead) != Korv::eOk) return false;
+    const KvDbObjectId definition = reference->blockTableRecord();
+    reference->close();
+    KvDbBlockTableRecord* record = nullptr;
+    if (definition.isNull() || kvdbOpenObject(record, definition, KvDb::kForRead) != Korv::eOk) return false;
+    const bool external = record->isFromExternalReference();
+    record->close();
+    return external;
+}
+
+bool isClass(const KvDbObjectId& id, const wchar_t* className) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool same = object->isA() != nullptr && object->isA()->name() != nullptr &&
+                      std::wcscmp(object->isA()->name(), className) == 0;
+    object->close();
+    return same;
+}
+
+bool sameEntry(const QzDbObjectId& a, const QzDbObjectId& b) {
+    return a.getId() == b.getId() && a.getXRefHandle() == b.getXRefHandle() && a.getRefPath() == b.getRefPath() &&
+           b.getRefPath() == a.getRefPath();
+}
+
+bool holds(const std::vector<QzDbObjectId>& list, const QzDbObjectId& entry) {
+    for (const QzDbObjectId& e : list)
+        if (sameEntry(e, entry)) return true;
+    return false;
+}
+
+// The picks of the room take-off: those inside plain blocks are no objects of
+// the drawing, those inside external references are seen through them.
+std::vector<QzDbObjectId> directOrReferenced(const std::vector<kvcore::NestedPick>& picks) {
+    std::vector<QzDbObjectId> out;
+    for (const kvcore::NestedPick& pick : picks) {
+        if (pick.nesting == 1) continue;
+        if (pick.nesting == 0) {
+            QzDbObjectId entry;
+            entry.setId(pick.id);
+            out.push_back(entry);
+        } else {
+            out.push_back(referenceIdentification(pick));
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -196,25 +266,51 @@ void JnUiQuantitiesDialogManager::pickBuildingParts(KvArray<KvDbObjectId>& ids, 
                                                     QzArray<KvDbHandle>& handles,
                                                     QzArray<QzArray<KvDbHandle>>& paths) {
     const CString prompt = zeva::quantities::text(1001);
-    std::vector<KvDbObjectId> picked;
+    std::vector<kvcore::NestedPick> picked;
     for (;;) {
         bool empty = false;
-        if (!selectObjects(prompt.GetString(),
-                           L"QelDbWall,QelDbWindow,ZevaDbRoofWindow,QelDbDoor,QelDbOpening,QelsDbMember,QelDbSlab,"
-                           L"QelDbStair,QelDbRailing,QelDbRoof,QelDbMassElem,QelDbMvBlockRef,KvDbBlockReference,"
-                           L"QelDbMassGroup,QelDbCurtainWallLayout,QelDbCurtainWallUnit,QelDbRoofSlab,"
-                           L"QelDbWindowAssembly,KvDbLine,KvDbPolyline,KvDbArc,KvDbSpline,KvDbCircle,KvDbEllipse",
-                           picked, empty))
+        if (!selectNested(prompt.GetString(),
+                          L"QelDbWall,QelDbWindow,ZevaDbRoofWindow,QelDbDoor,QelDbOpening,QelsDbMember,QelDbSlab,"
+                          L"QelDbStair,QelDbRailing,QelDbRoof,QelDbMassElem,QelDbMvBlockRef,KvDbBlockReference,"
+                          L"QelDbMassGroup,QelDbCurtainWallLayout,QelDbCurtainWallUnit,QelDbRoofSlab,"
+                          L"QelDbWindowAssembly,KvDbLine,KvDbPolyline,KvDbArc,KvDbSpline,KvDbCircle,KvDbEllipse",
+                          picked, empty))
             return;
         if (!empty) break;
         zeva::quantities::printMessage(4001);
     }
-    for (const KvDbObjectId& id : picked) {
-        QzDbObjectId entry;
-        entry.setId(id);
+    // Objects of the drawing and of attached drawings are taken themselves; an
+    // object inside a plain block is taken as that block's outermost reference
+    // (the one just inside the innermost attached drawing).
+    std::vector<QzDbObjectId> direct, blocks;
+    for (const kvcore::NestedPick& pick : picked) {
+        const std::vector<KvDbObjectId>& chain = pick.containers;
+        if (pick.nesting == 0 || (pick.nesting == 1 && (chain.empty() || chain.front().isNull()))) {
+            QzDbObjectId entry;
+            entry.setId(pick.id);
+            direct.push_back(entry);
+        } else if (pick.nesting == 1) {
+            QzDbObjectId entry;
+            entry.setId(chain.front());
+            if (!holds(blocks, entry)) blocks.push_back(entry);
+        } else if (chain.empty() || isExternalReference(chain.back())) {
+            direct.push_back(referenceIdentification(pick));
+        } else {
+            size_t h = 0;
+            for (size_t i = chain.size() - 1; i-- > 1;)
+                if (isExternalReference(chain[i])) {
+                    h = i;
+                    break;
+                }
+            const QzDbObjectId entry = throughReference(chain[h + 1], chain, h);
+            if (!holds(blocks, entry)) blocks.push_back(entry);
+        }
+    }
+    direct.insert(direct.end(), blocks.begin(), blocks.end());
+    for (const QzDbObjectId& entry : direct) {
         if (listed(entry, ids, handles, paths)) continue;
         KvDbObject* object = nullptr;
-        if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (kvdbOpenObject(object, entry.getId(), KvDb::kForRead) != Korv::eOk) continue;
         bool leaveOut = false;
         const KvRxClass* cls = object->isA();
         if (cls == QelDbMassElem::desc() || cls == QelDbMassGroup::desc())
@@ -222,7 +318,7 @@ void JnUiQuantitiesDialogManager::pickBuildingParts(KvArray<KvDbObjectId>& ids, 
         object->close();
         if (!leaveOut) append(entry, ids, handles, paths);
     }
-    if (!picked.empty()) countBuildingPartTypes(ids, counts);
+    if (!direct.empty()) countBuildingPartTypes(ids, counts);
 }
 
 void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
@@ -328,24 +424,22 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
     const RefurbishFilter refurbish;
     auto* roomCalculation = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
     const CString prompt = zeva::quantities::text(1004);
-    std::vector<KvDbObjectId> picked;
+    std::vector<kvcore::NestedPick> picked;
     for (;;) {
         bool empty = false;
-        if (!selectObjects(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picked, empty)) return;
+        if (!selectNested(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picked, empty)) return;
         if (!empty) break;
         zeva::quantities::printMessage(4004);
     }
-    for (const KvDbObjectId& id : picked) {
+    for (const QzDbObjectId& entry : directOrReferenced(picked)) {
         KvDbObject* object = nullptr;
-        if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return;
+        if (kvdbOpenObject(object, entry.getId(), KvDb::kForRead) != Korv::eOk) return;
         auto* areaRoom = ZevaDbAreaRoom::cast(object);
         // A room of the classification the take-off leaves out is not taken; a room
         // group is no area room and is not tested as one.
         const bool leftOut = areaRoom != nullptr && refurbish.consider && roomCalculation != nullptr &&
                              roomCalculation->matchesRefurbishClassification(areaRoom, refurbish.ignoreDemolished);
         object->close();
-        QzDbObjectId entry;
-        entry.setId(id);
         if (areaRoom != nullptr) {
             if (!leftOut) rooms.Add(entry);
         } else {
@@ -374,28 +468,43 @@ void JnUiQuantitiesDialogManager::pickRoomSubEntities(int kind, KvArray<KvDbObje
         if (k.kind == kind) chosen = &k;
     const CString prompt = chosen != nullptr ? zeva::quantities::text(chosen->prompt) : CString();
     for (;;) {
-        std::vector<KvDbObjectId> picked;
+        std::vector<kvcore::NestedPick> picked;
         bool empty = false;
-        if (!selectObjects(prompt.GetString(), chosen != nullptr ? chosen->classes : nullptr, picked, empty) ||
-            empty)
+        if (!selectNested(prompt.GetString(), chosen != nullptr ? chosen->classes : nullptr, picked, empty) || empty)
             return;
+        std::vector<QzDbObjectId> entries;
+        if (kind != 5070) {
+            entries = directOrReferenced(picked);
+        } else {
+            // Furnishing: multi-view blocks, each once; a block of the drawing counts
+            // as its outermost reference, a plain block inside an attached drawing as
+            // itself, seen through the reference around it.
+            auto take = [&](const QzDbObjectId& entry, bool mustBeMvBlock) {
+                if (holds(entries, entry)) return;
+                if (mustBeMvBlock && !isClass(entry.getId(), L"QelDbMvBlockRef")) return;
+                entries.push_back(entry);
+            };
+            for (const kvcore::NestedPick& pick : picked) {
+                const std::vector<KvDbObjectId>& chain = pick.containers;
+                QzDbObjectId entry;
+                if (pick.nesting == 0) {
+                    entry.setId(pick.id);
+                    take(entry, true);
+                } else if (pick.nesting == 1) {
+                    if (chain.empty()) continue;
+                    entry.setId(chain.front());
+                    take(entry, false);
+                } else if (chain.size() <= 1 || isExternalReference(chain.back())) {
+                    take(referenceIdentification(pick), true);
+                } else {
+                    take(throughReference(chain.back(), chain, chain.size() - 2), false);
+                }
+            }
+        }
         KvArray<KvDbObjectId> taken;
         QzArray<KvDbHandle> takenHandles;
         QzArray<QzArray<KvDbHandle>> takenPaths;
-        for (const KvDbObjectId& id : picked) {
-            if (kind == 5070) {
-                // Only multi-view block references, each once.
-                KvDbObject* object = nullptr;
-                if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
-                const bool mvBlock = object->isA() != nullptr && object->isA()->name() != nullptr &&
-                                     std::wcscmp(object->isA()->name(), L"QelDbMvBlockRef") == 0;
-                object->close();
-                if (!mvBlock || taken.contains(id)) continue;
-            }
-            QzDbObjectId entry;
-            entry.setId(id);
-            append(entry, taken, takenHandles, takenPaths);
-        }
+        for (const QzDbObjectId& entry : entries) append(entry, taken, takenHandles, takenPaths);
         if (taken.length() > 0) {
             ids = taken;
             handles.Copy(takenHandles);
@@ -419,21 +528,19 @@ void JnUiQuantitiesDialogManager::pickSubAreaObjects(int mode, const KvArray<KvD
                                        : L"QelDbOpening,QelDbWindow,QelDbDoor,QelDbWindowAssembly,KvDbPolyline";
     const RefurbishFilter refurbish;
     for (;;) {
-        std::vector<KvDbObjectId> picked;
+        std::vector<kvcore::NestedPick> picked;
         bool empty = false;
         CString keyword;
-        if (!selectObjects(prompt.GetString(), classes, picked, empty, mode == 1 ? keywords.GetString() : nullptr,
-                           &keyword))
+        if (!selectNested(prompt.GetString(), classes, picked, empty, mode == 1 ? keywords.GetString() : nullptr,
+                          &keyword))
             return;
         if (!keyword.IsEmpty()) {
             pickSlabHoles();
         } else if (empty) {
             return;
         }
-        for (const KvDbObjectId& id : picked) {
-            if (exclusions.length() > 0 && exclusions.contains(id)) continue;
-            QzDbObjectId entry;
-            entry.setId(id);
+        for (const QzDbObjectId& entry : directOrReferenced(picked)) {
+            if (exclusions.length() > 0 && exclusions.contains(entry.getId())) continue;
             append(entry, ids, handles, paths);
         }
         refurbish.apply(ids, handles, paths);

@@ -18,7 +18,6 @@
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ExchangeFileDialog.h"
-#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -470,16 +469,7 @@ CString JnUiRoomQntXsaExport::proposedPath() {
     CString folder;
     QzRegistry_ reg(L"Quantities", KvDb::kForRead, L"QUANTITIES", false);
     (void)reg.getString(L"ASCIIPath", folder, CString(kRoomAsciiDefault));
-    // The part of the drawing's name from its last "." on becomes the ending (a
-    // name without "." becomes the ending alone); its folders are dropped.
-    CString document;
-    if (KvApDocManager* docs = kvDocManagerPtr())
-        if (KvApDocument* doc = docs->curDocument()) document = doc->fileName();
-    const int dot = document.ReverseFind(L'.');
-    CString name = (dot >= 0 ? document.Left(dot) : CString()) + L"_rmm.xsa";
-    const int slash = name.ReverseFind(L'\\');
-    if (slash >= 0) name = name.Mid(slash + 1);
-    return zeva::quantities::applicationParentFolder() + folder + name;
+    return zeva::quantities::drawingOutputPath(folder, L"_rmm.xsa");
 }
 
 CString JnUiRoomQntXsaExport::text(const JnDbQntRoomCalculationData& data) {

@@ -6,6 +6,7 @@
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaQuantitiesDb/JnDbSelectionManager.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
@@ -46,6 +47,8 @@ JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi",
         addProperty(new QzUiButton(all, false));
     }
     addProperty(new QzUiButton(kCriteria, false));
+    // An import or export of another sheet must not carry its style names over.
+    QzUiStyleManager::instance().resetImportExport();
 }
 
 JnUiBPQSelCritPage::~JnUiBPQSelCritPage() = default;
