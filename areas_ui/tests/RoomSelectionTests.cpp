@@ -160,6 +160,17 @@ TEST_F(RoomSelectionTest, TwoEnclosedSpacesGiveTwoRooms) {
     EXPECT_NEAR(areas[1], 12.0, 1e-6);
 }
 
+TEST_F(RoomSelectionTest, LinesOfThe2dBoundarySetEncloseARoom) {
+    const double corners[5][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        (void)testkit::addEntity(db, new KvDbLine(KvGePoint3d(corners[i][0], corners[i][1], 0),
+                                                  KvGePoint3d(corners[i + 1][0], corners[i + 1][1], 0)));
+    run("ZEVA_AREA_ROOM\nBegrenzungssatz\n2D-Objekte\nAuswahl\n@select class:KvDbLine\n");
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
+    EXPECT_NEAR(found[0].unfinishedArea, 12.0, 1e-6);
+}
+
 TEST_F(RoomSelectionTest, WallsOfAReferenceGiveARoomWhoseSegmentsNameTheReference) {
     std::vector<KvDbHandle> partWalls;
     attachPart(
