@@ -172,6 +172,12 @@ if [ "$(arearooms areas-transcript.txt)" != "$(arearooms areas-reopen-transcript
   exit 1
 fi
 echo "== areas plug-in: $(grep -m1 '^Commands of ZevaAreasUi' "$OUT/areas-transcript.txt"); picked: $(grep '^Room R' "$OUT/areas-transcript.txt" | sed 's/ STANDARD.*unfinished area / /; s/, perimeter / perimeter /' | paste -sd';'); $(grep -m1 '^Next room number' "$OUT/areas-transcript.txt" | sed 's/,.*//'); $(grep -m1 '^Room group' "$OUT/areas-transcript.txt"); renumbered and reopened: $(arearooms areas-reopen-transcript.txt | cut -d' ' -f2 | paste -sd' ') =="
+# One room made from selected walls: the four walls of walls-4x3.dwg around 4.00 x 3.00.
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/walls-4x3.scene" "$OUT/c/Samples/walls-4x3.dwg"
+run_areas main-job-areas-select.kvs areas-select-transcript.txt
+selected=$(grep -E '^Room [^ ]+ [^ ]+: area' "$OUT/areas-select-transcript.txt" || true)
+[ "$(printf '%s\n' "$selected" | grep -c .)" = 1 ] || { echo "main job: the selected walls made no single room" >&2; exit 1; }
+echo "== room from selected walls: $(printf '%s' "$selected" | sed 's/, living area.*//') =="
 
 # The room dialogs: the area evaluation of the sample house's rooms with the living-area
 # template of the product's projects folder, and R1.01 drawn into a 128 x 128 Windows metafile.

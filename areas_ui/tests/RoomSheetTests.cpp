@@ -449,3 +449,44 @@ TEST_F(RoomSheetTest, PaletteWritesEachChangeIntoThePromptsRecord) {
     EXPECT_STREQ(data.roomNo().GetString(), L"B12") << "an ended prompt takes no more changes";
 }
 } // namespace
+
+namespace {
+
+TEST_F(RoomSheetTest, TheSettingsKeywordFitsTheSectorAndFindsTheRowOfEveryValue) {
+    // Two rows of one name: only the percentage tells them apart.
+    std::ofstream table(dir.native("rooms.txt"));
+    table << "Bad,Sanitaer,100,NUF,7-Sonstige,(S),Fliesen\n"
+             "Bad,Sanitaer,50,NUF,7-Sonstige,(S),Fliesen\n";
+    table.close();
+    const struct {
+        ZevaDbVarsAreasQuantities::CollectionType type;
+        int sheet;
+        wchar_t before, shown;
+        bool confirm;
+    } cases[] = {{ZevaDbVarsAreasQuantities::kDin277_2016, 11070, L'b', L'R', true},
+                 {ZevaDbVarsAreasQuantities::kDin277_2005, 1013, L'S', L'a', false}};
+    for (const auto& c : cases) {
+        setCollectionType(c.type);
+        JnUiRoomPrompt prompt;
+        prompt.roomData().setSector(c.before);
+        wchar_t sector = 0;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", c.sheet}, [&](kvui::DialogDriver& d) {
+            sector = prompt.roomData().sector();
+            if (!c.confirm) {
+                d.cancel();
+                return;
+            }
+            d.select(1036, std::wstring(L"Bad"));
+            d.select(1026, std::wstring(L"50"));
+            d.ok();
+        });
+        EXPECT_EQ(prompt.onSettings(nullptr), JnUiRoomPrompt::kAgain);
+        EXPECT_EQ(sector, c.shown) << "the sheet shows a sector of the drawing's edition";
+        if (!c.confirm) continue;
+        EXPECT_EQ(prompt.roomData().accountability(), 50);
+        ASSERT_NE(prompt.palette(), nullptr);
+        EXPECT_EQ(prompt.palette()->currentParameterRow, 1) << "the row of the name and the percentage";
+    }
+}
+
+} // namespace

@@ -143,5 +143,8 @@ grep -q '^  kept name: "Giebelwand Ost"$' <<< "$kept" || fail "the renamed wall 
 parts="$(section "the take-off of the house with members")"
 grep -q '^record [0-9]*: type 19 "Polylinie1", kind 1, length 14.0000, area 12.0000$' <<< "$parts" \
   || fail "the closed polyline's record differs"
+# The room made from the four selected walls around 4.00 x 3.00.
+grep -q '^== room from selected walls: Room S1\.01 [^ ]*: area 12\.00 ==$' "$OUT" \
+  || fail "the selected walls did not make one room of 12.00: $(grep '^== room from selected walls' "$OUT")"
 
 echo "main job figures: ok"

@@ -2,8 +2,8 @@
 /// \file The room prompt of "ZEVA_AREA_ROOM": asks for points inside the
 /// boundaries of rooms, builds a room from the settings record for each point,
 /// adds it to the drawing and steps the room number; keywords for rooms from a
-/// picked closed object and from a drawn outline, for the boundary set and for
-/// taking the last step back.
+/// picked closed object, from a drawn outline and from selected boundary
+/// objects, for the boundary set, the room settings and taking the last step back.
 #include <vector>
 
 #include "ZevaBaseUi/QzUiSelectPrompt.h"
@@ -47,13 +47,18 @@ public:
     /// One room from an outline drawn point by point; the outline is erased
     /// when the room was made and stays when it was not.
     int onDrawOutline(QzUiPromptItem* item);
+    /// Rooms from the contours of one selection of boundary objects (also
+    /// inside external references), one per enclosed space; ends the prompt
+    /// after a selection that gave a contour.
+    int onSelectObjects(QzUiPromptItem* item);
     int onBoundarySet(QzUiPromptItem* item);
     /// Shows the objects that bound rooms until the user answers.
     int onBoundaryObjects(QzUiPromptItem* item);
     /// Takes the rooms of the last creation step back; the next room gets the
     /// number of the last one removed.
     int onUndo(QzUiPromptItem* item);
-    /// The room sheet on the next room's record (a new room).
+    /// The room sheet on the next room's record (a new room, with its display
+    /// properties); the palette then shows the parameter row the record matches.
     int onSettings(QzUiPromptItem* item);
 
     /// The palette beside the prompt (null when it could not be made).
@@ -69,10 +74,17 @@ private:
     /// Adds the open room to the drawing (draw order, story, update); false when
     /// it cannot be appended (the room is then deleted).
     bool appendRoom();
-    /// Places the stamp (when the automatic stamp is off), adds the room and
-    /// steps the number; `group` gets the room. False when nothing was added.
-    bool finishRoom(KvArray<KvDbObjectId>& group);
+    /// Asks for the stamp point when the automatic stamp is off; false when
+    /// that was cancelled.
+    bool placeStamp();
+    /// Adds the room and steps the number; `group` gets the room. False when
+    /// nothing was added.
+    bool addRoom(KvArray<KvDbObjectId>& group);
     void addKeywords();
+    void showPalette(bool shown);
+    /// The palette's parameter row becomes the table row the record matches in
+    /// every value; without one the record's name and percentage join its lists.
+    void matchParameterRow();
 
     ZevaDbAreaRoom* mRoom = nullptr;
     JnDbAreaRoomData mRoomData;

@@ -60,6 +60,19 @@ KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* class
     return ids;
 }
 
+int selectNested(const CString& message, const wchar_t* classes, std::vector<kvcore::NestedPick>& picks,
+                 const wchar_t* keywords, CString* keyword) {
+    if (keyword != nullptr) keyword->Empty();
+    if (keywords != nullptr) kvedInitGet(0, keywords);
+    const CString prompt = L"\n" + message + L": ";
+    const int rc = kvcore::getNestedSelection(prompt.GetString(), classes, picks);
+    if (rc == RTKWORD && keyword != nullptr) {
+        wchar_t word[512] = {0};
+        if (kvedGetInput(word, 512) == RTNORM) *keyword = word;
+    }
+    return rc;
+}
+
 CString askKeyword(const CString& message, const std::vector<PromptKeyword>& words, int defaultIndex) {
     CString local, global, shown;
     for (size_t i = 0; i < words.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "kvcore/KvEdInput.h"
+
 #include "mfcx/CString.h"
 
 #include "kvbase/KvArray.h"
@@ -25,6 +27,13 @@ KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, b
 /// The same with the prompt's message text.
 KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* classes, bool* cancelled = nullptr,
                                     const wchar_t* keywords = nullptr, CString* keyword = nullptr);
+/// A selection that reaches into block references and external references
+/// (message `message`, classes as for selectObjects): RTNORM with `picks`
+/// (each object with its nesting and containers), RTERROR when nothing of those
+/// classes was selected, RTNONE for Enter, RTCAN; with `keywords` (a
+/// kvedInitGet list) RTKWORD with the keyword's global name in `keyword`.
+int selectNested(const CString& message, const wchar_t* classes, std::vector<kvcore::NestedPick>& picks,
+                 const wchar_t* keywords = nullptr, CString* keyword = nullptr);
 /// A keyword of a keyword prompt: its global name and the text the user sees.
 struct PromptKeyword {
     CString global;

@@ -3,6 +3,7 @@
 
 #include "../core/JnUiAreasCommands.h"
 #include "../core/JnUiAreasInput.h"
+#include "../rooms/JnUiSubAreaWork.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
@@ -102,20 +103,11 @@ JnDbAreaRoomGroupData::SubRoom JnUiGroupPrompt::member(const KvDbObjectId& id,
     JnDbAreaRoomGroupData::SubRoom m;
     m.roomId = id;
     m.handle = id.handle();
-    if (!containers.empty()) {
-        // The insert that holds the object directly, and the inserts around it.
-        const KvDbObjectId holder = containers.back();
-        QzArray<KvDbHandle> path;
-        for (size_t i = 0; i + 1 < containers.size(); ++i) path.Add(containers[i].handle());
-        const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
-        for (INT_PTR i = 0; i < references.GetSize(); ++i) {
-            const xref& r = references[i];
-            if (r.refId != holder || !(r.path == path)) continue;
-            m.xrefId = r.defId;
-            m.xrefHandle = r.refHandle;
-            m.refPath = path;
-            break;
-        }
+    // The insert that holds the object directly, and the inserts around it.
+    if (const xref* entry = zeva::areas::subareas::referenceEntry(zeva::areas::subareas::referenceOf(containers))) {
+        m.xrefId = entry->defId;
+        m.xrefHandle = entry->refHandle;
+        m.refPath = entry->path;
     }
     m.initData(-1.0);
     return m;
@@ -294,23 +286,26 @@ int JnUiGroupPrompt::doPrompt() {
 int JnUiGroupPrompt::selectRooms(QzUiPromptItem*) {
     QzUiModeless* palette = selectDialog();
     if (palette != nullptr && palette->GetSafeHwnd()) palette->ShowWindow(SW_HIDE);
-    bool cancelled = false;
-    const KvArray<KvDbObjectId> ids = zeva::areas::selectObjects(1022, kMemberClasses, &cancelled);
+    std::vector<kvcore::NestedPick> picks;
+    const int rc = zeva::areas::selectNested(zeva::areas::text(1022), kMemberClasses, picks);
     auto showPalette = [palette] {
         if (palette != nullptr && palette->GetSafeHwnd()) palette->ShowWindow(SW_SHOW);
     };
-    if (cancelled) {
+    if (rc != RTNORM) {
         showPalette();
         return kAgain;
     }
     bool roomAdded = false;
-    for (int i = 0; i < ids.length(); ++i) {
+    for (const kvcore::NestedPick& pick : picks) {
+        // Objects of plain blocks belong to no group.
+        if (pick.nesting == 1) continue;
         bool isRoom = false;
         KvDbObject* object = nullptr;
-        if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) return kCancelled;
+        if (kvdbOpenObject(object, pick.id, KvDb::kForRead) != Korv::eOk) return kCancelled;
         isRoom = object->isA() == ZevaDbAreaRoom::desc();
         object->close();
-        const JnDbAreaRoomGroupData::SubRoom m = member(ids[i], {});
+        const JnDbAreaRoomGroupData::SubRoom m =
+            member(pick.id, pick.nesting == 2 ? pick.containers : std::vector<KvDbObjectId>());
         if (hasMember(m)) continue;
         QzArray<JnDbAreaRoomGroupData::SubRoom> members = mGroupData.subRooms();
         members.Add(m);
@@ -333,6 +328,8 @@ int JnUiGroupPrompt::editProperties(QzUiPromptItem*) {
     if (mGroup != nullptr) (void)JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(mGroup);
     if (JnUiAreasDialogManager::instance().editRoomGroup(0, mGroupData)) {
         applyDataChanges();
+        // The group takes the display properties of the style the sheet chose.
+        if (mGroup != nullptr) (void)JnDbAreaRoomGroupDisplayManager::instance().getObjectStyleDispProps(mGroup);
         // With members the group is placed next, as after an empty answer.
         mPlaceNow = mGroupData.subRooms().GetSize() > 0;
         refreshPalette();

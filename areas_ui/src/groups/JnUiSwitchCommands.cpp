@@ -3,6 +3,7 @@
 /// the objects that show the switch and every block reference.
 #include "../core/JnUiAreasCommands.h"
 #include "../core/JnUiAreasInput.h"
+#include "../rooms/JnUiSubAreaWork.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -43,26 +44,41 @@ template <class Toggle> void toggleCommand(Toggle toggle, KvRxClass* shownBy, bo
     redrawObjects(KvDbBlockReference::desc(), true);
 }
 
-// Chooses the hatched groups: false when the selection was cancelled.
+// Chooses the hatched groups, also inside external references: false when the
+// selection was cancelled.
 bool chooseHatchedGroups(JnDbAreaRoomGroupManager& groups) {
     (void)groups.setSelHatchAll(false);
-    bool cancelled = false;
-    const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(1001, L"ZevaDbRoomGroup", &cancelled);
-    if (cancelled) return false;
-    // Enter: every group.
-    if (picked.isEmpty()) (void)groups.setSelHatchAll(true);
+    std::vector<kvcore::NestedPick> picked;
+    for (;;) {
+        const int rc = zeva::areas::selectNested(zeva::areas::text(1001), L"ZevaDbRoomGroup", picked);
+        if (rc == RTCAN) return false;
+        if (rc == RTNORM) break;
+        if (rc == RTNONE) {
+            // Enter: every group.
+            (void)groups.setSelHatchAll(true);
+            picked.clear();
+            break;
+        }
+    }
     // The five lists stay parallel: one entry in each per group.
     QzArray<KvDbObjectId> ids, xrefIds;
     QzArray<KvDbHandle> handles, xrefHandles;
     QzArray<QzArray<KvDbHandle>> paths;
-    for (int i = 0; i < picked.length(); ++i) {
-        ids.Add(picked[i]);
-        xrefIds.Add(KvDbObjectId());
-        handles.Add(picked[i].handle());
-        xrefHandles.Add(KvDbHandle());
-        paths.Add(QzArray<KvDbHandle>());
+    for (const kvcore::NestedPick& pick : picked) {
+        if (pick.nesting == 1) continue;
+        const xref* through = nullptr;
+        if (pick.nesting == 2) {
+            // A group of a reference the drawing's list does not know cannot be told apart.
+            through = zeva::areas::subareas::referenceEntry(zeva::areas::subareas::referenceOf(pick.containers));
+            if (through == nullptr) continue;
+        }
+        ids.Add(pick.id);
+        handles.Add(pick.id.handle());
+        xrefIds.Add(through != nullptr ? through->defId : KvDbObjectId());
+        xrefHandles.Add(through != nullptr ? through->refHandle : KvDbHandle());
+        paths.Add(through != nullptr ? through->path : QzArray<KvDbHandle>());
     }
-    if (picked.isEmpty()) {
+    if (picked.empty()) {
         // Every group seen through a reference, by the reference that shows it.
         for (const auto& seen : *ZevaDbApp::getObjFromXRefsMap()) {
             ZevaDbRoomGroup* group = nullptr;

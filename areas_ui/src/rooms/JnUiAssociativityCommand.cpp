@@ -1,6 +1,7 @@
 /// \file "ZEVA_AREA_ROOM_ASSOCIATIVITY": area rooms made manual (their contour
-/// kept) or automatic (their contour searched from the bounding objects again),
-/// with the switch that tells the search whether bounding spaces count.
+/// kept) or automatic (their contour searched from the bounding objects again,
+/// from their insert point or from a picked interior point), with the switch
+/// that tells the search whether bounding spaces count.
 #include "../core/JnUiAreasCommands.h"
 #include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -14,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
+#include "qelbase/QelUiSelection.h"
 
 namespace {
 
@@ -28,19 +30,11 @@ std::vector<PromptKeyword> yesNo() {
     return {{kYes, zeva::areas::baseUiText(10614)}, {L"ZEVA_RAS_NO_KW", zeva::areas::baseUiText(10613)}};
 }
 
-// The selection of rooms; `keyword` gets a keyword answer. False when cancelled.
-bool selectRooms(unsigned promptId, const CString& keywords, KvArray<KvDbObjectId>& rooms, CString& keyword) {
-    bool cancelled = false;
-    rooms = zeva::areas::selectObjects(promptId, L"ZevaDbAreaRoom", &cancelled,
-                                       keywords.IsEmpty() ? nullptr : keywords.GetString(), &keyword);
-    return !cancelled;
-}
-
 void manualMode() {
     for (;;) {
-        KvArray<KvDbObjectId> rooms;
-        CString keyword;
-        if (!selectRooms(1056, CString(), rooms, keyword) || rooms.isEmpty()) return;
+        bool cancelled = false;
+        const KvArray<KvDbObjectId> rooms = zeva::areas::selectObjects(1056, L"ZevaDbAreaRoom", &cancelled);
+        if (cancelled || rooms.isEmpty()) return;
         bool changed = false;
         for (int i = 0; i < rooms.length(); ++i) {
             ZevaDbAreaRoom* room = nullptr;
@@ -61,27 +55,50 @@ void manualMode() {
     }
 }
 
+const wchar_t* const kPickInterior = L"ZEVA_AREAS_PICK_INTERIOR_KW";
+const wchar_t* const kConsider = L"ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW";
+
+// A keyword prompt's texts: " [A/B]" for the message and the kvedInitGet list.
+struct Keywords {
+    CString display, initGet;
+    explicit Keywords(const std::vector<PromptKeyword>& words) {
+        CString locals, globals, shown;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const CString typed = QzUiUtils::formatStr4QelUiPr(words[i].local);
+            locals += (i ? L" " : L"") + typed;
+            globals += L" " + words[i].global;
+            shown += (i ? L"/" : L"") + typed;
+        }
+        display = L" [" + shown + L"]";
+        initGet = locals + L" _" + globals;
+    }
+};
+
 class AutomaticMode {
 public:
     void run() {
         QzGeContourEng::setDirty(true);
         QzDbCacheManager::instance().setActive(true, true);
-        // The conversion at a picked interior point is not offered yet.
-        const CString keywords =
-            QzUiUtils::formatStr4QelUiPr(text(1060)) + L" _ ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW";
-        while (pass(keywords) == Flow::kAgain) {}
+        while (pass() == Flow::kAgain) {}
         // Every way out switches the cache off again.
         QzGeContourEng::setDirty(true);
         QzDbCacheManager::instance().setActive(false, true);
     }
 
 private:
-    Flow pass(const CString& keywords) {
+    Flow pass() {
+        const Keywords keywords({{kPickInterior, text(1057)}, {kConsider, text(1060)}});
         KvArray<KvDbObjectId> rooms;
         CString keyword;
-        if (!selectRooms(1054, keywords, rooms, keyword)) return Flow::kFinish;
-        if (keyword == L"ZEVA_AREAS_CONSIDER_BOUNDSPACES_FLAG_KW")
-            return askConsider() ? Flow::kAgain : Flow::kFinish;
+        bool cancelled = false;
+        rooms = zeva::areas::selectObjects(text(1054) + keywords.display, L"ZevaDbAreaRoom", &cancelled,
+                                           keywords.initGet.GetString(), &keyword);
+        if (cancelled) return Flow::kFinish;
+        if (keyword == kPickInterior) {
+            convertAtInteriorPoints();
+            return Flow::kFinish;
+        }
+        if (keyword == kConsider) return askConsider() ? Flow::kAgain : Flow::kFinish;
         if (!keyword.IsEmpty()) return Flow::kAgain;
         if (rooms.isEmpty()) return Flow::kFinish;
         bool converted = false, failed = false;
@@ -124,6 +141,139 @@ private:
         mChosen = true;
         reg.setBool(L"ConsiderBoundSpacesFlag4RAS", mConsider);
         return true;
+    }
+
+    // Manual rooms picked one at a time, each made automatic at an interior
+    // point picked for it, until the room prompt is cancelled (or a yes/no
+    // prompt, which ends the command).
+    void convertAtInteriorPoints() {
+        const CString roomPrompt = L"\n" + text(1055) + L": ";
+        const Keywords keywords({{kConsider, text(1060)}});
+        const CString pointPrompt = L"\n" + text(1061) + keywords.display + L": ";
+        for (;;) {
+            KvDbObjectId roomId;
+            if (qel::selectEntity(roomPrompt.GetString(), {ZevaDbAreaRoom::desc()}, roomId) == qel::kSelectCancelled)
+                return;
+            ZevaDbAreaRoom* room = nullptr;
+            if (roomId.isNull() || ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) continue;
+            if (room->getIsAutomatic()) {
+                room->close();
+                zeva::areas::printMessage(4050);
+                continue;
+            }
+            const bool consider = room->considerBoundSpaces();
+            KvGePoint3d interior;
+            switch (askInteriorPoint(room, pointPrompt, keywords, interior)) {
+            case Answer::kEndCommand:
+                room->close();
+                return;
+            case Answer::kNextRoom:
+                continue;
+            case Answer::kPoint:
+                break;
+            }
+            if (room->upgradeOpen() != Korv::eOk) {
+                room->close();
+                continue;
+            }
+            convertAt(room, interior, consider);
+            room->close();
+        }
+    }
+
+    enum class Answer { kPoint, kNextRoom, kEndCommand };
+
+    // The interior point in world coordinates; the switch keyword sets the
+    // room's consider switch on the way. kNextRoom: the room is closed (a
+    // cancelled point prompt puts the switch back first).
+    Answer askInteriorPoint(ZevaDbAreaRoom* room, const CString& prompt, const Keywords& keywords,
+                            KvGePoint3d& interior) {
+        const bool remembered = room->considerBoundSpaces();
+        for (;;) {
+            kvedInitGet(0, keywords.initGet.GetString());
+            ads_point p = {0, 0, 0};
+            const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
+            if (rc == RTKWORD) {
+                wchar_t word[512] = {0};
+                if (kvedGetInput(word, 512) != RTNORM || CString(word) != kConsider) continue;
+                const CString answer =
+                    zeva::areas::askKeyword(text(1060), yesNo(), room->considerBoundSpaces() ? 0 : 1);
+                if (answer.IsEmpty()) return Answer::kEndCommand;
+                if (room->upgradeOpen() == Korv::eOk) room->setConsiderBoundSpaces(answer == kYes);
+                if (room->downgradeOpen() != Korv::eOk) {
+                    room->close();
+                    return Answer::kNextRoom;
+                }
+                continue;
+            }
+            if (rc == RTCAN) {
+                if (room->upgradeOpen() == Korv::eOk) room->setConsiderBoundSpaces(remembered);
+                room->close();
+                return Answer::kNextRoom;
+            }
+            if (rc == RTNORM) {
+                interior = zeva::areas::userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+                return Answer::kPoint;
+            }
+            // Enter answers the last point given.
+            if (rc == RTNONE) {
+                interior = zeva::areas::userToWorld(kvcore::lastPoint());
+                return Answer::kPoint;
+            }
+        }
+    }
+
+    // The room (open for write) made automatic at the interior point, with a
+    // new stamp point where stamps are not placed automatically. When no
+    // contour is found there the room keeps its insert point, its switches and
+    // its stamp: a room left without a contour would be dropped at its next update.
+    void convertAt(ZevaDbAreaRoom* room, const KvGePoint3d& interior, bool consider) {
+        bool automaticStamp = true;
+        (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
+        if (room->updateDirtyAreaRoom(false, false, true) != Korv::eOk) {
+            zeva::areas::printMessage(4001);
+            room->setConsiderBoundSpaces(consider);
+            return;
+        }
+        room->recordGraphicsModified(true);
+        KvGePoint2d stamp(0, 0);
+        if (!automaticStamp) {
+            KvGePoint2d given;
+            if (askStampPoint(given)) stamp = given;
+        }
+        const KvGePoint2d oldInsert = room->insertPoint();
+        room->setInsertPoint(KvGePoint2d(interior.x, interior.y));
+        room->setIsAutomatic(true);
+        if (room->updateDirtyAreaRoom(false, false, true) != Korv::eOk) {
+            zeva::areas::printMessage(4001);
+            room->setInsertPoint(oldInsert);
+            room->setIsAutomatic(false);
+            room->setConsiderBoundSpaces(consider);
+            return;
+        }
+        zeva::areas::printMessage(1048);
+        if (automaticStamp) return;
+        if (stamp.isEqualTo(KvGePoint2d(0, 0))) {
+            room->setPositionOffset(KvGeVector2d(0, 0));
+        } else {
+            const KvGePoint2d reference = room->startPoint();
+            room->setPositionOffset(KvGeVector2d(stamp.x - reference.x, stamp.y - reference.y));
+        }
+    }
+
+    // The stamp point as the prompt gives it; false when it was cancelled.
+    static bool askStampPoint(KvGePoint2d& point) {
+        const CString prompt = L"\n" + text(1021) + L": ";
+        for (;;) {
+            kvedInitGet(RSG_NONULL, nullptr);
+            ads_point p = {0, 0, 0};
+            const int rc = kvedGetPoint(nullptr, prompt.GetString(), p);
+            if (rc == RTCAN) return false;
+            if (rc == RTNORM) {
+                point = KvGePoint2d(p[0], p[1]);
+                return true;
+            }
+        }
     }
 
     bool mConsider = true;

@@ -1,7 +1,10 @@
 /// \file The room prompt: points inside boundaries become area rooms.
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
 
+#include <cwchar>
+
 #include "../core/JnUiAreasInput.h"
+#include "JnUiSubAreaWork.h"
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -10,11 +13,14 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
@@ -24,7 +30,10 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelbase/QelUiSelection.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -41,19 +50,35 @@ bool eraseObject(const KvDbObjectId& id) {
     return true;
 }
 
-// A temporary copy of an object seen through a reference, erased when it goes out of scope.
-struct TemporaryCopy {
-    KvDbObjectId id;
-    TemporaryCopy() = default;
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-    ~TemporaryCopy() {
-        if (id.isNull()) return;
-        KvArray<KvDbObjectId> ids;
-        ids.append(id);
-        JnDbAreaRoomManager::instance().eraseObject(ids);
-    }
-};
+using zeva::areas::subareas::Context;
+using zeva::areas::subareas::Reference;
+using zeva::areas::subareas::TemporaryCopies;
+
+// The classes a boundary set lets bound rooms: building parts (0), 2D objects (1), both (2).
+CString boundaryClasses(int boundarySet) {
+    CString classes;
+    if (boundarySet == 0 || boundarySet == 2)
+        classes = L"QelDbWall,QelDbCurtainWallLayout,QelDbCurtainWallUnit,QelDbWindowAssembly,QelsDbMember,ZevaDbVB";
+    if (boundarySet == 1 || boundarySet == 2)
+        classes += CString(classes.IsEmpty() ? L"" : L",") + L"KvDbPolyline,KvDbLine,KvDbCircle,KvDbArc,KvDbEllipse";
+    return classes;
+}
+
+// The pick seen through a reference the drawing's reference list knows; a pick
+// through an erased or unloaded reference has no place in this drawing and is
+// treated like one inside a plain block.
+bool throughKnownReference(const kvcore::NestedPick& pick) {
+    return pick.nesting == 2 && !pick.containers.empty() &&
+           zeva::areas::subareas::referenceEntry(zeva::areas::subareas::referenceOf(pick.containers)) != nullptr;
+}
+
+// The refurbishment filter of the room prompts: 4043 for a demolished object
+// while demolished ones are left out, 4044 for a new one while they are taken;
+// 0 when the object passes.
+unsigned refurbishmentRefusal(const Context& context, const KvDbObjectId& id) {
+    if (!zeva::areas::subareas::droppedByRefurbishment(context, id)) return 0;
+    return context.ignoreDemolished ? 4043u : 4044u;
+}
 
 } // namespace
 
@@ -65,7 +90,9 @@ JnUiRoomPrompt::JnUiRoomPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(1007)
     manager.setMode(0);
     (void)manager.loadRoomSettings(mRoomData);
     mRoomData.setLayer(QelRmCString(getLayerName(L"ROOM").GetString()));
-    addKeywords();
+    // The record's free attributes follow those of its room style.
+    QzArray<JnDbAreaRoomData::FreeAttr> styleAttributes;
+    (void)JnDbAreaRoomManager::instance().applyStyleFreeAttributes(mRoomData, styleAttributes);
     // The palette beside the prompt shows and edits the next room's record.
     const bool din2016 = mCollectionType == 2;
     const UINT templateId = din2016 ? 11069 : 1005;
@@ -76,6 +103,7 @@ JnUiRoomPrompt::JnUiRoomPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(1007)
     } else {
         delete palette;
     }
+    addKeywords();
 }
 
 JnUiRoomModeless* JnUiRoomPrompt::palette() const { return dynamic_cast<JnUiRoomModeless*>(selectDialog()); }
@@ -84,38 +112,67 @@ void JnUiRoomPrompt::refreshPalette() {
     if (JnUiRoomModeless* p = palette()) p->updateControls();
 }
 
-int JnUiRoomPrompt::onSettings(QzUiPromptItem*) {
+void JnUiRoomPrompt::showPalette(bool shown) {
     JnUiRoomModeless* p = palette();
-    if (p != nullptr && p->GetSafeHwnd()) p->ShowWindow(SW_HIDE);
-    (void)JnUiAreasDialogManager::instance().editAreaRoom(mRoomData, 0);
-    if (p != nullptr) {
-        // The sheet may have brought a name or percentage the lists lack.
-        JnUiRoomParameters table;
-        p->currentParameterRow = table.rowCount();
-        for (int i = 0; i < table.rowCount(); ++i)
-            if (table.descriptions[i] == mRoomData.description()) {
-                p->currentParameterRow = i;
-                break;
-            }
-        if (CComboBox* names = dynamic_cast<CComboBox*>(p->getProperty(1179)); names && names->GetSafeHwnd()) {
-            int found = names->FindStringExact(-1, mRoomData.description().GetString());
-            if (found < 0) found = names->AddString(mRoomData.description().GetString());
-            p->currentParameterRow = found;
-        }
-        CString percent;
-        percent.Format(L"%d", static_cast<int>(mRoomData.accountability()));
-        if (CComboBox* list = dynamic_cast<CComboBox*>(p->getProperty(1180));
-            list && list->GetSafeHwnd() && list->FindStringExact(-1, percent.GetString()) < 0)
-            list->AddString(percent.GetString());
-        p->updateControls();
-        if (p->GetSafeHwnd()) p->ShowWindow(SW_SHOW);
+    if (p != nullptr && p->GetSafeHwnd()) p->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+int JnUiRoomPrompt::onSettings(QzUiPromptItem*) {
+    showPalette(false);
+    // The sector takes a letter of the drawing's edition.
+    const wchar_t sector = mRoomData.sector();
+    if (mCollectionType == 2 && (sector == L'a' || sector == L'b' || sector == L'c'))
+        mRoomData.setSector(L'R');
+    else if (mCollectionType != 2 && (sector == L'R' || sector == L'S'))
+        mRoomData.setSector(L'a');
+    // The sheet shows the display properties of the next room, so there is one.
+    if (mRoom == nullptr) {
+        mRoom = new ZevaDbAreaRoom;
+        if (KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase()) mRoom->setDatabaseDefaults(db);
+        mRoom->setSector(mCollectionType == 2 ? L'R' : L'a');
+        mRoomData.markAllModified();
+        applyDataChanges();
     }
+    (void)JnDbAreaRoomDisplayManager::instance().loadDispProps(mRoom);
+    bool displayChanged = false;
+    if (JnUiAreasDialogManager::instance().editAreaRoom(mRoomData, 0, &displayChanged)) {
+        applyDataChanges();
+        if (displayChanged) (void)JnDbAreaRoomDisplayManager::instance().saveDispProps(mRoom);
+        matchParameterRow();
+        refreshPalette();
+    }
+    showPalette(true);
     return kAgain;
 }
 
+void JnUiRoomPrompt::matchParameterRow() {
+    JnUiRoomModeless* p = palette();
+    if (p == nullptr) return;
+    JnUiRoomParameters table;
+    for (int i = 0; i < table.rowCount(); ++i) {
+        if (table.descriptions[i] == mRoomData.description() &&
+            std::wcstol(table.percentages[i].GetString(), nullptr, 10) == mRoomData.accountability() &&
+            table.roomTypes[i] == mRoomData.roomType() && table.materialStyles[i] == mRoomData.surfMaterialStyle() &&
+            table.usageTypes[i] == mRoomData.usageType() && table.detailedUsages[i] == mRoomData.detailedUsage() &&
+            table.nfaDivisions[i] == mRoomData.NFADivision()) {
+            p->currentParameterRow = i;
+            return;
+        }
+    }
+    // No row of the table: the sheet's name and percentage join the palette's lists.
+    if (CComboBox* names = dynamic_cast<CComboBox*>(p->getProperty(1179)); names && names->GetSafeHwnd()) {
+        int found = names->FindStringExact(-1, mRoomData.description().GetString());
+        if (found < 0) found = names->AddString(mRoomData.description().GetString());
+        p->currentParameterRow = found;
+    }
+    CString percent;
+    percent.Format(L"%d", static_cast<int>(mRoomData.accountability()));
+    if (CComboBox* list = dynamic_cast<CComboBox*>(p->getProperty(1180));
+        list && list->GetSafeHwnd() && list->FindStringExact(-1, percent.GetString()) < 0)
+        list->AddString(percent.GetString());
+}
+
 void JnUiRoomPrompt::addKeywords() {
-    // The keywords of the room palette's settings and of selected boundaries
-    // come with the room sheet and the boundary selection.
     const struct {
         unsigned id;
         bool baseUi;
@@ -123,6 +180,7 @@ void JnUiRoomPrompt::addKeywords() {
     } items[] = {
         {2001, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onPickObject)},
         {2002, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onDrawOutline)},
+        {2003, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onSelectObjects)},
         {2016, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundarySet)},
         {2024, false, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onBoundaryObjects)},
         {10206, true, static_cast<QzUiPromptHandler>(&JnUiRoomPrompt::onUndo)},
@@ -189,26 +247,29 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
         zeva::areas::printMessage(4001);
         return false;
     }
+    // A cancelled stamp point adds no room; the room is kept for the next pick.
+    if (!placeStamp()) return false;
     KvArray<KvDbObjectId> group;
-    if (!finishRoom(group)) return false;
+    if (!addRoom(group)) return false;
     mUndoGroups.push_back(group);
     return true;
 }
 
-bool JnUiRoomPrompt::finishRoom(KvArray<KvDbObjectId>& group) {
+bool JnUiRoomPrompt::placeStamp() {
     bool automaticStamp = true;
     (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
-    if (!automaticStamp) {
-        ads_point s = {0, 0, 0};
-        int rc = RTERROR;
-        const CString prompt = promptText(1021);
-        while ((rc = kvedGetPoint(nullptr, prompt.GetString(), s)) != RTNORM) {
-            // A cancelled stamp point adds no room; the room is kept for the next pick.
-            if (rc == RTCAN || rc == RTNONE) return false;
-        }
-        const KvGePoint2d reference = mRoom->profile().centroid();
-        mRoom->setPositionOffset(KvGeVector2d(s[0] - reference.x, s[1] - reference.y));
-    }
+    if (automaticStamp) return true;
+    ads_point s = {0, 0, 0};
+    int rc = RTERROR;
+    const CString prompt = promptText(1021);
+    while ((rc = kvedGetPoint(nullptr, prompt.GetString(), s)) != RTNORM)
+        if (rc == RTCAN || rc == RTNONE) return false;
+    const KvGePoint2d reference = mRoom->profile().centroid();
+    mRoom->setPositionOffset(KvGeVector2d(s[0] - reference.x, s[1] - reference.y));
+    return true;
+}
+
+bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group) {
     if (!appendRoom()) return false;
     group.append(mLastRoomId);
     CString number = mRoomData.roomNo();
@@ -276,7 +337,9 @@ int JnUiRoomPrompt::onBoundarySet(QzUiPromptItem*) {
 }
 
 int JnUiRoomPrompt::onBoundaryObjects(QzUiPromptItem*) {
+    showPalette(false);
     JnUiAreasDialogManager::instance().collectBoundaryObjects();
+    showPalette(true);
     return kAgain;
 }
 
@@ -298,21 +361,25 @@ int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {
 }
 
 int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
+    showPalette(false);
     QzGeContourEng::setDirty(true);
+    const Context context = zeva::areas::subareas::makeContext(false);
     KvArray<KvDbObjectId> group;
     auto finish = [&](int code) {
         if (!group.isEmpty()) mUndoGroups.push_back(group);
         if (!mFirstPick) QzGeContourEng::setDirty(false);
+        showPalette(true);
         return code;
     };
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
     for (;;) {
+        zeva::areas::printMessage(1018);
         kvcore::NestedPick pick;
-        const int rc = kvcore::getNestedEntity(promptText(1016).GetString(), pick);
-        if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
-        if (rc != RTNORM) continue;
+        int rc = RTERROR;
+        while ((rc = kvcore::getNestedEntity(promptText(1016).GetString(), pick)) != RTNORM)
+            if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
         // Inside a plain block there is nothing the room could follow.
-        if (pick.nesting == 1 || (pick.nesting == 2 && pick.containers.empty())) {
+        if (pick.nesting == 1 || (pick.nesting == 2 && !throughKnownReference(pick))) {
             zeva::areas::printMessage(4002);
             continue;
         }
@@ -326,31 +393,136 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
             zeva::areas::printMessage(4002);
             continue;
         }
+        if (const unsigned refusal = refurbishmentRefusal(context, pick.id)) {
+            zeva::areas::printMessage(refusal);
+            continue;
+        }
         // An object of a reference is used through a transformed copy in this drawing,
         // erased again whatever becomes of the pick.
-        TemporaryCopy copy;
+        TemporaryCopies copies;
         KvDbObjectId boundary = pick.id;
         if (pick.nesting == 2) {
-            QzArray<KvDbHandle> path;
-            for (size_t i = 0; i + 1 < pick.containers.size(); ++i) path.Add(pick.containers[i].handle());
-            const KvGeMatrix3d& toWorld =
-                ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), path);
-            manager.createTemporaryXRefCopy(pick.id, toWorld, copy.id);
-            if (copy.id.isNull()) continue;
-            boundary = copy.id;
+            boundary = copies.copy(pick.id, zeva::areas::subareas::referenceOf(pick.containers));
+            if (boundary.isNull()) continue;
         }
         if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
             zeva::areas::printMessage(4001);
             continue;
         }
-        (void)finishRoom(group);
+        if (!placeStamp()) return finish(kAgain);
+        (void)addRoom(group);
+    }
+}
+
+int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
+    const Context context = zeva::areas::subareas::makeContext(false);
+    QzGeContourEng::setDirty(true);
+    showPalette(false);
+    auto dirtyRule = [this] {
+        if (!mFirstPick) QzGeContourEng::setDirty(false);
+    };
+    const int boundarySet = static_cast<int>(mRoomData.boundarySet());
+    const CString classes = boundaryClasses(boundarySet);
+    JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
+    for (;;) {
+        std::vector<kvcore::NestedPick> picks;
+        if (classes.IsEmpty() ||
+            zeva::areas::selectNested(zeva::areas::text(1009), classes.GetString(), picks) != RTNORM) {
+            dirtyRule();
+            showPalette(true);
+            return kAgain;
+        }
+        TemporaryCopies copies;
+        KvArray<KvDbObjectId> objects;
+        for (const kvcore::NestedPick& pick : picks) {
+            if (pick.nesting == 1 || (pick.nesting == 2 && !throughKnownReference(pick))) continue;
+            KvArray<KvDbObjectId> containers;
+            for (const KvDbObjectId& c : pick.containers) containers.append(c);
+            if (mRoomData.considerBoundSpaces() &&
+                !QzGeContourEng::canBoundSpaces(pick.id, containers.isEmpty() ? nullptr : &containers))
+                continue;
+            if (zeva::areas::subareas::droppedByRefurbishment(context, pick.id)) continue;
+            if (pick.nesting == 2) {
+                const KvDbObjectId copy = copies.copy(pick.id, zeva::areas::subareas::referenceOf(pick.containers));
+                if (!copy.isNull()) objects.append(copy);
+            } else {
+                objects.append(pick.id);
+            }
+        }
+        if (objects.isEmpty()) {
+            zeva::areas::printMessage(4005);
+            continue;
+        }
+        // Of the structural members only columns bound rooms.
+        for (int i = objects.length() - 1; i >= 0; --i) {
+            KvDbEntity* object = nullptr;
+            if (kvdbOpenObject(object, objects[i], KvDb::kForRead) != Korv::eOk) {
+                copies.eraseAll();
+                dirtyRule();
+                return kCancelled;
+            }
+            const bool refused = object->isA() == QelsDbMember::desc() &&
+                                 QelsDbMember::cast(object)->memberType() != QelsDbMember::kColumn;
+            object->close();
+            if (refused) {
+                zeva::areas::printMessage(4047);
+                objects.removeAt(i);
+            }
+        }
+        if (objects.isEmpty()) {
+            zeva::areas::printMessage(4005);
+            continue;
+        }
+        QelGeProfile found2d, foundParts;
+        if (boundarySet == 1 || boundarySet == 2) {
+            const QzGeContour2dEng engine(objects, true);
+            objects.setLogicalLength(0);
+            if (QelGeProfile* result = QzGeContour2dEng::contoursProfile()) {
+                // Rings made of building parts alone are left to the building-part engine.
+                for (int r = result->numRings() - 1; r >= 0; --r)
+                    if (!QzGeContour2dEng::has2dElements(result->ringAt(r), &objects)) (void)result->removeRingAt(r);
+                found2d = *result;
+            }
+        }
+        if ((boundarySet == 0 || boundarySet == 2) && !objects.isEmpty()) {
+            const QzGeContourEng engine(objects, false, false, false, false, false, false, false);
+            if (const QelGeProfile* result = QzGeContourEng::contoursProfile()) foundParts = *result;
+        }
+        QelGeProfile contours = foundParts;
+        contours.appendRings(found2d);
+        // The segments name the objects of the references, not their copies.
+        copies.backMap(contours);
+        copies.eraseAll();
+        zeva::areas::subareas::eraseEngineObjects();
+        // The clockwise rings are the spaces the objects enclose.
+        for (int r = contours.numRings() - 1; r >= 0; --r)
+            if (contours.ringAt(r)->area() >= 0.0) (void)contours.removeRingAt(r);
+        if (contours.numRings() == 0) {
+            zeva::areas::printMessage(4004);
+            continue;
+        }
+        KvArray<KvDbObjectId> group;
+        for (int r = 0; r < contours.numRings(); ++r) {
+            const QelGeRing ring(*contours.ringAt(r));
+            const Korv::ErrorStatus es = manager.createAreaRoomFromObject(mRoomData, mRoom, ring);
+            dirtyRule();
+            if (es != Korv::eOk) {
+                zeva::areas::printMessage(4001);
+                continue;
+            }
+            (void)addRoom(group);
+        }
+        if (!group.isEmpty()) mUndoGroups.push_back(group);
+        return kDone;
     }
 }
 
 int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     QzGeContourEng::setDirty(true);
+    showPalette(false);
     auto done = [this](int code) {
         if (!mFirstPick) QzGeContourEng::setDirty(false);
+        showPalette(true);
         return code;
     };
     // The outline in world coordinates; drawn into the drawing only as the room's source.
@@ -422,8 +594,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
         return kAgain;
     }
     KvArray<KvDbObjectId> group;
-    const bool added = finishRoom(group);
-    if (added) mUndoGroups.push_back(group);
+    if (placeStamp() && addRoom(group)) mUndoGroups.push_back(group);
     (void)eraseObject(outlineId);
     return kAgain;
 }

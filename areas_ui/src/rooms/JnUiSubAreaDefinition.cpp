@@ -127,6 +127,15 @@ Reference referenceOf(const std::vector<KvDbObjectId>& containers) {
     return r;
 }
 
+const xref* referenceEntry(const Reference& reference) {
+    if (reference.reference.isNull()) return nullptr;
+    const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < references.GetSize(); ++i)
+        if (references[i].refId == reference.reference && references[i].path == reference.path)
+            return &references[i];
+    return nullptr;
+}
+
 KvDbObjectId TemporaryCopies::copy(const KvDbObjectId& id, const Reference& reference) {
     const KvGeMatrix3d& toWorld = ZevaDbApp::getMatFor(id, reference.reference.handle(), reference.path);
     KvDbObjectId temporary;
@@ -152,6 +161,35 @@ Reference TemporaryCopies::referenceOf(const KvDbObjectId& id) const {
     r.reference = found->second.xrefId;
     r.path = found->second.path;
     return r;
+}
+
+void TemporaryCopies::backMap(QelGeProfile& profile) const {
+    if (mCopies.empty()) return;
+    const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+    for (int r = 0; r < profile.numRings(); ++r) {
+        QelGeRing* ring = profile.ringAt(r);
+        for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
+            auto* segment = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(s));
+            if (segment == nullptr) continue;
+            const auto copy = mCopies.find(segment->crtId());
+            if (copy == mCopies.end()) continue;
+            const xrefIds& origin = copy->second;
+            segment->setCrtId(origin.id);
+            segment->setXRefId(KvDbObjectId());
+            segment->setXRefHandle(KvDbHandle());
+            segment->setRefPath(QzArray<KvDbHandle>());
+            const auto entries = seen->find(origin.id);
+            for (INT_PTR e = 0; entries != seen->end() && e < entries->second.GetSize(); ++e) {
+                const xref* entry = entries->second[e];
+                if (entry == nullptr || entry->refId != origin.xrefId || !(entry->path == origin.path)) continue;
+                segment->setXRefId(entry->defId);
+                segment->setXRefHandle(entry->refHandle);
+                segment->setRefPath(entry->path);
+                break;
+            }
+            segment->setHandle(origin.id.handle());
+        }
+    }
 }
 
 void TemporaryCopies::eraseAll() {
@@ -288,7 +326,7 @@ enum class SelectionResult { kFinish, kPromptAgain, kEnd };
 class SubAreaSelection {
 public:
     SubAreaSelection(const Context& context, const KvDbObjectId& roomId) : mContext(context), mRoomId(roomId) {}
-    SelectionResult process(const KvArray<KvDbObjectId>& selected);
+    SelectionResult process(const std::vector<kvcore::NestedPick>& selected);
 
 private:
     bool memberSubArea(QelsDbMember* member, const KvDbObjectId& candidate);
@@ -300,14 +338,22 @@ private:
     TemporaryCopies mCopies;
 };
 
-SelectionResult SubAreaSelection::process(const KvArray<KvDbObjectId>& selected) {
+SelectionResult SubAreaSelection::process(const std::vector<kvcore::NestedPick>& selected) {
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
-    // Only objects of the current drawing come from the selection prompt, so no
-    // temporary copies are made here.
-    for (int i = 0; i < selected.length(); ++i) {
-        if (mContext.onlyBoundingObjects && !QzGeContourEng::canBoundSpaces(selected[i])) continue;
-        if (droppedByRefurbishment(mContext, selected[i])) continue;
-        mCandidates.append(selected[i]);
+    for (const kvcore::NestedPick& pick : selected) {
+        // Objects of plain blocks, and of references the drawing's list no
+        // longer knows, have no place in the room.
+        const Reference reference = referenceOf(pick.nesting == 2 ? pick.containers : std::vector<KvDbObjectId>());
+        if (pick.nesting == 1 || (pick.nesting == 2 && referenceEntry(reference) == nullptr)) continue;
+        KvArray<KvDbObjectId> containers;
+        for (const KvDbObjectId& c : pick.containers) containers.append(c);
+        if (mContext.onlyBoundingObjects &&
+            !QzGeContourEng::canBoundSpaces(pick.id, containers.isEmpty() ? nullptr : &containers))
+            continue;
+        if (droppedByRefurbishment(mContext, pick.id)) continue;
+        // An object of a reference is worked on through a transformed copy.
+        const KvDbObjectId candidate = pick.nesting == 2 ? mCopies.copy(pick.id, reference) : pick.id;
+        if (!candidate.isNull()) mCandidates.append(candidate);
     }
     if (mCandidates.isEmpty()) {
         zeva::areas::printMessage(4005);
@@ -330,7 +376,8 @@ SelectionResult SubAreaSelection::process(const KvArray<KvDbObjectId>& selected)
             mCandidates.removeAt(i);
             QelGeProfile contour;
             const bool found = closedElementContour(id, contour);
-            if (found) manager.workingSubAreas.Add(closedElementRecord(entity, contour, mContext, id));
+            if (found)
+                manager.workingSubAreas.Add(closedElementRecord(entity, contour, mContext, mCopies.original(id)));
             entity->close();
             continue;
         }
@@ -399,9 +446,11 @@ bool SubAreaSelection::memberSubArea(QelsDbMember* member, const KvDbObjectId& c
         eraseEngineObjects();
     }
     delete outline;
+    mCopies.backMap(record.profile);
     record.profile.transformBy(mContext.toRoom);
     const KvDbObjectId own = mCopies.original(candidate);
-    addSourceObject(record, own, nullptr);
+    const Reference seen = mCopies.referenceOf(candidate);
+    addSourceObject(record, own, matchingEntry(mContext, own, seen.reference, seen.path));
     record.refurbishClassification = singleObjectClass(mContext, own);
     manager.workingSubAreas.Add(record);
     return true;
@@ -428,6 +477,8 @@ void SubAreaSelection::contourSubAreas() {
     }
     QelGeProfile combined = found3d;
     combined.appendRings(found2d);
+    // The segments name the objects of the references, not their copies.
+    mCopies.backMap(combined);
     for (int r = 0; r < combined.numRings(); ++r) {
         const QelGeRing* ring = combined.ringAt(r);
         // Clockwise rings are the holes of the found contours.
@@ -559,19 +610,18 @@ void JnUiAreasDialogManager::defineSubAreas(const QzArray<JnDbAreaRoomData::SubA
         const short filter = loadSubAreaBoundarySet();
         kvutPrintf(L"\n%s %s\n", zeva::areas::text(5004).GetString(), boundarySetText(filter).GetString());
         const CString classes = boundarySetClasses(filter);
-        bool cancelled = false;
         CString keyword;
-        const KvArray<KvDbObjectId> selected =
-            zeva::areas::selectObjects(message, classes.IsEmpty() ? L"*" : classes.GetString(), &cancelled,
-                                       keywords.initGet.GetString(), &keyword);
-        if (!keyword.IsEmpty()) {
-            (void)runSubAreaKeyword(keyword, onlyBoundingObjects);
+        std::vector<kvcore::NestedPick> selected;
+        const int rc = zeva::areas::selectNested(message, classes.IsEmpty() ? L"*" : classes.GetString(), selected,
+                                                 keywords.initGet.GetString(), &keyword);
+        if (rc == RTKWORD) {
+            if (!keyword.IsEmpty()) (void)runSubAreaKeyword(keyword, onlyBoundingObjects);
             continue;
         }
-        if (cancelled || selected.isEmpty()) break;
+        if (rc != RTNORM || selected.empty()) break;
         // A boundary set that names no classes accepts nothing.
         SubAreaSelection selection(context, roomId);
-        switch (selection.process(classes.IsEmpty() ? KvArray<KvDbObjectId>() : selected)) {
+        switch (selection.process(classes.IsEmpty() ? std::vector<kvcore::NestedPick>() : selected)) {
         case SelectionResult::kPromptAgain:
             break;
         case SelectionResult::kFinish:

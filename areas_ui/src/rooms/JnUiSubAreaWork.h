@@ -60,6 +60,10 @@ struct Reference {
     QzArray<KvDbHandle> path;
 };
 Reference referenceOf(const std::vector<KvDbObjectId>& containers);
+/// The record of the drawing's reference list for the block reference
+/// `reference.reference` inside the references `reference.path`; null when the
+/// list has none (no reference, or one erased or unloaded since the list was made).
+const xref* referenceEntry(const Reference& reference);
 
 /// Temporary copies of referenced objects in the current drawing, erased with
 /// the contour engines' own temporary objects when the holder goes.
@@ -75,6 +79,12 @@ public:
     KvDbObjectId original(const KvDbObjectId& id) const;
     /// The reference a copy was made through (none for an id that is no copy).
     Reference referenceOf(const KvDbObjectId& id) const;
+    /// Whether the id is one of these copies.
+    bool isCopy(const KvDbObjectId& id) const { return mCopies.count(id) != 0; }
+    /// Every contour segment found on one of these copies names the object the
+    /// copy stands for, with the reference record it is seen through (none when
+    /// the object map has no matching record), and that object's handle.
+    void backMap(QelGeProfile& profile) const;
     void eraseAll();
 
 private:

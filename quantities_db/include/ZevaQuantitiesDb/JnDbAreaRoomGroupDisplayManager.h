@@ -14,6 +14,10 @@ public:
     /// representation at a time as removeDispProps at the object level, their
     /// display properties erased. 3 null object; the first failure is returned.
     [[nodiscard]] virtual Korv::ErrorStatus removeOverrides(KvDbObject* object) = 0;
+    /// The display properties a group takes from its style: the drawing's tree
+    /// built, then the style's display properties read into it (the group's own
+    /// overrides are not read). 3 null object; otherwise the last status.
+    [[nodiscard]] virtual Korv::ErrorStatus getObjectStyleDispProps(KvDbObject* object) = 0;
 
 protected:
     JnDbAreaRoomGroupDisplayManager() = default;

@@ -406,6 +406,15 @@ public:
         }
         return Korv::eOk;
     }
+
+    Korv::ErrorStatus getObjectStyleDispProps(KvDbObject* object) override {
+        if (object == nullptr) return Korv::eBadInput;
+        QzDbTree* tree = nullptr;
+        const Korv::ErrorStatus es = buildDispPropsTree(tree);
+        const KvDbObjectId styleId = mKind.styleOf(object);
+        if (tree == nullptr || styleId.isNull()) return es;
+        return loadStyleDispProps(styleId);
+    }
 };
 
 } // namespace
