@@ -114,3 +114,63 @@ Korv::ErrorStatus JnDbQntCalculationManager::getWallAreaBelowHeight(const QzQntE
     return Korv::eNotImplemented;
 }
 // The refurbishment filters: JnDbQntCalculationFilters.cpp.
+
+// ---- operations the calculation chain builds
+Korv::ErrorStatus JnDbQntCalculationManager::createRoomCalculation(JnDbQntRoomCalculationData&,
+                                                                  ZevaDbQntRoomCalculation*& calculation) {
+    calculation = nullptr;
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getRoomCalculationData(const KvDbObjectId&, JnDbQntRoomCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getBpCalculationData(JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getRoomBoundarySegments(const QzDbObjectId&, QelGeProfile*) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getRoomBoundaryLengthAlongObject(const QelGeProfile&, const KvDbEntity*,
+                                                                             const QzDbObjectId&, bool&, double&,
+                                                                             double&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::updateBpCalculationEntities(const KvDbObjectId&,
+                                                                        const QzArray<QzQntEntityData>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::applyRoomCalculationData(ZevaDbQntRoomCalculation*,
+                                                                     JnDbQntRoomCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::getBpCalculationEntities(const KvDbObjectId&, JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+bool JnDbQntCalculationManager::saveRoomCalculation(JnDbQntRoomCalculationData&) { return false; }
+Korv::ErrorStatus JnDbQntCalculationManager::saveBpCalculation(JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+int JnDbQntCalculationManager::calculateEntityQuantities(QzQntEntityData&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::createRoomSubEntityData(const QzDbObjectId&, QzQntSubEntityData&,
+                                                                    QzArray<int>) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::createRoomSubAreaData(QzQntSubAreaData&, QzArray<int>, bool) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::sumSubAreaVobAreas(QzQntEntityData&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationManager::getRoomGroupFloorFinishes(const KvDbObjectId&, QzArray<CString>&) {
+    return Korv::eNotImplemented;
+}
+void JnDbQntCalculationManager::adoptHelperObject(JnDbDtlCompManager*) {}
+bool JnDbQntCalculationManager::matchesRefurbishClassification(const ZevaDbAreaRoom*, bool) { return false; }
+bool JnDbQntCalculationManager::getRoomSurfacesForFloorFinish(const KvDbObject*, bool, const CString&) {
+    return false;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::filterIdsByRefurbishState(bool, QzArray<QzDbObjectId>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationManager::filterIdsAndTypesByRefurbishState(const QzArray<uint16_t>&,
+                                                                              QzArray<QzDbObjectId>&) {
+    return Korv::eNotImplemented;
+}
