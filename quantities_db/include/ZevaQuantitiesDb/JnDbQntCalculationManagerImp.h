@@ -15,7 +15,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -54,7 +54,7 @@ class ZevaIfStair;
 class ZevaIfStructure;
 class ZevaIfWall;
 
-class ZEVA_QNTDB_API JnDbQntCalculationManagerImp : public JnDbQntCalculationManager {
+class ZEVA_QNTDB_API JnDbQntCalculationManagerImp : public JnDbQntCalculationStandIn {
 public:
     /// Per object: the related objects an adapter found for it.
     using RelationMap = std::map<QzDbObjectId, QzArray<QzDbObjectId>>;
