@@ -314,7 +314,7 @@ echo "== tender selection: $(grep -m1 -o 'selects [0-9]* object(s)' "$OUT/tender
 mkdir -p "$OUT/registry-tender-ui"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \
   --script "$HERE/main-job-tender.kvs" --transcript "$OUT/tender-ui-transcript.txt"
-echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(grep -c '^  kind ' "$OUT/tender-ui-transcript.txt") building-part record(s), $(grep -c '^  room, ' "$OUT/tender-ui-transcript.txt") room(s) handed to the writers =="
+echo "== tender output: files listed $(sed -n '/\[message box\]/,/^\[ui\]/p' "$OUT/tender-ui-transcript.txt" | grep -E '^C:.*[^"]$' | paste -sd' '); $(cat "$OUT"/c/out/Gaeb/*_btm.p81 2>/dev/null | grep -c '#begin\[Position\]' || true) building-part position(s), $(cat "$OUT"/c/out/Gaeb/*_rmm.p81 2>/dev/null | grep -c '#begin\[Position\]' || true) room position(s) in the D81 bills =="
 # The applied materials of the tender output's walls, printed as the applied-materials
 # grid shows them, and again by a second process that reopens the saved drawing.
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$OUT/registry-tender-ui" --drive "C=$OUT/c" \

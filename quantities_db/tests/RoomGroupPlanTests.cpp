@@ -11,7 +11,12 @@
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaAreaRoomStampTexts.h"
+#include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelUnit.h"
 #include "kvcore/KvEdGrips.h"
 #include "testkit/RecordingStream.h"
 
@@ -141,6 +146,49 @@ TEST_F(RoomGroupPlanTest, StampTextsTakePrefixesAndSuffixes) {
     texts = ZevaDbDispRepAreaRoomGroup::stampTexts(g);
     EXPECT_EQ(texts[2], CString(L"LA 48.51 m\u00B2"));
     g->close();
+}
+
+TEST_F(RoomGroupPlanTest, ImperialStampValuesAreWrittenAsTheRoomsStampsWriteThem) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(setup->setMeasurement(0), Korv::eOk);
+    ASSERT_EQ(setup->setLinearUnit(QelUnit::kInch), Korv::eOk);
+    setup->close();
+    // Two rooms of 10 x 12 ft (120 x 144 inches), the group holding their sums.
+    double area = 0.0, perimeter = 0.0;
+    for (double x : {0.0, 200.0}) {
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(qnttest::boxProfile(x, 0, 120, 144));
+        const KvDbObjectId id = add(room);
+        addMember(id);
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+        area += r->area();
+        perimeter += r->perimeter();
+        r->close();
+    }
+    ZevaDbRoomGroup* g = nullptr;
+    ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForWrite), Korv::eOk);
+    g->setArea(area);
+    g->setLivingArea(area);
+    g->setPerimeter(perimeter);
+    ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    const CString la = app->LA(), c = app->C();
+    app->setLA(L"LA");
+    app->setC(L"U");
+    const QzArray<CString> texts = ZevaDbDispRepAreaRoomGroup::stampTexts(g);
+    g->close();
+    app->setLA(la);
+    app->setC(c);
+    ASSERT_GE(texts.GetSize(), 6);
+    EXPECT_EQ(texts[2].Left(9), CString(L"LA 240.00")) << texts[2].GetString();
+    // The perimeter in feet and inches, as a member room's stamp writes it.
+    zq::RoomStampSettings settings;
+    ASSERT_TRUE(settings.read());
+    const zq::RoomStampTexts rooms(settings, zq::StampUnits::ofDrawing());
+    EXPECT_EQ(rooms.length(perimeter), CString(L"88'-0\""));
+    EXPECT_EQ(texts[5].Left(static_cast<int>(wcslen(L"U 88'-0\""))), CString(L"U 88'-0\"")) << texts[5].GetString();
+    EXPECT_EQ(rooms.area(area), CString(L"240.00"));
 }
 
 TEST_F(RoomGroupPlanTest, ConnectionLinesRunFromFrameToFrame) {

@@ -246,6 +246,77 @@ TEST_F(StoredRoomTest, RoomGroupsMarkAndTestTheirRooms) {
     EXPECT_EQ(manager.markRoomsOfRoomGroup(KvDbObjectId(), strangers, true), Korv::eNothingThere);
 }
 
+TEST_F(StoredRoomTest, TheServiceAnswersTheFloorFinishesOfAGroupsRooms) {
+    buildBoxes();
+    const KvDbObjectId r1 = addRoom(2, 2, L"1"), r2 = addRoom(22, 2, L"2"), r3 = addRoom(42, 2, L"3");
+    const wchar_t* finishes[] = {L"Parkett", L"Fliesen", L""};
+    int i = 0;
+    for (const KvDbObjectId& r : {r1, r2, r3}) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, r, KvDb::kForWrite), Korv::eOk);
+        room->setFloorFinish(finishes[i++]);
+        room->close();
+    }
+    const KvDbObjectId inner = group(L"G1", {r2, r3});
+    const KvDbObjectId outer = group(L"G2", {r1, inner});
+    JnDbQntCalculationManager& service = manager;
+    QzArray<CString> got;
+    got.Add(L"left over");
+    ASSERT_EQ(service.getRoomGroupFloorFinishes(outer, got), Korv::eOk);
+    ASSERT_EQ(got.GetSize(), 3) << "the nested group's rooms in its place";
+    EXPECT_EQ(got[0], CString(L"Parkett"));
+    EXPECT_EQ(got[1], CString(L"Fliesen"));
+    EXPECT_EQ(got[2], CString());
+    // A member in a drawing that cannot be read keeps its place.
+    auto* far = new ZevaDbRoomGroup();
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    JnDbAreaRoomGroupData::SubRoom away;
+    away.xrefName = L"C:\\nowhere\\lost.dwg";
+    members.Add(away);
+    JnDbAreaRoomGroupData::SubRoom here;
+    here.roomId = r1;
+    here.handle = r1.handle();
+    members.Add(here);
+    far->setSubRooms(members);
+    ASSERT_EQ(service.getRoomGroupFloorFinishes(add(far), got), Korv::eOk);
+    ASSERT_EQ(got.GetSize(), 2);
+    EXPECT_EQ(got[0], CString());
+    EXPECT_EQ(got[1], CString(L"Parkett"));
+    EXPECT_EQ(service.getRoomGroupFloorFinishes(KvDbObjectId(), got), Korv::eBadInput);
+    EXPECT_EQ(got.GetSize(), 0);
+    EXPECT_EQ(service.getRoomGroupFloorFinishes(r1, got), Korv::eNothingThere) << "a room is no group";
+}
+
+TEST_F(StoredRoomTest, TheFloorFinishTestLeavesOutRoomsAndGroupsByRefurbishment) {
+    buildBoxes();
+    const KvDbObjectId fresh1 = addRoom(2, 2, L"1"), fresh2 = addRoom(22, 2, L"2"), kept = addRoom(42, 2, L"3");
+    classify(fresh1, ZevaDbAreaRoom::kRefurbishClass1);
+    classify(fresh2, ZevaDbAreaRoom::kRefurbishClass1);
+    classify(kept, ZevaDbAreaRoom::kRefurbishClass2);
+    const KvDbObjectId allNew = group(L"G1", {fresh1, fresh2}), nested = group(L"G2", {allNew});
+    const KvDbObjectId mixed = group(L"G3", {fresh1, kept}), empty = group(L"G4", {});
+    JnDbQntCalculationManager& service = manager;
+    struct Case {
+        const char* name;
+        KvDbObjectId object;
+        bool ignoreDemolished, leftOut;
+    } cases[] = {
+        {"room of class 1, ignoring", fresh1, true, true},   {"room of class 1", fresh1, false, false},
+        {"room of class 2", kept, false, true},              {"room of class 2, ignoring", kept, true, false},
+        {"group of class-1 rooms, ignoring", allNew, true, true}, {"the same group", allNew, false, false},
+        {"a group holding that group", nested, true, true},  {"mixed group, ignoring", mixed, true, false},
+        {"mixed group", mixed, false, false},                {"group without rooms", empty, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvDbObject* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, c.object, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(service.getRoomSurfacesForFloorFinish(object, c.ignoreDemolished, CString()), c.leftOut);
+        object->close();
+    }
+    EXPECT_FALSE(service.getRoomSurfacesForFloorFinish(nullptr, true, CString()));
+}
+
 TEST_F(StoredRoomTest, ASecondRunAfterTheRoomsWereStoredGivesTheSameAreas) {
     // The walls carry no quantity number here, the floor slab and the roof do.
     buildTakeOffHouse();

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
@@ -27,7 +28,7 @@
 
 namespace {
 // Records what the service asks of the calculation manager.
-struct CalculationDouble : JnDbQntCalculationManager {
+struct CalculationDouble : JnDbQntCalculationStandIn {
     std::vector<std::string> calls;
     KvDbObjectId calculation;
     QzProgressMeter* meterSeen = nullptr;

@@ -8,6 +8,7 @@
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbDictionary.h"
@@ -484,7 +485,7 @@ TEST_F(CalcTest, DxfCarriesTheRecordWithItsFiledData) {
 }
 
 TEST_F(CalcTest, TheServiceComesFromTheInstalledFactory) {
-    struct Double : JnDbQntCalculationManager {
+    struct Double : JnDbQntCalculationStandIn {
         int workPositionCalls = 0;
         void calculateWorkPositionValues(int, QzQuantitiesData*) override { ++workPositionCalls; }
         Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId&, bool, bool) override { return Korv::eOk; }

@@ -4,6 +4,7 @@
 // that reach into blocks and external references.
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -11,6 +12,8 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
@@ -346,6 +349,47 @@ TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
     EXPECT_EQ(subHandles[0], innerEntry.refHandle);
     ASSERT_EQ(subPaths[0].GetSize(), 1);
     EXPECT_EQ(subPaths[0][0], outerInsert.handle());
+
+TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {
+    auto room = [this](double x, ZevaDbAreaRoom::RefurbishClassification classification) {
+        auto* r = new ZevaDbAreaRoom;
+        QelGeProfile profile;
+        KvArray<KvGePoint2d> corners;
+        for (auto [cx, cy] : {std::pair{x, 0.0}, {x + 4, 0.0}, {x + 4, 3.0}, {x, 3.0}}) corners.append(KvGePoint2d(cx, cy));
+        EXPECT_EQ(profile.appendRing(QelGeRing(corners)), Korv::eOk);
+        r->setProfile(profile);
+        r->setRefurbishClassification(classification);
+        return testkit::addEntity(db, r);
+    };
+    auto group = [this](std::initializer_list<KvDbObjectId> rooms) {
+        auto* g = new ZevaDbRoomGroup;
+        QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+        for (const KvDbObjectId& r : rooms) {
+            JnDbAreaRoomGroupData::SubRoom m;
+            m.roomId = r;
+            m.handle = r.handle();
+            members.Add(m);
+        }
+        g->setSubRooms(members);
+        return testkit::addEntity(db, g);
+    };
+    const KvDbObjectId fresh = room(0, ZevaDbAreaRoom::kRefurbishClass1), fresh2 = room(10, ZevaDbAreaRoom::kRefurbishClass1);
+    const KvDbObjectId plain = room(20, ZevaDbAreaRoom::kUnclassified);
+    const KvDbObjectId allFresh = group({fresh, fresh2}), mixed = group({fresh, plain});
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setConsiderRFBToRMM(true);
+    vars->setIgnoreDemolishedToRMM(true);
+    vars->close();
+    kvcore::InputQueue::instance().select({fresh, plain, allFresh, mixed});
+    QzArray<QzDbObjectId> rooms, groups;
+    dialogs().pickRooms(rooms, groups);
+    ASSERT_EQ(rooms.GetSize(), 1);
+    EXPECT_EQ(rooms[0].getId(), plain);
+    ASSERT_EQ(groups.GetSize(), 1) << "the group whose rooms are all left out goes too";
+    EXPECT_EQ(groups[0].getId(), mixed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The GAEB 2000 writer: header and frame, positions, building-part sections with outline
 // numbers and totals, wall items, catalogue positions and the file's lifecycle.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -740,6 +741,49 @@ TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {
                                                      L": Fliesen\n");
     subArea.setSubEntity(4);  // a polyline never gets the identifier line
     EXPECT_EQ(w.describeRoomSubArea(subArea, 5).Find(L"3000000000"), -1);
+}
+
+TEST_F(Gaeb2000WriterTest, OutlineNumbersOfACrowdedStyleGroupFitTheirLevels) {
+    // 4,000 walls of one story and one style.
+    QzArray<QzQntEntityData> walls;
+    for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    ASSERT_TRUE(w->success);
+    // The declared levels and the position: each section number ends where a level ends,
+    // each position number is as long as all levels and the position together.
+    std::vector<int> ends;
+    int levels = 0, position = 0;
+    const std::string level = "[Typ]LVStufe[end]";
+    for (size_t p = file.find(level); p != std::string::npos; p = file.find(level, p + 1)) {
+        const size_t l = file.find("[Laenge]", p) + 8;
+        levels += std::stoi(file.substr(l));
+        ends.push_back(levels);
+    }
+    const size_t item = file.find("[Typ]Position[end]");
+    ASSERT_NE(item, std::string::npos);
+    position = std::stoi(file.substr(file.find("[Laenge]", item) + 8));
+    ASSERT_EQ(ends.size(), 5u);
+    EXPECT_LE(levels + position + 1, 14) << "the whole number, index included";
+    EXPECT_GE(ends[3] - ends[2], 3) << "the objects of the style group need three characters";
+    size_t sections = 0, positions = 0;
+    for (size_t p = file.find("[OZ]"); p != std::string::npos; p = file.find("[OZ]", p + 1)) {
+        std::string oz = file.substr(p + 4, file.find("[end]", p) - p - 4);
+        const bool isPosition = file.rfind("#begin[Position]", p) > file.rfind("#begin[LVBereich]", p) &&
+                                file.rfind("#begin[Position]", p) != std::string::npos;
+        if (isPosition) {
+            EXPECT_EQ(oz.size(), static_cast<size_t>(levels + position)) << oz;
+            ++positions;
+        } else {
+            EXPECT_NE(std::find(ends.begin(), ends.end(), static_cast<int>(oz.size())), ends.end()) << oz;
+            ++sections;
+        }
+        EXPECT_EQ(oz.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz "),
+                  std::string::npos)
+            << oz;
+    }
+    EXPECT_GT(sections, 8000u);
+    EXPECT_GT(positions, 4000u);
 }
 
 } // namespace

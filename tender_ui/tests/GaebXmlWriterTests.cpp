@@ -152,6 +152,13 @@ protected:
         if (w.success) checkFile(native(path));
         return native(path);
     }
+    // 4,000 walls of one story and one style: one style group with more objects than two
+    // characters can number.
+    static QzArray<QzQntEntityData> crowdedStyleGroup() {
+        QzArray<QzQntEntityData> walls;
+        for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
+        return walls;
+    }
     using Q = std::vector<std::string>;
 };
 
@@ -818,6 +825,71 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;
     for (const char* path : {"2/01/01/02", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
         EXPECT_FALSE(doc.qty(path).empty()) << path;
+}
+
+// A writer of a format whose outline numbers are at most eight characters long.
+class ShortOutlineXmlWriter : public JnUiGaebXMLOutput {
+protected:
+    int maxOutlineLength() const override { return 8; }
+};
+
+TEST_F(GaebXmlWriterTest, OutlineNumbersOfACrowdedStyleGroupFitTheDeclaredBreakdown) {
+    auto w = writer(xmlSettings());
+    const std::string file = writeBill(*w, crowdedStyleGroup());  // checked against the schema
+    ASSERT_TRUE(w->success);
+    GaebXmlDoc doc(file);
+    std::vector<int> lengths;
+    for (xmlNodePtr b : doc.nodes("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn"))
+        lengths.push_back(std::stoi(GaebXmlDoc::text(doc.nodes("g:Length", b)[0])));
+    ASSERT_EQ(lengths.size(), 7u);
+    int whole = 0;
+    for (int n : lengths) whole += n;
+    EXPECT_LE(whole, 14) << "the whole outline number, index included";
+    EXPECT_GE(lengths[3], 3) << "the objects of the style group need three characters";
+    // Every category number has its level's length, every item number the item's; the
+    // numbers of one body are all different.
+    size_t categories = 0, items = 0;
+    for (xmlNodePtr c : doc.nodes("//g:BoQCtgy")) {
+        const size_t depth = doc.nodes("ancestor::g:BoQCtgy", c).size();
+        ASSERT_LT(depth, 5u);
+        EXPECT_EQ(GaebXmlDoc::attribute(c, "RNoPart").size(), static_cast<size_t>(lengths[depth]))
+            << GaebXmlDoc::attribute(c, "RNoPart");
+        ++categories;
+    }
+    for (xmlNodePtr i : doc.nodes("//g:Item")) {
+        EXPECT_EQ(GaebXmlDoc::attribute(i, "RNoPart").size(), static_cast<size_t>(lengths[5]));
+        ++items;
+    }
+    EXPECT_GT(categories, 8000u);
+    EXPECT_GT(items, 4000u);
+    std::set<std::string> objects;
+    for (const std::string& n : doc.values(GaebXmlDoc::category("1") + "/g:BoQBody/g:BoQCtgy/g:BoQBody/g:BoQCtgy/"
+                                                                       "g:BoQBody/g:BoQCtgy/@RNoPart"))
+        EXPECT_TRUE(objects.insert(n).second) << n;
+    EXPECT_GE(objects.size(), 4000u);
+}
+
+TEST_F(GaebXmlWriterTest, AGroupNoOutlineCanNumberIsRefusedAndLeavesNoFile) {
+    ShortOutlineXmlWriter w;
+    w.settings = xmlSettings();
+    w.mode = 2;
+    for (int row = 0; row < JnUiGaebOutputManager::kOptionRows; ++row) {
+        w.bpRangeFlags1.Add(0xFFFFFFFFu);
+        w.bpRangeFlags2.Add(0xFFFFFFFFu);
+    }
+    // Ten walls fit eight characters.
+    QzArray<QzQntEntityData> few;
+    for (unsigned i = 1; i <= 10; ++i) few.Add(wallEntity(wallRecord({i}, 10, 2)));
+    writeBill(w, few, L"C:\\g2k\\few.x81");
+    EXPECT_TRUE(w.success);
+    const std::wstring message = gaebuitest::moduleText(L"ZevaGaebExportUi", 37401);
+    const std::wstring named = message.substr(0, message.find(L"%s")) + L"Standard";
+    EXPECT_EQ(count(named), 0);
+    // 4,000 do not: the style group is named and nothing is written.
+    writeBill(w, crowdedStyleGroup(), L"C:\\g2k\\crowded.x81");
+    EXPECT_FALSE(w.success);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\crowded.x81"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(count(named), 1) << "the message names the style group";
 }
 
 } // namespace

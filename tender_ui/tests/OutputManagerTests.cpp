@@ -1,6 +1,8 @@
 // The output manager's tables and small services: outline numbers, rounding, option
 // rows, the record factory, kind names and the unit factors of the working drawing.
 #include <limits>
+#include <set>
+#include <string>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
@@ -24,6 +26,68 @@ TEST(TenderOutlineNumbers, EveryWidthAndTheNumbersTheAlphabetCannotCarry) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Manager::formatOutlineNumber(c.number, c.width), CString(c.text)) << c.number << "/" << c.width;
+}
+
+TEST(TenderOutlineNumbers, LevelsOfAnyWidthNumberWithoutCollisions) {
+    // Width 2 numbers as the two-character level always did.
+    for (int n = 0; n < 3844; n += 7)
+        EXPECT_EQ(Manager::formatOutlineLevel(n, 2), Manager::formatOutlineNumber(n, 2)) << n;
+    struct Case {
+        int number, width;
+        const wchar_t* text;
+    } cases[] = {
+        {5, 1, L"5"},       {61, 1, L"z"},        {7, 3, L"007"},     {999, 3, L"999"},  {1000, 3, L"00A"},
+        {1051, 3, L"00z"},  {1052, 3, L"01A"},    {238327, 3, L"zzz"}, {238328, 3, L""},   {3844, 2, L""},
+        {-1, 2, L""},       {12, 4, L"0012"},     {9999, 4, L"9999"},  {10000, 4, L"000A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Manager::formatOutlineLevel(c.number, c.width), CString(c.text)) << c.number << "/" << c.width;
+    // Every number of three characters is different and three characters long.
+    std::set<std::wstring> seen;
+    for (int n = 0; n < 62 * 62 * 62; n += 13) {
+        const CString text = Manager::formatOutlineLevel(n, 3);
+        ASSERT_EQ(text.GetLength(), 3) << n;
+        EXPECT_TRUE(seen.insert(text.GetString()).second) << n;
+    }
+    EXPECT_EQ(Manager::formatItemNumber(12, 4), CString(L"0012"));
+    EXPECT_EQ(Manager::formatItemNumber(12345, 5), CString(L"12345"));
+    EXPECT_EQ(Manager::formatItemNumber(12345, 4), CString());
+}
+
+TEST(TenderOutlineNumbers, BreakdownsThatHoldTheLargestNumbers) {
+    using Breakdown = Manager::OutlineBreakdown;
+    struct Case {
+        const char* name;
+        int largest[5];
+        int item;
+        int maxLength;
+        bool fits;
+        int levels[5];
+        int itemWidth;
+        int overflow;
+    } cases[] = {
+        {"usual", {21, 3, 40, 3843, 9}, 9999, 14, true, {1, 2, 2, 2, 2}, 4, -1},
+        {"4,000 objects in a style", {1, 1, 1, 4001, 1}, 6, 14, true, {1, 1, 2, 3, 2}, 4, 3},
+        {"12,000 positions", {1, 1, 1, 2, 1}, 12000, 14, true, {1, 1, 2, 2, 2}, 5, 5},
+        {"both", {1, 1, 1, 4001, 1}, 12000, 14, true, {1, 1, 1, 3, 2}, 5, 3},
+        {"too many for eight characters", {1, 1, 1, 4001, 1}, 6, 8, false, {}, 0, 3},
+        {"no width holds it", {1, 1, 1, 1, 2147483647}, 1, 10, false, {}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Breakdown b;
+        b.levels[0] = 9;  // left as it is on refusal
+        int overflow = -7;
+        EXPECT_EQ(Manager::chooseOutlineBreakdown(c.largest, c.item, b, c.maxLength, &overflow), c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(b.levels[0], 9);
+            EXPECT_EQ(overflow, c.overflow);
+            continue;
+        }
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(b.levels[i], c.levels[i]) << i;
+        EXPECT_EQ(b.item, c.itemWidth);
+        EXPECT_LE(b.levelLength() + b.item + 1, c.maxLength);
+    }
 }
 
 TEST(TenderRounding, HalfAwayFromZeroAndClampedTo32Bits) {

@@ -1,6 +1,13 @@
 // The output run: stored settings, file names and folders, the writers driven in order,
 // the final message, the refusals, and the settings dialog with its owner-address grid.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -17,6 +24,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KvRxDictionary.h"
+#include "kvbase/WinPath.h"
 #include "kvwin/files.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelCore.h"
@@ -25,18 +33,20 @@ namespace {
 
 using Manager = JnUiGaebOutputManager;
 
-// An areas service that hands out one room and one wall and knows no ranges.
+// An areas service that hands out one room and `walls` walls and knows no ranges.
 class FakeTenderAreas : public ZevaIfAreas {
 public:
     Korv::ErrorStatus collectBpQuantities(QzArray<QzQntEntityData>& records, const CString&,
                                           QzProgressMeter*) override {
-        QzQntEntityData wall;
-        wall.setType(1);
-        QzQntWallData q;
-        q.area = 10;
-        q.mainIds.Add(1);
-        wall.setQuantities(&q);
-        records.Add(wall);
+        for (int i = 0; i < walls; ++i) {
+            QzQntEntityData wall;
+            wall.setType(1);
+            QzQntWallData q;
+            q.area = 10;
+            q.mainIds.Add(static_cast<unsigned>(i + 1));
+            wall.setQuantities(&q);
+            records.Add(wall);
+        }
         return Korv::eOk;
     }
     Korv::ErrorStatus collectRoomQuantities(JnDbQntRoomCalculationData& rooms, const CString&,
@@ -46,6 +56,7 @@ public:
         rooms.setRoomAt(0, room);
         return Korv::eOk;
     }
+    int walls = 1;
 };
 
 // Puts the fake in place of the areas service for the life of the object.
@@ -71,14 +82,22 @@ private:
     KvRxObject* mOriginal = nullptr;
 };
 
+// Keeps what the writers report of the writes of one test.
+class WriteRecorder : public JnUiGaebOutputWriter::Observer {
+public:
+    void written(const JnUiGaebOutputWriter::Handed& write) override { writes.Add(write); }
+    QzArray<JnUiGaebOutputWriter::Handed> writes;
+};
+
 class TenderOutputRunTest : public gaebuitest::TenderHostTest {
 protected:
     void SetUp() override {
         TenderHostTest::SetUp();
-        JnUiGaebOutputWriter::clearHandedLog();
+        JnUiGaebOutputWriter::setObserver(&mWrites);
         JnUiGaebDialogManager::instance()->setMode(-1);
     }
     void TearDown() override {
+        JnUiGaebOutputWriter::setObserver(nullptr);
         setSysVar(L"REFEDITNAME", L"");
         setComparison(false);
         JnUiGaebDialogManager::instance()->setMode(-1);
@@ -123,8 +142,10 @@ protected:
     }
     static bool exists(const CString& path) { return ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
     Manager& output() { return *Manager::instance(); }
+    const QzArray<JnUiGaebOutputWriter::Handed>& log() const { return mWrites.writes; }
 
     std::vector<std::shared_ptr<std::wstring>> mBoxes;
+    WriteRecorder mWrites;
 };
 
 TEST_F(TenderOutputRunTest, FileNamesByFolderFormatAndPhase) {
@@ -167,15 +188,14 @@ TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
     EXPECT_EQ(*box, listing({L"C:\\Out\\House_btm.x81"}));
     EXPECT_FALSE(exists(L"C:\\Out\\House_rmm.x81"));
     EXPECT_TRUE(exists(L"C:\\Out\\House_btm.x81"));
-    const auto& log = JnUiGaebOutputWriter::handedLog();
-    ASSERT_EQ(log.GetSize(), 2);
-    EXPECT_EQ(log[0].format, CString(L"GAEB DA XML"));
-    EXPECT_EQ(log[0].mode, 3);
-    EXPECT_EQ(log[0].roomRangeFlags, 0x1F);
-    EXPECT_EQ(log[1].mode, 2);
-    ASSERT_EQ(log[1].bpRangeFlags1.GetSize(), 22);
-    EXPECT_EQ(log[1].bpRangeFlags1[0], 0xFFFFFBFFu);
-    EXPECT_EQ(log[1].settings.projectName, CString(L"Haus"));
+    ASSERT_EQ(log().GetSize(), 2);
+    EXPECT_EQ(log()[0].format, CString(L"GAEB DA XML"));
+    EXPECT_EQ(log()[0].mode, 3);
+    EXPECT_EQ(log()[0].roomRangeFlags, 0x1F);
+    EXPECT_EQ(log()[1].mode, 2);
+    ASSERT_EQ(log()[1].bpRangeFlags1.GetSize(), 22);
+    EXPECT_EQ(log()[1].bpRangeFlags1[0], 0xFFFFFBFFu);
+    EXPECT_EQ(log()[1].settings.projectName, CString(L"Haus"));
     EXPECT_EQ(output().progress(), nullptr);
     EXPECT_EQ(output().getParentWindow(), nullptr);
 
@@ -183,7 +203,7 @@ TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
     // A GAEB 2000 room bill needs a room selection, which the fake calculation lacks.
     EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm.p82"}));
-    EXPECT_EQ(JnUiGaebOutputWriter::handedLog()[2].format, CString(L"GAEB 2000"));
+    EXPECT_EQ(log()[2].format, CString(L"GAEB 2000"));
 }
 
 TEST_F(TenderOutputRunTest, DefaultFolderBelowTheProductIsCreated) {
@@ -207,7 +227,7 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
         EXPECT_FALSE(exists(L"C:\\Missing\\Deeper\\House_rmm.x81"));
-        EXPECT_FALSE(JnUiGaebOutputWriter::handedLog()[0].success);
+        EXPECT_FALSE(log()[0].success);
     }
     {
         AreasServiceSwap none(nullptr);  // no quantities module: the writers write nothing
@@ -221,13 +241,72 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
 }
 
+TEST_F(TenderOutputRunTest, RunsPrintNothingPerRecordAndKeepNothingOfTheirWrites) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    JnUiGaebOutputWriter::setObserver(nullptr);  // as in the product
+    // What one run adds to the command line and the transcript (its message box), for
+    // one wall and for 200 walls, ten runs in a row: always the same.
+    std::vector<size_t> added;
+    for (int run = 0; run < 10; ++run) {
+        areas.walls = run % 2 == 0 ? 1 : 200;
+        const size_t before = transcript().size();
+        const std::wstring* box = expectBox();
+        EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", run < 5 ? 1 : 2)));
+        EXPECT_EQ(*box, listing({run < 5 ? L"C:\\Out\\House_btm.x81" : L"C:\\Out\\House_btm.p81"}));
+        added.push_back(transcript().size() - before);
+    }
+    for (int run = 1; run < 10; ++run) EXPECT_EQ(added[run], added[run < 5 ? 0 : 5]) << run;
+    EXPECT_EQ(log().GetSize(), 0);
+}
+
+TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    for (const int format : {1, 2}) {
+        SCOPED_TRACE(format);
+        const CString bill = format == 1 ? L"C:\\Out\\House_btm.x81" : L"C:\\Out\\House_btm.p81";
+        const std::string native = kv::WinPath::toNative(bill.GetString());
+        (void)::CreateDirectoryW(L"C:\\Out", nullptr);
+        { std::ofstream(native) << "previous bill"; }
+        // The previous bill is held open against writing, as another program would.
+        uint64_t token = 0;
+        DWORD error = 0;
+        const int fd = kvwin::openShared(native, O_RDONLY, true, false, FILE_SHARE_READ, token, error);
+        ASSERT_GE(fd, 0);
+        const std::wstring* box = expectBox();
+        EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", format)));
+        kvwin::shareClose(token);
+        ::close(fd);
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+        std::ifstream in(native);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "previous bill");
+        ASSERT_GE(log().GetSize(), 1);
+        EXPECT_FALSE(log()[log().GetSize() - 1].success);
+    }
+    // A folder that is a file: nothing can be written below it.
+    {
+        std::ofstream(kv::WinPath::toNative(L"C:\\Blocked")) << "a file";
+    }
+    setTenderFolder(L"C:\\Blocked\\");
+    const std::wstring* box = expectBox();
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 2)));
+    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+    std::ifstream in(kv::WinPath::toNative(L"C:\\Blocked"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "a file");
+}
+
 TEST_F(TenderOutputRunTest, ADrawingWithoutFileNameIsRefused) {
     FakeTenderAreas areas;
     AreasServiceSwap swap(&areas);
     db->setFilename(L"");
     EXPECT_FALSE(output().writeOutputFiles(settings(L"D81", 1)));
     EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaGaebExportUi", 37400)), 1);
-    EXPECT_EQ(JnUiGaebOutputWriter::handedLog().GetSize(), 0);
+    EXPECT_EQ(log().GetSize(), 0);
 }
 
 TEST_F(TenderOutputRunTest, ModesDecideWhichRunActs) {

@@ -15,7 +15,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
-#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -54,7 +54,7 @@ class ZevaIfStair;
 class ZevaIfStructure;
 class ZevaIfWall;
 
-class ZEVA_QNTDB_API JnDbQntCalculationManagerImp : public JnDbQntCalculationManager {
+class ZEVA_QNTDB_API JnDbQntCalculationManagerImp : public JnDbQntCalculationStandIn {
 public:
     /// Per object: the related objects an adapter found for it.
     using RelationMap = std::map<QzDbObjectId, QzArray<QzDbObjectId>>;
@@ -118,7 +118,7 @@ public:
     virtual QzProgressMeter* currentProgressMeter() const { return progressMeter(); }
     /// Holds the detail-component manager of the UI framework (which owns it);
     /// null lets go of it. Nothing is ever deleted here.
-    virtual void adoptHelperObject(JnDbDtlCompManager* manager);
+    void adoptHelperObject(JnDbDtlCompManager* manager) override;
     JnDbDtlCompManager* getDtlCompManager() const { return dtlCompManager; }
 
     // ---- body caches and relation maps -------------------------------------------------
@@ -144,11 +144,11 @@ public:
     // through references. All walk from the last id to the first and remove in
     // place; without the refurbishment service they keep every id.
     /// Ignoring demolished objects drops state 0, else state 2 goes.
-    [[nodiscard]] virtual Korv::ErrorStatus filterIdsByRefurbishState(bool ignoreDemolished,
-                                                                      QzArray<QzDbObjectId>& ids);
+    [[nodiscard]] Korv::ErrorStatus filterIdsByRefurbishState(bool ignoreDemolished,
+                                                              QzArray<QzDbObjectId>& ids) override;
     /// Removes every object whose classification is not among `selected`.
-    [[nodiscard]] virtual Korv::ErrorStatus filterIdsAndTypesByRefurbishState(const Classifications& selected,
-                                                                              QzArray<QzDbObjectId>& ids);
+    [[nodiscard]] Korv::ErrorStatus filterIdsAndTypesByRefurbishState(const Classifications& selected,
+                                                                      QzArray<QzDbObjectId>& ids) override;
 
     // ---- reserved slots -----------------------------------------------------------------
 
@@ -326,15 +326,15 @@ public:
 
     /// Fills `data` from the stored calculation named `data.name()`: 124 no working
     /// drawing, 2 no dictionary, the look-up's or open's status.
-    [[nodiscard]] virtual Korv::ErrorStatus getBpCalculationData(JnDbQntBpCalculationData& data);
+    [[nodiscard]] Korv::ErrorStatus getBpCalculationData(JnDbQntBpCalculationData& data) override;
     /// Writes `data` into the stored calculation of its name, made when new.
-    [[nodiscard]] virtual Korv::ErrorStatus saveBpCalculation(JnDbQntBpCalculationData& data);
+    [[nodiscard]] Korv::ErrorStatus saveBpCalculation(JnDbQntBpCalculationData& data) override;
     /// Merges new entity records into the stored calculation's entity list.
-    [[nodiscard]] virtual Korv::ErrorStatus updateBpCalculationEntities(const KvDbObjectId& calculation,
-                                                                        const QzArray<QzQntEntityData>& records);
+    [[nodiscard]] Korv::ErrorStatus updateBpCalculationEntities(const KvDbObjectId& calculation,
+                                                                const QzArray<QzQntEntityData>& records) override;
     /// Reads the stored calculation into `data` (ranges, selection, building parts).
-    [[nodiscard]] virtual Korv::ErrorStatus getBpCalculationEntities(const KvDbObjectId& calculation,
-                                                                     JnDbQntBpCalculationData& data);
+    [[nodiscard]] Korv::ErrorStatus getBpCalculationEntities(const KvDbObjectId& calculation,
+                                                             JnDbQntBpCalculationData& data) override;
     /// Stored calculation (open for read) -> data record.
     [[nodiscard]] Korv::ErrorStatus readBpCalculationData(const ZevaDbQntBpCalculation* calculation,
                                                           JnDbQntBpCalculationData& data);
@@ -369,7 +369,7 @@ public:
 
     /// Net quantities of an entity from its sub-areas: 0, or 2 for a type without
     /// sub-area rules or an entity without sub-areas (left untouched).
-    virtual int calculateEntityQuantities(QzQntEntityData& record);
+    int calculateEntityQuantities(QzQntEntityData& record) override;
     /// Work-position amounts and quantities of the record and its plies.
     [[nodiscard]] Korv::ErrorStatus calculatePlyQuantities(short typeCode, QzQuantitiesData* record) override;
     /// The area and volume lists of a sub-area for an entity of `typeCode`.

@@ -132,7 +132,17 @@ public:
     [[nodiscard]] Korv::ErrorStatus activateRoomBodyCaches() override;
     [[nodiscard]] Korv::ErrorStatus deactivateRoomBodyCaches() override;
     /// True when the room's refurbishment classification is 1 (`ignoreDemolished` set) or 2 (clear).
-    virtual bool matchesRefurbishClassification(const ZevaDbAreaRoom* room, bool ignoreDemolished);
+    bool matchesRefurbishClassification(const ZevaDbAreaRoom* room, bool ignoreDemolished) override;
+    /// An area room is left out as matchesRefurbishClassification leaves it out; a room
+    /// group when it has members and every one of them (nested groups and rooms of other
+    /// drawings followed) would be; any other object is kept.
+    bool getRoomSurfacesForFloorFinish(const KvDbObject* object, bool ignoreDemolished,
+                                       const CString& drawingName) override;
+    /// The floor finish of every member room (nested groups followed; members in other
+    /// drawings read from those drawings, an empty entry when they cannot be read):
+    /// 3 null id, 15 when the group does not open.
+    [[nodiscard]] Korv::ErrorStatus getRoomGroupFloorFinishes(const KvDbObjectId& group,
+                                                              QzArray<CString>& finishes) override;
     // Kept free; they answer 1 whatever they are given.
     [[nodiscard]] Korv::ErrorStatus reservedOperation1() override;
     [[nodiscard]] Korv::ErrorStatus reservedOperation3() override;
@@ -141,19 +151,19 @@ public:
 
     /// A new stored calculation that belongs to no drawing yet (the caller owns it), with
     /// the data applied: the status of applyRoomCalculationData.
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomCalculation(JnDbQntRoomCalculationData& data,
-                                                                  ZevaDbQntRoomCalculation*& calculation);
+    [[nodiscard]] Korv::ErrorStatus createRoomCalculation(JnDbQntRoomCalculationData& data,
+                                                          ZevaDbQntRoomCalculation*& calculation) override;
     /// The stored calculation (or, for a null id, the drawing's rooms and groups all
     /// selected) into `data`: 3 no dictionary or range dictionary, 22 record does not open.
-    [[nodiscard]] virtual Korv::ErrorStatus getRoomCalculationData(const KvDbObjectId& calculation,
-                                                                   JnDbQntRoomCalculationData& data);
+    [[nodiscard]] Korv::ErrorStatus getRoomCalculationData(const KvDbObjectId& calculation,
+                                                           JnDbQntRoomCalculationData& data) override;
     /// The all-rooms flag: 3 (and false) for a null or invalid id, 22 when it does not open.
     [[nodiscard]] Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& calculation, bool& all) override;
     /// Writes the fields the data's mask names into the record (open for write); 15 null record.
-    [[nodiscard]] virtual Korv::ErrorStatus applyRoomCalculationData(ZevaDbQntRoomCalculation* calculation,
-                                                                     JnDbQntRoomCalculationData& data);
+    [[nodiscard]] Korv::ErrorStatus applyRoomCalculationData(ZevaDbQntRoomCalculation* calculation,
+                                                             JnDbQntRoomCalculationData& data) override;
     /// Stores the data under its name in the working drawing, made when new; true when stored.
-    virtual bool saveRoomCalculation(JnDbQntRoomCalculationData& data);
+    bool saveRoomCalculation(JnDbQntRoomCalculationData& data) override;
     /// The selection entries of the drawing's room groups, then its rooms, each part by number.
     void getRoomSelectionList(const ZevaDbQntRoomCalculation* calculation,
                               QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& out);
@@ -178,14 +188,13 @@ public:
                                                            double& area) override;
     /// Fills the record (entity id and room-object kind set) for one object at the room;
     /// 15 when the room does not open.
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubEntityData(const QzDbObjectId& room,
-                                                                    QzQntSubEntityData& record,
-                                                                    QzArray<int> naming);
+    [[nodiscard]] Korv::ErrorStatus createRoomSubEntityData(const QzDbObjectId& room, QzQntSubEntityData& record,
+                                                            QzArray<int> naming) override;
     /// Fills one sub-area record (entity id and type set); 0.
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubAreaData(QzQntSubAreaData& record, QzArray<int> naming,
-                                                                  bool withInternalId);
+    [[nodiscard]] Korv::ErrorStatus createRoomSubAreaData(QzQntSubAreaData& record, QzArray<int> naming,
+                                                          bool withInternalId) override;
     /// The VOB sum of the sub-areas into the entity's record: 2 blocks, 15 no or wrong record.
-    [[nodiscard]] virtual Korv::ErrorStatus sumSubAreaVobAreas(QzQntEntityData& record);
+    [[nodiscard]] Korv::ErrorStatus sumSubAreaVobAreas(QzQntEntityData& record) override;
     [[nodiscard]] Korv::ErrorStatus readSubAreaData(const ZevaQntSubArea* stored, QzQntSubAreaData& record);
     [[nodiscard]] Korv::ErrorStatus readBlankSubAreaQuantities(const ZevaQntSubArea* stored, QzQntSubAreaData& record);
     /// The sub-entity kind of the object (0 when it does not open).
@@ -247,15 +256,14 @@ public:
 
     /// Replaces the profile's rings by the room's boundary segments with absolute
     /// reference data, columns bridged; 15 with no profile or a room that does not open.
-    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile);
+    [[nodiscard]] Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile) override;
     /// Length of a straight wall's boundary segments in `contour`; with several
     /// directions also the vertical contact area. 2 when the wall made no segment of
     /// the contour handed to the body step.
-    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
-                                                                             const KvDbEntity* wall,
-                                                                             const QzDbObjectId& wallId,
-                                                                             bool& severalDirections,
-                                                                             double& contactArea, double& length);
+    [[nodiscard]] Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour, const KvDbEntity* wall,
+                                                                     const QzDbObjectId& wallId,
+                                                                     bool& severalDirections, double& contactArea,
+                                                                     double& length) override;
     /// The component bodies of a wall, member, slab or roof united: 15 null object,
     /// 335 kind without components, 3 no valid body or a failed union.
     [[nodiscard]] Korv::ErrorStatus getUnitedComponentBody(const KvDbEntity* object, bool switch1, bool switch2,

@@ -64,7 +64,7 @@ bool JnDbQntCalculationManagerImp::isClassificationSelected(const Classification
     return false;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishState(bool ignoreDemolished,
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterHostIdsByRefurbishState(bool ignoreDemolished,
                                                                           KvDbObjectIdArray& ids) {
     return filterByDemolition(ignoreDemolished, ids);
 }
@@ -74,15 +74,15 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::filterIdsByRefurbishState(bool i
     return filterByDemolition(ignoreDemolished, ids);
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids) {
     return filterBySettings(forContour, ids);
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids) {
     return filterBySettings(mode != 0, ids);
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
                                                                                   KvDbObjectIdArray& ids) {
     return filterByClassification(states, ids);
 }

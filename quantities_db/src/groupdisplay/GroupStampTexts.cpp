@@ -1,16 +1,14 @@
-/// \file The texts of a room-group stamp.
+/// \file The texts of a room-group stamp: the values are written as the member rooms'
+/// stamps write theirs (metric rounding, or the feet-and-inches texts of an imperial drawing).
 #include "groupdisplay/GroupStampSupport.h"
 
-#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
-#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaAreaRoomStampTexts.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
-#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "qelbase/QelUnit.h"
 
 namespace zq::groupstamp {
 
@@ -18,23 +16,11 @@ namespace {
 
 const wchar_t kSquared[] = L"\u00B2";
 
-// "@" stands for the module's default text.
-CString prefixText(const CString& prefix, unsigned defaultText) {
-    return prefix == L"@" ? qnt::moduleCString(defaultText) : prefix;
-}
-
 CString suffixText(const wchar_t* valueName, unsigned defaultText) {
     CString suffix;
     QzRegistry_ reg(L"Areas_RoomGroup", KvDb::kForRead, L"AREAS_ROOMGROUP", false);
     if (!reg.getString(valueName, suffix, qnt::moduleCString(defaultText))) suffix = qnt::moduleCString(defaultText);
-    suffix.Replace(L'$', L' ');
-    return suffix;
-}
-
-CString withPrefix(const CString& prefix, const CString& number, const CString& suffix) {
-    CString text = prefix;
-    if (!text.IsEmpty()) text += L" ";
-    return text + number + suffix;
+    return stampSuffix(suffix);
 }
 
 } // namespace
@@ -47,41 +33,24 @@ CString measured(const CString& text, const ZevaDbDispFieldText* field) {
 QzArray<CString> stampTexts(const ZevaDbRoomGroup* group) {
     QzArray<CString> texts;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    int roundingType = 0;
-    double roundingValue = 2.0, lengthPrecision = 2.0;
-    int collection = 0;
-    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, db)) {
-        lengthPrecision = vars->lengthPrecision();
-        roundingType = vars->useAreaRounding() ? static_cast<int>(vars->areaRoundingType()) : 0;
-        roundingValue = roundingType != 0 ? vars->areaRoundingValue() : vars->areaPrecision();
-        collection = static_cast<int>(vars->collectionType());
-        vars->close();
-    }
-    // Drawing units to metres.
-    const double perMeter = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
-    const double k = perMeter > 0.0 ? 1.0 / perMeter : 1.0;
-    auto area = [&](double value) {
-        CString text;
-        if (JnDbAreaRoomManager::instance().formatRoundedValue(roundingType, roundingValue, value * k * k, text) !=
-            Korv::eOk)
-            text.Format(L"%.2f", value * k * k);
-        return text;
-    };
+    RoomStampSettings settings;
+    // Without the drawing's settings the area label is the plain one.
+    if (!settings.read(db)) settings.collectionType = 0;
+    const RoomStampTexts values(settings, StampUnits::ofDrawing(db));
     const ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
+    auto label = [app](CString (ZevaDbAppQuantities::*prefix)() const, unsigned defaultText) {
+        return stampLabel(app != nullptr ? (app->*prefix)() : CString(L"@"), defaultText);
+    };
     const CString areaSuffix = suffixText(L"AreaSuffix", 8222);
     const CString perimeterSuffix = suffixText(L"PerimeterSuffix", 8221);
     texts.Add(CString(group->roomGroupNumber().GetString()));
     texts.Add(CString(group->description().GetString()));
-    texts.Add(withPrefix(prefixText(app ? app->LA() : CString(L"@"), 8032), area(group->livingArea()), areaSuffix));
-    const bool real = collection == 2;
-    texts.Add(withPrefix(real ? prefixText(app ? app->RA() : CString(L"@"), 8078)
-                              : prefixText(app ? app->A() : CString(L"@"), 8033),
-                         area(group->area()), areaSuffix));
-    texts.Add(withPrefix(prefixText(app ? app->UA() : CString(L"@"), 8136), area(group->unfinishedArea()), areaSuffix));
-    CString perimeter;
-    if (QzDbUtils::round(lengthPrecision, group->perimeter() * k, perimeter, false) != Korv::eOk)
-        perimeter.Format(L"%.2f", group->perimeter() * k);
-    texts.Add(withPrefix(prefixText(app ? app->C() : CString(L"@"), 8034), perimeter, perimeterSuffix));
+    texts.Add(label(&ZevaDbAppQuantities::LA, 8032) + values.area(group->livingArea()) + areaSuffix);
+    const CString areaLabel =
+        settings.collectionType == 2 ? label(&ZevaDbAppQuantities::RA, 8078) : label(&ZevaDbAppQuantities::A, 8033);
+    texts.Add(areaLabel + values.area(group->area()) + areaSuffix);
+    texts.Add(label(&ZevaDbAppQuantities::UA, 8136) + values.area(group->unfinishedArea()) + areaSuffix);
+    texts.Add(label(&ZevaDbAppQuantities::C, 8034) + values.length(group->perimeter()) + perimeterSuffix);
     const QzArray<JnDbAreaRoomData::FreeAttr>& attrs = group->freeAttributes();
     for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
         CString text;

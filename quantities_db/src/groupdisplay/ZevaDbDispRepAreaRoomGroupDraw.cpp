@@ -18,6 +18,7 @@
 #include "groupdisplay/GroupStampSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/KvGiTextStyle.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -191,6 +192,14 @@ bool ZevaDbDispRepAreaRoomGroup::drawGroup(QelStreamKorv* stream, const ZevaDbRo
     if (mbNeedUpdateBeforeDraw) {
         ZevaDbApp::updateXRefsData();
         mbNeedUpdateBeforeDraw = false;
+    }
+    // The stamp's values need the drawing's display units: without them nothing is drawn.
+    {
+        KvDbDatabase* unitsDb =
+            group->database() != nullptr ? group->database() : kvdbHostApplicationServices()->workingDatabase();
+        QelDbVarsDwgSetup* setup = nullptr;
+        if (unitsDb == nullptr || QelDbVarsDwgSetup::open(unitsDb, setup, KvDb::kForRead) != Korv::eOk) return false;
+        setup->close();
     }
     bool info = false;
     (void)JnDbAreaRoomGroupManager::instance().getRoomGroupInfo(info);

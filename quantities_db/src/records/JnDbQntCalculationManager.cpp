@@ -1,6 +1,7 @@
 /// \file The calculation service's single object (the most derived class of the chain, or what
-/// an installed factory makes), its factory hook and the interface's default answers.
+/// an installed factory makes), its factory hook and the stand-in's answers.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
 
 #include <map>
 
@@ -10,9 +11,6 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 
 namespace {
-
-// Answers when nothing of the chain is installed.
-struct StandInCalculationManager : JnDbQntCalculationManager {};
 
 JnDbQntCalculationManager::Factory& factory() {
     static JnDbQntCalculationManager::Factory f;
@@ -33,11 +31,14 @@ std::unique_ptr<JnDbQntCalculationManager>& holder() {
 
 JnDbQntCalculationManager::~JnDbQntCalculationManager() = default;
 
+JnDbQntCalculationStandIn::JnDbQntCalculationStandIn() = default;
+JnDbQntCalculationStandIn::~JnDbQntCalculationStandIn() = default;
+
 JnDbQntCalculationManager& JnDbQntCalculationManager::instance() {
     std::unique_ptr<JnDbQntCalculationManager>& h = holder();
     if (!h && factory()) h = factory()();
     if (!h && !chainFactories().empty()) h = chainFactories().rbegin()->second();
-    if (!h) h = std::make_unique<StandInCalculationManager>();
+    if (!h) h = std::make_unique<JnDbQntCalculationStandIn>();
     return *h;
 }
 
@@ -54,12 +55,12 @@ void JnDbQntCalculationManager::installChainFactory(int depth, Factory f) {
     holder().reset();
 }
 
-void JnDbQntCalculationManager::calculateWorkPositionValues(int, QzQuantitiesData* record) {
+void JnDbQntCalculationStandIn::calculateWorkPositionValues(int, QzQuantitiesData* record) {
     if (record == nullptr) return;
     zq::fillWorkPositionValues(*record, zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"));
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::markAreaChangingFlag(const KvDbObjectId& id, bool wall, bool slab) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::markAreaChangingFlag(const KvDbObjectId& id, bool wall, bool slab) {
     ZevaDbQntRoomCalculation* calc = nullptr;
     if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForWrite); es != Korv::eOk) return es;
     calc->markAreaChangingFlag(wall, slab);
@@ -67,7 +68,7 @@ Korv::ErrorStatus JnDbQntCalculationManager::markAreaChangingFlag(const KvDbObje
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjectId& id, bool& all) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::getAllRoomsSelected(const KvDbObjectId& id, bool& all) {
     ZevaDbQntRoomCalculation* calc = nullptr;
     if (Korv::ErrorStatus es = ZevaDbQntRoomCalculation::open(calc, id, KvDb::kForRead); es != Korv::eOk) return es;
     all = calc->allRoomsSelected();
@@ -75,42 +76,102 @@ Korv::ErrorStatus JnDbQntCalculationManager::getAllRoomsSelected(const KvDbObjec
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManager::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
     return Korv::eBadInput;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
     return Korv::eBadInput;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
+Korv::ErrorStatus JnDbQntCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
                                                                     QzAttrNode*, bool*) {
     return Korv::eBadInput;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation1() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation2() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::reservedOperation3() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::activateBodyCaches() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::deactivateBodyCaches() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::activateRoomBodyCaches() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::deactivateRoomBodyCaches() { return Korv::eNotImplemented; }
-Korv::ErrorStatus JnDbQntCalculationManager::calculatePlyQuantities(short, QzQuantitiesData*) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::reservedOperation1() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::reservedOperation2() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::reservedOperation3() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::activateBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::deactivateBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::activateRoomBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::deactivateRoomBodyCaches() { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::calculatePlyQuantities(short, QzQuantitiesData*) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::collectEntitiesByStandardSelection(QzArray<QzQntEntityData>&) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::collectEntitiesByStandardSelection(QzArray<QzQntEntityData>&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::collectEntitiesOfCalculation(const KvDbObjectId&,
+Korv::ErrorStatus JnDbQntCalculationStandIn::collectEntitiesOfCalculation(const KvDbObjectId&,
                                                                          QzArray<QzQntEntityData>&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::collectRoomsOfCalculation(const KvDbObjectId&,
+Korv::ErrorStatus JnDbQntCalculationStandIn::collectRoomsOfCalculation(const KvDbObjectId&,
                                                                       JnDbQntRoomCalculationData&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::calculateRooms(const KvDbObjectIdArray&, QzArray<QzRoomQntData>&,
+Korv::ErrorStatus JnDbQntCalculationStandIn::calculateRooms(const KvDbObjectIdArray&, QzArray<QzRoomQntData>&,
                                                            const CString&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntCalculationManager::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
     return Korv::eNotImplemented;
 }
 // The refurbishment filters: JnDbQntCalculationFilters.cpp.
+
+// ---- operations the calculation chain builds
+Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomCalculation(JnDbQntRoomCalculationData&,
+                                                                  ZevaDbQntRoomCalculation*& calculation) {
+    calculation = nullptr;
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomCalculationData(const KvDbObjectId&, JnDbQntRoomCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::getBpCalculationData(JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomBoundarySegments(const QzDbObjectId&, QelGeProfile*) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomBoundaryLengthAlongObject(const QelGeProfile&, const KvDbEntity*,
+                                                                             const QzDbObjectId&, bool&, double&,
+                                                                             double&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::updateBpCalculationEntities(const KvDbObjectId&,
+                                                                        const QzArray<QzQntEntityData>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::applyRoomCalculationData(ZevaDbQntRoomCalculation*,
+                                                                     JnDbQntRoomCalculationData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::getBpCalculationEntities(const KvDbObjectId&, JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+bool JnDbQntCalculationStandIn::saveRoomCalculation(JnDbQntRoomCalculationData&) { return false; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::saveBpCalculation(JnDbQntBpCalculationData&) {
+    return Korv::eNotImplemented;
+}
+int JnDbQntCalculationStandIn::calculateEntityQuantities(QzQntEntityData&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomSubEntityData(const QzDbObjectId&, QzQntSubEntityData&,
+                                                                    QzArray<int>) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomSubAreaData(QzQntSubAreaData&, QzArray<int>, bool) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::sumSubAreaVobAreas(QzQntEntityData&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomGroupFloorFinishes(const KvDbObjectId&, QzArray<CString>&) {
+    return Korv::eNotImplemented;
+}
+void JnDbQntCalculationStandIn::adoptHelperObject(JnDbDtlCompManager*) {}
+bool JnDbQntCalculationStandIn::matchesRefurbishClassification(const ZevaDbAreaRoom*, bool) { return false; }
+bool JnDbQntCalculationStandIn::getRoomSurfacesForFloorFinish(const KvDbObject*, bool, const CString&) {
+    return false;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsByRefurbishState(bool, QzArray<QzDbObjectId>&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsAndTypesByRefurbishState(const QzArray<uint16_t>&,
+                                                                              QzArray<QzDbObjectId>&) {
+    return Korv::eNotImplemented;
+}

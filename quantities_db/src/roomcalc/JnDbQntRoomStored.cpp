@@ -483,3 +483,68 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::selectRoomsOfGroup(
     }
     return Korv::eOk;
 }
+
+// ---- floor finishes of room groups -----------------------------------------------------------
+
+namespace {
+
+// Appends the floor finish of the room `id`, or of every member room of the group `id`;
+// `path` is the drawing the members of an unnamed drawing lie in (empty: the current one).
+// Nested groups deeper than `depth` allows are not followed (a group that holds itself).
+void appendFloorFinishes(const KvDbObjectId& id, const CString& path, int depth, QzArray<CString>& finishes) {
+    ZevaDbAreaRoom* room = nullptr;
+    if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) == Korv::eOk) {
+        finishes.Add(CString(room->floorFinish().GetString()));
+        room->close();
+        return;
+    }
+    ZevaDbRoomGroup* group = nullptr;
+    if (depth <= 0 || ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) {
+        finishes.Add(CString());
+        return;
+    }
+    const QzArray<JnDbAreaRoomGroupData::SubRoom> members = group->subRooms();
+    group->close();
+    for (INT_PTR m = 0; m < members.GetSize(); ++m) {
+        const JnDbAreaRoomGroupData::SubRoom& member = members[m];
+        const CString file = !member.xrefName.IsEmpty() ? member.xrefName : path;
+        if (file.IsEmpty()) {
+            appendFloorFinishes(member.roomId, CString(), depth - 1, finishes);
+            continue;
+        }
+        // A member of another drawing is read from that drawing; one that cannot be read
+        // keeps its place with an empty entry.
+        zq::SideDrawing side(file.GetString());
+        if (side.status() != Korv::eOk) {
+            finishes.Add(CString());
+            continue;
+        }
+        appendFloorFinishes(side.idOf(member.handle), file, depth - 1, finishes);
+    }
+}
+
+} // namespace
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomGroupFloorFinishes(const KvDbObjectId& groupId,
+                                                                          QzArray<CString>& finishes) {
+    finishes.RemoveAll();
+    if (groupId.isNull()) return Korv::eBadInput;
+    ZevaDbRoomGroup* group = nullptr;
+    if (ZevaDbRoomGroup::open(group, groupId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    group->close();
+    constexpr int kNestingLimit = 16;
+    appendFloorFinishes(groupId, CString(), kNestingLimit, finishes);
+    return Korv::eOk;
+}
+
+bool JnDbQntRoomCalculationManager::getRoomSurfacesForFloorFinish(const KvDbObject* object, bool ignoreDemolished,
+                                                                  const CString& drawingName) {
+    if (const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object))
+        return matchesRefurbishClassification(room, ignoreDemolished);
+    // A group stands for the floor finishes of its rooms: it is left out when all of
+    // them would be; a group without rooms is kept.
+    if (const ZevaDbRoomGroup* group = ZevaDbRoomGroup::cast(object))
+        return group->subRooms().GetSize() > 0 &&
+               roomGroupMatchesRefurbishClassification(group, ignoreDemolished, drawingName);
+    return false;
+}

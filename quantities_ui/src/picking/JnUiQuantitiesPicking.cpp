@@ -422,7 +422,7 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
 
 void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArray<QzDbObjectId>& groups) {
     const RefurbishFilter refurbish;
-    auto* roomCalculation = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
+    JnDbQntCalculationManager& calculation = JnDbQntCalculationManager::instance();
     const CString prompt = zeva::quantities::text(1004);
     std::vector<kvcore::NestedPick> picked;
     for (;;) {
@@ -436,15 +436,18 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
         if (kvdbOpenObject(object, entry.getId(), KvDb::kForRead) != Korv::eOk) return;
         auto* areaRoom = ZevaDbAreaRoom::cast(object);
         // A room of the classification the take-off leaves out is not taken; a room
-        // group is no area room and is not tested as one.
-        const bool leftOut = areaRoom != nullptr && refurbish.consider && roomCalculation != nullptr &&
-                             roomCalculation->matchesRefurbishClassification(areaRoom, refurbish.ignoreDemolished);
+        // group goes through the floor-finish test, which tests it by its rooms.
+        bool leftOut = false;
+        if (refurbish.consider)
+            leftOut = areaRoom != nullptr
+                          ? calculation.matchesRefurbishClassification(areaRoom, refurbish.ignoreDemolished)
+                          : calculation.getRoomSurfacesForFloorFinish(object, refurbish.ignoreDemolished, CString());
         object->close();
-        if (areaRoom != nullptr) {
-            if (!leftOut) rooms.Add(entry);
-        } else {
+        if (leftOut) continue;
+        if (areaRoom != nullptr)
+            rooms.Add(entry);
+        else
             groups.Add(entry);
-        }
     }
 }
 

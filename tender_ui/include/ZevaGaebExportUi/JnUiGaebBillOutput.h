@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportUi/JnDbGAEBxmlItemData.h"
+#include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputWriter.h"
 #include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
 #include "kvbase/export.h"
@@ -119,6 +120,9 @@ public:
     int partDepth = 4;
     int positionNumber = 0;
     QzArray<JnDbExtCatalogData> cataloguePositions;
+    /// The widths of the outline numbers of the bill being written, chosen before it is
+    /// written so that its largest numbers fit.
+    JnUiGaebOutputManager::OutlineBreakdown outline;
 
 protected:
     explicit JnUiGaebBillOutput(const wchar_t* formatName);
@@ -143,6 +147,19 @@ protected:
     virtual CString furnishingName(const QzQuantitiesData& record) const = 0;
     /// Whether the edge lengths of a whole roof are written times its object count.
     virtual bool roofEdgesTimesCount() const = 0;
+
+    /// The longest outline number the format takes, index character included.
+    virtual int maxOutlineLength() const { return JnUiGaebOutputManager::OutlineBreakdown::kMaxLength; }
+
+    // ---- the measuring walk: before a bill is written its walk runs once without
+    // writing, to find the largest number of every outline level. The writers' section,
+    // position, header and closing operations write nothing while it runs.
+    bool measuring() const { return mMeasuring; }
+    /// While measuring: notes a section's number and caption and answers true.
+    bool measuredSection(int depth, int number, const CString& caption);
+    /// While measuring: notes and advances the position number of a position that is
+    /// written, and answers true.
+    bool measuredPosition(int write);
 
     ZevaIfAreas* mAreas = nullptr;
 
@@ -175,6 +192,21 @@ private:
     template <class Accept> void collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept);
     /// One catalogue section: caption as given, quantity by `quantityOf`, prices in "D82".
     template <class QuantityOf> void writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf);
-    /// The document around `body`: folder, document, and the state the walk leaves behind.
-    void writeFile(const CString& path, const std::function<void()>& body);
+    /// The document around `body`: folder, `prepare` (the records made ready), the
+    /// measuring walk and the outline, document, and the state the walk leaves behind.
+    void writeFile(const CString& path, const std::function<void()>& prepare, const std::function<void()>& body);
+    /// Runs `body` as the measuring walk and chooses `outline`; false, with the message
+    /// naming the group that holds too many entries, when no outline holds the numbers.
+    bool chooseOutline(const std::function<void()>& body);
+    /// Drops what a walk leaves behind (totals, current objects).
+    void resetWalkState();
+
+    bool mMeasuring = false;
+    int mLargest[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = {};
+    int mLargestItem = 0;
+    /// The caption of the open section at each depth (0 the bill), and of the group that
+    /// holds the largest number of each level (5 the positions).
+    CString mOpenCaption[6];
+    CString mLargestGroup[6];
+    int mItemDepth = 0;
 };

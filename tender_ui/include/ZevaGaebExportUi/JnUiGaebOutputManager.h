@@ -24,6 +24,18 @@ public:
     /// The number of option rows of the building-parts range (two flag words each).
     static constexpr int kOptionRows = 22;
 
+    /// The outline a bill declares: the characters of each of its five section levels
+    /// and the digits of its position numbers (one index character follows, never written).
+    struct OutlineBreakdown {
+        static constexpr int kLevels = 5;
+        /// The whole outline number of both formats, the index character included.
+        static constexpr int kMaxLength = 14;
+        int levels[kLevels] = {1, 2, 2, 2, 2};
+        int item = 4;
+        /// The characters of the five levels together.
+        int levelLength() const;
+    };
+
     JnUiGaebOutputManager();
     virtual ~JnUiGaebOutputManager();
     JnUiGaebOutputManager(const JnUiGaebOutputManager&) = delete;
@@ -46,6 +58,24 @@ public:
     static int getOptionIndex(int kind);
     /// One level of an outline number (width 1, 2 or 4; other widths as 2).
     static CString formatOutlineNumber(int number, int width);
+    /// A section level of `width` characters: below 10^width the decimal number with
+    /// leading zeros (width 1: one character of the alphabet, wrapping at 62), from there
+    /// on the strings of the alphabet that hold a letter, in order, so that no two numbers
+    /// collide. Width 2 numbers as formatOutlineNumber does. Empty when the number does
+    /// not fit (negative, or 62^width and more for width 2 and up).
+    static CString formatOutlineLevel(int number, int width);
+    /// A position number of `width` digits with leading zeros; empty when it does not fit.
+    static CString formatItemNumber(int number, int width);
+    /// The breakdown for a bill whose largest section number at level i is largest[i]
+    /// (0 for a level without sections) and whose largest position number is
+    /// `largestItem`: the usual 1, 2, 2, 2, 2 and 4 when they hold the numbers, else the
+    /// widths the numbers need, topped up towards the usual ones while the outline
+    /// stays within `maxLength` characters. False, and `breakdown` unchanged, when no
+    /// breakdown of that length holds the numbers; `overflow` (when given) then names
+    /// the first part that outgrows its usual width (0 to 4 a level, 5 the positions).
+    static bool chooseOutlineBreakdown(const int largest[OutlineBreakdown::kLevels], int largestItem,
+                                       OutlineBreakdown& breakdown, int maxLength = OutlineBreakdown::kMaxLength,
+                                       int* overflow = nullptr);
     /// Half away from zero, in 64 bits and clamped to the 32-bit range.
     static int roundToInt(double value);
     static CString getDoorTypeText(int value);

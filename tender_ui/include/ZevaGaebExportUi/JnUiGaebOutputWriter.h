@@ -1,8 +1,8 @@
 #pragma once
-/// \file What the output run hands a tender writer, the log of every write, and the base
-/// of the GAEB writers (JnUiGaeb2000Output, JnUiGaebXMLOutput). Its own least writer merges
-/// and prepares the quantities as a writer must, computes every position's quantity,
-/// writes a plain listing of what it was handed (no GAEB content) and reports success.
+/// \file The base of the GAEB writers (JnUiGaeb2000Output, JnUiGaebXMLOutput): what the
+/// output run hands a writer (mode, range flags, settings) and the result it reads back.
+/// A writer prints nothing and keeps nothing of a write; tests may watch the writes
+/// through an observer, which the product never sets.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
 #include "kvbase/export.h"
@@ -13,7 +13,7 @@ class QzQntEntityData;
 
 class KV_EXPORT JnUiGaebOutputWriter {
 public:
-    /// What one write was handed: mode, range flags, settings, path, success and one line per record.
+    /// What one write was handed and how it ended.
     struct Handed {
         CString format;
         int mode = 0;
@@ -22,8 +22,14 @@ public:
         JnUiGaebOutputSettingsData settings;
         CString path;
         bool success = false;
-        QzArray<CString> records;
     };
+    /// Sees the end of every write (not owned); null, the product's state, switches it off.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void written(const Handed& write) = 0;
+    };
+    static void setObserver(Observer* observer);
 
     virtual ~JnUiGaebOutputWriter();
     JnUiGaebOutputWriter(const JnUiGaebOutputWriter&) = delete;
@@ -37,24 +43,16 @@ public:
     /// Set after a write that wrote items.
     bool success = false;
 
-    virtual void writeBuildingParts(QzArray<QzQntEntityData> records, CString path);
-    virtual void writeRooms(JnDbQntRoomCalculationData rooms, CString path);
-
-    /// Every write of the process, oldest first (the log of the stand-in).
-    static const QzArray<Handed>& handedLog();
-    static void clearHandedLog();
+    virtual void writeBuildingParts(QzArray<QzQntEntityData> records, CString path) = 0;
+    virtual void writeRooms(JnDbQntRoomCalculationData rooms, CString path) = 0;
 
 protected:
     /// Reads the unit factors and the kind table of the working drawing.
     explicit JnUiGaebOutputWriter(const wchar_t* formatName);
 
-    /// The log line of one building-part record (kind, entries, assigned materials).
-    static CString handedLine(const QzQntEntityData& record);
-    /// Logs and shows a write whose file a derived writer wrote itself (`success` as it stands).
-    void logHanded(Handed& handed, int items);
+    /// Tells the observer, when there is one, how the write to `path` ended (`success` as it stands).
+    void reportWrite(const CString& path) const;
 
 private:
-    void finish(Handed& handed, int items);
     CString mFormat;
 };
-

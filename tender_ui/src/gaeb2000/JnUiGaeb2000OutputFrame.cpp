@@ -55,14 +55,19 @@ void JnUiGaeb2000Output::endDocument(const CString& path, bool completed) {
 }
 
 void JnUiGaeb2000Output::writeClosing() {
+    if (measuring()) return;
     put(L"\r\n  #end[LV]");
     put(L"\r\n #end[Vergabe]");
     put(L"\r\n#end[GAEB]");
 }
 
 void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra) {
+    // One more blank per outline level, whatever the widths of the levels.
+    int depth = 0;
+    for (int length = 0; depth < JnUiGaebOutputManager::OutlineBreakdown::kLevels && length < oz.GetLength(); ++depth)
+        length += outline.levels[depth];
     CString indent = L"\r\n";
-    for (int i = 0; i < 3 + oz.GetLength() / 2; ++i) indent += L' ';
+    for (int i = 0; i < 2 + depth; ++i) indent += L' ';
     put(indent + L"#begin[LVBereich]");
     put(indent + L" [OZ]" + oz + L"[end]");
     while (!extra.IsEmpty() && extra.Right(1) == L"\n") extra.Truncate(extra.GetLength() - 1);
@@ -75,15 +80,17 @@ void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra
 }
 
 void JnUiGaeb2000Output::openSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
-    sectionOz[depth] = sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineNumber(number, depth == 1 ? 1 : 2);
+    if (measuredSection(depth, number, caption)) return;
+    sectionOz[depth] = sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]);
     beginSection(sectionOz[depth], caption, extra);
     if (!items) return;
     // Positions above the sub-area level carry blank-padded outline numbers.
     subAreaOz = sectionOz[depth];
-    while (subAreaOz.GetLength() < 9) subAreaOz += L' ';
+    while (subAreaOz.GetLength() < outline.levelLength()) subAreaOz += L' ';
 }
 
 void JnUiGaeb2000Output::closeSection(int depth, bool itemSection) {
+    if (measuring()) return;
     // Sub-area and catalogue sections close at one depth, wherever they opened.
     CString line = L"\r\n";
     for (int i = 0; i < (itemSection ? 7 : depth + 2); ++i) line += L' ';
@@ -97,6 +104,7 @@ CString JnUiGaeb2000Output::furnishingName(const QzQuantitiesData& record) const
 bool JnUiGaeb2000Output::roofEdgesTimesCount() const { return false; }
 
 void JnUiGaeb2000Output::writeHeader() {
+    if (measuring()) return;
     KvDbDate now;
     now.getLocalTime();
     CString date, time;
@@ -148,12 +156,16 @@ void JnUiGaeb2000Output::writeHeader() {
         put(L"\r\n    #begin[LVGlied]");
         put(gaeb2000Entry(five, L"Typ", L"LVStufe"));
         put(gaeb2000Entry(five, L"Bez", zeva::gaebui::text(mode == 3 ? roomCaptions[level] : partCaptions[level])));
-        put(gaeb2000Entry(five, L"Laenge", level == 0 ? L"1" : L"2"));
+        CString width;
+        width.Format(L"%d", outline.levels[level]);
+        put(gaeb2000Entry(five, L"Laenge", width));
         put(L"\r\n    #end[LVGlied]");
     }
     put(L"\r\n    #begin[LVGlied]");
     put(gaeb2000Entry(five, L"Typ", L"Position"));
-    put(gaeb2000Entry(five, L"Laenge", L"4"));
+    CString itemWidth;
+    itemWidth.Format(L"%d", outline.item);
+    put(gaeb2000Entry(five, L"Laenge", itemWidth));
     put(L"\r\n    #end[LVGlied]");
     put(L"\r\n    #begin[LVGlied]");
     put(gaeb2000Entry(five, L"Typ", L"Index"));

@@ -23,12 +23,12 @@ JnDbGAEBxmlItemData::JnDbGAEBxmlItemData(CString shortText_, double quantity_, C
 JnDbGAEBxmlItemData::~JnDbGAEBxmlItemData() = default;
 
 void JnUiGaeb2000Output::writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
-    if (write == 0) return;
+    if (measuredPosition(write) || write == 0) return;
     success = true;
     put(L"\r\n        #begin[Position]");
     CString line;
     line.Format(L"\r\n         [OZ]%s%s[end]", subAreaOz.GetString(),
-                JnUiGaebOutputManager::formatOutlineNumber(positionNumber, 4).GetString());
+                JnUiGaebOutputManager::formatItemNumber(positionNumber, outline.item).GetString());
     ++positionNumber;
     put(line);
 

@@ -3,15 +3,20 @@
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 
 #include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/transcript.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
 
 namespace {
+
+// "The group %s holds more entries than ..." (the refusal of a bill whose numbers no outline holds).
+constexpr unsigned kOutlineTooLong = 37401;
 
 // Whether a file search finds the folder itself (no wildcard).
 bool gaebFolderFound(const CString& folder) {
@@ -46,7 +51,8 @@ unsigned int JnUiGaebBillOutput::optionWord2(int kind) const {
     return row >= 0 && row < bpRangeFlags2.GetSize() ? bpRangeFlags2[row] : 0u;
 }
 
-void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void()>& body) {
+void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void()>& prepare,
+                                   const std::function<void()>& body) {
     const int cut = path.ReverseFind(L'\\');
     if (cut > 0) {
         // One missing level is created; under a missing parent nothing is written.
@@ -54,7 +60,9 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
         if (!gaebFolderFound(folder)) (void)::CreateDirectoryW(folder.GetString(), nullptr);
         if (!gaebFolderFound(folder)) return;
     }
-    if (beginDocument(path)) {
+    prepare();
+    // A bill whose numbers no outline holds is not written at all.
+    if (chooseOutline(body) && beginDocument(path)) {
         bool completed = true;
         try {
             body();
@@ -66,6 +74,10 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
         }
         endDocument(path, completed);
     }
+    resetWalkState();
+}
+
+void JnUiGaebBillOutput::resetWalkState() {
     // Section writers may have left their totals behind when the write broke off.
     kindTotal.reset();
     storyTotal.reset();
@@ -80,43 +92,94 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
     partDepth = 4;
 }
 
+bool JnUiGaebBillOutput::measuredSection(int depth, int number, const CString& caption) {
+    if (!mMeasuring) return false;
+    if (depth >= 1 && depth <= JnUiGaebOutputManager::OutlineBreakdown::kLevels) {
+        if (number > mLargest[depth - 1]) {
+            mLargest[depth - 1] = number;
+            mLargestGroup[depth - 1] = mOpenCaption[depth - 1];
+        }
+        mOpenCaption[depth] = caption;
+        mItemDepth = depth;
+    }
+    return true;
+}
+
+bool JnUiGaebBillOutput::measuredPosition(int write) {
+    if (!mMeasuring) return false;
+    if (write == 0) return true;
+    if (positionNumber > mLargestItem) {
+        mLargestItem = positionNumber;
+        mLargestGroup[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = mOpenCaption[mItemDepth];
+    }
+    ++positionNumber;
+    return true;
+}
+
+bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
+    for (int& largest : mLargest) largest = 0;
+    mLargestItem = 0;
+    for (CString& caption : mOpenCaption) caption.Empty();
+    for (CString& caption : mLargestGroup) caption.Empty();
+    mOpenCaption[0] = zeva::gaebui::text(mode == 3 ? 5245 : 5244);
+    mItemDepth = 0;
+    mMeasuring = true;
+    try {
+        body();
+    } catch (...) {
+        mMeasuring = false;
+        resetWalkState();
+        throw;
+    }
+    mMeasuring = false;
+    resetWalkState();
+    int overflow = -1;
+    if (JnUiGaebOutputManager::chooseOutlineBreakdown(mLargest, mLargestItem, outline, maxOutlineLength(), &overflow))
+        return true;
+    success = false;
+    const CString group = overflow >= 0 ? mLargestGroup[overflow] : CString();
+    CString message;
+    message.Format(zeva::gaebui::text(kOutlineTooLong).GetString(), group.GetString());
+    kvutPrintf(L"\n%s", message.GetString());
+    return false;
+}
+
 void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
     success = false;
-    Handed handed;
-    handed.path = path;
     mAreas = entities.GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
-        writeFile(path, [&] {
-            JnUiGaebOutputManager::instance()->collectEntityMaterials(entities);
-            QzArray<QzQntEntityData*> pointers;
-            for (INT_PTR i = 0; i < entities.GetSize(); ++i) pointers.Add(&entities[i]);
-            writeBuildingPartBill(pointers);
-        });
-        for (INT_PTR i = 0; i < entities.GetSize(); ++i) handed.records.Add(handedLine(entities[i]));
+        QzArray<QzQntEntityData*> pointers;
+        writeFile(
+            path,
+            [&] {
+                JnUiGaebOutputManager::instance()->collectEntityMaterials(entities);
+                for (INT_PTR i = 0; i < entities.GetSize(); ++i) pointers.Add(&entities[i]);
+            },
+            [&] { writeBuildingPartBill(pointers); });
     }
     mAreas = nullptr;
-    logHanded(handed, static_cast<int>(handed.records.GetSize()));
+    reportWrite(path);
 }
 
 void JnUiGaebBillOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
     success = false;
-    Handed handed;
-    handed.path = path;
     mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
-        writeFile(path, [&] {
-            JnDbQntRoomCalculationData copy = rooms;
-            JnUiGaebOutputManager::instance()->collectRoomMaterials(copy);
-            writeRoomBill(copy);
-        });
-        for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) {
-            CString line;
-            line.Format(L"room, surfaces %d", static_cast<int>(rooms.rooms()[i].faces.GetSize()));
-            handed.records.Add(line);
-        }
+        JnDbQntRoomCalculationData copy;
+        writeFile(
+            path,
+            [&] {
+                copy = rooms;
+                JnUiGaebOutputManager::instance()->collectRoomMaterials(copy);
+            },
+            [&] {
+                // Each walk starts from the gathered rooms.
+                JnDbQntRoomCalculationData walk = copy;
+                writeRoomBill(walk);
+            });
     }
     mAreas = nullptr;
-    logHanded(handed, static_cast<int>(handed.records.GetSize()));
+    reportWrite(path);
 }
 
 void JnUiGaebBillOutput::writeRoomBill(JnDbQntRoomCalculationData& rooms) {

@@ -124,7 +124,7 @@ void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, 
 }
 
 void JnUiGaebBillOutput::writeRoom(const QzQntRoomData& room) {
-    JnUiGaebOutputManager::instance()->stepProgress();
+    if (!measuring()) JnUiGaebOutputManager::instance()->stepProgress();
     currentRoomTotal = std::make_unique<JnUiGaebRoomTotals>();
     currentRoom = &room;
     writeRoomLevel();

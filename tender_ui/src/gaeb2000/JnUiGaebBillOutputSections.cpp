@@ -106,7 +106,7 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         QzQntEntityData* entity = entities[e];
         currentEntity = entity;
         QzArray<QzQntSubAreaData> list = entity->subAreaArray();
-        JnUiGaebOutputManager::instance()->stepProgress();
+        if (!measuring()) JnUiGaebOutputManager::instance()->stepProgress();
         groupTotal = styleTotal ? styleTotal.get() : storyTotal.get();
         // An object without sub-areas starts from an empty one.
         const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();

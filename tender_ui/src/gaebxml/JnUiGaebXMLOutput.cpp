@@ -185,6 +185,7 @@ CString JnUiGaebXMLOutput::takeId() {
 // ---- header and closing
 
 void JnUiGaebXMLOutput::writeHeader() {
+    if (measuring()) return;
     nextId = 1;
     if (document == nullptr || (mode != 2 && mode != 3)) return;
     IXMLDOMProcessingInstruction* declaration = nullptr;
@@ -258,7 +259,9 @@ void JnUiGaebXMLOutput::writeHeader() {
             if (SUCCEEDED(appendElement(boqInfo, &breakdown, L"BoQBkdn"))) {
                 appendValue(breakdown, L"Type", b == 0 ? L"Lot" : b < 5 ? L"BoQLevel" : b == 5 ? L"Item" : L"Index");
                 if (b < 5) appendValue(breakdown, L"LblBoQBkdn", zeva::gaebui::text(mode == 3 ? roomLabels[b] : partLabels[b]));
-                appendValue(breakdown, L"Length", b == 0 || b == 6 ? L"1" : b == 5 ? L"4" : L"2");
+                CString length;
+                length.Format(L"%d", b < 5 ? outline.levels[b] : b == 5 ? outline.item : 1);
+                appendValue(breakdown, L"Length", length);
                 appendValue(breakdown, L"Num", b == 5 ? L"Yes" : L"No");
             }
             gaebXmlRelease(breakdown);
@@ -269,6 +272,7 @@ void JnUiGaebXMLOutput::writeHeader() {
 }
 
 void JnUiGaebXMLOutput::writeClosing() {
+    if (measuring()) return;
     gaebXmlRelease(topBody);
     gaebXmlRelease(boq);
     gaebXmlRelease(award);
@@ -278,6 +282,7 @@ void JnUiGaebXMLOutput::writeClosing() {
 // ---- categories
 
 void JnUiGaebXMLOutput::openSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
+    if (measuredSection(depth, number, caption)) return;
     if (!items) gaebXmlRelease(levelBody[depth]);
     IXMLDOMNode* parent = depth == 1 ? topBody : levelBody[depth - 1];
     IXMLDOMNode* category = nullptr;
@@ -285,7 +290,7 @@ void JnUiGaebXMLOutput::openSection(int depth, int number, const CString& captio
     if (FAILED(appendElement(parent, &category, L"BoQCtgy"))) return;
     setAttribute(category, L"ID", takeId());
     // Every category takes its number, a blank caption too (an empty number is invalid).
-    setAttribute(category, L"RNoPart", JnUiGaebOutputManager::formatOutlineNumber(number, depth == 1 ? 1 : 2));
+    setAttribute(category, L"RNoPart", JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]));
     (void)writeLabel(category, caption, extra);
     IXMLDOMNode* body = nullptr;
     if (SUCCEEDED(appendElement(category, &body, L"BoQBody"))) {
@@ -301,6 +306,7 @@ void JnUiGaebXMLOutput::openSection(int depth, int number, const CString& captio
 }
 
 void JnUiGaebXMLOutput::closeSection(int depth, bool) {
+    if (measuring()) return;
     // Categories with items have no child categories: the open item list is the section's.
     if (itemList != nullptr) gaebXmlRelease(itemList);
     else gaebXmlRelease(levelBody[depth]);
@@ -325,12 +331,12 @@ HRESULT JnUiGaebXMLOutput::writeLabel(IXMLDOMNode* category, const CString& labe
 // ---- items
 
 void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool scaleUnits) {
-    if (write == 0 || itemList == nullptr) return;
+    if (measuredPosition(write) || write == 0 || itemList == nullptr) return;
     IXMLDOMNode* item = nullptr;
     if (FAILED(appendElement(itemList, &item, L"Item"))) return;
     success = true;
     setAttribute(item, L"ID", takeId());
-    setAttribute(item, L"RNoPart", JnUiGaebOutputManager::formatOutlineNumber(positionNumber++, 4));
+    setAttribute(item, L"RNoPart", JnUiGaebOutputManager::formatItemNumber(positionNumber++, outline.item));
 
     const CString& length = mLengthUnit;
     const CString& area = mAreaUnit;

@@ -2,6 +2,7 @@
 /// rows, outline numbers, rounding, description texts and the progress meter.
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -154,6 +155,121 @@ CString JnUiGaebOutputManager::formatOutlineNumber(int number, int width) {
     text += static_cast<wchar_t>(kOutlineAlphabet[high]);
     text += static_cast<wchar_t>(kOutlineAlphabet[low]);
     return text;
+}
+
+namespace {
+
+// 62^width, or -1 beyond the 32-bit numbers.
+long long outlineCapacity(int width) {
+    long long capacity = 1;
+    for (int i = 0; i < width; ++i) {
+        capacity *= kOutlineBase;
+        if (capacity > std::numeric_limits<int>::max()) return -1;
+    }
+    return capacity;
+}
+
+long long powerOfTen(int exponent) {
+    long long value = 1;
+    for (int i = 0; i < exponent && value <= std::numeric_limits<int>::max(); ++i) value *= 10;
+    return value;
+}
+
+// The fewest characters of a section level that number `largest`.
+int levelWidthFor(int largest) {
+    int width = 1;
+    while (true) {
+        const long long capacity = outlineCapacity(width);
+        if (capacity < 0 || largest < capacity) return width;
+        ++width;
+    }
+}
+
+int itemWidthFor(int largest) {
+    int width = 1;
+    while (largest >= powerOfTen(width)) ++width;
+    return width;
+}
+
+} // namespace
+
+int JnUiGaebOutputManager::OutlineBreakdown::levelLength() const {
+    int length = 0;
+    for (int width : levels) length += width;
+    return length;
+}
+
+CString JnUiGaebOutputManager::formatOutlineLevel(int number, int width) {
+    if (number < 0 || width < 1) return CString();
+    if (width == 1) {
+        const int index = roundToInt(std::fmod(static_cast<double>(number), kOutlineBase));
+        return CString(static_cast<wchar_t>(kOutlineAlphabet[index]));
+    }
+    const long long capacity = outlineCapacity(width);
+    if (capacity > 0 && number >= capacity) return CString();
+    const long long decimals = powerOfTen(width);
+    if (number < decimals) return decimalText(number, width);
+    // The k-th string of `width` characters, in alphabet order, that holds a letter.
+    long long k = number - decimals;
+    CString text;
+    bool letter = false;
+    for (int position = 0; position < width; ++position) {
+        const int rest = width - position - 1;
+        const long long all = outlineCapacity(rest), digitsOnly = powerOfTen(rest);
+        for (int c = 0; c < kOutlineBase; ++c) {
+            const bool isLetter = c >= 10;
+            const long long completions = letter || isLetter ? all : all - digitsOnly;
+            if (k < completions) {
+                text += static_cast<wchar_t>(kOutlineAlphabet[c]);
+                letter = letter || isLetter;
+                break;
+            }
+            k -= completions;
+        }
+    }
+    return text;
+}
+
+CString JnUiGaebOutputManager::formatItemNumber(int number, int width) {
+    if (number < 0 || width < 1 || number >= powerOfTen(width)) return CString();
+    return decimalText(number, width);
+}
+
+bool JnUiGaebOutputManager::chooseOutlineBreakdown(const int largest[OutlineBreakdown::kLevels], int largestItem,
+                                                   OutlineBreakdown& breakdown, int maxLength, int* overflow) {
+    const OutlineBreakdown usual;
+    OutlineBreakdown needed;
+    int first = -1;
+    for (int i = 0; i < OutlineBreakdown::kLevels; ++i) {
+        needed.levels[i] = levelWidthFor(std::max(largest[i], 0));
+        if (first < 0 && needed.levels[i] > usual.levels[i]) first = i;
+    }
+    needed.item = itemWidthFor(std::max(largestItem, 0));
+    if (first < 0 && needed.item > usual.item) first = OutlineBreakdown::kLevels;
+    // The index character comes after the position.
+    const int room = maxLength - 1;
+    if (first < 0 && usual.levelLength() + usual.item <= room) {
+        breakdown = usual;
+        return true;
+    }
+    int spare = room - needed.levelLength() - needed.item;
+    if (spare < 0) {
+        if (overflow != nullptr) *overflow = first;
+        return false;
+    }
+    // Give what is left back towards the usual widths: the positions first, then the
+    // levels from the innermost.
+    while (spare > 0 && needed.item < usual.item) {
+        ++needed.item;
+        --spare;
+    }
+    for (int i = OutlineBreakdown::kLevels - 1; i >= 0; --i)
+        while (spare > 0 && needed.levels[i] < usual.levels[i]) {
+            ++needed.levels[i];
+            --spare;
+        }
+    breakdown = needed;
+    return true;
 }
 
 int JnUiGaebOutputManager::roundToInt(double value) {
