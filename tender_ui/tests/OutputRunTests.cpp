@@ -1,6 +1,8 @@
 // The output run: stored settings, file names and folders, the writers driven in order,
 // the final message, the refusals, and the settings dialog with its owner-address grid.
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -15,9 +17,11 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvbase/WinPath.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvwin/files.h"
+#include "mfcx/CFile.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelCore.h"
 
@@ -205,7 +209,9 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
         setTenderFolder(L"C:\\Missing\\Deeper\\");  // two levels: the folder cannot be made
         const std::wstring* box = expectBox();
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
-        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+        // The building-part bill had positions but no folder: it is named as not written.
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Missing\\Deeper\\House_btm.x81");
         EXPECT_FALSE(exists(L"C:\\Missing\\Deeper\\House_rmm.x81"));
         EXPECT_FALSE(JnUiGaebOutputWriter::handedLog()[0].success);
     }
@@ -219,6 +225,26 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
     const std::wstring* box = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 7)));  // a format without writer
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+}
+
+// A bill whose write fails keeps its older file, and the closing message names
+// it below the bills that were written.
+TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    (void)::CreateDirectoryW(L"C:\\Out", nullptr);
+    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p82");
+    std::ofstream(old, std::ios::binary) << "old bill";
+    const std::wstring* box = expectBox();
+    mfcx::failNthFileWrite(3);
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
+    mfcx::failNthFileWrite(0);
+    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p82");
+    std::ifstream in(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
 }
 
 TEST_F(TenderOutputRunTest, ADrawingWithoutFileNameIsRefused) {

@@ -47,12 +47,16 @@ unsigned int JnUiGaebBillOutput::optionWord2(int kind) const {
 }
 
 void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void()>& body) {
+    writeFailed = false;
     const int cut = path.ReverseFind(L'\\');
     if (cut > 0) {
         // One missing level is created; under a missing parent nothing is written.
         const CString folder = path.Left(cut);
         if (!gaebFolderFound(folder)) (void)::CreateDirectoryW(folder.GetString(), nullptr);
-        if (!gaebFolderFound(folder)) return;
+        if (!gaebFolderFound(folder)) {
+            writeFailed = true;
+            return;
+        }
     }
     if (beginDocument(path)) {
         bool completed = true;
@@ -82,6 +86,7 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
 
 void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
     success = false;
+    writeFailed = false;
     Handed handed;
     handed.path = path;
     mAreas = entities.GetSize() > 0 ? queryIfAreas() : nullptr;
@@ -100,6 +105,7 @@ void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, C
 
 void JnUiGaebBillOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
     success = false;
+    writeFailed = false;
     Handed handed;
     handed.path = path;
     mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
