@@ -33,7 +33,8 @@ public:
     virtual bool getNewFileName(QelRmCString& extension, QelRmCString& fileName);
     /// Deletes every entry of the manager's folder whose name starts with the
     /// prefix and starts counting again above the numbers of those that cannot
-    /// be deleted; nothing before the manager made its folder.
+    /// be deleted; nothing before the manager made its folder. A folder left
+    /// empty is removed (the next name makes it again).
     virtual void removeAllTmpFiles();
 
     const QelRmCString& trashDirPath() const { return mTrashDirPath; }

@@ -90,8 +90,10 @@ void QzDbTmpFileManager::removeAllTmpFiles() {
     const CString folder = mTrashDirPath + L"\\";
     WIN32_FIND_DATAW found{};
     HANDLE h = FindFirstFileW(folder + mPrefix + L"*", &found);
-    mCounter = 0;
-    if (h == INVALID_HANDLE_VALUE) return;
+    if (h == INVALID_HANDLE_VALUE) {
+        (void)RemoveDirectoryW(mTrashDirPath);
+        return;
+    }
     do {
         const CString entry = found.cFileName;
         if (DeleteFileW(folder + entry)) continue;
@@ -102,4 +104,7 @@ void QzDbTmpFileManager::removeAllTmpFiles() {
         if (number > mCounter) mCounter = number;
     } while (FindNextFileW(h, &found));
     FindClose(h);
+    // An emptied folder goes too (the next name makes it again), so that runs
+    // leave no folders behind; one that still holds anything stays.
+    (void)RemoveDirectoryW(mTrashDirPath);
 }

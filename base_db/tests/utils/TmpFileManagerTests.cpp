@@ -86,6 +86,10 @@ TEST_F(TmpFiles, EachUserAndRunHasItsOwnFolderAndRemovesOnlyItsOwnFiles) {
     second.removeAllTmpFiles();
     EXPECT_TRUE(present("JnTmp000001.wmf")) << "the first user's file stays";
     EXPECT_FALSE(std::ifstream(dir.native(folderName("zweiter")) + "/JnTmp000001.wmf").good());
+    struct stat st;
+    EXPECT_NE(stat(dir.native(folderName("zweiter")).c_str(), &st), 0) << "an emptied folder goes";
+    EXPECT_EQ(next(second, L"wmf"), kv::WinPath::toWindows(dir.native(folderName("zweiter"))) + L"\\JnTmp000001.wmf")
+        << "and comes back with the next name";
 
     // A left-over folder of the name, not writable for this user.
     setenv("KORVEX_USER", "dritter", 1);
