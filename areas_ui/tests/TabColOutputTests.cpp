@@ -319,6 +319,7 @@ TEST_F(TabColTest, FailuresAreReportedAndShownAndAlertsComeBack) {
         EXPECT_EQ(out.rfind("Oops - hit an error!\n\tCode = ", 0), 0u) << out;
         ASSERT_EQ(manager.messages.size(), 1u);
         EXPECT_EQ(manager.messages[0].rfind(t(37201), 0), 0u);
+        EXPECT_NE(manager.messages[0].find(L"missing.xlt"), std::wstring::npos) << "the template is named";
         EXPECT_FALSE(static_cast<bool>(JnXl::get(running.application(), JnXl::disp::DisplayAlerts)));
         EXPECT_TRUE(xlauto::openWorkbookNames().empty()) << "nothing half-written";
     }

@@ -33,6 +33,7 @@ protected:
         unsetenv("KORVEX_FAKE_DBD");
         unsetenv("KORVEX_WINDIR");
         unsetenv("KORVEX_COM_REFUSE_CLASS_OBJECTS");
+        unsetenv("KORVEX_COM_FRAME_LIMIT");
         CoUninitialize();
         RegistryTest::TearDown();
     }
@@ -233,6 +234,20 @@ TEST_F(ProxyServer, AClassObjectCOMRefusesEndsTheServerAtOnce) {
     int code = -1;
     EXPECT_TRUE(kvcom::waitLocalServerEnd(kvcom::lastLocalServerProcess(), 10000, &code));
     EXPECT_EQ(code, 0);
+}
+
+// A frame larger than the limit (KORVEX_COM_FRAME_LIMIT) is not read: the call
+// fails, its results stay empty, and the server, its channel given up, ends.
+TEST_F(ProxyServer, AFrameBeyondTheLimitFailsTheCall) {
+    setenv("KORVEX_COM_FRAME_LIMIT", "65536", 1);
+    ASSERT_EQ(create(), S_OK);
+    _variant_t results[3];
+    EXPECT_EQ(process(L"<Request><Edit/></Request>", results), S_OK) << "a small call passes";
+    const std::wstring big = L"<Request><Edit/>" + std::wstring(100000, L'x') + L"</Request>";
+    _variant_t more[3];
+    EXPECT_TRUE(FAILED(process(big.c_str(), more)));
+    for (const _variant_t& r : more) EXPECT_EQ(r.vt, VT_EMPTY);
+    EXPECT_TRUE(FAILED(process(L"<Request><Edit/></Request>", results))) << "the channel is given up";
 }
 
 TEST_F(ProxyServer, AnUnregisteredServerCannotBeCreated) {

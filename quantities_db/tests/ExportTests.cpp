@@ -18,6 +18,7 @@
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/transcript.h"
 #include "kvbase/WinPath.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/files.h"
@@ -455,10 +456,26 @@ TEST_F(ExportTest, ConfigurationNamesComeFromTheFileUntilAMissingProperty) {
     EXPECT_EQ(fromFile.zoneNumberProperty, qnttest::moduleText(5384));
     EXPECT_EQ(fromFile.spaceAutoProperty, qnttest::moduleText(5382));
 
-    std::ofstream(dir.native("QelSpaceExConfig.xml"), std::ios::trunc) << "<Configuration><Item UID=\"101\">";
-    JnDbExportManagerImp malformed;
-    EXPECT_EQ(malformed.readSpaceExConfig(), Korv::eInvalidFormat);
-    EXPECT_EQ(malformed.spaceSetName, qnttest::moduleText(5379));
+    // A damaged file, or one whose names refer to an entity it does not declare
+    // (they would come out empty): the names keep their defaults and the
+    // command line names the file.
+    const char* damaged[] = {
+        "<Configuration><Item UID=\"101\">",
+        "<!DOCTYPE Configuration SYSTEM \"config.dtd\"><Configuration><Item UID=\"101\">"
+        "<Property UID=\"1011\" Value=\"&name;\"/></Item></Configuration>",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir.native("QelSpaceExConfig.xml"), std::ios::trunc) << text;
+        kv::Transcript::instance().clear();
+        JnDbExportManagerImp malformed;
+        EXPECT_EQ(malformed.readSpaceExConfig(), Korv::eInvalidFormat);
+        EXPECT_EQ(malformed.spaceSetName, qnttest::moduleText(5379));
+        const std::wstring said = kv::Transcript::instance().text();
+        EXPECT_NE(said.find(qnttest::moduleText(5398) + L" " + kv::WinPath::toWindows(dir.native("QelSpaceExConfig.xml"))),
+                  std::wstring::npos)
+            << kv::toUtf8(said);
+    }
 }
 
 TEST_F(ExportTest, BadRoomsAreSkippedAndAnOutlineWithoutRingGivesAnEmptySpace) {

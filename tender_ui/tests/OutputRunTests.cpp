@@ -26,6 +26,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvbase/WinPath.h"
 #include "kvwin/files.h"
+#include "mfcx/CFile.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelCore.h"
 
@@ -225,7 +226,9 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
         setTenderFolder(L"C:\\Missing\\Deeper\\");  // two levels: the folder cannot be made
         const std::wstring* box = expectBox();
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
-        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+        // The building-part bill had positions but no folder: it is named as not written.
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Missing\\Deeper\\House_btm.x81");
         EXPECT_FALSE(exists(L"C:\\Missing\\Deeper\\House_rmm.x81"));
         EXPECT_FALSE(log()[0].success);
     }
@@ -298,6 +301,26 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
     std::ifstream in(kv::WinPath::toNative(L"C:\\Blocked"));
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "a file");
+}
+
+// A bill whose write fails keeps its older file, and the closing message names
+// it below the bills that were written.
+TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
+    FakeTenderAreas areas;
+    AreasServiceSwap swap(&areas);
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    (void)::CreateDirectoryW(L"C:\\Out", nullptr);
+    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p82");
+    std::ofstream(old, std::ios::binary) << "old bill";
+    const std::wstring* box = expectBox();
+    mfcx::failNthFileWrite(3);
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
+    mfcx::failNthFileWrite(0);
+    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p82");
+    std::ifstream in(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
 }
 
 TEST_F(TenderOutputRunTest, ADrawingWithoutFileNameIsRefused) {

@@ -1,10 +1,11 @@
-// Temporary file names in the system's own temporary folder.
+// Temporary file names in the process's own temporary folder.
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 
 #include <cwctype>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvwin/files.h"
+#include "kvwin/kernel.h"
 
 std::unique_ptr<QzDbTmpFileManager> QzDbTmpFileManager::mInstance;
 
@@ -24,11 +25,19 @@ QzDbTmpFileManager& QzDbTmpFileManager::instance() {
 }
 
 QzDbTmpFileManager::QzDbTmpFileManager() : mPrefix(L"JnTmp") {
-    mTrashDirName = CString(L"Zeva ") + ZevaDbApp::get_QZ_SYMBOLIC_VERSION() + L" temp files";
+    // One folder per user and process: another user's folder cannot block this
+    // one, and two runs of one user never hand out or remove each other's files.
+    wchar_t user[257] = {};
+    DWORD userSize = 257;
+    if (!GetUserNameW(user, &userSize)) user[0] = 0;
+    CString owner;
+    owner.Format(L" %s %lu", user, static_cast<unsigned long>(GetCurrentProcessId()));
+    mTrashDirName = CString(L"Zeva ") + ZevaDbApp::get_QZ_SYMBOLIC_VERSION() + L" temp files" + owner;
     wchar_t buffer[kPathBuffer] = {};
     const DWORD n = GetTempPathW(kPathBuffer, buffer);
     mTrashDirPath = (n == 0 || n > kPathBuffer) ? CString(L"C:\\") : CString(buffer);
     mTrashDirPath += mTrashDirName;
+    mBaseDirPath = mTrashDirPath;
 }
 
 QzDbTmpFileManager::~QzDbTmpFileManager() = default;
@@ -42,8 +51,24 @@ bool QzDbTmpFileManager::isTrashDirCreated() {
 }
 
 bool QzDbTmpFileManager::createTrashDir() {
-    if (isTrashDirCreated()) return true;
-    return CreateDirectoryW(mTrashDirPath, nullptr) != FALSE;
+    if (mCreated) {
+        // Ours, and deleted from outside: made again under its name.
+        return isTrashDirCreated() || CreateDirectoryW(mTrashDirPath, nullptr) != FALSE;
+    }
+    // A folder of that name that this manager did not make is an ended
+    // process's (of this user or another): it is left alone and a fresh one
+    // named with a count is made.
+    for (int n = 1; n <= 100; ++n) {
+        CString path = mBaseDirPath;
+        if (n > 1) path.AppendFormat(L" (%d)", n);
+        if (CreateDirectoryW(path, nullptr)) {
+            mTrashDirPath = path;
+            mCreated = true;
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
 }
 
 bool QzDbTmpFileManager::getNewFileName(QelRmCString& extension, QelRmCString& fileName) {
@@ -59,11 +84,16 @@ bool QzDbTmpFileManager::getNewFileName(QelRmCString& extension, QelRmCString& f
 }
 
 void QzDbTmpFileManager::removeAllTmpFiles() {
+    // Only the folder this manager made holds its files.
+    mCounter = 0;
+    if (!mCreated) return;
     const CString folder = mTrashDirPath + L"\\";
     WIN32_FIND_DATAW found{};
     HANDLE h = FindFirstFileW(folder + mPrefix + L"*", &found);
-    mCounter = 0;
-    if (h == INVALID_HANDLE_VALUE) return;
+    if (h == INVALID_HANDLE_VALUE) {
+        (void)RemoveDirectoryW(mTrashDirPath);
+        return;
+    }
     do {
         const CString entry = found.cFileName;
         if (DeleteFileW(folder + entry)) continue;
@@ -74,4 +104,7 @@ void QzDbTmpFileManager::removeAllTmpFiles() {
         if (number > mCounter) mCounter = number;
     } while (FindNextFileW(h, &found));
     FindClose(h);
+    // An emptied folder goes too (the next name makes it again), so that runs
+    // leave no folders behind; one that still holds anything stays.
+    (void)RemoveDirectoryW(mTrashDirPath);
 }

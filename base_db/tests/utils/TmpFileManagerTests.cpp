@@ -2,12 +2,16 @@
 // and a folder that disappears or cannot be made.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvwin/files.h"
 #include "testkit/TempDir.h"
 
@@ -23,13 +27,19 @@ struct TmpFiles : ::testing::Test {
         hadTmp = t != nullptr;
         if (t) savedTmp = t;
         setenv("TMPDIR", dir.path.c_str(), 1);
+        unsetenv("KORVEX_USER");
     }
     void TearDown() override {
         kvwin::setDeleteRefusal(nullptr);
+        unsetenv("KORVEX_USER");
         if (hadTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
         else unsetenv("TMPDIR");
     }
-    std::string trash() const { return dir.native("Zeva 2020 temp files"); }
+    // The folder of this process for the user "user" (KORVEX_USER unset).
+    static std::string folderName(const char* user = "user") {
+        return "Zeva 2020 temp files " + std::string(user) + " " + std::to_string(getpid());
+    }
+    std::string trash() const { return dir.native(folderName()); }
     void touch(const std::string& name) { std::ofstream(trash() + "/" + name) << "x"; }
     bool present(const std::string& name) const { return std::ifstream(trash() + "/" + name).good(); }
 };
@@ -49,15 +59,53 @@ bool endsWith(const std::wstring& s, const std::wstring& tail) {
 
 TEST_F(TmpFiles, NamesCountUpInTheSystemsFolderAndSkipTakenNames) {
     QzDbTmpFileManager m;
-    EXPECT_EQ(text(m.trashDirPath()), kv::WinPath::toWindows(dir.path) + L"\\Zeva 2020 temp files");
+    EXPECT_EQ(text(m.trashDirPath()), kv::WinPath::toWindows(trash()));
     EXPECT_FALSE(m.isTrashDirCreated());
     EXPECT_EQ(next(m, L"wmf"), text(m.trashDirPath()) + L"\\JnTmp000001.wmf");
     EXPECT_TRUE(m.isTrashDirCreated()) << "made on demand";
     EXPECT_FALSE(present("JnTmp000001.wmf")) << "the file is not created";
+    touch("JnTmp000002.bmp");
+    EXPECT_TRUE(endsWith(next(m, L"bmp"), L"JnTmp000003.bmp"));
+    struct stat st;
+    ASSERT_EQ(stat(trash().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "for its owner only";
+}
 
-    QzDbTmpFileManager fresh;  // a new process: the counter starts again
-    touch("JnTmp000001.bmp");
-    EXPECT_TRUE(endsWith(next(fresh, L"bmp"), L"JnTmp000002.bmp"));
+// A folder of the name that this manager did not make (an ended process's, or
+// another user's it cannot write in) is left alone: the manager makes its own,
+// and neither hands out nor removes the other's files. Users differ by name.
+TEST_F(TmpFiles, EachUserAndRunHasItsOwnFolderAndRemovesOnlyItsOwnFiles) {
+    QzDbTmpFileManager first;
+    ASSERT_TRUE(first.createTrashDir());
+    touch("JnTmp000001.wmf");  // the first user's picture, still in use
+
+    setenv("KORVEX_USER", "zweiter", 1);
+    QzDbTmpFileManager second;
+    EXPECT_EQ(next(second, L"wmf"), kv::WinPath::toWindows(dir.native(folderName("zweiter"))) + L"\\JnTmp000001.wmf");
+    std::ofstream(dir.native(folderName("zweiter")) + "/JnTmp000001.wmf") << "second";
+    second.removeAllTmpFiles();
+    EXPECT_TRUE(present("JnTmp000001.wmf")) << "the first user's file stays";
+    EXPECT_FALSE(std::ifstream(dir.native(folderName("zweiter")) + "/JnTmp000001.wmf").good());
+    struct stat st;
+    EXPECT_NE(stat(dir.native(folderName("zweiter")).c_str(), &st), 0) << "an emptied folder goes";
+    EXPECT_EQ(next(second, L"wmf"), kv::WinPath::toWindows(dir.native(folderName("zweiter"))) + L"\\JnTmp000001.wmf")
+        << "and comes back with the next name";
+
+    // A left-over folder of the name, not writable for this user.
+    setenv("KORVEX_USER", "dritter", 1);
+    const std::string stale = dir.native(folderName("dritter"));
+    ASSERT_EQ(mkdir(stale.c_str(), 0500), 0);
+    QzDbTmpFileManager third;
+    const std::wstring name = next(third, L"wmf");
+    EXPECT_EQ(name, kv::WinPath::toWindows(stale) + L" (2)\\JnTmp000001.wmf");
+    std::ofstream(kv::WinPath::toNative(name)) << "picture";
+    EXPECT_TRUE(std::ifstream(kv::WinPath::toNative(name)).good()) << "the evaluation can write its picture";
+    third.removeAllTmpFiles();
+    chmod(stale.c_str(), 0700);
+
+    QzDbTmpFileManager unused;  // made no folder: removes nothing
+    unused.removeAllTmpFiles();
+    EXPECT_TRUE(present("JnTmp000001.wmf"));
 }
 
 TEST_F(TmpFiles, RemovingLeavesHeldFilesAndCountsOnAboveThem) {
@@ -94,7 +142,7 @@ TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     // A temporary path longer than the 200-character buffer: C:\ instead.
     setenv("TMPDIR", (dir.path + "/" + std::string(220, 'x')).c_str(), 1);
     QzDbTmpFileManager tooLong;
-    EXPECT_EQ(text(tooLong.trashDirPath()), L"C:\\Zeva 2020 temp files");
+    EXPECT_EQ(text(tooLong.trashDirPath()), L"C:\\" + kv::fromUtf8(folderName()));
 }
 
 } // namespace

@@ -441,8 +441,8 @@ bool Host::runScript(const std::string& nativePath) {
     return ok;
 }
 
-void Host::shutdown() {
-    if (mShutDown) return;
+bool Host::shutdown() {
+    if (mShutDown) return mShutdownError.empty();
     mShutDown = true;
     if (shutdownHook()) shutdownHook()(*this);
 #ifdef KVHOST_HAS_DOCUMENTS
@@ -461,10 +461,17 @@ void Host::shutdown() {
 #endif
     kvwin::registryFlush();
     if (!mOptions.transcript.empty()) {
+        // A missing folder is made, as --xl-save makes its folder.
+        const std::filesystem::path file(mOptions.transcript);
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
         out << kv::toUtf8(kv::Transcript::instance().text());
+        out.close();
+        if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
     }
     kv::Transcript::instance().setEcho(nullptr);
+    return mShutdownError.empty();
 }
 
 // ---- front end ------------------------------------------------------------------
@@ -568,7 +575,10 @@ int runMain(int argc, char** argv) {
         ok = false;
         error = L"unexpected exception: " + kv::fromUtf8(e.what());
     }
-    host.shutdown();
+    if (!host.shutdown()) {
+        if (ok) error = host.shutdownError();
+        ok = false;
+    }
     if (!ok) {
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
         return 1;

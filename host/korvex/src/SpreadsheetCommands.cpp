@@ -9,9 +9,10 @@ namespace kvhost {
 
 bool saveWorkbooks(const std::string& folder, std::wstring& error) {
     std::vector<std::string> written;
-    if (!xlauto::saveOpenWorkbooks(folder, &written, &error)) return false;
+    const bool ok = xlauto::saveOpenWorkbooks(folder, &written, &error);
+    // The workbooks written before a failure are in place and listed too.
     for (const std::string& path : written) kv::Transcript::instance().write(L"xl-save: " + kv::fromUtf8(path) + L"\n");
-    return true;
+    return ok;
 }
 
 void installSpreadsheet(Host&) {

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 static_assert(sizeof(wchar_t) == 4, "texts cross as 32-bit characters");
 
@@ -15,8 +17,18 @@ namespace kvcom::wire {
 namespace {
 
 constexpr uint32_t kNullText = 0xFFFFFFFFu;
-// A frame larger than this is no frame of ours.
-constexpr uint32_t kMaxFrame = 256u * 1024u * 1024u;
+
+// The largest frame taken, in bytes: KORVEX_COM_FRAME_LIMIT, else 64 MB, far
+// above any call or answer of the local servers. A larger one is not read.
+uint32_t frameLimit() {
+    const char* text = std::getenv("KORVEX_COM_FRAME_LIMIT");
+    if (text != nullptr && *text != 0) {
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(text, &end, 10);
+        if (end != text && *end == 0 && v > 0) return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+    }
+    return 64u * 1024u * 1024u;
+}
 
 size_t scalarSize(VARTYPE vt) {
     switch (vt) {
@@ -167,7 +179,16 @@ bool sendFrame(int fd, const std::string& payload) {
 
 bool receiveFrame(int fd, std::string& payload, int timeoutMs) {
     uint32_t n = 0;
-    if (!readAll(fd, reinterpret_cast<char*>(&n), sizeof n, timeoutMs) || n > kMaxFrame) return false;
+    payload.clear();
+    if (!readAll(fd, reinterpret_cast<char*>(&n), sizeof n, timeoutMs)) return false;
+    const uint32_t limit = frameLimit();
+    if (n > limit) {
+        // The channel is given up like one whose peer went away (either side
+        // may read here, on any thread: the standard error stream says it).
+        std::fprintf(stderr, "local server: a frame of %u bytes exceeds %u bytes (KORVEX_COM_FRAME_LIMIT); the call failed\n",
+                     n, limit);
+        return false;
+    }
     payload.assign(n, '\0');
     return n == 0 || readAll(fd, payload.data(), n, timeoutMs);
 }

@@ -54,8 +54,9 @@ private:
     const char* end;
 };
 
-/// Whole frames over a stream socket: false when the peer is gone or the wait
-/// (milliseconds, negative: none) ran out.
+/// Whole frames over a stream socket: false when the peer is gone, the wait
+/// (milliseconds, negative: none) ran out or the frame is larger than the limit
+/// (KORVEX_COM_FRAME_LIMIT bytes, default 64 MB; said on standard error).
 bool sendFrame(int fd, const std::string& payload);
 bool receiveFrame(int fd, std::string& payload, int timeoutMs);
 

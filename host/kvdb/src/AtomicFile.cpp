@@ -1,14 +1,19 @@
-// Replacing a file atomically: temporary file, sync, backup by hard link,
-// rename over the path, folder sync. See kvdb/KvDbAtomicFile.h.
+// Replacing a file atomically: a temporary file of this save alone, sync,
+// backup by hard link, rename over the path, folder sync. See kvdb/KvDbAtomicFile.h.
 #include "kvdb/KvDbAtomicFile.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kvdb {
 
@@ -24,6 +29,11 @@ std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool exists(const std::string& path) {
+    struct stat sb;
+    return ::stat(path.c_str(), &sb) == 0;
 }
 
 bool isFolder(const std::string& path) {
@@ -52,6 +62,19 @@ bool writeAll(int fd, const std::vector<FilePiece>& pieces) {
     return true;
 }
 
+// The process's umask, read without setting it (another thread may be
+// creating files): a saved file gets the permissions a plain create gives it.
+mode_t currentUmask() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(status);
+    }
+    return mask;
+}
+
 bool syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -60,9 +83,22 @@ bool syncFolder(const std::string& folder) {
     return ok;
 }
 
-// Writes a new file at `path` and syncs it; the file is closed either way.
-bool writeSynced(const std::string& path, const std::vector<FilePiece>& pieces, bool hooked) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// Creates this save's own temporary file beside `path` ("<path>.tmp-<pid>-XXXXXX"),
+// locked for as long as it is open so that no other saver takes it for stale.
+int createTemporary(const std::string& path, std::string& tmp) {
+    std::string pattern = temporaryPrefixOf(path) + std::to_string(::getpid()) + "-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    tmp = pattern;
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    (void)::fchmod(fd, 0666 & ~currentUmask());
+    return fd;
+}
+
+// Writes a new temporary file beside `path` and syncs it; the file is closed
+// either way, and removed when it failed. `tmp` receives its name.
+bool writeSynced(const std::string& path, std::string& tmp, const std::vector<FilePiece>& pieces, bool hooked) {
+    int fd = createTemporary(path, tmp);
     if (fd < 0) return false;
     if (hooked) reached(ReplaceStep::kTemporaryOpened);
     ReplaceStepHook saved = gHook;
@@ -71,6 +107,7 @@ bool writeSynced(const std::string& path, const std::vector<FilePiece>& pieces, 
     gHook = saved;
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 
@@ -91,28 +128,62 @@ bool copyAsBackup(const std::string& from, const std::string& backup) {
         bytes.insert(bytes.end(), buf, buf + n);
     }
     ::close(in);
-    std::string tmp = temporaryPathOf(backup);
-    if (!writeSynced(tmp, {{bytes.data(), bytes.size()}}, false) || ::rename(tmp.c_str(), backup.c_str()) != 0) {
+    std::string tmp;
+    if (!writeSynced(backup, tmp, {{bytes.data(), bytes.size()}}, false)) return false;
+    if (::rename(tmp.c_str(), backup.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
     return true;
 }
 
-// The old file at `path` becomes the backup while the path keeps it.
+// The old file at `path` becomes the backup while the path keeps it. The link
+// is made under a name of this save and renamed over the backup, so that two
+// saves at once each replace the backup whole instead of failing on the other's.
 bool keepAsBackup(const std::string& path) {
     std::string backup = backupPathOf(path);
     if (isFolder(backup)) return false;
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
-    if (::link(path.c_str(), backup.c_str()) == 0) return true;
-    if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP || errno == EOPNOTSUPP)
+    std::string link;
+    int fd = createTemporary(backup, link);
+    if (fd < 0) return false;
+    ::unlink(link.c_str());  // only the unique name is wanted; the lock goes with the close
+    // A save of the same path that renames its file over the path at this
+    // moment leaves the file looked up without a name, and the link answers
+    // ENOENT: the path then names the other save's file, which is linked instead.
+    int linked = -1, linkError = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        linked = ::link(path.c_str(), link.c_str());
+        linkError = errno;
+        if (linked == 0 || linkError != ENOENT || !exists(path)) break;
+    }
+    ::close(fd);
+    if (linked == 0) {
+        if (::rename(link.c_str(), backup.c_str()) == 0) return true;
+        ::unlink(link.c_str());
+        return false;
+    }
+    if (linkError == EPERM || linkError == EXDEV || linkError == EMLINK || linkError == ENOTSUP ||
+        linkError == EOPNOTSUPP)
         return copyAsBackup(path, backup);
     return false;
 }
 
+// Whether the temporary file `tmp`, named for process `pid`, belongs to no
+// running save: its process is gone and no one holds its lock. A file of this
+// process or of one that still runs is never taken for stale.
+bool abandoned(const std::string& tmp, long pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+    int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 } // namespace
 
-std::string temporaryPathOf(const std::string& nativePath) { return nativePath + ".tmp"; }
+std::string temporaryPrefixOf(const std::string& nativePath) { return nativePath + ".tmp-"; }
 
 std::string backupPathOf(const std::string& nativePath) {
     size_t slash = nativePath.find_last_of('/');
@@ -122,22 +193,34 @@ std::string backupPathOf(const std::string& nativePath) {
 }
 
 bool removeStaleTemporary(const std::string& nativePath) {
-    std::string tmp = temporaryPathOf(nativePath);
-    struct stat sb;
-    if (lstat(tmp.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
-    return ::unlink(tmp.c_str()) == 0;
+    const std::string folder = folderOf(nativePath);
+    const size_t slash = nativePath.find_last_of('/');
+    const std::string prefix = temporaryPrefixOf(slash == std::string::npos ? nativePath : nativePath.substr(slash + 1));
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    bool removed = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-XXXXXX" after the prefix, nothing else.
+        const std::string rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.size() != dash + 7) continue;
+        if (rest.find_first_not_of("0123456789") != dash) continue;
+        const std::string tmp = folder + "/" + name;
+        struct stat sb;
+        if (lstat(tmp.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
+        if (abandoned(tmp, std::strtol(rest.c_str(), nullptr, 10)) && ::unlink(tmp.c_str()) == 0) removed = true;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
-Korv::ErrorStatus replaceFileAtomically(const std::string& nativePath, const std::vector<FilePiece>& pieces,
-                                        bool keepBackup) {
-    if (nativePath.empty()) return Korv::eBadInput;
-    if (isFolder(nativePath)) return Korv::eIsDirectory;
-    (void)removeStaleTemporary(nativePath);  // none, or one of ours that a killed save left
-    std::string tmp = temporaryPathOf(nativePath);
-    if (!writeSynced(tmp, pieces, true)) {
-        ::unlink(tmp.c_str());
-        return Korv::eFileAccess;
-    }
+namespace {
+
+// Puts the synced temporary file `tmp` in place of `nativePath` (the old file
+// kept as the backup when asked) and syncs the folder; removes it on failure.
+Korv::ErrorStatus putInPlace(const std::string& nativePath, const std::string& tmp, bool keepBackup) {
     reached(ReplaceStep::kTemporarySynced);
     struct stat sb;
     if (keepBackup && ::stat(nativePath.c_str(), &sb) == 0) {
@@ -157,6 +240,57 @@ Korv::ErrorStatus replaceFileAtomically(const std::string& nativePath, const std
     (void)syncFolder(folderOf(nativePath));
     reached(ReplaceStep::kFolderSynced);
     return Korv::eOk;
+}
+
+} // namespace
+
+Korv::ErrorStatus replaceFileAtomically(const std::string& nativePath, const std::vector<FilePiece>& pieces,
+                                        bool keepBackup) {
+    if (nativePath.empty()) return Korv::eBadInput;
+    if (isFolder(nativePath)) return Korv::eIsDirectory;
+    (void)removeStaleTemporary(nativePath);  // what killed saves of this path left
+    std::string tmp;
+    if (!writeSynced(nativePath, tmp, pieces, true)) return Korv::eFileAccess;
+    return putInPlace(nativePath, tmp, keepBackup);
+}
+
+FileReplacement::FileReplacement(std::string nativePath) : mPath(std::move(nativePath)) {}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+Korv::ErrorStatus FileReplacement::begin() {
+    discard();
+    if (mPath.empty()) return Korv::eBadInput;
+    if (isFolder(mPath)) return Korv::eIsDirectory;
+    (void)removeStaleTemporary(mPath);
+    mFd = createTemporary(mPath, mTemporary);
+    if (mFd < 0) return Korv::eFileAccess;
+    reached(ReplaceStep::kTemporaryOpened);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus FileReplacement::commit(bool keepBackup) {
+    if (mFd < 0) return Korv::eFileAccess;
+    // The caller wrote and closed the file under its name; syncing this
+    // descriptor syncs what any descriptor of the file wrote.
+    bool ok = ::fsync(mFd) == 0;
+    ok = ::close(mFd) == 0 && ok;
+    mFd = -1;
+    const std::string tmp = std::move(mTemporary);
+    mTemporary.clear();
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return Korv::eFileAccess;
+    }
+    return putInPlace(mPath, tmp, keepBackup);
+}
+
+void FileReplacement::discard() {
+    if (mFd < 0) return;
+    ::unlink(mTemporary.c_str());
+    ::close(mFd);
+    mFd = -1;
+    mTemporary.clear();
 }
 
 void setReplaceStepHook(ReplaceStepHook hook) { gHook = hook; }

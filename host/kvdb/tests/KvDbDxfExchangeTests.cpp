@@ -461,3 +461,57 @@ TEST(KvDbDxfExchange, ADimensionStyleFiledWithoutOtherSettingsReads) {
     EXPECT_TRUE(standard->dxfGroups().empty());
     standard->close();
 }
+
+namespace {
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+// The names of the records of a symbol table, in order.
+std::vector<std::string> recordNames(KvDbObjectId table) {
+    std::vector<std::string> names;
+    KvDbObjectPointer<KvDbSymbolTable> t(table, KvDb::kForRead);
+    if (t.openStatus() != Korv::eOk) return names;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (t->newIterator(it) != Korv::eOk) return names;
+    for (; !it->done(); it->step()) {
+        KvDbObjectId id;
+        if (it->getRecordId(id) == Korv::eOk) names.push_back(nameOf(id));
+    }
+    delete it;
+    return names;
+}
+} // namespace
+
+// Damaged files the reader repairs (found by fuzzing the unlisted-records
+// fixture): a drawing that opens saves as a DXF that opens, with no complaint
+// and the same records in its tables.
+TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
+    const std::string fixture = readAll(kDxfTests + "/hand/damaged-unlisted-records.dxf");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"the fixture", fixture},
+        {"a misspelt table", replacedOnce(fixture, "  0\nTABLE\n", "  0\ntABLE\n")},
+        {"a misspelt end of table", replacedOnce(fixture, "  0\nENDTAB\n", "  0\neNDTAB\n")},
+        {"a misspelt layer table", replacedOnce(fixture, "  0\nLAYER\n",
+                                                "  0\ntABLE\n  2\nLAYER\n  5\n2\n 70\n1\n  0\nLAYER\n")},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.path + "/in.dxf", std::ios::binary | std::ios::trunc) << c.text;
+        KvDbDatabase db(false, true);
+        const Korv::ErrorStatus read = db.dxfIn(dir.file("in.dxf").c_str());
+        ASSERT_TRUE(read == Korv::eOk || read == Korv::eFileCorrupt) << read << "\n" << report(db);
+        ASSERT_FALSE(db.blockTableId().isNull()) << report(db);
+        ASSERT_EQ(db.dxfOut(dir.file("out.dxf").c_str()), Korv::eOk);
+        KvDbDatabase back(false, true);
+        EXPECT_EQ(back.dxfIn(dir.file("out.dxf").c_str()), Korv::eOk) << report(db) << "--\n" << report(back);
+        EXPECT_EQ(report(back), "");
+        EXPECT_EQ(recordNames(back.blockTableId()), recordNames(db.blockTableId()));
+        EXPECT_EQ(recordNames(back.layerTableId()), recordNames(db.layerTableId()));
+    }
+}

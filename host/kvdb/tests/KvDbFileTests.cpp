@@ -1,5 +1,9 @@
 // The drawing file: save and reopen of every item type and entity, proxies,
 // damaged files, atomic saves, sharing modes and reads on demand.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -385,6 +389,20 @@ TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {
     EXPECT_EQ(db.readDwgFile(dir.file("missing.dwg").c_str()), Korv::eAlreadyOpen) << "76: not found";
 }
 
+namespace {
+// How many temporary files of saves of `path` lie beside it.
+int temporariesOf(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    const std::string prefix = kvdb::temporaryPrefixOf(path.substr(path.find_last_of('/') + 1));
+    int count = 0;
+    DIR* d = opendir(folder.c_str());
+    while (const dirent* e = d ? readdir(d) : nullptr)
+        if (std::string(e->d_name).compare(0, prefix.size(), prefix) == 0) ++count;
+    if (d) closedir(d);
+    return count;
+}
+} // namespace
+
 TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
     KvDbDatabase db;
     auto* t = new KvTestThing();
@@ -396,8 +414,8 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(db.saveAs(dir.file("a.dwg").c_str()), Korv::eNotImplemented);
     KvTestThing::outFails = false;
     EXPECT_EQ(kvdump::dumpFile(dir.file("a.dwg").c_str()), before);
+    EXPECT_EQ(temporariesOf(dir.native("a.dwg")), 0) << "no temporary file is left";
     struct stat sb;
-    EXPECT_NE(stat((dir.path + "/a.dwg.tmp").c_str(), &sb), 0) << "no temporary file is left";
     EXPECT_NE(db.saveAs(dir.file("no/such/folder/a.dwg").c_str()), Korv::eOk);
     ASSERT_EQ(db.saveAs(dir.file("a.dwg").c_str(), true), Korv::eOk);
     EXPECT_EQ(stat((dir.path + "/a.bak").c_str(), &sb), 0) << "a backup only when asked for";
@@ -429,7 +447,7 @@ TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
     const struct {
         S step;
         bool newAtPath;       // the path holds the new drawing
-        bool temporaryLeft;   // "<path>.tmp" stays behind
+        bool temporaryLeft;   // the save's temporary file stays behind
     } cases[] = {
         {S::kTemporaryOpened, false, true}, {S::kPartWritten, false, true}, {S::kTemporarySynced, false, true},
         {S::kBackupLinked, false, true},    {S::kRenamed, true, false},     {S::kFolderSynced, true, false},
@@ -461,7 +479,7 @@ TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer stopped at the step";
-        EXPECT_EQ(exists(path + ".tmp"), c.temporaryLeft);
+        EXPECT_EQ(temporariesOf(path), c.temporaryLeft ? 1 : 0);
 
         KvDbDatabase back(false, true);
         ASSERT_EQ(back.readDwgFile(dir.file("k.dwg").c_str(), _SH_DENYNO), Korv::eOk) << "a complete drawing";
@@ -478,18 +496,132 @@ TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
         if (c.step >= S::kBackupLinked) {
             EXPECT_EQ(fileBytes(dir.native("k.bak")), oldBytes) << "the backup is whole";
         }
-        EXPECT_FALSE(exists(path + ".tmp")) << "opening removed what the killed save left";
+        EXPECT_EQ(temporariesOf(path), 0) << "opening removed what the killed save left";
     }
 }
 
-TEST_F(FileTest, AStaleTemporaryFileGoesAtTheNextSave) {
+namespace {
+// The id of a process that has ended.
+pid_t endedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+} // namespace
+
+// A temporary file is removed only when provably abandoned: its process has
+// ended and no one holds its lock. Files of running processes, of this
+// process, held ones and names outside the pattern stay.
+TEST_F(FileTest, OnlyAbandonedTemporaryFilesGoAtTheNextSave) {
+    const std::string path = dir.native("t.dwg");
+    const std::string prefix = kvdb::temporaryPrefixOf(path);
+    const std::string dead = prefix + std::to_string(endedProcess()) + "-aB3xYz";
+    const std::string deadHeld = prefix + std::to_string(endedProcess()) + "-held00";
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {dead, true},
+        {deadHeld, false},                                              // its lock is held
+        {prefix + std::to_string(getpid()) + "-mine00", false},         // this process's own
+        {prefix + std::to_string(getppid()) + "-alive0", false},        // a running process
+        {prefix + std::to_string(endedProcess()) + "-short", false},    // not the pattern
+        {path + ".tmp", false},                                         // not the pattern
+    };
+    for (const auto& c : cases) std::ofstream(c.name) << "half a drawing";
+    int held = open(deadHeld.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
     KvDbDatabase db;
-    std::string path = dir.native("t.dwg");
-    { std::ofstream(path + ".tmp") << "half a drawing"; }
     ASSERT_EQ(db.saveAs(dir.file("t.dwg").c_str()), Korv::eOk);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    for (const auto& c : cases) EXPECT_EQ(exists(c.name), !c.removed) << c.name;
+    close(held);
     KvDbDatabase back(false, true);
     EXPECT_EQ(back.readDwgFile(dir.file("t.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+    EXPECT_FALSE(exists(deadHeld)) << "once free, the next open removes it";
+}
+
+// Four processes save one path at once, fifty rounds, half with a backup:
+// every one reports success truthfully, and the path holds one complete
+// drawing one of them wrote, its backup a complete one too.
+TEST_F(FileTest, FourSaversOfOnePathEachWriteTheirOwnTemporaryFile) {
+    const std::string path = dir.native("c.dwg");
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        const bool backup = round % 2 == 1;
+        pid_t savers[4];
+        for (int i = 0; i < 4; ++i) {
+            savers[i] = fork();
+            ASSERT_GE(savers[i], 0);
+            if (savers[i] == 0) {
+                KvDbDatabase db;
+                auto* t = new KvTestThing();
+                t->value = 100 * round + i;
+                t->text.assign(static_cast<size_t>(2000 + 500 * i), L'x');  // sizes differ, so writes overlap
+                addToNod(&db, L"T", t);
+                const Korv::ErrorStatus saved = db.saveAs(dir.file("c.dwg").c_str(), backup);
+                _exit(saved == Korv::eOk ? 0 : 1);
+            }
+        }
+        for (pid_t pid : savers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every saver succeeds";
+        }
+        EXPECT_EQ(temporariesOf(path), 0);
+        for (const std::string& file : {std::string("c.dwg"), std::string("c.bak")}) {
+            if (file == "c.bak" && !backup) continue;
+            KvDbDatabase back(false, true);
+            ASSERT_EQ(back.readDwgFile(dir.file(file).c_str(), _SH_DENYNO), Korv::eOk) << file;
+            KvDbDictionary* nod = nullptr;
+            ASSERT_EQ(back.getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+            KvDbObject* obj = nullptr;
+            ASSERT_EQ(nod->getAt(L"T", obj, KvDb::kForRead), Korv::eOk);
+            nod->close();
+            const auto* thing = static_cast<KvTestThing*>(obj);
+            const int saver = thing->value % 100;
+            EXPECT_TRUE(saver >= 0 && saver < 4) << file;
+            if (file == "c.dwg") {
+                EXPECT_EQ(thing->value / 100, round) << "one of this round's drawings";
+            }
+            EXPECT_EQ(thing->text.size(), static_cast<size_t>(2000 + 500 * saver)) << "whole: " << file;
+            obj->close();
+        }
+    }
+}
+
+// A full disk (a file-size limit below the drawing's size): the save fails
+// with 36, the old drawing stays byte for byte and no temporary file is left.
+TEST_F(FileTest, ASaveOnAFullDiskKeepsTheOldDrawing) {
+    const std::string path = dir.native("full.dwg");
+    // Text that does not compress, so that the file is as large as it.
+    const auto noise = [](size_t n, unsigned seed) {
+        std::wstring text;
+        for (size_t i = 0; i < n; ++i) text += static_cast<wchar_t>(L'!' + (seed = seed * 1103515245u + 12345u) % 90u);
+        return text;
+    };
+    KvDbDatabase db;
+    auto* t = new KvTestThing();
+    t->text = noise(20000, 1);
+    KvDbObjectId id = addToNod(&db, L"T", t);
+    ASSERT_EQ(db.saveAs(dir.file("full.dwg").c_str()), Korv::eOk);
+    const std::string oldBytes = fileBytes(path);
+    KvTestThing* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForWrite), Korv::eOk);
+    open->text = noise(40000, 2);
+    open->close();
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Korv::ErrorStatus es = db.saveAs(dir.file("full.dwg").c_str(), true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(es, Korv::eFileAccess);
+    EXPECT_EQ(fileBytes(path), oldBytes);
+    EXPECT_EQ(temporariesOf(path), 0);
 }
 
 TEST_F(FileTest, AFolderGivenAsADrawingAnswersItsOwnStatus) {

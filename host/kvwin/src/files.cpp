@@ -350,10 +350,32 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
 
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to) { return MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED); }
 
+namespace {
+// Whether `folder` lies directly in the temporary folder. The user's temporary
+// folder of Windows is private to its user and a folder made in it inherits
+// that; here the temporary folder is shared, so such a folder is made for its
+// owner only.
+bool inTemporaryFolder(const std::string& folder) {
+    const char* t = std::getenv("TMPDIR");
+    std::string temp = t && *t ? t : "/tmp";
+    while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+    const size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos) return false;
+    const std::string parent = slash == 0 ? std::string("/") : folder.substr(0, slash);
+    struct stat a, b;
+    return ::stat(parent.c_str(), &a) == 0 && ::stat(temp.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+} // namespace
+
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     std::string p = native(lpPathName);
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    if (::mkdir(p.c_str(), 0755) == 0) return TRUE;
+    if (inTemporaryFolder(p)) {
+        if (::mkdir(p.c_str(), 0700) == 0) return TRUE;
+    } else if (::mkdir(p.c_str(), 0755) == 0) {
+        return TRUE;
+    }
     if (errno == EEXIST) return failWith(ERROR_ALREADY_EXISTS);
     return failWith(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorOf(errno));
 }

@@ -172,6 +172,8 @@ void Sleep(DWORD ms) {
 
 BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) { return copyUserName(envName("KORVEX_USER", L"user"), buffer, size); }
 
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
     std::wstring n = envName("KORVEX_COMPUTER", L"KORVEX");
     if (!size) {

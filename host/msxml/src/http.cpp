@@ -7,15 +7,42 @@
 #include <string>
 
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "msxml_internal.h"
 
 namespace msxml {
 
 namespace {
 
+// The largest answer kept, in bytes: KORVEX_HTTP_ANSWER_LIMIT, else 64 MB, far
+// above what the catalogue program answers for a whole catalogue.
+size_t answerLimit() {
+    const char* text = std::getenv("KORVEX_HTTP_ANSWER_LIMIT");
+    if (text != nullptr && *text != 0) {
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(text, &end, 10);
+        if (end != text && *end == 0 && v > 0) return static_cast<size_t>(v);
+    }
+    return size_t{64} * 1024 * 1024;
+}
+
+// An answer being received, up to its limit.
+struct Answer {
+    std::string text;
+    size_t limit = 0;
+    bool tooLarge = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* answer = static_cast<Answer*>(target);
+    const size_t n = size * count;
+    if (n > answer->limit - answer->text.size()) {
+        // Returning less than was handed ends the transfer.
+        answer->tooLarge = true;
+        return 0;
+    }
+    answer->text.append(data, n);
+    return n;
 }
 
 bool loopbackHost(const std::string& host) {
@@ -108,13 +135,23 @@ public:
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
         }
+        Answer answer;
+        answer.limit = answerLimit();
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &mResponse);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
         const CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
+        if (answer.tooLarge) {
+            // Nothing of a cut answer is kept: the caller sees a failed request.
+            kv::Transcript::instance().write(L"\nhttp: the answer of " + kv::fromUtf8(mUrl) + L" exceeds " +
+                                             std::to_wstring(answer.limit) +
+                                             L" bytes (KORVEX_HTTP_ANSWER_LIMIT); the request failed\n");
+            return E_OUTOFMEMORY;  // the answer does not fit
+        }
         if (rc != CURLE_OK) return KV_HR(0x800C0005);  // the resource could not be reached
+        mResponse = std::move(answer.text);
         mStatus = status;
         return S_OK;
     }

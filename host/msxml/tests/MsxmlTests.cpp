@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvwin/files.h"
 #include "msxml/msxml6.h"
 #include "testkit/TempDir.h"
@@ -224,6 +226,47 @@ TEST(MsxmlHttp, LoopbackOnlyWithThePortMap) {
     r->Release();
     EXPECT_NE(server.received.find("POST /xmlrpc"), std::string::npos);
     EXPECT_NE(server.received.find("<methodName>x</methodName>"), std::string::npos);
+    ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+}
+
+// An answer larger than the limit (KORVEX_HTTP_ANSWER_LIMIT) stops the transfer:
+// the request fails, keeps nothing of it, and the transcript says why.
+TEST(MsxmlHttp, AnAnswerBeyondTheLimitFailsAndKeepsNothing) {
+    Com com;
+    ::signal(SIGPIPE, SIG_IGN);  // the test server writes on after the client stopped reading
+    const struct {
+        const char* limit;  // null: the default
+        size_t size;
+        bool kept;
+    } cases[] = {{"1000", 1000, true}, {"1000", 1001, false}, {"1000", 3u << 20, false}, {nullptr, 3u << 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + (c.limit ? c.limit : "default"));
+        if (c.limit) ::setenv("KORVEX_HTTP_ANSWER_LIMIT", c.limit, 1);
+        else ::unsetenv("KORVEX_HTTP_ANSWER_LIMIT");
+        Server server(std::string(c.size, 'x'));
+        const std::string map = "50001=" + std::to_string(server.port);
+        ::setenv("KORVEX_LOOPBACK_PORTMAP", map.c_str(), 1);
+        kv::Transcript::instance().clear();
+        IServerXMLHTTPRequest* r = newRequest();
+        ASSERT_EQ(openPost(r, L"http://localhost:50001/catalogue"), S_OK);
+        const HRESULT hr = sendText(r, L"x");
+        BSTR text = nullptr;
+        r->get_responseText(&text);
+        const size_t got = text ? SysStringLen(text) : 0;
+        SysFreeString(text);
+        r->Release();
+        if (c.kept) {
+            EXPECT_EQ(hr, S_OK);
+            EXPECT_EQ(got, c.size);
+        } else {
+            EXPECT_EQ(hr, E_OUTOFMEMORY);
+            EXPECT_EQ(got, 0u) << "nothing of a cut answer";
+            EXPECT_NE(kv::Transcript::instance().text().find(L"exceeds 1000 bytes (KORVEX_HTTP_ANSWER_LIMIT)"),
+                      std::wstring::npos)
+                << kv::toUtf8(kv::Transcript::instance().text());
+        }
+    }
+    ::unsetenv("KORVEX_HTTP_ANSWER_LIMIT");
     ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
 }
 

@@ -38,6 +38,14 @@ std::wstring joined(const std::vector<std::wstring>& steps) {
 
 // Keeps libxml2 from printing parse errors to the console.
 void quietXmlErrors(void*, const char*, ...) {}
+
+// Notes a reference to an entity the file does not declare: its text would be
+// lost (an empty value), so the file counts as damaged.
+void noteUndeclaredEntity(void* context, xmlErrorPtr error) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (error != nullptr && (error->code == XML_WAR_UNDECLARED_ENTITY || error->code == XML_ERR_UNDECLARED_ENTITY))
+        *static_cast<bool*>(ctxt->_private) = true;
+}
 } // namespace
 
 QelDbXmlSettingsFiller::QelDbXmlSettingsFiller(const wchar_t* fileName, HMODULE module)
@@ -49,13 +57,25 @@ Korv::ErrorStatus QelDbXmlSettingsFiller::load() {
     mDoc.reset();
     mSteps.clear();
     if (mModule == nullptr) return Korv::eNullId;
+    mFound.clear();
     std::wstring found;
     if (mFileName.empty() || kvdbHostApplicationServices()->findFile(found, mFileName.c_str()) != Korv::eOk)
         return Korv::eFileNotFound;
+    mFound = found;
     xmlSetGenericErrorFunc(nullptr, quietXmlErrors);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (ctxt == nullptr) return Korv::eOutOfMemory;
+    bool undeclared = false;
+    ctxt->_private = &undeclared;
+    ctxt->sax->serror = noteUndeclaredEntity;
     // No network access and no entity expansion: the file is read as data only.
-    xmlDocPtr doc = xmlReadFile(kv::WinPath::toNative(found).c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    xmlDocPtr doc = xmlCtxtReadFile(ctxt, kv::WinPath::toNative(found).c_str(), nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    xmlFreeParserCtxt(ctxt);
+    if (doc != nullptr && undeclared) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
     if (doc == nullptr) return Korv::eInvalidFormat;
     mDoc.reset(new Doc);
     mDoc->doc = doc;

@@ -104,6 +104,9 @@ IDispatch* newShapes(const std::shared_ptr<AppModel>& app, const std::shared_ptr
 CellValue currentValue(Sheet& sheet, int r, int c);
 // Opens a template or workbook file (OOXML whatever its extension).
 std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath);
+// Whether a written package is complete: every member reads with its CRC and
+// every XML member is well-formed.
+bool packageIsWhole(const std::string& nativePath);
 // Reads a picture file (BMP, PNG or a Windows metafile) as PNG; raises.
 void loadPicture(const std::string& nativePath, Picture& out);
 

@@ -8,6 +8,7 @@
 
 #include "XlDispatch.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbAtomicFile.h"
 
 namespace xlauto {
 
@@ -77,7 +78,13 @@ void anchor(const Sheet& s, double leftPt, double topPt, int& row, int& col, int
 } // namespace
 
 void writeXlsx(Workbook& book, const std::string& nativePath) {
-    const std::string temporary = nativePath + ".part";
+    // Written beside the path under a name of this save and put in place only
+    // when the whole package reads back: the library does not report every
+    // failed write of its own temporary files (a full temporary folder cuts a
+    // sheet), so the package is checked, not trusted.
+    kvdb::FileReplacement replacement(nativePath);
+    if (replacement.begin() != Korv::eOk) raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
+    const std::string temporary = replacement.temporaryPath();
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(temporary.c_str(), &options);
@@ -141,20 +148,17 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
             }
         }
     } catch (...) {
-        // Close without a file: nothing half-written remains.
+        // Close without a file: nothing half-written remains (the replacement
+        // removes its temporary file).
         workbook_close(wb);
-        std::remove(temporary.c_str());
         throw;
     }
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        std::remove(temporary.c_str());
+    if (e != LXW_NO_ERROR)
         raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": " + kv::fromUtf8(lxw_strerror(e)));
-    }
-    if (std::rename(temporary.c_str(), nativePath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
-    }
+    if (!packageIsWhole(temporary))
+        raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": the written file is incomplete");
+    if (replacement.commit() != Korv::eOk) raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
 }
 
 namespace {

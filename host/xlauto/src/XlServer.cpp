@@ -7,6 +7,7 @@
 #include "XlDispatch.h"
 #include "kvbase/strings.h"
 #include "kvcom/objbase.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvwin/registry.h"
 #include "xlauto/xlauto.h"
 
@@ -141,9 +142,10 @@ bool saveOpenWorkbooks(const std::string& folder, std::vector<std::string>* writ
                 const std::string xlsx = (std::filesystem::path(folder) / kv::toUtf8(base + L".xlsx")).string();
                 const std::string dump = (std::filesystem::path(folder) / kv::toUtf8(base + L".txt")).string();
                 writeXlsx(*b, xlsx);
-                std::ofstream out(dump, std::ios::binary | std::ios::trunc);
-                out << kv::toUtf8(dumpWorkbook(*b));
-                if (!out.flush()) raise(L"The dump cannot be written: " + kv::fromUtf8(dump));
+                // The dump is replaced as a whole too: a failed write keeps the old one.
+                const std::string text = kv::toUtf8(dumpWorkbook(*b));
+                if (kvdb::replaceFileAtomically(dump, {{text.data(), text.size()}}, false) != Korv::eOk)
+                    raise(L"The dump cannot be written: " + kv::fromUtf8(dump));
                 if (written) written->push_back(xlsx);
             }
         return true;

@@ -31,17 +31,47 @@ public:
     bool read(const std::string& name, std::string& out) {
         out.clear();
         if (unzLocateFile(mZip, name.c_str(), 0) != UNZ_OK) return false;
+        return readCurrent(out);
+    }
+    // Reads every member and checks that each XML member is well-formed; false
+    // at the first one that is not.
+    bool allMembersWhole() {
+        if (unzGoToFirstFile(mZip) != UNZ_OK) return false;
+        do {
+            char name[1024];
+            unz_file_info64 info{};
+            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+            std::string bytes;
+            if (!readCurrent(bytes)) return false;
+            const std::string n = name;
+            const auto endsWith = [&n](const char* e) {
+                const size_t k = std::strlen(e);
+                return n.size() >= k && n.compare(n.size() - k, k, e) == 0;
+            };
+            if (endsWith(".xml") || endsWith(".rels") || endsWith(".vml")) {
+                xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                if (doc == nullptr) return false;
+                xmlFreeDoc(doc);
+            }
+        } while (unzGoToNextFile(mZip) == UNZ_OK);
+        return true;
+    }
+
+private:
+    bool readCurrent(std::string& out) {
+        out.clear();
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(mZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
         if (info.uncompressed_size > 256u * 1024u * 1024u) return false;
         if (unzOpenCurrentFile(mZip) != UNZ_OK) return false;
         out.resize(static_cast<size_t>(info.uncompressed_size));
         int got = out.empty() ? 0 : unzReadCurrentFile(mZip, out.data(), static_cast<unsigned>(out.size()));
-        unzCloseCurrentFile(mZip);
-        return got == static_cast<int>(out.size());
+        // Closing a member read to its end checks its CRC.
+        const bool whole = unzCloseCurrentFile(mZip) == UNZ_OK;
+        return got == static_cast<int>(out.size()) && whole;
     }
 
-private:
     unzFile mZip;
 };
 
@@ -198,10 +228,10 @@ std::string resolvePart(const std::string& target) {
 }
 
 void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstring>& shared,
-               const std::vector<Style>& styles) {
+               const std::vector<Style>& styles, const std::wstring& shown) {
     XmlDoc doc(xml);
     xmlNodePtr root = doc.root();
-    if (!named(root, "worksheet")) raise(L"A sheet of the workbook file cannot be read.");
+    if (!named(root, "worksheet")) raise(L"A sheet of the workbook file cannot be read: " + shown);
     for (xmlNodePtr col : children(child(root, "cols"), "col")) {
         const int a = std::atoi(attr(col, "min").c_str()), b = std::atoi(attr(col, "max").c_str());
         const std::string w = attr(col, "width");
@@ -308,7 +338,7 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
         const std::string part = resolvePart(targets[attr(s, "id")]);
         std::string sheetXml;
         if (part.empty() || !zip.read(part, sheetXml)) raise(L"A sheet of the workbook file is missing: " + shown);
-        readSheet(sheetXml, *sheet, shared, styles);
+        readSheet(sheetXml, *sheet, shared, styles, shown);
         out->sheets.push_back(sheet);
     }
     if (out->sheets.empty() || out->visibleCount() == 0) raise(L"The workbook file has no visible sheet: " + shown);
@@ -318,6 +348,11 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
             break;
         }
     return out;
+}
+
+bool packageIsWhole(const std::string& nativePath) {
+    Package zip(nativePath);
+    return zip.ok() && zip.allMembersWhole();
 }
 
 bool packageDescription(const std::string& nativePath, std::wstring& description) {

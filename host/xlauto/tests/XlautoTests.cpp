@@ -364,6 +364,20 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
     std::ofstream(dir.native("corrupt.xlt")) << "PK no zip";
     EXPECT_THROW(books(L"Open", kCall, {_variant_t(dir.file("corrupt.xlt").c_str())}), _com_error);
     EXPECT_EQ(static_cast<long>(books(L"Count")), 0);  // nothing half-opened
+    // A template whose sheet is cut off: the message names the template.
+    lxw_workbook* wb = workbook_new(dir.native("cut.xlt").c_str());
+    (void)workbook_add_worksheet(wb, "Blatt");
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const std::string cut = "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
+                            "z.namelist()}; z.close(); m['xl/worksheets/sheet1.xml']=m['xl/worksheets/sheet1.xml'][:60]; "
+                            "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
+                            dir.native("cut.xlt") + "'";
+    ASSERT_EQ(std::system(cut.c_str()), 0);
+    e = raised([&] { books(L"Open", kCall, {_variant_t(dir.file("cut.xlt").c_str())}); });
+    EXPECT_NE(e.Description().find(L"A sheet of the workbook file cannot be read: " + kv::fromUtf8(dir.native("cut.xlt"))),
+              std::wstring::npos)
+        << kv::toUtf8(e.Description());
+    EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
     Obj s = newSheet();
     EXPECT_THROW(range(s, L"A1").set(L"HorizontalAlignment", _variant_t(short(99), VT_I2)), _com_error);
     EXPECT_THROW(range(s, L"A1")(L"NoSuchMember"), _com_error);

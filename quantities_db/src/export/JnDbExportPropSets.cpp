@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "JnDbExportManagerImp.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvwin/modules.h"
@@ -55,6 +56,10 @@ Korv::ErrorStatus JnDbExportManagerImp::readSpaceExConfig() {
     try {
         QelDbXmlSettingsFiller reader(L"QelSpaceExConfig.xml", GetModuleHandleW(L"QelSpaceExDb"));
         Korv::ErrorStatus es = reader.load();
+        // A file that is there but damaged is said, by its path; the names keep
+        // their defaults. A missing file is the usual case and says nothing.
+        if (es == Korv::eInvalidFormat)
+            kvutPrintf(L"\n%s %s\n", jnexport::text(5398).c_str(), reader.foundPath().c_str());
         if (es != Korv::eOk) return es;
         struct Item {
             int uid;

@@ -98,7 +98,8 @@ public:
     bool runOutput();
     bool writeOutputFiles(JnUiGaebOutputSettingsData settings);
     bool writeOutputFileAs(JnUiGaebOutputSettingsData settings);
-    void showResult(QzArray<CString> files);
+    /// The closing message: the files written, then those that could not be.
+    void showResult(QzArray<CString> files, QzArray<CString> failed = QzArray<CString>());
     bool loadOutputSettings(JnUiGaebOutputSettingsData& settings);
     bool saveOutputSettings(const JnUiGaebOutputSettingsData& settings);
     /// The tender folder (registry "GAEBPath" of "Area_Eval") and the base folder put in

@@ -42,6 +42,9 @@ public:
     QzArray<unsigned int> bpRangeFlags1, bpRangeFlags2;
     /// Set after a write that wrote items.
     bool success = false;
+    /// Set after a write whose file could not be written (opened, written in full
+    /// or put in place); an older file of that name is kept.
+    bool writeFailed = false;
 
     virtual void writeBuildingParts(QzArray<QzQntEntityData> records, CString path) = 0;
     virtual void writeRooms(JnDbQntRoomCalculationData rooms, CString path) = 0;

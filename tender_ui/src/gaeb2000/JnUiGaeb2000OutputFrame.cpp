@@ -4,6 +4,8 @@
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WinPath.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbDate.h"
 #include "mfcx/CFile.h"
 
@@ -24,13 +26,21 @@ JnUiGaeb2000Output::~JnUiGaeb2000Output() = default;
 void JnUiGaeb2000Output::put(const CString& text) { file->writeText(text.GetString()); }
 
 bool JnUiGaeb2000Output::beginDocument(const CString& path) {
+    // The bill is written to a temporary file of its own beside the path and
+    // renamed over it only when complete: a write that breaks off, a full disk
+    // or a kill leaves the old bill, never a part of the new one.
+    replacement = std::make_unique<kvdb::FileReplacement>(kv::WinPath::toNative(path.GetString()));
     try {
-        file = std::make_unique<KvCFile>(path.GetString(), CFile::modeCreate | CFile::modeWrite);
+        if (replacement->begin() != Korv::eOk) throw new CFileException(CFileException::accessDenied);
+        const std::wstring temporary = kv::WinPath::toWindows(replacement->temporaryPath());
+        file = std::make_unique<KvCFile>(temporary.c_str(), CFile::modeCreate | CFile::modeWrite);
         file->setEncoding(KvCFile::kAnsi);
         (void)file->writeBom();
     } catch (CFileException* error) {
         error->Delete();
         file.reset();
+        replacement.reset();
+        writeFailed = true;
         return false;
     }
     return true;
@@ -43,10 +53,26 @@ void JnUiGaeb2000Output::endDocument(const CString& path, bool completed) {
     } catch (CFileException* error) {
         error->Delete();
         success = false;
+        completed = false;
     }
     file.reset();
-    // A file without positions (or one that broke off) is no bill: an older one goes too.
-    if (success) return;
+    if (!completed) {
+        // The old bill stays; the caller names this one as not written.
+        replacement.reset();
+        success = false;
+        writeFailed = true;
+        return;
+    }
+    if (success) {
+        if (replacement->commit() != Korv::eOk) {
+            success = false;
+            writeFailed = true;
+        }
+        replacement.reset();
+        return;
+    }
+    replacement.reset();
+    // A complete file without positions is no bill: an older one goes too.
     try {
         CFile::Remove(path.GetString());
     } catch (CFileException* error) {

@@ -53,12 +53,16 @@ unsigned int JnUiGaebBillOutput::optionWord2(int kind) const {
 
 void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void()>& prepare,
                                    const std::function<void()>& body) {
+    writeFailed = false;
     const int cut = path.ReverseFind(L'\\');
     if (cut > 0) {
         // One missing level is created; under a missing parent nothing is written.
         const CString folder = path.Left(cut);
         if (!gaebFolderFound(folder)) (void)::CreateDirectoryW(folder.GetString(), nullptr);
-        if (!gaebFolderFound(folder)) return;
+        if (!gaebFolderFound(folder)) {
+            writeFailed = true;
+            return;
+        }
     }
     prepare();
     // A bill whose numbers no outline holds is not written at all.
@@ -146,6 +150,7 @@ bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
 
 void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
     success = false;
+    writeFailed = false;
     mAreas = entities.GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
         QzArray<QzQntEntityData*> pointers;
@@ -163,6 +168,7 @@ void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, C
 
 void JnUiGaebBillOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
     success = false;
+    writeFailed = false;
     mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
         JnDbQntRoomCalculationData copy;

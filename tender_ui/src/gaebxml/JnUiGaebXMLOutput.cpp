@@ -105,8 +105,12 @@ void JnUiGaebXMLOutput::endDocument(const CString& path, bool completed) {
         destination.vt = VT_BSTR;
         destination.bstrVal = target;
         lastResult = document->save(destination);
-        if (FAILED(lastResult)) success = false;
+        if (FAILED(lastResult)) {
+            success = false;
+            writeFailed = true;
+        }
     } else {
+        if (!completed) writeFailed = true;
         success = false;
     }
     releaseNodes();

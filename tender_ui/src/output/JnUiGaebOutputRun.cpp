@@ -169,6 +169,7 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
 
     mProgress = std::make_unique<QzProgressBar>();
     QzArray<CString> files;
+    QzArray<CString> failed;
     if (std::unique_ptr<JnUiGaebOutputWriter> writer = writerOfFormat(settings.format)) {
         writer->settings = settings;
         writer->mode = JnUiGaebDialogManager::kRooms;
@@ -179,6 +180,7 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         const CString roomFile = stem + L"_rmm" + extension;
         writer->writeRooms(rooms, roomFile);
         if (writer->success) files.Add(roomFile);
+        if (writer->writeFailed) failed.Add(roomFile);
 
         writer->mode = JnUiGaebDialogManager::kBuildingParts;
         QzArray<QzQntEntityData> parts;
@@ -188,9 +190,10 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         const CString partFile = stem + L"_btm" + extension;
         writer->writeBuildingParts(parts, partFile);
         if (writer->success) files.Add(partFile);
+        if (writer->writeFailed) failed.Add(partFile);
     }
     endProgress();
-    showResult(files);
+    showResult(files, failed);
     mParentWindow = nullptr;
     return true;
 }
@@ -211,6 +214,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
 
     mProgress = std::make_unique<QzProgressBar>();
     QzArray<CString> files;
+    QzArray<CString> failed;
     if (std::unique_ptr<JnUiGaebOutputWriter> writer = writerOfFormat(settings.format)) {
         writer->settings = settings;
         writer->mode = mode;
@@ -234,22 +238,34 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
             writer->writeBuildingParts(*parts, path);
         }
         if (writer->success) files.Add(path);
+        if (writer->writeFailed) failed.Add(path);
     }
     endProgress();
-    showResult(files);
+    showResult(files, failed);
     mParentWindow = nullptr;
     return true;
 }
 
-void JnUiGaebOutputManager::showResult(QzArray<CString> files) {
+void JnUiGaebOutputManager::showResult(QzArray<CString> files, QzArray<CString> failed) {
     const CString caption = zeva::gaebui::text(5318);
+    // The bills that could not be written follow, each by its path: their older
+    // files were kept.
+    CString notWritten;
+    if (failed.GetSize() > 0) {
+        notWritten = L"\n\n" + zeva::gaebui::text(5320);
+        for (INT_PTR i = 0; i < failed.GetSize(); ++i) notWritten += L"\n" + failed[i];
+    }
     if (files.GetSize() == 0) {
-        (void)::MessageBoxW(mParentWindow, zeva::gaebui::text(4052).GetString(), caption.GetString(), MB_OK);
+        const CString text = zeva::gaebui::text(4052) + notWritten;
+        (void)::MessageBoxW(mParentWindow, text.GetString(), caption.GetString(),
+                            failed.GetSize() > 0 ? MB_OK | MB_ICONWARNING : MB_OK);
         return;
     }
     CString text = zeva::gaebui::text(5319);
     for (INT_PTR i = 0; i < files.GetSize(); ++i) text += L"\n" + files[i];
+    text += notWritten;
     HWND owner = ::GetActiveWindow();
     if (dynamic_cast<JnUiDlgGaebSettings*>(CWnd::FromHandlePermanent(owner)) != nullptr) owner = mParentWindow;
-    (void)::MessageBoxW(owner, text.GetString(), caption.GetString(), MB_OK | MB_ICONINFORMATION);
+    (void)::MessageBoxW(owner, text.GetString(), caption.GetString(),
+                        MB_OK | (failed.GetSize() > 0 ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

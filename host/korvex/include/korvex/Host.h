@@ -77,9 +77,11 @@ public:
     // The line number of the script line read last (0 outside a script).
     int scriptLine() const { return mLineNo; }
     // Closes documents, unloads every application (last loaded first), flushes
-    // the registry and writes the transcript file. Runs once; the destructor
-    // calls it when nobody did.
-    void shutdown();
+    // the registry and writes the transcript file (its folder made when
+    // missing). Runs once; the destructor calls it when nobody did. False, with
+    // shutdownError() naming the file, when the transcript cannot be written.
+    bool shutdown();
+    const std::wstring& shutdownError() const { return mShutdownError; }
 
     const Options& options() const { return mOptions; }
     const std::wstring& error() const { return mError; }
@@ -88,6 +90,7 @@ private:
     bool readScriptLine(std::wstring& line);
     std::wstring where() const;
     Options mOptions;
+    std::wstring mShutdownError;
     std::wstring mError;
     bool mErrorPlaced = false;  // mError names file and line already
     void* mScript = nullptr;    // the open script (std::ifstream)

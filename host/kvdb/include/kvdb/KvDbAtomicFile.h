@@ -1,12 +1,15 @@
 #pragma once
 /// \file Replacing a file so that its path never lacks a complete file.
 ///
-/// replaceFileAtomically writes the new bytes to "<path>.tmp", syncs them,
-/// keeps the old file as the backup by a hard link (the path keeps its old
-/// file meanwhile), renames the temporary file over the path and syncs the
-/// folder. A crash at any step leaves the path with either the old or the new
-/// complete file; a temporary file left by a crash is removed by the next
-/// replacement (and by readers that call removeStaleTemporary).
+/// replaceFileAtomically writes the new bytes to a temporary file of its own
+/// beside the path ("<path>.tmp-<pid>-XXXXXX", locked while it is written),
+/// syncs them, keeps the old file as the backup by a hard link (the path keeps
+/// its old file meanwhile), renames the temporary file over the path and syncs
+/// the folder. Several saves of one path at once each write their own file; the
+/// last rename wins and the path always holds one complete file. A crash at any
+/// step leaves the path with either the old or the new complete file; a
+/// temporary file left by a crash is removed by the next replacement (and by
+/// readers that call removeStaleTemporary) once its process is gone.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -24,7 +27,7 @@ struct FilePiece {
 
 /// The steps of a replacement, in order (for the test hook).
 enum class ReplaceStep {
-    kTemporaryOpened,   ///< "<path>.tmp" exists, nothing written yet
+    kTemporaryOpened,   ///< the temporary file exists, nothing written yet
     kPartWritten,       ///< the first piece is written
     kTemporarySynced,   ///< every piece written and synced
     kBackupLinked,      ///< the old file is also the backup (only with a backup)
@@ -32,8 +35,9 @@ enum class ReplaceStep {
     kFolderSynced,      ///< the rename is on disk
 };
 
-/// "<path>.tmp": the temporary file of a replacement of that path.
-KV_EXPORT std::string temporaryPathOf(const std::string& nativePath);
+/// "<path>.tmp-": how the temporary files of replacements of that path begin;
+/// the process id and six unique characters follow ("<path>.tmp-<pid>-XXXXXX").
+KV_EXPORT std::string temporaryPrefixOf(const std::string& nativePath);
 /// The backup name: the extension replaced by ".bak" ("a/b.dwg" -> "a/b.bak"),
 /// or ".bak" appended to a name without one.
 KV_EXPORT std::string backupPathOf(const std::string& nativePath);
@@ -46,8 +50,34 @@ KV_EXPORT std::string backupPathOf(const std::string& nativePath);
                                                               const std::vector<FilePiece>& pieces,
                                                               bool keepBackup);
 
-/// Removes a "<path>.tmp" left by a replacement that did not finish (a crash or
-/// a kill); true when there was one.
+/// The same replacement for a writer that writes the file through its own file
+/// object: begin makes this save's temporary file (empty, locked until the end)
+/// and temporaryPath names it; the caller writes and closes it there; commit
+/// syncs it and puts it in place as replaceFileAtomically does (same statuses).
+/// Without commit (discard, or the destructor) the temporary file is removed
+/// and the path keeps its old file.
+class KV_EXPORT FileReplacement {
+public:
+    explicit FileReplacement(std::string nativePath);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    [[nodiscard]] Korv::ErrorStatus begin();
+    const std::string& temporaryPath() const { return mTemporary; }
+    [[nodiscard]] Korv::ErrorStatus commit(bool keepBackup = false);
+    void discard();
+
+private:
+    std::string mPath;
+    std::string mTemporary;
+    int mFd = -1;
+};
+
+/// Removes the temporary files that replacements of the path left when they did
+/// not finish (a crash or a kill): only those whose process no longer runs and
+/// whose lock no one holds, never one of a save still going on. True when one
+/// was removed.
 KV_EXPORT bool removeStaleTemporary(const std::string& nativePath);
 
 /// Test hook: called after each step of a replacement (null: none). Tests stop

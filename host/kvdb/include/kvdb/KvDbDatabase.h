@@ -55,7 +55,7 @@ public:
     /// found, 411 a folder, 72 access refused (another database holds it
     /// incompatibly), 364 not a drawing file, 358 damaged file (nothing is read),
     /// 20 the database is not empty. Objects whose data cannot be read are kept
-    /// as proxies. A "<name>.tmp" that a killed save left beside it is removed.
+    /// as proxies. Temporary files that killed saves of it left beside it are removed.
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
                                   bool allowCPConversion = false, const wchar_t* password = nullptr);
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,

@@ -21,6 +21,8 @@ KV_EXPORT void Sleep(DWORD dwMilliseconds);
 // size is in characters with the terminator; too small gives
 // ERROR_INSUFFICIENT_BUFFER and the size needed.
 KV_EXPORT BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer);
+// The process id of the system.
+KV_EXPORT DWORD GetCurrentProcessId();
 KV_EXPORT BOOL GetComputerNameW(LPWSTR lpBuffer, LPDWORD nSize);
 
 struct OSVERSIONINFOW {

@@ -26,8 +26,10 @@ public:
     QelDbXmlSettingsFiller& operator=(const QelDbXmlSettingsFiller&) = delete;
 
     /// Reads the file: 16 without module, 37 when it is not found, 150 when it is
-    /// not well-formed XML.
+    /// not well-formed XML or refers to an entity it does not declare.
     [[nodiscard]] Korv::ErrorStatus load();
+    /// The file the last load found (empty when none was found).
+    const std::wstring& foundPath() const { return mFound; }
     /// Empties the path (123 before a successful load).
     [[nodiscard]] Korv::ErrorStatus clearPath();
     /// Appends an XPath step (the first one absolute, "//…" or "/…"; later ones
@@ -42,6 +44,7 @@ public:
 private:
     struct Doc;
     std::wstring mFileName;
+    std::wstring mFound;
     HMODULE mModule;
     std::unique_ptr<Doc> mDoc;
     std::vector<std::wstring> mSteps;

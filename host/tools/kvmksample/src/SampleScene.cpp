@@ -2,6 +2,7 @@
 #include "kvmksample/SampleScene.h"
 #include "SceneParts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -56,12 +57,29 @@ private:
     KvDbBlockTableRecord* mMs = nullptr;
 };
 
-bool readNumbers(std::istringstream& in, std::vector<double>& out) {
+// No length or coordinate of a scene is larger than this (drawing units: 10 km
+// in millimetres); a larger one is a typing error, not a building.
+constexpr double kMaxSceneNumber = 1e7;
+
+std::string tooLargeText(const std::string& tok) {
+    return "the number " + tok + " is beyond the limit of 10000000";
+}
+
+// Reads the remaining words as numbers; false with `why` at the first word that
+// is no number or is beyond the limit.
+bool readNumbers(std::istringstream& in, std::vector<double>& out, std::string& why) {
     std::string tok;
     while (in >> tok) {
         char* end = nullptr;
         double v = std::strtod(tok.c_str(), &end);
-        if (end == tok.c_str() || *end != 0 || !std::isfinite(v)) return false;
+        if (end == tok.c_str() || *end != 0 || !std::isfinite(v)) {
+            why = "not a number";
+            return false;
+        }
+        if (std::fabs(v) > kMaxSceneNumber) {
+            why = tooLargeText(tok);
+            return false;
+        }
         out.push_back(v);
     }
     return true;
@@ -244,8 +262,8 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             std::string name;
             if (kind == "mvblock" && !(in >> name)) return fail("mvblock needs NAME x y");
             std::vector<double> v;
-            if (!readNumbers(in, v)) return fail("not a number");
             std::string why;
+            if (!readNumbers(in, v, why)) return fail(why);
             const auto append = [&](KvDbEntity* e) {
                 KvDbObjectId id;
                 Korv::ErrorStatus appended = ms.append(e, id);
@@ -309,7 +327,9 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             ms.close();
             std::string name;
             std::vector<double> v;
-            if (!(in >> name) || !readNumbers(in, v) || v.size() > 1) return fail("config needs a name and an optional cut-plane height");
+            std::string why;
+            if (!(in >> name) || !readNumbers(in, v, why) || v.size() > 1)
+                return fail(why.empty() || why == "not a number" ? "config needs a name and an optional cut-plane height" : why);
             std::wstring wname(name.begin(), name.end());
             KvDbObjectId id = QelDispRepManager::getConfiguration(db, wname.c_str());
             if (id.isNull()) return fail("no configuration " + name);
@@ -327,6 +347,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             // plate, then one slope word per corner, then the corners.
             double plate = 0;
             if (!(in >> plate) || !std::isfinite(plate)) return fail("roof needs a plate height");
+            if (std::fabs(plate) > kMaxSceneNumber) return fail(tooLargeText(std::to_string(plate)));
             std::vector<std::string> words;
             std::string w;
             while (in >> w) words.push_back(w);
@@ -338,6 +359,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
                 thickness = std::strtod(t.c_str(), &end);
                 if (end == t.c_str() || *end != 0 || !(thickness > 0) || !std::isfinite(thickness))
                     return fail("bad roof thickness " + t);
+                if (thickness > kMaxSceneNumber) return fail(tooLargeText(t));
                 words.resize(words.size() - 2);
             }
             size_t n = words.size() / 3;
@@ -357,6 +379,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
                     char* end = nullptr;
                     double v = std::strtod(t.c_str(), &end);
                     if (end == t.c_str() || *end != 0 || !std::isfinite(v)) return fail("bad coordinate " + t);
+                    if (std::fabs(v) > kMaxSceneNumber) return fail(tooLargeText(t));
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
@@ -381,8 +404,9 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         if (kind == "mass") {
             std::string shape;
             std::vector<double> v;
-            if (!(in >> shape) || shape != "box" || !readNumbers(in, v) || v.size() != 6)
-                return fail("mass needs: mass box x y z width depth height");
+            std::string why;
+            if (!(in >> shape) || shape != "box" || !readNumbers(in, v, why) || v.size() != 6)
+                return fail(why.empty() || why == "not a number" ? "mass needs: mass box x y z width depth height" : why);
             QelDbMassElem* m = new QelDbMassElem();
             if (m->setBox(v[3], v[4], v[5]) != Korv::eOk) {
                 delete m;
@@ -402,7 +426,8 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             continue;
         }
         std::vector<double> v;
-        if (!readNumbers(in, v)) return fail("not a number");
+        std::string why;
+        if (!readNumbers(in, v, why)) return fail(why);
         if (kind == "wall") {
             if (v.size() != 6 && v.size() != 7) return fail("wall needs x0 y0 x1 y1 width height [bulge]");
             QelDbWall* wall = new QelDbWall();
@@ -440,12 +465,30 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
                 return fail("the " + kind + " cannot take its style");
             }
             KvDbObjectId id;
+            ms.close();
+            QelDbWall* wall = nullptr;
+            if ((es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForRead)) != Korv::eOk) {
+                delete op;
+                return es;
+            }
+            // The opening lies within its wall: along the baseline from the
+            // wall's start, and between its foot and its top.
+            const double wallLength = wall->length(), wallHeight = wall->baseHeight();
+            wall->close();
+            const double tolerance = 1e-9 * std::max(1.0, wallLength);
+            if (v[1] < -tolerance || v[1] + v[3] > wallLength + tolerance || v[2] < -tolerance ||
+                v[2] + v[4] > wallHeight + tolerance) {
+                delete op;
+                std::ostringstream where;
+                where << "the " << kind << " does not lie on wall " << w << " (" << wallLength << " long, " << wallHeight
+                      << " high): offset " << v[1] << " width " << v[3] << ", sill " << v[2] << " height " << v[4];
+                return fail(where.str());
+            }
             if ((es = ms.append(op, id)) != Korv::eOk) {
                 delete op;
                 return es;
             }
             ms.close();
-            QelDbWall* wall = nullptr;
             es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
             if (es == Korv::eOk) {
                 es = op->anchorTo(wall, v[1], v[2]);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -177,6 +178,15 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
     struct stat st;
     EXPECT_NE(stat(badOut.c_str(), &st), 0);
+    // The tool names the scene and the line of an impossible opening.
+    std::ofstream(bad, std::ios::trunc) << "wall 0 0 10 0 0.3 2.5\nwindow 1 0 0.9 50 1.2\n";
+    const std::string err = dir.native("err.txt");
+    cmd = std::string("'") + KV_MKSAMPLE_EXE + "' '" + bad + "' '" + badOut + "' 2> '" + err + "'";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::ifstream errIn(err);
+    const std::string said((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.rfind("kvmksample: " + bad + ": line 2: the window does not lie on wall 1", 0), 0u) << said;
+    EXPECT_NE(stat(badOut.c_str(), &st), 0);
 
     struct Case {
         const char* text;
@@ -194,6 +204,14 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"material M\nmaterial m\n", "line 2: material m cannot be made"},
         {"keystyle K WALL\n", "line 1: keystyle needs"},
         {"keystyle K WALL=A WALL=B\n", "line 1: layer key style K cannot be made"},
+        // Impossible scenes: an opening off its wall, lengths beyond any building.
+        {"wall 0 0 10 0 0.3 2.5\nwindow 1 0 0.9 50 1.2\n", "line 2: the window does not lie on wall 1"},
+        {"wall 0 0 10 0 0.3 2.5\ndoor 1 9.5 0 1 2\n", "line 2: the door does not lie on wall 1"},
+        {"wall 0 0 10 0 0.3 2.5\nopening 1 -0.5 0 1 1\n", "line 2: the opening does not lie on wall 1"},
+        {"wall 0 0 10 0 0.3 2.5\nwindow 1 1 2 1 1\n", "line 2: the window does not lie on wall 1"},
+        {"wall 0 0 1e308 0 0.3 2.5\n", "line 1: the number 1e308 is beyond the limit"},
+        {"slab 0 0.2 0 0 1e9 0 1e9 1e9\n", "line 1: the number 1e9 is beyond the limit"},
+        {"roof 2.5 30 30 30 0 0 2e7 0 0 10\n", "line 1: the number 2e7 is beyond the limit"},
     };
     for (const Case& c : cases) {
         KvDbDatabase d(true, true);

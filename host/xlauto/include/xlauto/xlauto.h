@@ -41,7 +41,8 @@ KV_EXPORT std::vector<std::wstring> openWorkbookNames();
 KV_EXPORT std::wstring dumpOpenWorkbooks();
 /// Writes every open workbook into a folder as "<name>.xlsx" and "<name>.txt"
 /// (the dump); characters a file name cannot hold become "_". Returns the
-/// .xlsx paths; on failure false with `error` set, nothing half-written left.
+/// .xlsx paths written; on failure false with `error` naming the file, that file
+/// and its dump keep their old content (the workbooks before it are written).
 KV_EXPORT bool saveOpenWorkbooks(const std::string& nativeFolder, std::vector<std::string>* written,
                                  std::wstring* error);
 
