@@ -385,7 +385,7 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
         sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079);
-        kvcore::setPickFirst({ids[0]});
+        kvcore::InputQueue::instance().select({ids[0]});
         d.click(1161);
         d.ok();
     });
