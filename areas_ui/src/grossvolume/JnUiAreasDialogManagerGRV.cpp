@@ -152,13 +152,17 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
             auto profile = std::make_unique<QelGeProfile>();
             const bool found = zeva::areas::subareas::polylineBaseContour(polyline, *profile);
             polyline->close();
+            bool placed = true;
             if (item.nesting == 2)
-                for (auto c = item.containers.rbegin(); c != item.containers.rend(); ++c) {
+                for (auto c = item.containers.rbegin(); placed && c != item.containers.rend(); ++c) {
                     KvDbBlockReference* reference = nullptr;
-                    if (kvdbOpenObject(reference, *c, KvDb::kForRead) != Korv::eOk) continue;
+                    placed = kvdbOpenObject(reference, *c, KvDb::kForRead) == Korv::eOk;
+                    if (!placed) break;
                     profile->transformBy(reference->blockTransform());
                     reference->close();
                 }
+            // Seen through a reference that is gone, the outline has no place.
+            if (!placed) continue;
             if (!found || !profile->isValid()) {
                 zeva::areas::printMessage(8041);
                 continue;
