@@ -21,6 +21,7 @@
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
+#include "qelprofile/QelGeRing.h"
 #include "kvcore/KvEdInput.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -534,6 +535,58 @@ TEST_F(GrossVolumeSheetTest, AWindowAssemblyBetweenWallsStartsAGrossVolume) {
     run("ZEVA_AREA_GRV\n@pick h:" + handleOf(windowId) + " @ 2,1.5,0\n");
     EXPECT_EQ(massObjects().first, before.first + 1) << kv::toUtf8(transcript());
     EXPECT_EQ(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+}
+
+TEST_F(GrossVolumeSheetTest, AShownSubVolumeIsAHighlightedCopyUntilAnEmptyAnswerAndTheSheetKeepsItsMode) {
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    Sub sub = namedSub(L"Schacht", Sub::kNew);
+    sub.height = 3.0;
+    sub.profile = new QelGeProfile;
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(2, 1), KvGePoint2d(2, 2), KvGePoint2d(1, 2)})
+        corners.append(p);
+    ASSERT_EQ(sub.profile->appendRing(QelGeRing(corners)), Korv::eOk);
+    QzArray<Sub> subs;
+    subs.Add(sub);
+    record.setSubVolumes(subs);
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, record), Korv::eOk);
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    ASSERT_EQ(record.subVolumes().GetSize(), 1);
+    const auto before = massObjects();
+
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    manager.setCurrentVolumeRoom(group);
+    kvcore::InputQueue& queue = kvcore::InputQueue::instance();
+    queue.type(L"weiter"); // any text asks again
+    bool copyShown = false;
+    queue.setFeeder([&] {
+        copyShown = manager.highlightCopy() != nullptr && !kvcore::displayRecord().highlighted.empty();
+        queue.enter();
+        return true;
+    });
+    EXPECT_TRUE(manager.showSubVolume(record, 2));
+    queue.setFeeder(nullptr);
+    manager.setCurrentVolumeRoom(nullptr);
+    group->close();
+    EXPECT_TRUE(copyShown) << "the copy is highlighted while the prompt waits";
+    EXPECT_EQ(manager.highlightCopy(), nullptr);
+    EXPECT_EQ(massObjects(), before) << "the copy is gone again";
+    const std::wstring prompt = zeva::areas::text(1024).GetString();
+    const std::wstring out = transcript();
+    EXPECT_NE(out.find(prompt), out.rfind(prompt)) << "asked twice: " << kv::toUtf8(out);
+
+    // The gross-volume sheet keeps the mode it was opened with.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.cancel(); });
+    JnDbVolumeRoomData edited = record;
+    EXPECT_FALSE(manager.editVolumeRoom(1, edited, false));
+    EXPECT_EQ(manager.mode(), 1);
 }
 
 } // namespace
