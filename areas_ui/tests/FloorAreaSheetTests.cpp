@@ -13,6 +13,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaAreasUi/JnUiFA_DispPropPage.h"
 #include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
@@ -852,11 +853,15 @@ TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBac
     ASSERT_EQ(items.GetSize(), 3) << "a, b, c under DIN 277 (2005)";
 }
 
-TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
+TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAfterItsEditionIsCheckedAndAMovedDrawingIsMarked) {
     testkit::TempDir dir("floor-ext-add");
     const std::wstring empty = dir.file("empty.dwg");
     {
+        // No floor area, but a room of another DIN 277 edition.
         KvDbDatabase side(true, true);
+        auto* room = new ZevaDbAreaRoom;
+        room->setCollectionType(ZevaDbAreaRoom::CollectionType(0));
+        testkit::addEntity(&side, room);
         ASSERT_EQ(side.saveAs(empty.c_str()), Korv::eOk);
     }
     JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
@@ -867,12 +872,18 @@ TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawing
         // Message 5048 tells of a drawing without a floor area; one that cannot
         // be read is left out without it.
         kvui::UiDriver::instance().expectFile(empty);
+        bool told = false;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1513}, [&](kvui::DialogDriver& notice) {
+            told = message.empty();
+            notice.ok();
+        });
         kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
             message = r.text;
             return IDOK;
         });
         EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
         EXPECT_EQ(message, std::wstring(zeva::areas::text(5048).GetString()));
+        EXPECT_TRUE(told) << "the edition notice comes first";
         kvui::UiDriver::instance().expectFile(dir.file("missing.dwg"));
         EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
         d.cancel();
