@@ -589,4 +589,41 @@ TEST_F(GrossVolumeSheetTest, AShownSubVolumeIsAHighlightedCopyUntilAnEmptyAnswer
     EXPECT_EQ(manager.mode(), 1);
 }
 
+// The roof projection of a mass element seen through an external reference is
+// built where the reference shows it: the same roof outside the reference cuts
+// nothing of the volume room.
+TEST_F(GrossVolumeSheetTest, AProjectionObjectOfAReferenceIsPlacedByTheReferenceTransformation) {
+    testkit::TempDir dir("grv-projection");
+    const std::wstring file = dir.file("roof.dwg");
+    {
+        KvDbDatabase side(true, true);
+        auto* roof = new QelDbMassElem;
+        ASSERT_EQ(roof->setBox(10, 8, 1), Korv::eOk);
+        ASSERT_EQ(roof->setEcs(KvGeMatrix3d::translation(KvGeVector3d(-100, 0, 2.5))), Korv::eOk);
+        testkit::addEntity(&side, roof);
+        ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, file.c_str(), L"ROOF", block), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId roofId;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (QzDbUtils::getClass(entry.first) == QelDbMassElem::desc()) roofId = entry.first;
+    ASSERT_FALSE(roofId.isNull());
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    group->close();
+    kvcore::InputQueue::instance().pickNested(roofId, {insert}, 2, KvGePoint3d(5, 4, 3));
+    EXPECT_EQ(JnUiAreasDialogManager::instance().selectProjectionObjects(record, true, true), 1);
+    EXPECT_EQ(transcript().find(zeva::areas::text(4031).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+    ASSERT_FALSE(record.roofProj().isNull()) << "the roof lies over the volume room only through the reference";
+}
+
 } // namespace
