@@ -265,6 +265,10 @@ for f in grv-main.png grv-subvolumes.png; do
 done
 grep -q '^Gross volume .*GRV 1' "$OUT/grv-transcript.txt" || { echo "main job: the gross-volume step made no gross volume" >&2; exit 1; }
 echo "== gross volume: $(grep -m1 '^Gross volume' "$OUT/grv-transcript.txt"); pictures out/grv-main.png out/grv-subvolumes.png =="
+# A second gross volume gets a sub-volume picked in its sheet: a closed outline whose east
+# side is a half circle; the sub-volume keeps the arc.
+grep -q '^  sub-volume ' "$OUT/grv-transcript.txt" || { echo "main job: the gross-volume step made no arced sub-volume" >&2; exit 1; }
+echo "== arced sub-volume: $(grep -m1 '^  sub-volume ' "$OUT/grv-transcript.txt" | sed 's/^  //') =="
 # The UI framework: ZEVA_BNO, a keyword prompt answered by the script, the house's
 # rich tooltip (out/house-tooltip.bmp), and a wall's palette property set to 7,
 # saved and read again by a second process.

@@ -4,8 +4,9 @@
 // prints the next room and group numbers of the drawing, AREASGROUPS the room groups
 // with their areas and members, AREASXMLFOLDER asks for the folder of the XML output and
 // stores it as the user's "XMLPath", AREASOPTIONS prints the drawing's calculation settings,
-// AREASOUTLINE draws a closed rectangle between two corners, AREASVOLUMES lists the
-// drawing's gross volumes and AREASFLOORS its floor areas, AREASROOMTABLE names the
+// AREASOUTLINE draws a closed rectangle between two corners (AREASARCOUTLINE one whose
+// east side is a half circle), AREASVOLUMES lists the drawing's gross volumes with
+// their sub-volumes and AREASFLOORS its floor areas, AREASROOMTABLE names the
 // room-parameter table of the 2016 edition, AREASROOMRECORD prints the record of a room
 // by its number and the rows of its sub-areas as the room sheet's grid computes them.
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
@@ -221,6 +223,32 @@ void areasOutline() {
     kvutPrintf(L"Outline h:%s\n", handle);
 }
 
+// A closed outline between two corners whose east side is a half circle
+// bulging outwards.
+void areasArcOutline() {
+    ads_point a = {0, 0, 0}, b = {0, 0, 0};
+    if (kvedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
+    if (kvedGetPoint(nullptr, L"\nOpposite corner: ", b) != RTNORM) return;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    auto* outline = new KvDbPolyline;
+    if (db != nullptr) outline->setDatabaseDefaults(db);
+    const KvGePoint2d corners[4] = {{a[0], a[1]}, {b[0], a[1]}, {b[0], b[1]}, {a[0], b[1]}};
+    for (unsigned i = 0; i < 4; ++i) (void)outline->addVertexAt(i, corners[i], i == 1 ? 1.0 : 0.0);
+    outline->setClosed(true);
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId id;
+    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete outline;
+        return;
+    }
+    if (space->appendKvDbEntity(id, outline) == Korv::eOk) outline->close();
+    else delete outline;
+    space->close();
+    wchar_t handle[32] = {0};
+    id.handle().getIntoAsciiBuffer(handle);
+    kvutPrintf(L"Arced outline h:%s\n", handle);
+}
+
 // The floor areas of the drawing: the three areas with their mode and entries.
 void areasFloors() {
     KvArray<KvDbObjectId> ids;
@@ -272,6 +300,24 @@ void areasVolumes() {
                        data.height(), data.fixedFinishing() ? data.fixedFinishingVal() : data.finishing(),
                        data.fixedFinishing() ? L"fixed" : L"%", group->elementCount(),
                        static_cast<int>(data.subVolumes().GetSize()), body.isNull() ? 0.0 : body.volume());
+            // Each sub-volume member with its own body's volume.
+            const KvDbObjectIdArray members = group->memberIds();
+            for (int m = 0; m < members.length(); ++m) {
+                QelDbMassElem* element = nullptr;
+                if (kvdbOpenObject(element, members[m], KvDb::kForRead) != Korv::eOk) continue;
+                resbuf* tag = nullptr;
+                KvDbObject* asObject = element;
+                const bool sub = QzVoDRecordManager::instance().getXRecord(asObject, 0, tag, L"ZINTARELX2000_PROPS") ==
+                                     Korv::eOk &&
+                                 tag != nullptr && tag->restype == 70 && tag->resval.rint >= 3;
+                if (tag != nullptr) kvutRelRb(tag);
+                Volumod::Body own;
+                if (sub && element->bodyLocal(own) == Korv::eOk)
+                    kvutPrintf(L"  sub-volume %s: %c, height %.2f, volume %.3f\n", element->description().c_str(),
+                               group->memberOperation(members[m]) == QelDbMassGroup::kSubtract ? L'-' : L'+',
+                               element->height(), own.isNull() ? 0.0 : own.volume());
+                element->close();
+            }
         }
         group->close();
     }
@@ -344,6 +390,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASOUTLINE", L"AREASOUTLINE", KvEd::kModal, &areasOutline);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASVOLUMES", L"AREASVOLUMES", KvEd::kModal, &areasVolumes);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASARCOUTLINE", L"AREASARCOUTLINE", KvEd::kModal,
+                                     &areasArcOutline);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASFLOORS", L"AREASFLOORS", KvEd::kModal, &areasFloors);
         if (es == Korv::eOk)

@@ -28,6 +28,13 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "testkit/TempDir.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/files.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -385,7 +392,7 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
         sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079);
-        kvcore::setPickFirst({ids[0]});
+        kvcore::InputQueue::instance().select({ids[0]});
         d.click(1161);
         d.ok();
     });
@@ -523,6 +530,68 @@ TEST_F(AreaEvalSheetTest, ChosenTemplateShowsTheDescriptionOfItsPackage) {
     EXPECT_EQ(shown[0], L"Raumbuch nach Geschossen");
     EXPECT_EQ(shown[1], std::wstring(zeva::areas::text(4012).GetString())) << "no package: no summary";
     EXPECT_EQ(shown[2], std::wstring(zeva::areas::text(5071).GetString())) << "the XML entry";
+}
+
+// The evaluation picks reach into external references: a room seen through one
+// is listed with the handles of its block references, once; one inside a plain
+// block is no evaluated room (message 4006 and the prompt again); an unloaded
+// reference gives nothing.
+TEST_F(AreaEvalSheetTest, PicksThroughReferencesKeepTheirPathAndPlainBlocksAreNotEvaluated) {
+    testkit::TempDir dir("eval-xref");
+    const std::wstring file = dir.file("rooms.dwg");
+    {
+        KvDbDatabase side(true, true);
+        testkit::addEntity(&side, new ZevaDbAreaRoom);
+        ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbObjectId xrefBlock;
+    ASSERT_EQ(kvdbAttachXref(db, file.c_str(), L"ROOMS", xrefBlock), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({50, 0, 0}, xrefBlock));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId seen;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (QzDbUtils::getClass(entry.first) == ZevaDbAreaRoom::desc()) seen = entry.first;
+    ASSERT_FALSE(seen.isNull());
+    KvDbObjectId plainBlock;
+    {
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbBlockTableRecord;
+        ASSERT_EQ(record->setName(L"PLAIN"), Korv::eOk);
+        ASSERT_EQ(table->add(plainBlock, record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+    const KvDbObjectId inBlock = testkit::addEntity(db, new ZevaDbAreaRoom, plainBlock);
+    const KvDbObjectId plainInsert = testkit::addEntity(db, new KvDbBlockReference({0, 20, 0}, plainBlock));
+
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    KvArray<KvDbObjectId> roomIds, groupIds;
+    QzArray<QzArray<KvDbHandle>> roomPaths, groupPaths;
+    kvcore::InputQueue& queue = kvcore::InputQueue::instance();
+    queue.pickNested(inBlock, {plainInsert}, 1, KvGePoint3d(1, 21, 0));
+    queue.pickNested(seen, {insert}, 2, KvGePoint3d(51, 1, 0));
+    manager.selectEvalRoomsAndGroups(roomIds, groupIds, roomPaths, groupPaths);
+    EXPECT_NE(transcript().find(zeva::areas::text(4006).GetString()), std::wstring::npos) << "the plain block";
+    ASSERT_EQ(roomIds.length(), 1);
+    EXPECT_EQ(roomIds[0], seen);
+    ASSERT_EQ(roomPaths[0].GetSize(), 1);
+    EXPECT_EQ(roomPaths[0][0], insert.handle());
+    EXPECT_EQ(groupIds.length(), 0);
+    // The same pick again adds nothing.
+    queue.pickNested(seen, {insert}, 2, KvGePoint3d(51, 1, 0));
+    manager.selectEvalRoomsAndGroups(roomIds, groupIds, roomPaths, groupPaths);
+    EXPECT_EQ(roomIds.length(), 1);
+
+    KvDbObjectIdArray blocks;
+    blocks.append(xrefBlock);
+    ASSERT_EQ(kvdbUnloadXrefs(db, blocks), Korv::eOk);
+    queue.pickNested(seen, {insert}, 2, KvGePoint3d(51, 1, 0));
+    KvArray<KvDbObjectId> afterIds, afterGroups;
+    QzArray<QzArray<KvDbHandle>> afterPaths, afterGroupPaths;
+    manager.selectEvalRoomsAndGroups(afterIds, afterGroups, afterPaths, afterGroupPaths);
+    EXPECT_EQ(afterIds.length(), 0);
+    EXPECT_EQ(afterGroups.length(), 0);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/WinPath.h"
 #include "kvui/UiDriver.h"
 #include "qelprofile/QelGeProfile.h"
@@ -267,7 +270,7 @@ TEST_F(CalcOptionsTest, RoomsOfAnotherCollectionTypeAreToldOncePerCheck) {
         });
     };
     expectNotice();
-    EXPECT_TRUE(JnUiAreasDialogManager::instance().checkDrawingCollectionTypes()) << "the switch is absent: on";
+    EXPECT_TRUE(JnUiAreasDialogManager::instance().checkCollectionTypeConflict()) << "the switch is absent: on";
     EXPECT_EQ(notices, 1) << "two differing rooms, one notice";
     // Another drawing by its path; an empty or unreadable path ends the check.
     testkit::TempDir dir("collection-check");
@@ -286,7 +289,107 @@ TEST_F(CalcOptionsTest, RoomsOfAnotherCollectionTypeAreToldOncePerCheck) {
         QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setBool(L"Display DIN 277 conflict", false));
     }
-    EXPECT_FALSE(JnUiAreasDialogManager::instance().checkDrawingCollectionTypes()) << "switched off";
+    EXPECT_FALSE(JnUiAreasDialogManager::instance().checkCollectionTypeConflict()) << "switched off";
+    EXPECT_EQ(notices, 2);
+}
+
+// Rooms of another edition that the drawing reaches only through other drawing
+// files: a room group's member, the net floor area of the floor area there,
+// and an evaluation entry. Each alone brings the notice; the evaluation sheet
+// checks before it opens.
+TEST_F(CalcOptionsTest, RoomsOfAnotherEditionReachedThroughOtherDrawingsAreTold) {
+    {
+        Vars* vars = Vars::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(Vars::kDin277_2016);
+        vars->close();
+    }
+    auto* own = new ZevaDbAreaRoom;
+    own->setCollectionType(ZevaDbAreaRoom::CollectionType(2));
+    testkit::addEntity(db, own);
+    testkit::TempDir dir("collection-reach");
+    const std::wstring path = kv::WinPath::toWindows(dir.native("other.dwg"));
+    KvDbHandle roomHandle, floorHandle;
+    {
+        KvDbDatabase side(true, true);
+        auto* other = new ZevaDbAreaRoom;
+        other->setCollectionType(ZevaDbAreaRoom::CollectionType(1));
+        roomHandle = testkit::addEntity(&side, other).handle();
+        auto* floor = new ZevaDbFloorArea;
+        JnDbAreaFloorData::FloorAreaNFA nfa;
+        JnDbFloorPlanAreaDwgDataNFA entry;
+        entry.roomHandle = roomHandle;
+        nfa.dwgData.Add(entry);
+        floor->setNFA(nfa);
+        floorHandle = testkit::addEntity(&side, floor).handle();
+        ASSERT_EQ(side.saveAs(path.c_str()), Korv::eOk);
+    }
+    int notices = 0;
+    const auto expectNotice = [&] {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1513}, [&](kvui::DialogDriver& d) {
+            ++notices;
+            d.ok();
+        });
+    };
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    EXPECT_FALSE(manager.checkCollectionTypeConflict()) << "only rooms of the drawing's own edition so far";
+
+    // A room group whose member lies in the other drawing; the evaluation sheet
+    // tells of it before it opens.
+    auto* group = new ZevaDbRoomGroup;
+    JnDbAreaRoomGroupData::SubRoom member;
+    member.xrefName = path.c_str();
+    member.handle = roomHandle;
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    members.Add(member);
+    group->setSubRooms(members);
+    const KvDbObjectId groupId = testkit::addEntity(db, group);
+    std::vector<std::string> order;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1513}, [&](kvui::DialogDriver& d) {
+        order.push_back("notice");
+        d.ok();
+    });
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
+        order.push_back("sheet");
+        d.cancel();
+    });
+    (void)manager.editAreaEvaluation();
+    EXPECT_EQ(order, (std::vector<std::string>{"notice", "sheet"}));
+    KvDbEntity* erased = nullptr;
+    ASSERT_EQ(kvdbOpenObject(erased, groupId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(erased->erase(), Korv::eOk);
+    erased->close();
+    EXPECT_FALSE(manager.checkCollectionTypeConflict());
+
+    // A floor area naming the other drawing's floor area among its net floor areas.
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorAreaNFA nfa;
+    JnDbFloorPlanAreaExtData ext;
+    ext.path = path.c_str();
+    ext.floorAreaHandle = floorHandle;
+    nfa.extData.Add(ext);
+    floor->setNFA(nfa);
+    const KvDbObjectId floorId = testkit::addEntity(db, floor);
+    expectNotice();
+    EXPECT_TRUE(manager.checkCollectionTypeConflict());
+    ASSERT_EQ(kvdbOpenObject(erased, floorId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(erased->erase(), Korv::eOk);
+    erased->close();
+
+    // The other drawing's room among the evaluated ones.
+    {
+        Vars* vars = Vars::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        ZevaDbVarsAreasQuantities::areaEval evaluated;
+        evaluated.xrefName = path.c_str();
+        evaluated.handle = roomHandle;
+        QzArray<ZevaDbVarsAreasQuantities::areaEval> list;
+        list.Add(evaluated);
+        vars->setExtRoomsForAreaEval(list);
+        vars->close();
+    }
+    expectNotice();
+    EXPECT_TRUE(manager.checkCollectionTypeConflict());
     EXPECT_EQ(notices, 2);
 }
 

@@ -13,6 +13,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaAreasUi/JnUiFA_DispPropPage.h"
 #include "ZevaAreasUi/JnUi_FA_DispPropsHatch.h"
 #include "ZevaAreasUi/JnUiExtFPGridComposite.h"
@@ -852,11 +853,15 @@ TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBac
     ASSERT_EQ(items.GetSize(), 3) << "a, b, c under DIN 277 (2005)";
 }
 
-TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawingIsMarked) {
+TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAfterItsEditionIsCheckedAndAMovedDrawingIsMarked) {
     testkit::TempDir dir("floor-ext-add");
     const std::wstring empty = dir.file("empty.dwg");
     {
+        // No floor area, but a room of another DIN 277 edition.
         KvDbDatabase side(true, true);
+        auto* room = new ZevaDbAreaRoom;
+        room->setCollectionType(ZevaDbAreaRoom::CollectionType(0));
+        testkit::addEntity(&side, room);
         ASSERT_EQ(side.saveAs(empty.c_str()), Korv::eOk);
     }
     JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
@@ -864,16 +869,23 @@ TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAndAMovedDrawing
     auto& gfa = grid<JnUiExtFPGrid>(sheet, 1119);
     std::wstring message;
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
-        for (const std::wstring& file : {empty, dir.file("missing.dwg")}) {
-            kvui::UiDriver::instance().expectFile(file);
-            kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
-                message = r.text;
-                return IDOK;
-            });
-            EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
-            EXPECT_EQ(message, std::wstring(zeva::areas::text(5048).GetString()));
-            message.clear();
-        }
+        // Message 5048 tells of a drawing without a floor area; one that cannot
+        // be read is left out without it.
+        kvui::UiDriver::instance().expectFile(empty);
+        bool told = false;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1513}, [&](kvui::DialogDriver& notice) {
+            told = message.empty();
+            notice.ok();
+        });
+        kvui::UiDriver::instance().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            message = r.text;
+            return IDOK;
+        });
+        EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
+        EXPECT_EQ(message, std::wstring(zeva::areas::text(5048).GetString()));
+        EXPECT_TRUE(told) << "the edition notice comes first";
+        kvui::UiDriver::instance().expectFile(dir.file("missing.dwg"));
+        EXPECT_TRUE(gfa.afterInsertRowCol(QzCellID(1, 0)));
         d.cancel();
     });
     sheet.DoModal();
@@ -1196,6 +1208,58 @@ TEST_F(OlderTotalsTest, CentimetreDrawingShowsSquareMetresAndEmptyOtherDrawingsS
     eg->afterDeleteRowCol(QzCellID(1, 0));
     ext.updateTotals();
     for (unsigned id : {1139u, 1140u, 1141u, 1142u}) EXPECT_EQ(shown(ext, id), 0.0) << id;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FloorAreaSheetTest, OtherDrawingsGridNamesItsColumnsWithTheUnitAndKeepsTypedAreasInTheStoredUnit) {
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk); // centimetres: the cells show square metres
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    sheet.setData(JnDbAreaFloorData());
+    auto& gfa = grid<JnUiExtFPGrid>(sheet, 1119);
+    ASSERT_EQ(gfa.columns(), 6) << "DIN 277 (2005): a, b and c";
+    // The unit as the floor-area grid of the page writes it in its area header.
+    auto& plans = grid<JnUiFloorAreaGrid>(sheet, 1098);
+    const CString areaHeader = plans.itemText(QzCellID(0, plans.columnOf(JnUiFloorAreaGrid::kArea)));
+    const CString unit = areaHeader.Mid(zeva::areas::text(1860).GetLength() + 1);
+    const CString headers[6] = {zeva::areas::text(1850), zeva::areas::text(1857),
+                                zeva::areas::text(1860) + L" " + unit, L"a " + unit, L"b " + unit, L"c " + unit};
+    for (int col = 0; col < 6; ++col)
+        EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(0, col)).GetString()), headers[col].GetString()) << col;
+    EXPECT_FALSE(unit.IsEmpty());
+
+    JnDbFloorPlanAreaExtData here; // the current drawing
+    here.areaA = 125000;
+    here.areaB = 12345; // 1.2345 m², shown rounded
+    gfa.getVal().Add(here);
+    gfa.updateGridFromValue();
+    EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, 3)).GetString()), L"12.50");
+    const struct {
+        int col;
+        const wchar_t* text;
+        double a, b;
+    } edits[] = {
+        {3, L"20.25", 202500, 12345},  // typed in square metres, stored in square centimetres
+        {4, L"1.23", 202500, 12345},   // the shown text unchanged: the stored value does not drift
+        {4, L"abc", 202500, 12345},    // no number: nothing changes
+        {2, L"99", 202500, 12345},     // the total is never read back
+    };
+    for (const auto& e : edits) {
+        if (e.col == 4 && std::wstring(e.text) == L"1.23") {
+            ASSERT_EQ(std::wstring(gfa.itemText(QzCellID(1, 4)).GetString()), L"1.23");
+        }
+        (void)gfa.setCurrentCell(QzCellID(1, e.col));
+        (void)gfa.setItemText(QzCellID(1, e.col), e.text);
+        gfa.updateValueFromGrid(nullptr);
+        EXPECT_NEAR(gfa.getVal()[0].areaA, e.a, 1e-6) << kv::toUtf8(e.text);
+        EXPECT_NEAR(gfa.getVal()[0].areaB, e.b, 1e-6) << kv::toUtf8(e.text);
+    }
+    // Shown again as typed.
+    gfa.updateGridFromValue();
+    EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, 3)).GetString()), L"20.25");
+    EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, 2)).GetString()), L"21.48");
 }
 
 } // namespace

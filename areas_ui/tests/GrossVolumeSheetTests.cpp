@@ -21,6 +21,7 @@
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
+#include "qelprofile/QelGeRing.h"
 #include "kvcore/KvEdInput.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -29,6 +30,13 @@
 #include "kvdb/resbuf.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvdb/KvDbXref.h"
+#include "testkit/TempDir.h"
+#include <cmath>
 
 namespace {
 
@@ -222,10 +230,11 @@ TEST_F(GrossVolumeSheetTest, APickedRoofProjectionIsBuiltIntoTheRecordAndACancel
     const KvDbObjectId roofId = testkit::addEntity(db, roof);
     const short before = record.projectionFlag();
     kvcore::InputQueue::instance().escape();
-    EXPECT_FALSE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << "cancelled";
+    EXPECT_EQ(JnUiAreasDialogManager::instance().selectProjectionObjects(record, true, true), 0) << "cancelled";
     EXPECT_EQ(record.projectionFlag(), before);
-    kvcore::InputQueue::instance().select({roofId});
-    EXPECT_TRUE(JnUiAreasDialogManager::instance().pickProjection(record, 1, true)) << kv::toUtf8(transcript());
+    kvcore::InputQueue::instance().pick(roofId, KvGePoint3d(5, 4, 3));
+    EXPECT_EQ(JnUiAreasDialogManager::instance().selectProjectionObjects(record, true, true), 1)
+        << kv::toUtf8(transcript());
     EXPECT_NE(record.projectionFlag() & JnDbVolumeRoomData::kBuildRoofProjection, 0) << kv::toUtf8(transcript());
     EXPECT_FALSE(record.roofProj().isNull());
 }
@@ -385,6 +394,236 @@ TEST_F(GrossVolumeSheetTest, PreviewDrawsTheRecordOnTheModelBackgroundAndLeavesN
     EXPECT_TRUE(fallback) << "an unknown representation falls back to the plan";
     EXPECT_TRUE(noEntityWithoutHeight);
     EXPECT_EQ(massObjects(), (std::pair<int, int>{0, 0})) << "preview entities are erased again";
+}
+
+} // namespace
+
+namespace {
+
+// A closed polyline around x 0..4, y 0..3 with a half circle of radius 1.5 on
+// its east side: 12 + 1.125 pi.
+KvDbPolyline* arcedOutline() {
+    auto* p = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(p->addVertexAt(i, corners[i], i == 1 ? 1.0 : 0.0), Korv::eOk);
+    p->setClosed(true);
+    return p;
+}
+constexpr double kArcedArea = 12.0 + 1.125 * 3.14159265358979323846;
+
+Sub namedSub(const CString& name, int state) {
+    Sub s;
+    s.name = name.GetString();
+    s.state = state;
+    return s;
+}
+
+TEST_F(GrossVolumeSheetTest, PickedPolylinesBecomeSubVolumesWithTheirArcsAndNumbersAboveTheUsedOnes) {
+    const KvDbObjectId arced = testkit::addEntity(db, arcedOutline());
+    const KvDbObjectId box = polyline(true), open = polyline(false);
+    const CString prefix = zeva::areas::text(5069);
+    JnDbVolumeRoomData record;
+    record.setHeight(2.5);
+    QzArray<Sub> subs;
+    subs.Add(namedSub(prefix + L"_2", Sub::kUnchanged));
+    subs.Add(namedSub(prefix + L"_ 7 ", Sub::kUnchanged));
+    subs.Add(namedSub(prefix + L"_20", Sub::kDelete)); // deleted: does not count
+    subs.Add(namedSub(prefix + L"_9x", Sub::kUnchanged)); // no number at its end
+    record.setSubVolumes(subs);
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    manager.initSubVolumeCounter(record);
+    EXPECT_EQ(manager.subVolumeCounter, 8);
+
+    kvcore::InputQueue::instance().select({arced, open, box});
+    manager.selectSubVolumePolylines(record);
+    EXPECT_NE(transcript().find(zeva::areas::text(8041).GetString()), std::wstring::npos) << "the open polyline";
+    ASSERT_EQ(record.subVolumes().GetSize(), 6);
+    const Sub& first = record.subVolumes()[4];
+    EXPECT_EQ(CString(first.name.GetString()), prefix + L"_8");
+    EXPECT_EQ(CString(record.subVolumes()[5].name.GetString()), prefix + L"_9");
+    EXPECT_EQ(manager.subVolumeCounter, 10);
+    EXPECT_DOUBLE_EQ(first.height, 2.5);
+    EXPECT_EQ(first.operation, '-');
+    EXPECT_EQ(first.state, Sub::kNew);
+    ASSERT_NE(first.profile, nullptr);
+    EXPECT_NEAR(std::fabs(first.profile->area()), kArcedArea, 1e-4) << "the arc stays an arc, not its chord";
+    EXPECT_NEAR(std::fabs(record.subVolumes()[5].profile->area()), 80.0, 1e-9);
+
+    // Only open polylines: 8041 for each and the prompt again, then Escape keeps the record.
+    kvcore::InputQueue::instance().select({open});
+    kvcore::InputQueue::instance().escape();
+    manager.selectSubVolumePolylines(record);
+    EXPECT_EQ(record.subVolumes().GetSize(), 6);
+}
+
+TEST_F(GrossVolumeSheetTest, APolylineOfAReferenceGivesASubVolumeWhereTheReferenceShowsIt) {
+    testkit::TempDir dir("grv-xref");
+    const std::wstring file = dir.file("outline.dwg");
+    {
+        KvDbDatabase side(true, true);
+        testkit::addEntity(&side, arcedOutline());
+        ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, file.c_str(), L"OUTLINE", block), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({100, 20, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId outline;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (QzDbUtils::getClass(entry.first) == KvDbPolyline::desc()) outline = entry.first;
+    ASSERT_FALSE(outline.isNull());
+    JnDbVolumeRoomData record;
+    record.setHeight(3.0);
+    kvcore::InputQueue::instance().pickNested(outline, {insert}, 2, KvGePoint3d(102, 21, 0));
+    JnUiAreasDialogManager::instance().selectSubVolumePolylines(record);
+    ASSERT_EQ(record.subVolumes().GetSize(), 1) << kv::toUtf8(transcript());
+    const QelGeProfile* profile = record.subVolumes()[0].profile;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_NEAR(std::fabs(profile->area()), kArcedArea, 1e-4);
+    const KvGePoint2d centre = profile->centroid();
+    EXPECT_GT(centre.x, 100.0);
+    EXPECT_LT(centre.x, 105.5);
+    EXPECT_NEAR(centre.y, 21.5, 1e-6);
+
+    // The same pick once the reference is unloaded: nothing opens, nothing is added.
+    KvDbObjectIdArray blocks;
+    blocks.append(block);
+    ASSERT_EQ(kvdbUnloadXrefs(db, blocks), Korv::eOk);
+    kvcore::InputQueue::instance().pickNested(outline, {insert}, 2, KvGePoint3d(102, 21, 0));
+    kvcore::InputQueue::instance().escape();
+    JnUiAreasDialogManager::instance().selectSubVolumePolylines(record);
+    EXPECT_EQ(record.subVolumes().GetSize(), 1);
+}
+
+TEST_F(GrossVolumeSheetTest, ARoofSlabAsksForFurtherSlabsAndAnUnopenableProjectionObjectChangesNothing) {
+    auto* slab = new QelDbRoofSlab;
+    const KvDbObjectId slabId = testkit::addEntity(db, slab);
+    JnDbVolumeRoomData record;
+    const short before = record.projectionFlag();
+    // A roof slab: the second prompt follows, answered with Enter.
+    kvcore::InputQueue::instance().pick(slabId, KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue::instance().enter();
+    EXPECT_EQ(JnUiAreasDialogManager::instance().selectProjectionObjects(record, true, true), 1);
+    EXPECT_NE(transcript().find(zeva::areas::text(1046).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+    // An erased object: message 4031, 0, the record as it was.
+    KvDbEntity* gone = nullptr;
+    ASSERT_EQ(kvdbOpenObject(gone, slabId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(gone->erase(), Korv::eOk);
+    gone->close();
+    JnDbVolumeRoomData untouched;
+    kvcore::InputQueue::instance().pick(slabId, KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue::instance().escape();
+    const int result = JnUiAreasDialogManager::instance().selectProjectionObjects(untouched, false, true);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(untouched.projectionFlag(), before);
+}
+
+TEST_F(GrossVolumeSheetTest, AWindowAssemblyBetweenWallsStartsAGrossVolume) {
+    wallBox(0, 0, 4, 3);
+    // The south wall gives way to a window assembly on its line.
+    KvDbEntity* south = nullptr;
+    ASSERT_EQ(kvdbOpenObject(south, walls[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(south->erase(), Korv::eOk);
+    south->close();
+    auto* window = new QelDbWindowAssembly;
+    ASSERT_EQ(window->setBaseline(KvGePoint3d(-0.1, -0.1, 0), KvGePoint3d(4.1, -0.1, 0)), Korv::eOk);
+    ASSERT_EQ(window->setDepth(0.2), Korv::eOk);
+    ASSERT_EQ(window->setHeight(2.5), Korv::eOk);
+    const KvDbObjectId windowId = testkit::addEntity(db, window);
+    const auto before = massObjects();
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
+    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(windowId) + " @ 2,1.5,0\n");
+    EXPECT_EQ(massObjects().first, before.first + 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+}
+
+TEST_F(GrossVolumeSheetTest, AShownSubVolumeIsAHighlightedCopyUntilAnEmptyAnswerAndTheSheetKeepsItsMode) {
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    Sub sub = namedSub(L"Schacht", Sub::kNew);
+    sub.height = 3.0;
+    sub.profile = new QelGeProfile;
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(2, 1), KvGePoint2d(2, 2), KvGePoint2d(1, 2)})
+        corners.append(p);
+    ASSERT_EQ(sub.profile->appendRing(QelGeRing(corners)), Korv::eOk);
+    QzArray<Sub> subs;
+    subs.Add(sub);
+    record.setSubVolumes(subs);
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, record), Korv::eOk);
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    ASSERT_EQ(record.subVolumes().GetSize(), 1);
+    const auto before = massObjects();
+
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    manager.setCurrentVolumeRoom(group);
+    kvcore::InputQueue& queue = kvcore::InputQueue::instance();
+    queue.type(L"weiter"); // any text asks again
+    bool copyShown = false;
+    queue.setFeeder([&] {
+        copyShown = manager.highlightCopy() != nullptr && !kvcore::displayRecord().highlighted.empty();
+        queue.enter();
+        return true;
+    });
+    EXPECT_TRUE(manager.showSubVolume(record, 2));
+    queue.setFeeder(nullptr);
+    manager.setCurrentVolumeRoom(nullptr);
+    group->close();
+    EXPECT_TRUE(copyShown) << "the copy is highlighted while the prompt waits";
+    EXPECT_EQ(manager.highlightCopy(), nullptr);
+    EXPECT_EQ(massObjects(), before) << "the copy is gone again";
+    const std::wstring prompt = zeva::areas::text(1024).GetString();
+    const std::wstring out = transcript();
+    EXPECT_NE(out.find(prompt), out.rfind(prompt)) << "asked twice: " << kv::toUtf8(out);
+
+    // The gross-volume sheet keeps the mode it was opened with.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.cancel(); });
+    JnDbVolumeRoomData edited = record;
+    EXPECT_FALSE(manager.editVolumeRoom(1, edited, false));
+    EXPECT_EQ(manager.mode(), 1);
+}
+
+// The roof projection of a mass element seen through an external reference is
+// built where the reference shows it: the same roof outside the reference cuts
+// nothing of the volume room.
+TEST_F(GrossVolumeSheetTest, AProjectionObjectOfAReferenceIsPlacedByTheReferenceTransformation) {
+    testkit::TempDir dir("grv-projection");
+    const std::wstring file = dir.file("roof.dwg");
+    {
+        KvDbDatabase side(true, true);
+        auto* roof = new QelDbMassElem;
+        ASSERT_EQ(roof->setBox(10, 8, 1), Korv::eOk);
+        ASSERT_EQ(roof->setEcs(KvGeMatrix3d::translation(KvGeVector3d(-100, 0, 2.5))), Korv::eOk);
+        testkit::addEntity(&side, roof);
+        ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db, file.c_str(), L"ROOF", block), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({100, 0, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId roofId;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (QzDbUtils::getClass(entry.first) == QelDbMassElem::desc()) roofId = entry.first;
+    ASSERT_FALSE(roofId.isNull());
+    const KvDbObjectId outline = polyline(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(3.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
+              Korv::eOk);
+    JnDbVolumeRoomData record;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, record), Korv::eOk);
+    group->close();
+    kvcore::InputQueue::instance().pickNested(roofId, {insert}, 2, KvGePoint3d(5, 4, 3));
+    EXPECT_EQ(JnUiAreasDialogManager::instance().selectProjectionObjects(record, true, true), 1);
+    EXPECT_EQ(transcript().find(zeva::areas::text(4031).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+    ASSERT_FALSE(record.roofProj().isNull()) << "the roof lies over the volume room only through the reference";
 }
 
 } // namespace

@@ -161,8 +161,11 @@ public:
     /// none, the file at `path`, read for the check) holds area rooms of another
     /// collection type than the current drawing. True when the notice was shown.
     bool checkXRefCollectionTypeConflict(KvDbDatabase* database, const CString& path);
-    /// The same check on the current drawing.
-    bool checkDrawingCollectionTypes();
+    /// The same check on every room the current drawing's evaluation reaches:
+    /// those of every block, the members of its room groups in other drawing
+    /// files, the rooms of the net floor areas of other drawings that its last
+    /// floor area names, and the other drawings' rooms of the evaluation.
+    bool checkCollectionTypeConflict();
 
 
     // ---- gross volumes ----
@@ -175,20 +178,30 @@ public:
     /// The last-used gross-volume values of section "GRV" into `data`; true.
     bool loadGRVSettings(JnDbVolumeRoomData& data);
     bool saveGRVSettings(const JnDbVolumeRoomData& data);
-    /// Closed polylines picked by the user become new sub-volumes of `data`
-    /// (name text 5069 "_" running number, the record's height, sign '-', state
-    /// new); false when the pick was cancelled or gave no outline.
-    bool pickSubVolumes(JnDbVolumeRoomData& data);
+    /// Closed polylines picked by the user (also inside external references,
+    /// placed where the references show them) become new sub-volumes of `data`:
+    /// name text 5069 "_" running number, the record's height, sign '-', state
+    /// new, the outline with its arcs. The prompt is asked again until one is
+    /// added, Escape or an empty selection.
+    void selectSubVolumePolylines(JnDbVolumeRoomData& data);
+    /// Sets `subVolumeCounter` one above the highest number that the names of
+    /// `data`'s sub-volumes (deleted ones left out) carry after text 5069 and a
+    /// separator.
+    void initSubVolumeCounter(JnDbVolumeRoomData data);
     /// The member of the current volume room behind grid row `row` of `data`'s
-    /// sub-volumes (deleted ones are not shown and not counted), highlighted
-    /// until the user ends prompt 1024. False when the row shows no sub-volume
-    /// of the drawing.
+    /// sub-volumes (deleted ones are not shown and not counted), shown as a
+    /// highlighted copy until the user answers prompt 1024 with Enter. False
+    /// when the row shows no sub-volume of the drawing.
     bool showSubVolume(const JnDbVolumeRoomData& data, int row);
-    /// The roof (`kind` 1) or floor (0) projection of the objects the user picks
-    /// (polylines, mass elements, roofs, roof slabs) built into `data`; false when
-    /// the pick was cancelled or its first object cannot be opened (message 4031).
-    /// A projection that cannot be built prints 4032 (empty) or 4031 and gives true.
-    bool pickProjection(JnDbVolumeRoomData& data, int kind, bool option);
+    /// The roof (`roof`) or floor projection of the object the user picks (a
+    /// polyline, mass element, roof or roof slab, also inside an external
+    /// reference; after a roof slab further roof slabs) built into `data`. 0 when
+    /// the pick was cancelled or its object cannot be opened (message 4031); 1
+    /// once the volume-room manager was asked, which prints 4032 (empty) or 4031
+    /// when the projection cannot be built.
+    int selectProjectionObjects(JnDbVolumeRoomData& data, bool roof, bool option);
+    /// The copy of a sub-volume that `showSubVolume` shows while it waits; null otherwise.
+    KvDbEntity* highlightCopy() const { return mHighlightCopy; }
     /// The member of the current volume room whose role number is `role`.
     KvDbObjectId volumeRoomMember(int role) const;
 
@@ -274,6 +287,7 @@ private:
     CString mCurrentLevel;
     KvDbEntity* mCurrentVolumeRoom = nullptr;
     KvDbEntity* mEditedVirtualBoundary = nullptr;
+    KvDbEntity* mHighlightCopy = nullptr;
     KvArray<KvDbObjectId> mSelectedRooms;
     bool mModifying = false;
     bool mRoomAdded = false;

@@ -13,10 +13,17 @@ public:
     JnUiExtFPGrid(unsigned int id, int columns);
     ~JnUiExtFPGrid() override;
 
+    /// Fills the rows below the header row (inside a floor-areas sheet only);
+    /// cells are no longer edited in place afterwards.
     void updateGridFromValue() override;
+    /// The current cell read back (inside a floor-areas sheet only): the path,
+    /// or an area typed or pasted in the unit the cell shows, stored in the
+    /// other drawing's unit. An unchanged cell and text that does not parse
+    /// change nothing; the total column is never read.
     void updateValueFromGrid(CDataExchange* pDX) override;
-    /// Asks for a drawing file and appends its floor-area totals; a drawing
-    /// without a floor area, or one that cannot be read, gets message 5048.
+    /// Asks for a drawing file, warns of rooms of another DIN 277 edition in it
+    /// and appends its floor-area totals; a drawing without a floor area gets
+    /// message 5048, one that cannot be read is not added.
     bool afterInsertRowCol(const QzCellID& cell) override;
     /// Removes the entry of the deleted row before the container hears of it.
     bool afterDeleteRowCol(const QzCellID& cell) override;
@@ -24,6 +31,8 @@ public:
     int lastDeletedRow() const { return mLastDeletedRow; }
 
 private:
+    /// A stored area as a cell shows it: times the drawing's area factor, rounded.
+    CString areaText(double stored, double factor) const;
     int mLastDeletedRow = -1;
     double mAreaValue = 0.01;
     short mRoundingType = 0;

@@ -5,6 +5,7 @@
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "kvbase/transcript.h"
@@ -135,6 +136,23 @@ void ensureSortents() {
     set.restype = RTSHORT;
     set.resval.rint = static_cast<short>(value | 127);
     (void)kvedSetVar(L"SORTENTS", &set);
+}
+
+QzArray<KvDbHandle> referencePathOf(const kvcore::NestedPick& pick) {
+    QzArray<KvDbHandle> path;
+    if (pick.nesting != 2) return path;
+    for (const KvDbObjectId& container : pick.containers) path.Add(container.handle());
+    return path;
+}
+
+KvGeMatrix3d referenceTransformationOf(const kvcore::NestedPick& pick) {
+    if (pick.nesting != 2 || pick.containers.empty()) return KvGeMatrix3d();
+    QzArray<KvDbHandle> outer;
+    for (size_t i = 0; i + 1 < pick.containers.size(); ++i) outer.Add(pick.containers[i].handle());
+    const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
+    for (INT_PTR i = 0; i < references.GetSize(); ++i)
+        if (references[i].refId == pick.containers.back() && references[i].path == outer) return references[i].mat;
+    return KvGeMatrix3d();
 }
 
 } // namespace zeva::areas

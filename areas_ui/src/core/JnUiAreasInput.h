@@ -6,11 +6,17 @@
 #include "kvcore/KvEdInput.h"
 
 #include "mfcx/CString.h"
+#include "ZevaBaseDb/QzArray.h"
 
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint3d.h"
+
+namespace kvcore {
+struct NestedPick;
+}
 
 class QzDbDispPropsManager;
 
@@ -54,4 +60,13 @@ bool askPlanPoint(unsigned messageId, KvGePoint2d& point);
 /// Sets the seven low bits of "SORTENTS", so that the draw order is kept for
 /// every kind of object (a room or floor area moved to the bottom stays there).
 void ensureSortents();
+
+/// The handles of every block reference containing a pick inside an external
+/// reference, outermost first; empty for any other pick.
+QzArray<KvDbHandle> referencePathOf(const kvcore::NestedPick& pick);
+/// From the attached drawing into the current one for a pick inside an external
+/// reference: the transformation of the first reference-map entry for its
+/// innermost block reference seen through the others; the identity for any
+/// other pick and without such an entry.
+KvGeMatrix3d referenceTransformationOf(const kvcore::NestedPick& pick);
 } // namespace zeva::areas

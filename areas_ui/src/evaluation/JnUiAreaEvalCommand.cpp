@@ -19,6 +19,8 @@ bool JnUiAreasDialogManager::editAreaEvaluation() {
     JnDbVolumeRoomManager* volumes = JnDbVolumeRoomManager::instance();
     if (volumes != nullptr) (void)volumes->getVolumeEvaluation(own, files, 0);
 
+    // The user learns of rooms of another edition before the sheet shows their areas.
+    (void)checkCollectionTypeConflict();
     JnUiAreaEvalPropSheet sheet(nullptr);
     (void)sheet.setEvaluationLists(rooms, groups, own, files);
     if (sheet.DoModal() != IDOK) return false;

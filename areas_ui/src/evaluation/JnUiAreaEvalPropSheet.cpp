@@ -1,6 +1,8 @@
 /// \file The area evaluation sheet, its pick buttons and the dispatch of its outputs.
 #include "ZevaAreasUi/JnUiAreaEvalPropSheet.h"
 
+#include <vector>
+
 #include "../core/JnUiAreasInput.h"
 #include "../core/JnUiScopeExit.h"
 #include "ZevaAreasUi/JnUiAreaEvalGRVGrid.h"
@@ -22,6 +24,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "mfcx/controls.h"
@@ -496,28 +499,42 @@ int selectedHere(const QzArray<AreaEvalData>& list) {
 
 } // namespace
 
+namespace {
+
+// A nested selection of the evaluation picks: the items of the drawing itself
+// and of its external references (those of plain blocks are not evaluated).
+// False when the prompt was not answered with a selection.
+bool selectEvaluated(unsigned promptId, const wchar_t* classes, std::vector<kvcore::NestedPick>& items) {
+    std::vector<kvcore::NestedPick> picks;
+    const CString prompt = L"\n" + zeva::areas::text(promptId) + L": ";
+    if (kvcore::getNestedSelection(prompt.GetString(), classes, picks) != RTNORM) return false;
+    items.clear();
+    for (const kvcore::NestedPick& pick : picks)
+        if (pick.nesting != 1) items.push_back(pick);
+    return true;
+}
+
+} // namespace
+
 void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds,
                                                       KvArray<KvDbObjectId>& groupIds, Paths& roomPaths,
                                                       Paths& groupPaths) {
     for (;;) {
-        bool cancelled = false;
-        const KvArray<KvDbObjectId> picked =
-            zeva::areas::selectObjects(1022, L"ZevaDbAreaRoom,ZevaDbRoomGroup", &cancelled);
-        if (cancelled) return;
-        if (picked.isEmpty()) {
+        std::vector<kvcore::NestedPick> items;
+        if (!selectEvaluated(1022, L"ZevaDbAreaRoom,ZevaDbRoomGroup", items)) return;
+        if (items.empty()) {
             zeva::areas::printMessage(4006);
             continue;
         }
-        for (int i = 0; i < picked.length(); ++i) {
+        for (const kvcore::NestedPick& item : items) {
             KvDbObject* object = nullptr;
-            if (kvdbOpenObject(object, picked[i], KvDb::kForRead) != Korv::eOk) return;
+            if (kvdbOpenObject(object, item.id, KvDb::kForRead) != Korv::eOk) return;
             const bool room = object->isA() == ZevaDbAreaRoom::desc();
             object->close();
-            // The selection takes objects of the drawing itself: no reference path.
             if (room)
-                appendPick(picked[i], QzArray<KvDbHandle>(), roomIds, roomPaths);
+                appendPick(item.id, zeva::areas::referencePathOf(item), roomIds, roomPaths);
             else
-                appendPick(picked[i], QzArray<KvDbHandle>(), groupIds, groupPaths);
+                appendPick(item.id, zeva::areas::referencePathOf(item), groupIds, groupPaths);
         }
         return;
     }
@@ -525,22 +542,22 @@ void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roo
 
 void JnUiAreasDialogManager::selectEvalVolumes(KvArray<KvDbObjectId>& ids, Paths& paths) {
     for (;;) {
-        bool cancelled = false;
-        const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(1042, L"QelDbMassGroup", &cancelled);
-        if (cancelled) return;
-        KvArray<KvDbObjectId> volumes;
-        for (int i = 0; i < picked.length(); ++i) {
+        std::vector<kvcore::NestedPick> items;
+        if (!selectEvaluated(1042, L"QelDbMassGroup", items)) return;
+        std::vector<kvcore::NestedPick> volumes;
+        for (const kvcore::NestedPick& item : items) {
             KvDbObject* object = nullptr;
-            if (kvdbOpenObject(object, picked[i], KvDb::kForRead) != Korv::eOk) return;
+            if (kvdbOpenObject(object, item.id, KvDb::kForRead) != Korv::eOk) return;
             const auto* group = QelDbMassGroup::cast(object);
-            if (group != nullptr && QzDbDefinesManager::isVolumeRoom(group, true)) volumes.append(picked[i]);
+            if (group != nullptr && QzDbDefinesManager::isVolumeRoom(group, true)) volumes.push_back(item);
             object->close();
         }
-        if (volumes.isEmpty()) {
+        if (volumes.empty()) {
             zeva::areas::printMessage(4027);
             continue;
         }
-        for (int i = 0; i < volumes.length(); ++i) appendPick(volumes[i], QzArray<KvDbHandle>(), ids, paths);
+        for (const kvcore::NestedPick& item : volumes)
+            appendPick(item.id, zeva::areas::referencePathOf(item), ids, paths);
         return;
     }
 }

@@ -24,6 +24,9 @@
 
 bool JnUiAreasDialogManager::editFloorArea(int mode, JnDbAreaFloorData& data) {
     editMode = mode;
+    setMode(mode);
+    // The user learns of rooms of another edition before the sheet shows their areas.
+    (void)checkCollectionTypeConflict();
     if (mode == 0) {
         data.getGFA().byDifference = 0;
         data.getCFA().byDifference = 0;

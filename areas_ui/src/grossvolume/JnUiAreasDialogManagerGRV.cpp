@@ -1,14 +1,18 @@
 /// \file The dialog manager's gross-volume services: the sheet run on a record,
-/// the last-used values of section "GRV" and the sub-volumes picked as closed
-/// polylines.
+/// the last-used values of section "GRV", the sub-volumes picked as closed
+/// polylines, a sub-volume shown in the drawing and the projections built from
+/// picked objects.
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "../core/JnUiAreasInput.h"
+#include "../rooms/JnUiSubAreaWork.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/resbuf.h"
@@ -18,7 +22,13 @@
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -34,6 +44,7 @@ double registryDouble(QzRegistry_& reg, const wchar_t* name, const wchar_t* fall
 
 bool JnUiAreasDialogManager::editVolumeRoom(int modify, JnDbVolumeRoomData& data, bool solidMode) {
     mModifying = modify != 0;
+    setMode(modify);
     JnUiGRVPropertySheet sheet(nullptr, 0, 12025);
     sheet.setSolidMode(solidMode);
     if (solidMode) {
@@ -95,50 +106,79 @@ bool JnUiAreasDialogManager::saveGRVSettings(const JnDbVolumeRoomData& data) {
     return true;
 }
 
-bool JnUiAreasDialogManager::pickSubVolumes(JnDbVolumeRoomData& data) {
-    // Numbers continue above the largest one used after the prefix.
-    const CString prefix = zeva::areas::text(5069) + L"_";
-    QzArray<Sub> subs = data.subVolumes();
-    long next = 0;
+void JnUiAreasDialogManager::initSubVolumeCounter(JnDbVolumeRoomData data) {
+    const CString prefix = zeva::areas::text(5069);
+    long maximum = 0;
+    const QzArray<Sub>& subs = data.subVolumes();
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         const CString name = subs[i].name.GetString();
         if (subs[i].state == Sub::kDelete || name.Find(prefix) != 0) continue;
-        const long n = std::wcstol(name.Mid(prefix.GetLength()).GetString(), nullptr, 10);
-        if (n > next) next = n;
+        // The number follows the prefix and one separator.
+        CString rest = name.Mid(prefix.GetLength() + 1);
+        rest.Trim();
+        if (rest.IsEmpty() || rest[rest.GetLength() - 1] < L'0' || rest[rest.GetLength() - 1] > L'9') continue;
+        const long n = std::wcstol(rest.GetString(), nullptr, 10);
+        if (n != 0 && n > maximum) maximum = n;
     }
+    subVolumeCounter = static_cast<int>(maximum + 1);
+}
+
+void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) {
+    const CString prompt = L"\n" + zeva::areas::text(1122) + L": ";
     for (;;) {
-        bool cancelled = false;
-        const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(1122, L"LWPOLYLINE,POLYLINE", &cancelled);
-        if (cancelled || picked.isEmpty()) return false;
-        bool added = false;
-        for (int i = 0; i < picked.length(); ++i) {
+        std::vector<kvcore::NestedPick> picks;
+        const int rc = kvcore::getNestedSelection(prompt.GetString(), L"LWPOLYLINE", picks);
+        if (rc == RTCAN) return;
+        std::vector<kvcore::NestedPick> items;
+        if (rc == RTNORM)
+            for (const kvcore::NestedPick& pick : picks)
+                if (pick.nesting != 1) items.push_back(pick);
+        if (items.empty()) return;
+        subVolumeCounter = 0;
+        initSubVolumeCounter(data);
+        int next = subVolumeCounter;
+        QzArray<Sub> working = data.subVolumes();
+        bool appended = false;
+        for (const kvcore::NestedPick& item : items) {
             KvDbPolyline* polyline = nullptr;
-            if (kvdbOpenObject(polyline, picked[i], KvDb::kForRead) != Korv::eOk) continue;
-            if (!polyline->isClosed() || polyline->numVerts() < 3) {
+            if (kvdbOpenObject(polyline, item.id, KvDb::kForRead) != Korv::eOk) continue;
+            if (!polyline->isClosed()) {
                 polyline->close();
                 zeva::areas::printMessage(8041);
                 continue;
             }
-            KvArray<KvGePoint2d> corners;
-            for (unsigned v = 0; v < polyline->numVerts(); ++v) {
-                KvGePoint2d p;
-                if (polyline->getPointAt(v, p) == Korv::eOk) corners.append(p);
-            }
+            // The base contour keeps the polyline's arcs; a polyline of an
+            // external reference is placed where its block references show it.
+            auto profile = std::make_unique<QelGeProfile>();
+            const bool found = zeva::areas::subareas::polylineBaseContour(polyline, *profile);
             polyline->close();
+            bool placed = true;
+            if (item.nesting == 2)
+                for (auto c = item.containers.rbegin(); placed && c != item.containers.rend(); ++c) {
+                    KvDbBlockReference* reference = nullptr;
+                    placed = kvdbOpenObject(reference, *c, KvDb::kForRead) == Korv::eOk;
+                    if (!placed) break;
+                    profile->transformBy(reference->blockTransform());
+                    reference->close();
+                }
+            // Seen through a reference that is gone, the outline has no place.
+            if (!placed) continue;
+            if (!found || !profile->isValid()) {
+                zeva::areas::printMessage(8041);
+                continue;
+            }
             Sub s;
-            s.name.Format(L"%s%ld", prefix.GetString(), ++next);
+            s.name.Format(L"%s_%d", zeva::areas::text(5069).GetString(), next++);
             s.height = data.height();
             s.operation = '-';
-            s.profile = new QelGeProfile;
-            (void)s.profile->appendRing(QelGeRing(corners));
+            s.profile = profile.release();
             s.state = Sub::kNew;
-            subs.Add(s);
-            added = true;
+            working.Add(s);
+            appended = true;
         }
-        if (added) {
-            data.setSubVolumes(subs);
-            return true;
-        }
+        subVolumeCounter = next;
+        data.setSubVolumes(working);
+        if (appended) return;
     }
 }
 
@@ -164,35 +204,101 @@ KvDbObjectId JnUiAreasDialogManager::volumeRoomMember(int role) const {
 bool JnUiAreasDialogManager::showSubVolume(const JnDbVolumeRoomData& data, int row) {
     // The grid's rows skip deleted sub-volumes; the member's role follows the list index.
     const INT_PTR index = JnUiGRVSubVolumesGrid::subVolumeIndex(data, row);
-    if (index < 0 || data.subVolumes()[index].state == Sub::kNew) return false;
+    auto* group = dynamic_cast<QelDbMassGroup*>(mCurrentVolumeRoom);
+    if (index < 0 || data.subVolumes()[index].state == Sub::kNew || group == nullptr) return false;
+    const KvDbObjectIdArray members = group->memberIds();
+    for (int i = 0; i < members.length(); ++i) highlightObject(members[i], false);
     const KvDbObjectId member = volumeRoomMember(static_cast<int>(index) + 3);
     if (member.isNull()) return false;
-    highlightObject(member, true);
-    wchar_t answer[16] = {0};
-    (void)kvedGetString(0, (L"\n" + zeva::areas::text(1024) + L": ").GetString(), answer, 16);
-    highlightObject(member, false);
+    // A copy in the current space on the volume room's colour and layer stands
+    // for the member, which is drawn only as a part of its group.
+    KvDbEntity* source = nullptr;
+    if (kvdbOpenObject(source, member, KvDb::kForRead) != Korv::eOk) return false;
+    auto* copy = dynamic_cast<KvDbEntity*>(source->clone());
+    source->close();
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* space = nullptr;
+    KvDbObjectId copyId;
+    if (copy == nullptr || db == nullptr ||
+        kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete copy;
+        return false;
+    }
+    (void)copy->setColorIndex(group->colorIndex());
+    (void)copy->setLayer(group->layer().c_str());
+    const bool appended = space->appendKvDbEntity(copyId, copy) == Korv::eOk;
+    space->close();
+    if (!appended) {
+        delete copy;
+        return false;
+    }
+    mHighlightCopy = copy;
+    (void)mHighlightCopy->downgradeOpen();
+    highlightObject(copyId, true);
+    const CString prompt = L"\n" + zeva::areas::text(1024) + L": ";
+    for (;;) {
+        wchar_t answer[512] = {0};
+        const int rc = kvedGetString(0, prompt.GetString(), answer, 512);
+        if (rc != RTNORM || answer[0] == 0) break;
+    }
+    highlightObject(copyId, false);
+    (void)mHighlightCopy->upgradeOpen();
+    (void)mHighlightCopy->erase();
+    mHighlightCopy->close();
+    mHighlightCopy = nullptr;
     return true;
 }
 
-bool JnUiAreasDialogManager::pickProjection(JnDbVolumeRoomData& data, int kind, bool option) {
-    bool cancelled = false;
-    const KvArray<KvDbObjectId> picked = zeva::areas::selectObjects(
-        kind == 1 ? 1038 : 1046, L"LWPOLYLINE,POLYLINE,QelDbMassElem,QelDbRoof,QelDbRoofSlab", &cancelled);
-    if (cancelled || picked.isEmpty()) return false;
-    KvDbObject* first = nullptr;
-    if (kvdbOpenObject(first, picked[0], KvDb::kForRead) != Korv::eOk) {
-        zeva::areas::printMessage(4031);
-        return false;
+int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bool roof, bool option) {
+    const CString prompt = L"\n" + zeva::areas::text(1038) + L": ";
+    kvcore::NestedPick first;
+    for (;;) {
+        const int rc = kvcore::getNestedEntity(prompt.GetString(), first);
+        if (rc == RTCAN) return 0;
+        if (rc == RTNORM) {
+            const KvRxClass* kind = QzDbUtils::getClass(first.id);
+            if (kind != nullptr && (kind->isDerivedFrom(KvDbPolyline::desc()) || kind->isDerivedFrom(QelDbRoof::desc()) ||
+                                    kind->isDerivedFrom(QelDbMassElem::desc()) ||
+                                    kind->isDerivedFrom(QelDbRoofSlab::desc())))
+                break;
+            // An erased object or one of an unloaded reference has no class: it cannot be opened.
+            if (kind == nullptr) break;
+        }
     }
-    first->close();
-    for (int i = 0; i < picked.length(); ++i) highlightObject(picked[i], true);
-    KvArray<KvGeMatrix3d> matrices;
-    for (int i = 0; i < picked.length(); ++i) matrices.append(KvGeMatrix3d());
     KvDbObjectIdArray ids;
-    for (int i = 0; i < picked.length(); ++i) ids.append(picked[i]);
+    KvArray<KvGeMatrix3d> matrices;
+    ids.append(first.id);
+    matrices.append(zeva::areas::referenceTransformationOf(first));
+    KvDbEntity* object = nullptr;
+    if (kvdbOpenObject(object, first.id, KvDb::kForWrite) != Korv::eOk) {
+        zeva::areas::printMessage(4031);
+        return 0;
+    }
+    if (QelDbRoofSlab::cast(object) != nullptr) {
+        object->close();
+        zeva::areas::subareas::Highlights highlight;
+        highlight.add(first.id, first.nesting == 2 ? first.containers : std::vector<KvDbObjectId>());
+        const CString further = L"\n" + zeva::areas::text(1046) + L": ";
+        for (;;) {
+            std::vector<kvcore::NestedPick> slabs;
+            const int rc = kvcore::getNestedSelection(further.GetString(), L"QelDbRoofSlab", slabs);
+            if (rc == RTCAN || rc == RTNONE) break;
+            if (rc != RTNORM) continue;
+            for (const kvcore::NestedPick& slab : slabs) {
+                ids.append(slab.id);
+                matrices.append(zeva::areas::referenceTransformationOf(slab));
+            }
+            break;
+        }
+        if (kvdbOpenObject(object, first.id, KvDb::kForWrite) != Korv::eOk) {
+            zeva::areas::printMessage(4031);
+            return 0;
+        }
+        highlight.clear();
+    }
+    object->close();
     const Korv::ErrorStatus es =
-        JnDbVolumeRoomManager::instance()->buildProjectionBody(data, ids, kind == 1, option, matrices);
-    for (int i = 0; i < picked.length(); ++i) highlightObject(picked[i], false);
+        JnDbVolumeRoomManager::instance()->buildProjectionBody(data, ids, roof, option, matrices);
     if (es != Korv::eOk) zeva::areas::printMessage(es == 2 ? 4032 : 4031);
-    return true;
+    return 1;
 }

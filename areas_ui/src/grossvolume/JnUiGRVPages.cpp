@@ -177,7 +177,8 @@ void JnUiGRVProjectPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
         sheet->displayDialog(false);
         JnDbVolumeRoomData record = grid->currentRecord();
         const bool roof = id == 1369;
-        if (JnUiAreasDialogManager::instance().pickProjection(record, roof ? 1 : 0, roof ? mRoofOption : mFloorOption)) {
+        if (JnUiAreasDialogManager::instance().selectProjectionObjects(record, roof,
+                                                                      roof ? mRoofOption : mFloorOption) == 1) {
             grid->setVal(record);
             (void)sheet->setVolumeRoomData(record);
         }

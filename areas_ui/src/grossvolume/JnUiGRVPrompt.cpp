@@ -27,6 +27,7 @@
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 
 namespace {
 
@@ -36,9 +37,12 @@ constexpr Result kDone = QzUiPromptResult::kDone, kCancel = QzUiPromptResult::kC
 
 void print(unsigned id) { zeva::areas::printMessage(id); }
 
-// Objects that bound rooms: the classes the room contour engine takes.
+// Objects that bound rooms: the host's building-object classes the room
+// contour engine takes (walls and the grid assemblies).
 bool isRoomBounding(const KvDbObject* object) {
-    return object != nullptr && object->isKindOf(QelDbWall::desc());
+    return object != nullptr &&
+           (object->isKindOf(QelDbWall::desc()) || object->isKindOf(QelDbCurtainWallLayout::desc()) ||
+            object->isKindOf(QelDbCurtainWallUnit::desc()) || object->isKindOf(QelDbWindowAssembly::desc()));
 }
 
 using Pick = JnUiGRVPick;

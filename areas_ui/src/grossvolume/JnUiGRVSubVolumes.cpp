@@ -181,7 +181,8 @@ void JnUiGRVSubVolumesGrid::addSubVolumes() {
     if (sheet == nullptr) return;
     sheet->displayDialog(false);
     JnDbVolumeRoomData copy = getVal();
-    if (JnUiAreasDialogManager::instance().pickSubVolumes(copy)) setVal(copy);
+    JnUiAreasDialogManager::instance().selectSubVolumePolylines(copy);
+    setVal(copy);
     sheet->displayDialog(true);
 }
 
