@@ -122,6 +122,7 @@ TEST_F(RoomCalcTest, RoomFloorRecordCarriesThePerimeter) {
     const QzDbObjectId roomId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
     RoomManagerUnderTest manager;
     ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
     QzArray<QzQntSubEntityData> out;
     ASSERT_EQ(manager.collectRoomSubEntities(roomId, 0x8, out), Korv::eOk);
     const QzQntPLineData* floor = nullptr;

@@ -95,10 +95,6 @@ private:
     [[nodiscard]] Korv::ErrorStatus createPropertySet(const KvDbObjectId& objectId, const KvDbObjectId& definitionId,
                                                       KvDbObjectId& setId);
     [[nodiscard]] Korv::ErrorStatus applyPropertySetData(const KvDbObjectId& setId, const JnDbExtCatalogData& material);
-    /// The material as an object of plies carries it: an object position that names no ply
-    /// on the whole-object ply; every other material as it is.
-    static JnDbExtCatalogData onWholeObjectUnlessPlied(const KvDbObjectId& objectId,
-                                                       const JnDbExtCatalogData& material);
     [[nodiscard]] static Korv::ErrorStatus getUniqueMaterialDefinitionName(const QelDictPropertySetDef& dict,
                                                                            const CString& base, CString& name);
     [[nodiscard]] Korv::ErrorStatus getPropertySetsFromPropertySetDef(const KvDbObjectId& definitionId,

@@ -9,14 +9,12 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
-#include "ZevaGaebExportDb/JnDbDataPlies.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelarch/QelDbStyles.h"
-#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelRmCString.h"
 #include "qelproject/QelPropertySets.h"
@@ -164,27 +162,9 @@ Korv::ErrorStatus JnDbPropertySetManager::setPropertySetDefinitionOnObject(const
         es = createPropertySet(objectId, definitionId, setId);
         if (es == Korv::eNullPointer) es = Korv::eOk;  // the object carried the set
     }
-    if (es == Korv::eOk) es = applyPropertySetData(setId, onWholeObjectUnlessPlied(objectId, material));
+    if (es == Korv::eOk) es = applyPropertySetData(setId, material);
     if (suspend) graph->resume();
     return es;
-}
-
-JnDbExtCatalogData JnDbPropertySetManager::onWholeObjectUnlessPlied(const KvDbObjectId& objectId,
-                                                                    const JnDbExtCatalogData& material) {
-    // A position put on an object of plies without naming a ply lies on the whole object,
-    // as the apply path gives it: the bill finds an object's positions by their plies.
-    if (material.getMatId().getApplySrc() != JnDbMatId::kObjectSelection ||
-        material.getPlies().getPlies().GetSize() > 0)
-        return material;
-    KvRxClass* cls = QzDbUtils::getClass(objectId, false);
-    if (cls == nullptr || cls->isDerivedFrom(QelDbObject::desc())) return material;
-    const int kind = QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true);
-    if (kind < 0 || !JnDbExtCatalogsManager::getWorkWithEntityHasPlyes(kind)) return material;
-    JnDbExtCatalogData placed = material;
-    JnDbDataPlies plies;
-    plies.addPly(-1, JnDbUtils::loadText(8583), -1);
-    placed.setPlies(plies);
-    return placed;
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::createPropertySetDefinition(const CString& name,
