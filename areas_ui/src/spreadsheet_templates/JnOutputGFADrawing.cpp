@@ -209,7 +209,8 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 Xl::frame(sheet1, span(L'B', row1, last, row1));
                 row1 += 1;
                 ZevaDbAreaRoom* room = nullptr;
-                if (e.xrefHandle.isNull() && ZevaDbAreaRoom::open(room, e.roomId, KvDb::kForRead) == Korv::eOk) {
+                if (e.xrefHandle.isNull() &&
+                    ZevaDbAreaRoom::open(room, e.roomId, KvDb::kForRead) == Korv::eOk) {
                     const double taken = (room->unfinishedArea() - room->area()) * areaFactor;
                     room->close();
                     const int category = scheme.categoryOf(e.sector);

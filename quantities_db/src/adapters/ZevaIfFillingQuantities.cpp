@@ -117,7 +117,8 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right, QzArray<double>* volumes) {
+Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right,
+                                         QzArray<double>* volumes) {
     left.RemoveAll();
     right.RemoveAll();
     if (volumes != nullptr) volumes->RemoveAll();

@@ -59,7 +59,8 @@ public:
     bool findCataloguePositions(const KvDbObjectId& objectId, int ply);
     /// Reports each position of the object that lies on none of its `plyCount` plies nor on
     /// the whole object, and so has no place in the bill.
-    void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount, const CString& objectName);
+    void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount,
+                                          const CString& objectName);
     /// The labelled description of an object under the option words of its kind.
     CString describeGroup(const QzQuantitiesData* record, int kind);
 

@@ -22,7 +22,8 @@ template <class Writer> void gaebBillRoomRows(Writer& writer, const QzQntSubArea
     const CString note = JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
     for (const GaebBillRoomRow& row : rows)
         writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
-                                               zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
+                                               zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0,
+                                               0.0),
                            1, true);
 }
 

@@ -1,6 +1,7 @@
 /// \file The room bill as nested sections: the bill, room groups, rooms, room parts and
 /// sub-areas, with the room, group and bill totals.
 #include <algorithm>
+
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"

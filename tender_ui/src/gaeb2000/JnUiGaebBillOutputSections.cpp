@@ -134,7 +134,8 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
             plyIndex = 100;
             writeObjectLevel(whole, entity->description());
             if (quantities != nullptr)
-                reportUnplacedCataloguePositions(quantities->objectId, static_cast<int>(gaebBillPlyNames(quantities).GetSize()),
+                reportUnplacedCataloguePositions(quantities->objectId,
+                                                 static_cast<int>(gaebBillPlyNames(quantities).GetSize()),
                                                  entity->description());
         }
         currentEntity = nullptr;

@@ -25,13 +25,14 @@ void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool s
     if (write == 0) return;
     if (mPendingSection.pending) {
         mPendingSection.pending = false;
-        openSection(mPendingSection.depth, mPendingSection.number, mPendingSection.caption, mPendingSection.extra,
-                    true);
+        openSection(mPendingSection.depth, mPendingSection.number, mPendingSection.caption,
+                    mPendingSection.extra, true);
     }
     writePosition(std::move(item), write, scaleUnits);
 }
 
-void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption, const CString& extra) {
+void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption,
+                                         const CString& extra) {
     mPendingSection.pending = true;
     mPendingSection.depth = depth;
     mPendingSection.number = number;
@@ -51,8 +52,8 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
         putPosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
-                                          row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
-                      row.bit == 0 || (word & row.bit) != 0, true);
+                                        row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
+                    row.bit == 0 || (word & row.bit) != 0, true);
 }
 
 CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
