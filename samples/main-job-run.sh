@@ -149,12 +149,18 @@ echo "== quantity numbers: $(numbers groups-transcript.txt | grep -c '^  quantit
 # written as XML files (out/house-areas_fla.xml, _rmm.xml, _btm.xml); a second
 # process lists the rooms again, which must be the same.
 # The plug-in registers itself to load at every start of the host; its own registry
-# folder keeps that from the other steps, which run without it.
+# folder keeps that from the other steps, which run without it. Each areas step starts
+# from a fresh registry of its own (a reopening step shares its first step's): what one
+# step's dialogs remember, such as a room's finishing deduction, never reaches the next.
 run_areas() {
-  mkdir -p "$OUT/registry-areas"
+  local step="${1%.kvs}"
+  step="${step%-reopen}"
+  local registry="$OUT/registry-areas/$step"
+  case "$1" in *-reopen.kvs) ;; *) rm -rf "$registry" ;; esac
+  mkdir -p "$registry"
   "$PRODUCT/Bin/korvex" \
     --product "$PRODUCT" \
-    --registry "$OUT/registry-areas" \
+    --registry "$registry" \
     --drive "C=$OUT/c" \
     --script "$HERE/$1" \
     --transcript "$OUT/$2" "${@:3}"
@@ -231,6 +237,25 @@ done
 echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
 [ "$(ls "$OUT"/xl/*.xlsx | wc -l)" -eq 4 ] || { echo "main job: the spreadsheet step wrote $(ls "$OUT"/xl/*.xlsx | wc -l) workbooks, not 4" >&2; exit 1; }
 echo "== gross floor area and gross volume: $(ls "$OUT"/xl/*BGF*.xlsx "$OUT"/xl/*BRI*.xlsx | sed "s|^$OUT/||" | paste -sd' '); grand total of the gross volume $(sed -n '/= "Gesamtsumme"/,$p' "$OUT"/xl/*BRI*.txt | grep -oE '= [0-9.]+ \[0.00\] bold' | tail -1 | sed 's/= //; s/ .*//') =="
+# The DIN 277 check of the gross floor area: the grand totals of its first sheet, NRF + KGF = BGF.
+python3 - "$(ls "$OUT"/xl/*BGF*.txt | head -1)" <<'CHECK' || exit 1
+import re, sys
+sheet, cells, total = None, {}, None
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("sheet "):
+        if sheet is not None: break
+        sheet = line[6:].strip()
+        continue
+    m = re.match(re.escape(sheet or "") + r'!([A-Z]+)(\d+) = (-?[0-9.]+|"[^"]*")', line)
+    if not m: continue
+    cells[(m.group(1), int(m.group(2)))] = m.group(3)
+    if m.group(3) == '"Gesamt"': total = int(m.group(2)) + 1
+cols = ("F", "I", "L") if ("L", total) in cells and ("O", total) not in cells else ("G", "K", "O")
+nrf, kgf, bgf = (float(cells.get((c, total), "0")) for c in cols)
+ok = abs(nrf + kgf - bgf) < 0.005
+print("== DIN 277 check: NRF + KGF = BGF: %.2f + %.2f = %.2f (%s) ==" % (nrf, kgf, bgf, "holds" if ok else "FAILS"))
+sys.exit(0 if ok else 1)
+CHECK
 # The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
 # without and with a global reduction, through the table-column template into the spreadsheet
 # application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.
@@ -345,6 +370,32 @@ for f in "$OUT"/c/out/Gaeb/*.x81 "$OUT"/c/out/Gaeb/*.x82; do
   if xmllint --noout --schema "$xsd" "$f" 2>"$OUT/xmllint-$(basename "$f").txt"; then verdict="valid"; else verdict="NOT valid"; fi
   echo "== GAEB DA XML $(basename "$f"): $("$HERE/../tests/tools/gaebxml_summary" "$f" | sed 's/^[^:]*: //'); schema ${f##*.}-subset: $verdict =="
   [ "$verdict" = "valid" ] || { cat "$OUT/xmllint-$(basename "$f").txt" >&2; exit 1; }
+done
+# The catalogue positions of each wall in the building-part bill of the tender output.
+for f in "$OUT"/c/out/Gaeb/*_btm.x81; do
+  [ -f "$f" ] || continue
+  python3 - "$f" <<'POSITIONS'
+import sys, xml.etree.ElementTree as E
+def text(e): return "".join(e.itertext()) if e is not None else ""
+def local(e): return e.tag.split("}")[-1]
+def walk(node, path):
+    for body in node:
+        if local(body) != "BoQBody": continue
+        for child in body:
+            if local(child) == "BoQCtgy":
+                label = next((x for x in child if local(x) == "LblTx"), None)
+                walk(child, path + [text(label)])
+            elif local(child) == "Itemlist" and path and path[-1].startswith("Katalog: "):
+                items = []
+                for item in child:
+                    qty = next((x for x in item if local(x) == "Qty"), None)
+                    unit = next((x for x in item if local(x) == "QU"), None)
+                    desc = next((x for x in item if local(x) == "Description"), None)
+                    items.append("%s %.2f %s" % (text(desc).strip(), float(text(qty)), text(unit)))
+                print("== catalogue positions of %s: %s ==" % (path[-1][len("Katalog: "):], "; ".join(items)))
+for boq in E.parse(sys.argv[1]).getroot().iter():
+    if local(boq) == "BoQ": walk(boq, [])
+POSITIONS
 done
 # The quantities plug-in: the quantity identifiers switched twice, then the building-part
 # sheet answered through the UI driver (standard calculation, wall rows of the result grid,
@@ -461,6 +512,8 @@ sed -n '/^Selected rooms/,/^XML file asked for/p' "$OUT/room-quantities-transcri
 grep -A40 '^Stored room calculation' "$OUT/room-quantities-reopen-transcript.txt" | grep -v '^==' || {
   echo "main job: the reopened drawing has no stored room calculation" >&2; exit 1; }
 echo "== room XML file: out/house_rmm.xml ($(stat -c %s "$OUT/house_rmm.xml") bytes), xmllint: well-formed =="
+echo "== room perimeters: $(python3 -c 'import sys, xml.etree.ElementTree as E
+print(", ".join("%s %.2f m" % (r.get("RoomNumber"), float(c.get("Length"))) for r in E.parse(sys.argv[1]).getroot().iter("Room") for c in r.iter("Circumference")))' "$OUT/house_rmm.xml") =="
 # The room workbook: the sample house's two rooms in their group through the standard room
 # calculation with every sheet and the prices on, written through the generated room
 # template; saved (--xl-save) as out/house-raeume.xlsx with its dump out/house-raeume.txt.

@@ -6,6 +6,7 @@
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputGFADIN277Template.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "kvbase/transcript.h"
 #include "xlauto/xlauto.h"
@@ -119,6 +120,35 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_NEAR(two.number(L"H10"), 100.0 * 35 / 43, 1e-12);
     EXPECT_NEAR(two.number(L"J10"), 100.0 * 8 / 43, 1e-12);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
+}
+
+// What a room's finishing deduction takes off its area lies in the finishing along the walls:
+// it is listed as construction area, so that NRF + KGF = BGF.
+TEST_F(GrossFloorAreaTest, TheRoomsFinishingDeductionCountsAsConstructionArea) {
+    const KvDbObjectId id = room(L"1", L"EG", 10, 5);
+    ZevaDbAreaRoom* r = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+    r->setIsFixedReduction(false);
+    r->setPropReduction(3.0);
+    r->close();
+    QzArray<Plan> gfa, cfa;
+    QzArray<RoomEntry> nfa;
+    RoomEntry e = roomEntry(L"1", L'a', 50);
+    e.roomId = id;
+    nfa.Add(e);
+    cfa.Add(plan(L"K1", L'a', 10));
+    gfa.Add(plan(L"B1", L'a', 60));
+    (void)floorArea(gfa, cfa, nfa);
+    ASSERT_TRUE(runOutput());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells one(book.sheet(L"BGF"));
+    EXPECT_EQ(one.text(L"B12"), t(8032) + t(8034));
+    EXPECT_NEAR(one.number(L"H12"), 1.5, 1e-9);
+    EXPECT_NEAR(one.number(L"G16"), 48.5, 1e-9) << "the room's area with its deduction";
+    EXPECT_NEAR(one.number(L"K16"), 11.5, 1e-9) << "the walls and the finishing";
+    EXPECT_NEAR(one.number(L"O16"), 60.0, 1e-9);
+    EXPECT_NEAR(one.number(L"G16") + one.number(L"K16"), one.number(L"O16"), 1e-9);
 }
 
 TEST_F(GrossFloorAreaTest, DerivedRowAndUnknownCategory) {

@@ -229,6 +229,27 @@ TEST_F(SpreadsheetFormsRoomsTest, RowTextsJoinShapesWrapFactorsAndDeductInFull) 
     EXPECT_NEAR(row.area - row.deduction, 5.5, 1e-9);
 }
 
+// A room's finishing deduction is a deduction of its row, so that the row's result is the
+// living area the room carries.
+TEST_F(SpreadsheetFormsRoomsTest, TheFinishingDeductionIsListedWithTheDeductions) {
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 5, 4));
+    ZevaDbAreaRoom* r = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+    r->setIsFixedReduction(false);
+    r->setPropReduction(3.0);
+    r->close();
+    JnUiFormWoflOutput form(L"", L"", QzArray<AreaEvalData>(), QzArray<AreaEvalData>());
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+    FormRowData row;
+    form.fillRowData(db, r, row);
+    const double living = r->livingArea();
+    r->close();
+    EXPECT_NEAR(row.area, 20.0, 1e-9);
+    EXPECT_NEAR(row.deduction, 0.6, 1e-9);
+    EXPECT_EQ(std::wstring(row.deductionFormula), L"0,03*(5,00 * 4,00)");
+    EXPECT_NEAR(row.area - row.deduction, living, 1e-9);
+}
+
 TEST_F(SpreadsheetFormsRoomsTest, CollectionTakesEachRoomOnceThroughCyclicGroupsAndSkipsStaleMembers) {
     const KvDbObjectId a = room(L"1", xmltest::box(0, 0, 4, 5));
     const KvDbObjectId b = room(L"2", xmltest::box(10, 0, 2, 5));

@@ -114,3 +114,21 @@ TEST_F(RoomCalcTest, SampleHouseAsExternalReference) {
     }
     expectHouseRoom(manager, out[0], manager.roomContext().room);
 }
+
+// The room's own floor record carries the room's perimeter beside its area: the room
+// bills, workbooks and exchange files read their perimeter from it.
+TEST_F(RoomCalcTest, RoomFloorRecordCarriesThePerimeter) {
+    buildHouse();
+    const QzDbObjectId roomId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>());
+    RoomManagerUnderTest manager;
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
+    QzArray<QzQntSubEntityData> out;
+    ASSERT_EQ(manager.collectRoomSubEntities(roomId, 0x8, out), Korv::eOk);
+    const QzQntPLineData* floor = nullptr;
+    for (INT_PTR i = 0; i < out.GetSize(); ++i)
+        if (out[i].roomObjType() == 4) floor = dynamic_cast<const QzQntPLineData*>(out[i].quantities());
+    ASSERT_NE(floor, nullptr);
+    EXPECT_NEAR(floor->area, 9.70 * 7.70, 1e-6);
+    EXPECT_NEAR(floor->length, 2 * (9.70 + 7.70), 1e-6);
+}

@@ -7,10 +7,12 @@
 /// "Mauerwerk" of two positions and saves it), TENDERASSIGN (the style's positions on every
 /// wall), TENDERREAD (per wall the positions read back and their definition names),
 /// TENDERSTYLES (the styles of the catalogue).
+#include "ZevaGaebExportDb/JnDbDataPlies.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
+#include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -103,6 +105,10 @@ void tenderAssign() {
             key.setApplySrc(JnDbMatId::kObjectSelection);
             key.setObjectType(41);
             p.setMatId(key);
+            // On the whole wall, as the apply page puts a position on a layered object.
+            JnDbDataPlies whole;
+            whole.addPly(-1, JnDbUtils::loadText(8583), -1);
+            p.setPlies(whole);
             styles().getUnknownParams(&p, true);
             KvDbObjectId set;
             if (sets.setPropertySetDefinitionOnObject(walls->idAt(i), p, set) == Korv::eOk) ++attached;

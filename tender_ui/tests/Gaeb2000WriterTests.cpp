@@ -500,10 +500,10 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     walls.Add(e);
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
-    EXPECT_EQ(quantities(file, "1010101010"), Q());
-    EXPECT_EQ(quantities(file, "1010101020"), Q());
-    // The slab share: height 0 for the missing slab ply; the notes read "no VOB".
-    EXPECT_EQ(quantities(file, "1010101030"), Q({"4.000", "0.200", "0.000", "0.800", "0.160", "1.000"}));
+    // The parts of the wrong class and without record write no section: the slab share takes
+    // the first number, with height 0 for the missing slab ply; the notes read "no VOB".
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000", "0.200", "0.000", "0.800", "0.160", "1.000"}));
+    EXPECT_EQ(file.find("[OZ]1010101030"), std::string::npos);
     EXPECT_NE(file.find(": " + u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str())) + "\r\n"),
               std::string::npos);
 

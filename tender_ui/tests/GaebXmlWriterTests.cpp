@@ -17,9 +17,10 @@
 #include "GaebBillTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
-#include "msxml/msxml6.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "msxml/msxml6.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/XmlSchema.h"
@@ -393,6 +394,51 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
     }
 }
 
+// A position on the whole wall is billed with the wall; one that lies on no ply the wall
+// has is in no bill and is reported with the wall's and the position's names.
+TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
+    auto* wallObject = new QelDbWall;
+    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+    ASSERT_NE(cached, nullptr);
+    const struct {
+        const wchar_t* name;
+        const wchar_t* code;
+        int ply;
+    } positions[] = {{L"Mauerwerk 24/36", L"012.001", 0}, {L"Sockelleiste", L"012.002", 3}};
+    for (const auto& p : positions) {
+        JnDbExtCatalogData m;
+        m.setName(p.name);
+        m.setQuantity(2.0);
+        m.setQuantityUnit(L"m");
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+        key.setCode(p.code);
+        m.setMatId(key);
+        QzArray<int> plies;
+        plies.Add(p.ply);
+        m.getPlies().setPlies(plies);
+        (void)cached->addMaterial(m, KvDbObjectId());
+    }
+    QzQntWallData wall = wallRecord({1}, 12.5, 3);
+    wall.objectId = id;
+    wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wall, L"Aussenwand"));
+    kv::Transcript::instance().clear();
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, walls));
+    const std::vector<std::string> names = doc.values("//g:Item//g:TextOutlTxt//g:span");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Mauerwerk 24/36"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Sockelleiste"), 0);
+    const std::wstring said = kv::Transcript::instance().text();
+    EXPECT_NE(said.find(L"\"Sockelleiste\""), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(L"Aussenwand"), std::wstring::npos);
+    EXPECT_EQ(said.find(L"\"Mauerwerk 24/36\""), std::wstring::npos);
+}
+
 TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     QzQntWallData wall = wallRecord({1, 2}, 15, 3.0);
     wall.innerReveals = 0.3;
@@ -443,6 +489,41 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     GaebXmlDoc few(writeBill(*areaOnly, walls));
     EXPECT_EQ(few.qty("1/01/01/01/03"), Q({"30.000", "2.000"}));
     EXPECT_EQ(few.qty("1/01/01/03/01"), Q({"30.000", "2.000"}));
+}
+
+// A part that gives a ply nothing to bill (here a window without volumes per ply) leaves
+// no category behind: the next part takes its number and every item list has items.
+TEST_F(GaebXmlWriterTest, APartWithoutItemsWritesNoCategory) {
+    QzQntWallData wall = wallRecord({1}, 15, 3.0);
+    wall.plies.Add(ply(L"Mauerwerk", 6, 0.175, 2.5, 15, 2.625));
+    QzQntEntityData e = wallEntity(wall, L"Aussenwand");
+    QzQntWindowData window;
+    window.mainIds.Add(9);
+    window.width = 1.26;
+    window.height = 1.51;
+    window.plyAreas.Add(1.9026);
+    QzQntSubAreaData windowPart;
+    windowPart.setSubEntity(3);
+    windowPart.setQuantities(&window);
+    e.addSubArea(windowPart);
+    QzQntDoorData door;
+    door.mainIds.Add(11);
+    door.width = 1.01;
+    door.height = 2.01;
+    door.plyAreas.Add(2.0301);
+    door.plyVolumes.Add(0.3552675);
+    QzQntSubAreaData doorPart;
+    doorPart.setSubEntity(1);
+    doorPart.setQuantities(&door);
+    e.addSubArea(doorPart);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, walls));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.010", "0.175", "2.010", "2.030", "0.355", "1.000"}));
+    EXPECT_EQ(doc.nodes("//g:Itemlist[not(g:Item)]").size(), 0u);
+    EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:BoQBody/g:BoQCtgy").size(), 3u)
+        << "the ply, the door and the ply's totals";
 }
 
 TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
@@ -816,10 +897,10 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     ASSERT_TRUE(w->success);
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:span"), "Wand  \xc3\xa4")
         << "control characters left out";
-    // Wall B, layer 0: its ply part, the part of the wrong class (no item), the slab part
-    // with height 0.
-    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q());
-    EXPECT_EQ(doc.qty("1/01/01/02/03"), Q({"4.000", "0.200", "0.000", "0.000", "0.000", "1.000"}));
+    // Wall B, layer 0: its ply part, then the slab part with height 0 (the part of the wrong
+    // class writes no category).
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"4.000", "0.200", "0.000", "0.000", "0.000", "1.000"}));
+    EXPECT_TRUE(doc.nodes("//g:Itemlist[not(g:Item)]").empty());
     // Without sub-areas, layered elements start from a new one that the layer filter
     // selects nowhere (only their totals write); columns, beams and roofs write their own.
     for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;

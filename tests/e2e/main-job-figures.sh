@@ -147,4 +147,73 @@ grep -q '^record [0-9]*: type 19 "Polylinie1", kind 1, length 14.0000, area 12.0
 grep -q '^== room from selected walls: Room S1\.01 [^ ]*: area 12\.00 ==$' "$OUT" \
   || fail "the selected walls did not make one room of 12.00: $(grep '^== room from selected walls' "$OUT")"
 
+# Room perimeters, read back from the written files: the room bills (both formats), the
+# exchange file, the room XML file (the sample house's rooms, 27.00 and 23.00 m), and the
+# room workbook of the house with the moved inner wall (28.00 and 22.00 m).
+for bill in "$WORK"/c/out/Gaeb/*_rmm.p81; do
+  got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -B3 '\[Kurztext\]Umfangslänge' | grep -o '\[Menge\][0-9.]*' | sed 's/\[Menge\]//' | paste -sd' ')"
+  [ "$got" = "27.000 23.000 50.000 50.000" ] || fail "the perimeters of $(basename "$bill") differ: $got"
+done
+python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
+import sys, xml.etree.ElementTree as E
+got = []
+for item in E.parse(sys.argv[1]).getroot().iter():
+    if item.tag.endswith("}Item") and "Umfangslänge" in "".join(item.itertext()):
+        got.append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
+sys.exit(0 if got[:2] == [27.0, 23.0] and all(v > 0 for v in got) else 1)
+XML
+[ "$(python3 -c 'import sys; t = open(sys.argv[1], encoding="utf-16", newline="").read()
+print(" ".join(l.split("\t")[5] for l in t.split("\r\n") if "\tRaumumfang\t" in l))' "$WORK/house_rmm.xsa")" = "27 23" ] \
+  || fail "the exchange file's perimeters are not 27 and 23"
+[ "$(python3 -c 'import sys, xml.etree.ElementTree as E
+print(" ".join("%.2f" % float(c.get("Length")) for c in E.parse(sys.argv[1]).getroot().iter("Circumference")))' "$WORK/house_rmm.xml")" = "27.00 23.00" ] \
+  || fail "the room XML file's perimeters are not 27.00 and 23.00"
+[ "$(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt" | sed -E 's/.* = ([0-9.]+) .*/\1/' | paste -sd' ')" = "1 28.00 1 22.00" ] \
+  || fail "the room workbook's perimeters and counts differ: $(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt")"
+grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the main job does not print the perimeters"
+
+# DIN 277: NRF + KGF = BGF in the gross floor area (the rooms' finishing deduction counts as
+# construction area), and the main job prints the check.
+grep -q '^== DIN 277 check: NRF + KGF = BGF: 71.70 + 13.79 = 85.49 (holds) ==$' "$OUT" \
+  || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
+# One living area per run: the living-area form's result is the sum of its rooms' results.
+python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
+import re, sys
+cells = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    m = re.match(r'[^!]*!([A-Z]+)(\d+) = (-?[0-9.]+) ', line)
+    if m: cells[(m.group(1), int(m.group(2)))] = float(m.group(3))
+rows = sorted(r for (c, r) in cells if c == "E")
+results = sum(cells[("I", r)] for r in rows)
+totals = sorted(r for (c, r) in cells if c == "I" and r > rows[-1])
+area, deductions, result = (cells[("I", r)] for r in totals[:3])
+sys.exit(0 if abs(area - deductions - result) < 0.005 and abs(results - result) < 0.015 else 1)
+LIVING
+
+# The building-part bills: no category without items; the windows and the door in each ply
+# of their wall like the opening beside them; the catalogue positions on each wall.
+for bill in "$WORK"/c/out/Gaeb/*.x8?; do
+  ! grep -q '<Itemlist/>' "$bill" || fail "$(basename "$bill") has a category without items"
+done
+[ "$(grep -c '^  kind 1, entries 1, Mauerwerk 24/36 25.000, Sockelleiste 20.000$' "$WORK/tender-ui-transcript.txt")" -eq 2 ] \
+  || fail "the walls' catalogue positions are not handed to the writers"
+grep -q '^== catalogue positions of Wand1_Aussenwand: .*Mauerwerk 24/36 25.00 m2; Sockelleiste 20.00 m ==$' "$OUT" \
+  || fail "the catalogue positions of the south wall differ: $(grep 'catalogue positions of' "$OUT" || echo none)"
+python3 - "$WORK"/c/out/Gaeb/*_btm.x81 <<'FILLINGS' || fail "the window and door sections of the plies differ"
+import sys, xml.etree.ElementTree as E
+def local(e): return e.tag.split("}")[-1]
+found = 0
+for ctgy in E.parse(sys.argv[1]).getroot().iter():
+    if local(ctgy) != "BoQCtgy": continue
+    label = "".join(next(x for x in ctgy if local(x) == "LblTx").itertext())
+    if not label.startswith(("Fenster1_", "Tür1_")): continue
+    lists = [x for b in ctgy if local(b) == "BoQBody" for x in b if local(x) == "Itemlist"]
+    if not lists: continue
+    qty = [float(next(x for x in i if local(x) == "Qty").text) for i in lists[0]]
+    # length, ply thickness, height, area, volume = area x thickness, pieces
+    if len(qty) != 6 or abs(qty[4] - qty[3] * qty[1]) > 0.002 or qty[3] <= 0: sys.exit(1)
+    found += 1
+sys.exit(0 if found == 7 else 1)
+FILLINGS
+
 echo "main job figures: ok"

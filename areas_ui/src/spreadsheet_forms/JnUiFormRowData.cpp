@@ -60,6 +60,9 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         roomArea += a;
     }
     const double accountability = room->accountability() / 100.0;
+    const CString roomFormula = room->accountability() != 100 && !areaFormula.IsEmpty()
+                                    ? formWrap(length, accountability, areaFormula)
+                                    : areaFormula;
     if (room->accountability() != 100 && !areaFormula.IsEmpty())
         areaFormula = formWrap(length, accountability, areaFormula);
     roomArea *= accountability;
@@ -100,6 +103,19 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
             formAppendPart(deductionFormula, factor != 1.0 ? formWrap(length, factor, minus) : minus);
             deduction += minusSum * factor;
         }
+    }
+    // The room's finishing deduction (proportional or fixed), which the room's living area
+    // takes off its outline, is listed with the deductions so that the row's result is the
+    // room's living area.
+    const double finishing = room->livingAreaWithoutReduction() - room->livingArea();
+    if (finishing > 1e-9) {
+        CString part;
+        if (!room->isFixedReduction() && !roomFormula.IsEmpty())
+            part = formWrap(length, room->propReduction() / 100.0, roomFormula);
+        else
+            (void)QzUiUtils::round(area, finishing, part, true);
+        formAppendPart(deductionFormula, part);
+        deduction += finishing;
     }
     row.areaFormula = areaFormula;
     row.deductionFormula = deductionFormula;

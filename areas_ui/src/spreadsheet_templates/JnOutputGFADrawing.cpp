@@ -12,6 +12,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
@@ -31,6 +32,7 @@ constexpr unsigned kTextNoStory = 5039;  // of the quantities module
 constexpr unsigned kTextStoryUnnamed = 8036;
 constexpr unsigned kTextGfaPrefix = 8031;
 constexpr unsigned kTextCfaPrefix = 8032;
+constexpr unsigned kTextFinishingDeduction = 8034;
 constexpr unsigned kTextCfaShort = 1831;
 constexpr unsigned kTextGfaShort = 1832;
 constexpr unsigned kTextNfaShort = 1833;
@@ -184,6 +186,10 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
         gfa::align(sheet2, head2, JnXl::kAlignLeft);
         row2 += 1;
 
+        // What the rooms' finishing deductions take off their areas: it lies in the finishing
+        // along the walls, so it counts as construction area and NRF + KGF stays the BGF.
+        double finishing[4] = {0.0, 0.0, 0.0, 0.0};
+        wchar_t finishingSector[4] = {0, 0, 0, 0};
         if (!derivedN) {
             for (INT_PTR i : nOrder) {
                 const JnDbFloorPlanAreaDwgDataNFA& e = N.dwgData[i];
@@ -200,6 +206,27 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 Xl::putText(sheet1, c, description);
                 zeros(row1);
                 place(gfa::kNfa, e.sector, e.area * areaFactor, row1, sums);
+                Xl::frame(sheet1, span(L'B', row1, last, row1));
+                row1 += 1;
+                ZevaDbAreaRoom* room = nullptr;
+                if (e.xrefHandle.isNull() &&
+                    ZevaDbAreaRoom::open(room, e.roomId, KvDb::kForRead) == Korv::eOk) {
+                    const double taken = (room->unfinishedArea() - room->area()) * areaFactor;
+                    room->close();
+                    const int category = scheme.categoryOf(e.sector);
+                    const int k = category >= 0 ? category : 3;
+                    if (taken > 1e-9) finishing[k] += taken, finishingSector[k] = e.sector;
+                }
+            }
+        }
+        if (!derivedC) {
+            for (int k = 0; k < 4; ++k) {
+                if (!(finishing[k] > 1e-9)) continue;
+                const CString b = at(L'B', row1), c = at(L'C', row1);
+                Xl::putText(sheet1, b, text(kTextCfaPrefix) + text(kTextFinishingDeduction));
+                gfa::align(sheet1, b, JnXl::kAlignLeft);
+                zeros(row1);
+                place(gfa::kCfa, finishingSector[k], finishing[k], row1, sums);
                 Xl::frame(sheet1, span(L'B', row1, last, row1));
                 row1 += 1;
             }

@@ -125,8 +125,10 @@ public:
     /// an opening, 335 no anchor or wall, 2 no outline.
     [[nodiscard]] Korv::ErrorStatus getBody(Volumod::Body& body, QelDbWall** wallOut = nullptr);
     /// Per wall component, the area the object takes on the wall's left and right face.
-    /// Without a wall both lists get the plain area once.
-    [[nodiscard]] Korv::ErrorStatus getArea(QzArray<double>& left, QzArray<double>& right);
+    /// Without a wall both lists get the plain area once. With `volumes`, per component the
+    /// volume of the object's solid within it (straight walls only; else left empty).
+    [[nodiscard]] Korv::ErrorStatus getArea(QzArray<double>& left, QzArray<double>& right,
+                                            QzArray<double>* volumes = nullptr);
     /// The display properties of the door Plan 50 representation that govern the object
     /// (a door or a door style: its override; null: the representation's defaults); false
     /// when there is none.

@@ -117,9 +117,11 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right) {
+Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right,
+                                         QzArray<double>* volumes) {
     left.RemoveAll();
     right.RemoveAll();
+    if (volumes != nullptr) volumes->RemoveAll();
     if (mObject == nullptr) return Korv::eDataMissing;
     QelDbOpeningBase* o = QelDbOpeningBase::cast(mObject);
     if (o == nullptr) return Korv::eWrongClass;
@@ -140,6 +142,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         es = qzadapters::relateToWall(wall, body, relation);
         left = relation.left;
         right = relation.right;
+        if (volumes != nullptr) *volumes = relation.volumes;
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -428,9 +431,12 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     record = filing;
     if (flags1 & 0x80) (void)getWidth(o, filing->width);
     if (flags1 & 0x100) filing->height = o->height();
+    // What the object's solid takes of each ply of its wall: the volume per ply when the
+    // object's own measure gives none (a window or door is billed per ply like an opening).
+    QzArray<double> plySolidVolumes;
     if (flags1 & 0x2000) {
         (void)getArea(o, filing->area);
-        if (mCalcFromOwner) (void)getArea(filing->plyFaceAreasA, filing->plyFaceAreasB);
+        if (mCalcFromOwner) (void)getArea(filing->plyFaceAreasA, filing->plyFaceAreasB, &plySolidVolumes);
     }
     if (flags1 & 0x4000) (void)getPerimeter(o, filing->circumference);
     QelRmCString profileName;
@@ -442,6 +448,9 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     else
         (void)getOpeningQuantities(filing, o, flags1);
     if (cls == QelDbOpening::desc() && !(flags1 & 0x200)) static_cast<QzQntOpeningData*>(filing)->wallDepth = 0.0;
+    if (mCalcFromOwner && filing->plyVolumes.GetSize() == 0 && plySolidVolumes.GetSize() > 0 &&
+        plySolidVolumes.GetSize() == filing->plyFaceAreasA.GetSize())
+        filing->plyVolumes = plySolidVolumes;
     return Korv::eOk;
 }
 

@@ -2,6 +2,7 @@
 /// circumference parts and furnishing objects of each room with their prices.
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -233,7 +234,8 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputCircumference(const JnD
             if (P == nullptr) continue;
             QzAttrNode* item = qntout::newTextNode(L"_SubLength", S.description());
             if (item == nullptr) continue;
-            const INT_PTR count = P->mainIds.GetSize();
+            // The room's own floor has no quantity number: it stands for one perimeter.
+            const INT_PTR count = std::max<INT_PTR>(1, P->mainIds.GetSize());
             (void)addShortLeaf(L"_Number", static_cast<short>(count), item);
             (void)addIdListLeaf(L"_ID", P->mainIds, item);
             (void)addTextLeaf(L"_Material", S.surface(), item);

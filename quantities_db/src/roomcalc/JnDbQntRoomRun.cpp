@@ -282,7 +282,12 @@ void JnDbQntRoomCalculationManager::addRoomFloorSubEntity(QzArray<QzQntSubEntity
     setSubEntityDefaults(record);
     record.setDescription(qnt::moduleText(kFloorDescriptionText).c_str());
     QzQntPLineData quantities;
-    if (const QelGeRing* ring = mContext.roomOutline.ringAt(0)) quantities.area = std::fabs(ring->area());
+    // The floor's length is the room's perimeter: every perimeter figure of the outputs
+    // (room bills, workbooks, exchange files, skirting positions) reads it from here.
+    if (const QelGeRing* ring = mContext.roomOutline.ringAt(0)) {
+        quantities.area = std::fabs(ring->area());
+        quantities.length = ring->length();
+    }
     record.setQuantities(&quantities);
     out.Add(record);
 }

@@ -42,6 +42,9 @@ public:
     /// One position; `write` 0 writes nothing. Lengths, areas and volumes are scaled from
     /// drawing units when `scaleUnits` is set.
     virtual void writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) = 0;
+    /// A position of an item writer: opens the pending item section first (`write` 0
+    /// writes nothing and opens nothing).
+    void putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits);
 
     void writeBuildingPartBill(QzArray<QzQntEntityData*>& entities);
     void writeRoomBill(JnDbQntRoomCalculationData& rooms);
@@ -55,6 +58,10 @@ public:
     void writeTotalSection(QzQuantitiesData* total, CString caption);
     CString quantityIdText(const QzQuantitiesData* record) const;
     bool findCataloguePositions(const KvDbObjectId& objectId, int ply);
+    /// Reports each position of the object that lies on none of its `plyCount` plies nor on
+    /// the whole object, and so has no place in the bill.
+    void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount,
+                                          const CString& objectName);
     /// The labelled description of an object under the option words of its kind.
     CString describeGroup(const QzQuantitiesData* record, int kind);
 
@@ -209,4 +216,13 @@ private:
     CString mOpenCaption[6];
     CString mLargestGroup[6];
     int mItemDepth = 0;
+    /// An item section that is written only with its first position, so that a category
+    /// without items is never written; `closeItemSection` answers whether it was.
+    void openItemSection(int depth, int number, const CString& caption, const CString& extra);
+    bool closeItemSection(int depth);
+    struct PendingSection {
+        bool pending = false;
+        int depth = 0, number = 0;
+        CString caption, extra;
+    } mPendingSection;
 };

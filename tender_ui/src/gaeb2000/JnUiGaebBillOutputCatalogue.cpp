@@ -9,6 +9,7 @@
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
@@ -69,6 +70,29 @@ bool JnUiGaebBillOutput::findCataloguePositions(const KvDbObjectId& objectId, in
         return hasPly && (ply == 0 || !hasWhole);
     });
     return cataloguePositions.GetSize() > 0;
+}
+
+void JnUiGaebBillOutput::reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount,
+                                                          const CString& objectName) {
+    cataloguePositions.RemoveAll();
+    JnDbMatId key;
+    key.reset();
+    key.setApplySrc(1);
+    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
+    // The bill places a position on the whole object (ply 0) or on one of the object's plies.
+    collectCatalogueData(objectId, key, [&](const JnDbExtCatalogData& data) {
+        const QzArray<int>& plies = data.getPlies().getPlies();
+        for (INT_PTR i = 0; i < plies.GetSize(); ++i)
+            if (plies[i] >= 0 && plies[i] <= plyCount) return false;
+        return true;
+    });
+    for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
+        CString message;
+        message.Format(zeva::gaebui::text(5391).GetString(), cataloguePositions[i].getName().GetString(),
+                       objectName.GetString());
+        kvutPrintf(L"\n%s", message.GetString());
+    }
+    cataloguePositions.RemoveAll();
 }
 
 bool JnUiGaebBillOutput::findRoomCataloguePositions(const KvDbObjectId& objectA, const KvDbObjectId& objectB, int kind,

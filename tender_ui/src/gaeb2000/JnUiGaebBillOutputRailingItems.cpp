@@ -43,9 +43,9 @@ void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
                      {0x20, 8581, r.riserHeight, 5329},
                      {0x400, 8582, r.treadDepth, 5329}};
         for (const auto& row : steps)
-            writePosition(JnDbGAEBxmlItemData(zeva::gaebui::dbText(row.text), row.quantity, zeva::gaebui::text(row.unit),
-                                              CString(), 0.0, 0.0),
-                          (word & row.bit) != 0, true);
+            putPosition(JnDbGAEBxmlItemData(zeva::gaebui::dbText(row.text), row.quantity,
+                                            zeva::gaebui::text(row.unit), CString(), 0.0, 0.0),
+                        (word & row.bit) != 0, true);
     }
     writeItemRows({{0x2000, 5021, r.floorArea * m, 5330, nullptr},
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},

@@ -21,9 +21,10 @@ template <class Writer> void gaebBillRoomRows(Writer& writer, const QzQntSubArea
     always.Add(true);
     const CString note = JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
     for (const GaebBillRoomRow& row : rows)
-        writer.writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
-                                                 zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
-                             1, true);
+        writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
+                                               zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0,
+                                               0.0),
+                           1, true);
 }
 
 // Floor and ceiling: area and pieces, and for the floor's whole surface the threshold.

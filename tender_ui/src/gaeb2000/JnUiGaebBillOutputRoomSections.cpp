@@ -1,5 +1,7 @@
 /// \file The room bill as nested sections: the bill, room groups, rooms, room parts and
 /// sub-areas, with the room, group and bill totals.
+#include <algorithm>
+
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -185,7 +187,9 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             if (kind == 5) {
                 currentRoomTotal->furnishingCount += static_cast<int>(record->mainIds.GetSize());
             } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
-                currentRoomTotal->perimeterLength += line->length * static_cast<double>(record->mainIds.GetSize());
+                // The room's own floor has no quantity number: it stands for one perimeter.
+                const INT_PTR pieces = std::max<INT_PTR>(1, record->mainIds.GetSize());
+                currentRoomTotal->perimeterLength += line->length * static_cast<double>(pieces);
             }
         }
         if (list.GetSize() == 0) continue;
@@ -225,7 +229,8 @@ void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
 }
 
 void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind) {
-    openSection(5, subAreaNumber++, subArea.name(), describeRoomSubArea(subArea, kind), true);
+    const int number = subAreaNumber++;
+    openItemSection(5, number, subArea.name(), describeRoomSubArea(subArea, kind));
     positionNumber = 1;
     switch (kind) {
     case 1: writeRoomWallItems(subArea); break;
@@ -235,7 +240,7 @@ void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea
     case 5: writeRoomFurnishingItems(subArea); break;
     default: break;
     }
-    closeSection(5, true);
+    if (!closeItemSection(5)) subAreaNumber = number;
 }
 
 CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const {

@@ -133,6 +133,10 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
             whole.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             plyIndex = 100;
             writeObjectLevel(whole, entity->description());
+            if (quantities != nullptr)
+                reportUnplacedCataloguePositions(quantities->objectId,
+                                                 static_cast<int>(gaebBillPlyNames(quantities).GetSize()),
+                                                 entity->description());
         }
         currentEntity = nullptr;
         groupTotal = nullptr;
@@ -163,8 +167,9 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
 }
 
 void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
-    openSection(partDepth + 1, subAreaNumber++, subArea.name(),
-                subArea.connected() ? CString() : quantityIdText(subArea.quantities()), true);
+    const int number = subAreaNumber++;
+    openItemSection(partDepth + 1, number, subArea.name(),
+                    subArea.connected() ? CString() : quantityIdText(subArea.quantities()));
     positionNumber = 1;
     switch (kindCode) {
     case 1: writeWallItems(subArea); break;
@@ -189,7 +194,8 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
     case 25: writeBreakThroughItems(subArea); break;
     default: break;
     }
-    closeSection(partDepth + 1, true);
+    // A sub-area without items is left out and gives its number to the next one.
+    if (!closeItemSection(partDepth + 1)) subAreaNumber = number;
 }
 
 void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {

@@ -21,11 +21,39 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
     return found->second;
 }
 
+void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
+    if (write == 0) return;
+    if (mPendingSection.pending) {
+        mPendingSection.pending = false;
+        openSection(mPendingSection.depth, mPendingSection.number, mPendingSection.caption,
+                    mPendingSection.extra, true);
+    }
+    writePosition(std::move(item), write, scaleUnits);
+}
+
+void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption,
+                                         const CString& extra) {
+    mPendingSection.pending = true;
+    mPendingSection.depth = depth;
+    mPendingSection.number = number;
+    mPendingSection.caption = caption;
+    mPendingSection.extra = extra;
+}
+
+bool JnUiGaebBillOutput::closeItemSection(int depth) {
+    if (mPendingSection.pending) {
+        mPendingSection.pending = false;
+        return false;
+    }
+    closeSection(depth, true);
+    return true;
+}
+
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
-        writePosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
-                                          row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
-                      row.bit == 0 || (word & row.bit) != 0, true);
+        putPosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
+                                        row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
+                    row.bit == 0 || (word & row.bit) != 0, true);
 }
 
 CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
