@@ -43,7 +43,7 @@ function(kv_add_headers_alone)
     endforeach()
   endforeach()
 
-  add_library(kvHeadersAlone OBJECT ${sources})
+  add_library(kvHeadersAlone OBJECT EXCLUDE_FROM_ALL ${sources})
   # Batched, a header would see what the headers before it included.
   set_target_properties(kvHeadersAlone PROPERTIES UNITY_BUILD OFF)
   target_compile_options(kvHeadersAlone PRIVATE ${KV_WARNINGS})

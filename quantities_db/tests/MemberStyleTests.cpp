@@ -115,7 +115,10 @@ TEST_F(MemberStyleTest, ShapeTypeAndThicknessFromTheStyleData) {
     EXPECT_EQ(thickness, 0.0);
 
     // An extension dictionary without the record: the look-up's status, output kept.
-    ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(plainStyle, kvutBuildList(70, 1, 0), L"ANDERES"), Korv::eOk);
+    resbuf* other = kvutBuildList(70, 1, 0);
+    const Korv::ErrorStatus stored = QzVoDRecordManager::instance().setXRecord(plainStyle, other, L"ANDERES");
+    kvutRelRb(other);
+    ASSERT_EQ(stored, Korv::eOk);
     shape = -1;
     EXPECT_NE(adapter->getShape(shape, plain), Korv::eOk);
     EXPECT_EQ(shape, -1);

@@ -4,7 +4,6 @@
 // millimetre drawing (length factor 0.001).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "OutputTestUtil.h"
@@ -21,11 +20,17 @@ thread_local int tFailNothrowAllocation = 0;
 
 // The output allocates its tree without exceptions; a test can make the n-th such
 // allocation fail to see what a writer does when memory runs out.
+// What is not failed comes from the ordinary operator new, so that the plain
+// delete the output frees its nodes with matches the allocation.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (tFailNothrowAllocation > 0 && --tFailNothrowAllocation == 0) return nullptr;
-    return std::malloc(size != 0 ? size : 1);
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 // The shared helpers are used unqualified within this file only.
 namespace outputparttest {

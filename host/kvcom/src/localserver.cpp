@@ -550,10 +550,28 @@ void serveRelease(wire::Reader& r) {
 }
 
 // Frame buffers of the server, given back after each call: one is enough, as calls
-// are answered one after the other.
-std::vector<std::string*>& spareFrames() {
-    static std::vector<std::string*> spare;
-    return spare;
+// are answered one after the other. Every buffer is owned here, also while its
+// frame waits in the message queue, so a frame the server ends before
+// delivering is freed with the rest.
+struct FramePool {
+    std::vector<std::unique_ptr<std::string>> owned;
+    std::vector<std::string*> spare;
+
+    std::string* take() {
+        if (spare.empty()) {
+            owned.push_back(std::make_unique<std::string>());
+            return owned.back().get();
+        }
+        std::string* frame = spare.back();
+        spare.pop_back();
+        return frame;
+    }
+    void giveBack(std::string* frame) { spare.push_back(frame); }
+};
+
+FramePool& framePool() {
+    static FramePool pool;
+    return pool;
 }
 
 void deliverCall(WPARAM frame) {
@@ -567,7 +585,7 @@ void deliverCall(WPARAM frame) {
     case wire::kRelease: serveRelease(r); break;
     default: break;
     }
-    spareFrames().push_back(payload);
+    framePool().giveBack(payload);
 }
 
 // The client went away: its references are given back, as a rundown does.
@@ -580,15 +598,9 @@ void runDown(WPARAM) {
 bool waitForTraffic() {
     ServerState& s = server();
     if (s.fd < 0 || s.closed) return false;
-    std::string* frame = nullptr;
-    if (spareFrames().empty()) {
-        frame = new std::string;
-    } else {
-        frame = spareFrames().back();
-        spareFrames().pop_back();
-    }
+    std::string* frame = framePool().take();
     if (!wire::receiveFrame(s.fd, *frame, -1)) {
-        delete frame;
+        framePool().giveBack(frame);
         s.closed = true;
         PostThreadMessageW(GetCurrentThreadId(), kvwin::kThreadCallMessage, 0, reinterpret_cast<LPARAM>(&runDown));
         return true;

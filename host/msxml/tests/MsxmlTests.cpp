@@ -105,6 +105,7 @@ TEST(MsxmlDom, NodeModel) {
     t->get_parentNode(&parent);
     parent->get_nodeName(&name);
     EXPECT_EQ(take(name), L"hbo:k");
+    t->Release();
     EXPECT_EQ(children->get_item(5, &t), S_FALSE);
     for (IUnknown* u : std::initializer_list<IUnknown*>{parent, text, k, children, root, doc}) u->Release();
 }

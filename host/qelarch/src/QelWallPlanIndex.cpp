@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "QelWallSectionCuts.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -63,7 +67,15 @@ struct WallIndexRegistry {
 };
 
 WallIndexRegistry& wallIndexes() {
-    static WallIndexRegistry* r = new WallIndexRegistry;  // outlives every drawing, never destroyed
+    static WallIndexRegistry* r = [] {
+        auto* made = new WallIndexRegistry;  // outlives every drawing, never destroyed
+#if defined(__SANITIZE_ADDRESS__)
+        // The library may be unmapped before the leak check at exit, taking the
+        // only pointer with it; the registry is meant to live that long.
+        __lsan_ignore_object(made);
+#endif
+        return made;
+    }();
     return *r;
 }
 

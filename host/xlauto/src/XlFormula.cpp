@@ -68,11 +68,20 @@ std::vector<Token> tokenize(const std::wstring& f) {
             if (k < word.size() && word[k] == L'$') t.colAbs = true, ++k;
             int col = 0;
             size_t letters = 0;
-            while (k < word.size() && isLetter(word[k])) col = col * 26 + (std::towupper(word[k]) - L'A' + 1), ++k, ++letters;
+            // Past the sheet's last column or row the value only has to stay
+            // out of range: it is held there instead of growing (and overflowing)
+            // with every further letter or digit, so the word is no reference.
+            while (k < word.size() && isLetter(word[k])) {
+                if (col <= kMaxColumns) col = col * 26 + (std::towupper(word[k]) - L'A' + 1);
+                ++k, ++letters;
+            }
             if (k < word.size() && word[k] == L'$') t.rowAbs = true, ++k;
             int row = 0;
             size_t digits = 0;
-            while (k < word.size() && std::iswdigit(word[k])) row = row * 10 + (word[k] - L'0'), ++k, ++digits;
+            while (k < word.size() && std::iswdigit(word[k])) {
+                if (row <= kMaxRows) row = row * 10 + (word[k] - L'0');
+                ++k, ++digits;
+            }
             const bool followedByBang = j < f.size() && f[j] == L'!';
             if (k == word.size() && letters > 0 && letters <= 3 && digits > 0 && row > 0 && row <= kMaxRows &&
                 col <= kMaxColumns && !followedByBang) {

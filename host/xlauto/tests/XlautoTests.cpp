@@ -320,6 +320,17 @@ TEST_F(Spreadsheet, RowsAndColumnsMoveWithTheirFormulas) {
     EXPECT_EQ(range(s, L"c3:a1").text(L"Address"), L"$A$1:$C$3");
 }
 
+TEST_F(Spreadsheet, WordsPastTheLastColumnOrRowAreNoReferences) {
+    Obj s = newSheet();
+    // Long letter runs and digit runs would overflow a column or row number;
+    // they stay plain words, and the real references beside them still move.
+    range(s, L"B1").set(L"Formula", _variant_t(L"=QWERTYUIOPASD1+A1"));
+    range(s, L"B2").set(L"Formula", _variant_t(L"=A99999999999999+A1"));
+    range(s, L"A1").at(L"EntireRow")(L"Insert", kCall, {vtMissing});
+    EXPECT_EQ(range(s, L"B2").text(L"Formula"), L"=QWERTYUIOPASD1+A2");
+    EXPECT_EQ(range(s, L"B3").text(L"Formula"), L"=A99999999999999+A2");
+}
+
 TEST_F(Spreadsheet, SizesAreInPointsFromTheFixedMetrics) {
     Obj s = newSheet();
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1:C1")(L"Width")), 3 * 48.0);  // 8.43 characters: 64 px

@@ -25,8 +25,9 @@ uint64_t drawingSerial(KvDbDatabase* db) { return db != nullptr ? db->serialNumb
 } // namespace
 
 JnDbPropertySetManager& JnDbPropertySetManager::instance() {
-    static JnDbPropertySetManager* manager = new JnDbPropertySetManager();
-    return *manager;
+    // Owned by the module, so that its caches go when the module is unloaded.
+    static JnDbPropertySetManager manager;
+    return manager;
 }
 
 JnDbPropertySetManager::JnDbPropertySetManager() = default;

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# build folder of its own and runs every test there with leak detection on. Any
+# report fails the test that made it. The benchmarks are not built: their
+# figures mean nothing under the sanitizers.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${KV_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+
+"$ROOT/scripts/install-deps.sh"
+
+start=$(date +%s)
+cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
+cmake --build "$BUILD" -j "$(nproc)"
+end=$(date +%s)
+echo "sanitizer build time: $((end - start)) s"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# korvex and the tools carry no suppressions of their own, unlike the test programs.
+export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp"
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)" --timeout 1200 "$@"
