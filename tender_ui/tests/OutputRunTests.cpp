@@ -285,7 +285,8 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", format)));
         kvwin::shareClose(token);
         ::close(fd);
-        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" + bill.GetString());
         std::ifstream in(native);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "previous bill");
         ASSERT_GE(log().GetSize(), 1);
@@ -298,7 +299,8 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
     setTenderFolder(L"C:\\Blocked\\");
     const std::wstring* box = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 2)));
-    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
+    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Blocked\\House_btm.p81");
     std::ifstream in(kv::WinPath::toNative(L"C:\\Blocked"));
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "a file");
 }

@@ -617,4 +617,16 @@ void shareClose(uint64_t token) {
     gShares.erase(token);
 }
 
+bool mayReplace(const std::string& nativePath, DWORD& error) {
+    error = ERROR_SUCCESS;
+    struct stat st;
+    if (::stat(nativePath.c_str(), &st) != 0) return true;  // nothing there to replace
+    uint64_t token = 0;
+    const int fd = openShared(nativePath, O_WRONLY, false, true, FILE_SHARE_READ | FILE_SHARE_WRITE, token, error);
+    if (fd < 0) return false;
+    shareClose(token);
+    ::close(fd);
+    return true;
+}
+
 } // namespace kvwin

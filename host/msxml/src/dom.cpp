@@ -587,12 +587,8 @@ HRESULT Node::save(VARIANT destination) {
         if (S_ISDIR(st.st_mode)) return E_ACCESSDENIED;
         if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return E_ACCESSDENIED;
         // A file another open holds without sharing writes is not replaced.
-        uint64_t token = 0;
         DWORD error = 0;
-        const int fd = kvwin::openShared(target, O_WRONLY, false, true, FILE_SHARE_READ | FILE_SHARE_WRITE, token, error);
-        if (fd < 0) return win32(error != 0 ? error : 5);
-        kvwin::shareClose(token);
-        ::close(fd);
+        if (!kvwin::mayReplace(target, error)) return win32(error != 0 ? error : 5);
     }
     std::string temp = target + ".~XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());

@@ -7,6 +7,7 @@
 #include "kvbase/WinPath.h"
 #include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbDate.h"
+#include "kvwin/files.h"
 #include "mfcx/CFile.h"
 
 namespace {
@@ -29,8 +30,12 @@ bool JnUiGaeb2000Output::beginDocument(const CString& path) {
     // The bill is written to a temporary file of its own beside the path and
     // renamed over it only when complete: a write that breaks off, a full disk
     // or a kill leaves the old bill, never a part of the new one.
-    replacement = std::make_unique<kvdb::FileReplacement>(kv::WinPath::toNative(path.GetString()));
+    const std::string native = kv::WinPath::toNative(path.GetString());
+    replacement = std::make_unique<kvdb::FileReplacement>(native);
     try {
+        // A bill another program holds open without sharing writes is not replaced.
+        DWORD shareError = 0;
+        if (!kvwin::mayReplace(native, shareError)) throw new CFileException(CFileException::sharingViolation);
         if (replacement->begin() != Korv::eOk) throw new CFileException(CFileException::accessDenied);
         const std::wstring temporary = kv::WinPath::toWindows(replacement->temporaryPath());
         file = std::make_unique<KvCFile>(temporary.c_str(), CFile::modeCreate | CFile::modeWrite);

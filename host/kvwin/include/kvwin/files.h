@@ -95,6 +95,11 @@ namespace kvwin {
 KV_EXPORT int openShared(const std::string& nativePath, int openFlags, bool read, bool write, DWORD shareMode,
                          uint64_t& token, DWORD& error);
 KV_EXPORT void shareClose(uint64_t token);
+// Whether a writer may put a new file in place of the one at nativePath: true
+// when there is none, or when the open for writing that a replacement amounts
+// to would be granted; false with the Win32 error (ERROR_SHARING_VIOLATION
+// when another open holds the file without sharing writes).
+KV_EXPORT bool mayReplace(const std::string& nativePath, DWORD& error);
 
 // Test hook: DeleteFileW asks it first (with the path as given) and fails with
 // ERROR_SHARING_VIOLATION when it answers true, as Windows does for a file that
