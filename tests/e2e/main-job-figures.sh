@@ -195,8 +195,9 @@ LIVING
 for bill in "$WORK"/c/out/Gaeb/*.x8?; do
   ! grep -q '<Itemlist/>' "$bill" || fail "$(basename "$bill") has a category without items"
 done
-[ "$(grep -c '^  kind 1, entries 1, Mauerwerk 24/36 25.000, Sockelleiste 20.000$' "$WORK/tender-ui-transcript.txt")" -eq 2 ] \
-  || fail "the walls' catalogue positions are not handed to the writers"
+# The two walls 10.00 m long and 2.50 m high carry both positions in the bill itself.
+[ "$(grep -c '^== catalogue positions of .*: .*Mauerwerk 24/36 25.00 m2; Sockelleiste 20.00 m ==$' "$OUT")" -eq 2 ] \
+  || fail "the walls' catalogue positions are not in the bill: $(grep 'catalogue positions of' "$OUT" || echo none)"
 grep -q '^== catalogue positions of Wand1_Aussenwand: .*Mauerwerk 24/36 25.00 m2; Sockelleiste 20.00 m ==$' "$OUT" \
   || fail "the catalogue positions of the south wall differ: $(grep 'catalogue positions of' "$OUT" || echo none)"
 python3 - "$WORK"/c/out/Gaeb/*_btm.x81 <<'FILLINGS' || fail "the window and door sections of the plies differ"
