@@ -65,7 +65,7 @@ protected:
             auto* outline = new KvDbPolyline;
             for (unsigned i = 0; i < 4; ++i)
                 EXPECT_EQ(outline->addVertexAt(i, KvGePoint2d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0)), Korv::eOk);
-            EXPECT_EQ(outline->setClosed(true), Korv::eOk);
+            outline->setClosed(true);
             testkit::addEntity(&walls, outline);
             ASSERT_EQ(walls.saveAs(file("walls.dwg").c_str()), Korv::eOk);
             KvDbDatabase outer(true, true);
@@ -349,6 +349,7 @@ TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
     EXPECT_EQ(subHandles[0], innerEntry.refHandle);
     ASSERT_EQ(subPaths[0].GetSize(), 1);
     EXPECT_EQ(subPaths[0][0], outerInsert.handle());
+}
 
 TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {
     auto room = [this](double x, ZevaDbAreaRoom::RefurbishClassification classification) {
