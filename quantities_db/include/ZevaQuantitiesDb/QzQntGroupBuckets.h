@@ -9,16 +9,16 @@
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
 /// Groups found so far, filed by a key of the fields their comparison needs to be equal:
-/// the fields compared exactly are hashed, one measure compared within the quantity
-/// tolerance is rounded to cells twice the tolerance wide, so two equal records lie in
+/// the fields compared exactly are hashed, two measures compared within the quantity
+/// tolerance are rounded to cells twice the tolerance wide, so two equal records lie in
 /// the same cell or in neighbouring ones. The candidates of a record are the groups of
-/// its cell and of both neighbours, in the order they were found, so the first that
+/// its cell and of its eight neighbours, in the order they were found, so the first that
 /// compares equal is the one a search through every group would find.
 class ZEVA_QNTDB_API QzQntGroupBuckets {
 public:
     struct Key {
         std::size_t hash = 0;
-        double cell = 0.0;
+        double cell[2] = {0.0, 0.0};
         bool wide = false;  ///< a measure too large or not finite: compared with every group
     };
     /// The key of a record with these sub-areas, or of `whole` when there are none.
@@ -32,8 +32,10 @@ public:
 private:
     struct CellKey {
         std::size_t hash;
-        double cell;
-        bool operator==(const CellKey& o) const { return hash == o.hash && cell == o.cell; }
+        double cell[2];
+        bool operator==(const CellKey& o) const {
+            return hash == o.hash && cell[0] == o.cell[0] && cell[1] == o.cell[1];
+        }
     };
     struct CellHash {
         std::size_t operator()(const CellKey& k) const noexcept;

@@ -28,11 +28,16 @@ void mixQuantities(std::size_t& h, const QzQuantitiesData* q) {
     mixText(h, q->story);
 }
 
-// One measure the comparison takes within the tolerance; 0 for kinds without one.
-double measureOf(const QzQuantitiesData* q) {
-    if (const auto* wall = dynamic_cast<const QzQntWallData*>(q)) return wall->length;
-    if (const auto* structure = dynamic_cast<const QzQntStructureData*>(q)) return structure->area;
-    return 0.0;
+// Two measures the comparison takes within the tolerance; 0 for kinds without them.
+void measuresOf(const QzQuantitiesData* q, double (&m)[2]) {
+    m[0] = m[1] = 0.0;
+    if (const auto* wall = dynamic_cast<const QzQntWallData*>(q)) {
+        m[0] = wall->length;
+        m[1] = wall->area;
+    } else if (const auto* structure = dynamic_cast<const QzQntStructureData*>(q)) {
+        m[0] = structure->area;
+        m[1] = structure->volume;
+    }
 }
 
 } // namespace
@@ -57,25 +62,32 @@ QzQntGroupBuckets::Key QzQntGroupBuckets::keyOf(const QzArray<QzQntSubAreaData>&
     key.hash = h;
     // Two measures within the tolerance are at most half a cell apart, so their cells
     // are the same or neighbours; beyond 2^40 cells the neighbours are no longer exact.
-    const double cell = std::floor(measureOf(measured) / (2.0 * zq::kQntTolerance));
-    key.wide = !(std::fabs(cell) < 1099511627776.0);
-    key.cell = key.wide ? 0.0 : cell;
+    double m[2];
+    measuresOf(measured, m);
+    for (int i = 0; i < 2; ++i) {
+        const double cell = std::floor(m[i] / (2.0 * zq::kQntTolerance));
+        key.wide = key.wide || !(std::fabs(cell) < 1099511627776.0);
+        key.cell[i] = cell;
+    }
+    if (key.wide) key.cell[0] = key.cell[1] = 0.0;
     return key;
 }
 
 std::size_t QzQntGroupBuckets::CellHash::operator()(const CellKey& k) const noexcept {
     std::size_t h = k.hash;
-    mix(h, std::hash<double>()(k.cell));
+    mix(h, std::hash<double>()(k.cell[0]));
+    mix(h, std::hash<double>()(k.cell[1]));
     return h;
 }
 
 const std::vector<int>& QzQntGroupBuckets::candidates(const Key& key) {
     if (key.wide) return mAll;
     mFound = mWide;
-    for (double d = -1.0; d <= 1.0; d += 1.0) {
-        auto it = mCells.find(CellKey{key.hash, key.cell + d});
-        if (it != mCells.end()) mFound.insert(mFound.end(), it->second.begin(), it->second.end());
-    }
+    for (double d0 = -1.0; d0 <= 1.0; d0 += 1.0)
+        for (double d1 = -1.0; d1 <= 1.0; d1 += 1.0) {
+            auto it = mCells.find(CellKey{key.hash, {key.cell[0] + d0, key.cell[1] + d1}});
+            if (it != mCells.end()) mFound.insert(mFound.end(), it->second.begin(), it->second.end());
+        }
     std::sort(mFound.begin(), mFound.end());
     return mFound;
 }
@@ -83,5 +95,5 @@ const std::vector<int>& QzQntGroupBuckets::candidates(const Key& key) {
 void QzQntGroupBuckets::add(const Key& key, int index) {
     mAll.push_back(index);
     if (key.wide) mWide.push_back(index);
-    else mCells[CellKey{key.hash, key.cell}].push_back(index);
+    else mCells[CellKey{key.hash, {key.cell[0], key.cell[1]}}].push_back(index);
 }
