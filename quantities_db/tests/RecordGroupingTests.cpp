@@ -17,9 +17,10 @@ struct Grouping : JnDbQntOutputCalcManagerImp {
 };
 
 // A wall record with one sub-area of the given length and style; its main id is `id`.
-QzQntEntityData wallRecord(unsigned id, double length, const wchar_t* style = L"W") {
+QzQntEntityData wallRecord(unsigned id, double length, const wchar_t* style = L"W", double area = 0.0) {
     QzQntWallData q;
     q.length = length;
+    q.area = area;
     q.styleName = style;
     q.mainIds.Add(id);
     QzQntSubAreaData sub;
@@ -47,6 +48,7 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
     struct Record {
         double length;
         const wchar_t* style;
+        double area = 0.0;
     };
     struct Case {
         const char* what;
@@ -61,6 +63,10 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
          {{1, 2, 4}, {3}, {5}}},
         {"the earlier of two equal groups wins", {{7.0, L"W"}, {7.0000015, L"W"}, {7.0000008, L"W"}}, {{1, 3}, {2}}},
         {"a style apart", {{6.0, L"A"}, {6.0, L"B"}, {6.0, L"A"}}, {{1, 3}, {2}}},
+        // Equal lengths, areas across a bucket's edge (10.0) and beyond the tolerance.
+        {"areas at the tolerance",
+         {{3.0, L"W", 10.0}, {3.0, L"W", 9.9999992}, {3.0, L"W", 10.0000011}, {3.0000004, L"W", 9.9999996}},
+         {{1, 2, 4}, {3}}},
         {"measures no bucket holds",
          {{1e300, L"W"}, {2.0, L"W"}, {1e300, L"W"}, {nan, L"W"}, {nan, L"W"}, {2.0, L"W"}},
          {{1, 3}, {2, 6}, {4}, {5}}},
@@ -68,7 +74,8 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
     for (const Case& c : cases) {
         QzArray<QzQntEntityData> records, merged;
         for (size_t i = 0; i < c.records.size(); ++i)
-            records.Add(wallRecord(static_cast<unsigned>(i + 1), c.records[i].length, c.records[i].style));
+            records.Add(wallRecord(static_cast<unsigned>(i + 1), c.records[i].length, c.records[i].style,
+                                   c.records[i].area));
         Grouping grouping;
         (void)grouping.groupEqualSubAreaRecords(records, 1, merged);
         EXPECT_EQ(groupsOf(merged), c.groups) << c.what;
