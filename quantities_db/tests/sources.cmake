@@ -28,6 +28,7 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AreaRoomTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaRoomFilingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityRecordTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordGroupingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoredCalculationTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropSetsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSlotTests.cpp

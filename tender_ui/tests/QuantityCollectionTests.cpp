@@ -70,6 +70,31 @@ TEST_F(TenderCollectionTest, EqualWallsWithEqualMaterialsMergeIntoTheEarlierOne)
     EXPECT_EQ(records[1].description(), CString(L"Wand C"));
 }
 
+// Walls equal within the quantity tolerance merge into the first equal one found, also
+// across the edge of the buckets the merging files them in; materials still decide.
+TEST_F(TenderCollectionTest, WallsEqualWithinTheToleranceMergeIntoTheFirstFound) {
+    struct Wall {
+        const wchar_t* name;
+        double length;
+        const wchar_t* material;
+    };
+    const Wall walls[] = {{L"A", 5.0, L"M1"},       {L"B", 5.0000009, L"M1"}, {L"C", 5.0000018, L"M1"},
+                          {L"D", 4.9999995, L"M1"}, {L"E", 4.9999995, L"M2"}, {L"F", 5.0000012, L"M1"}};
+    QzArray<QzQntEntityData> records;
+    for (const Wall& w : walls) {
+        QzQntEntityData e = wall(newObject(), w.name, 10.0, {w.material});
+        QzQntWallData q = *dynamic_cast<const QzQntWallData*>(e.quantities());
+        q.length = w.length;
+        e.setQuantities(&q);
+        records.Add(e);
+    }
+    output().collectEntityMaterials(records);
+    ASSERT_EQ(records.GetSize(), 3);
+    EXPECT_EQ(records[0].description(), CString(L"A, B, D"));
+    EXPECT_EQ(records[1].description(), CString(L"C, F")) << "F is nearer C than A";
+    EXPECT_EQ(records[2].description(), CString(L"E")) << "another material";
+}
+
 TEST_F(TenderCollectionTest, OnlyTheLaterWallsMaterialsAreChecked) {
     const KvDbObjectId full = newObject(), subset = newObject();
     QzArray<QzQntEntityData> fullFirst;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -43,6 +44,29 @@ KvRxClass* classOf(const KvDbObjectId& id) {
     return cls;
 }
 } // namespace
+
+void QelObjRelGraph::listenerReferrers(const KvDbObjectId& object, KvRxClass* changedClass,
+                                       KvDbObjectIdArray& referrers) const {
+    // Only objects of a class that listens to the changed class can be told,
+    // so only they are filed: a class is cheap to read, filing every object of
+    // the drawing for every change is not. The order stays creation order.
+    referrers.setLogicalLength(0);
+    if (object.isNull() || object.database() != mDb) return;
+    std::vector<KvRxClass*> listening;
+    for (const ClassRelation& r : mClassRelations)
+        if (changedClass->isDerivedFrom(r.related)) listening.push_back(r.cls);
+    if (listening.empty()) return;
+    KvDbObjectIdArray refs;
+    const KvDbObjectIdArray all = mDb->allObjectIds();
+    for (int i = 0; i < all.length(); ++i) {
+        if (all[i] == object) continue;
+        KvRxClass* cls = classOf(all[i]);
+        if (cls == nullptr ||
+            std::none_of(listening.begin(), listening.end(), [cls](KvRxClass* l) { return cls->isDerivedFrom(l); }))
+            continue;
+        if (mDb->storedReferences(all[i], refs) == Korv::eOk && refs.contains(object)) referrers.append(all[i]);
+    }
+}
 
 Korv::ErrorStatus QelObjRelGraph::addClassRelation(KvRxClass* cls, KvRxClass* relatedClass, int flags, bool both) {
     if (cls == nullptr || relatedClass == nullptr) return Korv::eBadInput;
@@ -110,9 +134,10 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
     for (const ClassRelation& r : mClassRelations) related = related || changedClass->isDerivedFrom(r.related);
     if (!related) return 0;
     const KvDbObjectId changedId = changed->objectId();
+    if (changedId.isNull() || changedId.database() != mDb) return 0;
     const int kind = changed->isErased() ? 2 : 1;
     KvDbObjectIdArray referrers;
-    if (getReferrers(changedId, referrers) != Korv::eOk) return 0;
+    listenerReferrers(changedId, changedClass, referrers);
     int told = 0;
     for (int i = 0; i < referrers.length(); ++i) {
         KvRxClass* listenerClass = classOf(referrers[i]);
@@ -133,8 +158,9 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
     // Objects that hold what they see through a reference by its block record
     // hear of the reference's erasure too.
     const KvDbObjectId block = erasedXrefBlock(changed);
+    if (block.isNull()) return told;
     KvDbObjectIdArray blockReferrers;
-    if (block.isNull() || getReferrers(block, blockReferrers) != Korv::eOk) return told;
+    listenerReferrers(block, changedClass, blockReferrers);
     for (int i = 0; i < blockReferrers.length(); ++i) {
         if (referrers.contains(blockReferrers[i])) continue;
         KvRxClass* listenerClass = classOf(blockReferrers[i]);

@@ -10,10 +10,10 @@
 #include "qelbase/QelObjRelGraph.h"
 
 namespace {
-// A record that refers to another object.
-class Listener : public QelDbObject {
+// A record that refers to another object; listeners are referrers of their own class.
+class Referrer : public QelDbObject {
 public:
-    KV_DECLARE_MEMBERS(Listener);
+    KV_DECLARE_MEMBERS(Referrer);
     KvDbObjectId target;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbObject::dwgOutFields(f); es != Korv::eOk) return es;
@@ -21,12 +21,28 @@ public:
         return f->filerStatus();
     }
 };
-KV_DEFINE_MEMBERS_CREATABLE(Listener, QelDbObject, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(Referrer, QelDbObject, 0, 0, 0, nullptr, nullptr)
+class Listener : public Referrer {
+public:
+    KV_DECLARE_MEMBERS(Listener);
+};
+KV_DEFINE_MEMBERS_CREATABLE(Listener, Referrer, 0, 0, 0, nullptr, nullptr)
 class Target : public QelDbObject {
 public:
     KV_DECLARE_MEMBERS(Target);
 };
 KV_DEFINE_MEMBERS_CREATABLE(Target, QelDbObject, 0, 0, 0, nullptr, nullptr)
+// A listener by derivation, and an object that refers without listening.
+class SubListener : public Listener {
+public:
+    KV_DECLARE_MEMBERS(SubListener);
+};
+KV_DEFINE_MEMBERS_CREATABLE(SubListener, Listener, 0, 0, 0, nullptr, nullptr)
+class Bystander : public Referrer {
+public:
+    KV_DECLARE_MEMBERS(Bystander);
+};
+KV_DEFINE_MEMBERS_CREATABLE(Bystander, Referrer, 0, 0, 0, nullptr, nullptr)
 
 std::vector<std::pair<KvDbObjectId, int>> gTold;
 void tell(const KvDbObjectId& listener, const KvDbObjectId&, int flags) { gTold.emplace_back(listener, flags); }
@@ -44,6 +60,7 @@ KvDbObjectId file(KvDbDatabase& db, const wchar_t* key, KvDbObject* obj) {
 
 TEST(QelObjRelGraphClassesTest, RelatedObjectsHearOfChangesWhileTheRelationStands) {
     qelbase::initFrameworkClasses();
+    Referrer::rxInit();
     Listener::rxInit();
     Target::rxInit();
     kvrxBuildClassHierarchy();
@@ -77,5 +94,61 @@ TEST(QelObjRelGraphClassesTest, RelatedObjectsHearOfChangesWhileTheRelationStand
     EXPECT_EQ(graph->classRelationFlags(Listener::desc(), Target::desc()), -1);
     EXPECT_EQ(graph->removeClassRelation(Listener::desc(), Target::desc(), 3), Korv::eKeyAbsent);
     EXPECT_EQ(graph->notifyRelated(target), 0);
+    QelObjRelGraph::setRelationHandler(Listener::desc(), nullptr);
+}
+
+// Only the listening classes are searched for referrers: the listeners told are
+// those getReferrers finds, less the objects of other classes, in creation order.
+TEST(QelObjRelGraphClassesTest, ListenersAreToldInCreationOrderAmongOtherReferrers) {
+    qelbase::initFrameworkClasses();
+    Referrer::rxInit();
+    Listener::rxInit();
+    Target::rxInit();
+    SubListener::rxInit();
+    Bystander::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase db;
+    const KvDbObjectId target = file(db, L"T", new Target), other = file(db, L"U", new Target);
+    struct Case {
+        const wchar_t* key;
+        int kind;  // 0 listener, 1 derived listener, 2 bystander
+        bool refersToTarget;
+    };
+    const Case cases[] = {{L"A", 2, true}, {L"B", 0, true},  {L"C", 1, false}, {L"D", 1, true},
+                          {L"E", 2, true}, {L"F", 0, false}, {L"G", 0, true},  {L"H", 0, true}};
+    std::vector<KvDbObjectId> referrers, listeners;
+    for (const Case& c : cases) {
+        Referrer* obj = c.kind == 0   ? new Listener
+                        : c.kind == 1 ? static_cast<Referrer*>(new SubListener)
+                                      : new Bystander;
+        obj->target = c.refersToTarget ? target : other;
+        const KvDbObjectId id = file(db, c.key, obj);
+        if (c.refersToTarget) referrers.push_back(id);
+        if (c.refersToTarget && c.kind != 2) listeners.push_back(id);
+    }
+    // An erased listener is told nothing.
+    KvDbObject* erased = nullptr;
+    ASSERT_EQ(kvdbOpenObject(erased, listeners.back(), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(erased->erase(), Korv::eOk);
+    erased->close();
+    referrers.pop_back();
+    listeners.pop_back();
+
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    ASSERT_NE(graph, nullptr);
+    KvDbObjectIdArray found;
+    ASSERT_EQ(graph->getReferrers(target, found), Korv::eOk);
+    std::vector<KvDbObjectId> all;
+    for (int i = 0; i < found.length(); ++i) all.push_back(found[i]);
+    EXPECT_EQ(all, referrers);
+
+    QelObjRelGraph::setRelationHandler(Listener::desc(), &tell);
+    ASSERT_EQ(graph->addClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
+    gTold.clear();
+    EXPECT_EQ(graph->notifyRelated(target), static_cast<int>(listeners.size()));
+    std::vector<KvDbObjectId> told;
+    for (const auto& t : gTold) told.push_back(t.first);
+    EXPECT_EQ(told, listeners) << "the bystanders refer too but do not listen";
+    ASSERT_EQ(graph->removeClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
     QelObjRelGraph::setRelationHandler(Listener::desc(), nullptr);
 }

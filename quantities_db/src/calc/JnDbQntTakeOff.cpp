@@ -2,8 +2,10 @@
 /// stored calculation, the labelling pass and the dispatch to the calculators.
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/ZevaQntSupportFiles.h"
+#include "core/ZevaQntGraphBracket.h"
 #include "takeoff/SelectionSupport.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -220,7 +222,17 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::runTakeOff(const RangeWords& wor
         meter.meter->start(CString(qnt::moduleText(2006).c_str()), 0, static_cast<int>(2 * input.GetSize()));
     if (Korv::ErrorStatus es = bindAdapters(); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = readSettings(); es != Korv::eOk) return es;
-    (void)ensureQuantityNumbers(input, classifications, explicitParts);
+    {
+        // Numbering changes no geometry a room or a room group follows: the relation
+        // graphs of the drawings it writes to are suspended meanwhile, so that a number
+        // does not set off a search of the drawing for the listeners of its part.
+        std::vector<std::unique_ptr<zq::GraphBracket>> brackets;
+        std::set<KvDbDatabase*> drawings{kvdbHostApplicationServices()->workingDatabase()};
+        for (INT_PTR i = 0; i < input.GetSize(); ++i) drawings.insert(input[i].getId().database());
+        for (KvDbDatabase* db : drawings)
+            if (db != nullptr) brackets.push_back(std::make_unique<zq::GraphBracket>(db));
+        (void)ensureQuantityNumbers(input, classifications, explicitParts);
+    }
     if (!manual && !contourWallId.isNull()) buildExteriorContour();
 
     // Openings anchored in walls are measured alone; the other anchored objects come

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "core/ZevaQntSupportFiles.h"
 #include "OutputServices.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/QzQntGroupBuckets.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
 
@@ -348,13 +350,19 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) subs[s].setIsReused(reused);
         record.setSubAreaArray(subs);
     };
+    QzQntGroupBuckets buckets;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         if (records[r].type() != typeCode) continue;
         QzQntEntityData copy(records[r]);
         markReuse(copy);
         const QzArray<QzQntSubAreaData>& subs = copy.subAreaArray();
         bool found = false;
-        for (INT_PTR e = 0; e < merged.GetSize() && !found && subs.GetSize() > 0; ++e) {
+        // Only the groups that can be equal are compared, first found first.
+        static const std::vector<int> kNone;
+        const std::vector<int>& candidates =
+            subs.GetSize() > 0 ? buckets.candidates(QzQntGroupBuckets::keyOf(subs, nullptr)) : kNone;
+        for (std::size_t c = 0; c < candidates.size() && !found; ++c) {
+            const int e = candidates[c];
             const QzArray<QzQntSubAreaData>& other = merged[e].subAreaArray();
             if (other.GetSize() != subs.GetSize()) continue;
             bool same = true;
@@ -388,6 +396,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
             copy.setSubAreaArray(kept);
             markReuse(copy);
         }
+        // Filed as the group stands, which later records are compared with.
+        buckets.add(QzQntGroupBuckets::keyOf(copy.subAreaArray(), nullptr), static_cast<int>(merged.GetSize()));
         merged.Add(copy);
     }
     return qntout::kDone;

@@ -17,6 +17,7 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntGroupBuckets.h"
 #include "kvrx/KvRxDictionary.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelDict.h"
@@ -158,16 +159,27 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
     JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
     QzArray<QzQntEntityData> groups;
     QzArray<JnDbDataCacheObject*> groupObjects;
+    // Each part is compared only with the groups that can be the same part, first found
+    // first; merging adds identifiers and descriptions, which no comparison looks at.
+    QzQntGroupBuckets buckets;
+    auto keyOf = [](const QzQntEntityData& entity) {
+        QzQntGroupBuckets::Key key = QzQntGroupBuckets::keyOf(entity.subAreaArray(), entity.quantities());
+        key.hash ^= static_cast<std::size_t>(entity.type()) * 0x9e3779b97f4a7c15ull;
+        return key;
+    };
     for (INT_PTR e = 0; e < records.GetSize(); ++e) {
         const QzQntEntityData& entity = records[e];
         JnDbDataCacheObject* object = cache.getObject(entity.entityId().getId());
+        const QzQntGroupBuckets::Key key = keyOf(entity);
         bool merged = false;
-        for (INT_PTR g = 0; g < groups.GetSize() && !merged; ++g) {
+        for (int g : buckets.candidates(key)) {
             if (!sameBuildingPart(entity, groups[g]) || !materialsContained(object, groupObjects[g])) continue;
             mergeInto(groups[g], entity);
             merged = true;
+            break;
         }
         if (merged) continue;
+        buckets.add(key, static_cast<int>(groups.GetSize()));
         groups.Add(entity);
         groupObjects.Add(object);
     }

@@ -83,6 +83,9 @@ public:
     QelObjRelGraph& operator=(const QelObjRelGraph&) = delete;
 
 private:
+    /// getReferrers restricted to the objects whose class listens to `changedClass`.
+    void listenerReferrers(const KvDbObjectId& object, KvRxClass* changedClass, KvDbObjectIdArray& referrers) const;
+
     KvDbDatabase* mDb;
     int mSuspended = 0;
     KvDbObjectIdArray mHeld;
