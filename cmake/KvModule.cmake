@@ -100,3 +100,20 @@ function(kv_add_tests)
                ENVIRONMENT "KORVEX_PRODUCT_DIR=${KV_PRODUCT_DIR}"
                ENVIRONMENT_MODIFICATION "KORVEX_TEST=set:1")
 endfunction()
+
+# A libFuzzer target (only with KV_BUILD_FUZZ and clang; the libraries are then
+# instrumented too, see the top-level CMakeLists.txt). It lands in the product's
+# Bin folder and takes its temporary folder from testkit::WatchedTempDir.
+#   kv_add_fuzz(NAME kvdbDxfReaderFuzz SOURCES fuzz/DxfReaderFuzz.cpp LINKS kvdb)
+function(kv_add_fuzz)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS" ${ARGN})
+  if(NOT KV_BUILD_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address ${KV_WARNINGS})
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} testkitTemp)
+  target_compile_definitions(${A_NAME} PRIVATE KV_PRODUCT_DIR="${KV_PRODUCT_DIR}")
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "${KV_BIN_DIR}")
+endfunction()

@@ -2,6 +2,7 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvcore/KvApDocManager.h"
@@ -455,6 +456,14 @@ public:
         }
         return Korv::eOk;
     }
+    // The coordinates one after the other, up to the first that cannot be read.
+    ErrorStatus readEach(resbuf*& cursor, std::initializer_list<double*> coordinates) {
+        for (double* c : coordinates) {
+            const ErrorStatus es = readDoubles(cursor, c, 1);
+            if (es != Korv::eOk) return es;
+        }
+        return Korv::eOk;
+    }
     ErrorStatus readMatrix(resbuf*& cursor, KvGeMatrix3d& m) override {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c) {
@@ -463,12 +472,12 @@ public:
             }
         return Korv::eOk;
     }
-    ErrorStatus readPoint3d(resbuf*& cursor, KvGePoint3d& p) override { return readDoubles(cursor, &p.x, 1) ?: readDoubles(cursor, &p.y, 1) ?: readDoubles(cursor, &p.z, 1); }
-    ErrorStatus readPoint2d(resbuf*& cursor, KvGePoint2d& p) override { return readDoubles(cursor, &p.x, 1) ?: readDoubles(cursor, &p.y, 1); }
-    ErrorStatus readVector3d(resbuf*& cursor, KvGeVector3d& p) override { return readDoubles(cursor, &p.x, 1) ?: readDoubles(cursor, &p.y, 1) ?: readDoubles(cursor, &p.z, 1); }
-    ErrorStatus readVector2d(resbuf*& cursor, KvGeVector2d& p) override { return readDoubles(cursor, &p.x, 1) ?: readDoubles(cursor, &p.y, 1); }
-    ErrorStatus readScale3d(resbuf*& cursor, KvGeScale3d& s) override { return readDoubles(cursor, &s.sx, 1) ?: readDoubles(cursor, &s.sy, 1) ?: readDoubles(cursor, &s.sz, 1); }
-    ErrorStatus readScale2d(resbuf*& cursor, KvGeScale2d& s) override { return readDoubles(cursor, &s.sx, 1) ?: readDoubles(cursor, &s.sy, 1); }
+    ErrorStatus readPoint3d(resbuf*& cursor, KvGePoint3d& p) override { return readEach(cursor, {&p.x, &p.y, &p.z}); }
+    ErrorStatus readPoint2d(resbuf*& cursor, KvGePoint2d& p) override { return readEach(cursor, {&p.x, &p.y}); }
+    ErrorStatus readVector3d(resbuf*& cursor, KvGeVector3d& p) override { return readEach(cursor, {&p.x, &p.y, &p.z}); }
+    ErrorStatus readVector2d(resbuf*& cursor, KvGeVector2d& p) override { return readEach(cursor, {&p.x, &p.y}); }
+    ErrorStatus readScale3d(resbuf*& cursor, KvGeScale3d& s) override { return readEach(cursor, {&s.sx, &s.sy, &s.sz}); }
+    ErrorStatus readScale2d(resbuf*& cursor, KvGeScale2d& s) override { return readEach(cursor, {&s.sx, &s.sy}); }
     ErrorStatus readCurve(resbuf*& cursor, KvGeCurve3d*& curve) override {
         if (!cursor) return Korv::eNothingThere;
         short type = 0;

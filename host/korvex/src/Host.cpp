@@ -173,6 +173,12 @@ void installBuiltInCommands() {
             error = L"@reg needs HKLM\\key or HKCU\\key";
             return false;
         }
+        // The calls see the path only up to a NUL: each sub-key would open the
+        // same key again, without end.
+        if (path.find(L'\0') != std::wstring::npos) {
+            error = L"@reg: the key path holds a NUL character";
+            return false;
+        }
         dumpKey(hive, hiveName, path);
         return true;
     };

@@ -52,6 +52,10 @@ std::wstring fromUtf8(const std::string& s) {
             if ((cc & 0xC0) != 0x80) { ok = false; break; }
             cp = (cp << 6) | (cc & 0x3F);
         }
+        // An overlong form (C0 80 would be a NUL), a surrogate or a value beyond
+        // U+10FFFF is no character: toUtf8 would not give these bytes back.
+        static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) { out += L'\xFFFD'; ++i; continue; }
         out += static_cast<wchar_t>(cp);
         i += len;

@@ -25,6 +25,27 @@ TEST(Strings, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(kv::fromUtf8("\xff" "a"), L"\xFFFD" L"a");
 }
 
+// Bytes that are no UTF-8 become U+FFFD, so that reading and writing a text
+// again gives what was read (and no NUL hides in an overlong form).
+TEST(Strings, MalformedUtf8BecomesReplacementCharacters) {
+    const struct {
+        const char* bytes;
+        std::wstring text;
+    } cases[] = {
+        {"a\xC0\x80" "b", L"a\xFFFD\xFFFD" L"b"},                // overlong NUL
+        {"\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD"},                // overlong '/'
+        {"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},                // a surrogate
+        {"\xF4\x98\x98\x98", L"\xFFFD\xFFFD\xFFFD\xFFFD"},     // beyond U+10FFFF
+        {"\xF4\x8F\xBF\xBF", L"\U0010FFFF"},                   // the last character
+        {"\xE2\x82", L"\xFFFD"},                                // cut off
+    };
+    for (const auto& c : cases) {
+        const std::wstring got = kv::fromUtf8(c.bytes);
+        EXPECT_EQ(got, c.text) << c.bytes;
+        EXPECT_EQ(kv::fromUtf8(kv::toUtf8(got)), got) << c.bytes;
+    }
+}
+
 TEST(Strings, TrimmedDropsWhiteSpaceAtBothEnds) {
     EXPECT_EQ(kv::trimmed(L" \t a b \r\n"), L"a b");
     EXPECT_EQ(kv::trimmed(L"   "), L"");

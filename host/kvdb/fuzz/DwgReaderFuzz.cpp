@@ -4,9 +4,10 @@
 //
 // Build and run (clang):
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_BUILD_FUZZ=ON \
-//       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address"
+//       -DKV_BUILD_BENCH=OFF -DZEVA_BUILD_UI=OFF
+// (KV_BUILD_FUZZ instruments every library, not only the harness.)
 //   ninja -C build-fuzz kvdbDwgReaderFuzz
-//   build-fuzz/product/Bin/kvdbDwgReaderFuzz -max_total_time=300 CORPUS_DIR
+//   build-fuzz/product/Bin/kvdbDwgReaderFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
 // Seed the corpus with a few saved drawings (any file korvex or the tests write).
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,9 +23,10 @@
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
 
+// Removed also when a finding ends the process.
 static std::string folder() {
-    static testkit::TempDir f("kvdbfuzz");
-    return f.path;
+    static testkit::WatchedTempDir f("kvdbfuzz");
+    return f.path();
 }
 
 // Mutations rarely keep section checksums right; half of the inputs get their

@@ -5,7 +5,7 @@
 //
 // Build and run (clang), as for kvdbDwgReaderFuzz:
 //   ninja -C build-fuzz kvdbDxfReaderFuzz
-//   build-fuzz/product/Bin/kvdbDxfReaderFuzz -max_total_time=300 CORPUS_DIR
+//   build-fuzz/product/Bin/kvdbDxfReaderFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
 // Seed the corpus with the DXF fixtures: tests/dxf/hand/*.dxf and the files
 // tests/dxf/make_fixtures.py writes:
 //   mkdir -p CORPUS_DIR && cp tests/dxf/hand/*.dxf CORPUS_DIR &&
@@ -20,9 +20,10 @@
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
 
+// Removed also when a finding ends the process.
 static std::string folder() {
-    static testkit::TempDir f("kvdbdxffuzz");
-    return f.path;
+    static testkit::WatchedTempDir f("kvdbdxffuzz");
+    return f.path();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -356,6 +356,9 @@ void parseHive(Hive& h, const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (n == 1 && (line == kHiveHeader || line.rfind("Windows Registry Editor", 0) == 0)) continue;
         if (n == 1 && line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        // No call can name or write a key, value or text with a NUL inside, and
+        // the writer would cut it there: a NUL byte in a hive is damage.
+        if (line.find('\0') != std::string::npos) throw ParseError{n, "a NUL character in the line"};
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == ';') continue;
         line = line.substr(first);

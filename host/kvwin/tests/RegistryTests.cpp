@@ -266,6 +266,29 @@ TEST_F(RegistryTest, MalformedHiveIsKeptAsideWithAMessage) {
     EXPECT_EQ(readFile(mDir + "/HKCU.reg.bad"), bad);
 }
 
+// A NUL byte inside a key or value name or a text makes what no call can
+// reach and what would not be written back as read: the hive is damaged.
+TEST_F(RegistryTest, NulInsideANameOrTextIsMalformed) {
+    using namespace std::string_literals;
+    const std::string lines[] = {
+        "\"W\0ide\"=\"x\"\n"s,            // in a value name
+        "\"x\"=\"a\0b\"\n"s,               // in a text
+        "\"x\"=multi:\"a\",\"\0\"\n"s,   // in a list item
+        "[HKEY_CURRENT_USER\\A\\B\0C]\n"s,  // in a key name
+    };
+    for (const std::string& line : lines) {
+        const std::string bad = "KORVEX REGISTRY HIVE 1\n[HKEY_CURRENT_USER\\A]\n" + line;
+        writeFile(mDir + "/HKCU.reg", bad);
+        kvwin::registrySetFolder(mDir);
+        testing::internal::CaptureStderr();
+        HKEY k = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"A", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("malformed (line 3: a NUL character in the line"), std::string::npos) << err;
+        EXPECT_EQ(readFile(mDir + "/HKCU.reg.bad"), bad);
+    }
+}
+
 TEST_F(RegistryTest, SeededHiveInWindowsExportForm) {
     writeFile(mDir + "/HKLM.reg",
               "Windows Registry Editor Version 5.00\r\n\r\n"

@@ -1,7 +1,12 @@
 #include "testkit/TempDir.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -35,6 +40,58 @@ TempDir::~TempDir() {
 }
 
 std::wstring TempDir::file(const std::string& name) const { return L"Z:" + kv::fromUtf8(native(name)); }
+
+WatchedTempDir::WatchedTempDir(const std::string& tag) : mDir(tag) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot watch the temporary folder " + mDir.path);
+    // Everything the watcher needs is made before the fork: the process may have
+    // other threads, so the child calls only async-signal-safe functions.
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const char* const argv[] = {"rm", "-rf", "--", mDir.path.c_str(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        if (devNull >= 0) ::close(devNull);
+        throw std::runtime_error("cannot watch the temporary folder " + mDir.path);
+    }
+    if (pid == 0) {
+        // Its own process group, so a Ctrl-C to the run reaches the owner only,
+        // and the folder goes when the owner's end of the pipe closes.
+        ::setpgid(0, 0);
+        ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+        if (devNull >= 0) {
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+        }
+        // Only the read end stays open here; every other descriptor (the write
+        // end among them) is closed, or the pipe would never close.
+        for (int fd = 3; fd < 65536; ++fd)
+            if (fd != fds[0]) ::close(fd);
+        char c;
+        for (;;) {
+            const ssize_t n = ::read(fds[0], &c, 1);
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
+        }
+        ::execv("/bin/rm", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (devNull >= 0) ::close(devNull);
+    mPipe = fds[1];
+    mWatcher = pid;
+}
+
+WatchedTempDir::~WatchedTempDir() {
+    // The TempDir member removes the folder itself; the watcher's rm then finds
+    // nothing. Waiting for it leaves no zombie in a long run.
+    ::close(mPipe);
+    int status = 0;
+    while (::waitpid(mWatcher, &status, 0) < 0 && errno == EINTR) {
+    }
+}
 
 void usePrivateTempFolder() {
     static const bool done = [] {

@@ -148,6 +148,16 @@ TEST_F(DynamicLinker, ScriptCommandsLoadAndUnload) {
     EXPECT_NE(transcript().find(L"hello\n"), std::wstring::npos);
 }
 
+// @reg prints a key with its sub-keys; a path the registry calls would cut at
+// a NUL (from a damaged script) is refused instead of recursing without end.
+TEST_F(DynamicLinker, RegPrintsAKeyAndRefusesANulInItsPath) {
+    EXPECT_TRUE(host().runLine(L"@reg HKLM\\SOFTWARE")) << kv::toUtf8(host().error());
+    EXPECT_NE(transcript().find(L"[HKLM\\SOFTWARE"), std::wstring::npos);
+    const std::wstring nul = std::wstring(L"@reg HKLM\\") + L'\0' + L"\\Classes";
+    EXPECT_FALSE(host().runLine(nul));
+    EXPECT_NE(host().error().find(L"holds a NUL character"), std::wstring::npos) << kv::toUtf8(host().error());
+}
+
 TEST_F(DynamicLinker, DrawingMessagesReachLoadedApplications) {
     if (!kvhost::hasScriptCommand(L"new")) GTEST_SKIP() << "built without the document manager";
     ASSERT_TRUE(host().runLine(L"@new")) << kv::toUtf8(host().error());

@@ -25,6 +25,27 @@ public:
     const std::string path;
 };
 
+/// A TempDir that goes also when the process dies without unwinding (a crash,
+/// an abort, a fuzzer's report, kill -9): a watcher process holds the read end
+/// of a pipe whose write end only this process has, and removes the folder when
+/// the pipe closes. For the fuzz targets, whose crashes end the process.
+class WatchedTempDir {
+public:
+    explicit WatchedTempDir(const std::string& tag = "kvfuzz");
+    ~WatchedTempDir();
+    WatchedTempDir(const WatchedTempDir&) = delete;
+    WatchedTempDir& operator=(const WatchedTempDir&) = delete;
+
+    std::string native(const std::string& name) const { return mDir.native(name); }
+    std::wstring file(const std::string& name) const { return mDir.file(name); }
+    const std::string& path() const { return mDir.path; }
+
+private:
+    TempDir mDir;
+    int mPipe = -1;
+    int mWatcher = -1;
+};
+
 /// Test programs run side by side under ctest, and the product keeps its temporary
 /// files in one folder below the system's temporary folder with numbered names
 /// ("first free name"). The first call moves $TMPDIR to a folder of this process's
