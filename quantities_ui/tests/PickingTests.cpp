@@ -349,6 +349,7 @@ TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
     EXPECT_EQ(subHandles[0], innerEntry.refHandle);
     ASSERT_EQ(subPaths[0].GetSize(), 1);
     EXPECT_EQ(subPaths[0][0], outerInsert.handle());
+}
 
 TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {
     auto room = [this](double x, ZevaDbAreaRoom::RefurbishClassification classification) {
