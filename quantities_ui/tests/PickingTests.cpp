@@ -65,7 +65,7 @@ protected:
             auto* outline = new KvDbPolyline;
             for (unsigned i = 0; i < 4; ++i)
                 EXPECT_EQ(outline->addVertexAt(i, KvGePoint2d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0)), Korv::eOk);
-            EXPECT_EQ(outline->setClosed(true), Korv::eOk);
+            outline->setClosed(true);
             testkit::addEntity(&walls, outline);
             ASSERT_EQ(walls.saveAs(file("walls.dwg").c_str()), Korv::eOk);
             KvDbDatabase outer(true, true);
