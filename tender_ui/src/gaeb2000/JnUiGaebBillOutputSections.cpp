@@ -91,7 +91,9 @@ void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CS
         QzArray<QzQntEntityData*> group = gaebBillGroup(entities, styles[s], gaebBillStyleOf);
         if (group.GetSize() == 0) continue;
         styleTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
-        writeStyleLevel(group, styles[s]);
+        // Objects without a style are grouped under the name of their kind, not under an empty title.
+        writeStyleLevel(group, styles[s].IsEmpty() ? JnUiGaebOutputManager::instance()->getObjectKindName(kindCode)
+                                                   : styles[s]);
         styleTotal.reset();
     }
     writeTotalSection(storyTotal.get(), caption);
