@@ -194,6 +194,10 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
     closeSection(partDepth + 1, true);
 }
 
+// A level's totals are one more section of that level's children, holding the summed
+// positions themselves; GAEB 2000 pads their outline number to the item position. They are
+// positions, not a price total: a bill's totals element carries money, and a bill of
+// quantities without prices has none.
 void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;
