@@ -22,6 +22,20 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="${1:?product folder}"
 OUT="${2:?output folder}"
 mkdir -p "$OUT/registry" "$OUT/c/out" "$OUT/c/Samples"
+# The run works on a product folder of its own: the templates it places, the bills and the
+# logs the plug-ins write below the product's folders stay in OUT_DIR/product, and the
+# built product holds only what the build installed. Folders the run writes into are
+# copied, the others linked.
+BUILT="$(realpath "$PRODUCT")"
+PRODUCT="$OUT/product"
+rm -rf "$PRODUCT"
+mkdir -p "$PRODUCT"
+for entry in "$BUILT"/*; do
+  case "$(basename "$entry")" in
+    Projects|Templates) cp -R "$entry" "$PRODUCT/" ;;
+    *) ln -s "$entry" "$PRODUCT/$(basename "$entry")" ;;
+  esac
+done
 # The files the steps name in save dialogs (on drive C: of every step): a save dialog
 # asks before replacing a file, so those of an earlier run in this folder go first.
 for drive in "$OUT"/c "$OUT"/c-*; do
@@ -218,13 +232,6 @@ done
 # template from their own folder), then the gross floor area and the gross volume of the house
 # with its floor area and volume room, written by --xl-save into xl/ as .xlsx files and dumps;
 # the filled cells of each dump are printed.
-# The product folder is shared by main-job runs that may go at once (the tests run two):
-# the template is copied under a name of this run and renamed into place, so that two
-# copies never race on one file.
-NRF="$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NRF"
-mkdir -p "$NRF"
-cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277 NGF/DIN277_NGF.xlt" "$NRF/DIN277_NGF.xlt.$$"
-mv -f "$NRF/DIN277_NGF.xlt.$$" "$NRF/DIN277_NGF.xlt"
 rm -rf "$OUT/xl"
 run_areas main-job-spreadsheets.kvs spreadsheets-transcript.txt --xl-save "$OUT/xl"
 for f in "$OUT"/xl/*.txt; do

@@ -175,6 +175,9 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
         {7, "Plan_Fla.xml", "default.xslt"},
         {0, "Plan_Fla.xml", ""},
     };
+    // The stylesheets lie beside the files; one that does not is named by no file.
+    for (const Case& c : cases)
+        if (!c.href.empty()) std::ofstream(kv::WinPath::toNative(dir.file(c.href))) << "<xsl:stylesheet/>";
     for (const Case& c : cases) {
         const std::string path = write({}, {}, c.index);
         EXPECT_EQ(std::filesystem::path(path).filename().string(), c.file) << c.index;
@@ -188,6 +191,11 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
             EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos);
         std::filesystem::remove(path);
     }
+    std::filesystem::remove(kv::WinPath::toNative(dir.file("Area2BV_Template.xslt")));
+    const std::string unshipped = write({}, {}, 1);
+    EXPECT_EQ(evalFileText(unshipped).find("xml-stylesheet"), std::string::npos)
+        << "no reference to a stylesheet that is not beside the file";
+    std::filesystem::remove(unshipped);
 
     // An empty evaluation: the drawing with its attributes and nothing in it.
     Xml empty(write({}, {}));

@@ -203,6 +203,20 @@ TEST_F(GrossVolumeOutputTest, UnreadableEntriesAndAMissingSheetStillGiveTheStory
     EXPECT_EQ(sheet.text(L"A17"), t(8055));
 }
 
+TEST_F(GrossVolumeOutputTest, VolumesWithoutAStoryAreListedAsSuch) {
+    QzArray<VolumeEvalData> others;
+    VolumeEvalData lost = volumeEntry(KvDbObjectId(), L"x", L"");
+    lost.xrefName = CString(dir.file("missing.dwg").c_str());
+    others.Add(lost);
+    JnOutputGRVTemplate out(grvTemplate(false), L"", QzArray<VolumeEvalData>(), others);
+    out.run();
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells sheet(book.sheet(t(8057).c_str()));
+    EXPECT_EQ(sheet.text(L"A13"), t(8036)) << "not an empty story title";
+    EXPECT_EQ(sheet.text(L"A14"), t(8036) + L" " + t(8053));
+}
+
 TEST_F(GrossVolumeOutputTest, AMissingTemplateEndsQuietlyWithTheFiveLineReport) {
     testing::internal::CaptureStdout();
     JnOutputGRVTemplate out(CString(dir.file("none.xlt").c_str()), L"", QzArray<VolumeEvalData>(),

@@ -1,5 +1,6 @@
 // The spreadsheet forms of the area evaluation: sheet names, the row texts of the
 // living-area forms, the net-floor-area sums, orderings and collection.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -783,6 +784,37 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
         EXPECT_EQ(text(s, L"D11"), std::wstring(zeva::areas::text(8012)));
         EXPECT_NEAR(number(s, L"K11"), 0, 1e-9);
         EXPECT_TRUE(empty(s, L"A12"));
+    }
+}
+
+// The shipped template carries the sheets of both editions: the form keeps only its
+// edition's filled pair and opens on the form itself, never on a header-only sheet.
+TEST_F(NetFloorAreaRunTest, OnlyTheEditionsSheetsStayAndTheFormIsActive) {
+    const struct {
+        int collection;
+        unsigned form, summary;
+    } cases[] = {{2, 8065, 8066}, {0, 8017, 8018}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collection);
+        setCollection(c.collection, 0);
+        std::vector<CString> names;
+        std::vector<std::tuple<int, CString, CString>> markers;
+        for (unsigned id : {8017u, 8018u, 8065u, 8066u}) {
+            markers.emplace_back(static_cast<int>(names.size()), L"A3", zeva::areas::text(8003));
+            names.push_back(zeva::areas::text(id));
+        }
+        const std::wstring path = makeTemplate("nfa-both.xlt", names, markers);
+        JnUiNFADin277Output output(path.c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(), nullptr);
+        output.run();
+        std::vector<std::wstring> kept = sheetNames();
+        std::sort(kept.begin(), kept.end());
+        std::vector<std::wstring> pair{zeva::areas::text(c.form).GetString(), zeva::areas::text(c.summary).GetString()};
+        std::sort(pair.begin(), pair.end());
+        EXPECT_EQ(kept, pair);
+        const JnXl::Ref active = objectByName(lastBook().get(), L"ActiveSheet");
+        EXPECT_EQ(std::wstring(JnUiExcelAutomation::sheetName(active.get()).GetString()),
+                  std::wstring(zeva::areas::text(c.form).GetString()));
+        EXPECT_FALSE(empty(sheet(zeva::areas::text(c.form)), L"A8")) << "the active sheet holds the rooms";
     }
 }
 

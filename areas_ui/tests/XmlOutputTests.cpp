@@ -58,12 +58,16 @@ TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {
     const std::string folder = productDir() + "/Projects/Xml";
     const std::string file = folder + "/Haus_EG_Fla_GRV.xml";
     std::filesystem::remove(file);
+    std::filesystem::create_directories(folder);
+    const std::string stylesheet = folder + "/AREA_GRV_Template.xslt";
+    std::ofstream(stylesheet) << "<xsl:stylesheet/>";  // the reference is written only beside its stylesheet
     run("ZEVA_AREA_EVAL_XML\nGrv\n");
     ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
     EXPECT_TRUE(wellFormed(file));
     EXPECT_NE(readAll(file).find("<?xml-stylesheet type=\"text/xsl\" href=\"AREA_GRV_Template.xslt\"?>"),
               std::string::npos);
     std::filesystem::remove(file);
+    std::filesystem::remove(stylesheet);
 
     run("ZEVA_AREA_EVAL_XML\n^C\n");
     EXPECT_FALSE(std::filesystem::exists(folder + "/Haus_EG_Fla.xml")) << "cancel writes nothing";

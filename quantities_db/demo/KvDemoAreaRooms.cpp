@@ -145,7 +145,8 @@ void kvDemoRoomCreate() {
     data.setDescription(space == std::wstring::npos ? L"" : entry.substr(space + 1).c_str());
     data.setAccountability(100);
     data.setIsFixedReduction(false);
-    data.setPropReduction(3.0);
+    constexpr double kFinishingDeduction = 3.0;  // percent of the unfinished area, for plaster and cladding
+    data.setPropReduction(kFinishingDeduction);
     ZevaDbAreaRoom* room = nullptr;
     const Korv::ErrorStatus es =
         JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(p[0], p[1], 0), KvDbObjectId(), false);
@@ -165,5 +166,7 @@ void kvDemoRoomCreate() {
     }
     ms->close();
     printRoom(room);
+    // The area above is net of it: say so, or the difference to the unfinished area is a riddle.
+    kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n", kFinishingDeduction);
     room->close();
 }

@@ -3,7 +3,7 @@
 // service ran over them) and prints per room every room object with its kind, entity
 // type, numbered name, area, height and length, its sub-areas with their VOB flags and
 // piece counts, and the VOB sum. ROOMCALCSTORE stores the measured rooms as the room
-// calculation "EG" with the east wall's surface renamed "Giebelwand Ost"; ROOMCALCRUN runs
+// calculation "EG", with the surfaces of the walls its script names (by start point) renamed; ROOMCALCRUN runs
 // the stored calculation again (the main job does so in a second process, after saving
 // and reopening) and prints the names it kept.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbWall.h"
 
@@ -111,17 +112,25 @@ void storeRoomCalculation() {
         kvutPrintf(L"ROOMCALCSTORE: the rooms could not be measured.\n");
         return;
     }
-    // The east wall (the one starting at (10, 0)) gets a name of the user's.
-    for (INT_PTR r = 0; r < rooms.GetSize(); ++r)
-        for (INT_PTR f = 0; f < rooms[r].faces.GetSize(); ++f) {
-            QelDbWall* wall = nullptr;
-            if (kvdbOpenObject(wall, rooms[r].faces[f].entityId().getId(), KvDb::kForRead) != Korv::eOk) continue;
-            const bool east = wall->startPoint().distanceTo(KvGePoint3d(10, 0, 0)) < 1e-6;
-            wall->close();
-            if (!east) continue;
-            rooms[r].faces[f].setDescription(L"Giebelwand Ost");
-            rooms[r].faces[f].setDescriptionState(1);
-        }
+    // The script names the walls whose surfaces get a name of the user's, each by its
+    // start point, until an empty answer; no answer renames nothing.
+    for (;;) {
+        ads_point at = {0, 0, 0};
+        if (kvedGetPoint(nullptr, L"\nStart point of a wall to rename <done>: ", at) != RTNORM) break;
+        wchar_t name[256] = {0};
+        if (kvedGetString(1, L"\nName of its surface: ", name, 256) != RTNORM || name[0] == 0) break;
+        const KvGePoint3d start(at[0], at[1], at[2]);
+        for (INT_PTR r = 0; r < rooms.GetSize(); ++r)
+            for (INT_PTR f = 0; f < rooms[r].faces.GetSize(); ++f) {
+                QelDbWall* wall = nullptr;
+                if (kvdbOpenObject(wall, rooms[r].faces[f].entityId().getId(), KvDb::kForRead) != Korv::eOk) continue;
+                const bool named = wall->startPoint().distanceTo(start) < 1e-6;
+                wall->close();
+                if (!named) continue;
+                rooms[r].faces[f].setDescription(name);
+                rooms[r].faces[f].setDescriptionState(1);
+            }
+    }
     // Walls and floor of every room.
     auto* range = new ZevaDbRoomRange();
     range->setRange(0xF);

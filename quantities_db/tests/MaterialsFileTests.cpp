@@ -119,6 +119,15 @@ TEST_F(MaterialsFileTest, UnknownKeyKeepsThePlaceholderAndSaysSo) {
     EXPECT_NE(transcript().find(L"Missing"), std::wstring::npos);
 }
 
+TEST_F(MaterialsFileTest, EmptyKeyGivesThePlaceholderWithoutAMessage) {
+    useFile("m.txt", kMaterials);
+    Groups out;
+    const std::wstring before = transcript();
+    EXPECT_FALSE(material(L"", out));
+    EXPECT_EQ(out.g[3], CString(qnttest::moduleText(5044).c_str()));
+    EXPECT_EQ(transcript(), before) << "no message";
+}
+
 TEST_F(MaterialsFileTest, DamagedFileIsReadWithBoundedLinesAndAMessage) {
     std::string bytes = "Tiles,Tile A\n";
     bytes += "Long," + std::string(100000, 'x') + "\n";

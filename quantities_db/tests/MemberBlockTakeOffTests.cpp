@@ -168,7 +168,7 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
     QzArray<QzQntEntityData> numbered = records;
     EXPECT_EQ(manager.numberEntityDescriptions(numbered), 0);
     EXPECT_EQ(numbered[1].description(), text(8027) + L"1_Traeger");
-    EXPECT_EQ(numbered[2].description().Find(text(8191) + L"1_"), 0);
+    EXPECT_EQ(numbered[2].description(), text(8191) + L"1") << "no style to follow the number: no \"_\"";
 
     // Without the refurbishment module no mass element is a breakthrough.
     const INT_PTR before = records.GetSize();
@@ -350,7 +350,7 @@ TEST_F(PartTakeOffTest, NumberedDescriptions) {
         expected.Format(L"%s%d_D_%s1:M", text(8028).GetString(), numbers[i], text(8255).GetString());
         EXPECT_EQ(subs[i].name(), expected) << i;
     }
-    EXPECT_EQ(subs[3].name(), text(8056) + L"1_" + text(8252));
+    EXPECT_EQ(subs[3].name(), text(8056) + L"1" + text(8252)) << "a door without style: no \"_\" after its number";
 }
 
 TEST_F(PartTakeOffTest, MultiViewBlocksKeepLineFeedsAndTakeTheStandardTextWithoutDescription) {

@@ -351,7 +351,7 @@ TEST_F(SlabTakeOffTest, TheSlabRowWithItsHoleColumnAndTheWallsStandingInIt) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     const QzQntEntityData* slabRow = slabRowOf(records);
     ASSERT_NE(slabRow, nullptr);
-    EXPECT_EQ(slabRow->description(), CString(L"Decke1_")) << "numbered; the slab has no style name";
+    EXPECT_EQ(slabRow->description(), CString(L"Decke1")) << "numbered; the slab has no style name to follow";
     const QzArray<QzQntSubAreaData>& subs = slabRow->subAreaArray();
     ASSERT_EQ(subs.GetSize(), 3);
     EXPECT_EQ(subs[0].subEntity(), 8);
@@ -542,7 +542,7 @@ TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
         const wchar_t* name;
         bool subtract, connected;
         double area;
-    } expected[] = {{L"Wandfläche", false, true, -1},
+    } expected[] = {{L"Bauteilfläche", false, true, -1},
                     {L"Aussparung1", true, true, 1.08},
                     {L"Massenelement", true, false, 0.25},
                     {L"Dachfenster", true, true, 1.25}};

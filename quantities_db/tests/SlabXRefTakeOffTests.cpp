@@ -115,7 +115,7 @@ TEST_F(SlabXRefTakeOffTest, TheSlabRowOfAReferencedHouseWithItsHoleAndColumn) {
             const wchar_t* name;
             double area, volume, sideArea, circumference;
             bool subtract;
-        } expected[] = {{L"Wandfläche", 85.49, 34.196, 14.88, 37.20, false},
+        } expected[] = {{L"Bauteilfläche", 85.49, 34.196, 14.88, 37.20, false},
                         {L"Aussparung1", 2.86, 1.144, 2.96, 7.40, true},
                         {L"Stütze1_Stuetze", 0.09, 0.036, 0.48, 1.20, true}};
         for (int k = 0; k < 3; ++k) {

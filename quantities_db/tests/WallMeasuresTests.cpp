@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "kvbase/strings.h"
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -501,6 +502,28 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
 }
 
 // A three-ply wall in refurbishment mode 1 whose style lists component 1.
+// A wall whose style has no components has the host's one component, named in English:
+// its ply takes the module's word for a wall; a named component keeps its name.
+TEST_F(WallMeasuresTest, TheHostsDefaultComponentIsNamedInTheModulesLanguage) {
+    const KvDbObjectId plainId = wall({0, 0, 0}, {4, 0, 0}, 0.3, 2.5, style({}, L"Ohne Schichten"));
+    const KvDbObjectId namedId = wall({0, 5, 0}, {4, 5, 0}, 0.3, 2.5, style({{L"Kern", 0.3, -0.15, 0, L""}}, L"K"));
+    const struct {
+        KvDbObjectId id;
+        std::wstring name;
+    } cases[] = {{plainId, qnttest::moduleText(8054)}, {namedId, L"Kern"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        point(c.id);
+        Korv::ErrorStatus es = Korv::eOk;
+        auto record = wallQuantities(adapter, 0x2000 | 0x40, es);
+        ASSERT_EQ(es, Korv::eOk);
+        auto* w = dynamic_cast<QzQntWallData*>(record.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->plies.GetSize(), 1);
+        EXPECT_EQ(std::wstring(w->plies[0].componentName.GetString()), c.name);
+    }
+}
+
 TEST_F(WallMeasuresTest, PlyRecordsFollowTheRefurbishmentFilter) {
     const KvDbObjectId s = style({{L"A", 0.08, 0.04, 0, L""}, {L"B", 0.08, -0.04, 0, L""}, {L"C", 0.08, -0.12, 0, L""}});
     const KvDbObjectId w = wall({0, 0, 0}, {3, 0, 0}, 0.24, 2.5, s);

@@ -73,8 +73,10 @@ TEST_F(SheetWritersTest, WallPliesSumUnderVobAndBreakDownTheTotals) {
     EXPECT_EQ(s(1, L"_Operator"), L"-");
     EXPECT_EQ(s(1, L"_Area"), dec(L"-2"));
     EXPECT_EQ(s(2, L"_VOBArea"), std::wstring(uiText(8193).GetString()));
+    // What the sums leave out shows as adding nothing, so that the column adds up to them.
+    EXPECT_EQ(s(2, L"_Area"), L"---") << "VOB leaves it out";
     EXPECT_EQ(s(3, L"_Ply"), daemmung);
-    EXPECT_EQ(s(4, L"_Area"), dec(L"5")) << "shown, though the ply's first area of 0 stops its counting";
+    EXPECT_EQ(s(4, L"_Area"), L"---") << "the ply's first area of 0 stops its counting";
 
     const size_t style = s.find(L"_Style", uiText(8175).GetString());
     ASSERT_LT(style, s.rows.size());
@@ -145,7 +147,7 @@ TEST_F(SheetWritersTest, SlabSubAreasSignVobAndUnmeasuredParts) {
     EXPECT_EQ(s(1, L"_Operator"), L"-");
     EXPECT_EQ(s(1, L"_Surface"), dec(L"-2.5"));
     EXPECT_EQ(s(1, L"_VOBSurface"), yes);
-    EXPECT_EQ(s(1, L"_Volume"), dec(L"-0.5"));
+    EXPECT_EQ(s(1, L"_Volume"), L"---") << "VOB does not deduct it: the volume column adds up without it";
     EXPECT_EQ(s(1, L"_VOBVolume"), no);
     EXPECT_EQ(s(1, L"_SideArea"), dec(L"1.2")) << "side areas keep their sign";
     for (const wchar_t* key : {L"_Thickness", L"_SideArea", L"_Circumference"}) EXPECT_EQ(s(2, key), L"---") << key;

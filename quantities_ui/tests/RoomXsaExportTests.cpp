@@ -339,7 +339,7 @@ TEST_F(RoomXsaTest, TheFileIsUtf16AndPythonReadsTenFieldsPerLine) {
         "rows = [r.split('\\t') for r in t.split('\\r\\n')]\n"
         "assert all(len(r) == 10 for r in rows), rows\n"
         "values = [float(r[5]) for r in rows[1:]]\n"
-        "print(len(rows) - 1, sum(values))\n";
+        "print(len(rows) - 1, sum(values), '|'.join(rows[0][5:8]))\n";
     const std::string scriptPath = driveC() + "/read_rmm.py";
     std::ofstream(scriptPath) << script;
     FILE* pipe = popen(("python3 " + scriptPath + " " + path).c_str(), "r");
@@ -347,7 +347,9 @@ TEST_F(RoomXsaTest, TheFileIsUtf16AndPythonReadsTenFieldsPerLine) {
     char answer[128] = {0};
     const size_t n = fread(answer, 1, sizeof answer - 1, pipe);
     EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(std::string(answer, n), "5 63.0\n");
+    // The value column is titled as in the building-part file, and the room's number and name columns say so.
+    EXPECT_EQ(std::string(answer, n), "5 63.0 Menge|Raumnummer|Raumname\n");
+    EXPECT_EQ(rmmText(8507), rmmText(8506));
 }
 
 TEST_F(RoomXsaTest, CancelWritesNothingAndAnUnwritableFileAsksAgain) {

@@ -386,6 +386,31 @@ TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
     EXPECT_EQ(quantities(file, "1010102  "), Q({"13.620", "3.818", "3.000"}));
 }
 
+// An opening of a wall without a style: the style group takes the kind's name (not an empty
+// caption and a bare "Summe: "), and the depth beside the volume is the wall's, so that
+// width x depth x height gives the volume shown.
+TEST_F(Gaeb2000WriterTest, AStyleLessOpeningIsGroupedByItsKindAndShowsTheDepthOfItsVolume) {
+    QzQntOpeningData opening;
+    opening.mainIds.Add(7);
+    opening.width = 1.2;
+    opening.height = 1.3;
+    opening.circumference = 5.0;
+    opening.area = 1.56;
+    opening.volume = 0.468;
+    opening.wallDepth = 0.3;
+    opening.story = L"EG";
+    QzArray<QzQntEntityData> openings;
+    openings.Add(entity(11, opening, L"Öffnung1"));
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, openings);
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.200", "0.300", "1.300", "0.000", "5.000", "1.560", "0.468", "1.000"}));
+    const std::string kind = u8(JnUiGaebOutputManager::instance()->getObjectKindName(11));
+    ASSERT_FALSE(kind.empty());
+    EXPECT_NE(file.find("[OZ]10101[end]\r\n      [Bez]" + kind + "[end]"), std::string::npos);
+    EXPECT_EQ(file.find("[Bez]" + uiText(5262) + "[end]"), std::string::npos) << "no total without its caption";
+    EXPECT_NE(file.find("[Bez]" + uiText(5262) + kind + "[end]"), std::string::npos);
+}
+
 TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     QzQnt2dElementsData hatch, area;
     hatch.length = 12.5;

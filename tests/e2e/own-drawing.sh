@@ -2,7 +2,7 @@
 # End to end: the README's "Run it on your own drawing" as a new user follows it: a drawing
 # made from a scene in a folder of its own, opened by a plain path (relative, then absolute),
 # the sample script run on it, the output under the drive folder; a missing drawing is named;
-# --help says what every option does.
+# --help says what every option does; the per-deliverable scripts write their workbooks and bills.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -33,8 +33,42 @@ for missing in "$WORK/try/nothere.dwg" nothere.dwg C:/nothere.dwg; do
   grep -qF "opening $missing answered status 76 (drawing file not found)" err.txt || fail "the missing drawing is not named as given: $(cat err.txt)"
 done
 
+# The README's per-deliverable scripts on a changed house (the inner wall and its door moved
+# by half a metre): each writes the files the README names, and they hold the rooms.
+mkdir -p "$WORK/own/c/out/Gaeb"
+cd "$WORK/own"
+sed 's/^wall    6 0   6 8    0.1 2.5/wall    5.5 0   5.5 8    0.1 2.5/; s/^door    5  3.0/door    5  3.5/' \
+  "$SAMPLES/scenes/house.scene" > my-house.scene
+grep -q '^wall    5.5 0' my-house.scene || fail "the sample house has no inner wall at x = 6 to move"
+"$PRODUCT/Bin/kvmksample" my-house.scene my-house.dwg > /dev/null
+deliver() {  # deliver SCRIPT [OPTIONS]: the README's command line
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry --drive C=c \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script "$SAMPLES/$1" "${@:2}" \
+    > "$1.out" 2> "$1.err" || fail "$1 failed: $(cat "$1.err")"
+}
+deliver own-din277.kvs --xl-save xl
+deliver own-living-area.kvs --xl-save xl
+deliver own-takeoff.kvs --xl-save xl
+deliver own-gaeb-bill.kvs
+for f in xl/DIN277_NGF1.xlsx xl/Wohnflaeche_WoFlV1.xlsx xl/Trelvo_Massen_Bauteile1.xlsx \
+  c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house_rmm.x81 c/out/Gaeb/my-house_btm.x81; do
+  [ -s "$f" ] || fail "the per-deliverable scripts wrote no $f"
+done
+# The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
+grep -q '^Room R1.01 STANDARD: area 40.81' own-din277.kvs.out || fail "the DIN 277 script made no room R1.01 of 40.81: $(grep '^Room' own-din277.kvs.out)"
+grep -qE '!K[0-9]+ = 40.81' xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold R1.01's 40.81"
+python3 - <<'PY' || fail "the DIN 277 workbook opens on another sheet than its filled form"
+import re, zipfile
+book = zipfile.ZipFile("xl/DIN277_NGF1.xlsx").read("xl/workbook.xml").decode()
+names = re.findall(r'<sheet [^>]*name="([^"]*)"', book)
+active = int((re.findall(r'activeTab="([0-9]+)"', book) or ["0"])[0])
+assert names == ["Netto-Raumfläche 2016", "NRF 2016 Zusammenfassung"], names
+assert active == 0, active
+PY
+cd "$WORK/try"
+
 "$PRODUCT/Bin/korvex" --help > help.txt
-for option in --product --registry --drive --load --open --script --transcript --strict-modules --ui-policy; do
+for option in --product --registry --drive --load --open --script --transcript --strict-modules --ui-policy --xl-save; do
   grep -qE "^  $option .*[a-z]{3}" help.txt || fail "--help does not explain $option"
 done
 echo "own drawing: ok"

@@ -71,6 +71,19 @@ void JnUiNFADin277Output::run() {
             prepareSheet(sheet.get());
             writeSheet(m_rows, sheet.get());
         }
+        // The template carries the sheets of both editions: the other edition's would stay
+        // header-only, so they go, and the workbook opens on the filled form.
+        const unsigned other[2] = {m_edition2016 != 0 ? 8017u : 8065u, m_edition2016 != 0 ? 8018u : 8066u};
+        for (unsigned textId : other) {
+            JnXl::Ref unused;
+            try {
+                unused = Xl::sheetByText(sheets.get(), textId);
+            } catch (const _com_error&) {
+                continue;  // not in this template
+            }
+            Xl::deleteQuietly(application.get(), unused.get());
+        }
+        Xl::activate(Xl::sheetByText(sheets.get(), pair[0]).get());
     } catch (const _com_error& error) {
         Xl::reportAndShow(error);
     }

@@ -33,6 +33,7 @@ constexpr unsigned kGrvTextGrandTotal = 8055;
 constexpr unsigned kGrvTextSheet = 8057;
 constexpr unsigned kGrvTextFixed = 8058;
 constexpr unsigned kGrvTextPercent = 8059;
+constexpr unsigned kGrvTextNoStory = 8036;
 constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, grvColF = 5, grvColG = 6, grvColH = 7, grvColI = 8, grvColJ = 9,
               grvColK = 10;
 
@@ -212,12 +213,14 @@ void JnOutputGRVTemplate::writeSheet(IDispatch* sheet) {
         if (!found) continue;
         grvFrameRange(sheet, grvColB, blockStart, last, blockStart);
         grvBold(sheet, cellName(grvColA, blockStart));
-        grvText(sheet, grvColA, blockStart, story);
+        // Volume rooms without a story are listed as such, not under an empty title.
+        const CString shown = story.IsEmpty() ? text(kGrvTextNoStory) : story;
+        grvText(sheet, grvColA, blockStart, shown);
         grvFrameRange(sheet, grvColA, blockStart, grvColA, m_nextRow);
         m_nextRow += 1;
         const int captionRow = m_nextRow;
         grvBold(sheet, cellName(grvColA, captionRow));
-        grvText(sheet, grvColA, captionRow, story + L" " + text(kGrvTextTotal));
+        grvText(sheet, grvColA, captionRow, shown + L" " + text(kGrvTextTotal));
         m_nextRow += 1;
         sums(m_nextRow, storySums);
         for (int k = 0; k < 3; ++k) grand[k] += storySums[k];

@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "XmlDomWriter.h"
 #include "kvbase/transcript.h"
+#include "kvwin/files.h"
 
 using zeva::xmlout::NodeRef;
 using zeva::xmlout::setAttrBool;
@@ -310,7 +311,15 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
         *outputPath_ = dot >= 0 ? outputPath_->Left(dot) + suffix + outputPath_->Mid(dot) : *outputPath_ + suffix;
     }
     (void)zeva::xmlout::appendDeclaration(doc);
-    if (templateIndex_ != 0) (void)zeva::xmlout::appendStylesheet(doc, stylesheetOf(templateIndex_));
+    // A browser shows the evaluation through the stylesheet only when it lies beside the file;
+    // a reference to one that is not there gives the reader an error page instead.
+    if (templateIndex_ != 0 && outputPath_ != nullptr) {
+        const CString stylesheet = stylesheetOf(templateIndex_);
+        const int slash = std::max(outputPath_->ReverseFind(L'\\'), outputPath_->ReverseFind(L'/'));
+        const CString beside = (slash >= 0 ? outputPath_->Left(slash + 1) : CString()) + stylesheet;
+        if (GetFileAttributesW(beside.GetString()) != INVALID_FILE_ATTRIBUTES)
+            (void)zeva::xmlout::appendStylesheet(doc, stylesheet);
+    }
 
     NodeRef drawing = zeva::xmlout::createElement(doc, L"Drawing");
     if (!drawing) {

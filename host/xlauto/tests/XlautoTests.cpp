@@ -631,6 +631,53 @@ TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
     EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
 }
 
+// The gross-floor-area and gross-volume forms: every column group the form fills is titled
+// with its area and its sectors as the form's DIN 277 edition names them (R and S in 2016,
+// a, b and c before), on the form and on the shares sheet, whose values take every second column.
+TEST_F(Spreadsheet, ShippedGrossFormsTitleEveryColumnGroupAsTheirEditionNamesIt) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    const std::string folder = std::string(product) + "/Projects/V+U Veredevozuri/";
+    const struct {
+        std::string file;
+        long sheet;
+        const wchar_t* cell;
+        const wchar_t* text;
+    } cases[] = {
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"D6", L"NRF (Netto-Raumfläche)"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"D7", L"R"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"E7", L"S"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"F7", L"Summe"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"G6", L"KGF (Konstruktions-Grundfläche)"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"J6", L"BGF (Brutto-Grundfläche)"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"L7", L"Summe"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"B7", L"R"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"H6", L"KGF (Konstruktions-Grundfläche)"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"R7", L"Summe"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"D6", L"NGF (Netto-Grundfläche)"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"F7", L"c"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"H6", L"KGF (Konstruktions-Grundfläche)"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"O7", L"Summe"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 2, L"X7", L"Summe"},
+        {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"E6", L"Putz"},
+        {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"F6", L"Putz nach"},
+        {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"I7", L"S"},
+        {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"J7", L"Summe"},
+        {"F BRI/BRI.xlt", 1, L"J7", L"c"},
+        {"F BRI/BRI.xlt", 1, L"K7", L"Summe"},
+    };
+    Obj books = app.at(L"Workbooks");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " sheet " + std::to_string(c.sheet) + " " + kv::toUtf8(c.cell));
+        Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(folder + c.file).c_str())}));
+        Obj sheet = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)});
+        const _variant_t value = range(sheet, c.cell)(L"Value");
+        ASSERT_EQ(value.vt, VT_BSTR);
+        EXPECT_EQ(std::wstring(value.bstrVal), c.text);
+        book(L"Close", kCall, {_variant_t(false)});
+    }
+}
+
 TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplication) {
     Obj books = app.at(L"Workbooks");
     Obj kept(books(L"Add", kCall));

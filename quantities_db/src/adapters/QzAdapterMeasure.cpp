@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "core/ZevaQntSupportFiles.h"
 #include "kvge/KvGeTol.h"
 #include "qelprofile/QelGeProfile.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
@@ -285,5 +286,11 @@ void diagnostic(const std::wstring& text) {
 }
 
 const std::wstring& lastDiagnostic() { return lastText(); }
+
+QelRmCString plyName(const std::wstring& componentName, int componentCount, const wchar_t* hostName,
+                     unsigned kindText) {
+    if (componentCount == 1 && componentName == hostName) return QelRmCString(qnt::moduleText(kindText).c_str());
+    return QelRmCString(componentName.c_str());
+}
 
 } // namespace qzadapters

@@ -103,4 +103,11 @@ Korv::ErrorStatus wallComponentsCutBy(const KvDbObjectId& wallId, const Volumod:
 /// Whether a length, area or volume is zero by the adapters' near-zero test.
 inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 1e-6; }
 
+/// The host gives an element without components of its own one component with an English
+/// name ("Wall", "Slab"); that ply takes the module's name of the kind (text `kindText`), so
+/// that bills and workbooks in the user's language do not show the host's word. Any other
+/// name stays as the drawing has it.
+QelRmCString plyName(const std::wstring& componentName, int componentCount, const wchar_t* hostName,
+                     unsigned kindText);
+
 } // namespace qzadapters

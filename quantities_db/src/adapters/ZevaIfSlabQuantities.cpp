@@ -93,10 +93,11 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
             sideArea(comps.size()), volume(comps.size());
         for (int i = 0; i < count; ++i) {
             if (materials.GetSize() <= i) materials.Add(QelRmCString());
+            const QelRmCString name = qzadapters::plyName(comps[static_cast<size_t>(i)].name, count, L"Slab", 8028);
             if (names.GetSize() <= i)
-                names.Add(QelRmCString(comps[static_cast<size_t>(i)].name.c_str()));
+                names.Add(name);
             else
-                names[i] = comps[static_cast<size_t>(i)].name.c_str();
+                names[i] = name;
             if (word1 & qzadapters::kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(), surface.data(), sideArea.data(),

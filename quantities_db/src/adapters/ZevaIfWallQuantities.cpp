@@ -5,6 +5,7 @@
 #include "qelarch/QelDbWall.h"
 
 #include "QuantityRequestBits.h"
+#include "QzAdapterMeasure.h"
 #include "WallAdapterSupport.h"
 #include "WallDrawingGuards.h"
 
@@ -56,7 +57,7 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
             if (!filter.keeps(i)) continue;
             QzQntWallPlyData ply;
             if (i < materials.GetSize()) ply.material = materials[i];
-            ply.componentName = wall->components()[static_cast<size_t>(i)].name.c_str();
+            ply.componentName = qzadapters::plyName(wall->components()[static_cast<size_t>(i)].name, n, L"Wall", 8054);
             ply.index = i;
             (void)getPlyWidth(wall, style.style(), i, ply.width, true);
             ply.volume = volume[i];

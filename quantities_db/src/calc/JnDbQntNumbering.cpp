@@ -23,6 +23,12 @@ CString withNumber(const CString& base, int number, bool follows) {
     return out;
 }
 
+// The numbered text with what tells the object apart ("Fenster1_Dreh"); without
+// such a part the name ends at its number, not in a bare "_".
+CString withNumber(const CString& base, int number, const CString& part) {
+    return part.IsEmpty() ? withNumber(base, number, false) : withNumber(base, number, true) + part;
+}
+
 // Running numbers of one call, one per key (a standard text, or a text and a kind).
 class Counters {
 public:
@@ -115,7 +121,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             const int n = counters.next(id);
             t = text(id);
             if (d == t) {
-                CString named = withNumber(t, n, true) + s;
+                CString named = withNumber(t, n, s);
                 reused(record, named);
                 record.setDescription(named);
             }
@@ -129,7 +135,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             member->close();
             if (kind != 0 && kind != 2) break;
             const unsigned id = kind == 0 ? 8027 : 8191;
-            CString named = withNumber(text(id), counters.next(id), true) + s;
+            CString named = withNumber(text(id), counters.next(id), s);
             reused(record, named);
             record.setDescription(named);
             break;
@@ -141,7 +147,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             if (record.type() != 6 || d == t) {
                 const int n = counters.next(id);
                 if (d == t) {
-                    CString named = shape.IsEmpty() ? withNumber(t, n, false) : withNumber(t, n, true) + shape;
+                    CString named = withNumber(t, n, shape);
                     decorate(record, named);
                     reused(record, named);
                     record.setDescription(named);
@@ -154,7 +160,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             const int n = counters.next(8139);
             if (d == t) {
                 const CString own = record.quantities() != nullptr ? record.quantities()->description : CString();
-                CString named = own.IsEmpty() ? withNumber(t, n, false) : withNumber(t, n, true) + own;
+                CString named = withNumber(t, n, own);
                 decorate(record, named);
                 reused(record, named);
                 record.setDescription(named);
@@ -200,7 +206,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             // Roof windows and windows count apart (keys 8300 and 8055).
             if (d == text(8300) || d == text(8055)) {
                 const unsigned id = d == text(8300) ? 8300 : 8055;
-                CString named = withNumber(d, counters.next(id), true) + s;
+                CString named = withNumber(d, counters.next(id), s);
                 reused(record, named);
                 record.setDescription(named);
             } else {
@@ -212,7 +218,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             t = text(8056);
             const int n = counters.next(8056);
             if (d == t) {
-                CString named = withNumber(t, n, true) + s;
+                CString named = withNumber(t, n, s);
                 reused(record, named);
                 record.setDescription(named);
             } else {
@@ -257,7 +263,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             const unsigned id = sub.subEntity() == 1 ? 8056 : sub.subEntity() == 3 ? 8055 : 8143;
             const int number = counters.next(id);
             if (n == text(id)) {
-                CString named = withNumber(n, number, true) + s;
+                CString named = withNumber(n, number, s);
                 reused(sub, named);
                 sub.setName(named);
             }
@@ -269,7 +275,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             if (n == text(id)) {
                 CString shape;
                 (void)getShapeText(q, shape);
-                CString named = shape.IsEmpty() ? withNumber(n, number, false) : withNumber(n, number, true) + shape;
+                CString named = withNumber(n, number, shape);
                 decorate(sub, named);
                 reused(sub, named);
                 sub.setName(named);
@@ -296,7 +302,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             if (n.Find(text(8026)) >= 0) {
                 const int number = counters.next(8026);
                 if (n == text(8026)) {
-                    CString named = withNumber(n, number, true) + s;
+                    CString named = withNumber(n, number, s);
                     reused(sub, named);
                     sub.setName(named);
                 }
@@ -309,7 +315,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
                 if (n.Find(c) < 0) continue;
                 const int number = counters.next(id);
                 if (n != c) continue;
-                CString named = id == 8301 ? withNumber(n, number, false) : withNumber(n, number, true) + s;
+                CString named = id == 8301 ? withNumber(n, number, false) : withNumber(n, number, s);
                 if (id == 8301) decorate(sub, named);
                 reused(sub, named);
                 n = named;

@@ -120,6 +120,9 @@ bool JnDbAreaRoomDataManagerImp::getMaterial(const CString& key, CString& group1
     const std::wstring placeholder = qnt::moduleText(kPlaceholder);
     CString* outputs[kMaxGroups] = {&group1, &group2, &group3, &group4};
     for (CString* out : outputs) *out += placeholder.c_str();
+    // A surface without a material style asks with an empty key: it simply has
+    // no materials, which is not worth a message on every room calculation.
+    if (key.IsEmpty()) return false;
 
     Groups lists;
     bool found = false;

@@ -63,6 +63,14 @@ struct BpqSubAreaLeaf {
     void addToSum(int index, double v) const {
         for (JnUiQntPlyTotals* r : records) r->sums[index] += v;
     }
+    /// Adds the amount to the sums when they count it; an amount they leave out (an opening
+    /// that VOB does not deduct) shows "---", so that each column adds up to its totals.
+    void countOrMark(int index, double v, bool counted) const {
+        if (counted)
+            addToSum(index, v);
+        else if (v != 0.0)
+            value = _variant_t(L"---");
+    }
 };
 
 /// The particulars of a sheet whose entities hold plies and sub-areas, with

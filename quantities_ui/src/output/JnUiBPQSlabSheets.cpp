@@ -3,7 +3,8 @@
 // stands for no measured part of the slab: its side area and circumference
 // (on roof slabs also its ply price) show "---" and add nothing; an id of 0
 // also hides the thickness. Subtracted sub-areas show their surfaces and
-// volume negated; on slabs these count only under VOB.
+// volume negated; on slabs these count only under VOB, and one that VOB leaves
+// out shows "---".
 #include "JnUiBPQRows.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
@@ -65,10 +66,10 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
             leaf.value = _variant_t((on ? yes : no).GetString());
         } else if (key == L"_Surface") {
             const double v = signedAmount(leaf);
-            if (leaf.vobArea) leaf.addToSum(0, v);
+            leaf.countOrMark(0, v, leaf.vobArea);
         } else if (key == L"_Volume") {
             const double v = signedAmount(leaf);
-            if (leaf.vobVolume) leaf.addToSum(1, v);
+            leaf.countOrMark(1, v, leaf.vobVolume);
         } else if (key == L"_SideArea" || key == L"_Circumference") {
             if (measured(leaf)) leaf.addToSum(key == L"_SideArea" ? 2 : 3, bpqDouble(leaf.value));
         } else if (key == L"_WPTotalPerPlies") {

@@ -2,7 +2,7 @@
 // one with nine fixed columns; both get the same rows: walls with their plies
 // and sub-areas, and ply totals per style group, story and sheet. A sub-area's
 // area and volume count only under VOB and only while the ply's first
-// sub-area did not measure 0; reveals always count.
+// sub-area did not measure 0 (what they leave out shows "---"); reveals always count.
 #include "JnUiBPQRows.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
@@ -71,7 +71,7 @@ void JnUiBPQOutput::writeWallPlyRows(QzUiTTable* table, QzAttrNode* node) {
             }
             bool& counts = area ? leaf.areaCounts : leaf.volumeCounts;
             if (leaf.subAreaIndex == 0 && v == 0.0) counts = false;
-            if (counts && (area ? leaf.vobArea : leaf.vobVolume)) leaf.addToSum(area ? 0 : 1, v);
+            leaf.countOrMark(area ? 0 : 1, v, counts && (area ? leaf.vobArea : leaf.vobVolume));
         } else if (key == L"_InnerReveal" || key == L"_OuterReveal") {
             leaf.addToSum(key == L"_InnerReveal" ? 2 : 3, bpqDouble(leaf.value));
         } else if (key == L"_WPTotalPerPlies") {

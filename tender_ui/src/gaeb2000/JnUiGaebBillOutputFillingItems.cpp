@@ -4,6 +4,15 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
+namespace {
+// An opening goes through its wall: its volume is its area times the wall's depth, and
+// the depth shown beside that volume is the wall's unless the record has one of its own.
+double openingDepth(const QzQntFilingData& r) {
+    const auto* opening = dynamic_cast<const QzQntOpeningData*>(&r);
+    return r.depth == 0.0 && opening != nullptr ? opening->wallDepth : r.depth;
+}
+} // namespace
+
 void JnUiGaebBillOutput::writeWindowItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 9); }
 
 void JnUiGaebBillOutput::writeDoorItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 10); }
@@ -23,7 +32,7 @@ void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int 
     if (!subArea.connected()) {
         writeItemRows({{0x80, 5029, r.width, 5329, nullptr}}, word);
         if (kind == 10) writeItemRows({{0x200000, 5065, r.depth, 5329, nullptr}}, word);
-        if (kind == 11) writeItemRows({{0x200, 5039, r.depth, 5329, nullptr}}, word);
+        if (kind == 11) writeItemRows({{0x200, 5039, openingDepth(r), 5329, nullptr}}, word);
         writeItemRows({{0x100, 5030, r.height, 5329, nullptr}, {0x1000, 5032, r.rise, 5329, nullptr}}, word);
     }
     writeItemRows({{0x4000, 5033, r.circumference * m, 5329, nullptr}, {0x2000, 5021, r.area * m, 5330, nullptr}}, word);

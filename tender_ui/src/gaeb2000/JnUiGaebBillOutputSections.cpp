@@ -91,7 +91,9 @@ void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CS
         QzArray<QzQntEntityData*> group = gaebBillGroup(entities, styles[s], gaebBillStyleOf);
         if (group.GetSize() == 0) continue;
         styleTotal.reset(JnUiGaebOutputManager::createQuantityData(kindCode));
-        writeStyleLevel(group, styles[s]);
+        // Objects without a style are grouped under the name of their kind, not under an empty title.
+        writeStyleLevel(group, styles[s].IsEmpty() ? JnUiGaebOutputManager::instance()->getObjectKindName(kindCode)
+                                                   : styles[s]);
         styleTotal.reset();
     }
     writeTotalSection(storyTotal.get(), caption);
@@ -198,6 +200,10 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
     if (!closeItemSection(partDepth + 1)) subAreaNumber = number;
 }
 
+// A level's totals are one more section of that level's children, holding the summed
+// positions themselves; GAEB 2000 pads their outline number to the item position. They are
+// positions, not a price total: a bill's totals element carries money, and a bill of
+// quantities without prices has none.
 void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;
