@@ -207,7 +207,7 @@ found = 0
 for ctgy in E.parse(sys.argv[1]).getroot().iter():
     if local(ctgy) != "BoQCtgy": continue
     label = "".join(next(x for x in ctgy if local(x) == "LblTx").itertext())
-    if not label.startswith(("Fenster1_", "Tür1_")): continue
+    if not label.startswith(("Fenster1", "Tür1")): continue
     lists = [x for b in ctgy if local(b) == "BoQBody" for x in b if local(x) == "Itemlist"]
     if not lists: continue
     qty = [float(next(x for x in i if local(x) == "Qty").text) for i in lists[0]]
