@@ -187,6 +187,7 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     mFirstPick = false;
     if (es != Korv::eOk) {
         zeva::areas::printMessage(4001);
+        ++mMisses;
         return false;
     }
     KvArray<KvDbObjectId> group;
@@ -211,6 +212,7 @@ bool JnUiRoomPrompt::finishRoom(KvArray<KvDbObjectId>& group) {
     }
     if (!appendRoom()) return false;
     group.append(mLastRoomId);
+    ++mRoomsMade;
     CString number = mRoomData.roomNo();
     mRoomData.setRoomNo(stepRoomNumber(number, false));
     refreshPalette();
@@ -341,6 +343,7 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         }
         if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
             zeva::areas::printMessage(4001);
+        ++mMisses;
             continue;
         }
         (void)finishRoom(group);
@@ -419,6 +422,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     if (es != Korv::eOk) {
         // The outline stays for the user to correct.
         zeva::areas::printMessage(4001);
+        ++mMisses;
         return kAgain;
     }
     KvArray<KvDbObjectId> group;
