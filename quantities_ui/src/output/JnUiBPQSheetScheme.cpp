@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "kvbase/transcript.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -268,8 +269,14 @@ CString JnUiBPQOutput::sketchCell(const VARIANT& idValue, CWnd* window) {
         }
         if (!mSketchFolder.IsEmpty()) path = mSketchFolder + L"\\" + name;
     }
+    const Korv::ErrorStatus drawn = renderSketch(KvDbObjectId::fromOldId(static_cast<int64_t>(idNumber)), path, window);
+    if (drawn != Korv::eOk) {
+        // No picture is placed for a sketch that could not be drawn; the cell stays empty.
+        kvutPrintf(L"\nDie Skizze des Objekts %llu konnte nicht gezeichnet werden (Status %d).", idNumber,
+                   static_cast<int>(drawn));
+        return CString();
+    }
     mSketchPaths.insert(path);
-    (void)renderSketch(KvDbObjectId::fromOldId(static_cast<int64_t>(idNumber)), path, window);
     return path;
 }
 
