@@ -142,7 +142,6 @@ public:
     /// and answers the bitmap path for the "_Sketch" cell. The name is the number
     /// in base 20; a file of that name this run did not write is never touched:
     /// the sketch then goes into a folder of the run's own under the temp path.
-    /// A sketch that cannot be drawn is reported and answers the empty text.
     CString sketchCell(const VARIANT& idValue, CWnd* window);
     /// The sketch files this output rendered (the sink places and deletes only these).
     const std::set<CString>& sketchPaths() const { return mSketchPaths; }

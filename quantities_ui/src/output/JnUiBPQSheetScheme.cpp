@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kvbase/transcript.h"
+
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -269,14 +270,12 @@ CString JnUiBPQOutput::sketchCell(const VARIANT& idValue, CWnd* window) {
         }
         if (!mSketchFolder.IsEmpty()) path = mSketchFolder + L"\\" + name;
     }
+    mSketchPaths.insert(path);
     const Korv::ErrorStatus drawn = renderSketch(KvDbObjectId::fromOldId(static_cast<int64_t>(idNumber)), path, window);
-    if (drawn != Korv::eOk) {
-        // No picture is placed for a sketch that could not be drawn; the cell stays empty.
+    // A sketch that could not be drawn leaves no file, so the sheet places no picture for it.
+    if (drawn != Korv::eOk)
         kvutPrintf(L"\nDie Skizze des Objekts %llu konnte nicht gezeichnet werden (Status %d).", idNumber,
                    static_cast<int>(drawn));
-        return CString();
-    }
-    mSketchPaths.insert(path);
     return path;
 }
 
