@@ -91,11 +91,17 @@ TEST_F(RoomCommandTest, SortentsKeepsItsOtherBitsAndSetsTheLowSeven) {
     }
 }
 
-TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumber) {
-    run("ZEVA_AREA_ROOM\n10,10\n\n");
+// Points that all miss fail the command (a script stops there); a miss beside a room does not.
+TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumberAndFailsTheCommand) {
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("ZEVA_AREA_ROOM\n10,10\n\n", &error));
+    EXPECT_NE(error.find(L"command ZEVA_AREA_ROOM failed: " + std::wstring(roomText(4001))), std::wstring::npos)
+        << kv::toUtf8(error);
     EXPECT_TRUE(rooms().empty());
     EXPECT_NE(transcript().find(roomText(4001)), std::wstring::npos);
     EXPECT_EQ(nextRoomNumber(), L"R1.01");
+    run("ZEVA_AREA_ROOM\n10,10\n2,1.5\n\n");
+    EXPECT_EQ(rooms().size(), 1u);
 }
 
 // With the automatic stamp off the room waits for its stamp point: a cancelled

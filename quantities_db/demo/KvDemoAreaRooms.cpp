@@ -6,6 +6,8 @@
 // it (the plug-in comes later): at the start of every command it pushes the command on
 // the module's command stack, at the end it works off the queue of changed rooms.
 // ROOMLIST prints every room of the drawing as ROOMCREATE does.
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -151,9 +153,12 @@ void kvDemoRoomCreate() {
     const Korv::ErrorStatus es =
         JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(p[0], p[1], 0), KvDbObjectId(), false);
     if (es != Korv::eOk) {
-        kvutPrintf(L"Room at (%.2f, %.2f): not created (%d).\n", p[0], p[1], static_cast<int>(es));
+        // A room that could not be made fails the command: a script stops there
+        // instead of evaluating a drawing without it.
         delete room;
-        return;
+        char message[128];
+        std::snprintf(message, sizeof message, "Room at (%.2f, %.2f): not created (%d).", p[0], p[1], static_cast<int>(es));
+        throw std::runtime_error(message);
     }
     KvDbBlockTableRecord* ms = nullptr;
     KvDbObjectId id;

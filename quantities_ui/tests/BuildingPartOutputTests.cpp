@@ -149,6 +149,12 @@ TEST_F(BuildingPartOutputTest, SketchesArePlacedAndOnlyRenderedFilesDeleted) {
     EXPECT_EQ(std::wstring(_bstr_t(get(L"C5", L"NumberFormat"))), L"General");
     EXPECT_EQ(GetFileAttributesW(path400.GetString()), INVALID_FILE_ATTRIBUTES) << "the rendered file is gone";
 
+    // A sketch that could not be drawn (no element 19: no file) places no picture and
+    // leaves its cell empty; the sheet goes on.
+    EXPECT_TRUE(sink.writeValue(at(3, 7), at(4, 7), _variant_t(L"C:\\work\\j.bmp").Detach(), 2, true, true));
+    EXPECT_EQ(long(call(shapes.pdispVal, L"Count")), 1L);
+    EXPECT_EQ(get(L"C7", L"Value").vt, VT_EMPTY);
+
     // A note naming a bitmap is text, and the photo stays.
     EXPECT_TRUE(sink.writeValue(at(1, 9), at(1, 9), _variant_t(L"C:\\work\\Ansicht.bmp").Detach(), -1, false, false));
     EXPECT_EQ(std::wstring(_bstr_t(get(L"A9", L"Value"))), L"C:\\work\\Ansicht.bmp");

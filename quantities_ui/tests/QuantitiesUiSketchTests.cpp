@@ -16,6 +16,7 @@
 #include "glx/gl.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/files.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -335,6 +336,41 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     const Bmp named = readBmp(dir.native("100.bmp"));
     EXPECT_TRUE(named.ok);
     EXPECT_EQ(named.width, 128);
+}
+
+// A door far from the origin is framed at its own place: its outline is in the picture.
+TEST_F(DoorSketchTest, ADoorAwayFromTheOriginIsDrawnAtItsPlace) {
+    {
+        QelDbDoor* door = nullptr;
+        ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(door->transformBy(KvGeMatrix3d::translation(KvGeVector3d(25, 13, 0))), Korv::eOk);
+        door->close();
+    }
+    testkit::TempDir dir;
+    SketchOutput out;
+    ASSERT_EQ(out.renderSketch(doorId, CString(dir.file("far.bmp").c_str()), nullptr), Korv::eOk);
+    const Bmp bmp = readBmp(dir.native("far.bmp"));
+    ASSERT_TRUE(bmp.ok);
+    int drawn = 0, minY = 128, maxY = -1;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (bmp.at(x, y) != 0xB5B5B5u) {
+                ++drawn;
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    EXPECT_GT(drawn, 0) << "the door is drawn, not only the background";
+    EXPECT_GT(maxY - minY, 32) << "the whole door height is in the picture";
+}
+
+// A sketch that cannot be drawn gets no blank picture: the failure is answered and
+// no file is written (a line is no building object).
+TEST_F(DoorSketchTest, ASketchThatCannotBeDrawnWritesNoPicture) {
+    const KvDbObjectId lineId = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    testkit::TempDir dir;
+    SketchOutput out;
+    EXPECT_NE(out.renderSketch(lineId, CString(dir.file("line.bmp").c_str()), nullptr), Korv::eOk);
+    EXPECT_FALSE(std::ifstream(dir.native("line.bmp")).good());
 }
 
 TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {

@@ -69,6 +69,9 @@ public:
     JnDbAreaRoomData& roomData() { return mRoomData; }
     const KvDbObjectId& lastRoomId() const { return mLastRoomId; }
     const std::vector<KvArray<KvDbObjectId>>& undoGroups() const { return mUndoGroups; }
+    /// Rooms this prompt added, and the points or outlines where it found no room.
+    int roomsMade() const { return mRoomsMade; }
+    int misses() const { return mMisses; }
 
 private:
     /// Adds the open room to the drawing (draw order, story, update); false when
@@ -92,6 +95,8 @@ private:
     KvDbObjectId mLastRoomId;
     bool mFirstPick = true;
     int mCollectionType = 2;
+    int mRoomsMade = 0;
+    int mMisses = 0;
 };
 
 /// Asks the user to pick an area room with `prompt` and fills `data` from it;

@@ -1,8 +1,10 @@
 /// \file The room commands: creation by points ("ZEVA_AREA_ROOM"), renumbering
 /// and story assignment.
 #include <memory>
+#include <stdexcept>
 
 #include "../core/JnUiAreasCommands.h"
+#include "kvbase/strings.h"
 #include "../core/JnUiAreasInput.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
@@ -22,14 +24,19 @@
 namespace zeva::areas::cmd {
 
 void areaRoom() {
+    bool missedOnly = false;
     zeva::areas::runPromptCommand(
-        [] {
+        [&missedOnly] {
             // The reference maps after the prefixes, before the prompt.
             ZevaDbApp::updateXRefsData();
             JnUiRoomPrompt prompt;
             (void)prompt.doPrompt();
+            missedOnly = prompt.misses() > 0 && prompt.roomsMade() == 0;
         },
         JnDbAreaDisplayOperations::baseInstance());
+    // Points were given and none of them made a room: the command failed, so that
+    // a script run ends with an error instead of writing evaluations without rooms.
+    if (missedOnly) throw std::runtime_error(kv::toUtf8(zeva::areas::text(4001).GetString()));
 }
 
 void areaRoomRenumber() {

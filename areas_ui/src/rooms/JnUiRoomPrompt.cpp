@@ -245,6 +245,7 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     mFirstPick = false;
     if (es != Korv::eOk) {
         zeva::areas::printMessage(4001);
+        ++mMisses;
         return false;
     }
     // A cancelled stamp point adds no room; the room is kept for the next pick.
@@ -272,6 +273,7 @@ bool JnUiRoomPrompt::placeStamp() {
 bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group) {
     if (!appendRoom()) return false;
     group.append(mLastRoomId);
+    ++mRoomsMade;
     CString number = mRoomData.roomNo();
     mRoomData.setRoomNo(stepRoomNumber(number, false));
     refreshPalette();
@@ -407,6 +409,7 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         }
         if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
             zeva::areas::printMessage(4001);
+        ++mMisses;
             continue;
         }
         if (!placeStamp()) return finish(kAgain);
@@ -591,6 +594,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     if (es != Korv::eOk) {
         // The outline stays for the user to correct.
         zeva::areas::printMessage(4001);
+        ++mMisses;
         return kAgain;
     }
     KvArray<KvDbObjectId> group;

@@ -237,10 +237,14 @@ void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
         mBottom = std::min(mBottom, static_cast<int>(std::min(a.y, b.y)));
         mTop = std::max(mTop, static_cast<int>(std::max(a.y, b.y)));
     }
+    // By block (0) and by layer (256) have no colour of their own in a picture: the
+    // line takes the contrast colour, as an unset colour does (not palette entry 0,
+    // which would draw black lines on a black background).
     unsigned long color = mForeground;
-    if (hasPushedColor()) {
+    const int index = hasPushedColor() ? currentColor() : 256;
+    if (index != 0 && index != 256) {
         KvCmColor c;
-        if (c.setColorIndex(static_cast<Korv::UInt16>(currentColor())) == Korv::eOk) color = colorToRGB(c);
+        if (c.setColorIndex(static_cast<Korv::UInt16>(index)) == Korv::eOk) color = colorToRGB(c);
     }
     CPen pen(PS_SOLID, width, static_cast<COLORREF>(color));
     CPen* old = mDC->SelectObject(&pen);

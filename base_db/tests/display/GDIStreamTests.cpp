@@ -118,6 +118,17 @@ TEST_F(GDIStream, ContrastColourFollowsTheMeanOfTheBackground) {
         EXPECT_EQ(c.dc.GetPixel(20, 20), k.lines) << std::hex << k.background;
         EXPECT_EQ(s.foreground(), k.lines);
     }
+    // Lines by layer or by block take the contrast colour too; a colour of their own stays.
+    for (const auto& [index, lines] : {std::pair<int, COLORREF>{256, RGB(255, 255, 255)}, {0, RGB(255, 255, 255)},
+                                       {1, RGB(255, 0, 0)}}) {
+        Canvas c(40, 40);
+        ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+        ASSERT_TRUE(s.init(RGB(0, 0, 0), nullptr, listOf(&line), nullptr));
+        s.pushColor(index);
+        s.stream(&line);
+        s.popColor();
+        EXPECT_EQ(c.dc.GetPixel(20, 20), lines) << index;
+    }
 }
 
 TEST_F(GDIStream, NothingIsDrawnBeforeOrAfterAFailedInit) {

@@ -5,6 +5,7 @@
 #include "DocumentCommands.h"
 
 #include <cmath>
+#include <dlfcn.h>
 #include <cwctype>
 
 #include "kvbase/strings.h"
@@ -22,6 +23,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelHostHooks.h"
+#include "kvwin/modules.h"
 
 namespace kvhost {
 
@@ -334,6 +336,19 @@ void installInputCommands() {
         true);
 }
 
+// The building objects of a drawing (walls, openings, slabs, styles, display
+// representations, property sets) are classes of the host's object libraries.
+// A drawing read before they are loaded keeps those objects as proxies for the
+// rest of the session, so a module loaded after the drawing opened would find
+// no wall in it. Every drawing is therefore read with them loaded, whichever
+// module comes first; a build without them reads proxies as before.
+void loadObjectLibraries() {
+    // Linked libraries, not modules: mapped for the rest of the process, as the
+    // first module that links them would keep them.
+    static void* const handle = ::dlopen((kvwin::productBinFolder() + "/libqelproject.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    (void)handle;
+}
+
 // Runs a command line: the first word names the command, further words are
 // its first answers (a blank ends an input, as on the command line).
 bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = true) {
@@ -406,6 +421,7 @@ void installDocumentCommands(Host& host) {
     });
 
     registerScriptCommand(L"new", [](Host&, const std::wstring&, std::wstring& error) {
+        loadObjectLibraries();
         KvApDocument* doc = nullptr;
         if (!statusError(kvDocManager()->newDocument(doc), L"new drawing", error)) return false;
         sendToApplications(KvRx::kLoadDwgMsg, doc);
@@ -416,6 +432,7 @@ void installDocumentCommands(Host& host) {
             error = L"@open needs a drawing file";
             return false;
         }
+        loadObjectLibraries();
         KvApDocManager* dm = kvDocManager();
         const int before = dm->documentCount();
         KvApDocument* doc = nullptr;

@@ -665,8 +665,11 @@ std::wstring renderValue(const VARIANT& value, HRESULT* status) {
         if (std::isnan(d)) return L"NaN";
         if (std::isinf(d)) return d < 0 ? L"-INF" : L"INF";
         if (d == 0.0) return L"0";
+        // 15 significant digits, as the platform's conversion of a real to text:
+        // the last bits of a computed value (29.25999999999999 for 29.26) are not
+        // written into the document.
         char buffer[64];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
         return std::wstring(buffer, r.ptr);
     };
     switch (value.vt) {

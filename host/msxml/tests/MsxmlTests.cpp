@@ -396,6 +396,10 @@ TEST(MsxmlWrite, DeclarationOrderAndTypedValues) {
     EXPECT_EQ(setAttr(room, L"E", vI4(-12)), S_OK);
     EXPECT_EQ(setAttr(room, L"F", vBool(true)), S_OK);
     EXPECT_EQ(setAttr(room, L"G", vBool(false)), S_OK);
+    // Computed reals lose the binary noise of their last bits.
+    EXPECT_EQ(setAttr(room, L"N", vR8(0.1 * 3)), S_OK);
+    EXPECT_EQ(setAttr(room, L"O", vR8(1.5600000000000005)), S_OK);
+    EXPECT_EQ(setAttr(room, L"P", vR8(29.25999999999999)), S_OK);
     EXPECT_EQ(setAttr(room, L"A", vR8(159.12)), S_OK);
     EXPECT_EQ(setAttr(room, L"bad name", vI4(1)), E_INVALIDARG);
     VARIANT unknown;
@@ -425,7 +429,7 @@ TEST(MsxmlWrite, DeclarationOrderAndTypedValues) {
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
               "<?xml-stylesheet type=\"text/xsl\" href=\"a.xslt\"?>\r\n"
               "<Drawing><First/><Room Name=\"K\xc3\xbc" "che|x\" A=\"159.12\" B=\"-0.66\" C=\"159.12\" D=\"0\" "
-              "E=\"-12\" F=\"1\" G=\"0\"/></Drawing>\r\n");
+              "E=\"-12\" F=\"1\" G=\"0\" N=\"0.3\" O=\"1.56\" P=\"29.26\"/></Drawing>\r\n");
     EXPECT_EQ(entries(dir.path), 1u) << "no temporary file left";
     for (IXMLDOMNode* n : {root, room, first}) n->Release();
     doc->Release();
@@ -434,6 +438,9 @@ TEST(MsxmlWrite, DeclarationOrderAndTypedValues) {
     EXPECT_EQ(msxml::renderValue(vR8(std::nan(""))), L"NaN");
     EXPECT_EQ(msxml::renderValue(vR8(-HUGE_VAL)), L"-INF");
     EXPECT_EQ(msxml::renderValue(vR8(1e-7)), L"1e-07");
+    // Fifteen significant digits stay.
+    EXPECT_EQ(msxml::renderValue(vR8(2.0 / 3)), L"0.666666666666667");
+    EXPECT_EQ(msxml::renderValue(vR8(-1.0 / 3)), L"-0.333333333333333");
 }
 
 TEST(MsxmlWrite, FailedSavesLeaveTheTargetAlone) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -75,6 +76,16 @@ void anchor(const Sheet& s, double leftPt, double topPt, int& row, int& col, int
     dy = static_cast<int>(std::lround(y));
 }
 
+// A number cell is written with the 15 significant digits the spreadsheet keeps
+// of a number: the last bits of a computed double (29.25999999999999 for 29.26)
+// would otherwise reach every program that reads the file.
+double written(double v) {
+    if (!std::isfinite(v) || v == 0.0) return v;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return std::strtod(text, nullptr);
+}
+
 } // namespace
 
 void writeXlsx(Workbook& book, const std::string& nativePath) {
@@ -117,14 +128,14 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                 if (!c.formula.empty()) {
                     const std::string formula = kv::toUtf8(c.formula.substr(1));
                     if (c.value.kind == CellValue::Number)
-                        e = worksheet_write_formula_num(ws, r, col, formula.c_str(), f, c.value.number);
+                        e = worksheet_write_formula_num(ws, r, col, formula.c_str(), f, written(c.value.number));
                     else if (c.value.kind == CellValue::Text || c.value.kind == CellValue::Error)
                         e = worksheet_write_formula_str(ws, r, col, formula.c_str(), f, kv::toUtf8(c.value.text).c_str());
                     else
                         e = worksheet_write_formula(ws, r, col, formula.c_str(), f);
                 } else {
                     switch (c.value.kind) {
-                    case CellValue::Number: e = worksheet_write_number(ws, r, col, c.value.number, f); break;
+                    case CellValue::Number: e = worksheet_write_number(ws, r, col, written(c.value.number), f); break;
                     case CellValue::Text: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;
                     case CellValue::Bool: e = worksheet_write_boolean(ws, r, col, c.value.number != 0.0, f); break;
                     case CellValue::Error: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;

@@ -452,6 +452,30 @@ TEST_F(Spreadsheet, TemplatesOpenAsNewUnnamedWorkbooksWithTheirContent) {
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"I7")(L"Value")), 3.0);
 }
 
+TEST_F(Spreadsheet, SavedNumbersKeepFifteenSignificantDigits) {
+    Obj book(app.at(L"Workbooks")(L"Add", kCall));
+    Obj s = book.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    range(s, L"A1").set(L"Value", _variant_t(29.25999999999999));
+    range(s, L"A2").set(L"Value", _variant_t(2.0 / 3));
+    range(s, L"A3").set(L"Value", _variant_t(L"=0.1*3"));  // a cached result with binary noise
+    range(s, L"A4").set(L"Value", _variant_t(-1.0 / 3));
+    std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
+    ASSERT_EQ(written.size(), 1u);
+    // The file holds the numbers the user sees, read back exactly.
+    Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(written[0]).c_str())}));
+    Obj s2 = again.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_EQ(static_cast<double>(range(s2, L"A1")(L"Value")), 29.26);
+    EXPECT_EQ(static_cast<double>(range(s2, L"A2")(L"Value")), 0.666666666666667);
+    EXPECT_EQ(static_cast<double>(range(s2, L"A4")(L"Value")), -0.333333333333333);
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    // The cached formula result as another program reads it (no recalculation).
+    const std::string got = testkit::readXlsx(written[0], R"(
+cached = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
+print(repr(cached['A1'].value), repr(cached['A3'].value))
+)");
+    EXPECT_EQ(got, "29.26 0.3\n");
+}
+
 TEST_F(Spreadsheet, SavedWorkbooksReadBackAsRealFiles) {
     writeTemplate(dir.native("Form.xlt"));
     Obj book(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Form.xlt").c_str())}));

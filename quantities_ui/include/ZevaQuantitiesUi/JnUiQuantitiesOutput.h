@@ -93,8 +93,9 @@ public:
     bool writeToWorkbook();
 
     /// Draws the element's sketch and writes it as a BMP file; 15 without a
-    /// current display representation set (no file), else the status of opening
-    /// the element.
+    /// current display representation set, the status of opening the element
+    /// when it does not open, of drawing it when that fails (nothing to draw:
+    /// 335, OpenGL: 3, thrown: 20033); the file is written only when it answers 0.
     Korv::ErrorStatus renderSketch(const KvDbObjectId& element, const CString& path, CWnd* window);
     /// The sketch file of an element: the current directory, "\", the
     /// identifier number in base 20 (digits 0-9, a-j) and ".bmp".

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "kvbase/transcript.h"
+
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -269,7 +271,11 @@ CString JnUiBPQOutput::sketchCell(const VARIANT& idValue, CWnd* window) {
         if (!mSketchFolder.IsEmpty()) path = mSketchFolder + L"\\" + name;
     }
     mSketchPaths.insert(path);
-    (void)renderSketch(KvDbObjectId::fromOldId(static_cast<int64_t>(idNumber)), path, window);
+    const Korv::ErrorStatus drawn = renderSketch(KvDbObjectId::fromOldId(static_cast<int64_t>(idNumber)), path, window);
+    // A sketch that could not be drawn leaves no file, so the sheet places no picture for it.
+    if (drawn != Korv::eOk)
+        kvutPrintf(L"\nDie Skizze des Objekts %llu konnte nicht gezeichnet werden (Status %d).", idNumber,
+                   static_cast<int>(drawn));
     return path;
 }
 

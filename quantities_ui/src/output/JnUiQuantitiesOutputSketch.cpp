@@ -136,12 +136,14 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
     // Bounds: the body, widened by attached objects; windows drawn by blocks and
     // doors by their extents and height.
     KvGePoint3d lo(0, 0, 0), hi(0, 0, 0);
+    bool bounded = false;  // something of the element has a place to draw at
     Volumod::Body body;
     if (QzDbBodyUtils::getBody(element, body, true)) {
         const Volumod::Interval3d box = body.interval(10 * Volumod::gEpsAbs);
         if (!box.isEmpty()) {
             lo.set(box.lower().x, box.lower().y, box.lower().z);
             hi.set(box.upper().x, box.upper().y, box.upper().z);
+            bounded = true;
         }
     }
     KvDbObjectIdArray attached;
@@ -153,7 +155,10 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
                 KvDbEntity* part = nullptr;
                 if (kvdbOpenObject(part, id, KvDb::kForRead) != Korv::eOk) continue;
                 KvDbExtents e;
-                if (kvdbGetGeomExtents(part, e) == Korv::eOk) widen(lo, hi, e);
+                if (kvdbGetGeomExtents(part, e) == Korv::eOk && !e.isEmpty()) {
+                    widen(lo, hi, e);
+                    bounded = true;
+                }
                 part->close();
             }
             if (QelDbWindow* window = QelDbWindow::cast(entity)) {
@@ -173,6 +178,7 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
                     if (blocks > 0 && kvdbGetGeomExtents(window, e) == Korv::eOk && !e.isEmpty()) {
                         lo = e.minPoint();
                         hi = e.maxPoint();
+                        bounded = true;
                         if (lo.z == 0 || lo.z == hi.z) {
                             lo.z = window->location().z;
                             hi.z = lo.z + window->height();
@@ -184,13 +190,29 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
                 if (kvdbGetGeomExtents(door, e) == Korv::eOk && !e.isEmpty()) {
                     lo = e.minPoint();
                     hi = e.maxPoint();
+                    bounded = true;
                 }
                 lo.z = door->location().z;
                 hi.z = lo.z + door->height();
             }
+            // An opening that gives neither body nor extents is framed by its size at
+            // its place (width along its x axis, height along its z axis).
+            const QelDbOpeningBase* opening = QelDbOpeningBase::cast(entity);
+            if (!bounded && opening != nullptr && opening->width() > 0 && opening->height() > 0) {
+                KvGeVector3d ax, ay, az;
+                opening->getAxes(ax, ay, az);
+                const KvGePoint3d at = opening->location();
+                const KvGePoint3d far = at + ax * opening->width() + az * opening->height();
+                lo.set(std::min(at.x, far.x), std::min(at.y, far.y), std::min(at.z, far.z));
+                hi.set(std::max(at.x, far.x), std::max(at.y, far.y), std::max(at.z, far.z));
+                bounded = true;
+            }
             entity->close();
         }
     }
+    // An element without a body, extents or attached objects has nothing to draw:
+    // a blank picture would pass for its sketch.
+    if (!bounded) return Korv::eDataMissing;
     const KvGeVector3d diagonal = hi - lo;
     const double depth = diagonal.length();
     const KvGePoint3d centre = lo + diagonal / 2;
@@ -366,15 +388,17 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
         destroy();
         return Korv::eNothingThere;
     }
-    {
+    if (status == Korv::eOk) {
         EpsAbsScope tolerance(1e-6);
         try {
-            (void)drawElement(element, displaySet, view, -1, rect, &memory, db);  // its result is not used
+            status = drawElement(element, displaySet, view, -1, rect, &memory, db);
         } catch (...) {
-            // The element's state is set back inside; the file shows what was drawn.
+            // The element's state is set back inside.
+            status = Korv::eInternalFailure;
         }
     }
-    QzDbUtils::writeDCToDIB(path.GetString(), &memory, rect);
+    // A sketch that could not be drawn is reported, never written as a blank picture.
+    if (status == Korv::eOk) QzDbUtils::writeDCToDIB(path.GetString(), &memory, rect);
     destroy();
     return status;
 }

@@ -165,6 +165,8 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
         const CString rangeRef = reference(topLeft) + L":" + reference(bottomRight);
         const CString text = txlText(owned);
         if (mSketchPaths != nullptr && text.Find(L".bmp") >= 0 && mSketchPaths->count(text) != 0) {
+            // A sketch that could not be drawn (reported then) has no file: its cell stays empty.
+            if (GetFileAttributesW(text.GetString()) == INVALID_FILE_ATTRIBUTES) return true;
             if (!placePicture(text, topLeft.getx(), topLeft.gety())) return false;
             if (!DeleteFileW(text.GetString())) mUndeleted = text;
             return true;
