@@ -189,7 +189,13 @@ public:
         Path path;
         int n = ring.numSegments();
         std::vector<int> ids;
-        for (int i = 0; i < n; ++i) ids.push_back(addSource(*ring.segmentAt(i)));
+        size_t vertices = 0;
+        for (int i = 0; i < n; ++i) {
+            ids.push_back(addSource(*ring.segmentAt(i)));
+            const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
+            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 1;
+        }
+        path.reserve(vertices);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
