@@ -181,8 +181,10 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
                 delete record;
                 return -1;
             }
-            if (other->group > group) high = middle;
-            else low = middle + 1;
+            if (other->group > group)
+                high = middle;
+            else
+                low = middle + 1;
         }
         if (low < GetCount()) position = low;
     }

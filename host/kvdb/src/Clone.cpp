@@ -88,7 +88,7 @@ struct Cloner {
         auto known = listed->second.find(id);
         KvDbObjectId filed;
         if (known != listed->second.end()) {
-            (void)dict->getAt(known->second.c_str(), filed);  // an erased entry still names its object
+            (void)dict->getAt(known->second.c_str(), filed); // an erased entry still names its object
             if (filed == id) {
                 key = known->second;
                 return Korv::eOk;

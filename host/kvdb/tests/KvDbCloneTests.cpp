@@ -182,13 +182,14 @@ TEST(KvDbClone, EntriesClonedTogetherKeepTheirFiledKeys) {
     for (const std::wstring& key : keys) ids.append(addToNod(&db, key.c_str(), new KvDbXrecord()));
     struct Case {
         KvDbDatabase* into;
-        const wchar_t* prefix;  // of the copies' keys
+        const wchar_t* prefix; // of the copies' keys
     };
     const Case cases[] = {{&other, L""}, {&db, L"$0$"}};
     for (const Case& c : cases) {
         KvDbIdMapping m;
-        ASSERT_EQ(c.into->wblockCloneObjects(ids, c.into->namedObjectsDictionaryId(), m, KvDb::kDrcMangleName),
-                  Korv::eOk);
+        ASSERT_EQ(
+            c.into->wblockCloneObjects(ids, c.into->namedObjectsDictionaryId(), m, KvDb::kDrcMangleName),
+            Korv::eOk);
         KvDbObjectPointer<KvDbDictionary> nod(c.into->namedObjectsDictionaryId(), KvDb::kForRead);
         for (int i = 0; i < ids.length(); ++i) {
             KvDbIdPair pr;

@@ -79,16 +79,18 @@ TEST(QelStyleSupportTest, ExactLookUpTakesTheFiledSpellingAndSkipsErasedRecords)
         const wchar_t* name;
         Korv::ErrorStatus status;
     };
-    const Case cases[] = {{L"InnenWand 11,5", Korv::eOk}, {L"innenwand 11,5", Korv::eKeyAbsent},
-                          {L"INNENWAND 11,5", Korv::eKeyAbsent}, {L"InnenWand 11", Korv::eKeyAbsent},
-                          {L"Alt", Korv::eKeyAbsent}, {L"", Korv::eKeyAbsent}, {nullptr, Korv::eKeyAbsent},
+    const Case cases[] = {{L"InnenWand 11,5", Korv::eOk},
+                          {L"innenwand 11,5", Korv::eKeyAbsent},
+                          {L"INNENWAND 11,5", Korv::eKeyAbsent},
+                          {L"InnenWand 11", Korv::eKeyAbsent},
+                          {L"Alt", Korv::eKeyAbsent},
+                          {L"", Korv::eKeyAbsent},
+                          {nullptr, Korv::eKeyAbsent},
                           {L"Wand 7", Korv::eOk}};
     for (const Case& c : cases) {
         KvDbObjectId id = sentinel;
         EXPECT_EQ(dict.getIdExact(c.name, id), c.status) << (c.name ? c.name : L"(null)");
-        if (c.status != Korv::eOk) {
-            EXPECT_EQ(id, sentinel) << "a miss leaves the id";
-        }
+        if (c.status != Korv::eOk) { EXPECT_EQ(id, sentinel) << "a miss leaves the id"; }
     }
     KvDbObjectId id;
     ASSERT_EQ(dict.getIdExact(L"Wand 7", id), Korv::eOk);

@@ -22,7 +22,7 @@ Korv::ErrorStatus QelDict::getIdExact(const wchar_t* name, KvDbObjectId& id) con
     // Keys compare without regard to case, so the dictionary holds at most one
     // entry the name can be; it counts when its filed spelling is the name's own.
     KvDbObjectId found;
-    const bool live = dict->getAt(name, found) == Korv::eOk;  // missing or erased: no
+    const bool live = dict->getAt(name, found) == Korv::eOk; // missing or erased: no
     const wchar_t* filed = live ? dict->filedKey(name) : nullptr;
     const bool exact = filed && std::wcscmp(filed, name) == 0;
     dict->close();

@@ -5,11 +5,10 @@
 /// become chords with an error of at most t/4 (at most 8192 chords per turn); every
 /// integer vertex remembers the source curves it lies on: the vertices are noted in
 /// order as the rings are made, and only those the result holds are filed with their
-/// sources, after (3) Clipper with the chosen fill rule. (4) Each output edge is given the source curve both its ends lie on;
-/// runs of edges on one carrier become one segment, arcs with the source's centre and
-/// radius; where runs meet, the vertex is the exact original vertex or the exact
-/// meeting point of the two source curves. (5) Short segments are dropped, rings
-/// without area too.
+/// sources, after (3) Clipper with the chosen fill rule. (4) Each output edge is given
+/// the source curve both its ends lie on; runs of edges on one carrier become one segment, arcs with the
+/// source's centre and radius; where runs meet, the vertex is the exact original vertex or the exact meeting
+/// point of the two source curves. (5) Short segments are dropped, rings without area too.
 
 #include "ProfileBoolean.h"
 
