@@ -168,19 +168,25 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
         ++m_groupCount;
         record->flags |= kHeaderFlag;
     }
+    // The list stays ordered by group (a header opens the next group at the end,
+    // a member goes behind the last item of its group), so a member's place is
+    // the first item of a later group, found by halving the list.
     int position = -1;  // the end
     if (!(record->flags & kHeaderFlag)) {
-        for (int i = 0; i < GetCount(); ++i) {
-            tagCHECKCOMBOITEM* other = GetCustomItemData(i);
+        int low = 0, high = GetCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            tagCHECKCOMBOITEM* other = GetCustomItemData(middle);
             if (!other) {
                 delete record;
                 return -1;
             }
-            if (other->group > group) {
-                position = i;
-                break;
-            }
+            if (other->group > group)
+                high = middle;
+            else
+                low = middle + 1;
         }
+        if (low < GetCount()) position = low;
     }
     const int index = position < 0 ? CComboBox::AddString(record->text.GetString())
                                    : CComboBox::InsertString(position, record->text.GetString());

@@ -78,6 +78,58 @@ TEST_F(GroupCheckComboTest, GroupsKeepTheirRunsAndHeadersFollowTheirMembers) {
     EXPECT_EQ(mCombo->GetItemGroup(9), -1);
 }
 
+// Fill orders whose members land at the start, middle and end of the list, in
+// the first, a middle and the last group, also after a deletion: each member
+// goes behind the last item of its group, exactly as a walk from the top
+// would place it.
+TEST_F(GroupCheckComboTest, MembersLandBehindTheirGroupInEveryFillOrder) {
+    struct Step {
+        const wchar_t* text;
+        int group;
+        int index; // expected AddString answer
+    };
+    const std::vector<std::vector<Step>> fills = {
+        {{L"H1", 1, 0},
+         {L"H2", 2, 1},
+         {L"H3", 3, 2},
+         {L"a", 1, 1},
+         {L"c", 3, 4},
+         {L"b", 2, 3},
+         {L"a2", 1, 2}},
+        {{L"H1", 1, 0},
+         {L"a", 1, 1},
+         {L"a2", 1, 2},
+         {L"H2", 2, 3},
+         {L"b", 2, 4},
+         {L"a3", 1, 3},
+         {L"b2", 2, 6}},
+        {{L"z", 0, 0},
+         {L"H1", 1, 1},
+         {L"z2", 0, 1},
+         {L"a", 1, 3},
+         {L"H2", 2, 4},
+         {L"z3", 0, 2},
+         {L"a2", 1, 5}},
+    };
+    for (size_t f = 0; f < fills.size(); ++f) {
+        mCombo->ResetContent();
+        for (const Step& step : fills[f])
+            EXPECT_EQ(mCombo->AddString(step.text, step.group), step.index)
+                << "fill " << f << " " << step.text;
+        for (int i = 1; i < mCombo->GetCount(); ++i)
+            EXPECT_LE(mCombo->GetItemGroup(i - 1), mCombo->GetItemGroup(i)) << "fill " << f << " row " << i;
+    }
+    // After a deletion the next member still closes its group's run.
+    mCombo->ResetContent();
+    fillWoodAndMetal();
+    ASSERT_GE(mCombo->DeleteString(1), 0); // Oak
+    EXPECT_EQ(mCombo->AddString(L"Birch", 1), 2);
+    EXPECT_EQ(mCombo->AddString(L"Iron", 2), 5);
+    std::vector<std::wstring> order;
+    for (int i = 0; i < mCombo->GetCount(); ++i) order.emplace_back(mCombo->GetText(i).GetString());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"Wood", L"Pine", L"Birch", L"Metal", L"Steel", L"Iron"}));
+}
+
 TEST_F(GroupCheckComboTest, TitlesFromTheCheckedItems) {
     fillWoodAndMetal();
     mCombo->updateTitleText();

@@ -2,6 +2,7 @@
 // ownership followed, references translated through the identifier mapping.
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbCloneRefusal.h"
@@ -68,6 +69,33 @@ struct Cloner {
     // Source and target whose filed data is translated at the end.
     std::vector<std::pair<KvDbObject*, KvDbObject*>> work;
     Korv::ErrorStatus status = Korv::eOk;
+    // Per source dictionary of this clone, the keys of its entries by object, listed on
+    // first need: finding each record's key by a walk of its dictionary would make
+    // cloning n records of one dictionary grow as n squared.
+    std::map<const KvDbDictionary*, std::map<KvDbObjectId, std::wstring>> sourceKeys;
+
+    // The key `id` is filed under in `dict` (what nameAt answers), 22 when none.
+    Korv::ErrorStatus sourceKey(const KvDbDictionary* dict, const KvDbObjectId& id, std::wstring& key) {
+        auto listed = sourceKeys.find(dict);
+        if (listed == sourceKeys.end()) {
+            listed = sourceKeys.emplace(dict, std::map<KvDbObjectId, std::wstring>()).first;
+            KvDbDictionaryIterator* it = dict->newIterator();
+            for (; !it->done(); it->next()) listed->second.emplace(it->objectId(), it->name());
+            delete it;
+        }
+        // The entry must still hold the object (the destination may be the same
+        // dictionary); anything else is asked of the dictionary itself.
+        auto known = listed->second.find(id);
+        KvDbObjectId filed;
+        if (known != listed->second.end()) {
+            (void)dict->getAt(known->second.c_str(), filed); // an erased entry still names its object
+            if (filed == id) {
+                key = known->second;
+                return Korv::eOk;
+            }
+        }
+        return dict->nameAt(id, key);
+    }
 
     KvDbObjectId mapped(const KvDbObjectId& src) const {
         KvDbIdPair p;
@@ -189,7 +217,7 @@ struct Cloner {
             auto* d = KvDbDictionary::cast(ownerObj);
             std::wstring key;
             KvDbDictionary* srcDict = KvDbDictionary::cast(objectOf(src->ownerId()));
-            if (!srcDict || srcDict->nameAt(src->objectId(), key) != Korv::eOk) key = L"*U";
+            if (!srcDict || sourceKey(srcDict, src->objectId(), key) != Korv::eOk) key = L"*U";
             KvDbObjectId existing;
             if (d->getAt(key.c_str(), existing) == Korv::eOk && key != L"*U") {
                 if (drc == KvDb::kDrcIgnore || drc == KvDb::kDrcNotApplicable || drc == KvDb::kDrcUnmangleName) {

@@ -31,6 +31,12 @@ Korv::ErrorStatus KvDbDictionary::getAt(const wchar_t* key, KvDbObjectId& id) co
     return Korv::eOk;
 }
 
+const wchar_t* KvDbDictionary::filedKey(const wchar_t* key) const {
+    if (!key) return nullptr;
+    auto it = mImp->entries.find(key);
+    return it == mImp->entries.end() ? nullptr : it->first.c_str();
+}
+
 Korv::ErrorStatus KvDbDictionary::nameAt(KvDbObjectId id, std::wstring& key) const {
     for (const auto& e : mImp->entries)
         if (e.second == id) {

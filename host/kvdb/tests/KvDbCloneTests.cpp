@@ -1,5 +1,6 @@
 // Deep clone and write-block clone: every reference among the copies is
 // translated; between drawings the records used are mapped by name or copied.
+#include <string>
 #include <vector>
 
 #include "KvDbTestUtil.h"
@@ -168,6 +169,37 @@ TEST(KvDbClone, SameDrawingCopyAndDuplicateRecords) {
     KvDbIdMapping m;
     EXPECT_EQ(other.deepCloneObjects(KvDbObjectIdArray(), other.modelSpaceId(), m), Korv::eBadInput);
     EXPECT_EQ(other.deepCloneObjects(ids, db.modelSpaceId(), m), Korv::eWrongDatabase);
+}
+
+// Many entries of one dictionary cloned in one call keep their keys as filed
+// (spelling included), into another drawing and into the same dictionary, where
+// a taken key is mangled; an entry that is not a record of its owner's list
+// goes in anonymously.
+TEST(KvDbClone, EntriesClonedTogetherKeepTheirFiledKeys) {
+    KvDbDatabase db, other;
+    const std::vector<std::wstring> keys = {L"Aussenwand", L"innenWAND", L"Z-Letzte", L"a", L"Mitte 2"};
+    KvDbObjectIdArray ids;
+    for (const std::wstring& key : keys) ids.append(addToNod(&db, key.c_str(), new KvDbXrecord()));
+    struct Case {
+        KvDbDatabase* into;
+        const wchar_t* prefix; // of the copies' keys
+    };
+    const Case cases[] = {{&other, L""}, {&db, L"$0$"}};
+    for (const Case& c : cases) {
+        KvDbIdMapping m;
+        ASSERT_EQ(
+            c.into->wblockCloneObjects(ids, c.into->namedObjectsDictionaryId(), m, KvDb::kDrcMangleName),
+            Korv::eOk);
+        KvDbObjectPointer<KvDbDictionary> nod(c.into->namedObjectsDictionaryId(), KvDb::kForRead);
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbIdPair pr;
+            pr.setKey(ids[i]);
+            ASSERT_TRUE(m.compute(pr));
+            std::wstring filed;
+            ASSERT_EQ(nod->nameAt(pr.value(), filed), Korv::eOk);
+            EXPECT_EQ(filed, c.prefix + keys[static_cast<size_t>(i)]);
+        }
+    }
 }
 
 namespace {

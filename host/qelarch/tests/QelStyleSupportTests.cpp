@@ -3,6 +3,8 @@
 // name, and the user-block list with its filter.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbStyles.h"
@@ -55,6 +57,49 @@ TEST(QelStyleSupportTest, StyleDictionariesAnswerExactlyAndRenameWithoutClashes)
     EXPECT_EQ(dict.reduceToPurgeable(ids), Korv::eOk);
     EXPECT_EQ(ids.length(), 2) << "nothing refers to either style";
     EXPECT_STREQ(qelarch::standardStyleName(), L"Standard");
+}
+
+// The exact look-up answers from the dictionary's own entry: its filed spelling
+// decides, an erased record or an unusable dictionary gives nothing, and a failed
+// look-up leaves the caller's id alone.
+TEST(QelStyleSupportTest, ExactLookUpTakesTheFiledSpellingAndSkipsErasedRecords) {
+    KvDbDatabase db(true, true);
+    QelDict dict = wallStyles(db);
+    const KvDbObjectId mixed = addStyle(db, L"InnenWand 11,5");
+    const KvDbObjectId gone = addStyle(db, L"Alt");
+    for (int i = 0; i < 20; ++i) (void)addStyle(db, (L"Wand " + std::to_wstring(i)).c_str());
+    {
+        KvDbObject* record = nullptr;
+        ASSERT_EQ(kvdbOpenObject(record, gone, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(record->erase(), Korv::eOk);
+        record->close();
+    }
+    const KvDbObjectId sentinel = mixed;
+    struct Case {
+        const wchar_t* name;
+        Korv::ErrorStatus status;
+    };
+    const Case cases[] = {{L"InnenWand 11,5", Korv::eOk},
+                          {L"innenwand 11,5", Korv::eKeyAbsent},
+                          {L"INNENWAND 11,5", Korv::eKeyAbsent},
+                          {L"InnenWand 11", Korv::eKeyAbsent},
+                          {L"Alt", Korv::eKeyAbsent},
+                          {L"", Korv::eKeyAbsent},
+                          {nullptr, Korv::eKeyAbsent},
+                          {L"Wand 7", Korv::eOk}};
+    for (const Case& c : cases) {
+        KvDbObjectId id = sentinel;
+        EXPECT_EQ(dict.getIdExact(c.name, id), c.status) << (c.name ? c.name : L"(null)");
+        if (c.status != Korv::eOk) { EXPECT_EQ(id, sentinel) << "a miss leaves the id"; }
+    }
+    KvDbObjectId id;
+    ASSERT_EQ(dict.getIdExact(L"Wand 7", id), Korv::eOk);
+    EXPECT_EQ(id, dict.getAt(L"Wand 7"));
+    ASSERT_EQ(dict.getIdExact(L"InnenWand 11,5", id), Korv::eOk);
+    EXPECT_EQ(id, mixed);
+
+    QelDict unusable(L"", QelDbWallStyle::desc(), &db);
+    EXPECT_EQ(unusable.getIdExact(L"Wand 7", id), Korv::eNoDrawing);
 }
 
 TEST(QelStyleSupportTest, UserBlocksLeaveOutLayoutsAndAnonymousBlocksAndTheFilterReferenceBlocks) {

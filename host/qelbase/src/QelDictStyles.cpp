@@ -2,6 +2,8 @@
 // presence, the exact look-up, renaming and which records may be purged.
 #include "qelbase/QelDict.h"
 
+#include <cwchar>
+
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 
@@ -12,16 +14,21 @@ bool QelDict::isPresent() const {
 
 Korv::ErrorStatus QelDict::getIdExact(const wchar_t* name, KvDbObjectId& id) const {
     if (!name || !*name) return Korv::eKeyAbsent;
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray ids;
-    if (Korv::ErrorStatus es = getNameList(names, ids); es != Korv::eOk) return es;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) {
-            id = ids[static_cast<int>(i)];
-            return Korv::eOk;
-        }
-    }
-    return Korv::eKeyAbsent;
+    if (!isUsable()) return Korv::eNoDrawing;
+    KvDbObjectId dictId;
+    if (dictionaryId(dictId) != Korv::eOk) return Korv::eKeyAbsent;
+    KvDbDictionary* dict = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(dict, dictId, KvDb::kForRead); es != Korv::eOk) return es;
+    // Keys compare without regard to case, so the dictionary holds at most one
+    // entry the name can be; it counts when its filed spelling is the name's own.
+    KvDbObjectId found;
+    const bool live = dict->getAt(name, found) == Korv::eOk; // missing or erased: no
+    const wchar_t* filed = live ? dict->filedKey(name) : nullptr;
+    const bool exact = filed && std::wcscmp(filed, name) == 0;
+    dict->close();
+    if (!exact) return Korv::eKeyAbsent;
+    id = found;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDict::rename(const wchar_t* oldName, const wchar_t* newName) {

@@ -3,12 +3,12 @@
 ///
 /// (1) One integer unit is t/8 (larger when the coordinates would overflow). (2) Arcs
 /// become chords with an error of at most t/4 (at most 8192 chords per turn); every
-/// integer vertex remembers the source curves it lies on. (3) Clipper with the chosen
-/// fill rule. (4) Each output edge is given the source curve both its ends lie on;
-/// runs of edges on one carrier become one segment, arcs with the source's centre and
-/// radius; where runs meet, the vertex is the exact original vertex or the exact
-/// meeting point of the two source curves. (5) Short segments are dropped, rings
-/// without area too.
+/// integer vertex remembers the source curves it lies on: the vertices are noted in
+/// order as the rings are made, and only those the result holds are filed with their
+/// sources, after (3) Clipper with the chosen fill rule. (4) Each output edge is given
+/// the source curve both its ends lie on; runs of edges on one carrier become one segment, arcs with the
+/// source's centre and radius; where runs meet, the vertex is the exact original vertex or the exact meeting
+/// point of the two source curves. (5) Short segments are dropped, rings without area too.
 
 #include "ProfileBoolean.h"
 
@@ -51,37 +51,44 @@ struct VertexInfo {
     }
 };
 
-// Open-addressing table from integer points to their vertex records: one allocation,
-// no node per point.
+// Open-addressing table from integer points to their vertex records: one allocation
+// for the keys (small slots, so a probe touches little memory), one for the records.
 class VertexTable {
 public:
     void reserve(size_t n) {
         size_t cap = 64;
         while (cap < 2 * n) cap <<= 1;
         rehash(cap);
+        infos_.reserve(n);
     }
-    VertexInfo& get(cInt x, cInt y) {
-        if (2 * (count_ + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
+    // Makes the point's (empty) record when it has none.
+    void add(cInt x, cInt y) {
+        if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
         size_t i = slotOf(x, y);
-        if (!slots_[i].used) {
-            slots_[i].used = true;
+        if (slots_[i].info < 0) {
             slots_[i].x = x;
             slots_[i].y = y;
-            ++count_;
+            slots_[i].info = static_cast<int>(infos_.size());
+            infos_.emplace_back();
         }
-        return slots_[i].info;
     }
+    // The point's record, null when it has none.
+    VertexInfo* at(cInt x, cInt y) {
+        if (slots_.empty()) return nullptr;
+        const int k = slots_[slotOf(x, y)].info;
+        return k < 0 ? nullptr : &infos_[static_cast<size_t>(k)];
+    }
+    // The point's record when some ring placed a vertex there, else null.
     const VertexInfo* find(cInt x, cInt y) const {
         if (slots_.empty()) return nullptr;
-        size_t i = slotOf(x, y);
-        return slots_[i].used ? &slots_[i].info : nullptr;
+        const int k = slots_[slotOf(x, y)].info;
+        return k < 0 || infos_[static_cast<size_t>(k)].nsrc == 0 ? nullptr : &infos_[static_cast<size_t>(k)];
     }
 
 private:
     struct Slot {
         cInt x = 0, y = 0;
-        bool used = false;
-        VertexInfo info;
+        int info = -1;
     };
     static uint64_t mix(cInt x, cInt y) {
         uint64_t z = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(y);
@@ -93,7 +100,7 @@ private:
     size_t slotOf(cInt x, cInt y) const {
         size_t mask = slots_.size() - 1;
         size_t i = static_cast<size_t>(mix(x, y)) & mask;
-        while (slots_[i].used && (slots_[i].x != x || slots_[i].y != y)) i = (i + 1) & mask;
+        while (slots_[i].info >= 0 && (slots_[i].x != x || slots_[i].y != y)) i = (i + 1) & mask;
         return i;
     }
     void rehash(size_t cap) {
@@ -101,13 +108,13 @@ private:
         old.swap(slots_);
         slots_.assign(cap, Slot());
         for (const Slot& s : old)
-            if (s.used) {
+            if (s.info >= 0) {
                 size_t i = slotOf(s.x, s.y);
                 slots_[i] = s;
             }
     }
     std::vector<Slot> slots_;
-    size_t count_ = 0;
+    std::vector<VertexInfo> infos_;
 };
 
 double wrap(double a) {
@@ -174,28 +181,28 @@ public:
         return static_cast<int>(src_.size()) - 1;
     }
 
-    VertexInfo& vertex(const IntPoint& p) { return verts_.get(p.X, p.Y); }
-    void reserve(size_t n) { verts_.reserve(n); }
+    void reserve(size_t n) { placed_.reserve(n); }
 
-    // Integer path of a ring; every vertex records its sources.
+    // Integer path of a ring; every vertex is noted with its sources (see fileSources).
     Path addRing(const QelGeRing& ring) {
         Path path;
         int n = ring.numSegments();
         std::vector<int> ids;
-        for (int i = 0; i < n; ++i) ids.push_back(addSource(*ring.segmentAt(i)));
+        size_t vertices = 0;
+        for (int i = 0; i < n; ++i) {
+            ids.push_back(addSource(*ring.segmentAt(i)));
+            const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
+            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 1;
+        }
+        path.reserve(vertices);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
             int prev = ids[(i + n - 1) % n];
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
-            VertexInfo& v = vertex(ip);
-            if (!v.isExact) {
-                v.exact = s;
-                v.isExact = true;
-            }
-            v.add(ids[i]);
-            v.add(prev);
+            placed_.push_back({ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size())});
+            exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
@@ -215,7 +222,7 @@ public:
                     }
                     KvGePoint2d q(so.c.x + so.r * ux, so.c.y + so.r * uy);
                     IntPoint iq = toInt(q);
-                    vertex(iq).add(ids[i]);
+                    placed_.push_back({iq.X, iq.Y, ids[i], -1, -1});
                     path.push_back(iq);
                 }
             }
@@ -326,14 +333,50 @@ public:
         return h > 0 ? 2 : 1;
     }
 
+    // Files the sources of the noted vertices that the result holds, in the order they
+    // were noted: a vertex's record is the same as if every vertex had been filed.
+    void fileSources(const ClipperLib::PolyNode& tree) {
+        size_t count = 0;
+        countVertices(tree, count);
+        verts_.reserve(count);
+        keepVertices(tree);
+        for (const Placed& p : placed_) {
+            VertexInfo* v = verts_.at(p.x, p.y);
+            if (v == nullptr) continue;
+            if (p.exact >= 0 && !v->isExact) {
+                v->exact = exact_[static_cast<size_t>(p.exact)];
+                v->isExact = true;
+            }
+            v->add(p.src);
+            if (p.prev >= 0) v->add(p.prev);
+        }
+    }
+
     QelGeRing* rebuild(const Path& path);
 
     std::vector<Source> src_;
 
 private:
+    // A vertex as a ring placed it: its point, the segment it lies on and, at a
+    // segment's start, the segment before and the exact point.
+    struct Placed {
+        cInt x, y;
+        int src, prev, exact;
+    };
+    static void countVertices(const ClipperLib::PolyNode& node, size_t& count) {
+        count += node.Contour.size();
+        for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);
+    }
+    void keepVertices(const ClipperLib::PolyNode& node) {
+        for (const IntPoint& p : node.Contour) verts_.add(p.X, p.Y);
+        for (const ClipperLib::PolyNode* child : node.Childs) keepVertices(*child);
+    }
+
     double t_;
     double unit_ = 1.0;
     KvGePoint2d o_;
+    std::vector<Placed> placed_;
+    std::vector<KvGePoint2d> exact_;
     VertexTable verts_;
 };
 
@@ -574,6 +617,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
         ClipperLib::PolyFillType pf = fill == Fill::kPositive ? ClipperLib::pftPositive : ClipperLib::pftNonZero;
         ClipperLib::PolyTree tree;
         if (!clipper.Execute(ct, tree, pf, pf)) return nullptr;
+        eng.fileSources(tree);
         auto* out = new QelGeProfile();
         collect(eng, &tree, *out);
         if (out->numRings() == 0) {

@@ -51,6 +51,9 @@ public:
 
     // Host internals.
     KvDbDictionaryImp* imp() const { return mImp.get(); }
+    /// The key as filed (its own spelling) of the entry whose key equals `key`
+    /// without regard to case; null when there is none. Valid until the entries change.
+    const wchar_t* filedKey(const wchar_t* key) const;
 
 private:
     std::unique_ptr<KvDbDictionaryImp> mImp;
