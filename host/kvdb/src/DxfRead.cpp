@@ -679,18 +679,23 @@ void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item
 }
 
 // The groups of a record as a proxy keeps them: without handle, owner,
-// reactors and extension dictionary (the drawing's own when it is written).
+// reactors and extension dictionary (the drawing's own when it is written), and
+// without our filed data, which was found damaged when the record was kept with
+// its groups: written back, it would read as the object it once was.
 void keptGroups(const kvdbi::DxfCodec& codec, const DxfRecord& r, bool withType, std::vector<KvDbDxfFiler::Item>& out) {
     std::wstring type;
     codec.decode(r.type(), type);
     size_t start = out.size();
     if (withType) out.emplace_back(0, type);
     size_t from = out.size();
-    bool ownerSeen = false, handleSeen = false, skipping = false;
+    bool ownerSeen = false, handleSeen = false, skipping = false, inFiled = false;
     std::wstring v;
     for (const Group& g : r.groups()) {
         int c = g.code;
         codec.decode(g.value(), v);
+        if (c == 100) inFiled = trimmed(g.value()) == "KvDbFiledData";
+        if (inFiled && (c == 100 || c == 90 || c == 91 || c == 301 || c == 310 || c == 311)) continue;
+        inFiled = false;
         if (skipping) {
             if (c == 102 && v == L"}") skipping = false;
             continue;
@@ -1685,6 +1690,10 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
                 if (int n = kvdbi::dropMissingRecords(t))
                     p.damage(r.line, L"table " + tableName(r) + L" lists " + std::to_wstring(n) +
                                          L" records the file lacks; they were taken off");
+            if (auto* t = KvDbSymbolTable::cast(o))
+                if (int n = kvdbi::dropForeignRecords(t))
+                    p.damage(r.line, L"table " + tableName(r) + L" lists " + std::to_wstring(n) +
+                                         L" objects that are no records of its kind; they were taken off");
             if (KvDbBlockTable::cast(o)) m->blockTable = id;
             else if (KvDbLayerTable::cast(o)) m->layerTable = id;
             else if (KvDbLinetypeTable::cast(o)) m->linetypeTable = id;

@@ -441,6 +441,9 @@ void adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* moved);
 /// Takes the entries that name no object (records a damaged file lacked) off a
 /// table; answers how many.
 int dropMissingRecords(KvDbSymbolTable* table);
+/// Takes the objects that are no records of its kind (a damaged file's) off a
+/// table; answers how many.
+int dropForeignRecords(KvDbSymbolTable* table);
 /// Resolves the references of a database just read (nested reads included).
 void resolveAfterRead(KvDbDatabase* db);
 

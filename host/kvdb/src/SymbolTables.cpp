@@ -180,6 +180,20 @@ int kvdbi::dropMissingRecords(KvDbSymbolTable* table) {
     return dropped;
 }
 
+int kvdbi::dropForeignRecords(KvDbSymbolTable* table) {
+    auto& order = table->imp()->order;
+    const KvRxClass* kind = table->recordClass();
+    auto foreign = [kind](const KvDbObjectId& id) {
+        const KvDbStub* s = id.stub();
+        return s && s->object && !s->object->isKindOf(kind);
+    };
+    auto from = std::remove_if(order.begin(), order.end(), foreign);
+    int dropped = static_cast<int>(order.end() - from);
+    order.erase(from, order.end());
+    if (dropped) table->imp()->indexDirty = true;
+    return dropped;
+}
+
 namespace {
 // The records every table of the drawing lists.
 std::unordered_set<const KvDbStub*> listedRecords(KvDbDatabase* db) {

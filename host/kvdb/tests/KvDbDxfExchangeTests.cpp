@@ -498,6 +498,12 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         {"a misspelt end of table", replacedOnce(fixture, "  0\nENDTAB\n", "  0\neNDTAB\n")},
         {"a misspelt layer table", replacedOnce(fixture, "  0\nLAYER\n",
                                                 "  0\ntABLE\n  2\nLAYER\n  5\n2\n 70\n1\n  0\nLAYER\n")},
+        // An entity kept with its groups among which are a block's filed data:
+        // written back, they made an unlisted block.
+        {"filed data in kept groups", readAll(kDxfTests + "/hand/damaged-kept-filed-data.dxf")},
+        // The block table lists a second block table (with the handle a
+        // block had): it was written as listed, but nowhere as an object.
+        {"a table listing a table", readAll(kDxfTests + "/hand/damaged-table-lists-a-table.dxf")},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -513,5 +519,6 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         EXPECT_EQ(report(back), "");
         EXPECT_EQ(recordNames(back.blockTableId()), recordNames(db.blockTableId()));
         EXPECT_EQ(recordNames(back.layerTableId()), recordNames(db.layerTableId()));
+        EXPECT_EQ(modelSpaceClasses(back), modelSpaceClasses(db));
     }
 }
