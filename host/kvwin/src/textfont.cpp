@@ -29,10 +29,18 @@ public:
         return font;
     }
     bool ready() const { return mFace != nullptr; }
-    // The pixels per em that make the face's ascent and descent fill a cell of `height`.
-    int emPixels(int height) const {
+    // The pixels per em for a cell of `height`: the face's ascent and descent
+    // fill the cell, less where hinting lifts an accent above the ascent, so that
+    // every Latin-1 letter, the euro sign and the quotes keep inside the cell.
+    int emPixels(int height) {
+        auto known = mEmOf.find(height);
+        if (known != mEmOf.end()) return known->second;
         const double span = static_cast<double>(mFace->ascender - mFace->descender);
-        return std::max(1, static_cast<int>(std::lround(height * mFace->units_per_EM / span)));
+        int em = std::max(1, static_cast<int>(std::lround(height * mFace->units_per_EM / span)));
+        const int baseline = (height * 8 + 5) / 10;
+        while (em > 1 && !fitsCell(em, height, baseline)) --em;
+        mEmOf[height] = em;
+        return em;
     }
     const Glyph& glyph(int em, wchar_t c) {
         auto key = std::make_pair(em, static_cast<unsigned long>(c));
@@ -63,6 +71,19 @@ public:
     std::mutex& mutex() { return mMutex; }
 
 private:
+    bool fitsCell(int em, int height, int baseline) {
+        static const std::wstring kept = L"\u20AC\u201A\u201E\u2018\u2019\u201C\u201D";
+        auto fits = [&](wchar_t c) {
+            const Glyph& g = glyph(em, c);
+            return g.rows == 0 || (baseline - g.top >= 0 && baseline - g.top + g.rows <= height);
+        };
+        for (wchar_t c = 0x21; c <= 0xFF; ++c)
+            if ((c < 0x7F || c > 0xA0) && !fits(c)) return false;
+        for (wchar_t c : kept)
+            if (!fits(c)) return false;
+        return true;
+    }
+
     TextFont() {
         if (FT_Init_FreeType(&mLibrary) != 0) {
             std::fprintf(stderr, "kvwin: FreeType could not start: text is not drawn\n");
@@ -82,6 +103,7 @@ private:
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
     std::map<std::pair<int, unsigned long>, Glyph> mGlyphs;
+    std::map<int, int> mEmOf;
     std::mutex mMutex;
 };
 
@@ -116,3 +138,15 @@ bool drawFontText(const std::wstring& text, int height, const std::function<void
 }
 
 } // namespace kvwin::detail
+
+namespace kvwin {
+
+int textFontEmPixels(int height) {
+    height = std::abs(height);
+    detail::TextFont& font = detail::TextFont::instance();
+    if (!font.ready() || height == 0) return 0;
+    std::lock_guard<std::mutex> lock(font.mutex());
+    return font.emPixels(height);
+}
+
+} // namespace kvwin

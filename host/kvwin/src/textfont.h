@@ -3,7 +3,7 @@
 // Every character keeps the fixed advance of 0.6 x the cell height (see
 // kvwin::textWidth), so that measuring and drawing agree; the face is sized so
 // that its ascent and descent fill the cell (ascent 0.8 of it, as
-// GetTextMetricsW reports), and each glyph sits in the middle of its advance,
+// GetTextMetricsW reports) and every Latin-1 glyph stays inside it, and each glyph sits in the middle of its advance,
 // cut to its cell so that it never reaches a neighbour.
 #include <functional>
 #include <string>

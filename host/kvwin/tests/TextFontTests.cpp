@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,16 +53,15 @@ std::string shown(const Ink& ink) {
     return s;
 }
 
-// The glyph as FreeType renders it for a cell of `height`: the face sized so
-// that its ascent and descent fill the cell, one bit per pixel.
+// The glyph as FreeType renders it for a cell of `height`, at the host's size
+// for that cell, one bit per pixel.
 Ink freetypeGlyph(wchar_t c, int height) {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     Ink ink;
     if (FT_Init_FreeType(&lib) != 0) return ink;
     if (FT_New_Face(lib, kvwin::kTextFontFile, 0, &face) == 0) {
-        const double span = static_cast<double>(face->ascender - face->descender);
-        const auto em = static_cast<FT_UInt>(std::lround(height * face->units_per_EM / span));
+        const auto em = static_cast<FT_UInt>(kvwin::textFontEmPixels(height));
         if (FT_Set_Pixel_Sizes(face, 0, em) == 0 &&
             FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
             const FT_Bitmap& b = face->glyph->bitmap;
@@ -80,13 +81,33 @@ Ink freetypeGlyph(wchar_t c, int height) {
     return ink;
 }
 
+// The cell height of the font a control draws with (its WM_SETFONT font).
 int textHeightOf(HWND w) {
     HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
     ReleaseDC(w, dc);
     return tm.tmHeight;
 }
+
+// A reference picture of one text drawn at (0, 0) in the colour on the background.
+kvwin::Image referenceText(const wchar_t* text, HFONT font, COLORREF colour, int background) {
+    MemDc ref(400, 40);
+    RECT all{0, 0, 400, 40};
+    FillRect(ref.dc, &all, GetSysColorBrush(background));
+    HGDIOBJ old = SelectObject(ref.dc, font);
+    SetTextColor(ref.dc, colour);
+    SetBkMode(ref.dc, TRANSPARENT);
+    TextOutW(ref.dc, 0, 0, text, static_cast<int>(std::wcslen(text)));
+    SelectObject(ref.dc, old);
+    kvwin::Image out;
+    EXPECT_TRUE(kvwin::imageOfBitmap(ref.bmp, out));
+    return out;
+}
+
+HFONT fontOf(HWND w) { return reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)); }
 
 POINT placeIn(HWND dlg, HWND child) {
     RECT r{};
@@ -105,35 +126,44 @@ TEST(KvwinTextFont, ADialogPictureShowsEveryLetterAsTheFontDrawsIt) {
     // static's line, are FreeType's glyphs of those characters, not base letters or boxes.
     const std::wstring text = L"Flächen Räume Übernehmen Öl ß € % „i“ é";
     MemoryResources res;
-    res.sections[L"|dialog 100"] = {L"size = 240, 30",
+    res.sections[L"|dialog 100"] = {L"size = 340, 30",
                                     L"control = 1001, Static, SS_LEFT, 4, 4, 230, 12, \"" + text + L"\""};
     kvwin::DialogTemplate t;
     ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
     HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, quietProc, 0);
     ASSERT_TRUE(dlg);
     HWND label = GetDlgItem(dlg, 1001);
-    const int h = textHeightOf(label);
-    ASSERT_GT(h, 0);
-    ASSERT_LE(kvwin::textWidth(text, h), 230 * 3 / 2) << "the text stands on one line";
-    const kvwin::Image picture = kvwin::snapshot(dlg);
-    const POINT at = placeIn(dlg, label);
+    MoveWindow(label, 6, 6, 480, 24, FALSE);
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    // The dialog's own font, then larger ones given to the static.
+    HFONT larger[2] = {CreateFontW(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"),
+                       CreateFontW(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial")};
     int checked = 0;
-    for (size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == L' ') continue;
-        const RECT cell{at.x + kvwin::textWidth(text.substr(0, k), h), at.y,
-                        at.x + kvwin::textWidth(text.substr(0, k + 1), h), at.y + h};
-        const Ink expected = freetypeGlyph(text[k], h);
-        ASSERT_FALSE(expected.empty()) << "FreeType has no glyph for " << static_cast<int>(text[k]);
-        const Ink got = inkOf(picture, cell, ink);
-        EXPECT_EQ(got, expected) << "character " << static_cast<int>(text[k]) << " shows" << shown(got)
-                                 << "instead of" << shown(expected);
-        ++checked;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass > 0) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(larger[pass - 1]), FALSE);
+        const int h = textHeightOf(label);
+        ASSERT_GT(h, 0);
+        ASSERT_LE(kvwin::textWidth(text, h), 480) << "the text stands on one line";
+        const kvwin::Image picture = kvwin::snapshot(dlg);
+        const POINT at = placeIn(dlg, label);
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == L' ') continue;
+            const RECT cell{at.x + kvwin::textWidth(text.substr(0, k), h), at.y,
+                            at.x + kvwin::textWidth(text.substr(0, k + 1), h), at.y + h};
+            const Ink expected = freetypeGlyph(text[k], h);
+            ASSERT_FALSE(expected.empty()) << "FreeType has no glyph for " << static_cast<int>(text[k]);
+            const Ink got = inkOf(picture, cell, ink);
+            EXPECT_EQ(got, expected) << "height " << h << ", character " << static_cast<int>(text[k]) << " shows"
+                                     << shown(got) << "instead of" << shown(expected);
+            ++checked;
+        }
+        // An umlaut is more than its base letter: its dots are drawn.
+        EXPECT_NE(freetypeGlyph(L'ä', h), freetypeGlyph(L'a', h));
+        EXPECT_GE(kvwin::textFontEmPixels(h), h * 3 / 4) << "the face fills most of the cell";
     }
-    EXPECT_EQ(checked, 31);
-    // An umlaut is more than its base letter: its dots are drawn.
-    EXPECT_NE(freetypeGlyph(L'ä', h), freetypeGlyph(L'a', h));
+    EXPECT_EQ(checked, 3 * 31);
     DestroyWindow(dlg);
+    for (HFONT f : larger) DeleteObject(f);
 }
 
 TEST(KvwinTextFont, PictureButtonsShowTheirBitmapOrElseTheirCaption) {
@@ -171,16 +201,8 @@ TEST(KvwinTextFont, PictureButtonsShowTheirBitmapOrElseTheirCaption) {
     EXPECT_EQ(picture.countColor(RECT{14, 7, 15, 17}, RGB(0, 0, 255)), 10) << "the picture's left column";
     EXPECT_EQ(picture.countColor(RECT{2, 2, 38, 22}, text), 0);
     // Without a bitmap: the caption, as the text font draws it.
-    const int h = textHeightOf(plain);
-    MemDc ref(60, 24);
-    RECT all{0, 0, 60, 24};
-    FillRect(ref.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    SetTextColor(ref.dc, text);
-    SetBkMode(ref.dc, TRANSPARENT);
-    TextOutW(ref.dc, 0, 0, L"Wählen", 6);
-    kvwin::Image expected;
-    ASSERT_TRUE(kvwin::imageOfBitmap(ref.bmp, expected));
-    EXPECT_EQ(inkOf(picture, RECT{52, 2, 108, 22}, text), inkOf(expected, RECT{0, 0, 60, h}, text));
+    const kvwin::Image expected = referenceText(L"Wählen", fontOf(plain), text, COLOR_BTNFACE);
+    EXPECT_EQ(inkOf(picture, RECT{52, 2, 108, 22}, text), inkOf(expected, RECT{0, 0, 400, 40}, text));
     DestroyWindow(dlg);
     DeleteObject(bmp);
 }
@@ -228,17 +250,10 @@ TEST(KvwinTextFont, AListViewColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWor
     const kvwin::Image picture = kvwin::snapshot(lv);
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     for (int k = 0; k < 3; ++k) {
-        MemDc ref(300, h);
-        RECT all{0, 0, 300, h};
-        FillRect(ref.dc, &all, GetSysColorBrush(COLOR_WINDOW));
-        SetTextColor(ref.dc, text);
-        SetBkMode(ref.dc, TRANSPARENT);
-        TextOutW(ref.dc, 0, 0, cases[k].shows, static_cast<int>(std::wcslen(cases[k].shows)));
-        kvwin::Image expected;
-        ASSERT_TRUE(kvwin::imageOfBitmap(ref.bmp, expected));
+        const kvwin::Image expected = referenceText(cases[k].shows, fontOf(lv), text, COLOR_WINDOW);
         const RECT cell{starts[static_cast<size_t>(k)], row.top, starts[static_cast<size_t>(k)] + cases[k].room + 6,
                         row.bottom};
-        EXPECT_EQ(inkOf(picture, cell, text), inkOf(expected, all, text)) << "column " << k;
+        EXPECT_EQ(inkOf(picture, cell, text), inkOf(expected, RECT{0, 0, 400, 40}, text)) << "column " << k;
     }
     DestroyWindow(dlg);
 }
