@@ -10,6 +10,7 @@ PACKAGES=(
   libpolyclipping-dev
   libxml2-dev libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev
   zlib1g-dev libpng-dev libfmt-dev nlohmann-json3-dev
+  libfreetype-dev fonts-dejavu-core
   libgsf-1-dev
   libosmesa6-dev libglu1-mesa-dev
   ccache python3 python3-ezdxf python3-openpyxl

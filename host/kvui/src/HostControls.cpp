@@ -102,8 +102,16 @@ void CWqUiBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     dc->Draw3dRect(&r, ::GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
                    ::GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
     CBitmap* bmp = (dis->itemState & ODS_DISABLED) && m_disabled.m_hObject ? &m_disabled : &m_up;
-    if (!bmp->m_hObject) return;
     CSize s = bitmapSize();
+    if (!bmp->m_hObject || s.cx <= 0) {
+        // Without a picture the button shows its caption.
+        CString text;
+        GetWindowText(text);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(::GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return;
+    }
     // The bitmap sits in the middle; pressed, it moves one pixel down and right.
     int x = r.left + (m_hasOffset ? m_offset.x : (r.Width() - s.cx) / 2) + (pressed ? 1 : 0);
     int y = r.top + (m_hasOffset ? m_offset.y : (r.Height() - s.cy) / 2) + (pressed ? 1 : 0);

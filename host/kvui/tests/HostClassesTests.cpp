@@ -10,6 +10,7 @@
 #include "kvui/ColorCombos.h"
 #include "kvui/HostControls.h"
 #include "kvui/HostSheets.h"
+#include "kvwin/headless.h"
 #include "testkit/UiFixture.h"
 
 namespace {
@@ -30,7 +31,25 @@ style = WS_POPUP | WS_CAPTION
 control = 3101, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 7, 7, 60, 100, ""
 control = 3102, ComboBox, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 75, 7, 60, 100, ""
 control = IDOK, Button, WS_TABSTOP | BS_DEFPUSHBUTTON, 93, 40, 50, 14, "OK"
+[dialog 302]
+caption = Knöpfe
+size = 120, 40
+style = WS_POPUP | WS_CAPTION
+control = 3201, Button, BS_OWNERDRAW | WS_TABSTOP, 7, 7, 40, 16, "Wählen"
 )";
+
+// A palette whose picture button has no bitmap of its own.
+class ButtonPalette : public CKvUiPaletteBase {
+public:
+    ButtonPalette() : CKvUiPaletteBase(L"KvUiHost", 302) {}
+    CWqUiBitmapButton picture;
+
+protected:
+    BOOL OnInitDialog() override {
+        picture.SubclassDlgItem(3201, this);
+        return CKvUiPaletteBase::OnInitDialog();
+    }
+};
 
 class Palette : public CKvUiPaletteBase {
 public:
@@ -203,6 +222,20 @@ TEST_F(HostClassesTest, ColourCombosListIndexesAndTrueColoursAndAskForOthers) {
     ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); });
     EXPECT_FALSE(kvedSetColorDialogTrueColor(c, true, 7));
     EXPECT_EQ(c.red(), 10) << "a cancelled dialog leaves the colour";
+}
+
+TEST_F(HostClassesTest, APictureButtonWithoutItsBitmapShowsItsCaption) {
+    auto* palette = new ButtonPalette();
+    ASSERT_TRUE(palette->CreatePalette());
+    EXPECT_FALSE(palette->picture.LoadBitmaps(L"KeinBildU")) << "no such bitmap in the module";
+    HWND button = ::GetDlgItem(palette->m_hWnd, 3201);
+    ASSERT_NE(button, nullptr);
+    const kvwin::Image picture = kvwin::snapshot(button);
+    RECT face{CWqUiBitmapButton::kFrame, CWqUiBitmapButton::kFrame, picture.width - CWqUiBitmapButton::kFrame,
+              picture.height - CWqUiBitmapButton::kFrame};
+    EXPECT_GT(picture.countColor(face, ::GetSysColor(COLOR_BTNTEXT)), 20) << "the caption is drawn";
+    palette->DestroyWindow();
+    delete palette;
 }
 
 } // namespace

@@ -48,6 +48,7 @@ struct ButtonState : ControlState {
     bool pushed = false;
     bool spaceDown = false;
     HANDLE image = nullptr;
+    WPARAM imageType = IMAGE_BITMAP;
 };
 
 DWORD buttonType(HWND hwnd) { return win(hwnd) ? (win(hwnd)->style & BS_TYPEMASK) : 0; }
@@ -146,6 +147,8 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETIMAGE: {
         HANDLE old = s->image;
         s->image = reinterpret_cast<HANDLE>(lParam);
+        s->imageType = wParam;
+        InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
     case BM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
@@ -1843,6 +1846,33 @@ HBRUSH ctlColor(HWND hwnd, HDC dc, UINT msg) {
 
 void drawTextAt(HDC dc, const std::wstring& t, RECT r, UINT fmt) { DrawTextW(dc, t.c_str(), -1, &r, fmt); }
 
+// A picture button's image (BM_SETIMAGE) in the middle of its face, one pixel
+// down and right while pressed. False when it has none to show.
+bool drawButtonImage(HDC dc, const ButtonState& s, const RECT& face, bool down) {
+    if (!s.image) return false;
+    const int shift = down ? 1 : 0;
+    if (s.imageType == IMAGE_ICON) {
+        // An icon's hot spot is its middle: its size is twice that.
+        ICONINFO info{};
+        if (!GetIconInfo(static_cast<HICON>(s.image), &info)) return false;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        const int w = static_cast<int>(info.xHotspot) * 2, h = static_cast<int>(info.yHotspot) * 2;
+        return DrawIconEx(dc, (face.left + face.right - w) / 2 + shift, (face.top + face.bottom - h) / 2 + shift,
+                          static_cast<HICON>(s.image), w, h, 0, nullptr, DI_NORMAL) != FALSE;
+    }
+    HGDIOBJ bitmap = static_cast<HGDIOBJ>(s.image);
+    BITMAP bm{};
+    if (!GetObjectW(bitmap, sizeof bm, &bm)) return false;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(dc, (face.left + face.right - bm.bmWidth) / 2 + shift, (face.top + face.bottom - bm.bmHeight) / 2 + shift,
+           bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return true;
+}
+
 // A check box of a list-view or tree row at (x, y): a frame, crossed when checked.
 void drawCheck(HDC dc, int x, int y, UINT state) {
     RECT box{x + 2, y + 2, x + 14, y + 14};
@@ -1940,8 +1970,9 @@ void paintControl(HWND hwnd, HDC dc) {
                 FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
                 InflateRect(&r, -1, -1);
             }
-            DrawEdge(dc, &r, (s->pushed || s->check == BST_CHECKED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-            drawTextAt(dc, w->text, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            const bool down = s->pushed || s->check == BST_CHECKED;
+            DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+            if (!drawButtonImage(dc, *s, c, down)) drawTextAt(dc, w->text, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else if (type == BS_GROUPBOX) {
             RECT f{c.left, c.top + 6, c.right, c.bottom};
             DrawEdge(dc, &f, EDGE_ETCHED, BF_RECT);
@@ -2083,7 +2114,7 @@ void paintControl(HWND hwnd, HDC dc) {
                 FillRect(dc, &hr, GetSysColorBrush(COLOR_BTNFACE));
                 DrawEdge(dc, &hr, EDGE_RAISED, BF_RECT);
                 RECT tr{x + 4, 3, x + col.width - 2, hh};
-                drawTextAt(dc, col.text, tr, DT_SINGLELINE | DT_NOPREFIX);
+                drawTextAt(dc, col.text, tr, DT_SINGLELINE | DT_NOPREFIX | DT_WORD_ELLIPSIS);
             }
             x += col.width;
         }
@@ -2102,7 +2133,9 @@ void paintControl(HWND hwnd, HDC dc) {
                 SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 int shift = k == 0 && (s->exStyle & LVS_EX_CHECKBOXES) ? kCheckBox : 0;
                 RECT tr{cx + 4 + shift, y + 1, cx + cw - 2, y + kItemHeight};
-                if (k < s->items[i].texts.size()) drawTextAt(dc, s->items[i].texts[k], tr, DT_SINGLELINE | DT_NOPREFIX);
+                // A column too narrow for its text ends in "..." after the whole words that fit.
+                if (k < s->items[i].texts.size())
+                    drawTextAt(dc, s->items[i].texts[k], tr, DT_SINGLELINE | DT_NOPREFIX | DT_WORD_ELLIPSIS);
                 cx += cw;
             }
         }

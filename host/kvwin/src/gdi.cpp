@@ -1,5 +1,5 @@
 // GDI over pixel buffers: objects, device contexts, drawing, text with the
-// stroke font, blits, and painting of windows into their root's buffer.
+// text font, blits, and painting of windows into their root's buffer.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "kvbase/WinPath.h"
 #include "gdimirror.h"
 #include "user_internal.h"
-#include "strokefont.h"
+#include "textfont.h"
 #include "kvwin/nonclient.h"
 
 namespace kvwin::detail {
@@ -1146,7 +1146,7 @@ BOOL GetCharWidth32W(HDC h, UINT first, UINT last, int* widths) {
 }
 
 namespace {
-void drawString(Dc* d, int x, int y, const std::wstring& text) {
+bool drawString(Dc* d, int x, int y, const std::wstring& text) {
     int height = fontHeight(d);
     int width = kvwin::textWidth(text, height);
     UINT a = d->s.align;
@@ -1158,26 +1158,7 @@ void drawString(Dc* d, int x, int y, const std::wstring& text) {
     Painter p(d);
     uint32_t c = pixelOf(d->s.text);
     POINT o = toDevice(d, x, y);
-    drawStrokeText(text, height, [&](int x0, int y0, int x1, int y1) {
-        // Strokes are drawn with a one-pixel pen of the text colour.
-        POINT a0{o.x + x0, o.y + y0}, b0{o.x + x1, o.y + y1};
-        int dx = std::abs(b0.x - a0.x), sx = a0.x < b0.x ? 1 : -1;
-        int dy = -std::abs(b0.y - a0.y), sy = a0.y < b0.y ? 1 : -1;
-        int err = dx + dy;
-        while (true) {
-            p.put(a0.x, a0.y, c);
-            if (a0.x == b0.x && a0.y == b0.y) break;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                a0.x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                a0.y += sy;
-            }
-        }
-    });
+    return drawFontText(text, height, [&](int px, int py) { p.put(o.x + px, o.y + py, c); });
 }
 
 // Breaks text into lines: at "\n" always, at spaces when the next word does
@@ -1228,6 +1209,25 @@ std::vector<std::wstring> breakLines(const std::wstring& text, int width, int he
     return out;
 }
 
+// A line too wide for `width` ends in "...": after the whole words that fit with
+// it (words), else after as many characters as fit.
+std::wstring ellipsized(const std::wstring& line, int width, int height, bool words) {
+    if (kvwin::textWidth(line, height) <= width) return line;
+    const std::wstring dots = L"...";
+    if (words) {
+        for (size_t space = line.rfind(L' '); space != std::wstring::npos && space > 0;
+             space = line.rfind(L' ', space - 1)) {
+            size_t end = line.find_last_not_of(L' ', space);
+            if (end == std::wstring::npos) break;
+            std::wstring kept = line.substr(0, end + 1);
+            if (kvwin::textWidth(kept + dots, height) <= width) return kept + dots;
+        }
+    }
+    std::wstring kept = line;
+    while (!kept.empty() && kvwin::textWidth(kept + dots, height) > width) kept.pop_back();
+    return kept + dots;
+}
+
 std::wstring stripPrefix(const std::wstring& s) {
     std::wstring r;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -1245,10 +1245,8 @@ BOOL TextOutW(HDC h, int x, int y, LPCWSTR text, int count) {
     if (!d || (!text && count > 0)) return FALSE;
     std::wstring t(text ? text : L"", static_cast<size_t>(std::max(0, count)));
     if (Metafile* m = d->recording) m->records.push_back({OpText, {x, y}, t});
-    if (d->s.breakCount <= 0 || d->s.breakExtra == 0 || t.find(L' ') == std::wstring::npos) {
-        drawString(d, x, y, t);
-        return TRUE;
-    }
+    if (d->s.breakCount <= 0 || d->s.breakExtra == 0 || t.find(L' ') == std::wstring::npos)
+        return drawString(d, x, y, t) ? TRUE : FALSE;
     // Justified: each space carries its share of the extra width.
     const int height = fontHeight(d);
     size_t start = 0;
@@ -1256,7 +1254,7 @@ BOOL TextOutW(HDC h, int x, int y, LPCWSTR text, int count) {
         size_t space = t.find(L' ', start);
         const size_t end = space == std::wstring::npos ? t.size() : space + 1;
         const std::wstring part = t.substr(start, end - start);
-        drawString(d, x, y, part);
+        if (!drawString(d, x, y, part)) return FALSE;
         x += kvwin::textWidth(part, height);
         if (space != std::wstring::npos) x += justifyExtra(d->s, d->s.breaksUsed++);
         start = end;
@@ -1288,12 +1286,8 @@ int DrawTextW(HDC h, LPCWSTR text, int count, LPRECT rect, UINT format) {
     int height = fontHeight(d);
     int width = rect->right - rect->left;
     auto lines = breakLines(t, width, height, (format & DT_WORDBREAK) != 0, (format & DT_SINGLELINE) != 0);
-    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && !lines.empty() &&
-        kvwin::textWidth(lines[0], height) > width) {
-        std::wstring s = lines[0];
-        while (!s.empty() && kvwin::textWidth(s + L"...", height) > width) s.pop_back();
-        lines[0] = s + L"...";
-    }
+    if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && (format & DT_SINGLELINE) && !lines.empty())
+        lines[0] = ellipsized(lines[0], width, height, (format & DT_WORD_ELLIPSIS) != 0);
     int total = static_cast<int>(lines.size()) * height;
     if (format & DT_CALCRECT) {
         int maxW = 0;

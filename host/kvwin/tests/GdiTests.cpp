@@ -1,4 +1,4 @@
-// Drawing into pixel buffers, text metrics of the stroke font, owner drawing
+// Drawing into pixel buffers, text metrics of the text font, owner drawing
 // and the image files.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ INT_PTR ownerDrawProc(HWND h, UINT m, WPARAM, LPARAM l) {
 
 } // namespace
 
-TEST(KvwinGdi, StrokeFontMeasuresSixTenthsOfTheHeight) {
+TEST(KvwinGdi, TextFontMeasuresSixTenthsOfTheHeight) {
     PaperDc m(100, 50);
     HFONT f = fontOfHeight(10);
     HGDIOBJ old = SelectObject(m.dc, f);

@@ -1,7 +1,7 @@
 #pragma once
 // GDI over pixel buffers: device contexts draw into 32-bit BGRA buffers
-// (top-down rows), with pens, brushes, a built-in stroke font (advance 0.6 x
-// height), bitmaps, rectangular clip regions, blits and enhanced metafiles in
+// (top-down rows), with pens, brushes, one text font (DejaVu Sans Mono through FreeType,
+// advance 0.6 x height), bitmaps, rectangular clip regions, blits and enhanced metafiles in
 // our own record format.
 #include "kvwin/user.h"
 
@@ -54,7 +54,7 @@ KV_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 KV_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 KV_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 
-// Fonts: every face draws with the stroke font; the height is the cell height
+// Fonts: every face draws with the text font; the height is the cell height
 // in pixels (a negative height is taken as its absolute value).
 #define LF_FACESIZE 32
 #define FW_NORMAL 400
@@ -94,7 +94,7 @@ KV_EXPORT BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, int* widths);
 
 // Font families. The host reports a fixed, ordered list of families
 // (kvwin::setFontFamilies in headless.h replaces it); every face draws with the
-// stroke font. An empty face name enumerates one face per family, a face name
+// text font. An empty face name enumerates one face per family, a face name
 // that family alone (any case); DEFAULT_CHARSET matches every family, another
 // character set the families of that set. Enumeration stops when the callback
 // answers 0; the answer is the callback's last answer, 1 when nothing matched and

@@ -232,9 +232,14 @@ KV_EXPORT HBITMAP bitmapOfImage(const Image& image);
 // draw) into an image of the window's size.
 KV_EXPORT Image snapshot(HWND window);
 
-// The stroke font's advance of one character at a cell height (tenths of a
-// pixel are carried over a run of text; see GetTextExtentPoint32W).
+// The advance of text at a cell height: 0.6 x the height per character, tenths
+// of a pixel carried over the run (see GetTextExtentPoint32W).
 KV_EXPORT int textWidth(const std::wstring& text, int height);
+// The font every text is drawn with (Debian package fonts-dejavu-core), looked
+// for when text is first drawn; without it text draws nothing and says so once.
+inline constexpr const char* kTextFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// The pixels per em the text font is drawn with at a cell height (0 without the font).
+KV_EXPORT int textFontEmPixels(int height);
 
 // The font families EnumFontFamiliesExW reports, in its order: a name (at most
 // LF_FACESIZE - 1 characters are reported), a font type (TRUETYPE_FONTTYPE,
