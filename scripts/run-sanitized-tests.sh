@@ -23,5 +23,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # korvex and the tools carry no suppressions of their own, unlike the test programs.
 export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp"
+# Unloaded modules stay mapped: the leak check at exit then still reads their
+# data and symbols (with a module gone, its statics look like leaks, and the
+# check's own scan of a korvex run can fault on the unmapped pages).
+export KORVEX_KEEP_MODULES=1
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)" --timeout 1200 "$@"
