@@ -198,8 +198,9 @@ void areasOptions() {
     vars->close();
 }
 
-// A closed rectangular polyline between two corners, in the current space.
-void areasOutline() {
+// A closed polyline between two corners, in the current space; `eastBulge` bends
+// its east side (1: a half circle bulging outwards). Prints the outline's handle.
+void addCornerOutline(double eastBulge, const wchar_t* label) {
     ads_point a = {0, 0, 0}, b = {0, 0, 0};
     if (kvedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
     if (kvedGetPoint(nullptr, L"\nOpposite corner: ", b) != RTNORM) return;
@@ -207,7 +208,7 @@ void areasOutline() {
     auto* outline = new KvDbPolyline;
     if (db != nullptr) outline->setDatabaseDefaults(db);
     const KvGePoint2d corners[4] = {{a[0], a[1]}, {b[0], a[1]}, {b[0], b[1]}, {a[0], b[1]}};
-    for (unsigned i = 0; i < 4; ++i) (void)outline->addVertexAt(i, corners[i]);
+    for (unsigned i = 0; i < 4; ++i) (void)outline->addVertexAt(i, corners[i], i == 1 ? eastBulge : 0.0);
     outline->setClosed(true);
     KvDbBlockTableRecord* space = nullptr;
     KvDbObjectId id;
@@ -220,34 +221,15 @@ void areasOutline() {
     space->close();
     wchar_t handle[32] = {0};
     id.handle().getIntoAsciiBuffer(handle);
-    kvutPrintf(L"Outline h:%s\n", handle);
+    kvutPrintf(L"%s h:%s\n", label, handle);
 }
+
+// A closed rectangular polyline between two corners.
+void areasOutline() { addCornerOutline(0.0, L"Outline"); }
 
 // A closed outline between two corners whose east side is a half circle
 // bulging outwards.
-void areasArcOutline() {
-    ads_point a = {0, 0, 0}, b = {0, 0, 0};
-    if (kvedGetPoint(nullptr, L"\nFirst corner: ", a) != RTNORM) return;
-    if (kvedGetPoint(nullptr, L"\nOpposite corner: ", b) != RTNORM) return;
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    auto* outline = new KvDbPolyline;
-    if (db != nullptr) outline->setDatabaseDefaults(db);
-    const KvGePoint2d corners[4] = {{a[0], a[1]}, {b[0], a[1]}, {b[0], b[1]}, {a[0], b[1]}};
-    for (unsigned i = 0; i < 4; ++i) (void)outline->addVertexAt(i, corners[i], i == 1 ? 1.0 : 0.0);
-    outline->setClosed(true);
-    KvDbBlockTableRecord* space = nullptr;
-    KvDbObjectId id;
-    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
-        delete outline;
-        return;
-    }
-    if (space->appendKvDbEntity(id, outline) == Korv::eOk) outline->close();
-    else delete outline;
-    space->close();
-    wchar_t handle[32] = {0};
-    id.handle().getIntoAsciiBuffer(handle);
-    kvutPrintf(L"Arced outline h:%s\n", handle);
-}
+void areasArcOutline() { addCornerOutline(1.0, L"Arced outline"); }
 
 // The floor areas of the drawing: the three areas with their mode and entries.
 void areasFloors() {
