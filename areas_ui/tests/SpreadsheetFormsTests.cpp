@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AreasUiTestSupport.h"
+#include "ForwardingDispatch.h"
 #include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
@@ -282,34 +283,10 @@ TEST_F(SpreadsheetFormsRoomsTest, CollectionTakesEachRoomOnceThroughCyclicGroups
 
 // Forwards every call to the application's object and wraps the objects it
 // answers, failing the calls of one member as the application would.
-class FailingDispatch : public IDispatch {
+class FailingDispatch : public areastest::ForwardingDispatch {
 public:
-    FailingDispatch(IDispatch* inner, DISPID failing, int* failures) : mInner(inner), mFailing(failing), mFailures(failures) {
-        mInner->AddRef();
-    }
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override {
-        const ULONG r = --mRefs;
-        if (r == 0) {
-            mInner->Release();
-            delete this;
-        }
-        return r;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override { return mInner->GetTypeInfoCount(count); }
-    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override { return mInner->GetTypeInfo(index, lcid, info); }
-    HRESULT GetIDsOfNames(REFIID riid, LPWSTR* names, UINT count, LCID lcid, DISPID* ids) override {
-        return mInner->GetIDsOfNames(riid, names, count, lcid, ids);
-    }
+    FailingDispatch(IDispatch* inner, DISPID failing, int* failures)
+        : ForwardingDispatch(inner), mFailing(failing), mFailures(failures) {}
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* info, UINT* argErr) override {
         if (id == mFailing && *mFailures > 0) {
@@ -338,11 +315,8 @@ public:
     }
 
 private:
-    virtual ~FailingDispatch() = default;
-    IDispatch* mInner;
     DISPID mFailing;
     int* mFailures;
-    ULONG mRefs = 1;
 };
 
 class SpreadsheetFormsRunTest : public SpreadsheetFormsRoomsTest {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "ForwardingDispatch.h"
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputTabColTemplate.h"
 #include "ZevaAreasUi/JnUiRoomShape.h"
@@ -23,32 +24,9 @@ using templatetest::SheetCells;
 using templatetest::subArea;
 
 // Forwards every call to the application's object, but a get of one member answers nothing.
-class WithoutMember : public IDispatch {
+class WithoutMember : public areastest::ForwardingDispatch {
 public:
-    WithoutMember(IDispatch* inner, DISPID missing) : mInner(inner), mMissing(missing) { mInner->AddRef(); }
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override {
-        const ULONG r = --mRefs;
-        if (r == 0) {
-            mInner->Release();
-            delete this;
-        }
-        return r;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override { return mInner->GetTypeInfoCount(count); }
-    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override { return mInner->GetTypeInfo(index, lcid, info); }
-    HRESULT GetIDsOfNames(REFIID riid, LPWSTR* names, UINT count, LCID lcid, DISPID* ids) override {
-        return mInner->GetIDsOfNames(riid, names, count, lcid, ids);
-    }
+    WithoutMember(IDispatch* inner, DISPID missing) : ForwardingDispatch(inner), mMissing(missing) {}
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* info, UINT* argErr) override {
         if (id == mMissing) {
@@ -59,10 +37,7 @@ public:
     }
 
 private:
-    virtual ~WithoutMember() = default;
-    IDispatch* mInner;
     DISPID mMissing;
-    ULONG mRefs = 1;
 };
 
 class TabColTest : public templatetest::TemplateOutputTest {
