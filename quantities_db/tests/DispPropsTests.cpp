@@ -293,7 +293,8 @@ TEST_F(DispPropsFixture, NewerVersionsAreRefusedAndBecomeProxies) {
     KvDbDxfFiler in(db.get());
     EXPECT_EQ(plain.dxfInFields(&in), Korv::eWrongDatabase);
     KvDbDxfFiler out(db.get());
-    EXPECT_EQ(plain.dxfOutFields(&out), Korv::eNotImplemented) << "nothing written to a DXF file";
+    EXPECT_EQ(plain.dxfOutFields(&out), Korv::eNotApplicable) << "kept in a DXF file by its filed data";
+    EXPECT_TRUE(out.items().empty()) << "no DXF groups of its own";
 }
 
 TEST_F(DispPropsFixture, FreeAttributeFieldsScalingAndLayers) {

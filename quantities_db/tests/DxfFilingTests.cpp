@@ -1,68 +1,79 @@
-// A drawing saved as DXF and read back keeps the settings, the areas record, the
-// grouping manager, the representations and the quantity labels field by field:
-// what each files is compared before and after. The DXF operations themselves
-// refuse to make an object from DXF groups and leave a DXF file to the filed data.
+// A drawing saved as DXF and read back keeps every object the module files field by
+// field (settings, areas record, grouping manager, rooms, groups and floor areas,
+// their styles, display properties with their stamp fields and representations,
+// ranges, selections, calculations, anchors and labels): what each files is
+// compared before and after. The DXF operations themselves refuse to make an object
+// from DXF groups and leave a DXF file to the filed data.
 #include <any>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "QntTestUtil.h"
-#include "TapeFiler.h"
+#include "ZevaBaseDbTesting/FiledFields.h"
+#include "ZevaQuantitiesDb/ZevaDbAnchors.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
+#include "ZevaQuantitiesDb/ZevaDbDispProps.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
+#include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepVB.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
+#include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
 
 namespace {
 
-// One item of a filed tape as text; identifiers by their handle, which a DXF file keeps.
-std::string itemText(const std::any& a) {
-    auto num = [](auto v) { return std::to_string(v); };
-    if (auto* v = std::any_cast<bool>(&a)) return "bool " + num(*v);
-    if (auto* v = std::any_cast<Korv::Boolean>(&a)) return "Boolean " + num(*v);
-    if (auto* v = std::any_cast<Korv::Int8>(&a)) return "i8 " + num(*v);
-    if (auto* v = std::any_cast<Korv::UInt8>(&a)) return "u8 " + num(*v);
-    if (auto* v = std::any_cast<Korv::Int16>(&a)) return "i16 " + num(*v);
-    if (auto* v = std::any_cast<Korv::UInt16>(&a)) return "u16 " + num(*v);
-    if (auto* v = std::any_cast<Korv::Int32>(&a)) return "i32 " + num(*v);
-    if (auto* v = std::any_cast<Korv::UInt32>(&a)) return "u32 " + num(*v);
-    if (auto* v = std::any_cast<Korv::Int64>(&a)) return "i64 " + num(*v);
-    if (auto* v = std::any_cast<Korv::UInt64>(&a)) return "u64 " + num(*v);
-    if (auto* v = std::any_cast<double>(&a)) return "double " + num(*v);
-    if (auto* v = std::any_cast<std::wstring>(&a)) return "text " + kv::toUtf8(*v);
-    if (auto* v = std::any_cast<KvDbHandle>(&a)) return "handle " + num(v->value());
-    if (auto* v = std::any_cast<KvDbSoftPointerId>(&a)) return "soft " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvDbHardPointerId>(&a)) return "hard " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvDbSoftOwnershipId>(&a))
-        return "soft owner " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvDbHardOwnershipId>(&a))
-        return "hard owner " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvGePoint2d>(&a)) return "p2 " + num(v->x) + " " + num(v->y);
-    if (auto* v = std::any_cast<KvGePoint3d>(&a)) return "p3 " + num(v->x) + " " + num(v->y) + " " + num(v->z);
-    if (auto* v = std::any_cast<KvGeVector2d>(&a)) return "v2 " + num(v->x) + " " + num(v->y);
-    if (auto* v = std::any_cast<KvGeVector3d>(&a)) return "v3 " + num(v->x) + " " + num(v->y) + " " + num(v->z);
-    if (auto* v = std::any_cast<KvGeScale3d>(&a)) return "s3 " + num(v->sx) + " " + num(v->sy) + " " + num(v->sz);
-    return std::string("unknown ") + a.type().name();
+// Values of a stamp field other than a new field's, so that a field that falls back
+// to its defaults shows.
+struct StampValues {
+    bool visible = false;
+    unsigned short order = 7, colorIndex = 3, colour = 5;
+    const wchar_t* font = L"Verdana.ttf";
+    double height = 0.35, xScale = 0.8;
+    int type = 2, alignment = 5;
+};
+
+void setStamp(ZevaDbDispFieldText* field, const KvDbObjectId& layer, const StampValues& v = StampValues()) {
+    ASSERT_NE(field, nullptr);
+    KvCmColor colour;
+    ASSERT_EQ(colour.setColorIndex(v.colour), Korv::eOk);
+    EXPECT_EQ(field->setIsVisible(v.visible), Korv::eOk);
+    EXPECT_EQ(field->setOrder(v.order), Korv::eOk);
+    EXPECT_EQ(field->setLayerId(layer), Korv::eOk);
+    EXPECT_EQ(field->setColorIndex(v.colorIndex), Korv::eOk);
+    EXPECT_EQ(field->setColor(colour), Korv::eOk);
+    EXPECT_EQ(field->setFont(v.font), Korv::eOk);
+    EXPECT_EQ(field->setHeight(v.height), Korv::eOk);
+    EXPECT_EQ(field->setType(v.type), Korv::eOk);
+    EXPECT_EQ(field->setAlignment(v.alignment), Korv::eOk);
+    EXPECT_EQ(field->setXScale(v.xScale), Korv::eOk);
 }
 
-// What the object files, item by item.
-std::vector<std::string> filedFields(const KvDbObjectId& id) {
-    std::vector<std::string> out;
-    KvDbObject* object = nullptr;
-    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return out;
-    TapeFiler tape(KvDb::kFileFiler);
-    EXPECT_EQ(object->dwgOutFields(&tape), Korv::eOk) << kv::toUtf8(object->isA()->name());
-    object->close();
-    for (const std::any& item : tape.tape) out.push_back(itemText(item));
-    return out;
+void expectStamp(const ZevaDbDispFieldText* field, const KvDbObjectId& layer, const StampValues& v = StampValues()) {
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->isVisible(), v.visible);
+    EXPECT_EQ(field->order(), v.order);
+    EXPECT_EQ(field->layerId(), layer);
+    EXPECT_EQ(field->colorIndex(), v.colorIndex);
+    EXPECT_EQ(static_cast<int>(field->color().colorIndex()), static_cast<int>(v.colour));
+    EXPECT_EQ(std::wstring(field->storedFont().GetString()), v.font);
+    EXPECT_EQ(field->height(), v.height);
+    EXPECT_EQ(field->type(), v.type);
+    EXPECT_EQ(field->alignment(), v.alignment);
+    EXPECT_EQ(field->xScale(), v.xScale);
 }
 
 class DxfFilingTest : public QntTest {
@@ -82,13 +93,7 @@ protected:
         return id;
     }
     // Saves the drawing as DXF and reads it back as the working drawing.
-    void dxfRoundTrip() {
-        ASSERT_EQ(db->dxfOut(file("filing.dxf").c_str()), Korv::eOk);
-        std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false, true));
-        ASSERT_EQ(back->dxfIn(file("filing.dxf").c_str()), Korv::eOk);
-        kvdbHostApplicationServices()->setWorkingDatabase(back.get());
-        db = std::move(back);
-    }
+    void dxfRoundTrip() { ASSERT_EQ(filedfields::dxfRoundTrip(db, file("filing.dxf")), Korv::eOk); }
 };
 
 TEST_F(DxfFilingTest, EveryClassKeepsEveryFieldThroughADxfFile) {
@@ -102,6 +107,7 @@ TEST_F(DxfFilingTest, EveryClassKeepsEveryFieldThroughADxfFile) {
         vars->close();
     }
     const KvDbObjectId wall = add(new ZevaDbQntMText);
+    const KvDbObjectId stampLayer = addLayer(db.get(), L"Stamp");
     struct Case {
         const char* name;
         std::function<KvDbObjectId()> make;
@@ -177,28 +183,155 @@ TEST_F(DxfFilingTest, EveryClassKeepsEveryFieldThroughADxfFile) {
              record->appendSurfaceIdRec(data);
              return putInNod(L"SURFREC", record);
          }},
+        {"area room",
+         [&] {
+             auto* room = new ZevaDbAreaRoom;
+             room->setProfile(qnttest::rectProfile(0, 0, 4, 3));
+             room->setDescription(L"Kitchen");
+             return add(room);
+         }},
+        {"room group",
+         [&] {
+             auto* group = new ZevaDbRoomGroup;
+             group->setRoomGroupNumber(L"G1");
+             group->setDescription(L"Flat");
+             group->setStartPoint(KvGePoint2d(2, 1));
+             EXPECT_EQ(group->setLevel(L"OG"), Korv::eOk);  // an empty level is taken from the story on reading
+             return add(group);
+         }},
+        {"floor area",
+         [&] {
+             auto* floor = new ZevaDbFloorArea;
+             floor->setStartPoint(KvGePoint2d(5, 6));
+             return add(floor);
+         }},
+        {"virtual boundary", [&] { return add(new ZevaDbVB(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0))); }},
+        {"area room style",
+         [&] {
+             auto* style = new ZevaDbAreaRoomStyle;
+             EXPECT_EQ(style->setExtDescription(L"Rooms"), Korv::eOk);
+             return putInNod(L"ROOMSTYLE", style);
+         }},
+        {"room group style",
+         [&] {
+             auto* style = new ZevaDbAreaRoomGroupStyle;
+             EXPECT_EQ(style->setExtDescription(L"Groups"), Korv::eOk);
+             return putInNod(L"GROUPSTYLE", style);
+         }},
+        {"floor area style",
+         [&] {
+             auto* style = new ZevaDbAreaFloorStyle;
+             EXPECT_EQ(style->setExtDescription(L"Floors"), Korv::eOk);
+             return putInNod(L"FLOORSTYLE", style);
+         }},
+        {"area room display properties",
+         [&] {
+             auto* props = new ZevaDbDispPropsAreaRoom;
+             setStamp(props->fieldPropsAt(0), stampLayer);
+             setStamp(props->subAreasPropsAt(1), stampLayer);
+             EXPECT_EQ(props->contourProps()->setOrder(9), Korv::eOk);
+             props->setAddStoryToName(true);
+             return putInNod(L"ROOMPROPS", props);
+         }},
+        {"room group display properties",
+         [&] {
+             auto* props = new ZevaDbDispPropsRoomGroup;
+             setStamp(props->fieldPropsAt(2), stampLayer);
+             return putInNod(L"GROUPPROPS", props);
+         }},
+        {"floor area display properties",
+         [&] {
+             auto* props = new ZevaDbDispPropsAreaFloor;
+             setStamp(props->fieldPropsAt(14), stampLayer);
+             return putInNod(L"FLOORPROPS", props);
+         }},
+        {"area room representation", [&] { return putInNod(L"AR", new ZevaDbDispRepAreaRoom); }},
+        {"area room min", [&] { return putInNod(L"ARM", new ZevaDbDispRepAreaRoomMin); }},
+        {"area room sketch", [&] { return putInNod(L"ARS", new ZevaDbDispRepAreaRoomSketch); }},
+        {"floor area representation", [&] { return putInNod(L"FA", new ZevaDbDispRepAreaFloor); }},
+        {"floor area min", [&] { return putInNod(L"FAM", new ZevaDbDispRepAreaFloorMin); }},
+        {"floor area sketch", [&] { return putInNod(L"FAS", new ZevaDbDispRepAreaFloorSketch); }},
+        {"building-part range",
+         [&] {
+             auto* range = new ZevaDbBuildPartsRange;
+             QzArray<unsigned int> bits = range->rangeArray();
+             bits[3] = 0x15;
+             range->setRangeArray(bits);
+             return putInNod(L"BPRANGE", range);
+         }},
+        {"room range",
+         [&] {
+             auto* range = new ZevaDbRoomRange;
+             range->setRange(0x2A);
+             return putInNod(L"ROOMRANGE", range);
+         }},
+        {"selection",
+         [&] {
+             auto* selection = new ZevaDbSelection;
+             selection->setLayerAll(false);
+             return putInNod(L"SELECTION", selection);
+         }},
+        {"stored calculation", [&] { return putInNod(L"CALC", new ZevaDbQntCalculation); }},
+        {"entity anchor", [&] { return putInNod(L"ANCHOR", new ZevaDbAnchorEnt(KvGeVector3d(1, 2, 3))); }},
+        {"surface label anchor",
+         [&] {
+             auto* anchor = new ZevaDbAnchorSurfaceIdToRoom;
+             anchor->setSegmentIndex(2);
+             return putInNod(L"SURFANCHOR", anchor);
+         }},
     };
     std::vector<KvDbHandle> handles;
-    std::vector<std::vector<std::string>> before;
+    std::vector<filedfields::FiledObject> before;
     for (const Case& c : cases) {
         const KvDbObjectId id = c.make();
         ASSERT_FALSE(id.isNull()) << c.name;
         handles.push_back(id.handle());
-        before.push_back(filedFields(id));
-        EXPECT_FALSE(before.back().empty()) << c.name;
+        before.push_back(filedfields::filedObject(db.get(), id.handle()));
+        ASSERT_FALSE(before.back().fields.empty()) << c.name;
+        EXPECT_NE(before.back().fields.back().rfind("status", 0), 0u) << c.name << " files without failing";
     }
     dxfRoundTrip();
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        const KvDbObjectId id = byHandle(handles[i]);
-        ASSERT_FALSE(id.isNull()) << "the object is in the DXF file";
-        KvDbObject* object = nullptr;
-        ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
-        const std::wstring className = object->isA()->name();
-        object->close();
-        EXPECT_NE(className.find(L"Zeva"), std::wstring::npos) << "read back as its own class, no proxy";
-        EXPECT_EQ(filedFields(id), before[i]);
+        const filedfields::FiledObject back = filedfields::filedObject(db.get(), handles[i]);
+        EXPECT_EQ(back.className, before[i].className) << "in the file and read back as its own class, no proxy";
+        EXPECT_EQ(back.fields, before[i].fields);
     }
+    for (const std::wstring& message : db->dxfInMessages()) ADD_FAILURE() << kv::toUtf8(message);
+}
+
+// The stamp fields travel with the display properties that own them: a field of each
+// kind of properties, given values other than a new field's, keeps every value.
+TEST_F(DxfFilingTest, StampFieldsKeepTheirValuesThroughADxfFile) {
+    const KvDbObjectId layer = addLayer(db.get(), L"Stamp");
+    auto* room = new ZevaDbDispPropsAreaRoom;
+    setStamp(room->fieldPropsAt(0), layer);
+    setStamp(room->dissectLabelProps(), layer);
+    auto* group = new ZevaDbDispPropsRoomGroup;
+    setStamp(group->fieldPropsAt(5), layer);
+    auto* floor = new ZevaDbDispPropsAreaFloor;
+    setStamp(floor->fieldPropsAt(3), layer);
+    const KvDbHandle roomHandle = putInNod(L"ROOMPROPS", room).handle();
+    const KvDbHandle groupHandle = putInNod(L"GROUPPROPS", group).handle();
+    const KvDbHandle floorHandle = putInNod(L"FLOORPROPS", floor).handle();
+    const KvDbHandle layerHandle = layer.handle();
+    dxfRoundTrip();
+    const KvDbObjectId layerBack = byHandle(layerHandle);
+
+    ZevaDbDispPropsAreaRoom* roomBack = nullptr;
+    ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(roomBack, byHandle(roomHandle), KvDb::kForRead), Korv::eOk);
+    expectStamp(roomBack->fieldPropsAt(0), layerBack);
+    expectStamp(roomBack->dissectLabelProps(), layerBack);
+    EXPECT_TRUE(roomBack->fieldPropsAt(1)->isVisible()) << "an untouched field keeps its own values";
+    roomBack->close();
+    ZevaDbDispPropsRoomGroup* groupBack = nullptr;
+    ASSERT_EQ(ZevaDbDispPropsRoomGroup::open(groupBack, byHandle(groupHandle), KvDb::kForRead), Korv::eOk);
+    expectStamp(groupBack->fieldPropsAt(5), layerBack);
+    groupBack->close();
+    ZevaDbDispPropsAreaFloor* floorBack = nullptr;
+    ASSERT_EQ(ZevaDbDispPropsAreaFloor::open(floorBack, byHandle(floorHandle), KvDb::kForRead), Korv::eOk);
+    expectStamp(floorBack->fieldPropsAt(3), layerBack);
+    floorBack->close();
 }
 
 // The filing operations themselves: DXF groups never make an object (52 with a
@@ -207,7 +340,14 @@ TEST_F(DxfFilingTest, DxfInputOnlyIntoAnExistingObjectAndNoGroupsForAFile) {
     ZevaDbDispRepVB rep;
     ZevaDbQuantityId label;
     ZevaDbSurfaceIdRecord record;
-    KvDbObject* objects[] = {&rep, &label, &record};
+    ZevaDbDispPropsAreaRoom roomProps;
+    ZevaDbDispPropsRoomGroup groupProps;
+    ZevaDbDispPropsAreaFloor floorProps;
+    ZevaDbDispRepAreaRoomSketch roomRep;
+    ZevaDbDispRepAreaFloor floorRep;
+    ZevaDbFloorArea floor;
+    ZevaDbRoomGroup group;
+    KvDbObject* objects[] = {&rep, &label, &record, &roomProps, &groupProps, &floorProps, &roomRep, &floorRep, &floor, &group};
     for (KvDbObject* object : objects) {
         SCOPED_TRACE(kv::toUtf8(object->isA()->name()));
         KvDbDxfFiler file(db.get());

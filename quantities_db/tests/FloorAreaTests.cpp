@@ -343,7 +343,7 @@ TEST_F(FloorAreaTest, DxfClonesAndReferences) {
     EXPECT_EQ(floor.dxfInFields(&in), Korv::eWrongDatabase);
     EXPECT_EQ(in.filerStatus(), Korv::eWrongDatabase);
     KvDbDxfFiler out(db.get());
-    EXPECT_EQ(floor.dxfOutFields(&out), Korv::eNotImplemented);
+    EXPECT_EQ(floor.dxfOutFields(&out), Korv::eNotApplicable) << "kept in a DXF file by its filed data";
 
     EXPECT_FALSE(ZevaDbFloorArea::mayDeepClone(0, db.get()));
     EXPECT_FALSE(ZevaDbFloorArea::mayDeepClone(8, db.get()));

@@ -138,7 +138,8 @@ TEST_F(SettingsTest, DamagedStreamsStopAtTheFirstErrorWithoutHugeLists) {
 TEST_F(SettingsTest, DxfCarriesNoOwnFields) {
     ZevaDbVarsGaebExport* v = vars();
     KvDbDxfFiler file(db.get());
-    EXPECT_EQ(v->dxfOutFields(&file), Korv::eNotImplemented);
+    EXPECT_EQ(v->dxfOutFields(&file), Korv::eNotApplicable) << "kept in a DXF file by its filed data";
+    EXPECT_TRUE(file.items().empty());
     KvDbDxfFiler in(db.get());
     ZevaDbVarsGaebExport fresh;
     EXPECT_EQ(fresh.dxfInFields(&in), Korv::eWrongDatabase);

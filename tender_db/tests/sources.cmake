@@ -17,9 +17,10 @@ list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SelectionEngineTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionApplyTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomModeTests.cpp)
-# Tender styles and property sets.
+# Tender styles and property sets, and their DXF filing.
 list(APPEND GAEBDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DxfFilingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormulaTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StyleTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertySetTests.cpp)

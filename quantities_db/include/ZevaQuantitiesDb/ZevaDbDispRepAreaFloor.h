@@ -114,8 +114,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus moveStretchPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
                                                         const KvGeVector3d& offset) const override;
 
-    /// No fields of their own in DXF: output only to filers other than files
-    /// (1 otherwise), input only when an existing object is modified (52).
+    /// No fields of their own in DXF: output only to filers other than files (a
+    /// DXF file gets 2 and keeps the object with its filed data), input only when
+    /// an existing object is modified (52).
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

@@ -118,7 +118,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     /// 52 recorded and returned when the filer's framework check refuses.
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
-    /// 1 without writing when the filer's framework check refuses.
+    /// 2 without writing for a DXF file (the object travels in it with its filed
+    /// data); other filers get the framework's groups.
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
     // ---- grips and stretch points (always eOk) ---------------------------------------

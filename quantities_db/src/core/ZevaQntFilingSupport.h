@@ -1,18 +1,17 @@
 #pragma once
 /// \file What the module's filing code shares beyond the public filing helpers: the
-/// limit of a 16-bit count, reading a text, and the DXF filing of classes whose
-/// data travels in their filed form.
+/// limit of a 16-bit count, reading a text, and the DXF version markers.
 #include <cstddef>
 #include <limits>
 #include <string>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbObjectId.h"
-#include "qelbase/QelFilingScope.h"
 #include "qelbase/QelRmCString.h"
 
 namespace zq {
@@ -60,22 +59,9 @@ inline Korv::ErrorStatus dxfInMarker(KvDbDxfFiler* filer, const wchar_t* classNa
     return dxfInVersion(filer, version);
 }
 
-/// DXF output of a class without DXF groups of its own: a copy, undo or bag filer
-/// gets the base's groups. A DXF file gets none: the object travels in it with its
-/// filed data, so it keeps every field (an answer of 1 would leave it out of the file).
-template <class BaseOut>
-Korv::ErrorStatus dxfOutThroughBase(KvDbDxfFiler* filer, BaseOut base) {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotApplicable;
-    return base();
-}
-
-/// DXF input of such a class: only into an existing object (the base reads its
-/// groups); an object is never made from DXF groups alone (52, with the filer's
-/// error message set).
-template <class BaseIn>
-Korv::ErrorStatus dxfInThroughBase(KvDbDxfFiler* filer, BaseIn base) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return base();
-}
+// The DXF filing of classes without DXF groups of their own (they travel in a DXF
+// file with their filed data): the helpers every feature module shares.
+using zeva::dxfInThroughBase;
+using zeva::dxfOutThroughBase;
 
 } // namespace zq

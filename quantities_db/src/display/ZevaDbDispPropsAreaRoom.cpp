@@ -3,6 +3,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
 #include "core/ZevaQntDrawing.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -356,12 +357,11 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dwgInFields(KvDbDwgFiler* f) {
     return result = f->filerStatus();
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return QelDbDispProps::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispProps::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDispProps::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispProps::dxfOutFields(filer); });
 }

@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 
 #include "core/ZevaQntDrawing.h"
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaDbDispPropsUtil.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -177,14 +178,13 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgInFields(KvDbDwgFiler* f) {
     return result = f->filerStatus();
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfInFields(KvDbDxfFiler* filer) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return QelDbDispProps::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispProps::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDispProps::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispProps::dxfOutFields(filer); });
 }
 
 // ---- floor areas ----
@@ -326,12 +326,11 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dwgInFields(KvDbDwgFiler* f) {
     return result = f->filerStatus();
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dxfInFields(KvDbDxfFiler* filer) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return QelDbDispProps::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispProps::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDispProps::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispProps::dxfOutFields(filer); });
 }

@@ -4,6 +4,7 @@
 #include "qelbase/QelFilingScope.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaFloorAreaDraw.h"
 #include "ZevaFloorAreaHatches.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
@@ -234,14 +235,13 @@ Korv::ErrorStatus ZevaDbDispRepAreaFloor::dwgInFields(KvDbDwgFiler* filer) {
     return readVersionWord(filer);
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfInFields(KvDbDxfFiler* filer) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return QelDbDispRep::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRep::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDispRep::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }
 
 #define ZQ_FLOOR_REP_FILING(CLASS_NAME)                                             \

@@ -2,6 +2,7 @@
 /// filing, open and the drawing pass.
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 
+#include "core/ZevaQntFilingSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -166,13 +167,12 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const
     if (Korv::ErrorStatus es = QelDbDispRep::dwgOutFields(filer); es != Korv::eOk) return es;
     return writeRepVersion(filer);
 }
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfInFields(KvDbDxfFiler* filer) {
-    if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;
-    return QelDbDispRep::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbDispRep::dxfInFields(filer); });
 }
 Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDispRep::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }
 
 #define ZQ_AREA_ROOM_REP_FILING(CLASS_NAME)                                                                   \
@@ -186,11 +186,9 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const
         return writeRepVersion(filer);                                                                     \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                       \
-        if (!qelbase::dxfInAllowed(filer)) return Korv::eWrongDatabase;              \
         return ZevaDbDispRepAreaRoom::dxfInFields(filer);                                                  \
     }                                                                                                      \
     Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                \
-        if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;                     \
         return ZevaDbDispRepAreaRoom::dxfOutFields(filer);                                                 \
     }
 ZQ_AREA_ROOM_REP_FILING(ZevaDbDispRepAreaRoomMin)

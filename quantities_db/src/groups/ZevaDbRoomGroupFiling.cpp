@@ -296,15 +296,11 @@ void ZevaDbRoomGroup::relinkStyledAttributes() {
     if (es == Korv::eOk) zq::relinkStyledAttributes(mFreeAttributes, data.freeAttributes);
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbRoomGroup::dxfInFields(KvDbDxfFiler* filer) {
-    if (!filer->isModifyingExistingObject()) {
-        filer->setError(Korv::eWrongDatabase, L"This object cannot be created from DXF data.");
-        return Korv::eWrongDatabase;
-    }
-    return QelDbGeo::dxfInFields(filer);
+    return zq::dxfInThroughBase(filer, [&] { return QelDbGeo::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbRoomGroup::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (filer->filerType() == KvDb::kFileFiler) return Korv::eNotImplemented;
-    return QelDbGeo::dxfOutFields(filer);
+    return zq::dxfOutThroughBase(filer, [&] { return QelDbGeo::dxfOutFields(filer); });
 }

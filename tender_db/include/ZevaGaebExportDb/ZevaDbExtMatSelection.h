@@ -47,8 +47,8 @@ public:
     /// 301 for a newer class or data version (the tree unchanged); else the filer's status.
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    /// The selection never travels through DXF: 52 for input that would make an object,
-    /// 1 for output to a DXF file.
+    /// No DXF groups of its own: 52 for input that would make an object; a DXF file
+    /// gets 2 and keeps the selection with its filed data.
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 

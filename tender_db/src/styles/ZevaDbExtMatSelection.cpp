@@ -3,6 +3,7 @@
 #include "ZevaGaebExportDb/ZevaDbExtMatSelection.h"
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
@@ -342,17 +343,15 @@ Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
     return result;
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbExtMatSelection::dxfInFields(KvDbDxfFiler* filer) {
     assertWriteEnabled();
-    if (filer != nullptr && filer->isModifyingExistingObject()) return QelDbDictRecord::dxfInFields(filer);
-    (void)qelbase::dxfInAllowed(filer);
-    return Korv::eWrongDatabase;
+    return zeva::dxfInThroughBase(filer, [&] { return QelDbDictRecord::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbExtMatSelection::dxfOutFields(KvDbDxfFiler* filer) const {
     assertReadEnabled();
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDictRecord::dxfOutFields(filer);
+    return zeva::dxfOutThroughBase(filer, [&] { return QelDbDictRecord::dxfOutFields(filer); });
 }
 
 // ---- dictionary ----

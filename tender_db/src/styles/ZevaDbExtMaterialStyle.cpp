@@ -1,6 +1,7 @@
 /// \file The material-style record and its dictionaries.
 #include "ZevaGaebExportDb/ZevaDbExtMaterialStyle.h"
 
+#include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
@@ -196,17 +197,15 @@ Korv::ErrorStatus ZevaDbExtMaterialStyle::dwgInFields(KvDbDwgFiler* f) {
     return result;
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbExtMaterialStyle::dxfInFields(KvDbDxfFiler* filer) {
     assertWriteEnabled();
-    if (filer != nullptr && filer->isModifyingExistingObject()) return QelDbDictRecord::dxfInFields(filer);
-    (void)qelbase::dxfInAllowed(filer);
-    return Korv::eWrongDatabase;
+    return zeva::dxfInThroughBase(filer, [&] { return QelDbDictRecord::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbExtMaterialStyle::dxfOutFields(KvDbDxfFiler* filer) const {
     assertReadEnabled();
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbDictRecord::dxfOutFields(filer);
+    return zeva::dxfOutThroughBase(filer, [&] { return QelDbDictRecord::dxfOutFields(filer); });
 }
 
 // ---- dictionaries ----

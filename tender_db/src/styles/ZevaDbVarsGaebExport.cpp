@@ -2,6 +2,7 @@
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaGaebExportDb/ZgPersistent.h"
 #include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
@@ -260,15 +261,13 @@ Korv::ErrorStatus ZevaDbVarsGaebExport::dwgInFields(KvDbDwgFiler* f) {
     return result = f->filerStatus();
 }
 
+// No DXF groups of its own: the object travels in a DXF file with its filed data.
 Korv::ErrorStatus ZevaDbVarsGaebExport::dxfInFields(KvDbDxfFiler* filer) {
-    if (filer != nullptr && filer->isModifyingExistingObject()) return QelDbVars::dxfInFields(filer);
-    (void)qelbase::dxfInAllowed(filer);
-    return Korv::eWrongDatabase;
+    return zeva::dxfInThroughBase(filer, [&] { return QelDbVars::dxfInFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbVarsGaebExport::dxfOutFields(KvDbDxfFiler* filer) const {
-    if (!qelbase::dxfOutAllowed(filer)) return Korv::eNotImplemented;
-    return QelDbVars::dxfOutFields(filer);
+    return zeva::dxfOutThroughBase(filer, [&] { return QelDbVars::dxfOutFields(filer); });
 }
 
 Korv::ErrorStatus ZevaDbVarsGaebExport::audit(KvDbAuditInfo* info) { return kvdbAuditObject(this, info); }
