@@ -5,8 +5,11 @@
 // compared before and after. The DXF operations themselves refuse to make an object
 // from DXF groups and leave a DXF file to the filed data.
 #include <any>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QntTestUtil.h"
@@ -33,6 +36,7 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
 
@@ -375,6 +379,147 @@ TEST_F(DxfFilingTest, DxfInputOnlyIntoAnExistingObjectAndNoGroupsForAFile) {
     bag.setFilerType(KvDb::kBagFiler);
     ASSERT_EQ(text.dxfOutFields(&bag), Korv::eOk);
     EXPECT_EQ(bag.items().size(), 1u) << "a bag filer gets no version";
+}
+
+// The text of a file of the test's folder.
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The value line of the first group `code` of the record that starts at `record`
+// (its type line), as [begin, end) of the text; npos when the record has none.
+std::pair<size_t, size_t> groupValue(const std::string& text, size_t record, const std::string& code) {
+    const size_t end = text.find("\n  0\n", record);
+    for (size_t at = text.find('\n', record + 1); at < end;) {
+        const size_t codeEnd = text.find('\n', at + 1);
+        const size_t valueEnd = text.find('\n', codeEnd + 1);
+        std::string c = text.substr(at + 1, codeEnd - at - 1);
+        c.erase(0, c.find_first_not_of(' '));
+        if (c == code) return {codeEnd + 1, valueEnd};
+        at = valueEnd;
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+// A DXF file whose record of one object is damaged. Its filed data cut short, a length
+// or a hex digit that is no number: the object is kept with its groups only. Filed data
+// that reads as items but not as the object (a value cut off, an item of another type):
+// the object is kept as a proxy with its data. A handle that is no number: the record
+// is left out as damage (358) and the model space lists only what it holds. Each time
+// the report names the object, and every other object of the drawing keeps every field.
+TEST_F(DxfFilingTest, ADamagedObjectIsReportedAndNothingElseIsLost) {
+    ASSERT_EQ(ZevaDbGlobalAreasRecord::createIn(db.get()), Korv::eOk);
+    auto* room = new ZevaDbAreaRoom;
+    room->setProfile(qnttest::rectProfile(0, 0, 4, 3));
+    auto* group = new ZevaDbRoomGroup;
+    group->setRoomGroupNumber(L"G1");
+    EXPECT_EQ(group->setLevel(L"OG"), Korv::eOk);
+    auto* props = new ZevaDbDispPropsAreaRoom;
+    setStamp(props->fieldPropsAt(0), addLayer(db.get(), L"Stamp"));
+    auto* floor = new ZevaDbFloorArea;
+    floor->setStartPoint(KvGePoint2d(5, 6));
+    const std::vector<KvDbHandle> others = {add(room).handle(), add(group).handle(),
+                                            putInNod(L"ROOMPROPS", props).handle()};
+    const KvDbHandle victim = add(floor).handle();
+    std::vector<filedfields::FiledObject> before;
+    for (const KvDbHandle& h : others) before.push_back(filedfields::filedObject(db.get(), h));
+    ASSERT_EQ(db->dxfOut(file("good.dxf").c_str()), Korv::eOk);
+    const std::string good = readText(tempDir() + "/good.dxf");
+    const size_t record = good.find("\nKVDB_ZEVADBFLOORAREA\n", good.find("ENTITIES"));
+    ASSERT_NE(record, std::string::npos);
+    const auto length = groupValue(good, record, "90");
+    const auto data = groupValue(good, record, "310");
+    ASSERT_NE(data.first, std::string::npos);
+    size_t lastData = data.first;  // the value of the record's last 310 group
+    for (size_t at = good.find("\n310\n", record); at < good.find("\n  0\n", record);
+         at = good.find("\n310\n", at + 1))
+        lastData = at + 5;
+    const size_t lastEnd = good.find('\n', lastData);
+    const long long bytes = std::stoll(good.substr(length.first, length.second - length.first));
+
+    const std::string object = "object " + kv::toUtf8(victim.ascii());
+    struct Case {
+        const char* name;
+        std::function<std::string()> damage;
+        Korv::ErrorStatus status;
+        std::string report;  // the line of the report that names the object
+        bool keepsData;      // the object stays, as a proxy with its filed data as the file has it
+    };
+    auto replaced = [&](size_t from, size_t to, const std::string& with) {
+        std::string text = good;
+        text.replace(from, to - from, with);
+        return text;
+    };
+    const std::string damagedData = "the filed data of " + object + " (KVDB_ZEVADBFLOORAREA) is damaged";
+    const std::string proxy = object + " of class ZevaDbFloorArea kept as a proxy";
+    const std::vector<Case> cases = {
+        {"filed data cut short", [&] { return replaced(lastEnd - 2, lastEnd, ""); }, Korv::eOk, damagedData, false},
+        {"odd number of hex digits", [&] { return replaced(lastEnd - 1, lastEnd, ""); }, Korv::eOk, damagedData, false},
+        {"length that is no number", [&] { return replaced(length.first, length.second, "abc"); }, Korv::eOk,
+         damagedData, false},
+        {"digit that is no hex digit", [&] { return replaced(data.first + 4, data.first + 5, "G"); }, Korv::eOk,
+         damagedData, false},
+        {"a value cut off",
+         [&] {
+             std::string text = replaced(lastEnd - 2, lastEnd, "");
+             return text.replace(length.first, length.second - length.first, std::to_string(bytes - 1));
+         },
+         Korv::eOk, proxy, true},
+        {"an item of another type", [&] { return replaced(data.first, data.first + 2, "10"); }, Korv::eOk, proxy,
+         true},
+        {"handle that is no number",
+         [&] {
+             const auto h = groupValue(good, record, "5");
+             return replaced(h.first, h.second, "XY");
+         },
+         Korv::eFileCorrupt, "damaged file: KVDB_ZEVADBFLOORAREA has no handle; it was left out", false},
+    };
+    // The filed data of the floor area's record as a file holds it.
+    auto filedDataOf = [](const std::string& text) {
+        const size_t at = text.find("\nKVDB_ZEVADBFLOORAREA\n", text.find("ENTITIES"));
+        std::string hex;
+        for (size_t g = text.find("\n310\n", at); at != std::string::npos && g < text.find("\n  0\n", at);
+             g = text.find("\n310\n", g + 1))
+            hex += text.substr(g + 5, text.find('\n', g + 5) - g - 5);
+        return hex;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = c.damage();
+        writeText(tempDir() + "/bad.dxf", damaged);
+        std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false, true));
+        EXPECT_EQ(back->dxfIn(file("bad.dxf").c_str()), c.status);
+        std::string report;
+        for (const std::wstring& m : back->dxfInMessages()) report += kv::toUtf8(m) + "\n";
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        for (size_t i = 0; i < others.size(); ++i) {
+            const filedfields::FiledObject kept = filedfields::filedObject(back.get(), others[i]);
+            EXPECT_EQ(kept.className, before[i].className);
+            EXPECT_EQ(kept.fields, before[i].fields);
+        }
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, back->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const std::vector<KvDbObjectId> entities = ms->ownedEntities();
+        ms->close();
+        EXPECT_EQ(entities.size(), c.status == Korv::eOk ? 3u : 2u) << "the damaged object stays unless it has no handle";
+        for (const KvDbObjectId& e : entities) {
+            KvDbObject* o = nullptr;
+            EXPECT_EQ(kvdbOpenObject(o, e, KvDb::kForRead), Korv::eOk) << "no entry without its object";
+            if (o != nullptr) o->close();
+        }
+        if (c.keepsData) {
+            EXPECT_EQ(filedfields::filedObject(back.get(), victim).className, L"KvDbProxyEntity");
+            ASSERT_EQ(back->dxfOut(file("again.dxf").c_str()), Korv::eOk);
+            EXPECT_EQ(filedDataOf(readText(tempDir() + "/again.dxf")), filedDataOf(damaged))
+                << "saved again, the proxy writes the data as it came";
+        }
+    }
 }
 
 } // namespace

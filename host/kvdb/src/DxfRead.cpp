@@ -508,6 +508,7 @@ bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
 // Handle, owner, reactors, extension dictionary and our own subclass.
 void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
     bool inReactors = false, inXdict = false, inFiled = false;
+    bool badHex = false;  // a 310 or 311 value that is no hex text
     std::vector<uint8_t> data, xdata;
     long long dataLen = -1, xdataLen = -1;
     bool ownerSeen = false;
@@ -534,12 +535,16 @@ void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
         } else if (inFiled && c == 301) r.o().filedClass = wide(trimmed(v));
         else if (inFiled && c == 90) (void)parseInt(v, dataLen);  // a bad length fails the check below
         else if (inFiled && c == 91) (void)parseInt(v, xdataLen);  // a bad length fails the check below
-        else if (inFiled && c == 310 && !hexBytes(v, data)) r.hasFiled = false;
-        else if (inFiled && c == 311 && !hexBytes(v, xdata)) r.hasFiled = false;
+        else if (inFiled && c == 310 && !hexBytes(v, data)) badHex = true;
+        else if (inFiled && c == 311 && !hexBytes(v, xdata)) badHex = true;
     }
-    if (r.hasFiled && (dataLen != static_cast<long long>(data.size()) ||
+    // Damaged filed data is reported with the object it belonged to; the record
+    // is then read as one without filed data.
+    if (r.hasFiled && (badHex || dataLen != static_cast<long long>(data.size()) ||
                        (xdataLen >= 0 && xdataLen != static_cast<long long>(xdata.size())))) {
-        messages.push_back(dxfMessageAt(r.line, L"the filed data of " + wide(r.type()) + L" is damaged"));
+        std::wstring what = wide(r.type());
+        if (r.handle() != 0) what = L"object " + kv::fromUtf8(hexOf(r.handle())) + L" (" + what + L")";
+        messages.push_back(dxfMessageAt(r.line, L"the filed data of " + what + L" is damaged"));
         r.hasFiled = false;
     }
     if (!data.empty() || !xdata.empty()) {
@@ -1558,6 +1563,10 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
     for (DxfRecord& r : p.records) {
+        // Every record we write has its handle: one without (its group 5 is no
+        // number) cannot be found by its owner, which would keep a dangling entry.
+        if (r.hasFiled && r.handle() == 0)
+            p.damage(r.line, wide(r.type()) + L" has no handle; it was left out");
         if ((!r.hasFiled && !r.raw) || r.handle() == 0) continue;
         if (!byHandle.emplace(r.handle(), &r).second) {
             msg.push_back(dxfMessageAt(r.line, L"handle used twice; the object was left out"));

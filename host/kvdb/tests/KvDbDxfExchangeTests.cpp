@@ -259,6 +259,57 @@ TEST(KvDbDxfExchange, OurOwnFileCutOffKeepsTheObjectsReadCompletely) {
     EXPECT_EQ(modelSpaceClasses(back), (std::vector<std::string>{"KvDbLine", "KvDbLine"}));
 }
 
+// Our own file with one damaged record: filed data that is no hex text is reported
+// with the object's handle and the record is kept with its groups; a record
+// whose handle is no number is left out as damage, and the model space lists only
+// what it can open. The other records read as they were written.
+TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
+    TempDir dir;
+    std::string handle;
+    {
+        KvDbDatabase db;
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForWrite);
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0));
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
+            if (i == 1) handle = kv::toUtf8(id.handle().ascii());
+            line->close();
+        }
+        ms.close();
+        ASSERT_EQ(db.dxfOut(dir.file("own.dxf").c_str()), Korv::eOk);
+    }
+    const std::string full = readAll(dir.path + "/own.dxf");
+    size_t second = full.find("  0\nLINE\n", full.find("ENTITIES\n"));
+    second = full.find("  0\nLINE\n", second + 1);
+    ASSERT_NE(second, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string from, to;  // replaced once in the second line's record
+        Korv::ErrorStatus status;
+        std::string message;
+        std::vector<std::string> classes;
+    };
+    const std::vector<Case> cases = {
+        {"filed data that is no hex text", "310\n", "310\nXY", Korv::eOk,
+         "the filed data of object " + handle + " (LINE) is damaged", {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
+        {"a handle that is no number", "  5\n" + handle + "\n", "  5\nXY\n", Korv::eFileCorrupt,
+         "damaged file: LINE has no handle; it was left out", {"KvDbLine", "KvDbLine"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = full;
+        const size_t at = text.find(c.from, second);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::ofstream(dir.path + "/bad.dxf", std::ios::binary) << text;
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.dxfIn(dir.file("bad.dxf").c_str()), c.status);
+        EXPECT_NE(report(db).find(c.message), std::string::npos) << report(db);
+        EXPECT_EQ(modelSpaceClasses(db), c.classes) << report(db);
+    }
+}
+
 // A hatch comes in as the host's own when its groups hold nothing the host's
 // hatch cannot: a gradient that is off says nothing; a gradient that is on, an
 // elliptic edge or seed points keep it as it came.
