@@ -277,6 +277,8 @@ TEST_F(DxfFilingTest, EveryClassKeepsEveryFieldThroughADxfFile) {
          }},
         {"stored calculation", [&] { return putInNod(L"CALC", new ZevaDbQntCalculation); }},
         {"entity anchor", [&] { return putInNod(L"ANCHOR", new ZevaDbAnchorEnt(KvGeVector3d(1, 2, 3))); }},
+        {"label anchor to a block", [&] { return putInNod(L"BLOCKANCHOR", new ZevaDbAnchorQuantityIdToBlock); }},
+        {"label anchor to an object", [&] { return putInNod(L"GEOANCHOR", new ZevaDbAnchorQuantityIdToGeo); }},
         {"surface label anchor",
          [&] {
              auto* anchor = new ZevaDbAnchorSurfaceIdToRoom;
