@@ -223,6 +223,42 @@ TEST_F(RangeTest, ARangeReadsBackAsWritten) {
     back->close();
 }
 
+TEST_F(RangeTest, AWordListOfAnotherLengthIsSavedReadably) {
+    // A reader takes exactly one word per type: shorter lists read back with
+    // the missing types computing nothing, longer ones without the extra words
+    // (there are no such types).
+    for (int length : {0, 10, 30}) {
+        SCOPED_TRACE(length);
+        auto* range = new ZevaDbBuildPartsRange;
+        QzArray<unsigned int> words;
+        for (int t = 0; t < length; ++t) words.Add(0x100u + static_cast<unsigned>(t));
+        range->setRangeArray(words);
+        range->setSecondRangeArray(words);
+        QzArray<bool> checks;
+        for (int t = 0; t < length; ++t) checks.Add(true);
+        range->setEntityCheckAllWorkPositions(checks);
+        KvDbObjectId id;
+        ASSERT_EQ(ZevaDictBuildPartsRange(db.get()).addNewRecord((L"L" + std::to_wstring(length)).c_str(), range, id),
+                  Korv::eOk);
+        const KvDbHandle handle = id.handle();
+
+        saveAndReopen();
+        ASSERT_EQ(db->getKvDbObjectId(id, false, handle), Korv::eOk);
+        ZevaDbBuildPartsRange* back = nullptr;
+        ASSERT_EQ(ZevaDbBuildPartsRange::open(back, id, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(back->rangeArray().GetSize(), 22);
+        ASSERT_EQ(back->secondRangeArray().GetSize(), 22);
+        for (int t = 0; t < 22; ++t) {
+            const unsigned expected = t < length ? 0x100u + static_cast<unsigned>(t) : 0u;
+            EXPECT_EQ(back->rangeArray()[t], expected);
+            EXPECT_EQ(back->secondRangeArray()[t], expected);
+        }
+        ASSERT_EQ(back->entityCheckAllWorkPositions().GetSize(), 22);
+        for (int t = 0; t < 22; ++t) EXPECT_EQ(back->entityCheckAllWorkPositions()[t], t < length);
+        back->close();
+    }
+}
+
 TEST_F(RangeTest, OlderRecordsAreConvertedWhileTheyAreRead) {
     {  // version 1: twelve words without a count, at fixed types
         RawRange r;

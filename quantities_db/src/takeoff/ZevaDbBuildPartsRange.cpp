@@ -2,6 +2,7 @@
 /// copies and filing, with the conversions of ranges that older releases wrote.
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 
+#include <algorithm>
 #include <string>
 
 #include "TakeOffByName.h"
@@ -95,8 +96,10 @@ void writePropSets(KvDbDwgFiler* filer, const QzDbPropSetsRange& ps) {
         if (zq::writeCount16(filer, static_cast<size_t>(set.propNames.GetSize())) != Korv::eOk) return;
         for (INT_PTR k = 0; k < set.propNames.GetSize(); ++k) filer->writeString(set.propNames[k].GetString());
     }
-    if (zq::writeCount16(filer, static_cast<size_t>(ps.typeSelections.GetSize())) != Korv::eOk) return;
-    for (INT_PTR i = 0; i < ps.typeSelections.GetSize(); ++i) {
+    // A reader refuses more per-type lists than there are types.
+    const INT_PTR lists = std::min<INT_PTR>(ps.typeSelections.GetSize(), kTypes);
+    if (zq::writeCount16(filer, static_cast<size_t>(lists)) != Korv::eOk) return;
+    for (INT_PTR i = 0; i < lists; ++i) {
         const QzArray<int>& list = ps.typeSelections[i];
         if (zq::writeCount16(filer, static_cast<size_t>(list.GetSize())) != Korv::eOk) return;
         for (INT_PTR k = 0; k < list.GetSize(); ++k) filer->writeInt16(static_cast<Korv::Int16>(list[k]));
@@ -147,15 +150,18 @@ Korv::ErrorStatus ZevaDbBuildPartsRange::open(ZevaDbBuildPartsRange*& out, KvDbO
 Korv::ErrorStatus ZevaDbBuildPartsRange::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     (void)zq::writeVersions(filer, kVersion);
-    const INT_PTR n = mRange.GetSize();
+    // A reader of this version takes exactly one first and one second word per
+    // type, so a list set shorter or longer is written at that length: a type
+    // without a word computes no column and checks no work positions, as in a
+    // new range.
+    const INT_PTR n = kTypes;
     if (zq::writeCount16(filer, static_cast<size_t>(n)) != Korv::eOk) return filer->filerStatus();
-    for (INT_PTR i = 0; i < n; ++i) filer->writeUInt32(mRange[i]);
+    for (INT_PTR i = 0; i < n; ++i) filer->writeUInt32(i < mRange.GetSize() ? mRange[i] : 0u);
     writePropSets(filer, mPSRange);
-    // A reader takes one second word per first word, so exactly that many are written.
     for (INT_PTR i = 0; i < n; ++i) filer->writeUInt32(i < mSecondRange.GetSize() ? mSecondRange[i] : 0u);
-    if (zq::writeCount16(filer, static_cast<size_t>(mCheckAllWorkPositions.GetSize())) != Korv::eOk)
-        return filer->filerStatus();
-    for (INT_PTR i = 0; i < mCheckAllWorkPositions.GetSize(); ++i) filer->writeBool(mCheckAllWorkPositions[i]);
+    if (zq::writeCount16(filer, static_cast<size_t>(n)) != Korv::eOk) return filer->filerStatus();
+    for (INT_PTR i = 0; i < n; ++i)
+        filer->writeBool(i < mCheckAllWorkPositions.GetSize() && mCheckAllWorkPositions[i]);
     return filer->filerStatus();
 }
 
