@@ -33,6 +33,23 @@ public:
         if (unzLocateFile(mZip, name.c_str(), 0) != UNZ_OK) return false;
         return readCurrent(out);
     }
+    // Every member in package order with its name and date; false when one does
+    // not read whole.
+    bool readAll(std::vector<PackageMember>& members) {
+        members.clear();
+        if (unzGoToFirstFile(mZip) != UNZ_OK) return false;
+        do {
+            char name[1024];
+            unz_file_info64 info{};
+            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+            PackageMember m;
+            m.name = name;
+            m.dosDate = info.dosDate;
+            if (!readCurrent(m.bytes)) return false;
+            members.push_back(std::move(m));
+        } while (unzGoToNextFile(mZip) == UNZ_OK);
+        return true;
+    }
     // Reads every member and checks that each XML member is well-formed; false
     // at the first one that is not.
     bool allMembersWhole() {
@@ -353,6 +370,11 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
 bool packageIsWhole(const std::string& nativePath) {
     Package zip(nativePath);
     return zip.ok() && zip.allMembersWhole();
+}
+
+bool readPackage(const std::string& nativePath, std::vector<PackageMember>& members) {
+    Package zip(nativePath);
+    return zip.ok() && zip.readAll(members);
 }
 
 bool packageDescription(const std::string& nativePath, std::wstring& description) {
