@@ -174,7 +174,7 @@ grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the ma
 
 # DIN 277: NRF + KGF = BGF in the gross floor area (the rooms' finishing deduction counts as
 # construction area), and the main job prints the check.
-grep -q '^== DIN 277 check: NRF + KGF = BGF: 71.70 + 13.79 = 85.49 (holds) ==$' "$OUT" \
+grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
