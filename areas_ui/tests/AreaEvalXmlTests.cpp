@@ -322,7 +322,8 @@ TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
     const std::string t = "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']";
     for (const auto& [decimals, area, less, total] :
          {std::tuple<double, const char*, const char*, const char*>{2, "44.66", "-1.34", "43.32"},
-          {1, "44.7", "-1.3", "43.3"}, {3, "44.66", "-1.34", "43.32"}}) {
+          {1, "44.7", "-1.3", "43.3"},
+          {3, "44.66", "-1.34", "43.32"}}) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         vars->setAreaPrecision(decimals);

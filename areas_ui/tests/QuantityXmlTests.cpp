@@ -11,13 +11,13 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/transcript.h"
 #include "kvcom/objbase.h"
 #include "msxml/msxml6.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeRing.h"
-#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -206,14 +206,15 @@ TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
     wall.plies.SetSize(1);
     wall.plies[0].width = 0.176;
     wall.plies[0].length = 10.0;
-    wall.plies[0].area = 3.8 * 7.7;                // 29.259999999999998
-    wall.plies[0].volume = 0.1 * 3 * 0.158550000;  // 0.047564999999999996
+    wall.plies[0].area = 3.8 * 7.7;               // 29.259999999999998
+    wall.plies[0].volume = 0.1 * 3 * 0.158550000; // 0.047564999999999996
     QzArray<QzQntEntityData> entities;
     entities.Add(entity(1, wall));
     const struct {
         double decimals;
         const char *width, *area, *volume;
-    } cases[] = {{2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
+    } cases[] = {
+        {2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
     for (const auto& c : cases) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);

@@ -174,6 +174,7 @@ void kvDemoRoomCreate() {
     printRoom(room);
     // An area net of a deduction says so, or the difference to the unfinished area is a riddle.
     if (room->propReduction() > 0.0)
-        kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n", room->propReduction());
+        kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n",
+                   room->propReduction());
     room->close();
 }

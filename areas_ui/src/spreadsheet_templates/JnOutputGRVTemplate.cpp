@@ -17,9 +17,9 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/msgbox.h"
 #include "qelbase/QelAppServices.h"
 #include "qelbase/QelGeTol.h"
-#include "kvwin/msgbox.h"
 
 namespace {
 

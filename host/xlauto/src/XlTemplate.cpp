@@ -41,7 +41,8 @@ public:
         do {
             char name[1024];
             unz_file_info64 info{};
-            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                return false;
             PackageMember m;
             m.name = name;
             m.dosDate = info.dosDate;
@@ -53,25 +54,19 @@ public:
     // Reads every member and checks that each XML member is well-formed; false
     // at the first one that is not.
     bool allMembersWhole() {
-        if (unzGoToFirstFile(mZip) != UNZ_OK) return false;
-        do {
-            char name[1024];
-            unz_file_info64 info{};
-            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-            std::string bytes;
-            if (!readCurrent(bytes)) return false;
-            const std::string n = name;
-            const auto endsWith = [&n](const char* e) {
+        std::vector<PackageMember> members;
+        if (!readAll(members)) return false;
+        for (const PackageMember& m : members) {
+            const auto endsWith = [&m](const char* e) {
                 const size_t k = std::strlen(e);
-                return n.size() >= k && n.compare(n.size() - k, k, e) == 0;
+                return m.name.size() >= k && m.name.compare(m.name.size() - k, k, e) == 0;
             };
-            if (endsWith(".xml") || endsWith(".rels") || endsWith(".vml")) {
-                xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-                if (doc == nullptr) return false;
-                xmlFreeDoc(doc);
-            }
-        } while (unzGoToNextFile(mZip) == UNZ_OK);
+            if (!endsWith(".xml") && !endsWith(".rels") && !endsWith(".vml")) continue;
+            xmlDocPtr doc = xmlReadMemory(m.bytes.data(), static_cast<int>(m.bytes.size()), nullptr, nullptr,
+                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+            if (doc == nullptr) return false;
+            xmlFreeDoc(doc);
+        }
         return true;
     }
 

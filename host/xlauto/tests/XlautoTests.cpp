@@ -489,9 +489,10 @@ TEST_F(Spreadsheet, SavedNumbersAreTheirShortestTextInTheFile) {
     range(s, L"A5").set(L"Value", _variant_t(3.0));
     std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
     ASSERT_EQ(written.size(), 1u);
-    const std::string command = "python3 -c 'import sys, zipfile, re; x = zipfile.ZipFile(sys.argv[1]).read(\"xl/"
-                                "worksheets/sheet1.xml\").decode(); print(\" \".join(re.findall(r\"<v>([^<]*)</v>\", x)))' '" +
-                                written[0] + "'";
+    const std::string command =
+        "python3 -c 'import sys, zipfile, re; x = zipfile.ZipFile(sys.argv[1]).read(\"xl/"
+        "worksheets/sheet1.xml\").decode(); print(\" \".join(re.findall(r\"<v>([^<]*)</v>\", x)))' '" +
+        written[0] + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[512] = {0};
