@@ -172,8 +172,8 @@ print(" ".join("%.2f" % float(c.get("Length")) for c in E.parse(sys.argv[1]).get
   || fail "the room workbook's perimeters and counts differ: $(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt")"
 grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the main job does not print the perimeters"
 
-# DIN 277: NRF + KGF = BGF in the gross floor area (the rooms' finishing deduction counts as
-# construction area), and the main job prints the check.
+# DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
+# finishing deduction (one net area per room in the whole run), and the main job prints the check.
 grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
 # One living area per run: the living-area form's result is the sum of its rooms' results.
