@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the main job in korvex: main-job-run.sh PRODUCT_DIR OUT_DIR
-# The registry lives in OUT_DIR/registry, drive C: in OUT_DIR/c. The sample house
+# Each step's registry lives in OUT_DIR/registry/<step> (or OUT_DIR/registry-<step>), drive C:
+# in OUT_DIR/c. The sample house
 # is built from samples/scenes/house.scene into C:\Samples (and the take-off house from
 # house-takeoff.scene, and the house of the slab take-off from house-parts.scene); a first korvex process
 # loads the framework module and stamps a new drawing and the house (and writes
@@ -43,10 +44,21 @@ for drive in "$OUT"/c "$OUT"/c-*; do
   (cd "$drive/out" && rm -f house-dynpreview.bmp House_btm.xsa House_btm.xml House-sheet_btm.xml house_rmm.xsa \
     room-sheet/house_rmm.xml)
 done
+# run SCRIPT TRANSCRIPT [STEP]: each step works on a registry folder of its own,
+# OUT_DIR/registry/<step>, made afresh, so that what one step's commands and dialogs
+# remember never reaches the next. A reopening step (SCRIPT ending in -reopen.kvs, or
+# given the STEP whose registry it shares) keeps its first step's. The first step keeps
+# its folder from one main job to the next: a second job registers the modules again
+# over the first one's registration and must change nothing.
 run() {
+  local step="${3:-${1%.kvs}}"
+  step="${step%-reopen}"
+  local registry="$OUT/registry/$step"
+  case "$1" in *-reopen.kvs | main-job.kvs) ;; *) [ -n "${3:-}" ] || rm -rf "$registry" ;; esac
+  mkdir -p "$registry"
   "$PRODUCT/Bin/korvex" \
     --product "$PRODUCT" \
-    --registry "$OUT/registry" \
+    --registry "$registry" \
     --drive "C=$OUT/c" \
     --script "$HERE/$1" \
     --transcript "$OUT/$2"
@@ -56,7 +68,7 @@ run() {
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-parts.scene" "$OUT/c/Samples/house-parts.dwg"
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
-run main-job-reopen.kvs reopen-transcript.txt
+run main-job-reopen.kvs reopen-transcript.txt main-job
 # A stored calculation of the take-off house with the user's edits, run again in a
 # second process after saving and reopening.
 run stored-calculation.kvs stored-calculation-transcript.txt
@@ -138,7 +150,7 @@ echo "== floor-area table: $(table of | grep -c .) lines, unchanged after reopen
 # spaces, a zone and a line and saved; a second session reopens the spaces drawing and
 # removes what the export made. The export log is copied beside the transcripts.
 run main-job-export.kvs export-transcript.txt
-run main-job-export-remove.kvs export-remove-transcript.txt
+run main-job-export-remove.kvs export-remove-transcript.txt main-job-export
 cp "$PRODUCT/Projects/Log/REX_house-rooms-groups.log" "$OUT/REX_house-rooms-groups.log"
 echo "== room export: $(grep -c '^space ' "$OUT/export-transcript.txt") space(s), $(grep -c '^zone ' "$OUT/export-transcript.txt") zone(s); after removal: $(grep '^ROOMEXPORTREMOVE after' "$OUT/export-remove-transcript.txt" | sed 's/.*export status/export status/'); log out/REX_house-rooms-groups.log =="
 
@@ -146,7 +158,7 @@ echo "== room export: $(grep -c '^space ' "$OUT/export-transcript.txt") space(s)
 # volume room's marker and outline, its picture out/house-groups.bmp, and the quantity and surface numbers with their labels,
 # saved and listed again by a second process; both lists must be the same.
 run main-job-groups.kvs groups-transcript.txt
-run main-job-numbers-reopen.kvs numbers-reopen-transcript.txt
+run main-job-numbers-reopen.kvs numbers-reopen-transcript.txt main-job-groups
 cp "$OUT/c/out/house-groups.bmp" "$OUT/house-groups.bmp"
 numbers() { sed -n '/^QNTNUMBERLIST/,/^\(==\|Command\)/p' "$OUT/$1" | grep '^  '; }
 if [ -z "$(numbers groups-transcript.txt)" ] || [ "$(numbers groups-transcript.txt)" != "$(numbers numbers-reopen-transcript.txt)" ]; then
@@ -487,11 +499,13 @@ echo "== styles: saved as '$(grep -m1 -o 'UIDEMOSAVE: .*' "$OUT/styles-transcrip
 # The catalogue proxy server: the program registers itself into this run's registry,
 # the full build of the fake DBD library lies in C:\Windows, and one ProcessXML goes
 # through the server process, which must have ended after the last release.
-KORVEX_REGISTRY_DIR="$OUT/registry" "$PRODUCT/Bin/ZevaGaebProxyServer.exe" /RegServer
+rm -rf "$OUT/registry/main-job-gaebproxy"
+mkdir -p "$OUT/registry/main-job-gaebproxy"
+KORVEX_REGISTRY_DIR="$OUT/registry/main-job-gaebproxy" "$PRODUCT/Bin/ZevaGaebProxyServer.exe" /RegServer
 mkdir -p "$OUT/c/Windows"
 cp "$PRODUCT/Fakes/dbd/full/dbdui.redirect.dll" "$OUT/c/Windows/dbdui.redirect.dll"
 rm -f "$OUT/dbd-calls.log"
-KORVEX_FAKE_DBD_LOG="$OUT/dbd-calls.log" run main-job-gaebproxy.kvs gaebproxy-transcript.txt
+KORVEX_FAKE_DBD_LOG="$OUT/dbd-calls.log" run main-job-gaebproxy.kvs gaebproxy-transcript.txt main-job-gaebproxy
 rm -f "$OUT/c/Windows/dbdui.redirect.dll"
 grep -q 'GAEBPROXY: the server process has ended' "$OUT/gaebproxy-transcript.txt" || {
   echo "main job: the catalogue proxy's server process did not end" >&2; exit 1; }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "AreasUiTestSupport.h"
 #include "XmlTestSupport.h"
@@ -306,6 +307,34 @@ TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
     EXPECT_EQ(xml.value(t + "[@Type='Unfinished Area']/@Total"), "30");
     EXPECT_EQ(xml.count(t + "[@Type='Unfinished Area']/@LessArea"), 0);
     EXPECT_EQ(xml.count("/Drawing/Story/Room/TotalRoom/@Circumference"), 0);
+}
+
+TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
+    // 5.80 x 7.70 less 3 %: 44.66 - 1.3398 = 43.3202, written as the stamps and forms show it.
+    const KvDbObjectId id = room(L"1", L"EG", 5.8, 7.7);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    const std::string t = "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']";
+    for (const auto& [decimals, area, less, total] :
+         {std::tuple<double, const char*, const char*, const char*>{2, "44.66", "-1.34", "43.32"},
+          {1, "44.7", "-1.3", "43.3"},
+          {3, "44.66", "-1.34", "43.32"}}) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(decimals);
+        vars->close();
+        Xml xml(write(list({entry(id, L"EG")}), {}));
+        ASSERT_TRUE(xml.ok());
+        EXPECT_EQ(xml.value(t + "/@SubTotal"), area) << decimals;
+        EXPECT_EQ(xml.value(t + "/@LessArea"), less) << decimals;
+        EXPECT_EQ(xml.value(t + "/@Total"), total) << decimals;
+        EXPECT_EQ(xml.value("/Drawing/Story/Room/@Circumference"), "27") << decimals;
+    }
 }
 
 TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {

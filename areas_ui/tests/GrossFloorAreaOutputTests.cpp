@@ -114,11 +114,11 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_DOUBLE_EQ(two.number(L"X9"), 43.0);
     EXPECT_EQ(two.text(L"C9"), t(1859));
     EXPECT_EQ(two.text(L"C10"), L"%");
-    // Shares stay unrounded in the cell.
-    EXPECT_NEAR(two.number(L"B10"), 100.0 * 25 / 43, 1e-12);
-    EXPECT_NEAR(two.number(L"D10"), 100.0 * 10 / 43, 1e-12);
-    EXPECT_NEAR(two.number(L"H10"), 100.0 * 35 / 43, 1e-12);
-    EXPECT_NEAR(two.number(L"J10"), 100.0 * 8 / 43, 1e-12);
+    // Shares to the decimals of percentages (the length precision, 2), as the cell shows them.
+    EXPECT_EQ(two.number(L"B10"), 58.14);
+    EXPECT_EQ(two.number(L"D10"), 23.26);
+    EXPECT_EQ(two.number(L"H10"), 81.4);
+    EXPECT_EQ(two.number(L"J10"), 18.6);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
 }
 

@@ -11,6 +11,7 @@
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/transcript.h"
 #include "kvcom/objbase.h"
@@ -198,6 +199,35 @@ TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
     EXPECT_EQ(qxValues(file, "/Drawing/Story[@Name='EG']/Solid3D").size(), 0u) << "each part once";
     // The caller's slab keeps its own values.
     EXPECT_EQ(dynamic_cast<const QzQntSlabData*>(entities[0].quantities())->plies[0].surface, 99.0);
+}
+
+TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
+    QzQntWallData wall;
+    wall.plies.SetSize(1);
+    wall.plies[0].width = 0.176;
+    wall.plies[0].length = 10.0;
+    wall.plies[0].area = 3.8 * 7.7;               // 29.259999999999998
+    wall.plies[0].volume = 0.1 * 3 * 0.158550000; // 0.047564999999999996
+    QzArray<QzQntEntityData> entities;
+    entities.Add(entity(1, wall));
+    const struct {
+        double decimals;
+        const char *width, *area, *volume;
+    } cases[] = {
+        {2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setLengthPrecision(c.decimals);
+        vars->setAreaPrecision(c.decimals);
+        vars->setVolumePrecision(c.decimals);
+        vars->close();
+        const std::string file = parts(entities);
+        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Width"), c.width) << c.decimals;
+        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Length"), "10") << c.decimals;
+        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Area"), c.area) << c.decimals;
+        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Volume"), c.volume) << c.decimals;
+    }
 }
 
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {

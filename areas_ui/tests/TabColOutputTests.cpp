@@ -361,8 +361,15 @@ TEST_F(TemplateCellsTest, NumbersGetTheirFormatBeforeTheValue) {
         double step, value, written;
         const wchar_t* format;
     } cases[] = {
-        {2, 0.5, 10.1, 10.5, L"0,00"}, {1, 0.5, 10.1, 10.0, L"0,00"}, {3, 0.5, 10.25, 10.5, L"0,00"},
-        {3, 0.5, 10.2, 10.0, L"0,00"}, {0, 2, 10.123, 10.123, L"0,00"}, {0, 0, 10.123, 10.123, L"0"},
+        {2, 0.5, 10.1, 10.5, L"0,00"},
+        {1, 0.5, 10.1, 10.0, L"0,00"},
+        {3, 0.5, 10.25, 10.5, L"0,00"},
+        {3, 0.5, 10.2, 10.0, L"0,00"},
+        {0, 2, 10.123, 10.12, L"0,00"},
+        {0, 0, 10.123, 10.0, L"0"},
+        // The value as its pattern shows it, without the noise of the computation.
+        {0, 2, 0.769999999999997, 0.77, L"0,00"},
+        {3, 0.05, 2.40000000000001, 2.4, L"0,00"},
     };
     SheetCells s(sheet);
     for (const auto& c : cases) {

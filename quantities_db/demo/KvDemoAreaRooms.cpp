@@ -1,6 +1,6 @@
 // Sample commands of the main job: ROOMCREATE asks for a point and for the room's number
 // and name ("0.01 Wohnen"), creates an area room there through the area-room manager
-// (accountability 100, reduction 3 %), appends it to the model space and prints its
+// (accountability 100, no finishing deduction), appends it to the model space and prints its
 // number, name, area, living area, unfinished area and perimeter. ROOMAUTOUPDATE switches
 // the drawing's automatic room update on and stands in for the areas plug-in's part of
 // it (the plug-in comes later): at the start of every command it pushes the command on
@@ -146,9 +146,10 @@ void kvDemoRoomCreate() {
     data.setRoomNo(entry.substr(0, space).c_str());
     data.setDescription(space == std::wstring::npos ? L"" : entry.substr(space + 1).c_str());
     data.setAccountability(100);
+    // No finishing deduction: the rooms' net areas are the ones every later step of the main
+    // job measures again (the evaluations, the forms and the bills of the same house).
     data.setIsFixedReduction(false);
-    constexpr double kFinishingDeduction = 3.0;  // percent of the unfinished area, for plaster and cladding
-    data.setPropReduction(kFinishingDeduction);
+    data.setPropReduction(0.0);
     ZevaDbAreaRoom* room = nullptr;
     const Korv::ErrorStatus es =
         JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(p[0], p[1], 0), KvDbObjectId(), false);
@@ -171,7 +172,9 @@ void kvDemoRoomCreate() {
     }
     ms->close();
     printRoom(room);
-    // The area above is net of it: say so, or the difference to the unfinished area is a riddle.
-    kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n", kFinishingDeduction);
+    // An area net of a deduction says so, or the difference to the unfinished area is a riddle.
+    if (room->propReduction() > 0.0)
+        kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n",
+                   room->propReduction());
     room->close();
 }

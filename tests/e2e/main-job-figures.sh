@@ -172,9 +172,9 @@ print(" ".join("%.2f" % float(c.get("Length")) for c in E.parse(sys.argv[1]).get
   || fail "the room workbook's perimeters and counts differ: $(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt")"
 grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the main job does not print the perimeters"
 
-# DIN 277: NRF + KGF = BGF in the gross floor area (the rooms' finishing deduction counts as
-# construction area), and the main job prints the check.
-grep -q '^== DIN 277 check: NRF + KGF = BGF: 71.70 + 13.79 = 85.49 (holds) ==$' "$OUT" \
+# DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
+# finishing deduction (one net area per room in the whole run), and the main job prints the check.
+grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
@@ -216,5 +216,91 @@ for ctgy in E.parse(sys.argv[1]).getroot().iter():
     found += 1
 sys.exit(0 if found == 7 else 1)
 FILLINGS
+
+# One room, one set of figures: each room's area, perimeter and living area as the XML
+# evaluation states them, equal in the exchange file, the room XML file, the living-area and
+# net-floor-area workbooks and both bill formats; and every figure written to the precision
+# stated for it (XML lengths, areas and volumes to the drawing's 2 decimals, workbook numbers
+# to their cell pattern's decimals, bill quantities to 3).
+python3 - "$WORK" <<'AGREE' || fail "the files disagree on a room's figures or hold a figure beyond its precision"
+import glob, os, re, sys, zipfile, xml.etree.ElementTree as E
+work = sys.argv[1]
+out = os.path.join(work, "c", "out")
+bad = []
+def near(a, b): return abs(a - b) < 0.0005
+# Per room (in drawing order) area, perimeter and living area as each file states them.
+fla = E.parse(os.path.join(out, "house-areas_fla.xml")).getroot()
+rooms = []
+for r in fla.iter("Room"):
+    t = {x.get("Type"): float(x.get("Total")) for x in r.iter("TotalArea")}
+    rooms.append((float(t["Real Area"]), float(r.get("Circumference")), float(t["Living Area"])))
+if len(rooms) != 2: bad.append("the XML evaluation has %d rooms" % len(rooms))
+def same(what, got, index):
+    want = [r[index] for r in rooms]
+    if len(got) < len(want) or not all(near(g, w) for g, w in zip(got, want)):
+        bad.append("%s: %s, the XML evaluation: %s" % (what, got, want))
+xsa = open(os.path.join(work, "house_rmm.xsa"), encoding="utf-16", newline="").read().split("\r\n")
+same("xsa floor areas", [float(l.split("\t")[5]) for l in xsa if "\tBodenflächen\t" in l], 0)
+same("xsa perimeters", [float(l.split("\t")[5]) for l in xsa if "\tRaumumfang\t" in l], 1)
+same("room XML perimeters", [float(c.get("Length")) for c in E.parse(os.path.join(work, "house_rmm.xml")).getroot().iter("Circumference")], 1)
+def cells(dump):
+    got = {}
+    for line in open(dump, encoding="utf-8"):
+        m = re.match(r'([^!]*)!([A-Z]+)(\d+) = (-?[0-9.]+) ', line)
+        if m: got[(m.group(1), m.group(2), int(m.group(3)))] = float(m.group(4))
+    return got
+wofl = cells(glob.glob(os.path.join(work, "xl", "Wohnflaeche*.txt"))[0])
+same("living-area form", [v for (s, c, r), v in sorted(wofl.items(), key=lambda k: k[0][2]) if c == "E" and r < 10], 2)
+ngf_lines = open(glob.glob(os.path.join(work, "xl", "DIN277_NGF*.txt"))[0], encoding="utf-8").read()
+ngf = cells(glob.glob(os.path.join(work, "xl", "DIN277_NGF*.txt"))[0])
+room_rows = [int(m) for m in re.findall(r'^[^!\n]*2016!B(\d+) = "R1\.0\d"', ngf_lines, re.M)]
+same("net floor area form", [ngf[(s, c, r)] for r0 in room_rows for (s, c, r) in ngf if c == "K" and r == r0 and "Zusammenfassung" not in s], 0)
+for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.p81")):
+    text = open(bill, encoding="cp1252").read().replace("\r", "")
+    items = re.findall(r'\[Menge\]([0-9.]+)\[end\](?:(?!#end\[Position\]).)*?\[Kurztext\]([^[]*)', text, re.S)
+    same("GAEB 2000 floor areas", [float(q) for q, t in items if t == "Bodenfläche"], 0)
+    same("GAEB 2000 perimeters", [float(q) for q, t in items if t == "Umfangslänge"], 1)
+for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
+    got = {"Bodenfläche": [], "Umfangslänge": []}
+    for item in E.parse(bill).getroot().iter():
+        if not item.tag.endswith("}Item"): continue
+        words = "".join(item.itertext())
+        for k in got:
+            if k in words: got[k].append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
+    same("DA XML floor areas", got["Bodenfläche"], 0)
+    same("DA XML perimeters", got["Umfangslänge"], 1)
+# Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
+# drawing's 2 decimals, workbook cells to their pattern's decimals, bill quantities to 3.
+def decimals(text): return len(text.split(".")[1]) if "." in text else 0
+for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
+    for e in E.parse(f).getroot().iter():
+        for k, v in e.attrib.items():
+            if k in ("Angle",) or not re.fullmatch(r'-?[0-9]+\.[0-9]+', v): continue
+            if decimals(v) > 2: bad.append("%s: %s=\"%s\"" % (os.path.basename(f), k, v))
+for f in glob.glob(os.path.join(work, "xl", "*.xlsx")) + glob.glob(os.path.join(work, "*.xlsx")):
+    z = zipfile.ZipFile(f)
+    styles = E.fromstring(z.read("xl/styles.xml"))
+    ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+    formats = {int(n.get("numFmtId")): n.get("formatCode") for n in styles.iterfind(".//m:numFmts/m:numFmt", ns)}
+    xfs = [int(x.get("numFmtId", "0")) for x in styles.iterfind("m:cellXfs/m:xf", ns)]
+    for name in z.namelist():
+        if not name.startswith("xl/worksheets/sheet"): continue
+        for c in E.fromstring(z.read(name)).iterfind(".//m:c", ns):
+            v = c.find("m:v", ns)
+            if v is None or c.get("t") not in (None, "n"): continue
+            code = formats.get(xfs[int(c.get("s", "0"))], "General")
+            m = re.fullmatch(r'[#0,]*0(?:[.,](0+))?', code)
+            if m and decimals(v.text) > len(m.group(1) or ""):
+                bad.append("%s %s!%s: %s in \"%s\"" % (os.path.basename(f), name.split("/")[-1], c.get("r"), v.text, code))
+for f in glob.glob(os.path.join(out, "Gaeb", "*.p8?")):
+    for q in re.findall(r'\[Menge\]([^[]*)\[end\]', open(f, encoding="cp1252").read()):
+        if not re.fullmatch(r'-?[0-9]+\.[0-9]{3}', q): bad.append("%s: quantity %s" % (os.path.basename(f), q))
+for f in glob.glob(os.path.join(out, "Gaeb", "*.x8?")):
+    for e in E.parse(f).getroot().iter():
+        if e.tag.endswith("}Qty") and not re.fullmatch(r'-?[0-9]+\.[0-9]{3}', e.text or ""):
+            bad.append("%s: quantity %s" % (os.path.basename(f), e.text))
+for b in bad[:30]: print(b)
+sys.exit(1 if bad else 0)
+AGREE
 
 echo "main job figures: ok"

@@ -50,6 +50,8 @@ private:
     QzArray<VolumeEvalData> m_entries;
     CString m_templatePath;
     int m_nextRow = kFirstRow;
+    // Decimals of the length, area and volume columns, as their patterns show them.
+    double m_lengthDecimals = 2.0, m_areaDecimals = 2.0, m_volumeDecimals = 2.0;
     QzArray<CString> m_stories;
     int m_collectionType = 0;
 };

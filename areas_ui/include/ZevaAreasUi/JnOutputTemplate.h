@@ -25,8 +25,8 @@ class ZevaDbRoomGroup;
 
 /// Writes a number into a cell or range: the number format first (the pattern
 /// of the precision's decimals, or of the decimals of the rounding step), then
-/// the value (rounded with the type and step when the type is above 0). Lets
-/// automation errors pass; returns 0.
+/// the value (rounded with the type and step when the type is above 0), rounded
+/// to the decimals the pattern shows. Lets automation errors pass; returns 0.
 KV_EXPORT long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision,
                                   short roundingType);
 

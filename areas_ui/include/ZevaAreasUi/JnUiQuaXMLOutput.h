@@ -60,5 +60,12 @@ private:
                       int ownerKind);
     void writeFile(const CString& path, bool rooms, const void* data);
 
+    // A length, area or volume in drawing units, written in metres to the decimals the
+    // drawing's settings state for it.
+    void putLength(IXMLDOMNode* node, const wchar_t* name, double value) const;
+    void putArea(IXMLDOMNode* node, const wchar_t* name, double value) const;
+    void putVolume(IXMLDOMNode* node, const wchar_t* name, double value) const;
+
     double f_ = 1.0, f2_ = 1.0, f3_ = 1.0;
+    double lengthDecimals_ = 2.0, areaDecimals_ = 2.0, volumeDecimals_ = 2.0;
 };

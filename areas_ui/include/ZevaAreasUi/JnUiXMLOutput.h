@@ -278,7 +278,8 @@ private:
     bool sumDissections_ = true;
     double negligibleArea_ = 0.0;
     bool neglectBelowFlag_ = false;
-    double lengthPrecision_ = 2.0, areaPrecision_ = 2.0;
+    // Decimals of the drawing's lengths, areas and volumes: every number is written to them.
+    double lengthPrecision_ = 2.0, areaPrecision_ = 2.0, volumePrecision_ = 2.0;
     int templateIndex_ = 0;
     QzArray<JnGFA_XL_Dwgs> rflDwgs_;
     QzArray<XmlRFLData> rflData_;

@@ -293,8 +293,7 @@ void JnOutputGFADIN277Template::writeShares(IDispatch* sheet, int& row, int top)
         gfa::align(sheet, value, JnXl::kAlignRight);
         Xl::putText(sheet, label, text(kTextGfaAreaUnit));
         gfa::edge(sheet, label, gfa::kLeft, JnXl::kLineNone);
-        Xl::putNumberFormat(sheet, shareCell, n.percentPattern);
-        JnXl::put(Xl::rangeOf(sheet, shareCell).get(), JnXl::disp::Value, _variant_t(share));
+        setExcelCellNumber(sheet, shareCell, share, n.length, 0);
         gfa::align(sheet, shareCell, JnXl::kAlignRight);
         Xl::putText(sheet, percentCell, L"%");
         gfa::edge(sheet, percentCell, gfa::kLeft, JnXl::kLineNone);

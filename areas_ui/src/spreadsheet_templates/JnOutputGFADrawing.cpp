@@ -341,9 +341,9 @@ void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* s
         gfa::align(sheet1, one, JnXl::kAlignRight);
         gfa::writeArea(sheet2, two, values[v], n);
         gfa::align(sheet2, two, JnXl::kAlignRight);
-        // Shares stay unrounded; the cell's pattern decides what shows.
+        // Shares to the decimals of percentages, as every number the form writes.
         const double part = values[v] != 0.0 && gross != 0.0 ? 100.0 * values[v] / gross : 0.0;
-        JnXl::put(Xl::rangeOf(sheet2, share).get(), JnXl::disp::Value, _variant_t(part));
+        setExcelCellNumber(sheet2, share, part, n.length, 0);
         gfa::align(sheet2, share, JnXl::kAlignRight);
         if (bold)
             for (const CString& cell : {unit, percent}) Xl::bold(sheet2, cell);

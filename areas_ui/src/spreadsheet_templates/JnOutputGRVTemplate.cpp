@@ -11,14 +11,15 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/msgbox.h"
 #include "qelbase/QelAppServices.h"
 #include "qelbase/QelGeTol.h"
-#include "kvwin/msgbox.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, g
 
 double grvFinite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-void grvNumber(IDispatch* sheet, int column, int row, double value) {
+// The value to the decimals of its column's pattern: the cell holds what it shows.
+void grvNumber(IDispatch* sheet, int column, int row, double value, double decimals) {
+    double written = grvFinite(value);
+    (void)QzDbUtils::round(decimals, written, written);
     JnXl::put(GrvXl::rangeOf(sheet, JnOutputGRVTemplate::cellName(column, row)).get(), JnXl::disp::Value,
-              _variant_t(grvFinite(value)));
+              _variant_t(written));
 }
 void grvText(IDispatch* sheet, int column, int row, const CString& value) {
     GrvXl::putText(sheet, JnOutputGRVTemplate::cellName(column, row), value);
@@ -144,6 +148,9 @@ void JnOutputGRVTemplate::prepareSheet(IDispatch* sheet) {
     GrvXl::putNumberFormat(sheet, L"A13:C2000", L"@");
     double length = 0.0, area = 0.0, volume = 0.0;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume);
+    m_lengthDecimals = length;
+    m_areaDecimals = area;
+    m_volumeDecimals = volume;
     CString lengthPattern, areaPattern, volumePattern;
     (void)QzUiUtils::formatPattern(length, lengthPattern);
     (void)QzUiUtils::formatPattern(area, areaPattern);
@@ -174,11 +181,11 @@ void JnOutputGRVTemplate::writeSheet(IDispatch* sheet) {
     double grand[3] = {0.0, 0.0, 0.0};
     bool any = false;
     auto sums = [&](int row, const double s[3]) {
-        if (s[0] != 0.0) grvNumber(sheet, grvColH, row, s[0]);
-        if (s[1] != 0.0) grvNumber(sheet, grvColI, row, s[1]);
-        if (s[2] != 0.0 && abc()) grvNumber(sheet, grvColJ, row, s[2]);
+        if (s[0] != 0.0) grvNumber(sheet, grvColH, row, s[0], m_volumeDecimals);
+        if (s[1] != 0.0) grvNumber(sheet, grvColI, row, s[1], m_volumeDecimals);
+        if (s[2] != 0.0 && abc()) grvNumber(sheet, grvColJ, row, s[2], m_volumeDecimals);
         grvBold(sheet, cellName(last, row));
-        grvNumber(sheet, last, row, s[0] + s[1] + s[2]);
+        grvNumber(sheet, last, row, s[0] + s[1] + s[2], m_volumeDecimals);
     };
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     for (INT_PTR s = 0; s < m_stories.GetSize(); ++s) {
@@ -267,20 +274,20 @@ void JnOutputGRVTemplate::writeVolumeRoom(KvDbDatabase* database, IDispatch* she
         const int r = m_nextRow;
         grvText(sheet, grvColC, r, info.name);
         grvFrameCell(sheet, grvColC, r);
-        grvNumber(sheet, grvColD, r, info.area * (convert ? f * f : 1.0));
+        grvNumber(sheet, grvColD, r, info.area * (convert ? f * f : 1.0), m_areaDecimals);
         grvFrameCell(sheet, grvColD, r);
         grvText(sheet, grvColF, r, text(fixed ? kGrvTextFixed : kGrvTextPercent));
-        grvNumber(sheet, grvColE, r, finishing);
+        grvNumber(sheet, grvColE, r, finishing, m_lengthDecimals);
         grvFrameRange(sheet, grvColE, r, grvColF, r);
-        grvNumber(sheet, grvColG, r, std::fabs(info.height) * (convert ? f : 1.0));
+        grvNumber(sheet, grvColG, r, std::fabs(info.height) * (convert ? f : 1.0), m_lengthDecimals);
         grvFrameCell(sheet, grvColG, r);
         const double v = grvFinite(info.volume * (convert ? f * f * f : 1.0));
-        grvNumber(sheet, column, r, v);
+        grvNumber(sheet, column, r, v, m_volumeDecimals);
         room[sumIndex] += v;
         grvFrameCell(sheet, grvColH, r);
         grvFrameCell(sheet, grvColI, r);
         if (abc()) grvFrameCell(sheet, grvColJ, r);
-        grvNumber(sheet, last, r, v);
+        grvNumber(sheet, last, r, v, m_volumeDecimals);
         grvFrameCell(sheet, last, r);
     }
     m_nextRow += 1;
@@ -288,10 +295,10 @@ void JnOutputGRVTemplate::writeVolumeRoom(KvDbDatabase* database, IDispatch* she
     grvText(sheet, grvColC, t, text(kGrvTextTotal));
     grvBold(sheet, rangeName(grvColC, t, last, t));
     grvFrameRange(sheet, grvColC, t, grvColG, t);
-    if (room[0] != 0.0) grvNumber(sheet, grvColH, t, room[0]);
-    if (room[1] != 0.0) grvNumber(sheet, grvColI, t, room[1]);
-    if (room[2] != 0.0 && abc()) grvNumber(sheet, grvColJ, t, room[2]);
-    grvNumber(sheet, last, t, room[0] + room[1] + room[2]);
+    if (room[0] != 0.0) grvNumber(sheet, grvColH, t, room[0], m_volumeDecimals);
+    if (room[1] != 0.0) grvNumber(sheet, grvColI, t, room[1], m_volumeDecimals);
+    if (room[2] != 0.0 && abc()) grvNumber(sheet, grvColJ, t, room[2], m_volumeDecimals);
+    grvNumber(sheet, last, t, room[0] + room[1] + room[2], m_volumeDecimals);
     grvFrameCell(sheet, grvColH, t);
     grvFrameCell(sheet, grvColI, t);
     grvFrameCell(sheet, grvColJ, t);

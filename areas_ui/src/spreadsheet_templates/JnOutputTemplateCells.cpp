@@ -8,6 +8,7 @@
 #include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvcom/dispatch.h"
@@ -29,6 +30,9 @@ long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, dou
     double decimals = precision;
     if (roundingType > 0)
         JnUiAreasDialogManager::instance().roundArea(roundingType, precision, value, written, &decimals);
+    // The cell holds what it shows: the value to the decimals of its pattern, so that a
+    // program reading the file gets the figure the user sees (0.77, not 0.769999999999997).
+    (void)QzDbUtils::round(decimals, written, written);
     CString pattern;
     (void)QzUiUtils::formatPattern(decimals, pattern);
     JnXl::Ref range = rangeOf(sheet, cell);

@@ -20,6 +20,7 @@
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -107,6 +108,18 @@ int JnUiQuaXMLOutput::collectRooms(JnDbQntRoomCalculationData& rooms) {
     });
 }
 
+void JnUiQuaXMLOutput::putLength(IXMLDOMNode* node, const wchar_t* name, double value) const {
+    setAttrDouble(node, name, value * f_, lengthDecimals_);
+}
+
+void JnUiQuaXMLOutput::putArea(IXMLDOMNode* node, const wchar_t* name, double value) const {
+    setAttrDouble(node, name, value * f2_, areaDecimals_);
+}
+
+void JnUiQuaXMLOutput::putVolume(IXMLDOMNode* node, const wchar_t* name, double value) const {
+    setAttrDouble(node, name, value * f3_, volumeDecimals_);
+}
+
 // ---- file step ----
 
 void JnUiQuaXMLOutput::writeFile(const CString& path, bool rooms, const void* data) {
@@ -122,6 +135,12 @@ void JnUiQuaXMLOutput::writeFile(const CString& path, bool rooms, const void* da
     f_ = f;
     f2_ = f * f;
     f3_ = f2_ * f;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
+        lengthDecimals_ = vars->lengthPrecision();
+        areaDecimals_ = vars->areaPrecision();
+        volumeDecimals_ = vars->volumePrecision();
+        vars->close();
+    }
     const HRESULT built = rooms ? buildRoomsDocument(doc, *static_cast<const JnDbQntRoomCalculationData*>(data))
                                 : buildBuildPartsDocument(doc, *static_cast<const QzArray<QzQntEntityData>*>(data));
     if (FAILED(built)) {
@@ -214,18 +233,18 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                 head();
                 setAttrString(o, L"Material", e.surface());
                 if (auto* w = as<QzQntWallData>(q)) {
-                    setAttrDouble(o, L"Length", w->length * f_);
-                    setAttrDouble(o, L"Height", w->height * f_);
-                    setAttrDouble(o, L"Area", w->area * f2_);
+                    putLength(o, L"Length", w->length);
+                    putLength(o, L"Height", w->height);
+                    putArea(o, L"Area", w->area);
                 }
                 break;
             case 2:
             case 3:
                 head();
                 setAttrString(o, L"Material", e.surface());
-                if (auto* st = as<QzQntStructureData>(q)) setAttrDouble(o, L"Area", st->area * f2_);
+                if (auto* st = as<QzQntStructureData>(q)) putArea(o, L"Area", st->area);
                 if (kind == 2) {
-                    if (auto* sl = as<QzQntSlabData>(q)) setAttrDouble(o, L"DoorTreshold", sl->thresholdArea * f2_);
+                    if (auto* sl = as<QzQntSlabData>(q)) putArea(o, L"DoorTreshold", sl->thresholdArea);
                 }
                 break;
             case 4:
@@ -234,7 +253,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                     setAttrString(o, L"SubLengths", e.description());
                     setAttrString(o, L"Material", e.surface());
                     setAttrBool(o, L"Substract", e.subtract());
-                    setAttrDouble(o, L"Length", p->length * f_);
+                    putLength(o, L"Length", p->length);
                 } else {
                     setAttrString(o, L"SubLengths", e.description());
                     setAttrString(o, L"Material", e.surface());
@@ -305,7 +324,7 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
     for (const auto& entry : totals) {
         NodeRef m = zeva::xmlout::createElement(doc, L"Material");
         setAttrString(m.get(), L"Name", CString(entry.first.c_str()));
-        setAttrDouble(m.get(), L"Area", std::fabs(entry.second));
+        setAttrDouble(m.get(), L"Area", std::fabs(entry.second), areaDecimals_);
         (void)zeva::xmlout::append(node, m);
     }
 }
@@ -336,10 +355,10 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case 3:
         start(true);
         if (auto* fl = as<QzQntFilingData>(q)) {
-            setAttrDouble(e, L"Length", fl->width * f_);
-            setAttrDouble(e, L"Height", fl->height * f_);
-            setAttrDouble(e, L"Rise", fl->rise * f_);
-            setAttrDouble(e, L"Area", fl->area * f2_);
+            putLength(e, L"Length", fl->width);
+            putLength(e, L"Height", fl->height);
+            putLength(e, L"Rise", fl->rise);
+            putArea(e, L"Area", fl->area);
         }
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
@@ -348,7 +367,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case 4: {
         start(true);
         const double first = numberAt(q, 0, has);
-        if (has) setAttrDouble(e, L"Area", first * f2_);
+        if (has) putArea(e, L"Area", first);
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
@@ -356,29 +375,29 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case 5:
         start(true);
         if (auto* w = as<QzQntWallData>(q)) {
-            setAttrDouble(e, L"Length", w->length * f_);
-            setAttrDouble(e, L"Height", w->height * f_);
-            setAttrDouble(e, L"Area", w->area * f2_);
+            putLength(e, L"Length", w->length);
+            putLength(e, L"Height", w->height);
+            putArea(e, L"Area", w->area);
         }
         setAttrBool(e, L"VobArea", s.vobArea(ply));
-        if (auto* w = as<QzQntWallData>(q)) setAttrDouble(e, L"InnerReveals", w->innerReveals * f2_);
+        if (auto* w = as<QzQntWallData>(q)) putArea(e, L"InnerReveals", w->innerReveals);
         setAttrString(e, L"Type", type);
         break;
     case 6:
     case 7:
         start(true);
         if (auto* c = as<QzQntColumnData>(q)) {
-            setAttrDouble(e, L"A", c->width * f_);
-            setAttrDouble(e, L"B", c->depth * f_);
-            setAttrDouble(e, L"C", c->thickness * f_);
-            setAttrDouble(e, L"Area", c->area * f2_);
+            putLength(e, L"A", c->width);
+            putLength(e, L"B", c->depth);
+            putLength(e, L"C", c->thickness);
+            putArea(e, L"Area", c->area);
         }
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
     case 8:
         start(true);
-        if (auto* st = as<QzQntStructureData>(q)) setAttrDouble(e, L"Area", st->area * f2_);
+        if (auto* st = as<QzQntStructureData>(q)) putArea(e, L"Area", st->area);
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
@@ -391,10 +410,10 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         bool h1 = false, h2 = false, h3 = false, h6 = false;
         const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3),
                      v6 = numberAt(q, 5, h6);
-        if (h1) setAttrDouble(e, L"Length", v1 * f_);
-        if (h2) setAttrDouble(e, L"Height", v2 * f_);
-        if (h6) setAttrDouble(e, L"Rise", v6 * f_);
-        if (h3) setAttrDouble(e, L"Area", v3 * f2_);
+        if (h1) putLength(e, L"Length", v1);
+        if (h2) putLength(e, L"Height", v2);
+        if (h6) putLength(e, L"Rise", v6);
+        if (h3) putArea(e, L"Area", v3);
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);

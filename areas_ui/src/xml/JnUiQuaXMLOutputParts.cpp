@@ -75,7 +75,6 @@ HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const Qz
 HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity) {
     const QzQuantitiesData* q = entity.quantities();
     const int kind = entity.type();
-    const double f = f_, f2 = f2_, f3 = f3_;
     // Slab and roof-slab values are recomputed from their sub-areas on a copy: the
     // caller's records (which the quantities plug-in still shows) stay as they were.
     std::unique_ptr<QzQuantitiesData> owned;
@@ -199,9 +198,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         if (!q->mainIds.IsEmpty()) setAttrInt(e, L"ID", static_cast<long>(q->mainIds[0]));
         setAttrString(e, L"Notes", q->notes);
     }
-    auto len = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f); };
-    auto area = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f2); };
-    auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
+    auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
+    auto area = [&](const wchar_t* n, double v) { putArea(e, n, v); };
+    auto vol = [&](const wchar_t* n, double v) { putVolume(e, n, v); };
     switch (kind) {
     case 1:
         if (auto* w = as<QzQntWallData>(q)) {
@@ -384,10 +383,10 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
             setAttrString(ply.get(), L"Material", w->plies[m].material);
-            setAttrDouble(ply.get(), L"Width", w->plies[m].width * f);
-            setAttrDouble(ply.get(), L"Length", w->plies[m].length * f);
-            setAttrDouble(ply.get(), L"Area", w->plies[m].area * f2);
-            setAttrDouble(ply.get(), L"Volume", w->plies[m].volume * f3);
+            putLength(ply.get(), L"Width", w->plies[m].width);
+            putLength(ply.get(), L"Length", w->plies[m].length);
+            putArea(ply.get(), L"Area", w->plies[m].area);
+            putVolume(ply.get(), L"Volume", w->plies[m].volume);
             if (!plyNode(ply)) break;
             for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
                 if (subs[s].subEntity() == 8) {
@@ -404,11 +403,11 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             const QzQntSlabPlyData& p = sl->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
             setAttrString(ply.get(), L"Material", p.material);
-            setAttrDouble(ply.get(), L"Thickness", p.thickness * f);
-            setAttrDouble(ply.get(), L"Circumference", p.circumference * f);
-            setAttrDouble(ply.get(), L"Surface", p.surface * f2);
-            setAttrDouble(ply.get(), L"SideArea", p.sideArea * f2);
-            setAttrDouble(ply.get(), L"Volume", p.volume * f3);
+            putLength(ply.get(), L"Thickness", p.thickness);
+            putLength(ply.get(), L"Circumference", p.circumference);
+            putArea(ply.get(), L"Surface", p.surface);
+            putArea(ply.get(), L"SideArea", p.sideArea);
+            putVolume(ply.get(), L"Volume", p.volume);
             if (!plyNode(ply)) break;
             plySubAreas(ply.get(), m, 4);
         }
@@ -419,16 +418,16 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             IXMLDOMNode* y = ply.get();
             setAttrString(y, L"Material", p.material);
             setAttrDouble(y, L"Angle", rs->angle);
-            setAttrDouble(y, L"Elevation", rs->elevation * f);
-            setAttrDouble(y, L"RidgeHeight", rs->ridgeHeight * f);
-            setAttrDouble(y, L"Extension", rs->extension * f);
-            setAttrDouble(y, L"Thickness", p.thickness * f);
-            setAttrDouble(y, L"Circumference", p.circumference * f);
-            setAttrDouble(y, L"ExteriorSurface", p.exteriorSurface * f2);
-            setAttrDouble(y, L"InteriorSurface", p.interiorSurface * f2);
-            setAttrDouble(y, L"Surface", p.surface * f2);
-            setAttrDouble(y, L"SideArea", p.sideArea * f2);
-            setAttrDouble(y, L"Volume", p.volume * f3);
+            putLength(y, L"Elevation", rs->elevation);
+            putLength(y, L"RidgeHeight", rs->ridgeHeight);
+            putLength(y, L"Extension", rs->extension);
+            putLength(y, L"Thickness", p.thickness);
+            putLength(y, L"Circumference", p.circumference);
+            putArea(y, L"ExteriorSurface", p.exteriorSurface);
+            putArea(y, L"InteriorSurface", p.interiorSurface);
+            putArea(y, L"Surface", p.surface);
+            putArea(y, L"SideArea", p.sideArea);
+            putVolume(y, L"Volume", p.volume);
             if (!plyNode(ply)) break;
             plySubAreas(y, m, 21);
         }
@@ -444,10 +443,9 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     NodeRef element = zeva::xmlout::createElement(doc, L"SubArea");
     IXMLDOMNode* e = element.get();
     const QzQuantitiesData* q = s.quantities();
-    const double f = f_, f2 = f2_, f3 = f3_;
-    auto len = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f); };
-    auto area = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f2); };
-    auto vol = [&](const wchar_t* n, double v) { setAttrDouble(e, n, v * f3); };
+    auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
+    auto area = [&](const wchar_t* n, double v) { putArea(e, n, v); };
+    auto vol = [&](const wchar_t* n, double v) { putVolume(e, n, v); };
     auto head = [&](const CString& material) {
         setAttrString(e, L"Name", s.name());
         setAttrString(e, L"ID", zeva::quaxml::idText(q));

@@ -105,6 +105,7 @@ void JnUiXMLOutput::collectSettings() {
     sumDissections_ = calculationType_ != 1;
     lengthPrecision_ = vars->lengthPrecision();
     areaPrecision_ = vars->areaPrecision();
+    volumePrecision_ = vars->volumePrecision();
     vars->close();
 }
 

@@ -96,14 +96,14 @@ QzArray<XmlGRVData> JnUiXMLOutput::collectStoryGRV(int storyIndex, XmlTotalSecto
 long JnUiXMLOutput::writeAreaTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, const XmlTotalAreas& totals,
                                     bool isGroup) {
     NodeRef element = zeva::xmlout::createElement(doc, isGroup ? L"TotalGroup" : L"TotalRoom");
-    if (isGroup) setAttrDouble(element.get(), L"Circumference", totals.perimeter);
+    if (isGroup) setAttrDouble(element.get(), L"Circumference", totals.perimeter, lengthPrecision_);
     long hr = zeva::xmlout::append(parent, element);
     auto area = [&](const XmlTotalSectors& t, bool withReduction) {
         NodeRef line = zeva::xmlout::createElement(doc, L"TotalArea");
         setAttrString(line.get(), L"Type", t.name);
-        setAttrDouble(line.get(), L"SubTotal", t.a);
-        if (withReduction) setAttrDouble(line.get(), L"LessArea", -t.c);
-        setAttrDouble(line.get(), L"Total", t.b);
+        setAttrDouble(line.get(), L"SubTotal", t.a, areaPrecision_);
+        if (withReduction) setAttrDouble(line.get(), L"LessArea", -t.c, areaPrecision_);
+        setAttrDouble(line.get(), L"Total", t.b, areaPrecision_);
         hr = zeva::xmlout::append(element.get(), line);
     };
     if (hr >= 0) {
@@ -115,7 +115,7 @@ long JnUiXMLOutput::writeAreaTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, c
                 for (INT_PTR i = 0; i < list.GetSize() && hr >= 0; ++i) {
                     NodeRef line = zeva::xmlout::createElement(doc, name);
                     setAttrString(line.get(), L"Type", list[i].name);
-                    setAttrDouble(line.get(), L"Total", list[i].total);
+                    setAttrDouble(line.get(), L"Total", list[i].total, areaPrecision_);
                     setAttrInt(line.get(), L"Number", list[i].count);
                     hr = zeva::xmlout::append(element.get(), line);
                 }
@@ -137,10 +137,10 @@ long JnUiXMLOutput::writeStoryTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, 
     auto line = [&](IXMLDOMNode* under, const XmlTotalSectors& t) {
         NodeRef l = zeva::xmlout::createElement(doc, part1 ? L"TotalAreaType" : L"TotalNFADiv");
         setAttrString(l.get(), L"Name", t.name);
-        setAttrDouble(l.get(), rs ? L"RTotal" : L"aTotal", t.a);
-        setAttrDouble(l.get(), rs ? L"STotal" : L"bTotal", t.b);
-        if (!rs) setAttrDouble(l.get(), L"cTotal", t.c);
-        setAttrDouble(l.get(), L"Total", t.a + t.b + t.c);
+        setAttrDouble(l.get(), rs ? L"RTotal" : L"aTotal", t.a, areaPrecision_);
+        setAttrDouble(l.get(), rs ? L"STotal" : L"bTotal", t.b, areaPrecision_);
+        if (!rs) setAttrDouble(l.get(), L"cTotal", t.c, areaPrecision_);
+        setAttrDouble(l.get(), L"Total", t.a + t.b + t.c, areaPrecision_);
         hr = zeva::xmlout::append(under, l);
     };
     auto height = [&](const CString& name, const QzArray<XmlTotalSectors>& entries) {
@@ -168,10 +168,10 @@ long JnUiXMLOutput::writeRFLTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, co
         if (hr < 0) break;
         NodeRef l = zeva::xmlout::createElement(doc, L"Distribution");
         setAttrBool(l.get(), L"Type", d->flag);
-        setAttrDouble(l.get(), rs ? L"RArea" : L"aArea", d->a);
-        setAttrDouble(l.get(), rs ? L"SArea" : L"bArea", d->b);
-        if (!rs) setAttrDouble(l.get(), L"cArea", d->c);
-        setAttrDouble(l.get(), L"Total", d->a + d->b + d->c);
+        setAttrDouble(l.get(), rs ? L"RArea" : L"aArea", d->a, areaPrecision_);
+        setAttrDouble(l.get(), rs ? L"SArea" : L"bArea", d->b, areaPrecision_);
+        if (!rs) setAttrDouble(l.get(), L"cArea", d->c, areaPrecision_);
+        setAttrDouble(l.get(), L"Total", d->a + d->b + d->c, areaPrecision_);
         hr = zeva::xmlout::append(element.get(), l);
     }
     if (hr < 0) kvutPrintf(L"Error adding RFLTotals node!");
@@ -181,10 +181,10 @@ long JnUiXMLOutput::writeRFLTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, co
 long JnUiXMLOutput::writeGRVTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, const XmlTotalSectors& totals) {
     const bool rs = collectionType_ == 2;
     NodeRef element = zeva::xmlout::createElement(doc, L"TotalGRV");
-    setAttrDouble(element.get(), rs ? L"RVolume" : L"aVolume", totals.a);
-    setAttrDouble(element.get(), rs ? L"SVolume" : L"bVolume", totals.b);
-    if (!rs) setAttrDouble(element.get(), L"cVolume", totals.c);
-    setAttrDouble(element.get(), L"Total", totals.a + totals.b + totals.c);
+    setAttrDouble(element.get(), rs ? L"RVolume" : L"aVolume", totals.a, volumePrecision_);
+    setAttrDouble(element.get(), rs ? L"SVolume" : L"bVolume", totals.b, volumePrecision_);
+    if (!rs) setAttrDouble(element.get(), L"cVolume", totals.c, volumePrecision_);
+    setAttrDouble(element.get(), L"Total", totals.a + totals.b + totals.c, volumePrecision_);
     const long hr = zeva::xmlout::append(parent, element);
     if (hr < 0) kvutPrintf(L"Error adding GRVTotals node!");
     return hr;
@@ -202,7 +202,7 @@ long JnUiXMLOutput::writeRoom(IXMLDOMDocument* doc, IXMLDOMNode* parent, const X
     setAttrString(e, L"DetUsage", room.detailedUsage);
     if (collectionType_ != 2) setAttrString(e, L"NFADivision", room.NFADivision);
     setAttrChar(e, L"Sector", room.sector);
-    setAttrDouble(e, L"Circumference", room.perimeter);
+    setAttrDouble(e, L"Circumference", room.perimeter, lengthPrecision_);
     long hr = zeva::xmlout::append(parent, element);
     if (hr < 0) return hr;
     for (INT_PTR i = 0; i < room.freeAttributes.GetSize() && hr >= 0; ++i) {
@@ -216,13 +216,13 @@ long JnUiXMLOutput::writeRoom(IXMLDOMDocument* doc, IXMLDOMNode* parent, const X
         NodeRef sub = zeva::xmlout::createElement(doc, L"SubArea");
         setAttrString(sub.get(), L"Description", s.name);
         setAttrString(sub.get(), L"Height", s.height);
-        setAttrDouble(sub.get(), L"Area", s.area);
+        setAttrDouble(sub.get(), L"Area", s.area, areaPrecision_);
         hr = zeva::xmlout::append(element.get(), sub);
         for (INT_PTR d = 0; d < s.factorDissections.GetSize() && hr >= 0; ++d) {
             NodeRef dis = zeva::xmlout::createElement(doc, L"SADissection");
             setAttrString(dis.get(), L"Number", s.factorDissections[d].number);
             setAttrString(dis.get(), L"Formula", s.factorDissections[d].formula);
-            setAttrDouble(dis.get(), L"Area", s.factorDissections[d].value);
+            setAttrDouble(dis.get(), L"Area", s.factorDissections[d].value, areaPrecision_);
             hr = zeva::xmlout::append(sub.get(), dis);
         }
     }
@@ -384,13 +384,13 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
                     setAttrString(l, L"Name", fa.name);
                     setAttrString(l, L"Description", barsToBlanks(fa.description));
                     if (fa.sector == L'-') {
-                        setAttrDouble(l, rs ? L"RArea" : L"aArea", fa.distribution.a);
-                        setAttrDouble(l, rs ? L"SArea" : L"bArea", fa.distribution.b);
-                        if (!rs) setAttrDouble(l, L"cArea", fa.distribution.c);
+                        setAttrDouble(l, rs ? L"RArea" : L"aArea", fa.distribution.a, areaPrecision_);
+                        setAttrDouble(l, rs ? L"SArea" : L"bArea", fa.distribution.b, areaPrecision_);
+                        if (!rs) setAttrDouble(l, L"cArea", fa.distribution.c, areaPrecision_);
                     } else {
                         setAttrChar(l, L"Sector", fa.sector);
                     }
-                    setAttrDouble(l, L"Area", fa.area);
+                    setAttrDouble(l, L"Area", fa.area, areaPrecision_);
                     result.record(zeva::xmlout::append(story.get(), line));
                     if (result.last < 0) break;
                 }
@@ -427,12 +427,12 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
                         NodeRef row = zeva::xmlout::createElement(doc, L"SubVolume");
                         IXMLDOMNode* r = row.get();
                         setAttrString(r, L"Name", sv.name);
-                        setAttrDouble(r, L"Area", sv.area);
-                        setAttrDouble(r, L"Finishing", sv.finishing);
+                        setAttrDouble(r, L"Area", sv.area, areaPrecision_);
+                        setAttrDouble(r, L"Finishing", sv.finishing, lengthPrecision_);
                         setAttrBool(r, L"IsFixedFinishing", sv.isFixedFinishing);
-                        setAttrDouble(r, L"Height", sv.height);
+                        setAttrDouble(r, L"Height", sv.height, lengthPrecision_);
                         setAttrChar(r, L"Sector", sv.sector);
-                        setAttrDouble(r, L"Volume", sv.volume);
+                        setAttrDouble(r, L"Volume", sv.volume, volumePrecision_);
                         result.record(zeva::xmlout::append(volume.get(), row));
                         if (result.last < 0) break;
                     }

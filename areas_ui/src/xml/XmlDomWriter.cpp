@@ -1,6 +1,8 @@
 /// \file Building XML documents on the platform DOM.
 #include "XmlDomWriter.h"
 
+#include "ZevaBaseDb/QzDbUtils.h"
+
 namespace zeva::xmlout {
 
 namespace {
@@ -117,6 +119,12 @@ void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value) {
     v.vt = VT_R8;
     v.dblVal = value;
     setAttr(node, name, v);
+}
+
+void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value, double decimals) {
+    double rounded = value;
+    (void)QzDbUtils::round(decimals, value, rounded);
+    setAttrDouble(node, name, rounded);
 }
 
 void setAttrBool(IXMLDOMNode* node, const wchar_t* name, bool value) {

@@ -107,6 +107,14 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath);
 // Whether a written package is complete: every member reads with its CRC and
 // every XML member is well-formed.
 bool packageIsWhole(const std::string& nativePath);
+// One member of a written package: its name, its DOS date and its bytes.
+struct PackageMember {
+    std::string name;
+    unsigned long dosDate = 0;
+    std::string bytes;
+};
+// Every member of a package in its order; false when one does not read whole.
+bool readPackage(const std::string& nativePath, std::vector<PackageMember>& members);
 // Reads a picture file (BMP, PNG or a Windows metafile) as PNG; raises.
 void loadPicture(const std::string& nativePath, Picture& out);
 

@@ -1,6 +1,8 @@
 // Saving a workbook as .xlsx (libxlsxwriter) and its canonical text dump.
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,66 @@ double written(double v) {
     return std::strtod(text, nullptr);
 }
 
+// A sheet part with every number of a number cell (no type, or type "n") as the
+// shortest text that reads back as the same double: the library prints 16 digits,
+// so that 85.49 reached the file as 85.48999999999999. Texts, shared-string
+// indexes, booleans and formula strings stay as they are.
+std::string shortestNumbers(const std::string& xml) {
+    std::string out;
+    out.reserve(xml.size());
+    size_t at = 0;
+    for (size_t c = xml.find("<c ", at); c != std::string::npos; c = xml.find("<c ", at)) {
+        const size_t tagEnd = xml.find('>', c);
+        if (tagEnd == std::string::npos) break;
+        out.append(xml, at, tagEnd + 1 - at);
+        at = tagEnd + 1;
+        if (xml[tagEnd - 1] == '/') continue;
+        const std::string tag = xml.substr(c, tagEnd - c);
+        const size_t type = tag.find(" t=\"");
+        if (type != std::string::npos && tag.compare(type, 7, " t=\"n\"") != 0) continue;
+        const size_t close = xml.find("</c>", at);
+        const size_t v = xml.find("<v>", at);
+        if (close == std::string::npos || v == std::string::npos || v > close) continue;
+        const size_t vEnd = xml.find("</v>", v);
+        if (vEnd == std::string::npos || vEnd > close) continue;
+        const char* first = xml.data() + v + 3;
+        const char* last = xml.data() + vEnd;
+        double d = 0.0;
+        const auto parsed = std::from_chars(first, last, d);
+        out.append(xml, at, v + 3 - at);
+        char text[32];
+        const auto printed = std::to_chars(text, text + sizeof text, d);
+        if (parsed.ec == std::errc() && parsed.ptr == last && std::isfinite(d) && printed.ec == std::errc())
+            out.append(text, printed.ptr);
+        else
+            out.append(first, last);
+        at = vEnd;
+    }
+    out.append(xml, at, std::string::npos);
+    return out;
+}
+
+// Writes the package again with its sheet parts' numbers in their shortest form;
+// false when it cannot be read or written whole.
+bool writeShortestNumbers(const std::string& nativePath) {
+    std::vector<PackageMember> members;
+    if (!readPackage(nativePath, members)) return false;
+    zipFile zip = zipOpen64(nativePath.c_str(), APPEND_STATUS_CREATE);
+    if (zip == nullptr) return false;
+    bool ok = true;
+    for (PackageMember& m : members) {
+        if (m.name.rfind("xl/worksheets/sheet", 0) == 0) m.bytes = shortestNumbers(m.bytes);
+        zip_fileinfo info{};
+        info.dosDate = m.dosDate;
+        ok = zipOpenNewFileInZip64(zip, m.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+             zipWriteInFileInZip(zip, m.bytes.data(), static_cast<unsigned>(m.bytes.size())) == ZIP_OK &&
+             zipCloseFileInZip(zip) == ZIP_OK;
+        if (!ok) break;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
 } // namespace
 
 void writeXlsx(Workbook& book, const std::string& nativePath) {
@@ -167,7 +229,7 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR)
         raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": " + kv::fromUtf8(lxw_strerror(e)));
-    if (!packageIsWhole(temporary))
+    if (!writeShortestNumbers(temporary) || !packageIsWhole(temporary))
         raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": the written file is incomplete");
     if (replacement.commit() != Korv::eOk) raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
 }

@@ -33,28 +33,40 @@ public:
         if (unzLocateFile(mZip, name.c_str(), 0) != UNZ_OK) return false;
         return readCurrent(out);
     }
-    // Reads every member and checks that each XML member is well-formed; false
-    // at the first one that is not.
-    bool allMembersWhole() {
+    // Every member in package order with its name and date; false when one does
+    // not read whole.
+    bool readAll(std::vector<PackageMember>& members) {
+        members.clear();
         if (unzGoToFirstFile(mZip) != UNZ_OK) return false;
         do {
             char name[1024];
             unz_file_info64 info{};
-            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-            std::string bytes;
-            if (!readCurrent(bytes)) return false;
-            const std::string n = name;
-            const auto endsWith = [&n](const char* e) {
-                const size_t k = std::strlen(e);
-                return n.size() >= k && n.compare(n.size() - k, k, e) == 0;
-            };
-            if (endsWith(".xml") || endsWith(".rels") || endsWith(".vml")) {
-                xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-                if (doc == nullptr) return false;
-                xmlFreeDoc(doc);
-            }
+            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                return false;
+            PackageMember m;
+            m.name = name;
+            m.dosDate = info.dosDate;
+            if (!readCurrent(m.bytes)) return false;
+            members.push_back(std::move(m));
         } while (unzGoToNextFile(mZip) == UNZ_OK);
+        return true;
+    }
+    // Reads every member and checks that each XML member is well-formed; false
+    // at the first one that is not.
+    bool allMembersWhole() {
+        std::vector<PackageMember> members;
+        if (!readAll(members)) return false;
+        for (const PackageMember& m : members) {
+            const auto endsWith = [&m](const char* e) {
+                const size_t k = std::strlen(e);
+                return m.name.size() >= k && m.name.compare(m.name.size() - k, k, e) == 0;
+            };
+            if (!endsWith(".xml") && !endsWith(".rels") && !endsWith(".vml")) continue;
+            xmlDocPtr doc = xmlReadMemory(m.bytes.data(), static_cast<int>(m.bytes.size()), nullptr, nullptr,
+                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+            if (doc == nullptr) return false;
+            xmlFreeDoc(doc);
+        }
         return true;
     }
 
@@ -353,6 +365,11 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
 bool packageIsWhole(const std::string& nativePath) {
     Package zip(nativePath);
     return zip.ok() && zip.allMembersWhole();
+}
+
+bool readPackage(const std::string& nativePath, std::vector<PackageMember>& members) {
+    Package zip(nativePath);
+    return zip.ok() && zip.readAll(members);
 }
 
 bool packageDescription(const std::string& nativePath, std::wstring& description) {

@@ -476,6 +476,38 @@ print(repr(cached['A1'].value), repr(cached['A3'].value))
     EXPECT_EQ(got, "29.26 0.3\n");
 }
 
+TEST_F(Spreadsheet, SavedNumbersAreTheirShortestTextInTheFile) {
+    Obj book(app.at(L"Workbooks")(L"Add", kCall));
+    Obj s = book.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    // 16 digits of these print as 85.48999999999999 and 65.52800000000001.
+    range(s, L"A1").set(L"Value", _variant_t(85.49));
+    range(s, L"A2").set(L"Value", _variant_t(65.528));
+    range(s, L"A3").set(L"Value", _variant_t(L"=A1+A2"));
+    // A text that looks like a number stays as typed.
+    range(s, L"A4").set(L"NumberFormat", _variant_t(L"@"));
+    range(s, L"A4").set(L"Value", _variant_t(L"1.50"));
+    range(s, L"A5").set(L"Value", _variant_t(3.0));
+    std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
+    ASSERT_EQ(written.size(), 1u);
+    const std::string command =
+        "python3 -c 'import sys, zipfile, re; x = zipfile.ZipFile(sys.argv[1]).read(\"xl/"
+        "worksheets/sheet1.xml\").decode(); print(\" \".join(re.findall(r\"<v>([^<]*)</v>\", x)))' '" +
+        written[0] + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {0};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_TRUE(read);
+    // A1, A2, the cached sum, the shared-string index of A4, A5.
+    EXPECT_STREQ(line, "85.49 65.528 151.018 0 3\n");
+    // And the workbook reads back with the same numbers.
+    Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(written[0]).c_str())}));
+    Obj s2 = again.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_EQ(static_cast<double>(range(s2, L"A1")(L"Value")), 85.49);
+    EXPECT_EQ(range(s2, L"A4").text(L"Value"), L"1.50");
+}
+
 TEST_F(Spreadsheet, SavedWorkbooksReadBackAsRealFiles) {
     writeTemplate(dir.native("Form.xlt"));
     Obj book(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Form.xlt").c_str())}));
