@@ -14,6 +14,7 @@
 class KvDbDwgFiler;
 class KvDbEntity;
 class QelDbGeo;
+class QelDbOpeningBase;
 class QelGeProfile;
 class QelGeRing;
 class QelDbWall;
@@ -48,6 +49,12 @@ void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
 /// 100000 or a non-finite point).
 void writeCutLine(KvDbDwgFiler* f, const QelWallCutLine* line);
 [[nodiscard]] Korv::ErrorStatus readCutLine(KvDbDwgFiler* f, QelWallCutLine& line, bool& present);
+/// The point of the wall's baseline at that length along it from its start.
+KvGePoint3d baselinePointAt(const QelDbWall& wall, double length);
+/// A hole an opening cuts, made in the wall's coordinates as for a straight wall (from the
+/// opening's offset along x), moved where the opening stands in a curved wall: through
+/// the opening's own coordinate system. Nothing for a straight wall.
+void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole);
 /// The plan outline of a building object: its world body cut at its base elevation plus
 /// the cut-plane height of the display configuration, or just above its bottom when that
 /// plane misses it; `z` is the height of the cut. False when there is nothing to cut.
