@@ -770,6 +770,66 @@ TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
     EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
 }
 
+// A sub-volume whose section has an arc is measured on the prism of that section,
+// faceted finely: even a member solid of 20 chords a turn (46.429) gives the volume
+// of the exact outline, 4.00 x 3.00 with a half circle of radius 1.50, 3.00 high.
+TEST_F(GrossVolumeXmlTest, ASubVolumeWithAnArcedSectionIsMeasuredOnItsFacetedPrism) {
+    const KvDbObjectId id = volumeRoom(10, 8, 3, 0, false);
+    {
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, id, KvDb::kForWrite), Korv::eOk);
+        JnDbVolumeRoomData data;
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data), Korv::eOk);
+        JnDbVolumeRoomData::SubVolumeData s;
+        s.name = L"Bay";
+        s.height = 3.0;
+        s.operation = '+';
+        s.state = JnDbVolumeRoomData::SubVolumeData::kNew;
+        KvArray<KvGePoint2d> points;
+        KvArray<double> bulges;
+        for (const auto& v : {std::pair<KvGePoint2d, double>{{12, 1}, 0.0}, {{16, 1}, 1.0}, {{16, 4}, 0.0},
+                              {{12, 4}, 0.0}}) {
+            points.append(v.first);
+            bulges.append(v.second);
+        }
+        s.profile = new QelGeProfile;
+        ASSERT_EQ(s.profile->appendRing(new QelGeRing(points, bulges)), Korv::eOk);
+        QzArray<JnDbVolumeRoomData::SubVolumeData> subs;
+        subs.Add(s);
+        data.setSubVolumes(subs);
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->setVolumeRoomData(group, data), Korv::eOk);
+        // The member's solid made coarse: the prism of its outline at 20 chords a turn.
+        const KvDbObjectIdArray members = group->memberIds();
+        group->close();
+        ASSERT_EQ(members.length(), 2);
+        QelDbMassElem* member = nullptr;
+        ASSERT_EQ(kvdbOpenObject(member, members[1], KvDb::kForWrite), Korv::eOk);
+        Volumod::Body local;
+        ASSERT_EQ(member->bodyLocal(local), Korv::eOk);
+        const Volumod::Interval3d box = local.interval();
+        const Volumod::Point3d pts[4] = {{box.lower().x, box.lower().y, box.lower().z},
+                                         {box.lower().x + 4, box.lower().y, box.lower().z},
+                                         {box.lower().x + 4, box.upper().y, box.lower().z},
+                                         {box.lower().x, box.upper().y, box.lower().z}};
+        Volumod::PolygonVertexData arc(Volumod::PolygonVertexData::kArc3d,
+                                       Volumod::Circle3d(pts[1], pts[2], Volumod::Vector3d(0, 0, 1), 1.5, false), 20);
+        arc.bulge = 1.0;
+        Volumod::PolygonVertexData* data4[4] = {nullptr, &arc, nullptr, nullptr};
+        const Volumod::Body coarse = Volumod::Body::extrusion(pts, data4, 4, Volumod::Vector3d(0, 0, 3));
+        ASSERT_NEAR(coarse.volume(), 46.429, 1e-3);
+        ASSERT_EQ(member->setBody(coarse), Korv::eOk);
+        member->close();
+    }
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    const XmlGRVData& v = out->grvData()[0];
+    ASSERT_EQ(v.subVolumes.GetSize(), 2);
+    const double exact = 3.0 * (12.0 + 1.125 * 3.14159265358979323846);
+    EXPECT_NEAR(v.subVolumes[1].volume, exact, 1e-3) << "2000 chords a turn lose about 2e-5";
+    EXPECT_NEAR(v.subVolumes[1].area, exact / 3.0, 1e-6) << "the section keeps the arc";
+    EXPECT_NEAR(v.subVolumes[1].height, 3.0, 1e-3);
+}
+
 TEST_F(GrossVolumeXmlTest, WithAFixedFinishingASubVolumeOfAtMostOneCentimetreHasNoShare) {
     const KvDbObjectId id = volumeRoom(10, 5, 3, 0.1, true);
     cut(id, 1, 1, 0.005, 3);

@@ -537,6 +537,42 @@ TEST_F(GrossVolumeSheetTest, AWindowAssemblyBetweenWallsStartsAGrossVolume) {
     EXPECT_EQ(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
 }
 
+// The pick on a wall is snapped onto the wall's nearest face: 0.2 outside the outer
+// face the gross volume follows the outer outline (4.4 x 3.4), 0.2 inside the inner
+// face the room (4 x 3).
+TEST_F(GrossVolumeSheetTest, APickNearAWallFaceSnapsOntoItAndTheVolumeFollowsThatFace) {
+    wallBox(0, 0, 4, 3);  // walls 0.2 thick outside the rectangle
+    const struct {
+        double y, area;
+    } cases[] = {{-0.4, 4.4 * 3.4}, {0.2, 4.0 * 3.0}};
+    for (const auto& c : cases) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
+        run("ZEVA_AREA_GRV\n@pick h:" + handleOf(walls[0]) + " @ 2," + std::to_string(c.y) + ",0\n");
+        KvArray<KvDbObjectId> groups;
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false,
+                                                      groups);
+        ASSERT_EQ(groups.length(), 1) << kv::toUtf8(transcript());
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, groups[0], KvDb::kForRead), Korv::eOk);
+        JnDbVolumeRoomData back;
+        ASSERT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, back), Korv::eOk);
+        group->close();
+        ASSERT_GT(back.height(), 0.0);
+        EXPECT_NEAR(back.body().volume() / back.height(), c.area, 1e-6) << "picked at y " << c.y;
+        // The next pick starts from a drawing without gross volumes.
+        ASSERT_EQ(kvdbOpenObject(group, groups[0], KvDb::kForWrite), Korv::eOk);
+        const KvDbObjectIdArray members = group->memberIds();
+        for (int m = 0; m < members.length(); ++m) {
+            KvDbEntity* element = nullptr;
+            ASSERT_EQ(kvdbOpenObject(element, members[m], KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(element->erase(), Korv::eOk);
+            element->close();
+        }
+        ASSERT_EQ(group->erase(), Korv::eOk);
+        group->close();
+    }
+}
+
 TEST_F(GrossVolumeSheetTest, AShownSubVolumeIsAHighlightedCopyUntilAnEmptyAnswerAndTheSheetKeepsItsMode) {
     const KvDbObjectId outline = polyline(true);
     JnDbVolumeRoomData data;

@@ -1,11 +1,16 @@
 // "ZEVA_AREA_GROUP": members picked one at a time and the group written at the
 // stamp point, the numbers stepped, a member picked twice, an empty answer
-// before any member, the undo keyword, and a group the drawing refuses.
+// before any member, the undo keyword, a group the drawing refuses, and the display
+// properties the group takes after its settings sheet.
 #include <gtest/gtest.h>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "korvex/Host.h"
+#include "kvui/UiDriver.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "kvbase/strings.h"
 
 namespace {
@@ -125,6 +130,36 @@ TEST_F(GroupPromptTest, ThePaletteEditsTheGroupBeingBuilt) {
     ASSERT_NE(vars, nullptr);
     EXPECT_STREQ(vars->groupNumber().GetString(), L"K2");
     vars->close();
+}
+
+// The settings keyword's sheet: after OK the group takes the display properties of the
+// style the sheet chose, read into the display-properties tree ("@tree" looks while the
+// prompt asks again); Cancel reads nothing.
+TEST_F(GroupPromptTest, AfterTheSheetTheGroupReadsItsStylesDisplayProperties) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    bool read = false;
+    kvhost::registerScriptCommand(
+        L"tree",
+        [&read](kvhost::Host&, const std::wstring&, std::wstring&) {
+            int64_t index = -1;
+            read = QzDbDispPropsManager::instance().findClassNode(ZevaDbRoomGroup::desc(), index) != nullptr;
+            return true;
+        },
+        true);
+    for (const bool ok : {false, true}) {
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1028}, [ok](kvui::DialogDriver& d) {
+            // Whatever the sheet's pages read goes: what stands afterwards is the prompt's.
+            QzDbDispPropsManager::instance().createDisplayPropsTree();
+            if (ok)
+                d.ok();
+            else
+                d.cancel();
+        });
+        run("ZEVA_AREA_GROUP\n" + kv::toUtf8(zeva::areas::baseUiText(10205).GetString()) + "\n@tree\n^C\n");
+        EXPECT_EQ(read, ok) << (ok ? "OK" : "Cancel");
+    }
+    kvhost::registerScriptCommand(L"tree", nullptr);
+    QzDbDispPropsManager::instance().createDisplayPropsTree();
 }
 
 } // namespace

@@ -634,6 +634,67 @@ TEST_F(WallSurfaceTest, OpeningsOfAnArcWallBelongToTheStretchTheyLieOn) {
     EXPECT_FALSE(manager.isHostedObjectBetween(openWall, openWall, p0, p270, KvGeMatrix3d()));
 }
 
+// End to end: a half circle of radius 5 walled in, its diameter walled and a wall from
+// the centre to the top splitting it into two rooms, one door anchored in each stretch of
+// the arc wall by its length along the arc. Each room's arc-wall face lists its own door.
+TEST_F(WallSurfaceTest, EachRoomOfAnArcWallGetsTheDoorOfItsOwnStretch) {
+    auto* arc = new QelDbWall();
+    ASSERT_EQ(arc->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.3, 2.5, 1.0), Korv::eOk);
+    const KvDbObjectId arcId = add(arc);
+    for (const auto& ends : {std::pair<KvGePoint3d, KvGePoint3d>{{-5, 0, 0}, {5, 0, 0}}, {{0, 0, 0}, {0, 5, 0}}}) {
+        auto* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(ends.first, ends.second, 0.3, 2.5), Korv::eOk);
+        add(wall);
+    }
+    // Left edges 3.00 (34 degrees, east room) and 11.00 (126 degrees, west room) along the arc.
+    std::vector<KvDbObjectId> doors;
+    for (double offset : {3.0, 11.0}) {
+        auto* door = new QelDbDoor();
+        ASSERT_EQ(door->setSize(0.9, 2.0), Korv::eOk);
+        const KvDbObjectId id = add(door);
+        KvDbObjectPointer<QelDbDoor> open(id, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWall> wall(arcId, KvDb::kForWrite);
+        ASSERT_EQ(open->anchorTo(wall, offset, 0.0), Korv::eOk);
+        const double a = (offset + 0.45) / 5.0;
+        KvGeVector3d x, y, z;
+        open->getAxes(x, y, z);
+        const KvGePoint3d middle = open->location() + x * 0.45;
+        EXPECT_NEAR(middle.distanceTo(KvGePoint3d(5 * std::cos(a), 5 * std::sin(a), 0)), 0.0, 0.03)
+            << "the door stands on the arc";
+        doors.push_back(id);
+    }
+    {
+        // The doors cut the arc wall.
+        KvDbObjectPointer<QelDbWall> wall(arcId, KvDb::kForRead);
+        Volumod::Body gross, cut;
+        ASSERT_EQ(wall->grossBodyLocal(gross), Korv::eOk);
+        ASSERT_EQ(wall->bodyLocal(cut), Korv::eOk);
+        EXPECT_NEAR(gross.volume() - cut.volume(), 2 * 0.9 * 2.0 * 0.3, 0.02);
+    }
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    const struct {
+        double x;
+        KvDbObjectId door;
+    } rooms[] = {{2.0, doors[0]}, {-2.0, doors[1]}};
+    for (const auto& r : rooms) {
+        const QzDbObjectId room(addRoom(r.x, 2.0), KvDbHandle(), QzArray<KvDbHandle>());
+        ASSERT_FALSE(room.getId().isNull());
+        ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+        QzArray<QzQntSubEntityData> records;
+        ASSERT_EQ(manager.collectRoomSubEntities(room, 0x1, records), Korv::eOk);
+        std::vector<KvDbObjectId> found;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            if (records[i].entityId().getId() != arcId) continue;
+            for (INT_PTR k = 0; k < records[i].subAreaArray().GetSize(); ++k) {
+                const KvDbObjectId sub = records[i].subAreaArray()[k].entityId().getId();
+                if (std::find(doors.begin(), doors.end(), sub) != doors.end()) found.push_back(sub);
+            }
+        }
+        ASSERT_EQ(found.size(), 1u) << "room at x " << r.x;
+        EXPECT_EQ(found[0], r.door) << "room at x " << r.x;
+    }
+}
+
 // A window round the corner at a wall's end counts by the middle of its leg in that wall.
 TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
     auto* wall = new QelDbWall();

@@ -262,6 +262,52 @@ TEST_F(VolumeRoomTest, RoomFromPolylineWithChimneyReadsAndWritesBack) {
     group->close();
 }
 
+// The solid of a sub-volume whose outline has an arc holds the volume of the exact
+// outline to six significant digits: 4.00 x 3.00 with a half circle of radius 1.50 on
+// a 3.00 side, 3.00 high.
+TEST_F(VolumeRoomTest, AnArcedSubVolumeHasTheVolumeOfItsExactOutline) {
+    QelDbMassGroup* group = room(10.0, 8.0, 3.0);
+    ASSERT_NE(group, nullptr);
+    Data data;
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    for (const auto& v : {std::pair<KvGePoint2d, double>{{1, 1}, 0.0}, {{5, 1}, 1.0}, {{5, 4}, 0.0}, {{1, 4}, 0.0}}) {
+        points.append(v.first);
+        bulges.append(v.second);
+    }
+    Sub arced;
+    arced.name = L"Bay";
+    arced.height = 3.0;
+    arced.operation = '-';
+    arced.profile = new QelGeProfile;
+    ASSERT_EQ(arced.profile->appendRing(new QelGeRing(points, bulges)), Korv::eOk);
+    arced.state = Sub::kNew;
+    QzArray<Sub> subs;
+    subs.Add(arced);
+    data.setSubVolumes(subs);
+    ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
+    const double exact = (12.0 + 1.125 * 3.14159265358979323846) * 3.0;
+    Volumod::Body own;
+    const KvDbObjectIdArray members = group->memberIds();
+    for (int m = 0; m < members.length(); ++m) {
+        QelDbMassElem* element = nullptr;
+        ASSERT_EQ(kvdbOpenObject(element, members[m], KvDb::kForRead), Korv::eOk);
+        resbuf* tag = nullptr;
+        KvDbObject* asObject = element;
+        if (QzVoDRecordManager::instance().getXRecord(asObject, 0, tag, L"ZINTARELX2000_PROPS") == Korv::eOk &&
+            tag != nullptr && tag->restype == 70 && tag->resval.rint == 3) {
+            EXPECT_EQ(element->bodyLocal(own), Korv::eOk);
+        }
+        if (tag != nullptr) kvutRelRb(tag);
+        element->close();
+    }
+    ASSERT_FALSE(own.isNull());
+    EXPECT_NEAR(own.volume(), exact, 5e-5) << "46.603, not the 46.429 of 20 chords a turn";
+    EXPECT_NEAR(volumeOf(group), 240.0 - exact, 5e-5);
+    group->close();
+}
+
 TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     QelDbMassGroup* group = room(4, 4, 3);
     ASSERT_NE(group, nullptr);

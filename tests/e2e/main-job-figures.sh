@@ -4,7 +4,7 @@
 # listing both quantity numbers ascending), the room take-off of the two rooms (kinds 1 to
 # 4, one boundary length per wall), both room stamps and the floor-area table before and
 # after reopening, the volume room made from the left room's contour and its marker and
-# outline as its representations draw them, the room group's plan
+# outline as its representations draw them, the arced sub-volume of the gross-volume step, the room group's plan
 # and the quantity and surface numbers before and after reopening.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -75,6 +75,10 @@ done
 # The volume room of the left room: 6.30 x 7.70 x 2.50.
 grep -q '^Volume room 0.01 Wohnen: 6.30 x 7.70 x 2.50 m, volume 121.275 m3$' "$OUT" \
   || fail "the volume room differs: $(grep '^Volume room' "$OUT" || echo none)"
+# The arced sub-volume of the gross-volume step: 4.00 x 3.00 with a half circle of radius
+# 1.50, 3.00 high: 3 x (12 + 1.125 pi) = 46.603.
+grep -q '^== arced sub-volume: sub-volume .*, height 3.00, volume 46.603 ==$' "$OUT" \
+  || fail "the arced sub-volume differs: $(grep '^== arced sub-volume' "$OUT" || echo none)"
 # The room group's plan: its stamp lines inside its frame, and one connection line per
 # member room, each leaving the frame.
 group="$(section "the room group's plan of the sample house")"

@@ -281,6 +281,11 @@ int JnUiGRVPrompt::doPrompt() {
             print(4049);
             continue;
         }
+        // The point moves onto the picked object's outline, so that it names the
+        // face (inner or outer) whose contour the gross volume follows.
+        const ads_point at = {pick.point.x, pick.point.y, pick.point.z};
+        ads_point snapped = {0, 0, 0};
+        if (kvedOsnap(at, L"_NEAR", snapped) == RTNORM) pick.point = KvGePoint3d(snapped[0], snapped[1], snapped[2]);
         mPickedObject = pick.id;
         mPickedPoint = pick.point;
         newRecord();

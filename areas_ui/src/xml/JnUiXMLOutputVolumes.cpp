@@ -1,10 +1,12 @@
 /// \file The gross volumes of the area evaluation: per volume room a row for its
 /// main volume and one per sub-volume, with the finishing allowance applied.
 #include <cmath>
+#include <vector>
 
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
@@ -16,6 +18,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelGeTol.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
@@ -57,6 +60,39 @@ double areaWithFinishing(const QelDbMassElem* member, double d, bool fixed) {
     KvGePoint2d lo, hi;
     profile.getExtents(lo, hi);
     return a * growth(d, hi.x - lo.x) * growth(d, hi.y - lo.y);
+}
+
+// A sub-volume whose section just above its base has an arc is measured on the
+// prism of that section, its arcs faceted finely (2000 chords a turn) and placed
+// like the member; null when the section has no arc (the member's own solid counts).
+Volumod::Body facetedWorkingSolid(const QelDbMassElem* member) {
+    Volumod::Body local;
+    QelGeProfile section;
+    if (member->bodyLocal(local) != Korv::eOk || QelSectionTool::section(local, 0.01, section) != Korv::eOk ||
+        section.numRings() == 0)
+        return Volumod::Body();
+    const QelGeRing& ring = *section.ringAt(0);
+    bool arc = false;
+    for (int i = 0; i < ring.numSegments() && !arc; ++i) arc = ring.segmentAt(i)->bulge() != 0.0;
+    if (!arc) return Volumod::Body();
+    KvArray<KvGePoint3d> points;
+    QzArray<Volumod::PolygonVertexData*> arcs;
+    int count = 0;
+    KvGePoint3d lastEnd;
+    QzDbGeometryUtils::ringToVertexData(ring, points, arcs, count, lastEnd, 2000);
+    std::vector<Volumod::Point3d> at;
+    for (int i = 0; i < points.length(); ++i) at.emplace_back(points[i].x, points[i].y, points[i].z);
+    Volumod::Body prism;
+    try {
+        prism = Volumod::Body::extrusion(at.data(), arcs.GetData(), static_cast<int>(at.size()),
+                                         Volumod::Vector3d(0, 0, member->height()));
+    } catch (...) {
+        QzDbGeometryUtils::cleanUpVertexDataPtrArray(arcs);
+        throw;
+    }
+    QzDbGeometryUtils::cleanUpVertexDataPtrArray(arcs);
+    if (!prism.isNull()) prism.transform(Volumod::Transf3d(member->getEcs()));
+    return prism;
 }
 
 // Member kind from the first item of its property record (code 70); false without one.
@@ -153,16 +189,19 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             info.sign = subs[v - 3].operation == '+' ? 1 : -1;
             info.name = subs[v - 3].name.GetString();
         }
+        Volumod::Body faceted = info.kind == 2 ? facetedWorkingSolid(member) : Volumod::Body();
+        const bool arced = !faceted.isNull();
         if (info.kind == 2 && info.sign < 0) {
             // Measured on a clipped copy: the member keeps its whole solid for the net solid.
             member->close();
-            Volumod::Body inside = info.body * mainWithProjections(members);
+            Volumod::Body inside = (arced ? faceted : info.body) * mainWithProjections(members);
             if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
             info.volume = volumeWithFinishing(inside, info.sign * finishing, fixed);
         } else if (solids == FixedFinishing::growsSolids) {
+            if (arced) info.body = std::move(faceted);
             info.volume = volumeWithFinishing(info.body, info.sign * finishing, fixed);
         } else {
-            Volumod::Body working = info.body.copy();
+            Volumod::Body working = arced ? std::move(faceted) : info.body.copy();
             info.volume = volumeWithFinishing(working, info.sign * finishing, fixed);
         }
         if (finishing == 0.0 || !fixed) info.volume *= info.sign;

@@ -790,6 +790,9 @@ int kvedGetAngle(const ads_point base, const wchar_t* prompt, ads_real* result) 
 
 namespace {
 
+// The answer of the last entity prompt: the entity an object snap of its point snaps to.
+kvcore::NestedPick gLastEntityPick;
+
 // The entity prompts. `nested` accepts picks inside block references; a plain
 // entity prompt takes such a pick as a pick of the outermost block reference.
 int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
@@ -843,7 +846,10 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
         }
         out(L"*Invalid selection*\n");
     }
-    if (rc == RTNORM) kvcore::gLastPoint = pick.point;
+    if (rc == RTNORM) {
+        kvcore::gLastPoint = pick.point;
+        gLastEntityPick = pick;
+    }
     for (auto* r : std::vector<KvEdInputContextReactor*>(gContextReactors))
         r->endEntsel(rc, pick.id, pick.point, rc == RTKWORD ? gLastInput.c_str() : nullptr);
     return rc;
@@ -896,6 +902,36 @@ int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, in
         }
         *containers = head;
     }
+    return RTNORM;
+}
+
+int kvedOsnap(const ads_point point, const wchar_t* mode, ads_point result) {
+    if (point == nullptr || mode == nullptr || result == nullptr) return RTERROR;
+    std::wstring name = kv::trimmed(mode);
+    if (!name.empty() && name[0] == L'_') name.erase(0, 1);
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+    if (name != L"NEAR" && name != L"NEA") return RTERROR;
+    const kvcore::NestedPick& pick = gLastEntityPick;
+    const KvGePoint3d at(point[0], point[1], point[2]);
+    if (pick.id.isNull() || !pick.point.isEqualTo(at, KvGeTol(1e-9, 1e-9))) return RTERROR;
+    KvGeMatrix3d toWorld;  // identity
+    for (const auto& c : pick.containers) {
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, c, KvDb::kForRead) != Korv::eOk) return RTERROR;
+        toWorld = toWorld * ref->blockTransform();
+        ref->close();
+    }
+    KvDbEntity* entity = nullptr;
+    if (kvdbOpenObject(entity, pick.id, KvDb::kForRead) != Korv::eOk) return RTERROR;
+    KvArray<KvGePoint3d> points;
+    const KvGePoint3d local = KvGePoint3d(at).transformBy(toWorld.inverse());
+    const Korv::ErrorStatus es = entity->getOsnapPoints(KvDb::kOsModeNear, local, points);
+    entity->close();
+    if (es != Korv::eOk || points.isEmpty()) return RTERROR;
+    KvGePoint3d best = points[0];
+    for (int i = 1; i < points.length(); ++i)
+        if (points[i].distanceTo(local) < best.distanceTo(local)) best = points[i];
+    toAds(best.transformBy(toWorld), result);
     return RTNORM;
 }
 

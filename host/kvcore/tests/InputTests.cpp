@@ -972,3 +972,47 @@ TEST_F(InputTest, DocumentActivationAndOlderUndoGroupKeyword) {
     EXPECT_EQ(cs.removeGroup(L"T"), Korv::eOk);
     EXPECT_TRUE(unexpected.empty());
 }
+
+// "_NEAR" moves the point of the last entity pick onto that entity's curves; any
+// other point, or another mode, is left alone.
+TEST_F(InputTest, NearSnapMovesThePickedPointOntoThePickedCurve) {
+    const KvDbObjectId line = addLine(0), circle = addCircle(5);
+    KvDbObjectId polyline;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* p = new KvDbPolyline;
+        // (10,0) to (14,0), then a half circle of radius 2 round (12,0) back to the start.
+        ASSERT_EQ(p->addVertexAt(0, KvGePoint2d(10, 0), 0.0), Korv::eOk);
+        ASSERT_EQ(p->addVertexAt(1, KvGePoint2d(14, 0), 1.0), Korv::eOk);
+        p->setClosed(true);
+        ASSERT_EQ(ms->appendKvDbEntity(polyline, p), Korv::eOk);
+        p->close();
+        ms->close();
+    }
+    const struct {
+        KvDbObjectId id;
+        KvGePoint3d picked, snapped;
+    } cases[] = {
+        {line, {0.2, 0.5, 0}, {0, 0.5, 0}},
+        {line, {-0.3, 1.4, 0}, {0, 1, 0}},                                 // beyond its end
+        {circle, {6.2, 0, 0}, {6, 0, 0}},                                  // outside the circle
+        {polyline, {12, 0.2, 0}, {12, 0, 0}},                              // the straight side
+        {polyline, {12, 2.2, 0}, {12, 2, 0}},                              // the arc
+        {polyline, {12 + 2.2 * std::cos(0.5), 2.2 * std::sin(0.5), 0},
+         {12 + 2 * std::cos(0.5), 2 * std::sin(0.5), 0}},
+    };
+    for (const auto& c : cases) {
+        ads_name en;
+        ads_point at, snapped = {0, 0, 0};
+        q.pick(c.id, c.picked);
+        ASSERT_EQ(kvedEntSel(nullptr, en, at), RTNORM);
+        ASSERT_EQ(kvedOsnap(at, L"_NEAR", snapped), RTNORM);
+        EXPECT_NEAR(snapped[0], c.snapped.x, 1e-9) << c.picked.x << "," << c.picked.y;
+        EXPECT_NEAR(snapped[1], c.snapped.y, 1e-9) << c.picked.x << "," << c.picked.y;
+    }
+    ads_point at = {12 + 2.2 * std::cos(0.5), 2.2 * std::sin(0.5), 0}, other = {1, 1, 0}, result = {7, 7, 7};
+    EXPECT_EQ(kvedOsnap(at, L"nea", result), RTNORM) << "the short name, any case";
+    EXPECT_EQ(kvedOsnap(other, L"_NEAR", result), RTERROR) << "no pick at that point";
+    EXPECT_EQ(kvedOsnap(at, L"_END", result), RTERROR) << "a mode the host does not snap with";
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "QelArchInternal.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
@@ -222,20 +224,50 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
     return Korv::eOk;
 }
 
-void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
-    const QelDbGeo* geo = QelDbGeo::cast(object);
-    if (geo == nullptr || stream == nullptr) return;
+namespace qelarch {
+bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z) {
+    cut.removeAllRings();
     Volumod::Body body;
-    if (geo->bodyWorld(body) != Korv::eOk || body.isNull()) return;
-    double z = geo->location().z + QelDispRepManager::cutPlaneHeight(geo->database());
+    if (geo.bodyWorld(body) != Korv::eOk || body.isNull()) return false;
+    z = geo.location().z + QelDispRepManager::cutPlaneHeight(geo.database());
     Volumod::Interval3d box = body.interval();
     // A body the cut plane misses (a slab below it, a roof above it) shows the
     // outline of its lowest section, taken clear of the modeler's tolerance (a
     // plane within it grazes the bottom face and cuts nothing).
     const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
     if (z > box.upper().z - inset || z < box.lower().z + inset) z = box.lower().z + inset;
+    return QelSectionTool::section(body, z, cut) == Korv::eOk && !cut.isEmpty();
+}
+
+Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode, const KvGePoint3d& pick,
+                                    KvArray<KvGePoint3d>& points) {
+    const QelDbGeo* geo = QelDbGeo::cast(entity);
     QelGeProfile cut;
-    if (QelSectionTool::section(body, z, cut) != Korv::eOk || cut.isEmpty()) return;
+    double z = 0.0;
+    if (geo == nullptr || mode != KvDb::kOsModeNear || !planCut(*geo, cut, z)) return Korv::eNotApplicable;
+    const KvGePoint2d at(pick.x, pick.y);
+    bool found = false;
+    KvGePoint2d best;
+    for (int r = 0; r < cut.numRings(); ++r)
+        for (int i = 0; cut.ringAt(r) != nullptr && i < cut.ringAt(r)->numSegments(); ++i) {
+            const QelGeSegment2d* segment = cut.ringAt(r)->segmentAt(i);
+            if (segment == nullptr || segment->curve() == nullptr) continue;
+            const KvGePoint2d near = segment->curve()->closestPointTo(at);
+            if (!found || near.distanceTo(at) < best.distanceTo(at)) best = near;
+            found = true;
+        }
+    if (!found) return Korv::eNotApplicable;
+    points.append(KvGePoint3d(best.x, best.y, z));
+    return Korv::eOk;
+}
+} // namespace qelarch
+
+void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (geo == nullptr || stream == nullptr) return;
+    QelGeProfile cut;
+    double z = 0.0;
+    if (!qelarch::planCut(*geo, cut, z)) return;
     const bool heightLines = drawsHeightLines(object);
     if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
     if (visible(props, 0)) {
@@ -284,6 +316,7 @@ void initArchClasses() {
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
             qelbase::supersedePlaceholders({d.recordClassName});
     }
+    kvdb::setOsnapHook(&qelarch::snapToPlanOutline);
     QelDbWall::rxInit();
     QelDbOpeningBase::rxInit();
     QelDbOpening::rxInit();

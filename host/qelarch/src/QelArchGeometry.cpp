@@ -1,7 +1,10 @@
 // Profile extrusion and filing, the section tool and the solid stream.
 #include "qelarch/QelArchGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "QelArchInternal.h"
@@ -145,9 +148,107 @@ void readProfile(KvDbDwgFiler* f, QelGeProfile& profile) {
 
 // ---- section tool --------------------------------------------------------------------------
 
+namespace {
+
+// The modeler marks the edges between the chord faces of an arc (an extrusion of a
+// polygon whose vertex data make arcs); a section point on such an edge lies inside
+// an arc of the outline.
+struct ChordJoints {
+    std::vector<std::pair<Volumod::Point3d, Volumod::Point3d>> edges;
+    double tol = 0.0;
+    bool contains(const Volumod::Point3d& p) const {
+        for (const auto& e : edges) {
+            const Volumod::Vector3d d = e.second - e.first;
+            const double len2 = d.dot(d);
+            double t = len2 > 0.0 ? (p - e.first).dot(d) / len2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            if ((e.first + d * t).dist(p) <= tol) return true;
+        }
+        return false;
+    }
+};
+
+// A run of chords from points[from] over the inner points to points[to] (indices
+// modulo the loop) as one arc: the bulge of the circle through the ends and the
+// middle point when every inner point lies on it, else 0 (the chords stay).
+double arcBulge(const std::vector<KvGePoint2d>& pts, size_t from, size_t to, double tol) {
+    const size_t n = pts.size();
+    const size_t span = (to + n - from) % n == 0 ? n : (to + n - from) % n;
+    if (span < 2) return 0.0;
+    const KvGePoint2d a = pts[from % n], b = pts[to % n], m = pts[(from + span / 2) % n];
+    const double ax = m.x - a.x, ay = m.y - a.y, bx = b.x - a.x, by = b.y - a.y;
+    const double d = 2.0 * (ax * by - ay * bx);
+    if (std::fabs(d) < 1e-300) return 0.0;
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+    const KvGePoint2d c(a.x + (by * a2 - ay * b2) / d, a.y + (ax * b2 - bx * a2) / d);
+    const double r = c.distanceTo(a);
+    for (size_t k = 1; k < span; ++k)
+        if (std::fabs(c.distanceTo(pts[(from + k) % n]) - r) > tol + 1e-9 * r) return 0.0;
+    const double cross = (m.x - a.x) * (b.y - m.y) - (m.y - a.y) * (b.x - m.x);
+    double sweep = std::atan2((a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x),
+                              (a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y));
+    const double twoPi = 2.0 * M_PI;
+    if (cross > 0.0 && sweep <= 0.0) sweep += twoPi;
+    if (cross < 0.0 && sweep >= 0.0) sweep -= twoPi;
+    return std::tan(sweep / 4.0);
+}
+
+// The ring of a section loop: the chords of each arc of the body's outline become
+// that arc again.
+QelGeRing* sectionRing(const std::vector<KvGePoint2d>& pts, const std::vector<char>& inner, double tol) {
+    const size_t n = pts.size();
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    size_t start = n;
+    for (size_t i = 0; i < n && start == n; ++i)
+        if (!inner[i]) start = i;
+    if (start == n) {
+        // A whole circle: two arcs, split at opposite points.
+        const double b1 = arcBulge(pts, 0, n / 2, tol), b2 = arcBulge(pts, n / 2, n, tol);
+        if (b1 != 0.0 && b2 != 0.0) {
+            points.append(pts[0]);
+            bulges.append(b1);
+            points.append(pts[n / 2]);
+            bulges.append(b2);
+            return new QelGeRing(points, bulges);
+        }
+        start = 0;
+    }
+    for (size_t k = 0; k < n;) {
+        const size_t i = (start + k) % n;
+        size_t run = 1;
+        while (k + run < n && inner[(start + k + run) % n]) ++run;
+        const double bulge = run > 1 ? arcBulge(pts, i, start + k + run, tol) : 0.0;
+        if (bulge != 0.0) {
+            points.append(pts[i]);
+            bulges.append(bulge);
+        } else {
+            for (size_t j = 0; j < run; ++j) {
+                points.append(pts[(i + j) % n]);
+                bulges.append(0.0);
+            }
+        }
+        k += run;
+    }
+    return new QelGeRing(points, bulges);
+}
+
+} // namespace
+
 Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, QelGeProfile& profile) {
     profile.removeAllRings();
     if (body.isNull()) return Korv::eOk;
+    ChordJoints joints;
+    joints.tol = 10.0 * Volumod::gEpsAbs;
+    for (Volumod::Face* f = body.faceList(); f; f = f->next()) {
+        Volumod::Edge* e0 = f->edgeLoop();
+        if (e0 == nullptr) continue;
+        Volumod::Edge* e = e0;
+        do {
+            if (e->isApprox()) joints.edges.emplace_back(e->point(), e->endPoint());
+            e = e->next();
+        } while (e != nullptr && e != e0);
+    }
     Volumod::Body below(body);
     try {
         below.section(Volumod::Plane(Volumod::Point3d(0, 0, z), Volumod::Vector3d(0, 0, 1)), true);
@@ -161,10 +262,14 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
         std::vector<std::vector<Volumod::Edge*>> loops;
         f->extractAllLoops(loops);
         for (size_t i = 0; i < loops.size(); ++i) {
-            KvArray<KvGePoint2d> pts;
-            for (Volumod::Edge* e : loops[i]) pts.append(KvGePoint2d(e->point().x, e->point().y));
-            if (pts.length() < 3) continue;
-            QelGeRing* ring = new QelGeRing(pts);
+            std::vector<KvGePoint2d> pts;
+            std::vector<char> inner;
+            for (Volumod::Edge* e : loops[i]) {
+                pts.emplace_back(e->point().x, e->point().y);
+                inner.push_back(!joints.edges.empty() && joints.contains(e->point()) ? 1 : 0);
+            }
+            if (pts.size() < 3) continue;
+            QelGeRing* ring = sectionRing(pts, inner, joints.tol);
             ring->setOrientation(i == 0);
             if (profile.appendRing(ring) != Korv::eOk) delete ring;
         }

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 #include "volumod/Body.h"
 
 class KvDbDwgFiler;
+class KvDbEntity;
+class QelDbGeo;
+class QelDbOpeningBase;
+class QelGeProfile;
 class QelGeRing;
 class QelDbWall;
 struct QelWallComponent;
@@ -44,4 +49,18 @@ void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
 /// 100000 or a non-finite point).
 void writeCutLine(KvDbDwgFiler* f, const QelWallCutLine* line);
 [[nodiscard]] Korv::ErrorStatus readCutLine(KvDbDwgFiler* f, QelWallCutLine& line, bool& present);
+/// The point of the wall's baseline at that length along it from its start.
+KvGePoint3d baselinePointAt(const QelDbWall& wall, double length);
+/// A hole an opening cuts, made in the wall's coordinates as for a straight wall (from the
+/// opening's offset along x), moved where the opening stands in a curved wall: through
+/// the opening's own coordinate system. Nothing for a straight wall.
+void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole);
+/// The plan outline of a building object: its world body cut at its base elevation plus
+/// the cut-plane height of the display configuration, or just above its bottom when that
+/// plane misses it; `z` is the height of the cut. False when there is nothing to cut.
+bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
+/// The host's object snap of building objects (kvdb::setOsnapHook): the nearest point of
+/// the plan outline, at the height of the cut.
+[[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,
+                                                  const KvGePoint3d& pick, KvArray<KvGePoint3d>& points);
 } // namespace qelarch

@@ -198,6 +198,7 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
         double first = 0.0, second = 0.0;
         faceOffsets(first, second);
         Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole);
+        if (hs == Korv::eOk) qelarch::placeHoleInWall(*this, *o, hole);
         o->close();
         if (hs != Korv::eOk || hole.isNull()) continue;
         try {
@@ -355,9 +356,27 @@ Korv::ErrorStatus QelDbOpeningBase::setSize(double width, double height) {
     return Korv::eOk;
 }
 
+namespace qelarch {
+KvGePoint3d baselinePointAt(const QelDbWall& wall, double length) {
+    const KvGePoint3d start = wall.startPoint();
+    if (wall.baselineKind() == 1) return start + wall.direction() * length;
+    KvGePoint3d c;
+    double r = 0;
+    arcCentre(start, wall.endPoint(), wall.bulge(), c, r);
+    const double a = std::atan2(start.y - c.y, start.x - c.x) + (wall.bulge() > 0.0 ? 1.0 : -1.0) * length / r;
+    return KvGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), start.z);
+}
+
+void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole) {
+    if (wall.baselineKind() == 1 || hole.isNull()) return;
+    const KvGeMatrix3d toWall = wall.getEcs().inverse() * opening.getEcs() *
+                                KvGeMatrix3d::translation(KvGeVector3d(-opening.offset(), 0, -opening.sill()));
+    hole.transform(Volumod::Transf3d(toWall));
+}
+} // namespace qelarch
+
 Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, double sill) {
-    if (wall == nullptr || wall->baselineKind() != 1 || !std::isfinite(offset) || !std::isfinite(sill))
-        return Korv::eBadInput;
+    if (wall == nullptr || !std::isfinite(offset) || !std::isfinite(sill)) return Korv::eBadInput;
     if (objectId().isNull()) return Korv::eNotInDatabase;
     assertWriteEnabled();
     Korv::ErrorStatus es = wall->addOpening(objectId());
@@ -368,7 +387,19 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     mWallWidth = wall->width();
     es = qelarch::tieToWall(this, wall);
     if (es != Korv::eOk) return es;
-    return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+    if (wall->baselineKind() == 1) return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+    // In a curved wall the left edge stands on the baseline at the arc length `offset`;
+    // the opening runs along the chord to the point one width further on.
+    KvGeVector3d wx, wy, wz;
+    wall->getAxes(wx, wy, wz);
+    const KvGePoint3d left = qelarch::baselinePointAt(*wall, offset);
+    KvGeVector3d x = qelarch::baselinePointAt(*wall, offset + mWidth) - left;
+    x -= wz * wz.dotProduct(x);
+    if (x.isZeroLength()) return Korv::eBadInput;
+    x.normalize();
+    KvGeMatrix3d ecs;
+    ecs.setCoordSystem(left + wz * sill, x, wz.crossProduct(x), wz);
+    return setEcs(ecs);
 }
 
 namespace {

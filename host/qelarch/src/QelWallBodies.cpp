@@ -207,7 +207,9 @@ Korv::ErrorStatus QelDbWall::openingCutter(const QelDbOpeningBase* opening, Volu
         reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
     double first = 0.0, second = 0.0;
     faceOffsets(first, second);
-    return opening->holeInWall(reach * 2.0, first, second, hole);
+    const Korv::ErrorStatus es = opening->holeInWall(reach * 2.0, first, second, hole);
+    if (es == Korv::eOk) qelarch::placeHoleInWall(*this, *opening, hole);
+    return es;
 }
 
 void QelDbWall::faceOffsets(double& first, double& second) const {

@@ -404,3 +404,54 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     ASSERT_EQ(QelSectionTool::section(box, 5.0, cut), Korv::eOk);
     EXPECT_TRUE(cut.isEmpty());
 }
+
+// The section of an extrusion whose outline has an arc gives that arc back (not its
+// chords); straight sides stay lines.
+TEST(QelSectionArcs, AnExtrudedArcComesBackAsOneArcSegment) {
+    // 4 x 3 with a half circle of radius 1.5 on the east side, 20 chords a turn.
+    const Volumod::Point3d pts[4] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+    Volumod::PolygonVertexData arc(Volumod::PolygonVertexData::kArc3d,
+                                   Volumod::Circle3d(pts[1], pts[2], Volumod::Vector3d(0, 0, 1), 1.5, false), 20);
+    arc.bulge = 1.0;
+    Volumod::PolygonVertexData* data[4] = {nullptr, &arc, nullptr, nullptr};
+    const Volumod::Body prism = Volumod::Body::extrusion(pts, data, 4, Volumod::Vector3d(0, 0, 3));
+    ASSERT_FALSE(prism.isNull());
+    EXPECT_LT(prism.volume(), 3.0 * (12.0 + 1.125 * M_PI) - 0.1) << "the solid itself keeps its chords";
+    QelGeProfile cut;
+    ASSERT_EQ(QelSectionTool::section(prism, 0.01, cut), Korv::eOk);
+    ASSERT_EQ(cut.numRings(), 1);
+    const QelGeRing& ring = *cut.ringAt(0);
+    ASSERT_EQ(ring.numSegments(), 4);
+    int arcs = 0;
+    for (int i = 0; i < ring.numSegments(); ++i)
+        if (ring.segmentAt(i)->bulge() != 0.0) {
+            ++arcs;
+            EXPECT_NEAR(ring.segmentAt(i)->bulge(), 1.0, 1e-9) << "a counter-clockwise half circle";
+        }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_NEAR(cut.area(), 12.0 + 1.125 * M_PI, 1e-9);
+
+    // A box has no arcs to find: four lines.
+    const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 2, 1));
+    ASSERT_EQ(QelSectionTool::section(box, 0.5, cut), Korv::eOk);
+    ASSERT_EQ(cut.numRings(), 1);
+    for (int i = 0; i < cut.ringAt(0)->numSegments(); ++i) EXPECT_EQ(cut.ringAt(0)->segmentAt(i)->bulge(), 0.0);
+}
+
+// The object snap "near" of a wall: a point 0.2 off its face lands on the face of its
+// plan outline.
+TEST(QelWallSnap, APointOffAWallFaceSnapsOntoTheFace) {
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    const struct {
+        KvGePoint3d pick;
+        double x, y;
+    } cases[] = {{{2, 0.3, 0}, 2, 0.1}, {{1, -0.3, 0}, 1, -0.1}, {{4.2, 0.05, 0}, 4, 0.05}};
+    for (const auto& c : cases) {
+        KvArray<KvGePoint3d> points;
+        ASSERT_EQ(wall.getOsnapPoints(KvDb::kOsModeNear, c.pick, points), Korv::eOk);
+        ASSERT_EQ(points.length(), 1);
+        EXPECT_NEAR(points[0].x, c.x, 1e-9);
+        EXPECT_NEAR(points[0].y, c.y, 1e-9);
+    }
+}

@@ -1,5 +1,6 @@
 /// \file Creating volume rooms from picked contours and objects, duplicating
 /// them for a new room, and the previews of the gross-volume sheet.
+#include <cmath>
 #include <memory>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -23,6 +24,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 using Data = JnDbVolumeRoomData;
@@ -57,6 +59,12 @@ bool liftOf(const KvDbObjectId& id, bool slabOnly, double& z) {
     if (lifts) z = QelDbGeo::cast(object)->location().z;
     object->close();
     return lifts;
+}
+
+// Whether the point lies on the ring (within the rounding of a snapped point).
+bool liesOn(const QelGeRing& ring, const KvGePoint3d& p) {
+    const double tol = 1e-6 * (1.0 + std::fabs(p.x) + std::fabs(p.y));
+    return ring.distanceTo(KvGePoint2d(p.x, p.y)) <= tol;
 }
 
 // Every field marked but the body (and, on request, but the levels).
@@ -110,10 +118,22 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildFromContour(const Data& dat
         QzGeContourEng::setDirty(true);
         QzGeContourEng engine(ids, true, true, true, false, false, false, true);
         const QelGeProfile* all = QzGeContourEng::contoursProfile();
-        if (all != nullptr && all->numRings() == 1) es = Korv::eAmbiguousInput;
-        else if (engine.getInsideRoomContour(contour, pick, ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk ||
-                 contour.numRings() == 0)
-            es = Korv::eBadInput;
+        if (all != nullptr && all->numRings() == 1) {
+            es = Korv::eAmbiguousInput;
+        } else {
+            // A point snapped onto a face names the outline it lies on: the outer one
+            // for a pick on an outer face, the room's for one on an inner face.
+            // Any other point takes the room around it.
+            QzGeContourEng outlines(ids, true, true, true, false, false, false, false);
+            if (outlines.getNearestContour(contour, pick, ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk ||
+                contour.numRings() == 0 || !liesOn(*contour.ringAt(0), pick)) {
+                contour.removeAllRings();
+                if (engine.getInsideRoomContour(contour, pick, ZevaGeSegment2d::desc()) !=
+                        QzGeContourEng::kContourOk ||
+                    contour.numRings() == 0)
+                    es = Korv::eBadInput;
+            }
+        }
     }
     double lift = 0.0;
     const bool lifted = liftOf(searched, true, lift) || liftOf(picked, false, lift);

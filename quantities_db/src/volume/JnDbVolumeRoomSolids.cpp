@@ -1,7 +1,9 @@
 /// \file The members of a volume room: contour polygons, the main volume from
 /// a polyline or a mass element, new sub-volumes and the common way every
 /// member is made and placed.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -31,6 +33,40 @@ KvGeMatrix3d placed(const KvGeMatrix3d& frame, const KvGePoint3d& location) {
     m(1, 3) = location.y;
     m(2, 3) = location.z;
     return m;
+}
+
+// Chords per full turn for the arcs of a sub-volume's outline: the fewest (at least
+// the modeler's usual 20) whose chords cut off less than a millionth of the prism,
+// so that the volume of the faceted solid is the figure of the exact outline to six
+// significant digits, whatever the drawing's unit. An arc of sweep s becomes
+// max(2, ceil(n s / 2 pi)) chords, each losing its circular segment.
+int subVolumeChords(const QelGeRing& ring, double height) {
+    constexpr double kTwoPi = 6.283185307179586;
+    constexpr int kFewest = 20, kMost = 4096;
+    const double allowed = 1e-6 * std::fabs(ring.area() * height);
+    struct Arc {
+        double sweep, radius;
+    };
+    std::vector<Arc> arcs;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        const double b = s != nullptr ? std::fabs(s->bulge()) : 0.0;
+        if (b < 1e-12) continue;
+        const double sweep = 4.0 * std::atan(b);
+        const double chord = s->startPoint().distanceTo(s->endPoint());
+        arcs.push_back({sweep, chord / (2.0 * std::sin(sweep / 2.0))});
+    }
+    auto lost = [&](int perTurn) {
+        double area = 0.0;
+        for (const Arc& a : arcs) {
+            const int k = std::max(2, static_cast<int>(std::ceil(perTurn * a.sweep / kTwoPi)));
+            area += a.radius * a.radius / 2.0 * (a.sweep - k * std::sin(a.sweep / k));
+        }
+        return area * std::fabs(height);
+    };
+    int n = kFewest;
+    while (n < kMost && lost(n) > allowed) n = std::min(kMost, n + std::max(1, n / 4));
+    return n;
 }
 } // namespace
 
@@ -259,7 +295,9 @@ void JnDbVolumeRoomDataManagerImp::addNewSubVolumes(QelDbMassGroup* group,
             QzArray<Volumod::PolygonVertexData*> arcs;
             int count = 0;
             KvGePoint3d lastEnd;
-            QzDbGeometryUtils::ringToVertexData(*entry.profile->ringAt(0), points, arcs, count, lastEnd, 20);
+            const QelGeRing& outline = *entry.profile->ringAt(0);
+            QzDbGeometryUtils::ringToVertexData(outline, points, arcs, count, lastEnd,
+                                                subVolumeChords(outline, entry.height));
             std::vector<Volumod::Point3d> at;
             for (int i = 0; i < points.length(); ++i) at.emplace_back(points[i].x, points[i].y, z);
             Volumod::Body body;

@@ -84,6 +84,16 @@ typedef double ads_matrix[4][4];
 [[nodiscard]] KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
                            ads_matrix xform, resbuf** containers);
 
+/// Object snap of a point. `mode` names the snap: "_NEAR" (also "NEAR", "_NEA",
+/// "NEA"; case does not matter) moves the point to the nearest point of the curves
+/// of the entity under it (lines, arcs, circles, polylines; the plan outline of a
+/// building object). The entity under the point is the one the last entity prompt
+/// (kvedEntSel, kvedNEntSelP, getNestedEntity) answered when `point` is that
+/// pick's point; a nested pick is snapped in its block and placed by its
+/// containers. RTNORM with the snapped point; RTERROR, `result` unchanged, for
+/// another mode, another point, or an entity without such a point.
+[[nodiscard]] KV_EXPORT int kvedOsnap(const ads_point point, const wchar_t* mode, ads_point result);
+
 // ---- selection sets ------------------------------------------------------------------
 /// Makes a selection set. `mode`: null (ask; the pick-first selection is taken
 /// when there is one), "_P"/"P" the previous selection, "_I"/"I" the pick-first

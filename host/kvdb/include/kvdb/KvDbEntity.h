@@ -74,6 +74,13 @@ public:
     /// The base's explode goes through subExplode; classes with an explode of
     /// their own override explode itself.
     [[nodiscard]] virtual Korv::ErrorStatus explode(KvArray<void*>& entitySet) const;
+    /// Object snap: appends the entity's points that `mode` finds for a pick at
+    /// `pickPoint` (world coordinates). kOsModeNear: the point of the entity's curves
+    /// nearest to the pick (lines, arcs, circles and polylines answer themselves;
+    /// other classes through the host's snap hook, the building objects with their
+    /// plan outline). 2 (not applicable) when the entity has no such point.
+    [[nodiscard]] virtual Korv::ErrorStatus getOsnapPoints(KvDb::OsnapMode mode, const KvGePoint3d& pickPoint,
+                                                           KvArray<KvGePoint3d>& snapPoints) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 

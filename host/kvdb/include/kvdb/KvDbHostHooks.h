@@ -3,6 +3,8 @@
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 
 class KvDbDatabase;
 class KvDbEntity;
@@ -20,6 +22,12 @@ KV_EXPORT void setWriteOpenGuard(WriteOpenGuard guard);
 typedef Korv::ErrorStatus (*ExplodeHook)(const KvDbEntity* entity, KvArray<void*>& pieces);
 KV_EXPORT void setExplodeHook(ExplodeHook hook);
 KV_EXPORT ExplodeHook explodeHook();
+
+/// Object snap of entities whose classes kvdb does not know (the framework's
+/// building objects: their plan outline). Appends the snap points; 2 when it has none.
+typedef Korv::ErrorStatus (*OsnapHook)(const KvDbEntity* entity, KvDb::OsnapMode mode, const KvGePoint3d& pickPoint,
+                                       KvArray<KvGePoint3d>& snapPoints);
+KV_EXPORT void setOsnapHook(OsnapHook hook);
 
 /// Registers the run-time classes of the database library (idempotent).
 KV_EXPORT void initClasses();

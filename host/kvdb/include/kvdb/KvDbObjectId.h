@@ -34,6 +34,9 @@ typedef uint64_t UInt64;
 namespace KvDb {
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
+/// Object snap modes (KvDbEntity::getOsnapPoints, kvedOsnap).
+enum OsnapMode { kOsModeNear = 9 };
+
 /// Kinds of deep clone; module code files and compares these numbers.
 enum DeepCloneType {
     kDcCopy = 0,

@@ -209,7 +209,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setSize(double width, double height);
     /// Anchors the opening (open for write) in the wall (open for write): both
     /// sides of the anchor are set (a centred opening-to-wall anchor) and the
-    /// opening's coordinate system follows the wall. 3 for a null wall or a curved wall.
+    /// opening's coordinate system follows the wall: `offset` along the baseline
+    /// (a curved wall's arc length), the opening along the chord of its width
+    /// there. 3 for a null wall.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
     /// The hole in the wall's coordinates: the outline of shapeCode() (QelOpenShape) through
     /// the whole wall thickness (y from -wallWidth to wallWidth); the rectangle when the shape
