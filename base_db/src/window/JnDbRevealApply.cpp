@@ -205,6 +205,16 @@ Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObject
                     if (es == Korv::eOk) es = setWallStyleOpeningEndcap(wallId, cls, cap);
                     if (es != Korv::eOk) return fail(es);
                 }
+            if (!buildCaps) {
+                // A reset makes the standard opening end caps when the drawing has none: as
+                // early as wall by wall, so that the end caps named after it are named alike.
+                QelDbLayeredWallStyle* layered = nullptr;
+                if (kvdbOpenObject(layered, styleId, KvDb::kForRead) == Korv::eOk) {
+                    KvDbDatabase* db = layered->database();
+                    layered->close();
+                    (void)qelarch::standardOpeningEndcapStyle(db);
+                }
+            }
             StyleStep& step = stepOf(styleId, buildCaps);
             for (KvRxClass* cls : classes)
                 if (std::find(step.classes.begin(), step.classes.end(), cls) == step.classes.end())

@@ -87,9 +87,10 @@ TEST_F(RevealApply, PerWallStyleOnceForAllWallsOfTheStyleAsWallByWall) {
         std::vector<KvDbObjectIdArray> groups;  // the selected openings of each wall, in wall order
     };
     auto build = [this](Scene& s) {
-        // Three walls of one style (the third's window not selected), one of another.
+        // Three walls of one two-layer style (the third's window not selected), one of a
+        // one-layer style between them in the drawing's order.
         const KvDbObjectId w1 = wall(300, {200, 100}, L"S");
-        const KvDbObjectId w4 = wall(240, {200, 0}, L"T");
+        const KvDbObjectId w4 = wall(240, {0}, L"T");
         KvDbObjectId style;
         {
             QelDbWall* w = nullptr;
@@ -132,7 +133,9 @@ TEST_F(RevealApply, PerWallStyleOnceForAllWallsOfTheStyleAsWallByWall) {
     const struct {
         const char* what;
         JnDbRevealsData data;
-    } cases[] = {{"end caps built", quoinWithFinish()}, {"reveal off: reset", JnDbRevealsData()}};
+    } cases[] = {{"end caps built", quoinWithFinish()},
+                 {"reveal off: reset", JnDbRevealsData()},
+                 {"a finish: end caps on two layers, a reset on one", reveal(0, 0, 1)}};
     for (const auto& c : cases) {
         std::vector<std::vector<std::wstring>> results;
         for (bool together : {true, false}) {
