@@ -143,9 +143,16 @@ protected:
     void getFaces(const Volumod::Body& body, const Volumod::Plane& plane, QzArray<Volumod::Face*>& faces);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
-    /// While the body cache is on: the extents of each slab's model body, so that the
-    /// tops of many beams test only the slabs near them.
-    std::map<KvDbObjectId, Volumod::Interval3d> mSlabExtents;
+    /// A slab a beam's top looks at, with the extents of its model body once known.
+    struct RunSlab {
+        KvDbObjectId id;
+        bool extentsKnown = false;
+        Volumod::Interval3d extents;
+    };
+    /// While the body cache is on: the slabs of the drawing, collected at the first beam top
+    /// (by whether they were looked for through references), with their extents, so that the
+    /// tops of many beams neither walk the drawing nor test the slabs far from them.
+    std::map<bool, std::vector<RunSlab>> mSlabsOfRun;
 
 private:
     Korv::ErrorStatus measureStyleProfile(double& extent, const KvDbObjectId& member, bool width);
