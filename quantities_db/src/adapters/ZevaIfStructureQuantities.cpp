@@ -57,6 +57,14 @@ void ZevaIfStructure::setBodyCacheActive(bool active, bool clear) {
     if (clear) mSlabsOfRun.clear();
 }
 
+void ZevaIfStructure::keepSlabsForRun(bool on) {
+    if (on) {
+        ++mSlabRuns;
+        return;
+    }
+    if (mSlabRuns > 0 && --mSlabRuns == 0 && !mBodyCache.isActive()) mSlabsOfRun.clear();
+}
+
 // ---- texts and the height --------------------------------------------------------------------
 
 Korv::ErrorStatus ZevaIfStructure::getStyleName(QelRmCString& text, const KvDbObjectId& member) {
@@ -272,7 +280,7 @@ double ZevaIfStructure::upperFace() {
     const KvDbObjectId owner = member->ownerId();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     const bool throughReference = member->database() != working;
-    const bool cached = mBodyCache.isActive();
+    const bool kept = mBodyCache.isActive() || mSlabRuns > 0;
     auto listSlabs = [throughReference](std::vector<RunSlab>& found) {
         KvArray<KvDbObjectId> ids;
         QzDbCacheManager::instance().getObjectsOfType(QelDbSlab::desc(), !throughReference, false, false,
@@ -281,7 +289,7 @@ double ZevaIfStructure::upperFace() {
     };
     std::vector<RunSlab> walked;
     std::vector<RunSlab>* slabs = &walked;
-    if (cached) {
+    if (kept) {
         auto known = mSlabsOfRun.find(throughReference);
         if (known == mSlabsOfRun.end()) {
             known = mSlabsOfRun.emplace(throughReference, std::vector<RunSlab>()).first;
@@ -302,14 +310,14 @@ double ZevaIfStructure::upperFace() {
     const Volumod::Interval3d beamExtents = beam.interval();
     double total = 0;
     for (RunSlab& known : *slabs) {
-        // While a run keeps the bodies, a slab whose extents miss the beam's is passed over.
+        // While a run keeps the slabs, a slab whose extents miss the beam's is passed over.
         if (known.extentsKnown && !known.extents.intersects(beamExtents, 1e-6)) continue;
         KvDbObjectPointer<QelDbSlab> slab(known.id, KvDb::kForRead);
         if (slab.openStatus() != Korv::eOk || slab->ownerId() != owner) continue;
         Volumod::Body body;
         if (!getModelBody(slab, body, true)) continue;
         slab.close();
-        if (cached && !known.extentsKnown) {
+        if (kept && !known.extentsKnown) {
             known.extents = body.interval();
             known.extentsKnown = true;
             if (!body.interval().intersects(beamExtents, 1e-6)) continue;
