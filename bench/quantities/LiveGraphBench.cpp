@@ -1,4 +1,4 @@
-// The take-off and wall changes on generated houses of about 100 to 3,162 building parts
+// The take-off and wall changes on generated houses of about 100 to 10,000 building parts
 // whose drawing went through the module's per-drawing set-up, so that the relation graph
 // is live (rooms, room groups and floor areas listen to the walls): every wall or opening
 // modified asks the graph for its listeners. BM_TakeOffNumbersLiveGraph times the first
@@ -87,7 +87,7 @@ void BM_WallChangesLiveGraph(benchmark::State& state) {
 int main(int argc, char** argv) {
     for (auto* b : {benchmark::RegisterBenchmark("BM_TakeOffNumbersLiveGraph", BM_TakeOffNumbersLiveGraph),
                     benchmark::RegisterBenchmark("BM_WallChangesLiveGraph", BM_WallChangesLiveGraph)}) {
-        addSizes(b, {100, 316, 1000, 3162}, 316);
+        addSizes(b, {100, 316, 1000, 3162, 10000}, 316);
         b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);

@@ -6,7 +6,8 @@
 // (the bodies of its four walls and its slab, a mean over repeated builds), "overModeler"
 // the ratio of the two, and "exponent" the growth of the whole run against the number of
 // rooms from the previous size (1 linear). BM_RoomSurfaces measures the room-side surfaces
-// of the same rooms (walls, floor, ceiling) against the modeler work they strictly need.
+// of the same rooms (walls, floor, ceiling), measured one by one in one room run, against the
+// modeler work they strictly need.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,6 +166,7 @@ void BM_RoomSurfaces(benchmark::State& state) {
     for (auto _ : state) {
         surfaces = 0;
         const auto t0 = std::chrono::steady_clock::now();
+        const JnDbQntRoomCalculationManager::RoomRun run(manager);
         for (const KvDbObjectId& room : houses.rooms) {
             const QzDbObjectId id(room, KvDbHandle(), QzArray<KvDbHandle>());
             if (manager.prepareRoomContext(id) != Korv::eOk) continue;

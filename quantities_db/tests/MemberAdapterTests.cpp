@@ -220,6 +220,47 @@ TEST_F(MemberTest, ACurvedBeamIsMeasuredAlongItsArc) {
     EXPECT_GT(e.x * std::cos(half) + e.y * -std::sin(half), 0.99);
 }
 
+// While the body cache is on or a slab run lasts the slabs are listed once for all beams
+// and those whose extents miss a beam's are passed over: every top is the one measured
+// without either.
+TEST_F(MemberTest, BeamTopsWithTheBodyCacheOrInASlabRunAreTheTopsWithout) {
+    struct Case {
+        double x;      // where the beam starts (5 long, 0.2 x 0.4, its top at 2.5)
+        double slabZ;  // the underside of the slab over x - 1 .. x + 6 (0: none)
+    };
+    const Case cases[] = {{0, 2.5}, {8, 2.4}, {16, 0}, {24, 2.5}};  // resting, overlapping, none, resting
+    std::vector<KvDbObjectId> beams;
+    for (const Case& c : cases) {
+        beams.push_back(member(KvGePoint3d(c.x, 1, 2.3), KvGePoint3d(c.x + 5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4));
+        if (c.slabZ == 0) continue;
+        auto* s = new QelDbSlab;
+        ASSERT_EQ(s->setOutline(qnttest::rectProfile(c.x - 1, -1, c.x + 6, 3)), Korv::eOk);
+        ASSERT_EQ(s->setThickness(0.2), Korv::eOk);
+        ASSERT_EQ(s->setLocation(KvGePoint3d(0, 0, c.slabZ)), Korv::eOk);
+        add(s);
+    }
+    enum Mode { kPlain, kBodyCache, kSlabRun };
+    auto tops = [&](Mode mode) {
+        adapter->setBodyCacheActive(mode == kBodyCache, true);
+        if (mode == kSlabRun) adapter->keepSlabsForRun(true);
+        std::vector<double> out;
+        for (const KvDbObjectId& beam : beams) {
+            auto rec = record(beam, 0x100000 | 0x80000000ull);
+            auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+            out.push_back(b != nullptr ? b->upperFace : -99.0);
+        }
+        if (mode == kSlabRun) adapter->keepSlabsForRun(false);
+        adapter->setBodyCacheActive(false, true);
+        return out;
+    };
+    const std::vector<double> without = tops(kPlain);
+    EXPECT_EQ(tops(kBodyCache), without);
+    EXPECT_EQ(tops(kSlabRun), without);
+    const std::vector<double> expected = {1.0, 0.0, 0.0, 1.0};
+    ASSERT_EQ(without.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(without[i], expected[i], 1e-9) << "beam " << i;
+}
+
 TEST_F(MemberTest, ATopThatCannotBeMeasuredCountsAsNone) {
     const KvDbObjectId beam = member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4);
     slab(2.5);

@@ -1,7 +1,9 @@
 // The room take-off over several houses in one drawing: each room gets only the objects
 // around it, and the next run sees what was added to the drawing after the last one.
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RoomCalcTestUtil.h"
 #include "qelarch/QelDbRoof.h"
@@ -135,4 +137,45 @@ TEST_F(RoomCalcTest, AWideSlabReachesEveryRoomOfARunAndANarrowOneOnlyItsOwn) {
         EXPECT_EQ(objectsOfKind(out[k], 2), std::set<KvDbObjectId>{slabs[0]});
         EXPECT_EQ(objectsOfKind(out[k], 3).count(slabs[1]), k == 1 ? 1u : 0u);
     }
+}
+
+// Rooms measured one by one give the same surfaces in a room run (the neighbours of each
+// class found once for all rooms) as without one (the drawing walked for every room).
+TEST_F(RoomCalcTest, RoomsMeasuredOneByOneGiveTheSameSurfacesInARoomRunAsWithout) {
+    std::string scene = std::string(roomtest::houseScene());
+    for (int k = 1; k < 3; ++k) {
+        const std::string x0 = std::to_string(20 * k), x1 = std::to_string(20 * k + 10);
+        scene += "wall " + x0 + " 0 " + x1 + " 0 0.3 2.5\n";
+        scene += "wall " + x1 + " 0 " + x1 + " 8 0.3 2.5\n";
+        scene += "wall " + x1 + " 8 " + x0 + " 8 0.3 2.5\n";
+        scene += "wall " + x0 + " 8 " + x0 + " 0 0.3 2.5\n";
+    }
+    scene += "slab 2.5 0.2 19.85 -0.15 50.15 -0.15 50.15 8.15 19.85 8.15\n";  // over the two eastern houses
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    std::vector<QzDbObjectId> rooms;
+    for (int k = 0; k < 3; ++k)
+        rooms.emplace_back(addRoom(20 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()), KvDbHandle(),
+                           QzArray<KvDbHandle>());
+    auto measure = [&rooms](bool inRun) {
+        RoomManagerUnderTest manager;
+        std::unique_ptr<JnDbQntRoomCalculationManager::RoomRun> run;
+        if (inRun) run = std::make_unique<JnDbQntRoomCalculationManager::RoomRun>(manager);
+        std::vector<std::wstring> surfaces;
+        for (const QzDbObjectId& room : rooms) {
+            EXPECT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+            QzArray<QzQntSubEntityData> faces;
+            EXPECT_EQ(manager.collectRoomSubEntities(room, 0xF, faces), Korv::eOk);
+            for (INT_PTR i = 0; i < faces.GetSize(); ++i)
+                surfaces.push_back(faces[i].entityId().getId().handle().ascii() + L" " +
+                                   std::to_wstring(faces[i].roomObjType()) + L" " +
+                                   faces[i].surface().GetString() + L" " + faces[i].description().GetString() +
+                                   L" " + std::to_wstring(faces[i].subAreaArray().GetSize()));
+            surfaces.emplace_back(L"--");
+        }
+        return surfaces;
+    };
+    const std::vector<std::wstring> without = measure(false);
+    EXPECT_EQ(measure(true), without);
+    EXPECT_GT(without.size(), 12u) << "every room has its walls, floor and ceiling surfaces";
 }

@@ -140,9 +140,38 @@ Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObject
         object->close();
         if (!wall.isNull()) groups[wall].append(ids[i]);
     }
+    // Applied to the style, a reveal places or centres every opening of the style
+    // of the classes met. That step opens every wall and opening of the style, so
+    // it runs once per style, with the classes of all its wall groups, after their
+    // end caps; placing and centring depend on nothing another group changes.
+    struct StyleStep {
+        KvDbObjectId style;
+        bool buildCaps;
+        std::vector<KvRxClass*> classes;
+    };
+    std::vector<StyleStep> styleSteps;  // in the order the styles are met
+    auto stepOf = [&styleSteps](KvDbObjectId styleId, bool buildCaps) -> StyleStep& {
+        for (StyleStep& step : styleSteps)
+            if (step.style == styleId) return step;
+        styleSteps.push_back({styleId, buildCaps, {}});
+        return styleSteps.back();
+    };
+    auto finishStyles = [&styleSteps, &data]() {
+        for (const StyleStep& step : styleSteps) {
+            KvDbObjectIdArray ofStyle;
+            collectOpeningsOfWallStyle(step.style, step.classes, ofStyle);
+            if (step.buildCaps) (void)applyRevealsPosition(ofStyle, data);
+            else resetWallStyleReveals(step.style, step.classes, ofStyle);
+        }
+    };
+    // A failure ends the work, with the styles done so far finished as before.
+    auto fail = [&finishStyles](Korv::ErrorStatus es) {
+        finishStyles();
+        return es;
+    };
     for (const auto& [wallId, openings] : groups) {
         QelDbWall* wall = nullptr;
-        if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+        if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return fail(Korv::eNothingThere);
         const KvDbObjectId styleId = wall->styleId();
         wall->close();
         std::vector<KvRxClass*> classes;
@@ -155,7 +184,7 @@ Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObject
         bool buildCaps = false;
         if (isRevealOn(data)) {
             int components = 0;
-            if (Korv::ErrorStatus es = componentsOfWallStyle(styleId, components); es != Korv::eOk) return es;
+            if (Korv::ErrorStatus es = componentsOfWallStyle(styleId, components); es != Korv::eOk) return fail(es);
             buildCaps = !isFinishOnlyOnOneLayer(data, components);
         }
         if (buildCaps && perObject != 0) {
@@ -163,27 +192,36 @@ Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObject
                 KvDbObjectId cap;
                 Korv::ErrorStatus es = createRevealEndcapStyle(wallId, openings[i], nullptr, data, cap);
                 if (es == Korv::eOk) es = setOpeningEndcapStyle(openings[i], cap);
-                if (es != Korv::eOk) return es;
+                if (es != Korv::eOk) return fail(es);
             }
             (void)applyRevealsPosition(openings, data);
-        } else if (buildCaps) {
-            for (KvRxClass* cls : classes) {
-                KvDbObjectId cap;
-                Korv::ErrorStatus es = createRevealEndcapStyle(wallId, KvDbObjectId(), cls, data, cap);
-                if (es == Korv::eOk) es = setWallStyleOpeningEndcap(wallId, cls, cap);
-                if (es != Korv::eOk) return es;
-            }
-            KvDbObjectIdArray ofStyle;
-            collectOpeningsOfWallStyle(styleId, classes, ofStyle);
-            (void)applyRevealsPosition(ofStyle, data);
         } else if (perObject != 0) {
             restoreRevealsFromWallStyle(openings);
         } else {
-            KvDbObjectIdArray ofStyle;
-            collectOpeningsOfWallStyle(styleId, classes, ofStyle);
-            resetWallStyleReveals(styleId, classes, ofStyle);
+            if (buildCaps)
+                for (KvRxClass* cls : classes) {
+                    KvDbObjectId cap;
+                    Korv::ErrorStatus es = createRevealEndcapStyle(wallId, KvDbObjectId(), cls, data, cap);
+                    if (es == Korv::eOk) es = setWallStyleOpeningEndcap(wallId, cls, cap);
+                    if (es != Korv::eOk) return fail(es);
+                }
+            if (!buildCaps) {
+                // A reset makes the standard opening end caps when the drawing has none: as
+                // early as wall by wall, so that the end caps named after it are named alike.
+                QelDbLayeredWallStyle* layered = nullptr;
+                if (kvdbOpenObject(layered, styleId, KvDb::kForRead) == Korv::eOk) {
+                    KvDbDatabase* db = layered->database();
+                    layered->close();
+                    (void)qelarch::standardOpeningEndcapStyle(db);
+                }
+            }
+            StyleStep& step = stepOf(styleId, buildCaps);
+            for (KvRxClass* cls : classes)
+                if (std::find(step.classes.begin(), step.classes.end(), cls) == step.classes.end())
+                    step.classes.push_back(cls);
         }
     }
+    finishStyles();
     return Korv::eOk;
 }
 

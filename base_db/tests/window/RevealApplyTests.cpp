@@ -78,6 +78,89 @@ TEST_F(RevealApply, PerWallStyleOnePairPerWallAndClass) {
     EXPECT_NEAR(placement(door).offset, 150 - 100 - 50.0, 1e-9);
 }
 
+// Per wall style the openings of a style are placed once for all its wall groups: the
+// drawing ends as when each wall's openings are applied on their own, wall after wall
+// (the same end caps, the same style caps, the same placements).
+TEST_F(RevealApply, PerWallStyleOnceForAllWallsOfTheStyleAsWallByWall) {
+    struct Scene {
+        std::vector<KvDbObjectId> walls, styles, openings;
+        std::vector<KvDbObjectIdArray> groups;  // the selected openings of each wall, in wall order
+    };
+    auto build = [this](Scene& s) {
+        // Three walls of one two-layer style (the third's window not selected), one of a
+        // one-layer style between them in the drawing's order.
+        const KvDbObjectId w1 = wall(300, {200, 100}, L"S");
+        const KvDbObjectId w4 = wall(240, {0}, L"T");
+        KvDbObjectId style;
+        {
+            QelDbWall* w = nullptr;
+            EXPECT_EQ(kvdbOpenObject(w, w1, KvDb::kForRead), Korv::eOk);
+            style = w->styleId();
+            w->close();
+        }
+        auto sameStyle = [&](double W) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(KvGePoint3d(0, W, 0), KvGePoint3d(5000, W, 0), W, 2500), Korv::eOk);
+            EXPECT_EQ(w->setStyleId(style), Korv::eOk);
+            return append(w);
+        };
+        const KvDbObjectId w2 = sameStyle(300), w3 = sameStyle(360);
+        const KvDbObjectId door = framedStyle(QelDbDoorStyle::desc(), L"D", 100, false);
+        const KvDbObjectId a = anchored(new QelDbWindow, follows, w1), b = anchored(new QelDbDoor, door, w1);
+        const KvDbObjectId c = anchored(new QelDbWindow, follows, w2), e = anchored(new QelDbWindow, follows, w3);
+        const KvDbObjectId f = anchored(new QelDbDoor, door, w4), g = anchored(new QelDbOpening, KvDbObjectId(), w3);
+        s.walls = {w1, w4, w2, w3};
+        s.openings = {a, b, c, e, f, g};
+        s.groups = {idsOf({a, b}), idsOf({f}), idsOf({c})};
+    };
+    auto state = [this](const Scene& s) {
+        std::vector<std::wstring> out;
+        for (const wchar_t* dict : {qelarch::endcapStylesDictionary(), qelarch::openingEndcapStylesDictionary()}) {
+            std::vector<std::wstring> names;
+            KvDbObjectIdArray ids;
+            EXPECT_EQ(QelDict(dict, nullptr, db.get()).getNameList(names, ids), Korv::eOk);
+            for (int i = 0; i < ids.length(); ++i) out.push_back(names[static_cast<size_t>(i)] + L"=" + ids[i].handle().ascii());
+        }
+        for (const KvDbObjectId& w : s.walls)
+            for (auto kind : {QelDbLayeredWallStyle::kWindow, QelDbLayeredWallStyle::kDoor, QelDbLayeredWallStyle::kOpening})
+                out.push_back(L"cap " + styleCap(w, kind).handle().ascii());
+        for (const KvDbObjectId& o : s.openings) {
+            const Placement p = placement(o);
+            out.push_back(std::to_wstring(p.offset) + L" " + std::to_wstring(p.mode) + L" " + std::to_wstring(p.flag));
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        JnDbRevealsData data;
+    } cases[] = {{"end caps built", quoinWithFinish()},
+                 {"reveal off: reset", JnDbRevealsData()},
+                 {"a finish: end caps on two layers, a reset on one", reveal(0, 0, 1)}};
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::wstring>> results;
+        for (bool together : {true, false}) {
+            db.reset(new KvDbDatabase());
+            kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+            follows = framedStyle(QelDbWindowStyle::desc(), L"Follows", 80, true);
+            Scene s;
+            build(s);
+            int perStyle = 0;
+            if (together) {
+                KvDbObjectIdArray all;
+                for (const KvDbObjectIdArray& group : s.groups) all.append(group);
+                ASSERT_EQ(JnDbWindowManager::instance().applyRevealsData(c.data, all, perStyle), Korv::eOk) << c.what;
+            } else {
+                for (const KvDbObjectIdArray& group : s.groups)
+                    ASSERT_EQ(JnDbWindowManager::instance().applyRevealsData(c.data, group, perStyle), Korv::eOk)
+                        << c.what;
+            }
+            results.push_back(state(s));
+        }
+        EXPECT_EQ(results[0], results[1]) << c.what;
+        EXPECT_GE(results[0].size(), 18u) << c.what;
+    }
+}
+
 TEST_F(RevealApply, PerObjectOverridesThenRestoreCentres) {
     const KvDbObjectId w = wall(300, {200, 100}, L"S1");
     const KvDbObjectId win = anchored(new QelDbWindow, follows, w);

@@ -9,11 +9,14 @@
 
 namespace {
 
-// Drops a drawing's graph when the drawing goes, and sends the framework's
+// Drops a drawing's graph when the drawing goes, keeps its reference index told
+// of every object that may file other references, and sends the framework's
 // messages when an object of the drawing is modified or erased.
 class GraphDropper : public KvDbDatabaseReactor {
 public:
     void goodbye(const KvDbDatabase* db) override;
+    void objectAppended(const KvDbDatabase* db, const KvDbObject* obj) override;
+    void objectOpenedForModify(const KvDbDatabase* db, const KvDbObject* obj) override;
     void objectModified(const KvDbDatabase* db, const KvDbObject* obj) override;
     void objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) override;
 };
@@ -30,14 +33,25 @@ Registry& registry() {
 
 void GraphDropper::goodbye(const KvDbDatabase* db) { registry().graphs.erase(db); }
 
-void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
+QelObjRelGraph* noted(const KvDbDatabase* db, const KvDbObject* obj) {
     auto it = registry().graphs.find(db);
-    if (it != registry().graphs.end() && obj != nullptr && !obj->isErased()) (void)it->second->notifyRelated(obj);
+    if (it == registry().graphs.end() || obj == nullptr) return nullptr;
+    it->second->noteChanged(obj->objectId());
+    return it->second.get();
+}
+
+void GraphDropper::objectAppended(const KvDbDatabase* db, const KvDbObject* obj) { (void)noted(db, obj); }
+
+void GraphDropper::objectOpenedForModify(const KvDbDatabase* db, const KvDbObject* obj) { (void)noted(db, obj); }
+
+void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
+    QelObjRelGraph* graph = noted(db, obj);
+    if (graph != nullptr && !obj->isErased()) (void)graph->notifyRelated(obj);
 }
 
 void GraphDropper::objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) {
-    auto it = registry().graphs.find(db);
-    if (erased && it != registry().graphs.end()) (void)it->second->notifyRelated(obj);
+    QelObjRelGraph* graph = noted(db, obj);
+    if (erased && graph != nullptr) (void)graph->notifyRelated(obj);
 }
 
 bool belongs(const KvDbObjectId& id, const KvDbDatabase* db) { return !id.isNull() && id.database() == db; }
@@ -57,12 +71,7 @@ QelObjRelGraph* QelObjRelGraph::graphOf(KvDbDatabase* db) {
 Korv::ErrorStatus QelObjRelGraph::getReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const {
     referrers.setLogicalLength(0);
     if (!belongs(object, mDb)) return Korv::eBadInput;
-    KvDbObjectIdArray refs;
-    const KvDbObjectIdArray all = mDb->allObjectIds();
-    for (int i = 0; i < all.length(); ++i) {
-        if (all[i] == object || mDb->storedReferences(all[i], refs) != Korv::eOk) continue;
-        if (refs.contains(object)) referrers.append(all[i]);
-    }
+    indexedReferrers(object, referrers);
     return Korv::eOk;
 }
 

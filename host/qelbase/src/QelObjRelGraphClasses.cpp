@@ -47,24 +47,21 @@ KvRxClass* classOf(const KvDbObjectId& id) {
 
 void QelObjRelGraph::listenerReferrers(const KvDbObjectId& object, KvRxClass* changedClass,
                                        KvDbObjectIdArray& referrers) const {
-    // Only objects of a class that listens to the changed class can be told,
-    // so only they are filed: a class is cheap to read, filing every object of
-    // the drawing for every change is not. The order stays creation order.
+    // Only objects of a class that listens to the changed class can be told.
+    // The order stays creation order.
     referrers.setLogicalLength(0);
     if (object.isNull() || object.database() != mDb) return;
     std::vector<KvRxClass*> listening;
     for (const ClassRelation& r : mClassRelations)
         if (changedClass->isDerivedFrom(r.related)) listening.push_back(r.cls);
     if (listening.empty()) return;
-    KvDbObjectIdArray refs;
-    const KvDbObjectIdArray all = mDb->allObjectIds();
+    KvDbObjectIdArray all;
+    indexedReferrers(object, all);
     for (int i = 0; i < all.length(); ++i) {
-        if (all[i] == object) continue;
         KvRxClass* cls = classOf(all[i]);
-        if (cls == nullptr ||
-            std::none_of(listening.begin(), listening.end(), [cls](KvRxClass* l) { return cls->isDerivedFrom(l); }))
-            continue;
-        if (mDb->storedReferences(all[i], refs) == Korv::eOk && refs.contains(object)) referrers.append(all[i]);
+        if (cls != nullptr &&
+            std::any_of(listening.begin(), listening.end(), [cls](KvRxClass* l) { return cls->isDerivedFrom(l); }))
+            referrers.append(all[i]);
     }
 }
 

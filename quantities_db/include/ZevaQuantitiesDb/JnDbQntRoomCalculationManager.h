@@ -6,6 +6,7 @@
 /// managers; the calculation service's `instance()` makes the most derived class.
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -277,8 +278,26 @@ public:
 
     // ---- room context ---------------------------------------------------------------------
 
+    /// One run of rooms, held by whoever measures rooms one after another without changing
+    /// the drawing (calculateRooms holds one): the objects each class offers, their plan
+    /// extents, the touch answers, the model set the bodies are streamed in and the entries'
+    /// texts are found once for all rooms of the run, and forgotten however the run ends.
+    class ZEVA_QNTDB_API RoomRun {
+    public:
+        explicit RoomRun(JnDbQntRoomCalculationManager& manager);
+        ~RoomRun();
+        RoomRun(const RoomRun&) = delete;
+        RoomRun& operator=(const RoomRun&) = delete;
+
+    private:
+        struct Held;
+        JnDbQntRoomCalculationManager& mManager;
+        std::unique_ptr<Held> mHeld;
+    };
+
     /// Fills the room context for the room: 0, or the status with which the room did
-    /// not open (the context then keeps its previous content).
+    /// not open (the context then keeps its previous content). Without a room run the
+    /// drawing is walked for the room's neighbours of every class.
     [[nodiscard]] virtual Korv::ErrorStatus prepareRoomContext(const QzDbObjectId& room);
     /// The objects of class `cls` near the room (replacing `out`); 15 without a class.
     [[nodiscard]] Korv::ErrorStatus collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int unused,

@@ -94,6 +94,10 @@ public:
     /// kept for the tops of beams).
     void setBodyCacheActive(bool active, bool clear);
     const QzAdapterBodyCache& bodyCache() const { return mBodyCache; }
+    /// Counted: while a take-off of beams that changes no slab lasts (or while the body
+    /// cache is on), the tops of beams list the slabs once and keep their extents; the
+    /// last end, with the body cache off, forgets them.
+    void keepSlabsForRun(bool on);
 
 protected:
     ZevaIfStructure();
@@ -143,9 +147,17 @@ protected:
     void getFaces(const Volumod::Body& body, const Volumod::Plane& plane, QzArray<Volumod::Face*>& faces);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
-    /// While the body cache is on: the extents of each slab's model body, so that the
-    /// tops of many beams test only the slabs near them.
-    std::map<KvDbObjectId, Volumod::Interval3d> mSlabExtents;
+    /// A slab a beam's top looks at, with the extents of its model body once known.
+    struct RunSlab {
+        KvDbObjectId id;
+        bool extentsKnown = false;
+        Volumod::Interval3d extents;
+    };
+    /// While the body cache is on or a slab run lasts: the slabs of the drawing, collected at the first beam top
+    /// (by whether they were looked for through references), with their extents, so that the
+    /// tops of many beams neither walk the drawing nor test the slabs far from them.
+    std::map<bool, std::vector<RunSlab>> mSlabsOfRun;
+    int mSlabRuns = 0;
 
 private:
     Korv::ErrorStatus measureStyleProfile(double& extent, const KvDbObjectId& member, bool width);

@@ -54,7 +54,15 @@ Volumod::Point3d toPoint(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.
 
 void ZevaIfStructure::setBodyCacheActive(bool active, bool clear) {
     mBodyCache.setActive(active, clear);
-    if (clear) mSlabExtents.clear();
+    if (clear) mSlabsOfRun.clear();
+}
+
+void ZevaIfStructure::keepSlabsForRun(bool on) {
+    if (on) {
+        ++mSlabRuns;
+        return;
+    }
+    if (mSlabRuns > 0 && --mSlabRuns == 0 && !mBodyCache.isActive()) mSlabsOfRun.clear();
 }
 
 // ---- texts and the height --------------------------------------------------------------------
@@ -272,10 +280,26 @@ double ZevaIfStructure::upperFace() {
     const KvDbObjectId owner = member->ownerId();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     const bool throughReference = member->database() != working;
-    KvArray<KvDbObjectId> slabs;
-    QzDbCacheManager::instance().getObjectsOfType(QelDbSlab::desc(), !throughReference, false, false, throughReference,
-                                                  false, slabs);
-    if (slabs.isEmpty()) return 0;
+    const bool kept = mBodyCache.isActive() || mSlabRuns > 0;
+    auto listSlabs = [throughReference](std::vector<RunSlab>& found) {
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(QelDbSlab::desc(), !throughReference, false, false,
+                                                      throughReference, false, ids);
+        for (int i = 0; i < ids.length(); ++i) found.push_back(RunSlab{ids[i], false, Volumod::Interval3d()});
+    };
+    std::vector<RunSlab> walked;
+    std::vector<RunSlab>* slabs = &walked;
+    if (kept) {
+        auto known = mSlabsOfRun.find(throughReference);
+        if (known == mSlabsOfRun.end()) {
+            known = mSlabsOfRun.emplace(throughReference, std::vector<RunSlab>()).first;
+            listSlabs(known->second);
+        }
+        slabs = &known->second;
+    } else {
+        listSlabs(walked);
+    }
+    if (slabs->empty()) return 0;
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     if (!components(bodies, numbers, true, false) || bodies.GetSize() == 0) {
@@ -284,19 +308,18 @@ double ZevaIfStructure::upperFace() {
     }
     const Volumod::Body& beam = *bodies[0];
     const Volumod::Interval3d beamExtents = beam.interval();
-    const bool cached = mBodyCache.isActive();
     double total = 0;
-    for (int i = 0; i < slabs.length(); ++i) {
-        // While a run keeps the bodies, a slab whose extents miss the beam's is passed over.
-        const auto known = cached ? mSlabExtents.find(slabs[i]) : mSlabExtents.end();
-        if (known != mSlabExtents.end() && !known->second.intersects(beamExtents, 1e-6)) continue;
-        KvDbObjectPointer<QelDbSlab> slab(slabs[i], KvDb::kForRead);
+    for (RunSlab& known : *slabs) {
+        // While a run keeps the slabs, a slab whose extents miss the beam's is passed over.
+        if (known.extentsKnown && !known.extents.intersects(beamExtents, 1e-6)) continue;
+        KvDbObjectPointer<QelDbSlab> slab(known.id, KvDb::kForRead);
         if (slab.openStatus() != Korv::eOk || slab->ownerId() != owner) continue;
         Volumod::Body body;
         if (!getModelBody(slab, body, true)) continue;
         slab.close();
-        if (cached && known == mSlabExtents.end()) {
-            mSlabExtents[slabs[i]] = body.interval();
+        if (kept && !known.extentsKnown) {
+            known.extents = body.interval();
+            known.extentsKnown = true;
             if (!body.interval().intersects(beamExtents, 1e-6)) continue;
         }
         // Only a slab that touches the beam carries it; an overlapping one does not.

@@ -96,6 +96,12 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
             [&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); }, record);
     };
     rule.store = memberStore(columns ? 7 : 6);
+    // The beams' tops look at the slabs, which the take-off does not change: listed once.
+    struct SlabRun {
+        ZevaIfStructure* adapter;
+        ~SlabRun() { adapter->keepSlabsForRun(false); }
+    } slabRun{adapter};
+    adapter->keepSlabsForRun(true);
     return takeObjects(manager, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != memberClass) return nullptr;
         const bool column = static_cast<QelsDbMember*>(e)->memberType() == 1;

@@ -59,6 +59,28 @@ CString runText(unsigned id) {
     return known->second;
 }
 
+} // namespace
+
+// The rooms of one run read the drawing only; the texts are kept beside the manager's memo.
+struct JnDbQntRoomCalculationManager::RoomRun::Held {
+    QzDbEntityUtils::ModelSetScope modelSets;
+    std::map<unsigned, CString> texts;
+    std::map<unsigned, CString>* outerTexts = gRunTexts;
+};
+
+JnDbQntRoomCalculationManager::RoomRun::RoomRun(JnDbQntRoomCalculationManager& manager)
+    : mManager(manager), mHeld(std::make_unique<Held>()) {
+    mManager.setRunMemoActive(true);
+    gRunTexts = &mHeld->texts;
+}
+
+JnDbQntRoomCalculationManager::RoomRun::~RoomRun() {
+    gRunTexts = mHeld->outerTexts;
+    mManager.setRunMemoActive(false);
+}
+
+namespace {
+
 /// "<type><number>_<style>", the name of a new bounding object.
 CString numberedName(const CString& type, int number, const CString& style) {
     CString name(type);
@@ -304,25 +326,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
     }
     roomcalc::ClosedOnExit<ZevaDbQntRoomCalculation> closeCalculation(calculation);
 
-    // The rooms of one run read the drawing only: the objects each class offers, their
-    // plan extents, the model set their bodies are streamed in and the entries' texts are
-    // looked up once for all of them, and forgotten however the run ends.
-    struct RunMemo {
-        JnDbQntRoomCalculationManager& manager;
-        QzDbEntityUtils::ModelSetScope modelSets;
-        std::map<unsigned, CString> texts;
-        std::map<unsigned, CString>* outerTexts = gRunTexts;
-        explicit RunMemo(JnDbQntRoomCalculationManager& m) : manager(m) {
-            manager.setRunMemoActive(true);
-            gRunTexts = &texts;
-        }
-        ~RunMemo() {
-            gRunTexts = outerTexts;
-            manager.setRunMemoActive(false);
-        }
-        RunMemo(const RunMemo&) = delete;
-        RunMemo& operator=(const RunMemo&) = delete;
-    } runMemo(*this);
+    // The rooms of this run read the drawing only.
+    const RoomRun run(*this);
 
     for (INT_PTR r = 0; r < roomIds.GetSize(); ++r) {
         const ZevaQntRoom* storedRoom = nullptr;

@@ -61,6 +61,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const
     readStoredRooms(calculation, stored);
     RunSwitchScope runSwitch;
 
+    // The stored and the new rooms of this run read the drawing only: one room run.
+    const RoomRun run(*this);
     QzArray<QzQntRoomData> recalculated;
     Korv::ErrorStatus status = recalculateStoredRooms(calculation, stored, recalculated);
     for (INT_PTR s = stored.GetSize() - 1; s >= 0; --s) {

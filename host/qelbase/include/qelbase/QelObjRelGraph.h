@@ -2,12 +2,20 @@
 /// \file The object relation graph of a drawing: which objects refer to which.
 ///
 /// The relations are the identifiers objects file (an entity's layer and
-/// linetype left out), read afresh at each question, so the graph never goes
-/// stale. One graph per drawing, made on first use and dropped with the drawing.
+/// linetype left out). The graph keeps them in a reverse index, built at the
+/// first question and kept up to date from the drawing's own notices: an object
+/// appended, opened for a change, modified, erased or un-erased (undo included)
+/// is filed out again at the next question, and so is every object of a handle
+/// that is new since the last one (a drawing read in). An object still open for
+/// write is filed out at each question, and objects filed while a transaction
+/// is active are filed out once more when it ends, since a cancel or an abort
+/// restores them without a notice. One graph per drawing, made on first use and
+/// dropped with the drawing.
 /// Holding an object keeps it in the graph's held set (the framework's way to
 /// mark objects an operation works on). Suspending the graph (while modules
 /// change many objects at once) defers the relation updates of the framework;
 /// as relations are read afresh, questions are answered while suspended too.
+#include <memory>
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
@@ -78,13 +86,22 @@ public:
     /// Tells the listeners of `changed` as notifyRelated does, through every kind of handler.
     int notifyRelated(const KvDbObject* changed) const;
 
-    explicit QelObjRelGraph(KvDbDatabase* db) : mDb(db) {}
+    /// The drawing's notice that the object's filed references may have changed.
+    void noteChanged(const KvDbObjectId& object);
+
+    explicit QelObjRelGraph(KvDbDatabase* db);
+    ~QelObjRelGraph();
     QelObjRelGraph(const QelObjRelGraph&) = delete;
     QelObjRelGraph& operator=(const QelObjRelGraph&) = delete;
 
 private:
     /// getReferrers restricted to the objects whose class listens to `changedClass`.
     void listenerReferrers(const KvDbObjectId& object, KvRxClass* changedClass, KvDbObjectIdArray& referrers) const;
+    /// The live referrers of the object in handle order, from the reverse index.
+    void indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const;
+
+    struct ReferenceIndex;
+    std::unique_ptr<ReferenceIndex> mIndex;
 
     KvDbDatabase* mDb;
     int mSuspended = 0;

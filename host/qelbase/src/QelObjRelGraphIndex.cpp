@@ -1,0 +1,127 @@
+// The reverse reference index of the object relation graph: which objects refer
+// to which, kept from the drawing's notices so that a question costs the few
+// objects changed since the last one, not a filing of every object.
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbTransactionManager.h"
+#include "qelbase/QelObjRelGraph.h"
+
+struct QelObjRelGraph::ReferenceIndex {
+    bool built = false;
+    // Handles below it were looked at; a higher one is an object the index has not seen.
+    uint64_t seed = 0;
+    // The references each live object filed when it was last filed out.
+    std::unordered_map<KvDbObjectId, std::vector<KvDbObjectId>> refersTo;
+    // The other way round, the referrers ordered by handle (the drawing's creation order).
+    std::unordered_map<KvDbObjectId, std::map<uint64_t, KvDbObjectId>> referredBy;
+    // Objects to file out again at the next question.
+    std::unordered_set<KvDbObjectId> dirty;
+    // Objects filed out while a transaction was active, and the depth then seen.
+    std::unordered_set<KvDbObjectId> inTransaction;
+    int depth = 0;
+
+    void drop(const KvDbObjectId& object) {
+        auto it = refersTo.find(object);
+        if (it == refersTo.end()) return;
+        const uint64_t handle = object.handle().value();
+        for (const KvDbObjectId& ref : it->second) {
+            auto by = referredBy.find(ref);
+            if (by == referredBy.end()) continue;
+            by->second.erase(handle);
+            if (by->second.empty()) referredBy.erase(by);
+        }
+        refersTo.erase(it);
+    }
+
+    // Files the object out again; an erased or missing object refers to nothing.
+    void file(KvDbDatabase* db, const KvDbObjectId& object) {
+        drop(object);
+        KvDbObjectIdArray refs;
+        if (db->storedReferences(object, refs) != Korv::eOk || refs.isEmpty()) return;
+        std::vector<KvDbObjectId>& mine = refersTo[object];
+        mine.reserve(static_cast<size_t>(refs.length()));
+        const uint64_t handle = object.handle().value();
+        for (int i = 0; i < refs.length(); ++i) {
+            mine.push_back(refs[i]);
+            referredBy[refs[i]].emplace(handle, object);
+        }
+    }
+
+    void build(KvDbDatabase* db) {
+        refersTo.clear();
+        referredBy.clear();
+        dirty.clear();
+        inTransaction.clear();
+        const KvDbObjectIdArray all = db->allObjectIds();
+        for (int i = 0; i < all.length(); ++i) file(db, all[i]);
+        seed = db->handseed().value();
+        built = true;
+    }
+
+    static bool isWriteOpen(const KvDbObjectId& object) {
+        KvDbObject* obj = nullptr;
+        const Korv::ErrorStatus es = kvdbOpenObject(obj, object, KvDb::kForRead, true);
+        if (es == Korv::eOk) obj->close();
+        return es == Korv::eNeedsReadOpen;
+    }
+
+    void sync(KvDbDatabase* db) {
+        if (!built) {
+            build(db);
+            return;
+        }
+        // Objects that came in without a notice (a drawing read, stubs of named handles).
+        const uint64_t now = db->handseed().value();
+        if (now > seed) {
+            if (now - seed > refersTo.size() + 4096) {
+                build(db);  // a far jump of handles: one walk costs less than looking each up
+                return;
+            }
+            for (uint64_t h = seed; h < now; ++h) {
+                KvDbObjectId id;
+                if (db->getKvDbObjectId(id, false, KvDbHandle(h)) == Korv::eOk) dirty.insert(id);
+            }
+            seed = now;
+        }
+        // An abort gives the objects changed in the transaction back without a notice.
+        KvDbTransactionManager* tm = db->transactionManager();
+        const int active = tm != nullptr ? tm->numActiveTransactions() : 0;
+        if (active < depth) {
+            dirty.insert(inTransaction.begin(), inTransaction.end());
+            if (active == 0) inTransaction.clear();
+        }
+        depth = active;
+        if (dirty.empty()) return;
+        std::unordered_set<KvDbObjectId> filing;
+        filing.swap(dirty);
+        for (const KvDbObjectId& id : filing) {
+            file(db, id);
+            // A cancel brings back the state before the write open without a notice.
+            if (isWriteOpen(id)) dirty.insert(id);
+            if (active > 0) inTransaction.insert(id);
+        }
+    }
+};
+
+QelObjRelGraph::QelObjRelGraph(KvDbDatabase* db) : mDb(db), mIndex(std::make_unique<ReferenceIndex>()) {}
+
+QelObjRelGraph::~QelObjRelGraph() = default;
+
+void QelObjRelGraph::noteChanged(const KvDbObjectId& object) {
+    if (mIndex->built && !object.isNull() && object.database() == mDb) mIndex->dirty.insert(object);
+}
+
+void QelObjRelGraph::indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const {
+    referrers.setLogicalLength(0);
+    mIndex->sync(mDb);
+    auto it = mIndex->referredBy.find(object);
+    if (it == mIndex->referredBy.end()) return;
+    for (const auto& entry : it->second)
+        if (entry.second != object) referrers.append(entry.second);
+}
