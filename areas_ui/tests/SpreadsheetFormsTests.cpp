@@ -13,10 +13,15 @@
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/objbase.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvwin/headless.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/TempDir.h"
 #include "testkit/Workbooks.h"
 #include "xlauto/xlauto.h"
 
@@ -841,6 +846,79 @@ TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
     EXPECT_NEAR(number(s, L"L11"), 20, 1e-9);
     const std::wstring dump = testkit::workbookDump();
     EXPECT_NE(dump.find(zeva::areas::text(8017).GetString() + std::wstring(L"!E9 picture")), std::wstring::npos);
+}
+
+// The room's sketch as the saved workbook holds it: the 4 x 5 room's outline stands out
+// from the picture's background, a closed frame of the room's proportions.
+TEST_F(NetFloorAreaRunTest, TheSketchReadBackFromTheWorkbookShowsTheRoomsOutline) {
+    setCollection(0, 0);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setIncludeSketch(true);
+    vars->close();
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    testkit::TempDir dir("nfa-sketch");
+    const std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
+    ASSERT_EQ(written.size(), 1u);
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    const std::string png = dir.native("sketch.png");
+    // openpyxl keeps no pictures, so the picture is taken from the package itself.
+    const std::string names = testkit::readXlsx(written[0], R"(
+import zipfile
+package = zipfile.ZipFile(sys.argv[1])
+names = sorted(n for n in package.namelist() if n.startswith('xl/media/'))
+print(names)
+open(')" + png + R"(', 'wb').write(package.read(names[0])))");
+    ASSERT_EQ(names, "['xl/media/image1.png']\n");
+    kvwin::Image image;
+    ASSERT_EQ(kvwin::loadPng(png, image), kvwin::ImageStatus::Ok);
+    ASSERT_EQ(image.width, 128);
+    ASSERT_EQ(image.height, 128);
+    // The background is the colour of the picture's middle; everything else is drawn.
+    const COLORREF background = image.colorAt(64, 64);
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.colorAt(x, y) != background) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "nothing drawn";
+    EXPECT_NEAR(static_cast<double>(right - left) / (bottom - top), 4.0 / 5.0, 0.05) << "the room's proportions";
+    EXPECT_GT(bottom - top, 64) << "the room fills the picture";
+    const auto drawn = [&](RECT r) { return (r.right - r.left) * (r.bottom - r.top) - image.countColor(r, background); };
+    EXPECT_EQ(drawn(RECT{left, top, right + 1, top + 1}), right - left + 1) << "top edge";
+    EXPECT_EQ(drawn(RECT{left, bottom, right + 1, bottom + 1}), right - left + 1) << "bottom edge";
+    EXPECT_EQ(drawn(RECT{left, top, left + 1, bottom + 1}), bottom - top + 1) << "left edge";
+    EXPECT_EQ(drawn(RECT{right, top, right + 1, bottom + 1}), bottom - top + 1) << "right edge";
+}
+
+// A room that is gone by the time its sketch is drawn is named on the command line,
+// and its block gets no picture.
+TEST_F(NetFloorAreaRunTest, ARoomThatCannotBeDrawnIsReportedAndGetsNoPicture) {
+    setCollection(0, 0);
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setIncludeSketch(true);
+    vars->close();
+    const KvDbObjectId id = room(L"R7", xmltest::box(0, 0, 4, 5));
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
+    KvDbEntity* gone = nullptr;
+    ASSERT_EQ(kvdbOpenObject(gone, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(gone->erase(), Korv::eOk);
+    gone->close();
+    kv::Transcript::instance().clear();
+    output.run();
+    const std::wstring printed = kv::Transcript::instance().text();
+    CString expected;
+    expected.Format(zeva::areas::text(8092).GetString(), L"R7", 0);
+    const std::wstring named = expected.Left(expected.Find(L"(")).GetString();
+    EXPECT_NE(printed.find(named), std::wstring::npos) << kv::toUtf8(printed);
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    EXPECT_NEAR(number(s, L"I9"), 20, 1e-9) << "the room's figures are written";
+    EXPECT_EQ(testkit::workbookDump().find(L" picture "), std::wstring::npos);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalGridTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalSheetTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomDialogTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureButtonTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomStyleManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeAttributesGridTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomSheetTests.cpp

@@ -40,9 +40,9 @@ protected:
     void writeRoomTypeTotals(IDispatch* sheet, int& row);
     void writeGroupFooter(KvDbDatabase* db, IDispatch* sheet, ZevaDbRoomGroup* group,
                           const QzArray<RoomTypeTotal>& totals, int& row, bool summary);
-    /// The picture of a room beside its rows; its height, 0 without a temporary file.
-    double insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, wchar_t column, int row,
-                            ZevaDbRoomGroup* group);
+    /// The picture of a room beside its rows; its height, 0 when none was placed.
+    double insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, const CString& number, wchar_t column,
+                            int row, ZevaDbRoomGroup* group);
     /// The area block of one open room from `row` on; the room total.
     double writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, ZevaDbAreaRoom* room, int& row,
                           ZevaDbRoomGroup* group);

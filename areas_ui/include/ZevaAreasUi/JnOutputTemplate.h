@@ -17,6 +17,8 @@
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvwin/windows.h"
 #include "mfcx/CString.h"
 
 class KvDbDatabase;
@@ -62,6 +64,11 @@ public:
     static double insertPicture(const CString& file, wchar_t column, int row, IDispatch* sheet) {
         return insertRoomPicture(file, column, row, sheet);
     }
+    /// Draws the room's outline into a temporary metafile and places it as
+    /// insertRoomPicture does; its height. A room that cannot be drawn is
+    /// reported on the command line by its number and gets no picture (0).
+    static double placeRoomSketch(const KvDbObjectId& roomId, const CString& roomNumber, HWND window,
+                                  wchar_t column, int row, IDispatch* sheet);
     /// Next to the drawing-header marker: the current drawing's path and, below
     /// it as text, the level list. Nothing without the marker.
     void writeDrawingHeader(IDispatch* sheet);

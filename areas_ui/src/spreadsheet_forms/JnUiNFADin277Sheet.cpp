@@ -8,8 +8,6 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
-#include "ZevaAreasUi/JnUiRoomShape.h"
-#include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -279,17 +277,13 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
     if (m_sketchColumn) {
         KvDbObjectId roomId = row.roomId;
         if (!row.drawingPath.IsEmpty()) (void)openDrawingOfPath(row.drawingPath, row.roomHandle, roomId);
-        QelRmCString extension(L"wmf"), file;
-        if (QzDbTmpFileManager::instance().getNewFileName(extension, file)) {
-            (void)writeRoomShapeMetafile(roomId, file.GetString(),
-                                         m_evalSheet != nullptr ? m_evalSheet->GetSafeHwnd() : nullptr, false, 0.0);
-            const double height = JnOutputTemplate::insertRoomPicture(file, L'E', f, sheet);
-            if (height > h) {
-                ++r;
-                JnXl::put(Xl::rangeOf(sheet, Xl::cell(L'F', r)).get(), kNfaRowHeight, _variant_t(height - h + 5));
-                if (proportional) t = 1;
-                Xl::outline(sheet, Xl::range(L'F', r, static_cast<wchar_t>(L'M' - m_edition2016), r), false, true);
-            }
+        const double height = JnOutputTemplate::placeRoomSketch(
+            roomId, row.roomNumber, m_evalSheet != nullptr ? m_evalSheet->GetSafeHwnd() : nullptr, L'E', f, sheet);
+        if (height > h) {
+            ++r;
+            JnXl::put(Xl::rangeOf(sheet, Xl::cell(L'F', r)).get(), kNfaRowHeight, _variant_t(height - h + 5));
+            if (proportional) t = 1;
+            Xl::outline(sheet, Xl::range(L'F', r, static_cast<wchar_t>(L'M' - m_edition2016), r), false, true);
         }
     }
     const int T = r - t;

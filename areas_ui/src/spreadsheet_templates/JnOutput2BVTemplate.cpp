@@ -8,8 +8,6 @@
 #include "ZevaAreasUi/JnUiAreaEvalSort.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
-#include "ZevaAreasUi/JnUiRoomShape.h"
-#include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
@@ -271,7 +269,7 @@ bool JnOutput2BVTemplate::writeRoomRows(KvDbDatabase* db, IDispatch* sheet, cons
         record.roomType = room->roomType().GetString();
         record.area = writeRoomAreas(db, sheet, room, row, group);
         if (m_sketchColumn) {
-            const double picture = insertRoomSketch(sheet, roomId, L'G', first, group);
+            const double picture = insertRoomSketch(sheet, roomId, number, L'G', first, group);
             // The rows' own heights summed: one height for rows of different heights is not defined.
             const double block =
                 static_cast<double>(JnXl::get(Xl::rangeOf(sheet, rangeAddress(kSketchColumn, first, kSketchColumn,
@@ -337,14 +335,11 @@ void JnOutput2BVTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet, Z
     row += 1;
 }
 
-double JnOutput2BVTemplate::insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, wchar_t column, int row,
-                                             ZevaDbRoomGroup* group) {
+double JnOutput2BVTemplate::insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, const CString& number,
+                                             wchar_t column, int row, ZevaDbRoomGroup* group) {
     (void)group;  // the group's reduction is a percentage of the area, not a distance to shrink the sketch by
-    QelRmCString extension = L"wmf", file;
-    if (!QzDbTmpFileManager::instance().getNewFileName(extension, file)) return 0.0;
     HWND window = m_evalSheet != nullptr ? m_evalSheet->GetSafeHwnd() : nullptr;
-    (void)writeRoomShapeMetafile(roomId, file.GetString(), window, false, 0.0);
-    return insertRoomPicture(file.GetString(), column, row, sheet);
+    return placeRoomSketch(roomId, number, window, column, row, sheet);
 }
 
 double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, ZevaDbAreaRoom* room, int& row,

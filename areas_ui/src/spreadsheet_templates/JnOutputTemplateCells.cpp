@@ -8,9 +8,12 @@
 #include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaAreasUi/JnUiRoomShape.h"
+#include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
 
 namespace {
@@ -111,6 +114,21 @@ CString JnOutputTemplate::levelList() const {
         list += levels[k];
     }
     return list;
+}
+
+double JnOutputTemplate::placeRoomSketch(const KvDbObjectId& roomId, const CString& roomNumber, HWND window,
+                                         wchar_t column, int row, IDispatch* sheet) {
+    QelRmCString extension(L"wmf"), file;
+    if (!QzDbTmpFileManager::instance().getNewFileName(extension, file)) return 0.0;
+    const int status = writeRoomShapeMetafile(roomId, file.GetString(), window, false, 0.0);
+    if (status != 0) {
+        // A picture of a file that was not written would be an empty frame.
+        CString message;
+        message.Format(zeva::areas::text(8092).GetString(), roomNumber.GetString(), status);
+        kvutPrintf(L"\n%s", message.GetString());
+        return 0.0;
+    }
+    return insertRoomPicture(file.GetString(), column, row, sheet);
 }
 
 double JnOutputTemplate::insertRoomPicture(const CString& file, wchar_t column, int row, IDispatch* sheet) {

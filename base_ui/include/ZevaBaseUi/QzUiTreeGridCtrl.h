@@ -5,6 +5,7 @@
 /// data row); a derived grid supplies the child counts and fills the rows in
 /// afterExpandCollapseTreeItem.
 #include <functional>
+#include <vector>
 
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "mfcx/gdi.h"
@@ -153,11 +154,18 @@ protected:
 
 private:
     void deleteNodes(QzArray<QzTreeGridNode*>& list);
+    // Nodes of the outline come from the spare nodes that collapses left, so that
+    // collapsing and expanding again costs no allocation per node; the spares go
+    // with clearTree(true, ...) and the control.
+    QzTreeGridNode* newNode();
+    void releaseNode(QzTreeGridNode* node);
+    void deleteSpareNodes();
     void insertChildren(int index, QzTreeGridNode* parent, unsigned count);
     bool treeCellHit(const QzCellID& cell, CPoint point);
 
     QzArray<QzTreeGridNode*> mNodes;
     QzArray<QzTreeGridNode*> mSavedNodes;
+    std::vector<QzTreeGridNode*> mSpareNodes;
     CPen mTreePen;
     bool mMenuExpandCollapse = true;
 };

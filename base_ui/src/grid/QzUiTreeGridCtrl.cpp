@@ -8,7 +8,6 @@
 #include "QzUiGridInternal.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiResources.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 
 namespace {
 
@@ -74,6 +73,7 @@ QzUiTreeGridCtrl::QzUiTreeGridCtrl(const CString& resourceModule, int rows, int 
 
 QzUiTreeGridCtrl::~QzUiTreeGridCtrl() {
     clearTree(true, true);
+    deleteSpareNodes();
     mTreePen.DeleteObject();
 }
 
@@ -88,6 +88,24 @@ void QzUiTreeGridCtrl::deleteNodes(QzArray<QzTreeGridNode*>& list) {
     list.RemoveAll();
 }
 
+QzTreeGridNode* QzUiTreeGridCtrl::newNode() {
+    if (mSpareNodes.empty()) return new QzTreeGridNode;
+    QzTreeGridNode* made = mSpareNodes.back();
+    mSpareNodes.pop_back();
+    *made = QzTreeGridNode();
+    return made;
+}
+
+void QzUiTreeGridCtrl::releaseNode(QzTreeGridNode* gone) {
+    if (gone) mSpareNodes.push_back(gone);
+}
+
+void QzUiTreeGridCtrl::deleteSpareNodes() {
+    for (QzTreeGridNode* spare : mSpareNodes) delete spare;
+    mSpareNodes.clear();
+    mSpareNodes.shrink_to_fit();
+}
+
 unsigned QzUiTreeGridCtrl::getTreeNodeChildCount(QzTreeGridNode*) { return 0; }
 
 void QzUiTreeGridCtrl::insertChildren(int index, QzTreeGridNode* parent, unsigned count) {
@@ -95,7 +113,7 @@ void QzUiTreeGridCtrl::insertChildren(int index, QzTreeGridNode* parent, unsigne
     QzArray<QzTreeGridNode*> children;
     children.resizeExactly(static_cast<INT_PTR>(count));
     for (unsigned i = 0; i < count; ++i) {
-        auto* child = new QzTreeGridNode;
+        QzTreeGridNode* child = newNode();
         child->level = parent ? parent->level + 1 : 0;
         child->indexInParent = static_cast<int>(i);
         child->isLast = i + 1 == count ? 1 : 0;
@@ -159,7 +177,7 @@ int QzUiTreeGridCtrl::expandNodesWhere(const std::function<bool(int, QzTreeGridN
         const unsigned count = getTreeNodeChildCount(at);
         at->state = count >= 1 ? 2 : 0;
         for (unsigned i = count; i-- > 0;) {
-            auto* child = new QzTreeGridNode;
+            QzTreeGridNode* child = newNode();
             child->level = at->level + 1;
             child->indexInParent = static_cast<int>(i);
             child->isLast = i + 1 == count ? 1 : 0;
@@ -179,7 +197,7 @@ int QzUiTreeGridCtrl::collapseTreeNode(int index, bool) {
     current->state = getTreeNodeChildCount(current) >= 1 ? 1 : 0;
     int end = index + 1;
     while (end < nodeCount() && mNodes[end]->level > current->level) ++end;
-    for (int i = index + 1; i < end; ++i) delete mNodes[i];
+    for (int i = index + 1; i < end; ++i) releaseNode(mNodes[i]);
     if (end > index + 1) mNodes.RemoveAt(index + 1, end - index - 1);
     return end - index - 1;
 }
@@ -217,8 +235,12 @@ bool QzUiTreeGridCtrl::afterExpandCollapseTreeItem(const QzCellID&, unsigned, bo
 
 void QzUiTreeGridCtrl::clearTree(bool clearSaved, bool redraw) {
     setRowCount(fixedRows(), redraw);
-    deleteNodes(mNodes);
-    if (clearSaved) deleteNodes(mSavedNodes);
+    for (INT_PTR i = 0; i < mNodes.GetSize(); ++i) releaseNode(mNodes[i]);
+    mNodes.RemoveAll();
+    if (clearSaved) {
+        deleteNodes(mSavedNodes);
+        deleteSpareNodes();
+    }
     setIsModified(true);
 }
 
@@ -290,7 +312,7 @@ bool QzUiTreeGridCtrl::collapseAll() {
             if (at->state == 2) at->state = getTreeNodeChildCount(at) >= 1 ? 1 : 0;
             kept.Add(at);
         } else {
-            delete at;
+            releaseNode(at);
         }
     }
     mNodes = std::move(kept);
@@ -669,9 +691,12 @@ bool QzUiTreeGridCtrl::drawCellTreeItem(CDC* dc, const QzCellID& cell, CRect rec
     }
     dc->SelectObject(oldPen);
     dc->SetTextColor(foreground);
-    CRect textRect(rect.left + offset + 4, rect.top, rect.right, rect.bottom);
-    const CString shown = fitTextToWidth(dc, data.item.text, textRect.Width() - 4, 0);
-    dc->DrawText(shown, textRect, data.item.format);
+    // A text too wide for the 4-pixel margins ends in "..." after the whole words that
+    // fit, as list-view columns end: the host's text drawing shortens it.
+    CRect textRect(rect.left + offset + 4, rect.top, rect.right - 4, rect.bottom);
+    UINT format = data.item.format | DT_WORD_ELLIPSIS;
+    if (!(format & DT_WORDBREAK)) format |= DT_SINGLELINE;
+    dc->DrawText(data.item.text, textRect, format & ~static_cast<UINT>(DT_END_ELLIPSIS));
     dc->RestoreDC(saved);
     return true;
 }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "GridTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiTreeGridCtrl.h"
+#include "kvbase/strings.h"
 
 using gridtest::GridFixture;
 
@@ -202,6 +204,138 @@ TEST_F(TreeGridTest, ExpandNodesWhereMatchesForwardWalk) {
             EXPECT_EQ(batch.node(i)->isLast, walked.node(i)->isLast) << walked.pathOf(walked.node(i));
         }
     }
+}
+
+// Nodes that a collapse let go are taken again by later expansions: after any
+// sequence of collapses the grid shows the rows, states and parents of a grid
+// that only expanded.
+TEST_F(TreeGridTest, RowsAfterCollapsingAndExpandingAgainAreThoseOfAFreshGrid) {
+    const std::map<std::string, unsigned> counts = {{"", 3}, {"0", 2}, {"0.0", 2}, {"2", 1}, {"2.0", 3}};
+    const struct {
+        const char* name;
+        std::function<void(OutlineGrid&)> collapse;
+    } cases[] = {
+        {"collapse all", [](OutlineGrid& g) { g.collapseAll(); }},
+        {"one node, then the rest",
+         [](OutlineGrid& g) {
+             g.collapseTreeNode(1);
+             g.collapseAll();
+         }},
+        {"selected rows",
+         [](OutlineGrid& g) {
+             g.setSelectedRange(1, 0, g.rows() - 1, 1);
+             g.collapseSelected();
+         }},
+        {"twice over", [](OutlineGrid& g) {
+             g.collapseAll();
+             g.expandAll();
+             g.collapseTreeNode(0);
+             g.collapseAll();
+         }},
+    };
+    OutlineGrid fresh;
+    fresh.counts = counts;
+    fresh.expandTreeNode(-1, false);
+    ASSERT_TRUE(fresh.expandAll());
+    const auto rowsOf = [](const OutlineGrid& g) {
+        std::vector<std::string> out;
+        for (int row = g.fixedRows(); row < g.rows(); ++row) {
+            const QzTreeGridNode* n = g.nodeOfRow(row);
+            out.push_back(kv::toUtf8(g.itemText(QzCellID(row, 0)).GetString()) + " state " + std::to_string(n->state) +
+                          " last " + std::to_string(n->isLast) + " parent " + g.pathOf(n->parent));
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineGrid g;
+        g.counts = counts;
+        g.expandTreeNode(-1, false);
+        ASSERT_TRUE(g.expandAll());
+        c.collapse(g);
+        EXPECT_EQ(g.shape(), (Paths{"0", "1", "2"}));
+        for (int i = 0; i < g.nodeCount(); ++i) EXPECT_NE(g.node(i)->state, 2) << g.pathOf(g.node(i));
+        g.refill();
+        EXPECT_EQ(g.rows(), 4);
+        ASSERT_TRUE(g.expandAll());
+        EXPECT_EQ(g.shape(), fresh.shape());
+        EXPECT_EQ(rowsOf(g), rowsOf(fresh));
+        // One level again, from a node whose children were let go.
+        g.collapseAll();
+        EXPECT_EQ(g.expandTreeNode(2, false), 1);
+        EXPECT_EQ(g.shape(), (Paths{"0", "1", "2", "2.0"}));
+        EXPECT_EQ(g.node(3)->state, 0) << "a node taken again starts closed";
+        EXPECT_EQ(g.node(3)->parent, g.node(2));
+    }
+}
+
+// The ink of one colour in a rectangle, as rows of '#' and '.', cut to its bounding box.
+std::vector<std::string> inkIn(const kvwin::Image& image, const CRect& r, COLORREF colour) {
+    std::vector<std::string> rows;
+    int left = r.right, right = -1;
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::string row;
+        for (int x = r.left; x < r.right; ++x) row += image.colorAt(x, y) == colour ? '#' : '.';
+        const size_t first = row.find('#');
+        if (first != std::string::npos) {
+            left = std::min(left, r.left + static_cast<int>(first));
+            right = std::max(right, r.left + static_cast<int>(row.rfind('#')));
+        }
+        if (first != std::string::npos || !rows.empty()) rows.push_back(row);
+    }
+    while (!rows.empty() && rows.back().find('#') == std::string::npos) rows.pop_back();
+    for (std::string& row : rows) row = row.substr(static_cast<size_t>(left - r.left), static_cast<size_t>(right - left + 1));
+    return rows;
+}
+
+// A tree cell's text has 4 pixels before and after it; a column too narrow for the
+// text ends in "..." after the whole words that fit, as a list-view column does.
+TEST_F(TreeGridTest, ATreeColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWords) {
+    mGrid.counts = {{"", 2}};
+    place(mGrid, 600, 200);
+    top();
+    mGrid.setColumnWidth(1, 20);
+    const QzCellID cell(1, 0), reference(2, 0);
+    // The text starts 4 pixels behind the outline's 16-pixel box column (level 0, no
+    // children) and ends 4 pixels before the column's last pixel, its grid line.
+    const int around = 2 + QzUiTreeGridCtrl::kIndent + 4 + 4 + 1;
+    // The grid's extent of a text holds its margins; an empty text's extent is only those.
+    const auto width = [this](const wchar_t* text) {
+        return static_cast<int>(mGrid.textExtent(text).cx - mGrid.textExtent(CString()).cx);
+    };
+    const auto inkOf = [this](const QzCellID& at) {
+        const kvwin::Image image = kvwin::snapshot(mGrid.GetSafeHwnd());
+        CRect rect;
+        EXPECT_TRUE(mGrid.getCellRect(at, &rect));
+        return inkIn(image, rect, mGrid.textColor());
+    };
+    const struct {
+        const wchar_t* text;
+        int room;  // the pixels the column leaves for its text
+        const wchar_t* shows;
+    } cases[] = {
+        {L"Außenwand Nord", width(L"Außenwand Nord"), L"Außenwand Nord"},            // just wide enough
+        {L"Innenwand Treppenhaus", width(L"Innenwand Trepp..."), L"Innenwand..."},  // whole words only
+        {L"Treppenhauswand", width(L"Treppen..."), L"Treppen..."},                  // a first word too long alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.text));
+        mGrid.setItemText(reference, c.shows);
+        mGrid.setColumnWidth(0, 500);
+        const std::vector<std::string> expected = inkOf(reference);
+        ASSERT_FALSE(expected.empty());
+        mGrid.setItemText(cell, c.text);
+        mGrid.setColumnWidth(0, c.room + around);
+        EXPECT_EQ(inkOf(cell), expected);
+    }
+    // A column sized to its longest text shows it whole.
+    mGrid.setItemText(cell, L"Innenwand Treppenhaus");
+    mGrid.setItemText(reference, L"Wand");
+    mGrid.setColumnWidth(0, 500);
+    const std::vector<std::string> whole = inkOf(cell);
+    ASSERT_TRUE(mGrid.autoSizeColumn(0));
+    EXPECT_LT(mGrid.columnWidth(0), 500);
+    EXPECT_EQ(inkOf(cell), whole);
 }
 
 TEST_F(TreeGridTest, NodeStatesInMemoryAndRegistry) {
