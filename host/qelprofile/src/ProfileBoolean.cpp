@@ -117,6 +117,17 @@ private:
     std::vector<VertexInfo> infos_;
 };
 
+// std::llround without the library call (every chord vertex is rounded twice): below
+// 2^52 the part after the point is exact; other values go to the library.
+long long roundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+    long long i = static_cast<long long>(x);
+    const double rest = x - static_cast<double>(i);
+    if (rest >= 0.5) ++i;
+    else if (rest <= -0.5) --i;
+    return i;
+}
+
 double wrap(double a) {
     double r = std::fmod(a, kTwoPi);
     return r < 0 ? r + kTwoPi : r;
@@ -145,8 +156,8 @@ public:
     }
 
     IntPoint toInt(const KvGePoint2d& p) const {
-        return IntPoint(static_cast<cInt>(std::llround((p.x - o_.x) / unit_)),
-                        static_cast<cInt>(std::llround((p.y - o_.y) / unit_)));
+        return IntPoint(static_cast<cInt>(roundHalfAway((p.x - o_.x) / unit_)),
+                        static_cast<cInt>(roundHalfAway((p.y - o_.y) / unit_)));
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
