@@ -45,10 +45,10 @@ bool coincide(const KvGePoint2d& a, const KvGePoint2d& b) {
 }
 
 // How far above 0 f may be at a point it keeps: a tolerance scaled by f's gradient.
-double keepLimit(const Linear& f) { return 1e-12 * std::max(std::max(1.0, std::fabs(f.ax)), std::fabs(f.ay)); }
+inline double keepLimit(const Linear& f) { return 1e-12 * std::max(std::max(1.0, std::fabs(f.ax)), std::fabs(f.ay)); }
 
 // Whether f keeps every point of `pts`.
-bool keepsAll(const Linear& f, const std::vector<KvGePoint2d>& pts) {
+inline bool keepsAll(const Linear& f, const std::vector<KvGePoint2d>& pts) {
     const double limit = keepLimit(f);
     for (const KvGePoint2d& p : pts)
         if (!(f.at(p) <= limit)) return false;
