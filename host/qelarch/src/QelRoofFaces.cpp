@@ -37,12 +37,42 @@ struct Labelled {
     std::vector<int> label;
 };
 
+// Whether a and b lie within kPointTol of each other; points apart by more than twice that
+// in x or y are told without a square root.
+bool coincide(const KvGePoint2d& a, const KvGePoint2d& b) {
+    if (std::fabs(a.x - b.x) > 2 * kPointTol || std::fabs(a.y - b.y) > 2 * kPointTol) return false;
+    return a.distanceTo(b) <= kPointTol;
+}
+
+// How far above 0 f may be at a point it keeps: a tolerance scaled by f's gradient.
+inline double keepLimit(const Linear& f) { return 1e-12 * std::max(std::max(1.0, std::fabs(f.ax)), std::fabs(f.ay)); }
+
+// Whether f keeps every point of `pts`.
+inline bool keepsAll(const Linear& f, const std::vector<KvGePoint2d>& pts) {
+    const double limit = keepLimit(f);
+    for (const KvGePoint2d& p : pts)
+        if (!(f.at(p) <= limit)) return false;
+    return true;
+}
+
+// Whether clipping `poly` would give it back unchanged whatever line it is clipped
+// along that keeps all its vertices: no edge the clip would drop, area enough.
+bool settled(const Labelled& poly) {
+    const size_t n = poly.pts.size();
+    if (n < 3 || qelarch::signedArea(poly.pts) <= 1e-12) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (coincide(poly.pts[k], poly.pts[(k + 1) % n])) return false;
+    return true;
+}
+
 // Keeps the part where f <= 0; the new edge along f = 0 gets `clipLabel`.
 Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
     Labelled out;
     const size_t n = in.pts.size();
-    const double scale = std::max({1.0, std::fabs(f.ax), std::fabs(f.ay)});
-    auto inside = [&](const KvGePoint2d& p) { return f.at(p) <= 1e-12 * scale; };
+    out.pts.reserve(n + 1);
+    out.label.reserve(n + 1);
+    const double limit = keepLimit(f);
+    auto inside = [&](const KvGePoint2d& p) { return f.at(p) <= limit; };
     for (size_t k = 0; k < n; ++k) {
         const KvGePoint2d& a = in.pts[k];
         const KvGePoint2d& b = in.pts[(k + 1) % n];
@@ -66,7 +96,7 @@ Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
     // Drop edges of no length (the vertex keeps the label of the edge after it).
     for (size_t k = 0; k < out.pts.size() && out.pts.size() > 1;) {
         const KvGePoint2d& q = out.pts[(k + 1) % out.pts.size()];
-        if (out.pts[k].distanceTo(q) <= kPointTol) {
+        if (coincide(out.pts[k], q)) {
             out.pts.erase(out.pts.begin() + static_cast<long>(k));
             out.label.erase(out.label.begin() + static_cast<long>(k));
         } else {
@@ -308,6 +338,10 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         poly.pts = outer;
         for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
         bool gone = false;
+        // Most edges' planes lie above the whole polygon once the near ones have cut it:
+        // such a clip would give a settled polygon back as it is, so it is left out.
+        // 1 settled, 0 not (the outline itself counts as not), -1 clipped since last asked.
+        int isSettled = 0;
         // Neighbouring edges first: they cut the polygon down soonest.
         for (size_t step = 1; step < n && !gone; ++step) {
             const size_t dist = (step + 1) / 2, j = step % 2 == 1 ? (i + dist) % n : (i + n - dist) % n;
@@ -317,8 +351,13 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 gone = j < i;  // one plane for two edges: the first edge's face takes it
                 continue;
             }
+            if (isSettled != 0 && keepsAll(f, poly.pts)) {
+                if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
+                if (isSettled == 1) continue;
+            }
             poly = clip(poly, f, static_cast<int>(n + j));
             gone = poly.pts.empty();
+            isSettled = -1;
         }
         if (gone) continue;
         const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);

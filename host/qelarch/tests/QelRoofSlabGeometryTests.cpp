@@ -409,6 +409,44 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
     EXPECT_EQ(roof.numRoofFaces(), n - 2);
 }
 
+TEST(QelRoofFaces, EachFaceLiesWhereItsPlaneIsLowestAndTheFacesCoverTheOutline) {
+    // Stars of 2 x n corners with slopes and overhangs of their own and some gables:
+    // the faces share the moved outline without gap or overlap, and no other face's
+    // plane runs below a face anywhere on it (faces cut short by the planes of far
+    // edges show both).
+    for (int n : {5, 12, 40}) {
+        std::vector<KvGePoint2d> pts;
+        std::vector<QelRoofEdge> edges;
+        for (int i = 0; i < 2 * n; ++i) {
+            const double r = (i % 2 ? 6.0 : 10.0) * (1.0 + 0.05 * std::sin(7.3 * i));
+            pts.emplace_back(r * std::cos(M_PI * i / n), r * std::sin(M_PI * i / n));
+            edges.push_back(QelRoofEdge{(25 + 3 * (i % 9)) * kDeg, i % 7 == 3, 0, 0.1 * (i % 4)});
+        }
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_GT(faces.size(), 0u);
+        auto height = [](const QelRoofFaceGeometry& f, const KvGePoint2d& p) {
+            double a, b, c, d;
+            f.section(0)->getPlane(a, b, c, d);
+            return -(a * p.x + b * p.y + d) / c;
+        };
+        double area = 0;
+        for (const QelRoofFaceGeometry& f : faces) {
+            const std::vector<KvGePoint2d>& plan = f.planPolygon();
+            for (size_t k = 0; k < plan.size(); ++k) {
+                area += (plan[k].x * plan[(k + 1) % plan.size()].y - plan[(k + 1) % plan.size()].x * plan[k].y) / 2;
+                for (const QelRoofFaceGeometry& g : faces)
+                    EXPECT_LE(height(f, plan[k]), height(g, plan[k]) + 1e-9)
+                        << n << ": the face of edge " << g.edgeIndex() << " runs below that of edge " << f.edgeIndex();
+            }
+        }
+        QelRoofOutline outline;
+        ASSERT_EQ(roof.getOutline(outline), Korv::eOk);
+        EXPECT_NEAR(area, outline.area(), 1e-9 * outline.area()) << n;
+    }
+}
+
 TEST(QelBuildingGeometry, BadInputIsRefusedWithAStatusAndLeavesNothing) {
     // Components: negative sizes and repeated ids are refused, the object unchanged.
     QelDbSlab slab;

@@ -117,6 +117,17 @@ private:
     std::vector<VertexInfo> infos_;
 };
 
+// std::llround without the library call (every chord vertex is rounded twice): below
+// 2^52 the part after the point is exact; other values go to the library.
+long long roundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+    long long i = static_cast<long long>(x);
+    const double rest = x - static_cast<double>(i);
+    if (rest >= 0.5) ++i;
+    else if (rest <= -0.5) --i;
+    return i;
+}
+
 double wrap(double a) {
     double r = std::fmod(a, kTwoPi);
     return r < 0 ? r + kTwoPi : r;
@@ -145,8 +156,8 @@ public:
     }
 
     IntPoint toInt(const KvGePoint2d& p) const {
-        return IntPoint(static_cast<cInt>(std::llround((p.x - o_.x) / unit_)),
-                        static_cast<cInt>(std::llround((p.y - o_.y) / unit_)));
+        return IntPoint(static_cast<cInt>(roundHalfAway((p.x - o_.x) / unit_)),
+                        static_cast<cInt>(roundHalfAway((p.y - o_.y) / unit_)));
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
@@ -181,11 +192,17 @@ public:
         return static_cast<int>(src_.size()) - 1;
     }
 
-    void reserve(size_t n) { placed_.reserve(n); }
+    void reserve(size_t segments, size_t rings) {
+        placed_.reserve(segments);
+        paths_.reserve(rings);
+    }
 
-    // Integer path of a ring; every vertex is noted with its sources (see fileSources).
-    Path addRing(const QelGeRing& ring) {
-        Path path;
+    // The integer path of a ring (kept by the engine, see path()); every vertex is noted
+    // with its sources (see fileSources).
+    size_t addRing(const QelGeRing& ring) {
+        paths_.emplace_back();
+        Path& path = paths_.back();
+        const size_t pathIndex = paths_.size() - 1;
         int n = ring.numSegments();
         std::vector<int> ids;
         size_t vertices = 0;
@@ -201,7 +218,7 @@ public:
             int prev = ids[(i + n - 1) % n];
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
-            placed_.push_back({ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size())});
+            placed_.push_back({ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
@@ -221,14 +238,14 @@ public:
                         ux = nx;
                     }
                     KvGePoint2d q(so.c.x + so.r * ux, so.c.y + so.r * uy);
-                    IntPoint iq = toInt(q);
-                    placed_.push_back({iq.X, iq.Y, ids[i], -1, -1});
-                    path.push_back(iq);
+                    path.push_back(toInt(q));
                 }
+                placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
-        return path;
+        return pathIndex;
     }
+    const Path& path(size_t index) const { return paths_[index]; }
 
     double distanceToSource(const Source& s, const KvGePoint2d& p) const {
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
@@ -340,15 +357,20 @@ public:
         countVertices(tree, count);
         verts_.reserve(count);
         keepVertices(tree);
+        // A segment's start (with the segment before and the exact point), then the
+        // vertices of its chords, which lie on the segment alone.
         for (const Placed& p : placed_) {
-            VertexInfo* v = verts_.at(p.x, p.y);
-            if (v == nullptr) continue;
-            if (p.exact >= 0 && !v->isExact) {
-                v->exact = exact_[static_cast<size_t>(p.exact)];
-                v->isExact = true;
+            if (VertexInfo* v = verts_.at(p.x, p.y)) {
+                if (p.exact >= 0 && !v->isExact) {
+                    v->exact = exact_[static_cast<size_t>(p.exact)];
+                    v->isExact = true;
+                }
+                v->add(p.src);
+                if (p.prev >= 0) v->add(p.prev);
             }
-            v->add(p.src);
-            if (p.prev >= 0) v->add(p.prev);
+            const Path& path = paths_[p.path];
+            for (size_t k = p.firstChord; k < p.firstChord + p.chords; ++k)
+                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y)) v->add(p.src);
         }
     }
 
@@ -357,11 +379,12 @@ public:
     std::vector<Source> src_;
 
 private:
-    // A vertex as a ring placed it: its point, the segment it lies on and, at a
-    // segment's start, the segment before and the exact point.
+    // A segment's start as a ring placed it: its point, the segment, the segment before,
+    // the exact point, and where the vertices of the segment's chords lie in the path.
     struct Placed {
         cInt x, y;
         int src, prev, exact;
+        size_t path, firstChord, chords;
     };
     static void countVertices(const ClipperLib::PolyNode& node, size_t& count) {
         count += node.Contour.size();
@@ -376,6 +399,7 @@ private:
     double unit_ = 1.0;
     KvGePoint2d o_;
     std::vector<Placed> placed_;
+    std::vector<Path> paths_;
     std::vector<KvGePoint2d> exact_;
     VertexTable verts_;
 };
@@ -588,27 +612,25 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     double ext = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
     Engine eng(t);
-    size_t estimate = 0;
+    size_t segments = 0, rings = 0;
     for (auto* list : {&subject, &clip})
-        for (auto* r : *list) {
-            if (!r) continue;
-            for (int i = 0; i < r->numSegments(); ++i) {
-                const KvGeCircArc2d* a = r->segmentAt(i)->arc();
-                estimate += a ? static_cast<size_t>(arcChords(a->radius(), a->sweep(), t)) + 1 : 1;
+        for (auto* r : *list)
+            if (r) {
+                segments += static_cast<size_t>(r->numSegments());
+                ++rings;
             }
-        }
-    eng.reserve(estimate + 16);
+    eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
     ClipperLib::Clipper clipper;
     try {
         for (auto* r : subject) {
             if (!r || r->numSegments() == 0) continue;
-            Path p = eng.addRing(*r);
+            const Path& p = eng.path(eng.addRing(*r));
             if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptSubject, true);
         }
         for (auto* r : clip) {
             if (!r || r->numSegments() == 0) continue;
-            Path p = eng.addRing(*r);
+            const Path& p = eng.path(eng.addRing(*r));
             if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptClip, true);
         }
         ClipperLib::ClipType ct = op == Op::kUnion ? ClipperLib::ctUnion

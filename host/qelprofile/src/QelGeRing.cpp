@@ -162,33 +162,59 @@ bool QelGeRing::isClosed(const KvGeTol& tol) const {
     return true;
 }
 bool QelGeRing::isSelfIntersecting(const KvGeTol& tol) const {
-    int n = segs_.length();
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            KvGePoint2d p1, p2;
-            int k = segs_[i]->intersectWith(*segs_[j], p1, p2, tol);
-            if (k == 0) continue;
-            bool neighbours = (j == i + 1) || (i == 0 && j == n - 1);
-            if (!neighbours) return true;
-            // Neighbours may only share their common vertex.
-            KvGePoint2d shared = (j == i + 1) ? segs_[i]->endPoint() : segs_[i]->startPoint();
-            KvGePoint2d pts[2] = {p1, p2};
-            for (int m = 0; m < k; ++m)
-                if (!pts[m].isEqualTo(shared, tol)) {
-                    // Two segments forming the whole ring (two arcs of one circle) meet twice.
-                    if (n == 2) {
-                        KvGePoint2d other = segs_[i]->startPoint();
-                        if (pts[m].isEqualTo(other, tol)) continue;
-                    }
-                    return true;
+    const int n = segs_.length();
+    // Whether segments i < j meet other than neighbours at their common vertex.
+    auto meet = [&](int i, int j) {
+        KvGePoint2d p1, p2;
+        int k = segs_[i]->intersectWith(*segs_[j], p1, p2, tol);
+        if (k == 0) return false;
+        bool neighbours = (j == i + 1) || (i == 0 && j == n - 1);
+        if (!neighbours) return true;
+        // Neighbours may only share their common vertex.
+        KvGePoint2d shared = (j == i + 1) ? segs_[i]->endPoint() : segs_[i]->startPoint();
+        KvGePoint2d pts[2] = {p1, p2};
+        for (int m = 0; m < k; ++m)
+            if (!pts[m].isEqualTo(shared, tol)) {
+                // Two segments forming the whole ring (two arcs of one circle) meet twice.
+                if (n == 2) {
+                    KvGePoint2d other = segs_[i]->startPoint();
+                    if (pts[m].isEqualTo(other, tol)) continue;
                 }
-            if (sameCarrier(*segs_[i], *segs_[j], tol)) {
-                // Collinear neighbours that turn back on themselves overlap.
-                KvGeVector2d t1 = segs_[i]->endTangent(), t2 = segs_[j]->startTangent();
-                if (j == i + 1 && t1.dotProduct(t2) < 0) return true;
+                return true;
             }
+        if (sameCarrier(*segs_[i], *segs_[j], tol)) {
+            // Collinear neighbours that turn back on themselves overlap.
+            KvGeVector2d t1 = segs_[i]->endTangent(), t2 = segs_[j]->startTangent();
+            if (j == i + 1 && t1.dotProduct(t2) < 0) return true;
         }
+        return false;
+    };
+    // Segments only meet where their boxes do: every point an intersection reports lies
+    // within the tolerance of both. The boxes, grown by a margin well beyond that, are
+    // swept along x, so that a ring of many segments is not tested pair by pair.
+    struct Box {
+        double lox, loy, hix, hiy;
+        int seg;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(static_cast<size_t>(n));
+    double scale = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (!segs_[i]->curve()) continue;  // meets nothing
+        KvGePoint2d lo, hi;
+        segs_[i]->getExtents(lo, hi);
+        boxes.push_back({lo.x, lo.y, hi.x, hi.y, i});
+        scale = std::max({scale, std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
     }
+    const double margin = 16.0 * tol.equalPoint() + 1e-9 * scale;
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+        return a.lox != b.lox ? a.lox < b.lox : a.seg < b.seg;
+    });
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size() && boxes[b].lox <= boxes[a].hix + margin; ++b) {
+            if (boxes[b].loy > boxes[a].hiy + margin || boxes[a].loy > boxes[b].hiy + margin) continue;
+            if (meet(std::min(boxes[a].seg, boxes[b].seg), std::max(boxes[a].seg, boxes[b].seg))) return true;
+        }
     return false;
 }
 bool QelGeRing::isValid(const KvGeTol& tol) const {

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "JnDbAreaDissectionUtil.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -178,14 +179,17 @@ JnDissectRet extractKnownShapes(QelGeProfile& profile, QelGeProfile& dissection)
     ++gStepCounter;
     splitSelfIntersectingRing(profile);
     joinIntersectingRings(profile);
+    // Each ring's area once: a cut that frees many figures leaves many rings here.
+    std::vector<double> areas(static_cast<size_t>(profile.numRings()));
+    for (int k = 0; k < profile.numRings(); ++k) areas[static_cast<size_t>(k)] = profile.ringAt(k)->area();
     for (int k = 0; k < profile.numRings(); ++k) {
         const QelGeRing& outline = *profile.ringAt(k);
-        if (outline.area() < 0.0) continue;
+        if (areas[static_cast<size_t>(k)] < 0.0) continue;
         QelGeProfile working;
         (void)working.appendRing(outline);
         for (int h = 0; h < profile.numRings(); ++h) {
             const QelGeRing& hole = *profile.ringAt(h);
-            if (h != k && hole.area() < 0.0 && hole.isInside(outline)) (void)working.appendRing(hole);
+            if (h != k && areas[static_cast<size_t>(h)] < 0.0 && hole.isInside(outline)) (void)working.appendRing(hole);
         }
         joinIntersectingRings(working);
         const JnDissectRet r = doRecursiveTrapezoidation(working, dissection);
