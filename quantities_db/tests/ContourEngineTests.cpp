@@ -13,6 +13,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelBoundSpace.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -189,4 +190,123 @@ TEST_F(ContourEngineTest, PolylineOutlinesAndBadInput) {
     // A wall of no length is refused where it is made.
     QelDbWall zero;
     EXPECT_NE(zero.set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 0), 0.24, 2.5), Korv::eOk);
+}
+
+namespace {
+// The room ring a pick answers, found the plain way: the smallest ring of the room
+// result holding the point, unless the point lies in an object's solid area.
+int expectedRoomRing(const KvGePoint2d& p) {
+    int best = -1;
+    double bestArea = 1.7e308;
+    for (int i = 0; i < QzGeContourEng::contoursProfileForRoom()->numRings(); ++i) {
+        const QelGeRing* r = QzGeContourEng::contoursProfileForRoom()->ringAt(i);
+        if (r->pointLocation(p) != QelGeRing::kInside) continue;
+        if (std::fabs(r->area()) < bestArea) {
+            bestArea = std::fabs(r->area());
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool sameRing(const QelGeRing& a, const QelGeRing& b) {
+    if (a.numSegments() != b.numSegments()) return false;
+    for (int i = 0; i < a.numSegments(); ++i)
+        if (!a.segmentAt(i)->startPoint().isEqualTo(b.segmentAt(i)->startPoint()) ||
+            !a.segmentAt(i)->endPoint().isEqualTo(b.segmentAt(i)->endPoint()) ||
+            (a.segmentAt(i)->arc() == nullptr) != (b.segmentAt(i)->arc() == nullptr))
+            return false;
+    return true;
+}
+} // namespace
+
+// Picks in a plan of several rooms: rooms side by side sharing a wall, a room apart
+// touching them at a corner, a round room of arc walls and a column standing in a room.
+// Each pick answers the ring the whole result gives (the index only narrows the search),
+// and a new run over other objects is never answered from the old run's rings.
+TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
+    KvArray<KvDbObjectId> ids = box(4.74, 3.44);             // room A
+    ids.append(wall(4.74, 0, 9.48, 0));                       // room B east of A,
+    ids.append(wall(9.48, 0, 9.48, 3.44));                    // sharing A's east wall
+    ids.append(wall(9.48, 3.44, 4.74, 3.44));
+    for (const KvDbObjectId& id : {wall(9.72, 3.68, 12.72, 3.68), wall(12.72, 3.68, 12.72, 6.68),
+                                   wall(12.72, 6.68, 9.72, 6.68), wall(9.72, 6.68, 9.72, 3.68)})
+        ids.append(id);                                       // room C touching B's corner
+    auto* north = new QelDbWall;
+    ASSERT_EQ(north->set(KvGePoint3d(20, 0, 0), KvGePoint3d(14, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    auto* south = new QelDbWall;
+    ASSERT_EQ(south->set(KvGePoint3d(14, 0, 0), KvGePoint3d(20, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    ids.append(add(north));                                   // round room D
+    ids.append(add(south));
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(7, 1.7, 0), KvGePoint3d(7, 1.7, 2.5), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    ids.append(add(column));                                  // in room B
+
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng eng(ids, false, true, true, false, false, false, true);
+    ASSERT_EQ(eng.isValid(), QzGeContourEng::kContourOk);
+    // `solid`: the point lies in an object's solid area, so no room answers; elsewhere
+    // the whole result's smallest ring holding the point (none far away; the outline
+    // of A and B for a point on a room ring's edge, as that ring does not hold it).
+    struct Pick {
+        const char* name;
+        double x, y;
+        bool solid;
+    };
+    const Pick picks[] = {
+        {"room A", 2.37, 1.72, false},
+        {"room B beside the column", 5.5, 1.0, false},
+        {"in the column", 7.0, 1.7, true},
+        {"room C", 11.2, 5.2, false},
+        {"round room D", 17.0, 0.3, false},
+        {"in the shared wall", 4.74, 1.72, true},
+        {"on the inner face of A's west wall", 0.12, 1.72, false},
+        {"between B and C, outside every room", 9.6, 3.56, false},
+        {"far away", 100, 100, false},
+    };
+    for (const Pick& k : picks) {
+        QelGeProfile out;
+        const QzGeContourEng::Error e = eng.getInsideRoomContour(out, KvGePoint3d(k.x, k.y, 0), ZevaGeSegment2d::desc());
+        const int want = k.solid ? -1 : expectedRoomRing(KvGePoint2d(k.x, k.y));
+        if (want < 0) {
+            EXPECT_EQ(e, QzGeContourEng::kNoContour) << k.name;
+            continue;
+        }
+        ASSERT_EQ(e, QzGeContourEng::kContourOk) << k.name;
+        ASSERT_EQ(out.numRings(), 1) << k.name;
+        EXPECT_TRUE(sameRing(*out.ringAt(0), *QzGeContourEng::contoursProfileForRoom()->ringAt(want))) << k.name;
+    }
+    EXPECT_LT(expectedRoomRing(KvGePoint2d(100, 100)), 0);
+    EXPECT_GE(expectedRoomRing(KvGePoint2d(0.12, 1.72)), 0);
+    QelGeProfile b;
+    ASSERT_EQ(eng.getInsideRoomContour(b, KvGePoint3d(5.5, 1.0, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(b.ringAt(0)->area()), 4.50 * 3.20, 1e-9) << "the column stands apart from the room ring";
+
+    // Room A alone, then the same room moved: as many rings in both runs, and the second
+    // run's picks are never answered from the first run's rings.
+    KvArray<KvDbObjectId> roomA;
+    for (int i = 0; i < 4; ++i) roomA.append(ids[i]);
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng alone(roomA, false, true, true, false, false, false, true);
+    QelGeProfile first;
+    ASSERT_EQ(alone.getInsideRoomContour(first, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
+    const int rings = QzGeContourEng::contoursProfileForRoom()->numRings();
+    const KvArray<KvDbObjectId> moved = [&] {
+        KvArray<KvDbObjectId> out;
+        out.append(wall(30, 0, 34.74, 0));
+        out.append(wall(34.74, 0, 34.74, 3.44));
+        out.append(wall(34.74, 3.44, 30, 3.44));
+        out.append(wall(30, 3.44, 30, 0));
+        return out;
+    }();
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng next(moved, false, true, true, false, false, false, true);
+    ASSERT_EQ(QzGeContourEng::contoursProfileForRoom()->numRings(), rings);
+    QelGeProfile out;
+    EXPECT_EQ(next.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kNoContour);
+    ASSERT_EQ(next.getInsideRoomContour(out, KvGePoint3d(32.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
 }

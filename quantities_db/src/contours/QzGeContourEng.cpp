@@ -5,8 +5,11 @@
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "QzGeTolScope.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -16,6 +19,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGePlanGrid.h"
 #include "qelbase/QelGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
@@ -94,6 +98,75 @@ ResultsDrawing& resultsDrawing() {
     static ResultsDrawing watch;
     return watch;
 }
+
+// The extents of the rings of a module-wide result in a plan index, so that a pick
+// tests the few rings whose extents hold the point instead of every ring of the plan.
+// Made at the first pick after a run; dropped whenever the result changes.
+class RingBoxes {
+public:
+    void clear() {
+        mGrid.clear();
+        mRings = -1;
+    }
+    /// The rings of the profile whose extents hold the point, in ascending order.
+    std::vector<int> at(const QelGeProfile& profile, const KvGePoint2d& p) {
+        if (mRings != profile.numRings()) make(profile);
+        std::vector<int> found;
+        for (const std::uint64_t key : mGrid.query(KvGePlanGrid::Box{p.x, p.y, p.x, p.y}))
+            found.push_back(static_cast<int>(key));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    void make(const QelGeProfile& profile) {
+        mGrid.clear();
+        for (int i = 0; i < profile.numRings(); ++i) {
+            KvGePoint2d lo, hi;
+            profile.ringAt(i)->getExtents(lo, hi);
+            // Grown far beyond the tolerance a point counts as inside with.
+            const double far = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+            mGrid.insert(static_cast<std::uint64_t>(i), KvGePlanGrid::Box{lo.x, lo.y, hi.x, hi.y}.grownBy(1e-6 + far * 1e-9));
+        }
+        mRings = profile.numRings();
+    }
+
+    KvGePlanGrid mGrid;
+    int mRings = -1;  ///< rings indexed; -1 before the first pick after a change
+};
+
+// The indexes of the room result and of the object outlines it was made from.
+struct RoomRingBoxes {
+    RingBoxes rooms, objects;
+    void clear() {
+        rooms.clear();
+        objects.clear();
+    }
+};
+
+RoomRingBoxes& roomRingBoxes() {
+    static RoomRingBoxes boxes;
+    return boxes;
+}
+
+// Among the rings (all, or the candidates in ascending order) that hold the point
+// inside, the one of the smallest absolute area, the first on ties; -1 when none does.
+int smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const std::vector<int>* candidates) {
+    int best = -1;
+    double bestArea = 1.7e308;
+    const int n = candidates != nullptr ? static_cast<int>(candidates->size()) : profile.numRings();
+    for (int k = 0; k < n; ++k) {
+        const int i = candidates != nullptr ? (*candidates)[static_cast<size_t>(k)] : k;
+        const QelGeRing* r = profile.ringAt(i);
+        if (r->pointLocation(p) != QelGeRing::kInside) continue;
+        const double a = std::fabs(r->area());
+        if (a < bestArea) {
+            bestArea = a;
+            best = i;
+        }
+    }
+    return best;
+}
 } // namespace
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
@@ -136,11 +209,13 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
     mProfileIds.clear();
     mRoomIds.clear();
+    roomRingBoxes().clear();
     // Also when the module goes: no drawing may call into it afterwards.
     resultsDrawing().forget();
 }
 
 void QzGeContourEng::releaseResults() {
+    roomRingBoxes().clear();
     for (QelGeProfile* p : {mContoursProfile, mContoursProfileForRoom, mContoursProfileForRoomObjects})
         if (p != nullptr) p->removeAllRings();
     mProfileIds.clear();
@@ -163,6 +238,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
+    if (forRoom) roomRingBoxes().clear();
     std::set<KvDbObjectId> processedWalls;
     QelGeProfile profile;
     while (!ids.empty()) {
@@ -310,35 +386,28 @@ int QzGeContourEng::extContour(const QelGeProfile* profile) {
 
 int QzGeContourEng::inContour(const QelGeProfile* profile, const KvGePoint3d& pt) {
     if (profile == nullptr) return -1;
-    const KvGePoint2d p(pt.x, pt.y);
-    int best = -1;
-    double bestArea = 1.7e308;
-    for (int i = 0; i < profile->numRings(); ++i) {
-        const QelGeRing* r = profile->ringAt(i);
-        if (r->pointLocation(p) != QelGeRing::kInside) continue;
-        const double a = std::fabs(r->area());
-        if (a < bestArea) {
-            bestArea = a;
-            best = i;
-        }
-    }
-    return best;
+    return smallestRingHolding(*profile, KvGePoint2d(pt.x, pt.y), nullptr);
 }
 
 int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
+    const KvGePoint2d p(pt.x, pt.y);
+    RoomRingBoxes& boxes = roomRingBoxes();
     if (const QelGeProfile* objects = mContoursProfileForRoomObjects) {
-        const KvGePoint2d p(pt.x, pt.y);
-        for (int i = 0; i < objects->numRings(); ++i) {
+        // A ring that holds the point holds it within its extents.
+        const std::vector<int> near = boxes.objects.at(*objects, p);
+        for (const int i : near) {
             const QelGeRing* r = objects->ringAt(i);
             if (r->area() < 0 || r->pointLocation(p) != QelGeRing::kInside) continue;
             bool inHole = false;
-            for (int k = 0; k < objects->numRings() && !inHole; ++k)
-                inHole = k != i && objects->ringAt(k)->area() < 0 &&
-                         objects->ringAt(k)->pointLocation(p) == QelGeRing::kInside;
+            for (size_t k = 0; k < near.size() && !inHole; ++k)
+                inHole = near[k] != i && objects->ringAt(near[k])->area() < 0 &&
+                         objects->ringAt(near[k])->pointLocation(p) == QelGeRing::kInside;
             if (!inHole) return -1;  // in the solid area of an object
         }
     }
-    return inContour(mContoursProfileForRoom, pt);
+    if (mContoursProfileForRoom == nullptr) return -1;
+    const std::vector<int> near = boxes.rooms.at(*mContoursProfileForRoom, p);
+    return smallestRingHolding(*mContoursProfileForRoom, p, &near);
 }
 
 int QzGeContourEng::onContour(const KvGePoint3d& pt) {
