@@ -1,18 +1,26 @@
 // The contour engine over walls and virtual boundaries: the room ring at a point, its
 // segments' objects, and the results for points in walls and for no objects at all.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ContourTestUtil.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelGeTol.h"
 #include "qelarch/QelBoundSpace.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -189,4 +197,264 @@ TEST_F(ContourEngineTest, PolylineOutlinesAndBadInput) {
     // A wall of no length is refused where it is made.
     QelDbWall zero;
     EXPECT_NE(zero.set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 0), 0.24, 2.5), Korv::eOk);
+}
+
+namespace {
+// The room ring a pick answers, found the plain way: the smallest ring of the room
+// result holding the point, unless the point lies in an object's solid area.
+int expectedRoomRing(const KvGePoint2d& p) {
+    int best = -1;
+    double bestArea = 1.7e308;
+    for (int i = 0; i < QzGeContourEng::contoursProfileForRoom()->numRings(); ++i) {
+        const QelGeRing* r = QzGeContourEng::contoursProfileForRoom()->ringAt(i);
+        if (r->pointLocation(p) != QelGeRing::kInside) continue;
+        if (std::fabs(r->area()) < bestArea) {
+            bestArea = std::fabs(r->area());
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool sameRing(const QelGeRing& a, const QelGeRing& b) {
+    if (a.numSegments() != b.numSegments()) return false;
+    for (int i = 0; i < a.numSegments(); ++i)
+        if (!a.segmentAt(i)->startPoint().isEqualTo(b.segmentAt(i)->startPoint()) ||
+            !a.segmentAt(i)->endPoint().isEqualTo(b.segmentAt(i)->endPoint()) ||
+            (a.segmentAt(i)->arc() == nullptr) != (b.segmentAt(i)->arc() == nullptr))
+            return false;
+    return true;
+}
+} // namespace
+
+// Picks in a plan of several rooms: rooms side by side sharing a wall, a room apart
+// touching them at a corner, a round room of arc walls and a column standing in a room.
+// Each pick answers the ring the whole result gives (the index only narrows the search),
+// and a new run over other objects is never answered from the old run's rings.
+TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
+    KvArray<KvDbObjectId> ids = box(4.74, 3.44);             // room A
+    ids.append(wall(4.74, 0, 9.48, 0));                       // room B east of A,
+    ids.append(wall(9.48, 0, 9.48, 3.44));                    // sharing A's east wall
+    ids.append(wall(9.48, 3.44, 4.74, 3.44));
+    for (const KvDbObjectId& id : {wall(9.72, 3.68, 12.72, 3.68), wall(12.72, 3.68, 12.72, 6.68),
+                                   wall(12.72, 6.68, 9.72, 6.68), wall(9.72, 6.68, 9.72, 3.68)})
+        ids.append(id);                                       // room C touching B's corner
+    auto* north = new QelDbWall;
+    ASSERT_EQ(north->set(KvGePoint3d(20, 0, 0), KvGePoint3d(14, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    auto* south = new QelDbWall;
+    ASSERT_EQ(south->set(KvGePoint3d(14, 0, 0), KvGePoint3d(20, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
+    ids.append(add(north));                                   // round room D
+    ids.append(add(south));
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(7, 1.7, 0), KvGePoint3d(7, 1.7, 2.5), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    ids.append(add(column));                                  // in room B
+
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng eng(ids, false, true, true, false, false, false, true);
+    ASSERT_EQ(eng.isValid(), QzGeContourEng::kContourOk);
+    // `solid`: the point lies in an object's solid area, so no room answers; elsewhere
+    // the whole result's smallest ring holding the point (none far away; the outline
+    // of A and B for a point on a room ring's edge, as that ring does not hold it).
+    struct Pick {
+        const char* name;
+        double x, y;
+        bool solid;
+    };
+    const Pick picks[] = {
+        {"room A", 2.37, 1.72, false},
+        {"room B beside the column", 5.5, 1.0, false},
+        {"in the column", 7.0, 1.7, true},
+        {"room C", 11.2, 5.2, false},
+        {"round room D", 17.0, 0.3, false},
+        {"in the shared wall", 4.74, 1.72, true},
+        {"on the inner face of A's west wall", 0.12, 1.72, false},
+        {"between B and C, outside every room", 9.6, 3.56, false},
+        {"far away", 100, 100, false},
+    };
+    for (const Pick& k : picks) {
+        QelGeProfile out;
+        const QzGeContourEng::Error e = eng.getInsideRoomContour(out, KvGePoint3d(k.x, k.y, 0), ZevaGeSegment2d::desc());
+        const int want = k.solid ? -1 : expectedRoomRing(KvGePoint2d(k.x, k.y));
+        if (want < 0) {
+            EXPECT_EQ(e, QzGeContourEng::kNoContour) << k.name;
+            continue;
+        }
+        ASSERT_EQ(e, QzGeContourEng::kContourOk) << k.name;
+        ASSERT_EQ(out.numRings(), 1) << k.name;
+        EXPECT_TRUE(sameRing(*out.ringAt(0), *QzGeContourEng::contoursProfileForRoom()->ringAt(want))) << k.name;
+    }
+    EXPECT_LT(expectedRoomRing(KvGePoint2d(100, 100)), 0);
+    EXPECT_GE(expectedRoomRing(KvGePoint2d(0.12, 1.72)), 0);
+    QelGeProfile b;
+    ASSERT_EQ(eng.getInsideRoomContour(b, KvGePoint3d(5.5, 1.0, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(b.ringAt(0)->area()), 4.50 * 3.20, 1e-9) << "the column stands apart from the room ring";
+
+    // Room A alone, then the same room moved: as many rings in both runs, and the second
+    // run's picks are never answered from the first run's rings.
+    KvArray<KvDbObjectId> roomA;
+    for (int i = 0; i < 4; ++i) roomA.append(ids[i]);
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng alone(roomA, false, true, true, false, false, false, true);
+    QelGeProfile first;
+    ASSERT_EQ(alone.getInsideRoomContour(first, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
+    const int rings = QzGeContourEng::contoursProfileForRoom()->numRings();
+    const KvArray<KvDbObjectId> moved = [&] {
+        KvArray<KvDbObjectId> out;
+        out.append(wall(30, 0, 34.74, 0));
+        out.append(wall(34.74, 0, 34.74, 3.44));
+        out.append(wall(34.74, 3.44, 30, 3.44));
+        out.append(wall(30, 3.44, 30, 0));
+        return out;
+    }();
+    QzGeContourEng::setDirty(true);
+    QzGeContourEng next(moved, false, true, true, false, false, false, true);
+    ASSERT_EQ(QzGeContourEng::contoursProfileForRoom()->numRings(), rings);
+    QelGeProfile out;
+    EXPECT_EQ(next.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kNoContour);
+    ASSERT_EQ(next.getInsideRoomContour(out, KvGePoint3d(32.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
+    EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
+}
+
+namespace {
+// Every ring of a profile as text: its segments in order, exact ends, arcs marked, and
+// the object each segment names.
+std::multiset<std::string> ringTexts(const QelGeProfile& p) {
+    std::multiset<std::string> out;
+    for (int r = 0; r < p.numRings(); ++r) {
+        std::string text;
+        for (int i = 0; i < p.ringAt(r)->numSegments(); ++i) {
+            const QelGeSegment2d* s = p.ringAt(r)->segmentAt(i);
+            auto* z = dynamic_cast<const ZevaGeSegment2d*>(s);
+            char b[160];
+            std::snprintf(b, sizeof b, "(%.17g,%.17g)-(%.17g,%.17g)#%llu%s ", s->startPoint().x, s->startPoint().y,
+                          s->endPoint().x, s->endPoint().y,
+                          z ? static_cast<unsigned long long>(z->crtId().handle()) : 0ull, s->arc() ? "a" : "");
+            text += b;
+        }
+        out.insert(text);
+    }
+    return out;
+}
+} // namespace
+
+// The room result of plans of many objects against uniting the outlines one after the
+// other with everything before (in identifier order), as the result is defined: the same
+// rings, each with the same start, segments and objects. Disjoint rooms as a pick plan
+// lays them out, rooms sharing walls made in a mixed order, arc walls, columns in rooms,
+// and virtual boundaries.
+TEST_F(ContourEngineTest, RoomResultEqualsUnitingOneAfterTheOther) {
+    struct Plan {
+        const char* name;
+        int rows, cols;
+        bool apart, mixed, arcs, columns, boundaries;
+        int missing = 0;  ///< rooms apart left out of the last row
+    };
+    const Plan plans[] = {
+        {"ten rooms apart, the last row part full", 3, 4, true, false, false, false, false, 2},
+        {"twelve rooms apart", 3, 4, true, false, false, false, false},
+        {"rooms apart made in a mixed order", 5, 2, true, true, false, false, false},
+        {"rooms sharing walls", 3, 3, false, false, false, false, false},
+        {"rooms sharing walls made in a mixed order", 2, 4, false, true, false, false, false},
+        {"arc walls on two sides", 2, 2, false, false, true, false, false},
+        {"a column in every room", 2, 3, false, false, false, true, false},
+        {"virtual boundaries splitting rooms", 2, 2, false, true, false, false, true},
+    };
+    for (const Plan& plan : plans) {
+        SCOPED_TRACE(plan.name);
+        db.reset(new KvDbDatabase(true, true));
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        struct Item {
+            double x0, y0, x1, y1, bulge;
+            int kind;  // 0 wall, 1 boundary, 2 column
+        };
+        std::vector<Item> items;
+        const int R = plan.rows, C = plan.cols;
+        if (plan.apart) {
+            const int n = R * C - plan.missing;
+            for (int k = 0; k < n; ++k) {
+                const double x = (k % C) * 4.5, y = (k / C) * 3.5;
+                items.push_back({x, y, x + 4, y, 0, 0});
+                items.push_back({x + 4, y, x + 4, y + 3, 0, 0});
+                items.push_back({x + 4, y + 3, x, y + 3, 0, 0});
+                items.push_back({x, y + 3, x, y, 0, 0});
+            }
+        } else {
+            for (int r = 0; r <= R; ++r)
+                for (int c = 0; c < C; ++c) items.push_back({c * 4.0, r * 3.0, c * 4.0 + 4, r * 3.0, 0, 0});
+            for (int c = 0; c <= C; ++c)
+                for (int r = 0; r < R; ++r) items.push_back({c * 4.0, r * 3.0, c * 4.0, r * 3.0 + 3, 0, 0});
+        }
+        if (plan.arcs) {
+            items.push_back({0, 0, C * 4.0, 0, 0.3, 0});
+            items.push_back({C * 4.0, R * 3.0, 0, R * 3.0, -0.2, 0});
+        }
+        for (int k = 0; k < R * C; ++k) {
+            const double x = (k % C) * 4.0, y = (k / C) * 3.0;
+            if (plan.columns) items.push_back({x + 2, y + 1.5, 0, 0, 0, 2});
+            if (plan.boundaries) items.push_back({x + 1, y, x + 1, y + 3, 0, 1});
+        }
+        if (plan.mixed) {
+            std::mt19937 rng(9);
+            std::shuffle(items.begin(), items.end(), rng);
+        }
+        KvArray<KvDbObjectId> ids;
+        for (const Item& it : items) {
+            if (it.kind == 1) {
+                ids.append(add(new ZevaDbVB(KvGePoint3d(it.x0, it.y0, 0), KvGePoint3d(it.x1, it.y1, 0))));
+            } else if (it.kind == 2) {
+                auto* m = new QelsDbMember;
+                ASSERT_EQ(m->set(KvGePoint3d(it.x0, it.y0, 0), KvGePoint3d(it.x0, it.y0, 2.5), QelsDbMember::kColumn),
+                          Korv::eOk);
+                ASSERT_EQ(m->setSection(0.3, 0.3), Korv::eOk);
+                ids.append(add(m));
+            } else {
+                auto* w = new QelDbWall;
+                ASSERT_EQ(w->set(KvGePoint3d(it.x0, it.y0, 0), KvGePoint3d(it.x1, it.y1, 0), 0.24, 2.5, it.bulge),
+                          Korv::eOk);
+                ids.append(add(w));
+            }
+        }
+        QzGeContourEng::setDirty(true);
+        QzGeContourEng eng(ids, false, true, true, false, false, false, true);
+        ASSERT_EQ(eng.isValid(), QzGeContourEng::kContourOk);
+
+        // One after the other, in identifier order, with the whole result each time.
+        std::set<KvDbObjectId> order;
+        for (int i = 0; i < ids.length(); ++i) order.insert(ids[i]);
+        const QelGeTol tol(0.000001, 0.000001, db.get());
+        const KvGeTol fine(1e-10, 1e-10);
+        QelGeProfile expected;
+        for (const KvDbObjectId& id : order) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+            QelGeProfile p;
+            bool strip = false;
+            if (auto* w = QelDbWall::cast(e)) {
+                EXPECT_EQ(QzGeContourEng::getWallBaseContour(w, p, false), QzGeContourEng::kContourOk);
+            } else if (auto* m = QelsDbMember::cast(e)) {
+                EXPECT_EQ(eng.getColumnContour(m, p), QzGeContourEng::kContourOk);
+            } else {
+                strip = true;
+                EXPECT_EQ(eng.getBoundaryContour(static_cast<ZevaDbVB*>(e), p), QzGeContourEng::kContourOk);
+            }
+            e->close();
+            if (expected.numRings() == 0) {
+                expected = p;
+                continue;
+            }
+            std::unique_ptr<QelGeProfile> u(expected.unite(p, tol));
+            KvGePoint2d c;
+            if (u && strip && p.centerPoint(c) && u->pointLocation(c) == QelGeProfile::kInside) u.reset();
+            if (!u) u.reset(expected.unite(p, fine));
+            ASSERT_TRUE(u);
+            expected = *u;
+        }
+        expected.cleanUp();
+        QzDbGeometryUtils::killZeroLengthSegments(expected, 0.0001);
+        EXPECT_EQ(ringTexts(*QzGeContourEng::contoursProfileForRoom()), ringTexts(expected));
+    }
 }

@@ -5,8 +5,13 @@
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "QzGeTolScope.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -16,6 +21,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGePlanGrid.h"
 #include "qelbase/QelGeTol.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
@@ -94,6 +100,200 @@ ResultsDrawing& resultsDrawing() {
     static ResultsDrawing watch;
     return watch;
 }
+
+// The extents of the rings of a module-wide result in a plan index, so that a pick
+// tests the few rings whose extents hold the point instead of every ring of the plan.
+// Made at the first pick after a run; dropped whenever the result changes.
+class RingBoxes {
+public:
+    void clear() {
+        mGrid.clear();
+        mRings = -1;
+    }
+    /// The rings of the profile whose extents hold the point, in ascending order.
+    std::vector<int> at(const QelGeProfile& profile, const KvGePoint2d& p) {
+        if (mRings != profile.numRings()) make(profile);
+        std::vector<int> found;
+        for (const std::uint64_t key : mGrid.query(KvGePlanGrid::Box{p.x, p.y, p.x, p.y}))
+            found.push_back(static_cast<int>(key));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    void make(const QelGeProfile& profile) {
+        mGrid.clear();
+        for (int i = 0; i < profile.numRings(); ++i) {
+            KvGePoint2d lo, hi;
+            profile.ringAt(i)->getExtents(lo, hi);
+            // Grown far beyond the tolerance a point counts as inside with.
+            const double far = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+            mGrid.insert(static_cast<std::uint64_t>(i), KvGePlanGrid::Box{lo.x, lo.y, hi.x, hi.y}.grownBy(1e-6 + far * 1e-9));
+        }
+        mRings = profile.numRings();
+    }
+
+    KvGePlanGrid mGrid;
+    int mRings = -1;  ///< rings indexed; -1 before the first pick after a change
+};
+
+// The indexes of the room result and of the object outlines it was made from.
+struct RoomRingBoxes {
+    RingBoxes rooms, objects;
+    void clear() {
+        rooms.clear();
+        objects.clear();
+    }
+};
+
+RoomRingBoxes& roomRingBoxes() {
+    static RoomRingBoxes boxes;
+    return boxes;
+}
+
+// The rings merged so far in a room run, each with its extents in a plan index, so
+// that an outline is united with the rings near it alone instead of with the whole
+// plan. The result is to be the one of uniting each outline with everything before it:
+// - a ring that a union does not change comes out of it as out of any later union, but
+//   a ring a union has just made may still change its start the first time it passes
+//   another one, so the rings the last union made go into the next one as well;
+// - the rings the last unions make may start where the rest of the plan has them
+//   start, so the last few unions are undone and made again with the whole result.
+class LocalRings {
+public:
+    using Box = KvGePlanGrid::Box;
+    static Box boxOf(const QelGeRing& r) {
+        KvGePoint2d lo, hi;
+        r.getExtents(lo, hi);
+        return grown(Box{lo.x, lo.y, hi.x, hi.y});
+    }
+    static Box boxOf(const QelGeProfile& p) {
+        KvGePoint2d lo, hi;
+        p.getExtents(lo, hi);
+        return grown(Box{lo.x, lo.y, hi.x, hi.y});
+    }
+
+    bool active() const { return mActive; }
+    /// Takes the rings of the profile; those whose extents meet `near` (all without it)
+    /// count as just made.
+    void take(QelGeProfile& from, const Box* near) {
+        mActive = true;
+        for (int i = 0; i < from.numRings(); ++i) {
+            auto ring = std::make_unique<QelGeRing>(*from.ringAt(i));
+            const Box b = boxOf(*ring);
+            add(std::move(ring), b, near == nullptr || b.meets(*near));
+        }
+        from.removeAllRings();
+    }
+    /// Hands the rings back, in the order they were made.
+    void give(QelGeProfile& to) {
+        for (auto& r : mRings)
+            if (r) (void)to.appendRing(r.release());
+        mRings.clear();
+        mFresh.clear();
+        mGrid.clear();
+        mHistory.clear();
+        mActive = false;
+    }
+    /// Unites the outline with the rings near it (and those just made); false, with
+    /// nothing changed, when that union gives nothing.
+    bool unite(const QelGeProfile& outline, const KvGeTol& tol) {
+        const Box near = boxOf(outline);
+        std::vector<std::uint64_t> keys = mGrid.query(near);
+        for (const std::uint64_t k : mFresh) keys.push_back(k);
+        if (keys.empty()) {
+            // The outline meets nothing: it still passes a union, with any ring.
+            for (std::uint64_t k = 0; k < mRings.size() && keys.empty(); ++k)
+                if (mRings[k]) keys.push_back(k);
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        QelGeProfile with;
+        for (const std::uint64_t k : keys) (void)with.appendRing(*mRings[k]);
+        std::unique_ptr<QelGeProfile> u(with.unite(outline, tol));
+        if (!u) return false;
+        // What the last unions replaced is kept, so that they can be undone.
+        Undo undo;
+        undo.outline = outline;
+        for (const std::uint64_t k : keys) {
+            undo.taken.emplace_back(k, std::move(mRings[k]));
+            (void)mGrid.erase(k);
+        }
+        undo.fresh.swap(mFresh);
+        undo.madeFrom = mRings.size();
+        for (int i = 0; i < u->numRings(); ++i) {
+            auto ring = std::make_unique<QelGeRing>(*u->ringAt(i));
+            const Box b = boxOf(*ring);
+            add(std::move(ring), b, b.meets(near));
+        }
+        mHistory.push_back(std::move(undo));
+        if (mHistory.size() > kKept) mHistory.pop_front();
+        return true;
+    }
+    /// Undoes the last unions kept and hands back their outlines, the first first.
+    std::vector<QelGeProfile> undoKept() {
+        std::vector<QelGeProfile> outlines;
+        while (!mHistory.empty()) {
+            Undo& undo = mHistory.back();
+            for (std::uint64_t k = undo.madeFrom; k < mRings.size(); ++k) (void)mGrid.erase(k);
+            mRings.resize(undo.madeFrom);
+            for (auto& [k, ring] : undo.taken) {
+                mGrid.insert(k, boxOf(*ring));
+                mRings[k] = std::move(ring);
+            }
+            mFresh.swap(undo.fresh);
+            outlines.insert(outlines.begin(), undo.outline);
+            mHistory.pop_back();
+        }
+        return outlines;
+    }
+
+private:
+    static Box grown(const Box& b) {
+        const double far = std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)});
+        return b.grownBy(1e-4 + far * 1e-9);
+    }
+    void add(std::unique_ptr<QelGeRing> ring, const Box& b, bool fresh) {
+        const std::uint64_t k = mRings.size();
+        mRings.push_back(std::move(ring));
+        mGrid.insert(k, b);
+        if (fresh) mFresh.push_back(k);
+    }
+
+    bool mActive = false;
+    std::vector<std::unique_ptr<QelGeRing>> mRings;  ///< null where a union took the ring
+    // The last unions of a run, made again with the whole result: a room's walls and a
+    // few more.
+    static constexpr size_t kKept = 8;
+    struct Undo {
+        QelGeProfile outline;
+        std::vector<std::pair<std::uint64_t, std::unique_ptr<QelGeRing>>> taken;
+        std::vector<std::uint64_t> fresh;  ///< the rings just made before this union
+        std::uint64_t madeFrom = 0;        ///< the first ring this union made
+    };
+    std::vector<std::uint64_t> mFresh;  ///< the rings the last union made
+    KvGePlanGrid mGrid;
+    std::deque<Undo> mHistory;
+};
+
+// Among the rings (all, or the candidates in ascending order) that hold the point
+// inside, the one of the smallest absolute area, the first on ties; -1 when none does.
+int smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const std::vector<int>* candidates) {
+    int best = -1;
+    double bestArea = 1.7e308;
+    const int n = candidates != nullptr ? static_cast<int>(candidates->size()) : profile.numRings();
+    for (int k = 0; k < n; ++k) {
+        const int i = candidates != nullptr ? (*candidates)[static_cast<size_t>(k)] : k;
+        const QelGeRing* r = profile.ringAt(i);
+        if (r->pointLocation(p) != QelGeRing::kInside) continue;
+        const double a = std::fabs(r->area());
+        if (a < bestArea) {
+            bestArea = a;
+            best = i;
+        }
+    }
+    return best;
+}
 } // namespace
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
@@ -136,11 +336,13 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
     mProfileIds.clear();
     mRoomIds.clear();
+    roomRingBoxes().clear();
     // Also when the module goes: no drawing may call into it afterwards.
     resultsDrawing().forget();
 }
 
 void QzGeContourEng::releaseResults() {
+    roomRingBoxes().clear();
     for (QelGeProfile* p : {mContoursProfile, mContoursProfileForRoom, mContoursProfileForRoomObjects})
         if (p != nullptr) p->removeAllRings();
     mProfileIds.clear();
@@ -163,7 +365,10 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
+    if (forRoom) roomRingBoxes().clear();
     std::set<KvDbObjectId> processedWalls;
+    LocalRings local;
+    bool useLocal = true;
     QelGeProfile profile;
     while (!ids.empty()) {
         const KvDbObjectId id = *ids.begin();
@@ -186,6 +391,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
                 if (collectConnected) {
                     if (!getConnectedObjects(geo, ids, wallsOnly, noAssemblyConnections, considerXRefs, xrefSourceId)) {
                         ent->close();
+                        if (local.active()) local.give(target);
                         return kInvalidContour;
                     }
                     collectConnected = false;
@@ -213,17 +419,28 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
         if (status != kContourOk) continue;  // an object without outline is skipped
 
         if (forRoom) mContoursProfileForRoomObjects->appendRings(profile);
-        if (target.numRings() == 0) {
+        if (target.numRings() == 0 && !local.active()) {
             moveRings(profile, target);
+            // A room run unites outline by outline with the rings near each (see
+            // LocalRings); other runs with the whole result.
+            if (forRoom && useLocal) local.take(target, nullptr);
             continue;
         }
         if (profile.numRings() == 0) continue;
         const auto* first = dynamic_cast<const ZevaGeSegment2d*>(profile.ringAt(0)->segmentAt(0));
         if (first == nullptr || first->crtId().isNull()) {
             // Polyline outlines stand as drawn: never united with the others.
+            if (local.active()) local.give(target);
+            useLocal = false;
             moveRings(profile, target);
             continue;
         }
+        if (local.active() && !isBoundary && local.unite(profile, tol)) {
+            profile.removeAllRings();
+            continue;
+        }
+        const bool wasLocal = local.active();
+        if (wasLocal) local.give(target);
         std::unique_ptr<QelGeProfile> u(target.unite(profile, tol));
         if (u && isBoundary && profile.numRings() == 1) {
             // A boundary strip is united again at the fine tolerance when its middle
@@ -232,10 +449,24 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
             if (profile.centerPoint(c) && u->pointLocation(c) == QelGeProfile::kInside) u.reset();
         }
         if (!u) u.reset(target.unite(profile, fine));
+        const LocalRings::Box near = LocalRings::boxOf(profile);
         profile.removeAllRings();
         if (!u) return kUnionFailed;
         target.removeAllRings();
         moveRings(*u, target);
+        if (wasLocal) local.take(target, &near);
+    }
+    if (local.active()) {
+        // The last outlines are united with the whole result again, one after the other.
+        const std::vector<QelGeProfile> last = local.undoKept();
+        local.give(target);
+        for (const QelGeProfile& outline : last) {
+            std::unique_ptr<QelGeProfile> u(target.unite(outline, tol));
+            if (!u) u.reset(target.unite(outline, fine));
+            if (!u) return kUnionFailed;
+            target.removeAllRings();
+            moveRings(*u, target);
+        }
     }
 
     if (mCleanup) target.mergeCollinear();
@@ -310,35 +541,28 @@ int QzGeContourEng::extContour(const QelGeProfile* profile) {
 
 int QzGeContourEng::inContour(const QelGeProfile* profile, const KvGePoint3d& pt) {
     if (profile == nullptr) return -1;
-    const KvGePoint2d p(pt.x, pt.y);
-    int best = -1;
-    double bestArea = 1.7e308;
-    for (int i = 0; i < profile->numRings(); ++i) {
-        const QelGeRing* r = profile->ringAt(i);
-        if (r->pointLocation(p) != QelGeRing::kInside) continue;
-        const double a = std::fabs(r->area());
-        if (a < bestArea) {
-            bestArea = a;
-            best = i;
-        }
-    }
-    return best;
+    return smallestRingHolding(*profile, KvGePoint2d(pt.x, pt.y), nullptr);
 }
 
 int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
+    const KvGePoint2d p(pt.x, pt.y);
+    RoomRingBoxes& boxes = roomRingBoxes();
     if (const QelGeProfile* objects = mContoursProfileForRoomObjects) {
-        const KvGePoint2d p(pt.x, pt.y);
-        for (int i = 0; i < objects->numRings(); ++i) {
+        // A ring that holds the point holds it within its extents.
+        const std::vector<int> near = boxes.objects.at(*objects, p);
+        for (const int i : near) {
             const QelGeRing* r = objects->ringAt(i);
             if (r->area() < 0 || r->pointLocation(p) != QelGeRing::kInside) continue;
             bool inHole = false;
-            for (int k = 0; k < objects->numRings() && !inHole; ++k)
-                inHole = k != i && objects->ringAt(k)->area() < 0 &&
-                         objects->ringAt(k)->pointLocation(p) == QelGeRing::kInside;
+            for (size_t k = 0; k < near.size() && !inHole; ++k)
+                inHole = near[k] != i && objects->ringAt(near[k])->area() < 0 &&
+                         objects->ringAt(near[k])->pointLocation(p) == QelGeRing::kInside;
             if (!inHole) return -1;  // in the solid area of an object
         }
     }
-    return inContour(mContoursProfileForRoom, pt);
+    if (mContoursProfileForRoom == nullptr) return -1;
+    const std::vector<int> near = boxes.rooms.at(*mContoursProfileForRoom, p);
+    return smallestRingHolding(*mContoursProfileForRoom, p, &near);
 }
 
 int QzGeContourEng::onContour(const KvGePoint3d& pt) {

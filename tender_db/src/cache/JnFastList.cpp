@@ -54,11 +54,17 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
         return found;
     }
     JnFastListIndexNode* start = top();
+    // Each element is compared with the key once: a node's first element is its first
+    // child's, already found not to stop one level up, and the first element of the node
+    // the walk stopped at begins the first child past the ones descended into.
+    bool startKnown = false;            // the start node's first element does not stop
+    const JnFastLink* knownStop = nullptr;  // an element found to stop (null: none)
     for (;;) {
         JnFastListIndexNode* previous = nullptr;
         JnFastListIndexNode* into = nullptr;
         for (JnFastListIndexNode* node = start; node != nullptr; node = node->nextNode()) {
-            if (stops(key, node->firstItem, mode, less)) {
+            const bool known = node == start && startKnown;
+            if (!known && (node->firstItem == knownStop || stops(key, node->firstItem, mode, less))) {
                 if (previous == nullptr) {
                     // The key belongs before the first element of the list.
                     found.stop = mRoot->firstItem;
@@ -67,6 +73,7 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
                     return found;
                 }
                 into = previous;
+                knownStop = node->firstItem;
                 break;
             }
             previous = node;
@@ -74,6 +81,7 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
         if (into == nullptr) into = previous;
         if (into->firstChild != nullptr) {
             start = into->firstChild;
+            startKnown = true;
             continue;
         }
         // The walk went past the leaf's first element and, when there is a next leaf,
@@ -84,9 +92,7 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
         // in key order.
         JnFastLink* before = nullptr;
         JnFastLink* stop = into->firstItem;
-        if (stops(key, stop, mode, less)) {
-            // Not reached while the index is sound; the plain scan's answer.
-        } else if (JnFastListIndexNode* next = into->nextNode()) {
+        if (JnFastListIndexNode* next = into->nextNode()) {
             before = stop;
             stop = next->firstItem;
             for (;;) {
