@@ -380,8 +380,9 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         zeva::areas::printMessage(1018);
         kvcore::NestedPick pick;
         int rc = RTERROR;
+        // Only a cancel leaves: Enter asks again.
         while ((rc = kvcore::getNestedEntity(promptText(1016).GetString(), pick)) != RTNORM)
-            if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
+            if (rc == RTCAN) return finish(kAgain);
         // Inside a plain block there is nothing the room could follow.
         if (pick.nesting == 1 || (pick.nesting == 2 && !throughKnownReference(pick))) {
             zeva::areas::printMessage(4002);
