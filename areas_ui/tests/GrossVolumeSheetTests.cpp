@@ -18,6 +18,7 @@
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiMainStoryGroup.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
@@ -125,6 +126,23 @@ TEST_F(GrossVolumeSheetTest, CancelInTheSheetErasesTheNewVolumeRoomWithItsMember
     EXPECT_EQ(massObjects(), before);
 }
 
+
+// The solid keyword asks with its own prompt; a body the manager cannot build
+// a gross volume from is reported with the creation-failure message, leaves
+// nothing and asks for a solid again.
+TEST_F(GrossVolumeSheetTest, ASolidThatGivesNoGrossVolumeIsReportedAndAskedAgain) {
+    const KvDbObjectId solid = testkit::addEntity(db, new KvDb3dSolid);
+    const auto before = massObjects();
+    const std::string keyword = kv::toUtf8(QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2014)).GetString());
+    run("ZEVA_AREA_GRV\n" + keyword + "\n@pick h:" + handleOf(solid) + " @ 0,0,0\n^C\n");
+    const std::wstring out = transcript();
+    const std::wstring prompt = zeva::areas::text(1040).GetString();
+    const size_t first = out.find(prompt);
+    ASSERT_NE(first, std::wstring::npos) << kv::toUtf8(out);
+    EXPECT_NE(out.find(prompt, first + prompt.size()), std::wstring::npos) << "asked again";
+    EXPECT_NE(out.find(zeva::areas::text(5047).GetString()), std::wstring::npos) << kv::toUtf8(out);
+    EXPECT_EQ(massObjects(), before);
+}
 TEST_F(GrossVolumeSheetTest, SectorsFollowTheCollectionTypeAndHeightsCarryIntoTheirSubVolumes) {
     setCollection(2);
     JnUiGRVPropertySheet sheet(nullptr, 0, 12025);

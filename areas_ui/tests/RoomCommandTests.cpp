@@ -105,17 +105,23 @@ TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumberAndFailsTheComman
 }
 
 // With the automatic stamp off the room waits for its stamp point: a cancelled
-// point adds no room and steps nothing; a given one places the room.
+// point adds no room and steps nothing; Enter is no answer; a given one places
+// the room with its stamp where it was given.
 TEST_F(RoomCommandTest, WithoutTheAutomaticStampACancelledStampPointAddsNothing) {
     ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(false), Korv::eOk);
     run("ZEVA_AREA_ROOM\n2,1.5\n^C\n\n");
     EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
     EXPECT_EQ(nextRoomNumber(), L"R1.01");
-    run("ZEVA_AREA_ROOM\n2,1.5\n1,1\n\n");
+    run("ZEVA_AREA_ROOM\n2,1.5\n\n1,1\n\n");
     const auto found = rooms();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0].number, L"R1.01");
     EXPECT_EQ(nextRoomNumber(), L"R1.02");
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, roomIds().front(), KvDb::kForRead), Korv::eOk);
+    const KvGePoint2d stamp = room->startPoint() + room->positionOffset();
+    room->close();
+    EXPECT_TRUE(stamp.isEqualTo(KvGePoint2d(1, 1))) << stamp.x << "," << stamp.y;
     ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(true), Korv::eOk);
 }
 
@@ -173,6 +179,27 @@ TEST_F(RoomCommandTest, ADrawnOutlineMakesARoomAndIsErased) {
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(found[0].unfinishedArea, 24.0, 1e-6);
     EXPECT_EQ(entityCount(), before + 1) << "only the room stays; the outline is erased";
+}
+
+// The outline's prompt offers nothing after the start point, undo after the
+// second point and close after the third; undo after the second point starts
+// over from the start point, and Enter closes like the close keyword.
+TEST_F(RoomCommandTest, TheOutlinePromptOffersUndoAndCloseAsTheOutlineGrows) {
+    const int before = entityCount();
+    run("ZEVA_AREA_ROOM\nZeichnen\n20,0\n26,0\nZur\xC3\xBC"
+        "ck\n26,0\n26,4\n20,4\n\n\n");
+    const std::wstring out = transcript();
+    const std::wstring next = roomText(1012), undo = roomText(2005), close = roomText(2004);
+    EXPECT_NE(out.find(next + L": "), std::wstring::npos) << kv::toUtf8(out);
+    EXPECT_NE(out.find(next + L" [" + undo + L"]: "), std::wstring::npos) << kv::toUtf8(out);
+    EXPECT_NE(out.find(next + L" [" + close + L"/" + undo + L"]: "), std::wstring::npos) << kv::toUtf8(out);
+    const auto found = rooms();
+    ASSERT_EQ(found.size(), 1u) << kv::toUtf8(out);
+    EXPECT_NEAR(found[0].unfinishedArea, 24.0, 1e-6);
+    EXPECT_EQ(entityCount(), before + 1);
+    // The outline shown while it is drawn goes again with a cancel.
+    run("ZEVA_AREA_ROOM\nZeichnen\n30,0\n36,0\n36,4\n^C\n\n");
+    EXPECT_EQ(entityCount(), before + 1) << kv::toUtf8(transcript());
 }
 
 TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {

@@ -317,14 +317,14 @@ int JnUiGRVPrompt::createFromPick(const Pick& pick) {
         }
         const Korv::ErrorStatus es = manager->createVolumeRoomFromObject(*mRecord, mVolumeRoom, pick.id, pick.matrix);
         if (es != Korv::eOk) {
-            print(es == 3 ? 8041 : 5046);
+            print(es == 3 ? 8041 : 5047);
             return kAgain;
         }
     } else if (isRoomBounding(object)) {
         object->close();
         const Korv::ErrorStatus es = manager->createVolumeRoom(*mRecord, mVolumeRoom, pick.point, pick.id, pick.matrix);
         if (es != Korv::eOk) {
-            print(es == 3 || es == 4 ? 4007 : 5046);
+            print(es == 3 || es == 4 ? 4007 : 5047);
             return kAgain;
         }
         source = Source::kOutline;
@@ -345,7 +345,7 @@ int JnUiGRVPrompt::createFromPick(const Pick& pick) {
 int JnUiGRVPrompt::selectSolid(QzUiPromptItem*) {
     Pick pick;
     for (;;) {
-        const int rc = nestedPick(L"\n" + zeva::areas::text(5045) + L": ", pick);
+        const int rc = nestedPick(L"\n" + zeva::areas::text(1040) + L": ", pick);
         if (rc == RTCAN) return kCancel;
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
@@ -367,7 +367,7 @@ int JnUiGRVPrompt::selectSolid(QzUiPromptItem*) {
             *mRecord, mVolumeRoom, pick.id, pick.matrix);
         if (es != Korv::eOk) {
             eraseVolumeRoom();
-            print(es == 3 ? 8041 : 5046);
+            print(es == 3 ? 8041 : 5047);
             continue;
         }
         try {

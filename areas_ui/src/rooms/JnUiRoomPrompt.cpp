@@ -263,9 +263,11 @@ bool JnUiRoomPrompt::placeStamp() {
     ads_point s = {0, 0, 0};
     int rc = RTERROR;
     const CString prompt = promptText(1021);
+    // Enter is no answer: the room waits for its stamp point or a cancel.
     while ((rc = kvedGetPoint(nullptr, prompt.GetString(), s)) != RTNORM)
-        if (rc == RTCAN || rc == RTNONE) return false;
-    const KvGePoint2d reference = mRoom->profile().centroid();
+        if (rc == RTCAN) return false;
+    // The stamp is drawn at the profile's start point plus the offset.
+    const KvGePoint2d reference = mRoom->profile().startPoint();
     mRoom->setPositionOffset(KvGeVector2d(s[0] - reference.x, s[1] - reference.y));
     return true;
 }
@@ -378,8 +380,9 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         zeva::areas::printMessage(1018);
         kvcore::NestedPick pick;
         int rc = RTERROR;
+        // Only a cancel leaves: Enter asks again.
         while ((rc = kvcore::getNestedEntity(promptText(1016).GetString(), pick)) != RTNORM)
-            if (rc == RTCAN || rc == RTNONE) return finish(kAgain);
+            if (rc == RTCAN) return finish(kAgain);
         // Inside a plain block there is nothing the room could follow.
         if (pick.nesting == 1 || (pick.nesting == 2 && !throughKnownReference(pick))) {
             zeva::areas::printMessage(4002);
@@ -520,6 +523,60 @@ int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
     }
 }
 
+namespace {
+
+// The outline being drawn, shown in the drawing as an open polyline from its
+// second point on, so that the user sees what has been drawn so far.
+class DrawnOutline {
+public:
+    ~DrawnOutline() {
+        if (!mId.isNull() && !mKept) (void)eraseObject(mId);
+    }
+    /// The polyline follows `points` (world coordinates); it is taken out of the
+    /// drawing while fewer than two are left. False when it cannot be written.
+    bool show(const std::vector<KvGePoint3d>& points, bool closed = false) {
+        if (points.size() < 2) {
+            if (!mId.isNull()) (void)eraseObject(mId);
+            mId = KvDbObjectId();
+            return true;
+        }
+        KvDbPolyline* outline = nullptr;
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        if (mId.isNull()) {
+            outline = new KvDbPolyline;
+            if (db != nullptr) outline->setDatabaseDefaults(db);
+        } else if (kvdbOpenObject(outline, mId, KvDb::kForWrite) != Korv::eOk) {
+            return false;
+        }
+        while (outline->numVerts() > 0) (void)outline->removeVertexAt(outline->numVerts() - 1);
+        for (size_t i = 0; i < points.size(); ++i)
+            (void)outline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(points[i].x, points[i].y));
+        outline->setClosed(closed);
+        if (mId.isNull()) {
+            KvDbBlockTableRecord* space = nullptr;
+            if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk ||
+                space->appendKvDbEntity(mId, outline) != Korv::eOk) {
+                if (space != nullptr) space->close();
+                delete outline;
+                mId = KvDbObjectId();
+                return false;
+            }
+            space->close();
+        }
+        outline->close();
+        return true;
+    }
+    const KvDbObjectId& id() const { return mId; }
+    /// The outline stays in the drawing when this goes.
+    void keep() { mKept = true; }
+
+private:
+    KvDbObjectId mId;
+    bool mKept = false;
+};
+
+} // namespace
+
 int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     QzGeContourEng::setDirty(true);
     showPalette(false);
@@ -528,8 +585,9 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
         showPalette(true);
         return code;
     };
-    // The outline in world coordinates; drawn into the drawing only as the room's source.
+    // The outline in world coordinates; a cancel takes it out of the drawing again.
     std::vector<KvGePoint3d> points;
+    DrawnOutline outline;
     ads_point p = {0, 0, 0};
     for (;;) {
         const int rc = kvedGetPoint(nullptr, promptText(1010).GetString(), p);
@@ -540,12 +598,15 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     const CString closeWord = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2004));
     const CString undoWord = QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2005));
     for (;;) {
+        // Undo from the second point on, close (and Enter) from the third.
+        const bool canUndo = points.size() >= 2;
         const bool canClose = points.size() >= 3;
-        CString message =
-            zeva::areas::text(1012) + L" [" + (canClose ? closeWord + L"/" : CString()) + undoWord + L"]: ";
+        const CString message =
+            zeva::areas::text(1012) +
+            (canUndo ? L" [" + (canClose ? closeWord + L"/" : CString()) + undoWord + L"]" : CString()) + L": ";
         const CString keywords = (canClose ? closeWord + L" " : CString()) + undoWord + L" _ " +
                                  (canClose ? L"ZEVA_ROOM_CLOSE_KW " : L"") + L"ZEVA_UNDO_KW";
-        kvedInitGet(0, keywords.GetString());
+        kvedInitGet(0, canUndo ? keywords.GetString() : nullptr);
         ads_point base = {0, 0, 0};
         const KvGePoint3d last = points.back();
         const KvGePoint3d lastUser = zeva::areas::convertPoint(last, 0, 1);
@@ -559,47 +620,36 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
             if (kvedGetInput(word, 512) != RTNORM) continue;
             if (CString(word) == L"ZEVA_UNDO_KW") {
                 if (points.size() > 1) points.pop_back();
+                if (!outline.show(points)) return done(kCancelled);
                 continue;
             }
             if (CString(word) != L"ZEVA_ROOM_CLOSE_KW") continue;
         } else if (rc == RTNORM) {
             const KvGePoint3d w = toWorld(p);
-            if (!w.isEqualTo(points.back())) points.push_back(w);
+            if (w.isEqualTo(points.back())) continue;
+            points.push_back(w);
+            if (!outline.show(points)) return done(kCancelled);
             continue;
         } else if (rc != RTNONE || !canClose) {
             continue;
         }
         break;
     }
-    // The closed outline as a polyline of the drawing, the room's source.
-    auto* outline = new KvDbPolyline;
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db != nullptr) outline->setDatabaseDefaults(db);
-    for (size_t i = 0; i < points.size(); ++i)
-        (void)outline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(points[i].x, points[i].y));
-    outline->setClosed(true);
-    KvDbBlockTableRecord* space = nullptr;
-    KvDbObjectId outlineId;
-    if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk ||
-        space->appendKvDbEntity(outlineId, outline) != Korv::eOk) {
-        if (space != nullptr) space->close();
-        delete outline;
-        return done(kCancelled);
-    }
-    space->close();
-    outline->close();
+    // The closed outline, a polyline of the drawing, is the room's source.
+    if (!outline.show(points, true)) return done(kCancelled);
+    const KvDbObjectId outlineId = outline.id();
     const Korv::ErrorStatus es =
         JnDbAreaRoomManager::instance().createAreaRoom(mRoomData, mRoom, KvGePoint3d(), outlineId, true);
     (void)done(kAgain);
     if (es != Korv::eOk) {
         // The outline stays for the user to correct.
+        outline.keep();
         zeva::areas::printMessage(4001);
         ++mMisses;
         return kAgain;
     }
     KvArray<KvDbObjectId> group;
     if (placeStamp() && addRoom(group)) mUndoGroups.push_back(group);
-    (void)eraseObject(outlineId);
     return kAgain;
 }
 
