@@ -21,6 +21,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbProject.h"
 #include "qelproject/QelProjectDrawings.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -451,17 +452,7 @@ TEST_F(SelectionTest, BlockReferencesLeaveOutHelperBlocksAndReferencesEditedInPl
         KvDbDatabase part(true, true);
         ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
     }
-    auto block = [&](const wchar_t* name) {
-        KvDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
-        auto* record = new KvDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Korv::eOk);
-        record->close();
-        table->close();
-        return id;
-    };
+    auto block = [&](const wchar_t* name) { return testkit::addBlock(*db, name); };
     addLayer(db.get(), L"RefEdit_1");
     KvDbObjectId xref;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", xref), Korv::eOk);

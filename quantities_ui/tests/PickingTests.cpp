@@ -1,9 +1,11 @@
 // Picking of the dialog manager: building-part type counts, the numbering
 // counters of sub-areas, slab holes (also of a slab away from the origin and
-// turned) with their tolerance, a wall contour pick ended by Escape, and picks
-// that reach into blocks and external references.
+// turned) with their tolerance, a wall contour pick ended by Escape, picks that
+// reach into blocks and external references, and the block references a pick
+// leaves out.
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 #include "QuantitiesUiTestSupport.h"
@@ -165,6 +167,40 @@ TEST_F(PickingTest, ACompositeRoofMassElementCountsUnderRoofsWithTheRoofService)
     EXPECT_EQ(picked[0], roof);
     EXPECT_EQ(counts[12], 1);
     EXPECT_EQ(counts[15], 0);
+}
+
+// Picked block references are left out as the take-off's own selection leaves them out:
+// the framework's helper blocks and an external reference being edited in place.
+TEST_F(PickingTest, PickedHelperBlocksAndReferencesEditedInPlaceAreLeftOut) {
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    const KvDbObjectId refEdit = testkit::addLayer(*db, L"RefEdit_1", false);
+    KvDbObjectId xref;
+    ASSERT_EQ(kvdbAttachXref(db, file("part.dwg").c_str(), L"PART", xref), Korv::eOk);
+    auto* edited = new KvDbBlockReference({0, 0, 0}, xref);
+    ASSERT_EQ(edited->setLayer(refEdit), Korv::eOk);
+    const std::tuple<const char*, KvDbObjectId, bool> cases[] = {
+        {"a plain block", testkit::addEntity(db, new KvDbBlockReference({0, 0, 0}, testkit::addBlock(*db, L"Tisch"))),
+         true},
+        {"a helper block of the framework",
+         testkit::addEntity(db, new KvDbBlockReference({0, 0, 0}, testkit::addBlock(*db, L"Achse_Origin"))), false},
+        {"an external reference", testkit::addEntity(db, new KvDbBlockReference({0, 0, 0}, xref)), true},
+        {"an external reference being edited in place", testkit::addEntity(db, edited), false},
+    };
+    for (const auto& [what, insert, kept] : cases) {
+        KvArray<KvDbObjectId> picked;
+        QzArray<KvDbHandle> handles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        QzArray<int> counts;
+        kvcore::InputQueue::instance().select({insert});
+        dialogs().pickBuildingParts(picked, counts, handles, paths);
+        EXPECT_EQ(picked.length(), kept ? 1 : 0) << what;
+        if (kept && picked.length() == 1) {
+            EXPECT_EQ(counts[18], 1) << what;
+        }
+    }
 }
 
 TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {

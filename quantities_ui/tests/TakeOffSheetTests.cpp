@@ -84,17 +84,7 @@ KvDbObjectId wall(KvDbDatabase* db) {
     return testkit::addEntity(db, w);
 }
 
-KvDbObjectId blockDefinition(KvDbDatabase* db, const wchar_t* name) {
-    KvDbBlockTable* table = nullptr;
-    EXPECT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
-    auto* record = new KvDbBlockTableRecord;
-    EXPECT_EQ(record->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(table->add(id, record), Korv::eOk);
-    record->close();
-    table->close();
-    return id;
-}
+KvDbObjectId blockDefinition(KvDbDatabase* db, const wchar_t* name) { return testkit::addBlock(*db, name); }
 
 class TakeOffSheetTest : public qntuitest::QuantitiesHostTest {};
 

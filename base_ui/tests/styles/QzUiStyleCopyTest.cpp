@@ -28,6 +28,7 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -101,17 +102,7 @@ protected:
         EXPECT_EQ(db.saveAs(tmp.file(file).c_str()), Korv::eOk);
         return native;
     }
-    static KvDbObjectId block(KvDbDatabase* db, const wchar_t* name) {
-        KvDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
-        auto* record = new KvDbBlockTableRecord();
-        EXPECT_EQ(record->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Korv::eOk);
-        record->close();
-        table->close();
-        return id;
-    }
+    static KvDbObjectId block(KvDbDatabase* db, const wchar_t* name) { return testkit::addBlock(*db, name); }
     static KvDbObjectId append(KvDbObjectId blockId, KvDbEntity* entity) {
         KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForWrite);
         KvDbObjectId id;

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -313,8 +314,15 @@ void JnUiQuantitiesDialogManager::pickBuildingParts(KvArray<KvDbObjectId>& ids, 
         if (kvdbOpenObject(object, entry.getId(), KvDb::kForRead) != Korv::eOk) continue;
         bool leaveOut = false;
         const KvRxClass* cls = object->isA();
-        if (cls == QelDbMassElem::desc() || cls == QelDbMassGroup::desc())
+        if (cls == QelDbMassElem::desc() || cls == QelDbMassGroup::desc()) {
             leaveOut = QzDbDefinesManager::isVolumeRoom(static_cast<QelDbGeo*>(object), true);
+        } else if (cls == KvDbBlockReference::desc()) {
+            // As in the take-off's own selection: a reference being edited in place and the
+            // framework's helper blocks are no building parts.
+            auto* reference = static_cast<KvDbBlockReference*>(object);
+            leaveOut = QzDbEntityUtils::isRefEdit(reference) ||
+                       QzDbEntityUtils::filterBlockName(reference->blockTableRecord());
+        }
         object->close();
         if (!leaveOut) append(entry, ids, handles, paths);
     }

@@ -1,5 +1,5 @@
 #pragma once
-/// \file Appending test entities to a drawing's model space, and test layers.
+/// \file Appending test entities to a drawing's model space, test blocks and test layers.
 #include <gtest/gtest.h>
 
 #include "kvdb/KvDbDatabase.h"
@@ -46,6 +46,20 @@ inline KvDbObjectId addLayer(KvDbDatabase& db, const wchar_t* name, bool locked)
     EXPECT_EQ(layers->add(id, layer), Korv::eOk);
     layer->close();
     layers->close();
+    return id;
+}
+
+/// A new, empty block definition of the drawing under the name; a refusal is a test failure.
+inline KvDbObjectId addBlock(KvDbDatabase& db, const wchar_t* name) {
+    KvDbBlockTable* table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    if (!table) return KvDbObjectId();
+    auto* record = new KvDbBlockTableRecord;
+    EXPECT_EQ(record->setName(name), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Korv::eOk);
+    record->close();
+    table->close();
     return id;
 }
 
