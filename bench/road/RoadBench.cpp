@@ -10,8 +10,11 @@
 // starts from first. The room calculation "EG" the room bills are made of is stored before
 // the first bill, untimed. The time is the step's own script lines; a step that did not do
 // its work (rooms, workbook, files, positions) fails the run. The counter "exponent" is the
-// growth from the next smaller size this run measured (1 is linear).
+// growth from the next smaller size this run measured (1 is linear); "cpuS" and
+// "cpuExponent" are the same on the processor time of the step's thread.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -168,9 +171,19 @@ struct RoadSession {
         (void)runStep(step - 1, rooms);
     }
 
-    // Runs `step` on the drawing of the step before it and saves the result; the seconds of
-    // the step's own lines.
-    double runStep(int step, int rooms) {
+    // The seconds a step's own lines took: on the clock, and on this thread's processor time,
+    // which a busy machine disturbs less.
+    struct Seconds {
+        double wall = 0, cpu = 0;
+    };
+    static double threadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+
+    // Runs `step` on the drawing of the step before it and saves the result.
+    Seconds runStep(int step, int rooms) {
         prepare(step, rooms);
         const Step& s = kSteps[step];
         std::string lines = s.lines;
@@ -186,8 +199,10 @@ struct RoadSession {
         run("@open " + drawing(step - 1, rooms) + "\n" + s.before);
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuSeconds();
         run(lines);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const Seconds seconds{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                              threadCpuSeconds() - cpu0};
         const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
         // The workbooks go unsaved: the next steps start without them.
         xlauto::quitAll();
@@ -249,14 +264,14 @@ RoadSession& session() {
     return *gSession;
 }
 
-std::map<double, double>& secondsOf(int step) {
-    static std::map<double, double> seen[kStepCount];
-    return seen[step];
+std::map<double, double>& secondsOf(int step, bool cpu) {
+    static std::map<double, double> seen[2][kStepCount];
+    return seen[cpu ? 1 : 0][step];
 }
 
 void BM_Road(benchmark::State& state, int step) {
     const int rooms = static_cast<int>(state.range(0));
-    double seconds = 0;
+    RoadSession::Seconds seconds;
     for (auto _ : state) {
         try {
             seconds = session().runStep(step, rooms);
@@ -264,11 +279,14 @@ void BM_Road(benchmark::State& state, int step) {
             state.SkipWithError(e.what());
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(seconds.wall);
     }
     state.SetComplexityN(rooms);
     state.counters["rooms"] = rooms;
-    countStepExponent(state, secondsOf(step), rooms, seconds);
+    state.counters["cpuS"] = seconds.cpu;
+    countStepExponent(state, secondsOf(step, true), rooms, seconds.cpu);
+    state.counters["cpuExponent"] = state.counters["exponent"];
+    countStepExponent(state, secondsOf(step, false), rooms, seconds.wall);
 }
 
 } // namespace
