@@ -1,6 +1,7 @@
 #pragma once
 /// \file Generated houses for the take-off benchmarks: houses of four walls 10 x 8 in
-/// rows of 40, each wall with one window 2.00 x 1.40, about `n` building parts in all.
+/// rows of 40, each wall with one window 2.00 x 1.40, about `n` building parts in all; each
+/// house encloses one room.
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -22,14 +23,19 @@ struct Houses {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     std::vector<KvDbObjectId> walls, windows;
     int parts = 0;
+    int houses = 0;
+
+    /// Where house `k` starts (the corner of its walls' centre lines) and a point inside it.
+    static KvGePoint2d origin(int k) { return KvGePoint2d(15.0 * (k % 40), 12.0 * (k / 40)); }
+    static KvGePoint2d inside(int k) { return origin(k) + KvGeVector2d(5.0, 4.0); }
 
     explicit Houses(int n) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         std::ostringstream scene;
         scene << "units metres\nmaterial M\nwallstyle W M=M\nwindowstyle F\n";
-        const int houses = std::max(1, (n + kPartsPerHouse / 2) / kPartsPerHouse);
+        houses = std::max(1, (n + kPartsPerHouse / 2) / kPartsPerHouse);
         for (int k = 0; k < houses; ++k) {
-            const double x = 15.0 * (k % 40), y = 12.0 * (k / 40);
+            const double x = origin(k).x, y = origin(k).y;
             scene << "wall " << x << ' ' << y << ' ' << x + 10 << ' ' << y << " 0.3 2.5\n"
                   << "wall " << x + 10 << ' ' << y << ' ' << x + 10 << ' ' << y + 8 << " 0.3 2.5\n"
                   << "wall " << x + 10 << ' ' << y + 8 << ' ' << x << ' ' << y + 8 << " 0.3 2.5\n"

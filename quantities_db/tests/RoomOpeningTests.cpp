@@ -170,6 +170,59 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
     }
 }
 
+// Of two rooms beside a shared wall, an opening in it belongs to the one on its side; the
+// rooms whose outline runs along another wall are passed over, and an opening in a wall
+// no room runs along belongs to none.
+TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongItsWall) {
+    const KvDbObjectId south = wall(0, 0, 4, 0);
+    const KvDbObjectId shared = wall(4, 0, 4, 3);  // running north: its left is the west room
+    (void)wall(4, 3, 0, 3);
+    (void)wall(0, 3, 0, 0);
+    (void)wall(4, 0, 8, 0);
+    (void)wall(8, 0, 8, 3);
+    (void)wall(8, 3, 4, 3);
+    const KvDbObjectId apart = wall(0, 10, 4, 10);
+    auto room = [&](double x, double y) {
+        ZevaDbAreaRoom* created = nullptr;
+        JnDbAreaRoomData data;
+        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(x, y, 0), KvDbObjectId(),
+                                                                 true),
+                  Korv::eOk);
+        return created != nullptr ? add(created) : KvDbObjectId();
+    };
+    const KvDbObjectId west = room(2, 1.5), east = room(6, 1.5);
+    ASSERT_FALSE(west.isNull());
+    ASSERT_FALSE(east.isNull());
+
+    struct Case {
+        const char* what;
+        KvDbObjectId wall;
+        double offset;
+        bool facesLeft;
+        KvDbObjectId room;  // null: none
+    };
+    const Case cases[] = {
+        {"shared wall, facing west", shared, 1.5, true, west},
+        {"shared wall, facing east", shared, 1.5, false, east},
+        {"south wall of the west room, facing it", south, 2.0, true, west},
+        {"south wall of the west room, facing out", south, 2.0, false, KvDbObjectId()},
+        {"a wall no room runs along", apart, 2.0, true, KvDbObjectId()},
+    };
+    const JnRoomOpeningHelper helper;
+    for (const Case& c : cases) {
+        const KvDbObjectId id = door(c.wall, c.offset, c.facesLeft);
+        QelDbDoor* d = nullptr;
+        ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForRead), Korv::eOk);
+        QzDbObjectId found;
+        const Korv::ErrorStatus es = helper.findRoomOfOpening(d, own(id), found);
+        d->close();
+        EXPECT_EQ(es, c.room.isNull() ? Korv::eNotApplicable : Korv::eOk) << c.what;
+        if (!c.room.isNull()) {
+            EXPECT_EQ(found.getId(), c.room) << c.what;
+        }
+    }
+}
+
 TEST_F(RoomOpeningTest, WallThicknessAndStretchAnswers) {
     const KvDbObjectId w = wall(0, 0, 4, 0, 0.30);
     QelDbWall* opened = nullptr;

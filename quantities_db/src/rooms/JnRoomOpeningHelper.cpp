@@ -254,15 +254,36 @@ double JnRoomOpeningHelper::facingOpeningsArea(const ZevaDbAreaRoom* room, const
 }
 
 namespace {
-template <class Object, class Faces>
-Korv::ErrorStatus findFacedRoom(const Object* object, const QzDbObjectId& objectId, QzDbObjectId& out,
-                                const Faces& faces) {
+// Whether the first ring of the room's outline has a stretch along the wall: without one
+// the room has no stretch of the wall an object could face.
+bool runsAlongWall(const ZevaDbAreaRoom* room, const KvDbObjectId& wallId) {
+    const QelGeProfile& outline = room->profile();
+    if (outline.numRings() == 0) return false;
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
+        if (seg != nullptr && seg->crtId() == wallId) return true;
+    }
+    return false;
+}
+} // namespace
+
+Korv::ErrorStatus JnRoomOpeningHelper::findFacedRoom(const QelDbGeo* object, const KvGePoint3d& middle,
+                                                     const QzDbObjectId& objectId, QzDbObjectId& out) const {
+    // The object's middle and wall are the same for every room: only the rooms whose
+    // outline runs along that wall are looked at closely.
+    KvDbObjectId wallId;
+    {
+        const AnchoredWall anchored(object);
+        if (anchored.wall() == nullptr) return Korv::eNotApplicable;
+        wallId = anchored.wall()->objectId();
+    }
     QzArray<QzDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false, rooms);
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, rooms[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        const bool found = faces(object, objectId, room, rooms[i]);
+        const bool found = runsAlongWall(room, wallId) && facesRoom(object, middle, objectId, room, rooms[i]);
         room->close();
         if (found) {
             out = rooms[i];
@@ -271,20 +292,19 @@ Korv::ErrorStatus findFacedRoom(const Object* object, const QzDbObjectId& object
     }
     return Korv::eNotApplicable;
 }
-} // namespace
 
 Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfOpening(const QelDbOpeningBase* opening,
                                                          const QzDbObjectId& openingId, QzDbObjectId& room) const {
-    return findFacedRoom(opening, openingId, room,
-                         [this](const QelDbOpeningBase* o, const QzDbObjectId& id, const ZevaDbAreaRoom* r,
-                                const QzDbObjectId& rid) { return openingFacesRoom(o, id, r, rid); });
+    KvGePoint3d middle;
+    if (!openingMiddle(opening, openingId, middle)) return Korv::eNotApplicable;
+    return findFacedRoom(opening, middle, openingId, room);
 }
 
 Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfAssembly(const QelDbWindowAssembly* assembly,
                                                           const QzDbObjectId& assemblyId, QzDbObjectId& room) const {
-    return findFacedRoom(assembly, assemblyId, room,
-                         [this](const QelDbWindowAssembly* a, const QzDbObjectId& id, const ZevaDbAreaRoom* r,
-                                const QzDbObjectId& rid) { return assemblyFacesRoom(a, id, r, rid); });
+    KvGePoint3d middle;
+    if (!assemblyMiddle(assembly, assemblyId, middle)) return Korv::eNotApplicable;
+    return findFacedRoom(assembly, middle, assemblyId, room);
 }
 
 double JnRoomOpeningHelper::openingArea(const QelDbOpeningBase* opening) const {
@@ -381,29 +401,42 @@ Korv::ErrorStatus JnRoomOpeningHelper::roomStretchAlongWall(const QelGeProfile& 
     return Korv::eOk;
 }
 
-bool JnRoomOpeningHelper::assemblyFacesRoom(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
-                                            const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+bool JnRoomOpeningHelper::assemblyMiddle(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
+                                         KvGePoint3d& middle) const {
     // The centre of the assembly's plan outline.
     QelGeProfile plan;
     KvGePoint2d centre;
     if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !plan.centerPoint(centre)) return false;
-    return facesRoom(assembly, ZevaDbApp::getMatFor(assemblyId) * KvGePoint3d(centre.x, centre.y, assembly->location().z),
-                     assemblyId, room, roomId);
+    middle = ZevaDbApp::getMatFor(assemblyId) * KvGePoint3d(centre.x, centre.y, assembly->location().z);
+    return true;
 }
 
-bool JnRoomOpeningHelper::openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
-                                           const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+bool JnRoomOpeningHelper::openingMiddle(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
+                                        KvGePoint3d& middle) const {
     KvGePoint3d mid;
     const auto* window = QelDbWindow::cast(opening);
     if (window != nullptr && window->isCornerWindow()) {
         bool found = false;
         if (!cornerWindowMiddle(window, mid, found)) return false;
         // Without both walls the middle stays at the origin, whatever the reference.
-        if (found) mid = ZevaDbApp::getMatFor(openingId) * mid;
-        return facesRoom(opening, mid, openingId, room, roomId);
+        middle = found ? ZevaDbApp::getMatFor(openingId) * mid : mid;
+        return true;
     }
     if (qelarch::planMiddle(opening, mid) != Korv::eOk) return false;
-    return facesRoom(opening, ZevaDbApp::getMatFor(openingId) * mid, openingId, room, roomId);
+    middle = ZevaDbApp::getMatFor(openingId) * mid;
+    return true;
+}
+
+bool JnRoomOpeningHelper::assemblyFacesRoom(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
+                                            const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    KvGePoint3d middle;
+    return assemblyMiddle(assembly, assemblyId, middle) && facesRoom(assembly, middle, assemblyId, room, roomId);
+}
+
+bool JnRoomOpeningHelper::openingFacesRoom(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
+                                           const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const {
+    KvGePoint3d middle;
+    return openingMiddle(opening, openingId, middle) && facesRoom(opening, middle, openingId, room, roomId);
 }
 
 bool JnRoomOpeningHelper::cornerWindowMiddle(const QelDbWindow* window, KvGePoint3d& mid, bool& bothWalls) const {

@@ -1,0 +1,308 @@
+// The user's road, in process, on generated buildings of 100, 316 and 1,000 rooms (the
+// houses of the take-off benchmarks, one room each): the host runs the same script lines as
+// korvex, so every drawing is opened by the document manager and gets the modules' real
+// per-drawing set-up (the relation graph is live). One benchmark per step, in the road's
+// order: rooms by picking ("ZEVA_AREA_ROOM" once inside every house), the DIN 277 net floor
+// area workbook, the XML files of the area evaluation and the quantities, the building-part
+// workbook, the room workbook, the tender positions on the walls, and the room and
+// building-part bills in GAEB 2000 and in GAEB DA XML. Each step opens the drawing the step
+// before it saved, and saves its own (neither timed); a step run alone makes the drawings it
+// starts from first. The room calculation "EG" the room bills are made of is stored before
+// the first bill, untimed. The time is the step's own script lines; a step that did not do
+// its work (rooms, workbook, files, positions) fails the run. The counter "exponent" is the
+// growth from the next smaller size this run measured (1 is linear); "cpuS" and
+// "cpuExponent" are the same on the processor time of the step's thread.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../quantities/HousesScene.h"
+#include "BenchSetup.h"
+#include "korvex/Host.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "testkit/TempDir.h"
+#include "xlauto/xlauto.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The modules of the road, and what every drawing shares: the tender folder, the room
+// calculation the room bill is made of, the work-positions defaults and the catalogue of
+// the material style whose positions go on the walls.
+constexpr const char* kSessionScript = R"(@load ZevaAreasUi
+@load KvDemoQuantities
+@load KvDemoAreasUi
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@load ZevaBaseDb
+@load ZevaQuantitiesDb
+@load KvDemoRoomTakeOff
+@load ZevaGaebExportDb
+@load ZevaGaebExportUi
+@load KvDemoTenderUi
+@load KvDemoTenderData
+TENDERUISETTING
+Area_Eval
+GAEBPath
+C:\out\Gaeb\
+TENDERUISETTING
+QUANTITIES
+Room_Calculation
+EG
+TENDERDEFAULTS
+TENDERCATALOG
+)";
+
+// What shows that a step did its work.
+enum class Proof { kRooms, kWorkbook, kFiles, kPositions };
+
+// A step of the road: the script lines before it (not timed), its own lines, and what must
+// stand afterwards: a room per house, one more open workbook, the files it writes (named by
+// the drawing it started from) or the positions on every wall.
+struct Step {
+    const char* name;
+    const char* before;
+    const char* lines;
+    Proof proof;
+    std::vector<std::string> files;
+};
+
+// The rooms step's own lines are one pick per house, made per size.
+const Step kSteps[] = {
+    {"rooms", "SAMPLESTORY\nAREASSTART\nR1.01\n", "", Proof::kRooms, {}},
+    {"din277", "",
+     "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }\n"
+     "ZEVA_AREA_EVAL\n",
+     Proof::kWorkbook, {}},
+    {"xml", "", "AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n", Proof::kFiles,
+     {"out/%_fla.xml", "out/%_rmm.xml", "out/%_btm.xml"}},
+    {"bpworkbook", "", "QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", Proof::kWorkbook, {}},
+    {"roomworkbook", "", "ROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n", Proof::kWorkbook, {}},
+    {"tender", "", "TENDERASSIGN\n", Proof::kPositions, {}},
+    {"gaeb2000", "ROOMCALCSTORE\n\n",
+     "@msgbox ok\n"
+     "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Haus\"; set 1040 \"EUR Euro\"; check 1073; "
+     "click 1074; ok }\n"
+     "ZEVA_GAEB_OUTPUT\n",
+     Proof::kFiles, {"out/Gaeb/%_rmm.p81", "out/Gaeb/%_btm.p81"}},
+    {"gaebxml", "",
+     "@msgbox ok\n"
+     "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Haus\"; set 1040 \"EUR Euro\"; check 1072; "
+     "click 1074; ok }\n"
+     "ZEVA_GAEB_OUTPUT\n",
+     Proof::kFiles, {"out/Gaeb/%_rmm.x81", "out/Gaeb/%_btm.x81"}},
+};
+constexpr int kStepCount = static_cast<int>(sizeof(kSteps) / sizeof(kSteps[0]));
+
+// The built product beside this program's folder, unless the environment names one.
+std::string builtProduct() {
+    if (const char* dir = std::getenv("KORVEX_PRODUCT_DIR")) return dir;
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "product").string();
+}
+
+// The host of the whole run, in a temporary folder with its registry, drive C: and a product
+// folder of its own: the folders the plug-ins write into (projects, templates) are copied,
+// the others linked, so that the built product stays as the build left it.
+struct RoadSession {
+    testkit::TempDir dir{"roadbench"};
+    std::unique_ptr<kvhost::Host> host;
+    int scripts = 0;
+
+    RoadSession() {
+        const fs::path product = fs::path(dir.path) / "product";
+        fs::create_directories(product);
+        for (const fs::directory_entry& entry : fs::directory_iterator(builtProduct())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "Projects" || name == "Templates")
+                fs::copy(entry.path(), product / name, fs::copy_options::recursive);
+            else
+                fs::create_directory_symlink(fs::canonical(entry.path()), product / name);
+        }
+        for (const char* folder : {"registry", "c/out/Gaeb", "c/out/Catalog", "c/road"})
+            fs::create_directories(fs::path(dir.path) / folder);
+        kvhost::Options options;
+        options.productDir = product.string();
+        options.registryDir = dir.native("registry");
+        options.drives.emplace_back(L'C', dir.native("c"));
+        options.echo = false;
+        host = std::make_unique<kvhost::Host>(options);
+        if (!host->start()) throw std::runtime_error("the host did not start: " + kv::toUtf8(host->error()));
+        run(kSessionScript);
+    }
+    ~RoadSession() { host->shutdown(); }
+
+    // Runs script lines; a failing line stops the run with the host's message.
+    void run(const std::string& text) {
+        const std::string path = dir.native("step-" + std::to_string(scripts++) + ".kvs");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        if (!host->runScript(path)) throw std::runtime_error(kv::toUtf8(host->error()));
+    }
+
+    // The drawing after `step` of the road on `rooms` rooms (-1: the generated building),
+    // in the host's path and natively.
+    static std::string stem(int step, int rooms) {
+        return std::to_string(rooms) + "-" + (step < 0 ? "building" : kSteps[step].name);
+    }
+    static std::string drawing(int step, int rooms) { return "C:\\road\\" + stem(step, rooms) + ".dwg"; }
+    std::string native(int step, int rooms) const { return dir.native("c/road/" + stem(step, rooms) + ".dwg"); }
+
+    // Makes the drawing `step` starts from, running the steps before it when this run has not.
+    void prepare(int step, int rooms) {
+        if (fs::exists(native(step - 1, rooms))) return;
+        if (step == 0) {
+            Houses houses(kPartsPerHouse * rooms);
+            if (houses.houses != rooms) throw std::runtime_error("the building has the wrong number of houses");
+            need(houses.db->saveAs(dir.file("c/road/" + stem(-1, rooms) + ".dwg").c_str()));
+            return;
+        }
+        (void)runStep(step - 1, rooms);
+    }
+
+    // The seconds a step's own lines took: on the clock, and on this thread's processor time,
+    // which a busy machine disturbs less.
+    struct Seconds {
+        double wall = 0, cpu = 0;
+    };
+    static double threadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+
+    // Runs `step` on the drawing of the step before it and saves the result.
+    Seconds runStep(int step, int rooms) {
+        prepare(step, rooms);
+        const Step& s = kSteps[step];
+        std::string lines = s.lines;
+        if (step == 0) {
+            lines = "ZEVA_AREA_ROOM\n";
+            for (int k = 0; k < rooms; ++k) {
+                const KvGePoint2d p = Houses::inside(k);
+                lines += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
+            }
+            lines += "\n";
+        }
+        kv::Transcript::instance().clear();
+        run("@open " + drawing(step - 1, rooms) + "\n" + s.before);
+        const std::size_t workbooks = xlauto::openWorkbookNames().size();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuSeconds();
+        run(lines);
+        const Seconds seconds{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                              threadCpuSeconds() - cpu0};
+        const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
+        // The workbooks go unsaved: the next steps start without them.
+        xlauto::quitAll();
+        run("@saveas " + drawing(step, rooms) + "\n@close\n");
+        kv::Transcript::instance().clear();
+        if (!missing.empty()) throw std::runtime_error(std::string("the step ") + s.name + " made no " + missing);
+        return seconds;
+    }
+
+    // What the step should have made and did not ("" when it did its work).
+    std::string proofMissing(const Step& s, const std::string& from, int rooms, std::size_t workbooks) const {
+        switch (s.proof) {
+        case Proof::kRooms:
+            return objectsOf(L"ZevaDbAreaRoom") == rooms ? "" : "room in every house";
+        case Proof::kWorkbook:
+            return xlauto::openWorkbookNames().size() == workbooks + 1 ? "" : "workbook";
+        case Proof::kPositions: {
+            const std::wstring& text = kv::Transcript::instance().text();
+            int walls = 0;
+            for (std::size_t at = text.find(L"position(s) assigned"); at != std::wstring::npos;
+                 at = text.find(L"position(s) assigned", at + 1))
+                ++walls;
+            return walls == 4 * rooms ? "" : "positions on every wall";
+        }
+        case Proof::kFiles:
+            for (std::string file : s.files) {
+                file.replace(file.find('%'), 1, from);
+                const fs::path path = fs::path(dir.path) / "c" / file;
+                if (!fs::exists(path) || fs::file_size(path) == 0) return file;
+            }
+            return "";
+        }
+        return "proof";
+    }
+
+    // The objects of a class in the model space of the open drawing.
+    static int objectsOf(const wchar_t* className) {
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        KvDbBlockTableRecord* ms = nullptr;
+        if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        int count = 0;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (std::wcscmp(e->isA()->name(), className) == 0) ++count;
+            e->close();
+        }
+        return count;
+    }
+};
+
+// Made by the first step and shut down by main, before the modules' statics go.
+std::unique_ptr<RoadSession> gSession;
+
+RoadSession& session() {
+    if (!gSession) gSession = std::make_unique<RoadSession>();
+    return *gSession;
+}
+
+std::map<double, double>& secondsOf(int step, bool cpu) {
+    static std::map<double, double> seen[2][kStepCount];
+    return seen[cpu ? 1 : 0][step];
+}
+
+void BM_Road(benchmark::State& state, int step) {
+    const int rooms = static_cast<int>(state.range(0));
+    RoadSession::Seconds seconds;
+    for (auto _ : state) {
+        try {
+            seconds = session().runStep(step, rooms);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        state.SetIterationTime(seconds.wall);
+    }
+    state.SetComplexityN(rooms);
+    state.counters["rooms"] = rooms;
+    state.counters["cpuS"] = seconds.cpu;
+    countStepExponent(state, secondsOf(step, true), rooms, seconds.cpu);
+    state.counters["cpuExponent"] = state.counters["exponent"];
+    countStepExponent(state, secondsOf(step, false), rooms, seconds.wall);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // In the road's order: a step starts from the drawing the step before it saved.
+    for (int step = 0; step < kStepCount; ++step) {
+        auto* b = benchmark::RegisterBenchmark((std::string("BM_Road/") + kSteps[step].name).c_str(), BM_Road, step);
+        // The test run is a smoke test on 10 rooms.
+        if (smokeRun()) b->Arg(10);
+        else b->Arg(100)->Arg(316)->Arg(1000);
+        b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    gSession.reset();
+    benchmark::Shutdown();
+    return 0;
+}
