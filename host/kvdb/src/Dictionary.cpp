@@ -33,7 +33,7 @@ struct DictionaryJournal {
         if (it != held.end() && --it->second == 0) held.erase(it);
         // Steps before the oldest position still held take nobody back.
         const uint64_t keep = held.empty() ? end() : held.begin()->first;
-        while (base < keep) {
+        while (base < keep && !steps.empty()) {
             steps.pop_front();
             ++base;
         }
