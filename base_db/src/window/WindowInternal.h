@@ -11,7 +11,7 @@ constexpr double kLengthTol = 1e-5;
 /// style name is looked up in its dictionary once per name and counted on from
 /// there; the dictionary's entry count shows when anything else changed it, and
 /// then the number is looked up again.
-class StyleNumberScope {
+class ZEVA_BASEDB_API StyleNumberScope {
 public:
     StyleNumberScope();
     ~StyleNumberScope();
