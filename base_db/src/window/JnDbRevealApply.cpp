@@ -132,6 +132,7 @@ Korv::ErrorStatus applyRevealsToOpening(KvDbObjectId openingId, const JnDbReveal
 }
 
 Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObjectIdArray& ids, int perObject) {
+    const StyleNumberScope numbering;  // the end caps of all groups are named in one run
     std::map<KvDbObjectId, KvDbObjectIdArray> groups;  // by wall, in the host's identifier order
     for (int i = 0; i < ids.length(); ++i) {
         QelDbGeo* object = nullptr;

@@ -1,10 +1,12 @@
 // Reveal end-cap styles: the wall end-cap style that draws a reveal, the opening
 // end-cap style that uses it, and their unique names.
 #include <cwctype>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -40,12 +42,44 @@ std::wstring trim(const std::wstring& s) {
 
 using zevadb::dbOrWorking;
 
-// Appends one more than the greatest number behind `name` among the entries of the dictionary.
+// The numbers handed out under a StyleNumberScope: per dictionary and name, the
+// dictionary's entry count once the numbered name is filed, and the number.
+struct HandedOut {
+    uint32_t entries = 0;
+    long number = 0;
+};
+thread_local std::map<std::pair<KvDbObjectId, std::wstring>, HandedOut>* gHandedOut = nullptr;
+
+// Appends one more than the greatest number behind `name` among the entries of
+// the dictionary; a dictionary without entries gives no number. Only the entries
+// starting with the name are looked at, and under a StyleNumberScope only once.
 void appendNextNumber(const wchar_t* dictName, std::wstring& name, KvDbDatabase* db) {
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray ids;
     db = dbOrWorking(db);
-    if (!db || QelDict(dictName, nullptr, db).getNameList(names, ids) != Korv::eOk || names.empty()) return;
+    KvDbObjectId dictId;
+    KvDbDictionary* dict = nullptr;
+    if (!db || QelDict(dictName, nullptr, db).dictionaryId(dictId) != Korv::eOk ||
+        kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk)
+        return;
+    const uint32_t entries = dict->numEntries();
+    HandedOut* known = nullptr;
+    if (gHandedOut) {
+        known = &(*gHandedOut)[{dictId, name}];
+        if (known->entries != 0 && known->entries == entries) {
+            dict->close();
+            name += std::to_wstring(++known->number);
+            ++known->entries;
+            return;
+        }
+    }
+    std::vector<std::wstring> names;
+    const bool empty = dict->isEmpty();
+    if (!empty) {
+        KvDbDictionaryIterator* it = dict->newIterator(name.c_str());
+        for (; !it->done(); it->next()) names.emplace_back(it->name());
+        delete it;
+    }
+    dict->close();
+    if (empty) return;
     long n = 0;
     for (const std::wstring& entry : names) {
         if (entry.compare(0, name.size(), name) != 0) continue;
@@ -58,6 +92,7 @@ void appendNextNumber(const wchar_t* dictName, std::wstring& name, KvDbDatabase*
         }
     }
     name += std::to_wstring(n + 1);
+    if (known) *known = {entries + 1, n + 1};
 }
 
 // The class text of an opening class: window, door, opening, else (assemblies) the general one.
@@ -74,6 +109,17 @@ unsigned classTextId(const KvRxClass* cls) {
 } // namespace
 
 namespace jnwindow {
+
+// An inner scope uses the numbers of the outer one.
+StyleNumberScope::StyleNumberScope() : mOwns(gHandedOut == nullptr) {
+    if (mOwns) gHandedOut = new std::map<std::pair<KvDbObjectId, std::wstring>, HandedOut>;
+}
+
+StyleNumberScope::~StyleNumberScope() {
+    if (!mOwns) return;
+    delete gHandedOut;
+    gHandedOut = nullptr;
+}
 
 void buildRevealStyleName(const JnDbRevealsData& d, std::wstring& name) {
     name += fieldText(d.quoin, 5047, 5048, 5049) + L"_";

@@ -7,6 +7,20 @@
 namespace jnwindow {
 /// Reveal lengths compare with this tolerance.
 constexpr double kLengthTol = 1e-5;
+/// While one lives (one apply names many end-cap styles), the number behind a
+/// style name is looked up in its dictionary once per name and counted on from
+/// there; the dictionary's entry count shows when anything else changed it, and
+/// then the number is looked up again.
+class ZEVA_BASEDB_API StyleNumberScope {
+public:
+    StyleNumberScope();
+    ~StyleNumberScope();
+    StyleNumberScope(const StyleNumberScope&) = delete;
+    StyleNumberScope& operator=(const StyleNumberScope&) = delete;
+
+private:
+    bool mOwns;
+};
 [[nodiscard]] Korv::ErrorStatus createRevealEndcapStyle(KvDbObjectId wallId, KvDbObjectId openingId,
                                                         KvRxClass* openingClass, const JnDbRevealsData& data,
                                                         KvDbObjectId& out);

@@ -1,6 +1,9 @@
 // The window and reveal geometry service: the two xrecord formats, reveal
 // end-cap profiles, end-cap style names and the band cut.
+#include <optional>
+
 #include "WindowTestDrawing.h"
+#include "../../src/window/WindowInternal.h"
 
 using namespace windowtest;
 
@@ -207,6 +210,37 @@ TEST_F(WindowDrawing, EndcapStyleNamesCountOnPerBaseName) {
     JnDbRevealsData back;
     ASSERT_EQ(readReveals(wallCap, back), Korv::eOk);
     EXPECT_TRUE(back == d);
+}
+
+// Within one apply the number behind a style name is looked up once and counted
+// on; an entry filed meanwhile by anything else, or a name handed out and never
+// filed, makes it look again. The names are those looked up each time.
+TEST_F(WindowDrawing, EndcapStyleNumbersCountedOnWithinOneApplyAsLookedUp) {
+    // "n": a name filed; "-": a name handed out, not filed; "+<key>": another entry filed.
+    const std::vector<std::wstring> steps = {L"n", L"n", L"+4C1_7", L"n", L"-", L"n", L"+other", L"n", L"n"};
+    std::vector<std::vector<std::wstring>> runs;
+    for (bool scoped : {false, true}) {
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        endcap(L"first");
+        std::optional<jnwindow::StyleNumberScope> scope;
+        if (scoped) scope.emplace();
+        std::vector<std::wstring> names;
+        for (const std::wstring& step : steps) {
+            if (step[0] == L'+') {
+                endcap(step.c_str() + 1);
+                continue;
+            }
+            std::wstring name = L"4C1_";
+            jnwindow::makeUniqueEndcapStyleName(name, db.get());
+            names.push_back(name);
+            if (step == L"n") endcap(name.c_str());
+        }
+        runs.push_back(names);
+    }
+    EXPECT_EQ(runs[0], (std::vector<std::wstring>{L"4C1_1", L"4C1_2", L"4C1_8", L"4C1_9", L"4C1_9", L"4C1_10",
+                                                  L"4C1_11"}));
+    EXPECT_EQ(runs[1], runs[0]) << "counted on within the scope";
 }
 
 TEST(RevealBandCut, KeepsTheBandAndClosesToTheFace) {

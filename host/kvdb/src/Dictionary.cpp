@@ -6,8 +6,111 @@
 KV_DEFINE_MEMBERS_CREATABLE(KvDbDictionary, KvDbObject, 0, 0, 0, L"DICTIONARY", nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(KvDbXrecord, KvDbObject, 0, 0, 0, L"XRECORD", nullptr)
 
+namespace kvdbi {
+using DictionaryEntries = std::map<std::wstring, KvDbObjectId, kvdbi::NoCaseLess>;
+
+// The changes of a dictionary's entries from the oldest position a kept state
+// (cancel, transaction, undo) holds on. A kept state is a position here, not a
+// copy of the entries, so that a write open costs the same however many
+// entries there are; restoring it takes back the changes after it, newest first.
+// Nothing is recorded while no state is held.
+struct DictionaryJournal {
+    struct Step {
+        // kAdded: the entry `key` / `id` came; kRemoved: it went; kReplaced: all
+        // entries changed at once (a read), `before` holds them as they were.
+        enum Kind : uint8_t { kAdded, kRemoved, kReplaced } kind = kAdded;
+        std::wstring key;
+        KvDbObjectId id;
+        std::unique_ptr<DictionaryEntries> before;
+    };
+    std::deque<Step> steps;
+    uint64_t base = 0;             // the position of steps.front()
+    std::map<uint64_t, int> held;  // the positions kept states hold, with their numbers
+    uint64_t end() const { return base + steps.size(); }
+    bool recording() const { return !held.empty(); }
+    void release(uint64_t at) {
+        auto it = held.find(at);
+        if (it != held.end() && --it->second == 0) held.erase(it);
+        // Steps before the oldest position still held take nobody back.
+        const uint64_t keep = held.empty() ? end() : held.begin()->first;
+        while (base < keep && !steps.empty()) {
+            steps.pop_front();
+            ++base;
+        }
+    }
+};
+
+// A kept state's position in a journal.
+struct DictionaryJournalHold : KeptPart {
+    explicit DictionaryJournalHold(std::shared_ptr<DictionaryJournal> j) : journal(std::move(j)), at(journal->end()) {
+        ++journal->held[at];
+    }
+    ~DictionaryJournalHold() override { journal->release(at); }
+    std::shared_ptr<DictionaryJournal> journal;  // outlives the dictionary while a state holds it
+    uint64_t at;
+};
+
+} // namespace kvdbi
+
+namespace {
+// The entry count an undo state files instead of the entries: they are in the journal.
+constexpr uint32_t kInJournal = UINT32_MAX;
+using Entries = kvdbi::DictionaryEntries;
+using Journal = kvdbi::DictionaryJournal;
+using JournalHold = kvdbi::DictionaryJournalHold;
+} // namespace
+
 struct KvDbDictionaryImp {
-    std::map<std::wstring, KvDbObjectId, kvdbi::NoCaseLess> entries;
+    Entries entries;
+    std::shared_ptr<Journal> journal;  // made when a state is first kept
+
+    bool recording() const { return journal && journal->recording(); }
+    void add(const std::wstring& key, KvDbObjectId id) {
+        entries.emplace(key, id);
+        if (recording()) journal->steps.push_back({Journal::Step::kAdded, key, id, nullptr});
+    }
+    void erase(Entries::iterator it) {
+        if (recording()) journal->steps.push_back({Journal::Step::kRemoved, it->first, it->second, nullptr});
+        entries.erase(it);
+    }
+    void replaceAll(Entries next) {
+        if (recording())
+            journal->steps.push_back({Journal::Step::kReplaced, {}, {}, std::make_unique<Entries>(std::move(entries))});
+        entries = std::move(next);
+    }
+    kvdbi::KeptRef keep() {
+        if (!journal) journal = std::make_shared<Journal>();
+        return kvdbi::KeptRef(new JournalHold(journal));
+    }
+    // Takes the entries back to what they were at `at`. While a state is held
+    // after `at`, the way back is recorded as changes of its own (that state
+    // stays reachable); otherwise the steps after `at` are dropped.
+    void revertTo(uint64_t at) {
+        Journal& j = *journal;
+        const bool keepSteps = j.held.upper_bound(at) != j.held.end();
+        std::vector<Journal::Step> back;
+        for (uint64_t pos = j.end(); pos > at; --pos) {
+            Journal::Step& s = j.steps[pos - 1 - j.base];
+            switch (s.kind) {
+            case Journal::Step::kAdded:
+                entries.erase(s.key);
+                if (keepSteps) back.push_back({Journal::Step::kRemoved, s.key, s.id, nullptr});
+                break;
+            case Journal::Step::kRemoved:
+                entries.emplace(s.key, s.id);
+                if (keepSteps) back.push_back({Journal::Step::kAdded, s.key, s.id, nullptr});
+                break;
+            case Journal::Step::kReplaced: {
+                auto now = std::make_unique<Entries>(std::move(entries));
+                entries = *s.before;
+                if (keepSteps) back.push_back({Journal::Step::kReplaced, {}, {}, std::move(now)});
+                break;
+            }
+            }
+            if (!keepSteps) j.steps.pop_back();
+        }
+        for (Journal::Step& s : back) j.steps.push_back(std::move(s));
+    }
 };
 
 KvDbDictionary::KvDbDictionary() : mImp(new KvDbDictionaryImp) {}
@@ -90,10 +193,10 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
     auto it = mImp->entries.find(k);
     if (it != mImp->entries.end()) {
         KvDbObjectId old = it->second;
-        mImp->entries.erase(it);
+        mImp->erase(it);
         if (old != newId) (void)kvdbi::eraseOwned(old, true);  // an owned object already erased needs nothing more
     }
-    mImp->entries[k] = newId;
+    mImp->add(k, newId);
     return Korv::eOk;
 }
 
@@ -110,7 +213,7 @@ Korv::ErrorStatus KvDbDictionary::remove(const wchar_t* key, KvDbObjectId& remov
     if (it == mImp->entries.end()) return Korv::eKeyAbsent;
     removedId = it->second;
     assertWriteEnabled();
-    mImp->entries.erase(it);
+    mImp->erase(it);
     if (KvDbStub* s = removedId.stub())
         if (s->object) s->object->state()->owner.setNull();
     return Korv::eOk;
@@ -131,8 +234,8 @@ Korv::ErrorStatus KvDbDictionary::setName(const wchar_t* oldName, const wchar_t*
     if (other != mImp->entries.end() && other != it) return Korv::eDuplicateKey;
     KvDbObjectId id = it->second;
     assertWriteEnabled();
-    mImp->entries.erase(it);
-    mImp->entries[newName] = id;
+    mImp->erase(it);
+    mImp->add(newName, id);
     return Korv::eOk;
 }
 
@@ -143,6 +246,23 @@ KvDbDictionaryIterator* KvDbDictionary::newIterator() const {
     return new KvDbDictionaryIterator(std::move(entries));
 }
 
+KvDbDictionaryIterator* KvDbDictionary::newIterator(const wchar_t* prefix) const {
+    const std::wstring_view p = prefix ? prefix : L"";
+    // Keys starting with the prefix follow one another in key order, from the first not below it.
+    std::vector<std::pair<std::wstring, KvDbObjectId>> entries;
+    for (auto it = mImp->entries.lower_bound(p); it != mImp->entries.end(); ++it) {
+        if (kvdbi::compareNoCase(std::wstring_view(it->first).substr(0, p.size()), p) != 0) break;
+        if (!it->second.isErased()) entries.push_back(*it);
+    }
+    return new KvDbDictionaryIterator(std::move(entries));
+}
+
+bool KvDbDictionary::isEmpty() const {
+    for (const auto& e : mImp->entries)
+        if (!e.second.isErased()) return false;
+    return true;
+}
+
 Korv::ErrorStatus KvDbDictionary::subErase(bool erasing) {
     for (const auto& e : mImp->entries) (void)kvdbi::eraseOwned(e.second, erasing);  // an owned object already erased needs nothing more
     return Korv::eOk;
@@ -150,6 +270,12 @@ Korv::ErrorStatus KvDbDictionary::subErase(bool erasing) {
 
 Korv::ErrorStatus KvDbDictionary::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
+    if (filer->filerType() == KvDb::kUndoFiler)
+        if (auto* kept = dynamic_cast<kvdbi::ItemFiler*>(filer)) {
+            kept->kept = mImp->keep();
+            filer->writeUInt32(kInJournal);
+            return filer->filerStatus();
+        }
     bool file = filer->filerType() == KvDb::kFileFiler;
     uint32_t n = 0;
     for (const auto& e : mImp->entries)
@@ -165,16 +291,28 @@ Korv::ErrorStatus KvDbDictionary::dwgOutFields(KvDbDwgFiler* filer) const {
 
 Korv::ErrorStatus KvDbDictionary::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = KvDbObject::dwgInFields(filer); es != Korv::eOk) return es;
-    mImp->entries.clear();
     uint32_t n = 0;
-    if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
+    if (filer->readUInt32(&n) != Korv::eOk) {
+        mImp->replaceAll(Entries());
+        return filer->filerStatus();
+    }
+    if (n == kInJournal && filer->filerType() == KvDb::kUndoFiler) {
+        auto* f = dynamic_cast<kvdbi::ItemFiler*>(filer);
+        auto* hold = f ? dynamic_cast<JournalHold*>(f->kept.get()) : nullptr;
+        // A position of another dictionary's journal, or one without its journal: nothing to go back to.
+        if (!hold || hold->journal != mImp->journal || hold->at < hold->journal->base) return Korv::eBadInput;
+        mImp->revertTo(hold->at);
+        return filer->filerStatus();
+    }
+    // What was read before a failure stays, as the entries read so far.
+    Entries next;
     for (uint32_t i = 0; i < n; ++i) {
         std::wstring key;
         KvDbHardOwnershipId id;
-        if (filer->readString(key) != Korv::eOk || filer->readHardOwnershipId(&id) != Korv::eOk)
-            return filer->filerStatus();
-        if (!id.isNull() && !key.empty()) mImp->entries[key] = id;
+        if (filer->readString(key) != Korv::eOk || filer->readHardOwnershipId(&id) != Korv::eOk) break;
+        if (!id.isNull() && !key.empty()) next[key] = id;
     }
+    mImp->replaceAll(std::move(next));
     return filer->filerStatus();
 }
 

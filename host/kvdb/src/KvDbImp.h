@@ -62,6 +62,50 @@ struct KvDbItemList {
     std::vector<KvDbItem> items;
 };
 
+namespace kvdbi {
+/// What a kept state refers to beyond its bytes (a dictionary's state is a
+/// position in its change journal, whose later changes stay while it is held).
+/// Shared by the copies of the state; the last one deletes it.
+struct KeptPart {
+    virtual ~KeptPart() = default;
+    int holders = 0;
+};
+
+class KeptRef {
+public:
+    KeptRef() = default;
+    explicit KeptRef(KeptPart* p) : mPart(p) {
+        if (p) ++p->holders;
+    }
+    KeptRef(const KeptRef& o) : KeptRef(o.mPart) {}
+    KeptRef(KeptRef&& o) noexcept : mPart(o.mPart) { o.mPart = nullptr; }
+    KeptRef& operator=(KeptRef o) noexcept {
+        std::swap(mPart, o.mPart);
+        return *this;
+    }
+    ~KeptRef() { reset(); }
+    void reset() {
+        if (mPart && --mPart->holders == 0) delete mPart;
+        mPart = nullptr;
+    }
+    KeptPart* get() const { return mPart; }
+
+private:
+    KeptPart* mPart = nullptr;
+};
+
+/// The state of an object at one moment, for cancel, transactions and undo: its
+/// fields filed for undo, and what those bytes refer to.
+struct KeptState {
+    std::vector<uint8_t> bytes;
+    KeptRef part;
+    void clear() {
+        bytes.clear();
+        part.reset();
+    }
+};
+} // namespace kvdbi
+
 /// Kept within its object (KvDbObject::kStateBytes).
 struct KvDbObjectState : KvDbObjectStateHead {
     KvDbObjectId owner;
@@ -70,13 +114,13 @@ struct KvDbObjectState : KvDbObjectStateHead {
     std::vector<KvDbObjectId> persistentReactors;
     std::vector<KvDbObjectReactor*> reactors;
     int notifiers = 0;
-    std::vector<uint8_t> cancelSnapshot;
-    bool hasCancelSnapshot = false;
     // A transaction's write open of an object others hold open for read or
     // notify: their opens wait here and come back when the write open ends.
-    bool writeOverReads = false;
     int heldReaders = 0;
     int heldNotifiers = 0;
+    bool writeOverReads = false;
+    bool hasCancelSnapshot = false;
+    kvdbi::KeptState cancelSnapshot;
 };
 
 namespace kvdbi {
@@ -332,6 +376,10 @@ public:
     /// Calls `f` with the tag and value of every identifier item; `f` may change the value.
     static void forEachId(std::vector<uint8_t>& data, const std::function<void(uint8_t, uint64_t&)>& f);
 
+    /// An undo filer's part of the state beyond its bytes: set by the object
+    /// while its state is written, handed to it while the state is read back.
+    KeptRef kept;
+
 private:
     bool take(Tag tag, void* dst, size_t n);
     void put(Tag tag, const void* src, size_t n);
@@ -356,8 +404,8 @@ private:
 };
 
 // ---- snapshots (cancel, transactions) -------------------------------------------
-std::vector<uint8_t> snapshot(const KvDbObject* obj);
-void restore(KvDbObject* obj, const std::vector<uint8_t>& data);
+KeptState snapshot(const KvDbObject* obj);
+void restore(KvDbObject* obj, const KeptState& state);
 
 // ---- notifications -------------------------------------------------------------
 void notifyAppended(KvDbObject* obj);
@@ -570,7 +618,7 @@ struct KvDbDatabaseImp {
     struct UndoEntry {
         KvDbStub* stub = nullptr;
         bool appended = false;
-        std::vector<uint8_t> state;
+        kvdbi::KeptState state;
     };
     struct UndoGroup {
         std::wstring name;

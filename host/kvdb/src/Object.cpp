@@ -107,7 +107,7 @@ void notifyErased(KvDbObject* obj, bool erasing) {
 }
 
 // ---- snapshots ------------------------------------------------------------------
-std::vector<uint8_t> snapshot(const KvDbObject* obj) {
+KeptState snapshot(const KvDbObject* obj) {
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
     const KvDbObjectState* st = obj->state();
@@ -118,13 +118,17 @@ std::vector<uint8_t> snapshot(const KvDbObject* obj) {
     for (const KvDbObjectId& id : st->persistentReactors) f.writeSoftPointerId(id);
     writeItems(&f, st->xdata);
     (void)obj->dwgOutFields(&f);  // writing to memory cannot fail
-    return std::move(f.output());
+    KeptState kept;
+    kept.bytes = std::move(f.output());
+    kept.part = std::move(f.kept);
+    return kept;
 }
 
-void restore(KvDbObject* obj, const std::vector<uint8_t>& data) {
+void restore(KvDbObject* obj, const KeptState& state) {
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
-    f.setInput(data.data(), data.size());
+    f.setInput(state.bytes.data(), state.bytes.size());
+    f.kept = state.part;
     KvDbObjectState* st = obj->state();
     KvDbSoftPointerId owner;
     KvDbHardOwnershipId xdict;
@@ -584,6 +588,7 @@ KvRxObject* KvDbObject::clone() const {
         if (mode == KvDb::kForWrite) {
             st->writeOpen = false;
             st->hasCancelSnapshot = false;
+            st->cancelSnapshot.clear();
         } else if (mode == KvDb::kForRead) {
             --st->readers;
         } else {

@@ -11,11 +11,11 @@ KV_DEFINE_MEMBERS(KvDbTransactionManager, KvRxObject)
 struct KvDbTransactionImp {
     KvDbDatabase* db = nullptr;
     std::vector<KvDbObject*> opened;
-    std::vector<std::pair<KvDbObject*, std::vector<uint8_t>>> snapshots;
+    std::vector<std::pair<KvDbObject*, kvdbi::KeptState>> snapshots;
     std::unordered_set<KvDbObject*> snapshotted;  // the objects of snapshots, asked once per write open
     std::vector<KvDbObjectId> appended;
     bool hasSnapshot(KvDbObject* o) const { return snapshotted.count(o) != 0; }
-    void addSnapshot(KvDbObject* o, std::vector<uint8_t> state) {
+    void addSnapshot(KvDbObject* o, kvdbi::KeptState state) {
         snapshotted.insert(o);
         snapshots.emplace_back(o, std::move(state));
     }
@@ -108,9 +108,9 @@ void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
     if (t->hasSnapshot(obj)) return;
     // Owned objects erased with their owner were never opened: record their
     // state before the erasure (the flag follows owner and extension dictionary).
-    std::vector<uint8_t> snap = kvdbi::snapshot(obj);
+    kvdbi::KeptState snap = kvdbi::snapshot(obj);
     const size_t erasedByte = 1 + 8 + 1 + 8 + 1;
-    if (snap.size() > erasedByte) snap[erasedByte] = erasing ? 0 : 1;
+    if (snap.bytes.size() > erasedByte) snap.bytes[erasedByte] = erasing ? 0 : 1;
     t->addSnapshot(obj, std::move(snap));
 }
 

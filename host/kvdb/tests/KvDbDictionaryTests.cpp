@@ -1,9 +1,14 @@
-// Dictionaries, xrecords and result-buffer chains.
+// Dictionaries (their kept states for cancel, transactions and undo included),
+// xrecords and result-buffer chains.
+#include <algorithm>
 #include <cmath>
+#include <cwctype>
+#include <functional>
 #include <map>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbMaterial.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
 
 TEST(KvDbDictionary, KeysCaseInsensitiveSortedAndReplaced) {
@@ -219,4 +224,295 @@ TEST(KvDbDictionary, RenderMaterialsAreFiledByNameInTheirDictionary) {
     EXPECT_EQ(dict->nameAt(id, key), Korv::eOk);
     EXPECT_EQ(key, L"Eiche");
     dict->close();
+}
+
+// ---- kept states of dictionaries ----------------------------------------------------
+namespace {
+
+using Entries = std::vector<std::pair<std::wstring, KvDbObjectId>>;
+
+// Every key the cases below file under (keys compare without regard to case).
+const wchar_t* const kKeys[] = {L"Alpha", L"beta", L"Gamma", L"delta", L"epsilon", L"omega", L"zeta",
+                                L"*U1",   L"*U2",  L"*U3",   L"x1",    L"x2"};
+
+// What a dictionary holds: every entry as filed (erased objects' too) in key
+// order, the entry count, and what an iterator lists.
+struct Held {
+    Entries all;
+    uint32_t count = 0;
+    Entries listed;
+    bool operator==(const Held& o) const { return all == o.all && count == o.count && listed == o.listed; }
+};
+
+void PrintTo(const Held& h, std::ostream* os) {
+    auto list = [os](const Entries& es) {
+        for (const auto& e : es) *os << " " << kv::toUtf8(e.first) << "=" << e.second.handle().value();
+    };
+    *os << "all";
+    list(h.all);
+    *os << "; " << h.count << " entries; listed";
+    list(h.listed);
+}
+
+std::wstring folded(const std::wstring& s) {
+    std::wstring f;
+    for (wchar_t c : s) f += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return f;
+}
+
+Held held(KvDbObjectId dictId) {
+    Held h;
+    KvDbDictionary* d = nullptr;
+    EXPECT_EQ(kvdbOpenObject(d, dictId, KvDb::kForRead, true), Korv::eOk);
+    if (!d) return h;
+    for (const wchar_t* k : kKeys)
+        if (const wchar_t* filed = d->filedKey(k)) {
+            KvDbObjectId id;
+            (void)d->getAt(k, id);  // an erased object's entry answers 81 and hands out its id
+            h.all.emplace_back(filed, id);
+        }
+    std::sort(h.all.begin(), h.all.end(), [](const auto& a, const auto& b) { return folded(a.first) < folded(b.first); });
+    h.count = d->numEntries();
+    KvDbDictionaryIterator* it = d->newIterator();
+    for (; !it->done(); it->next()) h.listed.emplace_back(it->name(), it->objectId());
+    delete it;
+    d->close();
+    return h;
+}
+
+// The entries of `before` an iterator lists now (objects erased since drop out).
+Held listedNow(Held h) {
+    h.listed.clear();
+    for (const auto& e : h.all)
+        if (!e.second.isErased()) h.listed.push_back(e);
+    return h;
+}
+
+void file(KvDbDictionary* d, const wchar_t* key) {
+    auto* x = new KvDbXrecord();
+    ASSERT_EQ(d->setAt(key, x), Korv::eOk) << key;
+    x->close();
+}
+
+} // namespace
+
+// A write open keeps the dictionary's state as a position in its record of
+// changes, not as a copy of its entries. Each change, taken back each way the
+// host takes changes back, leaves the entries a full copy taken at that point
+// holds: the same keys as filed, the same objects, the same order.
+TEST(KvDbDictionary, KeptStatesGiveBackWhatAFullCopyHolds) {
+    using Change = std::function<void(KvDbDictionary*, KvDbDatabase*)>;
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {
+        {"add", [](KvDbDictionary* d, KvDbDatabase*) { file(d, L"delta"); }},
+        {"remove", [](KvDbDictionary* d, KvDbDatabase*) { ASSERT_EQ(d->remove(L"BETA"), Korv::eOk); }},
+        {"rename", [](KvDbDictionary* d, KvDbDatabase*) { ASSERT_EQ(d->setName(L"Gamma", L"omega"), Korv::eOk); }},
+        {"rename to another spelling",
+         [](KvDbDictionary* d, KvDbDatabase*) { ASSERT_EQ(d->setName(L"alpha", L"ALPHA"), Korv::eOk); }},
+        {"set-at over an existing name", [](KvDbDictionary* d, KvDbDatabase*) { file(d, L"BETA"); }},
+        {"anonymous keys",
+         [](KvDbDictionary* d, KvDbDatabase*) {
+             file(d, L"*U");
+             file(d, L"*U");
+         }},
+        {"add, remove, file again, rename there and back, remove another",
+         [](KvDbDictionary* d, KvDbDatabase*) {
+             file(d, L"delta");
+             ASSERT_EQ(d->remove(L"delta"), Korv::eOk);
+             file(d, L"Delta");
+             ASSERT_EQ(d->setName(L"delta", L"zeta"), Korv::eOk);
+             ASSERT_EQ(d->setName(L"ZETA", L"delta"), Korv::eOk);
+             ASSERT_EQ(d->remove(L"Alpha"), Korv::eOk);
+         }},
+        {"all entries read over",
+         [](KvDbDictionary* d, KvDbDatabase* db) {
+             auto* other = new KvDbDictionary();
+             KvDbObjectId otherId = addToNod(db, L"OTHER", other);
+             KvDbDictionary* o = nullptr;
+             ASSERT_EQ(kvdbOpenObject(o, otherId, KvDb::kForWrite), Korv::eOk);
+             file(o, L"x1");
+             file(o, L"x2");
+             ASSERT_EQ(d->copyFrom(o), Korv::eOk);
+             o->close();
+         }},
+    };
+    // Each way runs the change on the dictionary and checks what it holds after each step back.
+    using Way = std::function<void(KvDbDatabase&, KvDbObjectId, const Change&, const std::string&)>;
+    auto openWrite = [](KvDbObjectId id) {
+        KvDbDictionary* d = nullptr;
+        EXPECT_EQ(kvdbOpenObject(d, id, KvDb::kForWrite), Korv::eOk);
+        return d;
+    };
+    const struct {
+        const char* what;
+        Way way;
+    } ways[] = {
+        {"cancel",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             KvDbDictionary* d = openWrite(id);
+             change(d, &db);
+             ASSERT_EQ(d->cancel(), Korv::eOk);
+             EXPECT_EQ(held(id), listedNow(before)) << at;
+         }},
+        {"undo",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             ASSERT_EQ(db.beginUndoGroup(L"CHANGE"), Korv::eOk);
+             KvDbDictionary* d = openWrite(id);
+             change(d, &db);
+             d->close();
+             ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+             ASSERT_EQ(db.undo(), Korv::eOk);
+             EXPECT_EQ(held(id), before) << at;
+         }},
+        {"an aborted transaction",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             KvDbTransactionManager* tm = db.transactionManager();
+             tm->startTransaction();
+             KvDbObject* o = nullptr;
+             ASSERT_EQ(tm->getObject(o, id, KvDb::kForWrite), Korv::eOk);
+             change(KvDbDictionary::cast(o), &db);
+             ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+             EXPECT_EQ(held(id), before) << at;
+         }},
+        {"nested opens in one undo group, the second cancelled",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             ASSERT_EQ(db.beginUndoGroup(L"CHANGE"), Korv::eOk);
+             KvDbDictionary* d = openWrite(id);
+             change(d, &db);
+             d->close();
+             const Held mid = held(id);
+             d = openWrite(id);
+             file(d, L"epsilon");
+             (void)d->remove(L"beta");  // 22 where the change took it already
+             ASSERT_EQ(d->cancel(), Korv::eOk);
+             EXPECT_EQ(held(id), listedNow(mid)) << at << ": the second open cancelled";
+             d = openWrite(id);
+             file(d, L"epsilon");
+             d->close();
+             ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+             ASSERT_EQ(db.undo(), Korv::eOk);
+             EXPECT_EQ(held(id), before) << at << ": the group undone";
+         }},
+        {"two undo groups undone one by one",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             ASSERT_EQ(db.beginUndoGroup(L"ONE"), Korv::eOk);
+             KvDbDictionary* d = openWrite(id);
+             change(d, &db);
+             d->close();
+             ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+             const Held mid = held(id);
+             ASSERT_EQ(db.beginUndoGroup(L"TWO"), Korv::eOk);
+             d = openWrite(id);
+             file(d, L"epsilon");
+             (void)d->setName(L"epsilon", L"omega");  // 23 where the change filed omega
+             d->close();
+             ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+             ASSERT_EQ(db.undo(), Korv::eOk);
+             EXPECT_EQ(held(id), mid) << at << ": the second group undone";
+             ASSERT_EQ(db.undo(), Korv::eOk);
+             EXPECT_EQ(held(id), before) << at << ": the first group undone";
+         }},
+        {"nested transactions: the inner one ended, the outer aborted",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             const Held before = held(id);
+             KvDbTransactionManager* tm = db.transactionManager();
+             tm->startTransaction();
+             tm->startTransaction();
+             KvDbObject* o = nullptr;
+             ASSERT_EQ(tm->getObject(o, id, KvDb::kForWrite), Korv::eOk);
+             change(KvDbDictionary::cast(o), &db);
+             ASSERT_EQ(tm->endTransaction(), Korv::eOk);
+             file(KvDbDictionary::cast(o), L"epsilon");
+             ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+             EXPECT_EQ(held(id), before) << at;
+         }},
+        {"an aborted transaction holding an undo group, then undo",
+         [&](KvDbDatabase& db, KvDbObjectId id, const Change& change, const std::string& at) {
+             // The abort goes back past the state the group keeps, which undo then gives.
+             const Held before = held(id);
+             KvDbTransactionManager* tm = db.transactionManager();
+             tm->startTransaction();
+             KvDbDictionary* d = openWrite(id);
+             change(d, &db);
+             d->close();
+             const Held mid = held(id);
+             ASSERT_EQ(db.beginUndoGroup(L"INSIDE"), Korv::eOk);
+             d = openWrite(id);
+             file(d, L"epsilon");
+             d->close();
+             ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+             ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+             EXPECT_EQ(held(id), listedNow(before)) << at << ": aborted";
+             ASSERT_EQ(db.undo(), Korv::eOk);
+             EXPECT_EQ(held(id), listedNow(mid)) << at << ": the group undone after the abort";
+         }},
+    };
+    for (const auto& w : ways)
+        for (const auto& c : changes) {
+            KvDbDatabase db;
+            const KvDbObjectId id = addToNod(&db, L"D", new KvDbDictionary());
+            KvDbDictionary* d = nullptr;
+            ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForWrite), Korv::eOk);
+            for (const wchar_t* k : {L"Alpha", L"beta", L"Gamma"}) file(d, k);
+            d->close();
+            const std::string at = std::string(w.what) + " / " + c.what;
+            w.way(db, id, c.change, at);
+            // The dictionary takes changes and gives them back again afterwards.
+            const Held after = held(id);
+            d = openWrite(id);
+            file(d, L"x2");
+            ASSERT_EQ(d->cancel(), Korv::eOk);
+            EXPECT_EQ(held(id), after) << at << ": a later cancel";
+        }
+}
+
+TEST(KvDbDictionary, PrefixIteratorAndEmptiness) {
+    KvDbDatabase db;
+    const KvDbObjectId id = addToNod(&db, L"D", new KvDbDictionary());
+    KvDbDictionary* d = nullptr;
+    ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(d->isEmpty());
+    for (const wchar_t* k : {L"Ab", L"ab1", L"AB2", L"abc", L"a", L"b", L"Aa9"}) file(d, k);
+    KvDbObjectId gone;
+    ASSERT_EQ(d->getAt(L"abc", gone), Korv::eOk);
+    const struct {
+        const wchar_t* prefix;
+        std::vector<std::wstring> listed;
+    } cases[] = {{L"ab", {L"Ab", L"ab1", L"AB2"}},  // abc's object is erased below
+                 {L"A", {L"a", L"Aa9", L"Ab", L"ab1", L"AB2"}},
+                 {L"aB2", {L"AB2"}},
+                 {L"ab22", {}},
+                 {L"c", {}},
+                 {L"", {L"a", L"Aa9", L"Ab", L"ab1", L"AB2", L"b"}}};
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->erase(), Korv::eOk);
+    o->close();
+    for (const auto& c : cases) {
+        std::vector<std::wstring> listed;
+        KvDbDictionaryIterator* it = d->newIterator(c.prefix);
+        for (; !it->done(); it->next()) listed.push_back(it->name());
+        delete it;
+        EXPECT_EQ(listed, c.listed) << kv::toUtf8(c.prefix);
+    }
+    EXPECT_FALSE(d->isEmpty());
+    d->close();
+    // Only erased objects: an iterator lists nothing.
+    const KvDbObjectId only = addToNod(&db, L"E", new KvDbDictionary());
+    ASSERT_EQ(kvdbOpenObject(d, only, KvDb::kForWrite), Korv::eOk);
+    file(d, L"x");
+    ASSERT_EQ(d->getAt(L"x", gone), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(o, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->erase(), Korv::eOk);
+    o->close();
+    EXPECT_TRUE(d->isEmpty());
+    EXPECT_EQ(d->numEntries(), 1u);
+    d->close();
 }

@@ -44,6 +44,11 @@ public:
 
     /// A new iterator over the entries in key order; the caller deletes it.
     KvDbDictionaryIterator* newIterator() const;
+    /// The same over the entries whose keys start with `prefix` without regard
+    /// to case (costs what those entries cost, not the whole dictionary).
+    KvDbDictionaryIterator* newIterator(const wchar_t* prefix) const;
+    /// Whether an iterator would list nothing (no entry, or only erased objects).
+    bool isEmpty() const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
