@@ -447,7 +447,11 @@ bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
 void Face::negate()
 {
     Edge* first = mLoop;
-    if (!first) { mPlane.negate(); return; }
+    if (!first) {
+        mPlane.negate();
+        if (mBody) mBody->changed();
+        return;
+    }
     std::vector<Edge*> edges;
     std::vector<Vertex*> ends;
     Edge* e = first;
@@ -461,6 +465,7 @@ void Face::negate()
         edges[i]->mVertex = ends[i];
     }
     mPlane.negate();
+    if (mBody) mBody->changed();
 }
 
 // ---------------------------------------------------------------- Body storage
@@ -470,9 +475,11 @@ Body::Body() = default;
 Body::Body(const Body& other) { cloneFrom(other); }
 
 Body::Body(Body&& other) noexcept
-    : mFaces(std::move(other.mFaces)), mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices))
+    : mValidAt(other.mValidAt.load(std::memory_order_relaxed)), mFaces(std::move(other.mFaces)),
+      mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices))
 {
     for (Face* f : mFaces) f->mBody = this;
+    other.changed();
     other.mFaces.clear();
     other.mEdges.clear();
     other.mVertices.clear();
@@ -495,6 +502,8 @@ Body& Body::operator=(Body&& other) noexcept
         mEdges = std::move(other.mEdges);
         mVertices = std::move(other.mVertices);
         for (Face* f : mFaces) f->mBody = this;
+        mValidAt.store(other.mValidAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        other.changed();
         other.mFaces.clear();
         other.mEdges.clear();
         other.mVertices.clear();
@@ -506,6 +515,7 @@ Body::~Body() { clear(); }
 
 void Body::clear()
 {
+    changed();
     for (Face* f : mFaces) delete f;
     for (Edge* e : mEdges) delete e;
     for (Vertex* v : mVertices) delete v;
@@ -529,6 +539,7 @@ Face* Body::newFaceShell()
 
 Edge* Body::newEdge()
 {
+    changed();
     Edge* e = new Edge();
     e->mIndex = static_cast<int>(mEdges.size());
     mEdges.push_back(e);
@@ -537,6 +548,7 @@ Edge* Body::newEdge()
 
 Vertex* Body::newVertex(const Point3d& p)
 {
+    changed();
     Vertex* v = new Vertex();
     v->mPoint = p;
     v->mIndex = static_cast<int>(mVertices.size());
@@ -547,6 +559,7 @@ Vertex* Body::newVertex(const Point3d& p)
 
 void Body::adoptFace(Face* f)
 {
+    changed();
     f->mBody = this;
     f->mIndex = static_cast<int>(mFaces.size());
     if (!mFaces.empty()) mFaces.back()->mNext = f;
@@ -589,10 +602,12 @@ void Body::cloneFrom(const Body& o)
         e->mFace = oe->mFace ? mFaces[oe->mFace->mIndex] : nullptr;
         e->mVertex = oe->mVertex ? mVertices[oe->mVertex->mIndex] : nullptr;
     }
+    mValidAt.store(o.mValidAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 void BodyBuilder::relinkFaces(Body& b)
 {
+    b.changed();
     for (size_t i = 0; i < b.mFaces.size(); ++i) {
         b.mFaces[i]->mIndex = static_cast<int>(i);
         b.mFaces[i]->mNext = i + 1 < b.mFaces.size() ? b.mFaces[i + 1] : nullptr;
@@ -601,6 +616,7 @@ void BodyBuilder::relinkFaces(Body& b)
 
 void BodyBuilder::relinkVertices(Body& b)
 {
+    b.changed();
     for (size_t i = 0; i < b.mVertices.size(); ++i) {
         b.mVertices[i]->mIndex = static_cast<int>(i);
         b.mVertices[i]->mNext = i + 1 < b.mVertices.size() ? b.mVertices[i + 1] : nullptr;
@@ -664,6 +680,7 @@ std::vector<int> matchPartners(size_t nv, const std::vector<int>& startV, const 
 
 void BodyBuilder::setPartners(Body& b)
 {
+    b.changed();
     relinkVertices(b);
     const size_t ne = b.mEdges.size();
     std::vector<int> startV(ne, 0), endV(ne, -1);
@@ -829,12 +846,14 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
     std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);
     for (size_t i = 0; i < partner.size(); ++i)
         body.mEdges[i]->mPartner = partner[i] >= 0 ? body.mEdges[static_cast<size_t>(partner[i])] : nullptr;
+    body.changed();
 }
 
 // ---------------------------------------------------------------- stitching
 
 void Body::stitchFaces(bool, bool, bool)
 {
+    changed();
     double eps = gEpsAbs;
     PointIndex index(eps);
     std::vector<int> rep(mVertices.size());
@@ -860,6 +879,7 @@ bool Body::isValid(int) const
 {
     if (mFaces.empty()) return false;
     double eps = gEpsAbs;
+    if (mValidAt.load(std::memory_order_relaxed) == eps) return true;
     for (const Face* f : mFaces) {
         if (!f->mLoop || f->mEdgeCount < 3) return false;
         if (f->area() <= eps * eps) return false;
@@ -869,6 +889,7 @@ bool Body::isValid(int) const
         if (!p || p->mPartner != e) return false;
         if (p->mVertex != e->mNext->mVertex || p->mNext->mVertex != e->mVertex) return false;
     }
+    mValidAt.store(eps, std::memory_order_relaxed);
     return true;
 }
 
@@ -935,6 +956,7 @@ Interval3d Body::interval(double tol) const
 
 Body& Body::transform(const Transf3d& t)
 {
+    changed();
     for (Vertex* v : mVertices) v->mPoint = t * v->mPoint;
     if (t.det() < 0)
         for (Face* f : mFaces) f->negate();
@@ -948,6 +970,7 @@ Body& Body::transform(const Transf3d& t)
 
 Body& Body::translate(const Vector3d& d)
 {
+    changed();
     for (Vertex* v : mVertices) v->mPoint += d;
     for (Face* f : mFaces) f->mPlane = Plane(f->mLoop ? f->mLoop->point() : Point3d(), f->mPlane.normal());
     return *this;

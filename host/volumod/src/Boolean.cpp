@@ -217,6 +217,8 @@ TriMesh weldPoints(const TriMesh& mIn, double eps)
         m.tris.push_back(t);
         m.src.push_back(mIn.src[i]);
     }
+    // Nothing merged: the library's neighbours still hold.
+    if (m.points.size() == mIn.points.size() && m.tris.size() == mIn.tris.size()) m.across = mIn.across;
     return m;
 }
 
@@ -233,6 +235,14 @@ struct EdgeKey {
 std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m)
 {
     size_t nt = m.tris.size(), np = m.points.size();
+    if (m.across.size() == nt) {
+        std::vector<std::pair<int, int>> adj;
+        adj.reserve(nt * 3 / 2);
+        for (size_t i = 0; i < nt; ++i)
+            for (int j : m.across[i])
+                if (j > static_cast<int>(i)) adj.emplace_back(static_cast<int>(i), j);
+        return adj;
+    }
     std::vector<int> start(np + 1, 0);
     for (const auto& t : m.tris)
         for (int k = 0; k < 3; ++k) ++start[static_cast<size_t>(t[k]) + 1];

@@ -6,6 +6,7 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Volumod::detail {
@@ -169,6 +170,9 @@ struct CgalBoolean {
         }
         out.tris.reserve(mo.number_of_faces());
         out.src.reserve(mo.number_of_faces());
+        out.across.clear();
+        // The triangle of each face (the face indices may have gaps).
+        std::vector<int> tmap(mo.number_of_faces() + mo.number_of_removed_faces(), -1);
         for (FaceD f : mo.faces()) {
             std::array<int, 3> t{};
             int k = 0;
@@ -177,8 +181,33 @@ struct CgalBoolean {
                 ++k;
             }
             if (k != 3) return false;
+            tmap[static_cast<uint32_t>(f)] = static_cast<int>(out.tris.size());
             out.tris.push_back(t);
             out.src.push_back(srcO[f]);
+        }
+        // The neighbours across the edges come with the result's halfedges, unless two
+        // edges join the same two points (then which one pairs with which is the
+        // caller's rule, not the library's).
+        for (VertD v : mo.vertices()) {
+            VertD ends[16];
+            size_t n = 0;
+            for (auto h : CGAL::halfedges_around_source(v, mo)) {
+                const VertD w = mo.target(h);
+                if (n == 16 || std::find(ends, ends + n, w) != ends + n) return true;
+                ends[n++] = w;
+            }
+        }
+        out.across.resize(out.tris.size());
+        for (FaceD f : mo.faces()) {
+            auto h = mo.halfedge(f);
+            std::array<int, 3>& a = out.across[static_cast<size_t>(tmap[static_cast<uint32_t>(f)])];
+            // vertices_around_face starts at the target of the face's halfedge, so edge
+            // k of the triangle is the (k + 1)-th halfedge after it.
+            for (int k = 0; k < 3; ++k) {
+                h = mo.next(h);
+                const FaceD g = mo.face(mo.opposite(h));
+                a[static_cast<size_t>(k)] = g == Mesh::null_face() ? -1 : tmap[static_cast<uint32_t>(g)];
+            }
         }
         return true;
     }

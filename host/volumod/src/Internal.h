@@ -94,6 +94,9 @@ struct TriMesh {
     std::vector<Point3d> points;
     std::vector<std::array<int, 3>> tris;
     std::vector<int> src;   // source face id per triangle
+    // Per triangle the triangle across each edge t[k] -> t[k + 1] (-1: none), where
+    // the library's result gives it; empty otherwise.
+    std::vector<std::array<int, 3>> across;
 };
 
 // Triangle mesh of a body; src = index of the face in the body's face order + offset.

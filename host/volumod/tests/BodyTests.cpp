@@ -6,6 +6,7 @@
 #include "ModelerTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Volumod;
@@ -135,6 +136,40 @@ TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
     EXPECT_EQ(b.vertexCount(), 4);
     EXPECT_NEAR(b.volume(), 1.0 / 6, 1e-12);
     expectSymmetricPartners(b);
+}
+
+// A body found valid remembers it; every change that can break it is seen again.
+TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Body&)> apply;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"one face turned", [](Body& b) { b.faceList()->negate(); }, false},
+        {"shrunk below the tolerance", [](Body& b) { b.transform(Transf3d::scaling(1e-5, 1e-5, 1e-5)); }, false},
+        {"a loose face added", [](Body& b) {
+             Point3d q[3] = {Point3d(5, 5, 5), Point3d(6, 5, 5), Point3d(5, 6, 5)};
+             new Face(q, 3, 0, true, &b);
+         }, false},
+        {"a stricter tolerance", [](Body&) { setEpsAbs(0.5); }, false},
+        {"turned inside out whole", [](Body& b) { b.negate(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        resetEpsilons();
+        Body b = Body::box(Point3d(0, 0, 0), Vector3d(0.01, 0.01, 0.01));
+        ASSERT_TRUE(b.isValid());
+        Body copy(b), moved{Body(b)};
+        c.apply(b);
+        EXPECT_EQ(b.isValid(), c.valid);
+        EXPECT_EQ(Body(b).isValid(), c.valid);
+        // The copies made before the change keep their own answer.
+        resetEpsilons();
+        EXPECT_TRUE(copy.isValid());
+        EXPECT_TRUE(moved.isValid());
+    }
 }
 
 TEST_F(BodyTest, PointBufferRunningOutAndBackMakesBridges)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 // The solid modeler's boundary representation: a body of planar faces, each with
 // one cyclic edge loop. Holes are joined to the outer boundary by bridge edges:
@@ -235,6 +236,7 @@ public:
     bool isNull() const { return mFaces.empty(); }
     // Closed, every edge paired with a partner that pairs back, faces with at
     // least three edges and a positive area. `level` is accepted for every value.
+    // A body found valid remembers it (for the tolerance of the test) until it changes.
     bool isValid(int level = -1) const;
 
     Body* next() const { return mNextBody; }
@@ -350,7 +352,14 @@ private:
     friend class Face;
     void clear();
     void cloneFrom(const Body& other);
+    // Every change of the faces, edges or points forgets that the body was found valid.
+    void changed() { mValidAt.store(kUnknown, std::memory_order_relaxed); }
 
+    static constexpr double kUnknown = -1.0;
+    // The tolerance at which the body was last found valid (kUnknown: not known
+    // to be): booleans check both operands each time, and a shared operand may be
+    // checked on several threads at once.
+    mutable std::atomic<double> mValidAt{kUnknown};
     std::vector<Face*> mFaces;
     std::vector<Edge*> mEdges;
     std::vector<Vertex*> mVertices;
