@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "QelArchTestSupport.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdEditorServices.h"
+#include "kvcore/KvEdInput.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -14,6 +20,20 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
+
+/// An anchor that notes the running command whenever it places its object.
+class TestCommandAnchor : public QelDbAnchorToRef {
+public:
+    KV_DECLARE_MEMBERS(TestCommandAnchor);
+    void updateEcs(QelEcsData&) override {
+        std::wstring name;
+        (void)kvcore::runningCommandName(name);
+        seen.push_back(name);
+    }
+    static std::vector<std::wstring> seen;
+};
+std::vector<std::wstring> TestCommandAnchor::seen;
+KV_DEFINE_MEMBERS(TestCommandAnchor, QelDbAnchorToRef)
 
 namespace {
 using qelarchtest::append;
@@ -170,4 +190,49 @@ TEST(QelRoofDependants, WallCleanupRadiusIsCheckedFiledAndScaled) {
     ASSERT_EQ(w->scaleBy(QelScaleInfo(&db, QelUnit::kMeter, QelUnit::kCentimeter)), Korv::eOk);
     EXPECT_NEAR(w->cleanupRadius(), 10.0, 1e-12);
     w->close();
+}
+
+TEST(QelRoofDependants, RoofEdgeEditSlopesTheEdgesAndItsFollowersSeeTheCommand) {
+    kv::setAbortThrows(true);
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    q.clear();
+    TestCommandAnchor::rxInit();
+    kvrxBuildClassHierarchy();
+    TestCommandAnchor::seen.clear();
+    KvDbDatabase& db = *doc->database();
+    const KvDbObjectId roofId = append(db, hipRoof());
+    auto* anchor = new TestCommandAnchor;
+    ASSERT_EQ(anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+    auto* box = new QelDbMassElem;
+    ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+    (void)qelarchtest::appendOpen(db, box);
+    ASSERT_EQ(box->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    box->close();
+    const KvDbObjectId wall = qelarchtest::addWall(db, 0, 10, 4, 10, 0.2);
+
+    q.select({roofId, wall});
+    q.enter();
+    q.type(L"45");
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"_QELROOFEDITEDGES"), Korv::eOk);
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+    for (const QelRoofEdge& e : roof->edges()) EXPECT_NEAR(e.slope, M_PI / 4, 1e-12);
+    roof->close();
+    ASSERT_EQ(TestCommandAnchor::seen.size(), 1u) << "the roof's follower is placed anew once";
+    EXPECT_EQ(TestCommandAnchor::seen[0], L"QELROOFEDITEDGES");
+
+    q.select({roofId});
+    q.enter();
+    q.type(L"90");
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"QELROOFEDITEDGES"), Korv::eOk);
+    EXPECT_NE(kv::Transcript::instance().text().find(L"1 roofs could not take that slope."), std::wstring::npos);
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(roof->edges()[0].slope, M_PI / 4, 1e-12) << "a refused roof keeps its edges";
+    roof->close();
+    q.clear();
+    kvDocManagerPtr()->closeAll();
+    TestCommandAnchor::rxUninit();
 }
