@@ -8,6 +8,13 @@ std::vector<KvDbObjectId>& transformSet() {
     static std::vector<KvDbObjectId> ids;
     return ids;
 }
+
+std::vector<KvDbObjectId>& selectionSet() {
+    static std::vector<KvDbObjectId> ids;
+    return ids;
+}
+
+int gGripDrags = 0;
 } // namespace
 
 namespace kvcore {
@@ -22,6 +29,15 @@ Korv::ErrorStatus runningCommandName(std::wstring& name) {
 }
 
 const std::vector<KvDbObjectId>& transformedObjects() { return transformSet(); }
+
+const std::vector<KvDbObjectId>& selectedObjects() { return selectionSet(); }
+bool isGripDragInProgress() { return gGripDrags > 0; }
+
+SelectionScope::SelectionScope(const std::vector<KvDbObjectId>& ids) : mPrevious(selectionSet()) { selectionSet() = ids; }
+SelectionScope::~SelectionScope() { selectionSet() = mPrevious; }
+
+GripDragScope::GripDragScope() { ++gGripDrags; }
+GripDragScope::~GripDragScope() { --gGripDrags; }
 
 TransformSetScope::TransformSetScope(const std::vector<KvDbObjectId>& ids) : mPrevious(transformSet()) {
     transformSet() = ids;

@@ -1,5 +1,6 @@
 #include "kvcore/KvEdGrips.h"
 
+#include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbEntity.h"
 
 namespace kvgrips {
@@ -36,6 +37,7 @@ Korv::ErrorStatus moveGripPoints(KvDbObjectId id, const KvArray<int>& indices, c
 
 Korv::ErrorStatus dragGripPoints(KvDbObjectId id, const KvArray<int>& indices, const KvGeVector3d& offset,
                                  std::unique_ptr<KvDbEntity>* dragCopy) {
+    const kvcore::GripDragScope dragging;
     std::unique_ptr<KvDbEntity> copy;
     Korv::ErrorStatus es = withEntity(id, KvDb::kForRead, [&](KvDbEntity* e) {
         copy.reset(KvDbEntity::cast(e->clone()));

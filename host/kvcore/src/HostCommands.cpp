@@ -1,5 +1,6 @@
 // Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
-// MOVE, COPY, ROTATE, MIRROR, SCALE, REGEN, REGENALL, ZOOM.
+// MOVE, COPY, ROTATE, MIRROR, SCALE, EXPLODE, DROPGEOM, PASTECLIP, -ARRAY, the
+// grip modes GRIP_MOVE, GRIP_ROTATE, GRIP_MIRROR, REGEN, REGENALL, ZOOM.
 #include <cassert>
 #include <cmath>
 #include <cwchar>
@@ -15,6 +16,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbIdMapping.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 
@@ -78,7 +80,8 @@ void commandUndo() {
     undoGroups(n);
 }
 
-// The objects of a selection prompt; false when nothing was selected.
+// The objects of a selection prompt; false when nothing was selected. The commands
+// make them their selection (kvcore::SelectionScope) while they run.
 bool selectObjects(std::vector<KvDbObjectId>& ids) {
     ads_name ss;
     if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return false;
@@ -113,6 +116,7 @@ bool basePoint(KvGePoint3d& base) {
 void commandErase() {
     std::vector<KvDbObjectId> ids;
     if (!selectObjects(ids)) return;
+    const kvcore::SelectionScope selection(ids);
     for (const auto& id : ids) {
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite) != Korv::eOk) continue;
@@ -126,6 +130,7 @@ void commandMove() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
     if (!selectObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z}, to;
     if (kvedGetPoint(b, L"Specify second point: ", to) != RTNORM) return;
     transformAll(ids, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"moved");
@@ -168,6 +173,7 @@ void commandCopy() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
     if (!selectObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
     for (;;) {
         ads_point b = {base.x, base.y, base.z}, to;
         kvedInitGet(0, L"Exit");
@@ -182,6 +188,7 @@ void commandRotate() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
     if (!selectObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z};
     double angle = 0;
     if (kvedGetAngle(b, L"Specify rotation angle: ", &angle) != RTNORM) return;
@@ -193,6 +200,7 @@ void commandRotate() {
 void commandMirror() {
     std::vector<KvDbObjectId> ids;
     if (!selectObjects(ids)) return;
+    const kvcore::SelectionScope selection(ids);
     ads_point first, second;
     if (kvedGetPoint(nullptr, L"Specify first point of mirror line: ", first) != RTNORM) return;
     if (kvedGetPoint(first, L"Specify second point of mirror line: ", second) != RTNORM) return;
@@ -221,11 +229,151 @@ void commandScale() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
     if (!selectObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z};
     double factor = 1;
     kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
     if (kvedGetDist(b, L"Specify scale factor: ", &factor) != RTNORM) return;
     transformAll(ids, KvGeMatrix3d::scaling(factor, base), L"scaled");
+}
+
+// Breaks the objects into their pieces in the same block (block references into their
+// entities, polylines into segments ...); the objects themselves are erased. Objects that
+// cannot be broken down stay and are counted.
+void commandExplode() {
+    std::vector<KvDbObjectId> ids;
+    if (!selectObjects(ids)) return;
+    const kvcore::SelectionScope selection(ids);
+    int refused = 0;
+    for (const auto& id : ids) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) {
+            ++refused;
+            continue;
+        }
+        KvArray<void*> pieces;
+        const Korv::ErrorStatus es = e->explode(pieces);
+        const KvDbObjectId owner = e->ownerId();
+        e->close();
+        KvDbBlockTableRecord* block = nullptr;
+        if (es != Korv::eOk || kvdbOpenObject(block, owner, KvDb::kForWrite) != Korv::eOk) {
+            for (int i = 0; i < pieces.length(); ++i) delete static_cast<KvDbEntity*>(pieces[i]);
+            ++refused;
+            continue;
+        }
+        for (int i = 0; i < pieces.length(); ++i) {
+            auto* piece = static_cast<KvDbEntity*>(pieces[i]);
+            KvDbObjectId pieceId;
+            if (block->appendKvDbEntity(pieceId, piece) == Korv::eOk) piece->close();
+            else delete piece;
+        }
+        block->close();
+        if (kvdbOpenObject(e, id, KvDb::kForWrite) == Korv::eOk) {
+            (void)e->erase();  // exploded: the pieces stand for it
+            e->close();
+        }
+    }
+    kvcore::setPickFirst({});
+    if (refused > 0) out(std::to_wstring(refused) + L" objects could not be exploded.\n");
+}
+
+// Copies of the objects placed from a base point at an insertion point: the drop of
+// dragged geometry and the paste of copied objects (the stand-in pastes copies of the
+// selected objects, as it keeps no clipboard of its own).
+void copiesToInsertionPoint(const wchar_t* verb) {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!selectObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
+    ads_point b = {base.x, base.y, base.z}, to;
+    if (kvedGetPoint(b, L"Specify insertion point: ", to) != RTNORM) return;
+    std::vector<KvDbObjectId> copies;
+    if (!copyInPlace(ids, copies)) return;
+    transformAll(copies, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), verb);
+}
+
+void commandDropGeom() { copiesToInsertionPoint(L"dropped"); }
+void commandPasteClip() { copiesToInsertionPoint(L"pasted"); }
+
+// A rectangular array: rows along Y, columns along X; each copy is moved from the objects.
+void commandArray() {
+    std::vector<KvDbObjectId> ids;
+    if (!selectObjects(ids)) return;
+    const kvcore::SelectionScope selection(ids);
+    kvedInitGet(0, L"Rectangular Polar");
+    wchar_t kind[512] = L"Rectangular";
+    const int rc = kvedGetKword(L"Enter the type of array [Rectangular/Polar] <R>: ", kind);
+    if (rc != RTNORM && rc != RTNONE) return;
+    if (rc == RTNORM && std::wstring(kind) == L"Polar") {
+        out(L"Only rectangular arrays are made.\n");
+        return;
+    }
+    int rows = 1, columns = 1;
+    kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+    int r = kvedGetInt(L"Enter the number of rows (---) <1>: ", &rows);
+    if (r == RTNONE) rows = 1;
+    else if (r != RTNORM) return;
+    kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+    r = kvedGetInt(L"Enter the number of columns (|||) <1>: ", &columns);
+    if (r == RTNONE) columns = 1;
+    else if (r != RTNORM) return;
+    double rowDistance = 0, columnDistance = 0;
+    if (rows > 1 && kvedGetReal(L"Enter the distance between rows: ", &rowDistance) != RTNORM) return;
+    if (columns > 1 && kvedGetReal(L"Enter the distance between columns: ", &columnDistance) != RTNORM) return;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            if (row == 0 && column == 0) continue;
+            std::vector<KvDbObjectId> copies;
+            if (!copyInPlace(ids, copies)) return;
+            transformAll(copies, KvGeMatrix3d::translation(KvGeVector3d(column * columnDistance, row * rowDistance, 0)),
+                         L"arrayed");
+        }
+}
+
+// The grip modes: the pick-first objects (else a selection) moved, turned or mirrored in
+// place while a grip drag is in progress.
+bool gripObjects(std::vector<KvDbObjectId>& ids) {
+    ids = kvcore::pickFirst();
+    return !ids.empty() || selectObjects(ids);
+}
+
+void commandGripMove() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!gripObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
+    ads_point b = {base.x, base.y, base.z}, to;
+    if (kvedGetPoint(b, L"Specify move point: ", to) != RTNORM) return;
+    const kvcore::GripDragScope dragging;
+    transformAll(ids, KvGeMatrix3d::translation(KvGePoint3d(to[0], to[1], to[2]) - base), L"moved");
+}
+
+void commandGripRotate() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!gripObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
+    ads_point b = {base.x, base.y, base.z};
+    double angle = 0;
+    if (kvedGetAngle(b, L"Specify rotation angle: ", &angle) != RTNORM) return;
+    const kvcore::GripDragScope dragging;
+    transformAll(ids, KvGeMatrix3d::rotation(angle, KvGeVector3d(0, 0, 1), base), L"rotated");
+}
+
+void commandGripMirror() {
+    std::vector<KvDbObjectId> ids;
+    KvGePoint3d base;
+    if (!gripObjects(ids) || !basePoint(base)) return;
+    const kvcore::SelectionScope selection(ids);
+    ads_point b = {base.x, base.y, base.z}, second;
+    if (kvedGetPoint(b, L"Specify second point: ", second) != RTNORM) return;
+    const KvGeVector3d along(second[0] - base.x, second[1] - base.y, 0.0);
+    if (along.length() < 1e-10) {
+        out(L"The mirror line needs two different points.\n");
+        return;
+    }
+    const kvcore::GripDragScope dragging;
+    transformAll(ids, KvGeMatrix3d::mirroring(KvGePlane(base, KvGeVector3d(-along.y, along.x, 0.0))), L"mirrored");
 }
 
 void noOp() {}
@@ -246,6 +394,13 @@ const bool gRegistered = [] {
     add(L"ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandRotate);
     add(L"MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandMirror);
     add(L"SCALE", KvEd::kModal | KvEd::kUsePickSet, &commandScale);
+    add(L"EXPLODE", KvEd::kModal | KvEd::kUsePickSet, &commandExplode);
+    add(L"DROPGEOM", KvEd::kModal | KvEd::kUsePickSet, &commandDropGeom);
+    add(L"PASTECLIP", KvEd::kModal | KvEd::kUsePickSet, &commandPasteClip);
+    add(L"-ARRAY", KvEd::kModal | KvEd::kUsePickSet, &commandArray);
+    add(L"GRIP_MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandGripMove);
+    add(L"GRIP_ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandGripRotate);
+    add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
     add(L"REGEN", KvEd::kNoUndoMarker, &noOp);
     add(L"REGENALL", KvEd::kNoUndoMarker, &noOp);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);

@@ -2,12 +2,14 @@
 // jigs, editor events of commands, commands from token lists, U and UNDO.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdJig.h"
 #include "kvcore/KvEdSysVars.h"
@@ -1015,4 +1017,128 @@ TEST_F(InputTest, NearSnapMovesThePickedPointOntoThePickedCurve) {
     EXPECT_EQ(kvedOsnap(at, L"nea", result), RTNORM) << "the short name, any case";
     EXPECT_EQ(kvedOsnap(other, L"_NEAR", result), RTERROR) << "no pick at that point";
     EXPECT_EQ(kvedOsnap(at, L"_END", result), RTERROR) << "a mode the host does not snap with";
+}
+
+namespace {
+// Notes, whenever an object is opened for change, the running command, whether a grip
+// drag is in progress and how many objects the command selected.
+class EditWatch : public KvDbDatabaseReactor {
+public:
+    void objectOpenedForModify(const KvDbDatabase*, const KvDbObject*) override {
+        const auto& active = KvEdCommandStack::instance().activeCommands();
+        names.push_back(active.empty() ? std::wstring() : active.back());
+        grip = grip || kvcore::isGripDragInProgress();
+        selected = std::max(selected, static_cast<int>(kvcore::selectedObjects().size()));
+    }
+    std::vector<std::wstring> names;
+    bool grip = false;
+    int selected = 0;
+};
+} // namespace
+
+TEST_F(InputTest, EditCommandsAndGripModesShowTheirNameSelectionAndDrag) {
+    struct Case {
+        const wchar_t* command;  // as typed
+        const wchar_t* global;
+        bool pickFirst;
+        std::vector<const wchar_t*> answers;  // after the selection
+        int objects;                          // in the drawing afterwards
+        KvGePoint3d start;                    // of the line moved or of the newest copy
+        bool grip;
+    } cases[] = {
+        {L"GRIP_MOVE", L"GRIP_MOVE", true, {L"0,0", L"3,0"}, 1, KvGePoint3d(5, 0, 0), true},
+        {L"_GRIP_ROTATE", L"GRIP_ROTATE", true, {L"0,0", L"90"}, 1, KvGePoint3d(0, 2, 0), true},
+        {L"GRIP_MIRROR", L"GRIP_MIRROR", false, {L"0,0", L"0,1"}, 1, KvGePoint3d(-2, 0, 0), true},
+        {L"DROPGEOM", L"DROPGEOM", false, {L"0,0", L"0,3"}, 2, KvGePoint3d(2, 3, 0), false},
+        {L"_PASTECLIP", L"PASTECLIP", false, {L"0,0", L"1,0"}, 2, KvGePoint3d(3, 0, 0), false},
+        {L"-ARRAY", L"-ARRAY", false, {L"", L"2", L"", L"4"}, 2, KvGePoint3d(2, 4, 0), false},
+        {L"_-ARRAY", L"-ARRAY", false, {L"Polar"}, 1, KvGePoint3d(2, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        ads_name all;
+        if (kvedSSGet(L"_X", nullptr, nullptr, nullptr, all) == RTNORM) {
+            int32_t n = 0;
+            (void)kvedSSLength(all, &n);
+            for (int32_t i = 0; i < n; ++i) {
+                ads_name en;
+                KvDbObjectId id;
+                KvDbObject* o = nullptr;
+                if (kvedSSName(all, i, en) == RTNORM && kvdbGetObjectId(id, en) == Korv::eOk &&
+                    kvdbOpenObject(o, id, KvDb::kForWrite) == Korv::eOk) {
+                    (void)o->erase();
+                    o->close();
+                }
+            }
+            kvedSSFree(all);
+        }
+        const KvDbObjectId a = addLine(2);  // (2,0)-(2,1)
+        EditWatch watch;
+        doc->database()->addReactor(&watch);
+        if (c.pickFirst) {
+            kvcore::setPickFirst({a});
+        } else {
+            q.select({a});
+            q.enter();
+        }
+        for (const wchar_t* answer : c.answers) {
+            if (*answer) q.type(answer);
+            else q.enter();
+        }
+        EXPECT_EQ(KvEdCommandStack::instance().runCommand(c.command), Korv::eOk) << c.command;
+        doc->database()->removeReactor(&watch);
+        kvcore::setPickFirst({});
+        ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
+        int32_t n = 0;
+        EXPECT_EQ(kvedSSLength(all, &n), RTNORM);
+        EXPECT_EQ(n, c.objects) << c.command;
+        ads_name last;
+        KvDbObjectId lastId;
+        ASSERT_EQ(kvedSSName(all, n - 1, last), RTNORM);
+        ASSERT_EQ(kvdbGetObjectId(lastId, last), Korv::eOk);
+        kvedSSFree(all);
+        KvDbLine* l = nullptr;
+        ASSERT_EQ(kvdbOpenObject(l, lastId, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(l->startPoint().isEqualTo(c.start)) << c.command << ": " << l->startPoint().x << ","
+                                                        << l->startPoint().y;
+        l->close();
+        EXPECT_EQ(watch.grip, c.grip) << c.command;
+        EXPECT_FALSE(kvcore::isGripDragInProgress());
+        EXPECT_TRUE(kvcore::selectedObjects().empty()) << "only while the command runs";
+        if (c.objects == 1 && !c.grip) continue;  // nothing was changed
+        EXPECT_EQ(watch.selected, 1) << c.command;
+        ASSERT_FALSE(watch.names.empty()) << c.command;
+        for (const std::wstring& name : watch.names) EXPECT_EQ(name, c.global) << c.command;
+    }
+    q.clear();
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(InputTest, ExplodeBreaksObjectsIntoTheirPiecesAndKeepsWhatCannotBe) {
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, doc->database()->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* pl = new KvDbPolyline;
+    ASSERT_EQ(pl->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(pl->addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
+    ASSERT_EQ(pl->addVertexAt(2, KvGePoint2d(4, 3)), Korv::eOk);
+    KvDbObjectId plId;
+    ASSERT_EQ(ms->appendKvDbEntity(plId, pl), Korv::eOk);
+    pl->close();
+    ms->close();
+    const KvDbObjectId line = addLine(7);
+    EditWatch watch;
+    doc->database()->addReactor(&watch);
+    q.select({plId, line});
+    q.enter();
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"_EXPLODE"), Korv::eOk);
+    doc->database()->removeReactor(&watch);
+    EXPECT_TRUE(plId.isErased()) << "the pieces stand for it";
+    EXPECT_FALSE(line.isErased()) << "a line cannot be broken down";
+    ads_name all;
+    ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
+    int32_t n = 0;
+    EXPECT_EQ(kvedSSLength(all, &n), RTNORM);
+    EXPECT_EQ(n, 3) << "the line and the two segments";
+    kvedSSFree(all);
+    for (const std::wstring& name : watch.names) EXPECT_EQ(name, L"EXPLODE");
+    q.clear();
 }

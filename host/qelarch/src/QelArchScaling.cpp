@@ -19,6 +19,7 @@ Korv::ErrorStatus QelDbWall::scaleBy(const QelScaleInfo& scale) {
     mEnd = scaled(mEnd, f);
     mWidth *= f;
     mHeight *= f;
+    mCleanupRadius *= f;
     for (QelWallComponent& c : mComps) {
         c.width *= f;
         c.edgeOffset *= f;

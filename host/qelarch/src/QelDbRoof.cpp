@@ -10,7 +10,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 3;  // 2: edge kinds and explicit faces; 3: overhangs, thickness
+constexpr Korv::Int16 kRoofVersion = 4;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
@@ -106,6 +106,7 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeInt32(static_cast<Korv::Int32>(face.edges.size()));
         for (const QelRoofFaceEdge& e : face.edges) f->writeDouble(e.slopeAngle);
     }
+    f->writeInt32(mMode);
     return f->filerStatus();
 }
 
@@ -135,6 +136,7 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     mThickness = 0.2;
     if (version >= 3) f->readDouble(&mThickness);
     mFaces.clear();
+    mMode = 0;
     if (version < 2) return f->filerStatus();
     Korv::Int32 faces = 0;
     f->readInt32(&faces);
@@ -149,6 +151,11 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
         face.edges.resize(static_cast<size_t>(edges));
         for (QelRoofFaceEdge& e : face.edges) f->readDouble(&e.slopeAngle);
         mFaces.push_back(std::move(face));
+    }
+    if (version >= 4) {
+        Korv::Int32 mode = 0;
+        f->readInt32(&mode);
+        mMode = mode;
     }
     return f->filerStatus();
 }

@@ -21,7 +21,7 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 3;
+constexpr Korv::Int16 kWallVersion = 4;  // 4: the clean-up radius
 constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
@@ -249,6 +249,7 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeInt32(item.kind);
         f->writeSoftPointerId(KvDbSoftPointerId(item.object));
     }
+    f->writeDouble(mCleanupRadius);
     return f->filerStatus();
 }
 
@@ -292,6 +293,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     mConnections.clear();
     mModifiers.clear();
     mItems.clear();
+    mCleanupRadius = 0.0;
     mCleanupOff = false;
     mCleanupGroup = KvDbObjectId();
     if (version < 2) return f->filerStatus();
@@ -338,7 +340,20 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         mItems.push_back({kind, object});
     }
-    return f->filerStatus();
+    if (version < 4) return f->filerStatus();
+    double radius = 0.0;
+    f->readDouble(&radius);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (!std::isfinite(radius) || radius < 0.0) return Korv::eFileCorrupt;
+    mCleanupRadius = radius;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::setCleanupRadius(double radius) {
+    if (!std::isfinite(radius) || radius < 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCleanupRadius = radius;
+    return Korv::eOk;
 }
 
 // ---- openings -----------------------------------------------------------------------------------

@@ -123,11 +123,7 @@ Korv::ErrorStatus QelDbGeo::bodyWorld(Volumod::Body& body) const {
     return es;
 }
 
-Korv::ErrorStatus QelDbGeo::transformBy(const KvGeMatrix3d& xform) {
-    assertWriteEnabled();
-    mEcs = xform * mEcs;
-    return Korv::eOk;
-}
+// QelDbGeo::transformBy passes the change to the object's anchor: QelDbAnchor.cpp.
 
 Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
     Korv::ErrorStatus es = QelDbEntity::dwgOutFields(filer);

@@ -6,6 +6,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
+#include "qelbase/QelEcsData.h"
 
 namespace {
 
@@ -46,12 +47,16 @@ void GraphDropper::objectOpenedForModify(const KvDbDatabase* db, const KvDbObjec
 
 void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
     QelObjRelGraph* graph = noted(db, obj);
-    if (graph != nullptr && !obj->isErased()) (void)graph->notifyRelated(obj);
+    if (graph == nullptr || obj->isErased()) return;
+    (void)graph->notifyRelated(obj);
+    if (graph->watchesFollowingAnchors()) (void)qel::sendToAnchoredObjects(obj);
 }
 
 void GraphDropper::objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) {
     QelObjRelGraph* graph = noted(db, obj);
-    if (erased && graph != nullptr) (void)graph->notifyRelated(obj);
+    if (!erased || graph == nullptr) return;
+    (void)graph->notifyRelated(obj);
+    if (graph->watchesFollowingAnchors()) (void)qel::sendToAnchoredObjects(obj);
 }
 
 bool belongs(const KvDbObjectId& id, const KvDbDatabase* db) { return !id.isNull() && id.database() == db; }
@@ -66,6 +71,18 @@ QelObjRelGraph* QelObjRelGraph::graphOf(KvDbDatabase* db) {
     if (it != r.graphs.end()) return it->second.get();
     db->addReactor(&r.dropper);
     return r.graphs.emplace(db, std::make_unique<QelObjRelGraph>(db)).first->second.get();
+}
+
+void QelObjRelGraph::resume() {
+    if (mSuspended == 0 || --mSuspended > 0) return;
+    // A request may suspend and resume again: take the list first.
+    const KvDbObjectIdArray deferred = mDeferredRegen;
+    mDeferredRegen.setLogicalLength(0);
+    for (int i = 0; i < deferred.length(); ++i) (void)qel::requestRegen(deferred[i]);  // gone objects are passed over
+}
+
+void QelObjRelGraph::deferRegen(const KvDbObjectId& object) {
+    if (!object.isNull() && !mDeferredRegen.contains(object)) mDeferredRegen.append(object);
 }
 
 Korv::ErrorStatus QelObjRelGraph::getReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const {

@@ -109,7 +109,7 @@ struct QelObjRelGraph::ReferenceIndex {
     }
 };
 
-QelObjRelGraph::QelObjRelGraph(KvDbDatabase* db) : mDb(db), mIndex(std::make_unique<ReferenceIndex>()) {}
+QelObjRelGraph::QelObjRelGraph(KvDbDatabase* db) : mIndex(std::make_unique<ReferenceIndex>()), mDb(db) {}
 
 QelObjRelGraph::~QelObjRelGraph() = default;
 

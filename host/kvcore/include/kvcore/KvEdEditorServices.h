@@ -16,6 +16,35 @@ namespace kvcore {
 /// selection order; empty outside such a command.
 KV_EXPORT const std::vector<KvDbObjectId>& transformedObjects();
 
+/// The objects the user selected for the running command (its selection or
+/// pick-first set), in selection order; empty outside a command that selects.
+/// Unlike transformedObjects, COPY and MIRROR list the originals here.
+KV_EXPORT const std::vector<KvDbObjectId>& selectedObjects();
+/// A grip drag is in progress: while a GRIP_ command or kvgrips::dragGripPoints
+/// moves grips.
+KV_EXPORT bool isGripDragInProgress();
+
+/// Scoped: the selection of the running command (selectedObjects).
+class KV_EXPORT SelectionScope {
+public:
+    explicit SelectionScope(const std::vector<KvDbObjectId>& ids);
+    ~SelectionScope();
+    SelectionScope(const SelectionScope&) = delete;
+    SelectionScope& operator=(const SelectionScope&) = delete;
+
+private:
+    std::vector<KvDbObjectId> mPrevious;
+};
+
+/// Scoped: a grip drag in progress (counted).
+class KV_EXPORT GripDragScope {
+public:
+    GripDragScope();
+    ~GripDragScope();
+    GripDragScope(const GripDragScope&) = delete;
+    GripDragScope& operator=(const GripDragScope&) = delete;
+};
+
 /// Scoped: the objects a command transforms, seen by the objects while each of
 /// them is transformed.
 class KV_EXPORT TransformSetScope {

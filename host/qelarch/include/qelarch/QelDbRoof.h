@@ -10,10 +10,13 @@
 /// plane. Slopes are angles in radians in (0, 89 degrees].
 #include <vector>
 
+#include "kvbase/KvArray.h"
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelRoofFaces.h"
 #include "qelbase/QelDbGeo.h"
+
+class QelDbDispRep;
 
 struct KV_EXPORT QelRoofEdge {
     double slope = 0.0;
@@ -95,6 +98,29 @@ public:
     /// The roof planes in object coordinates (normals pointing up and outwards),
     /// one per sloped edge in edge order.
     std::vector<KvGePlane> facePlanes() const;
+
+    // ---- mode, pieces, display points, refresh (QelRoofQueries.cpp) -------------------------
+    /// The roof's "mode" property: a whole number the roof keeps and files for
+    /// the objects that depend on it (0 for a new roof).
+    int mode() const { assertReadEnabled(); return mMode; }
+    void setMode(int mode) { assertWriteEnabled(); mMode = mode; }
+    /// The roof's pieces as bodies: one solid per face in roofFaces order, in
+    /// world coordinates, each with its piece index (the face's outline edge).
+    /// 2 for a roof without faces (both lists empty).
+    [[nodiscard]] Korv::ErrorStatus getPieceBodies(std::vector<Volumod::Body>& bodies, KvArray<int>& pieceIndices) const;
+    /// The display name of the representation that draws the roof now:
+    /// selector 1 in the top view's display set, 2 in the set of the current
+    /// view direction. 3 for another selector, 124 outside a drawing, 137 when
+    /// the set has no representation of the roof's class.
+    [[nodiscard]] Korv::ErrorStatus currentDispRepName(int selector, std::wstring& name) const;
+    /// The roof's points as a representation of the roof class draws them: the
+    /// corners of every face's underside, in roof coordinates, each once, face by
+    /// face. 3 for a null representation, 46 for one of another class.
+    [[nodiscard]] Korv::ErrorStatus getDispRepPoints(const QelDbDispRep* rep, std::vector<KvGePoint3d>& points) const;
+    /// Asks the roof (open for write) to refresh: its faces are worked out anew,
+    /// and its close tells the objects that follow it.
+    void refresh();
+
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -104,6 +130,7 @@ private:
     std::vector<QelRoofEdge> mEdges;
     double mPlate = 0.0;
     double mThickness = 0.2;
+    int mMode = 0;
     std::vector<QelRoofFace> mFaces;
     // The faces last computed and what they were computed from (measures ask
     // for faces one by one; the envelope is worked out once per change).

@@ -75,6 +75,20 @@ public:
     /// The point the slab's elevation is read at: its location (world).
     KvGePoint3d elevationPoint() const { return location(); }
 
+    // ---- edge lists and rotation (QelRoofSlabEdges.cpp) -------------------------------------
+    /// The slab's two edge lists: 1 the edges of the outline's outer ring, 2 the
+    /// same ring moved out by the edges' overhangs (the eaves; list 1 again when
+    /// the ring cannot be moved out). 0 edges for another list.
+    int numEdges(int list) const;
+    /// Edge `index` of a list in slab coordinates, its points at the underside
+    /// (selector 1, z = 0) or at the top (selector 2, z = the overall thickness of
+    /// the base thickness). 3 for another list or selector, 8 for another index.
+    [[nodiscard]] Korv::ErrorStatus getEdgePoints(int list, int index, int selector, KvGePoint3d& start,
+                                                  KvGePoint3d& end) const;
+    /// The slab's rotation: the angle of its x axis about the world z axis from
+    /// the world x axis (radians, −pi to pi; 0 for an x axis along the world z axis).
+    double rotation() const;
+
 private:
     QelGeProfile mOutline;
     double mThickness = 0.2;

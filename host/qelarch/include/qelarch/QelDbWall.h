@@ -142,6 +142,11 @@ public:
     /// The wall's clean-up group (a QelDbCleanupGroupDef); null for none.
     KvDbObjectId cleanupGroupId() const { assertReadEnabled(); return mCleanupGroup; }
     void setCleanupGroupId(KvDbObjectId group) { assertWriteEnabled(); mCleanupGroup = group; }
+    /// The clean-up radius: how far from the wall's ends the framework looks for
+    /// walls to clean up with (0 for a new wall). Kept, filed and scaled with the
+    /// drawing's units; 3 for a negative or non-finite radius.
+    double cleanupRadius() const { assertReadEnabled(); return mCleanupRadius; }
+    [[nodiscard]] Korv::ErrorStatus setCleanupRadius(double radius);
 
     // ---- body modifiers ------------------------------------------------------------------
     int numBodyModifiers() const { assertReadEnabled(); return static_cast<int>(mModifiers.size()); }
@@ -186,6 +191,7 @@ private:
     std::vector<QelBodyModifier> mModifiers;
     std::vector<QelWallAttachedItem> mItems;
     bool mCleanupOff = false;
+    double mCleanupRadius = 0.0;
     bool mTemporaryCopy = false;
     bool mOpeningSwitch = true;
     KvDbObjectId mCleanupGroup;

@@ -29,6 +29,23 @@ public:
     /// Recomputes the coordinate system of the object the anchor places; the
     /// base anchors leave it as it is.
     virtual void updateEcs(QelEcsData& ecs);
+    // What the framework passes on when the anchored object is changed (the
+    // object is open for write, the anchor too). Each base announces the change,
+    // sets the record and commits it; the object then takes the record.
+    /// The object is transformed: the base moves the record's origin by the
+    /// matrix and leaves the axes to the anchor; the update stays pending, so
+    /// updateEcs follows.
+    [[nodiscard]] virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& m, QelEcsData& ecs);
+    /// The object is moved to a point: the base makes it the record's origin.
+    [[nodiscard]] virtual Korv::ErrorStatus setLocation(const KvGePoint3d& p, QelEcsData& ecs);
+    /// The object is turned about its own z axis by the angle (radians).
+    [[nodiscard]] virtual Korv::ErrorStatus setRotation(double angle, QelEcsData& ecs);
+    /// The object is given a coordinate system: the base takes it as it is.
+    [[nodiscard]] virtual Korv::ErrorStatus setEcs(const KvGeMatrix3d& m, QelEcsData& ecs);
+    /// The objects the anchor needs beside the objects it ties (copied along
+    /// when the anchored object is written to another drawing), appended once
+    /// each; the base needs none.
+    [[nodiscard]] virtual Korv::ErrorStatus getReferencedObjects(KvDbObjectIdArray& ids) const;
     /// The building element that holds the anchored object (a wall, window
     /// assembly or curtain wall); the base anchors refer to none (null id).
     virtual KvDbObjectId referencedElementId() const;
@@ -36,8 +53,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+protected:
+    /// The anchor version the last dwgInFields read (the current one before any read).
+    Korv::Int16 readVersion() const { return mReadVersion; }
+
 private:
     KvDbObjectIdArray mTied;
+    Korv::Int16 mReadVersion = 2;
 };
 
 class KV_EXPORT QelDbAnchorToRef : public QelDbAnchor {
@@ -46,8 +68,15 @@ public:
     QelDbAnchorToRef();
     ~QelDbAnchorToRef() override;
 
+    /// How the anchored object depends on its reference. kFollowReference (5):
+    /// a change of the reference is sent to the anchored object as a message
+    /// (qel::sendToAnchoredObjects), whose base places it anew through this
+    /// anchor. kPlainReference (0), the default, sends nothing.
+    enum ReferenceKind { kPlainReference = 0, kFollowReference = 5 };
     KvDbObjectId referenceId() const { assertReadEnabled(); return mRef; }
-    [[nodiscard]] Korv::ErrorStatus setReferenceId(const KvDbObjectId& reference);
+    int referenceKind() const { assertReadEnabled(); return mRefKind; }
+    /// 3 for a kind other than 0 and 5.
+    [[nodiscard]] Korv::ErrorStatus setReferenceId(const KvDbObjectId& reference, int kind = kPlainReference);
     /// The reference's coordinate system when the anchor was made or last set.
     KvGeMatrix3d refEcs() const { assertReadEnabled(); return mRefEcs; }
     [[nodiscard]] Korv::ErrorStatus setRefEcs(const KvGeMatrix3d& ecs);
@@ -60,6 +89,7 @@ public:
 private:
     KvDbObjectId mRef;
     KvGeMatrix3d mRefEcs;
+    int mRefKind = kPlainReference;
 };
 
 /// One axis component of a curve anchor: a distance along its axis.

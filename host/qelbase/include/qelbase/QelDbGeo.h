@@ -112,6 +112,11 @@ public:
     /// `keepPosition` the object stays where it is; the stand-in always keeps it,
     /// as an object's coordinate system is its own. 16 when it has no anchor.
     [[nodiscard]] Korv::ErrorStatus releaseAnchor(bool keepPosition = true);
+    /// The framework's message to an object anchored to `notifier` (through an
+    /// anchor of reference kind 5): kind 1 the notifier was modified, 2 erased;
+    /// `flags` and `result` are the relation's. The object is open for write;
+    /// the base places it anew through its anchor (qel::updateAnchoredEcs).
+    virtual void message(const KvDbObject* notifier, int kind, int flags, int& result);
     /// Scales the object for a unit change: the origin of its coordinate system
     /// and (in the building objects) its sizes.
     [[nodiscard]] virtual Korv::ErrorStatus scaleBy(const QelScaleInfo& scale);

@@ -45,10 +45,19 @@ public:
     bool isHeld(const KvDbObjectId& object) const;
 
     /// Suspends and resumes (counted, so nested suspensions resume at the last
-    /// resume; a resume without suspension does nothing).
+    /// resume; a resume without suspension does nothing). The last resume runs
+    /// the regeneration requests made meanwhile (qel::requestRegen), each once,
+    /// in the order first asked.
     void suspend() { ++mSuspended; }
-    void resume() { if (mSuspended > 0) --mSuspended; }
+    void resume();
     bool isSuspended() const { return mSuspended > 0; }
+    /// Keeps a regeneration request for the last resume (once per object).
+    void deferRegen(const KvDbObjectId& object);
+    /// The drawing has anchors that follow their reference (kind 5): from now on
+    /// every modified or erased object of the drawing is also sent to the objects
+    /// anchored to it (qel::sendToAnchoredObjects), unless suspended.
+    void watchFollowingAnchors() { mWatchAnchors = true; }
+    bool watchesFollowingAnchors() const { return mWatchAnchors; }
 
     /// Relations between classes: objects of `cls` hear of changes of the
     /// objects of `relatedClass` (or a derived class) they refer to. Adding
@@ -105,7 +114,8 @@ private:
 
     KvDbDatabase* mDb;
     int mSuspended = 0;
-    KvDbObjectIdArray mHeld;
+    bool mWatchAnchors = false;
+    KvDbObjectIdArray mHeld, mDeferredRegen;
     struct ClassRelation {
         KvRxClass* cls;
         KvRxClass* related;

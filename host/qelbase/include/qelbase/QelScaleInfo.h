@@ -30,12 +30,24 @@ public:
     bool scaleAnnotation() const { return mScaleAnnotation; }
     bool keepDisplaySize() const { return mKeepDisplaySize; }
 
+    /// A scaling the description carries besides the unit change (a SCALE of
+    /// the objects); the identity for a plain unit change.
+    const KvGeMatrix3d& transform() const { return mTransform; }
+    void setTransform(const KvGeMatrix3d& m) { mTransform = m; }
+    /// The unit-only flag: set, lengths follow the unit change alone; clear (the
+    /// default), the scale of transform() applies on top of it.
+    bool isUnitOnly() const { return mUnitOnly; }
+    void setUnitOnly(bool unitOnly) { mUnitOnly = unitOnly; }
+    /// The factor lengths are multiplied by: scaleFactor(), times the scale of
+    /// transform() unless the flag is set.
+    double lengthFactor() const { return mUnitOnly ? mFactor : mFactor * mTransform.scale(); }
+
 private:
     KvDbDatabase* mDb;
     int mFrom, mTo;
-    bool mScaleAnnotation, mKeepDisplaySize, mValid = false;
+    bool mScaleAnnotation, mKeepDisplaySize, mValid = false, mUnitOnly = false;
     double mFactor = 1.0;
-    KvGeMatrix3d mMatrix;
+    KvGeMatrix3d mMatrix, mTransform;
 };
 
 

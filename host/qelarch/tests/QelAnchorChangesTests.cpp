@@ -1,0 +1,188 @@
+// What anchors get of their objects' changes: the base rules of the record,
+// changes passed through an anchor, references that are followed (messages and
+// regeneration requests, suspended and resumed), and the unit-only flag.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "QelArchTestSupport.h"
+#include "qelarch/QelDbAnchorEntToLayoutNode.h"
+#include "qelarch/QelDbLayoutGrid.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelUnit.h"
+#include "testkit/TempDir.h"
+
+/// An anchor that asks for an update after each transformation and counts the updates.
+class TestPendingAnchor : public QelDbAnchorToRef {
+public:
+    KV_DECLARE_MEMBERS(TestPendingAnchor);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& m, QelEcsData& ecs) override {
+        if (refuse) return Korv::eNotApplicable;
+        const Korv::ErrorStatus es = QelDbAnchorToRef::transformBy(m, ecs);
+        ecs.setUpdatePending(true);
+        return es;
+    }
+    void updateEcs(QelEcsData& ecs) override {
+        ++updates;
+        if (!ecs.isUpdatePending()) return;
+        ecs.beginChange();
+        ecs.setOrigin(ecs.origin() + KvGeVector3d(0, 0, 1));  // lifted onto its reference
+        ecs.finishChange();
+    }
+    static int updates;
+    static bool refuse;
+};
+int TestPendingAnchor::updates = 0;
+bool TestPendingAnchor::refuse = false;
+KV_DEFINE_MEMBERS(TestPendingAnchor, QelDbAnchorToRef)
+
+namespace {
+using qelarchtest::append;
+
+KvDbObjectId anchoredBox(KvDbDatabase& db, QelDbAnchor* anchor) {
+    auto* box = new QelDbMassElem;
+    EXPECT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::appendOpen(db, box);
+    EXPECT_EQ(box->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    box->close();
+    return id;
+}
+
+KvGePoint3d locationOf(const KvDbObjectId& id) {
+    QelDbGeo* g = nullptr;
+    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return KvGePoint3d(-1e9, 0, 0);
+    const KvGePoint3d p = g->location();
+    g->close();
+    return p;
+}
+
+void moveTo(const KvDbObjectId& id, const KvGePoint3d& p) {
+    QelDbGeo* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(g->setLocation(p), Korv::eOk);
+    g->close();
+}
+} // namespace
+
+TEST(QelAnchorChanges, TheBaseAnchorAnnouncesSetsAndCommitsTheRecord) {
+    QelDbAnchor base;
+    const KvGeMatrix3d start = KvGeMatrix3d::translation(KvGeVector3d(1, 0, 0));
+    struct Case {
+        const char* what;
+        Korv::ErrorStatus (*run)(QelDbAnchor&, QelEcsData&);
+        KvGePoint3d origin;
+        KvGeVector3d xAxis;
+    } cases[] = {
+        {"transformBy", [](QelDbAnchor& a, QelEcsData& d) { return a.transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 2, 0)), d); },
+         KvGePoint3d(1, 2, 0), KvGeVector3d::kXAxis},
+        {"setLocation", [](QelDbAnchor& a, QelEcsData& d) { return a.setLocation(KvGePoint3d(5, 5, 5), d); },
+         KvGePoint3d(5, 5, 5), KvGeVector3d::kXAxis},
+        {"setRotation", [](QelDbAnchor& a, QelEcsData& d) { return a.setRotation(M_PI / 2, d); },
+         KvGePoint3d(1, 0, 0), KvGeVector3d::kYAxis},
+        {"setEcs", [](QelDbAnchor& a, QelEcsData& d) { return a.setEcs(KvGeMatrix3d::kIdentity, d); },
+         KvGePoint3d(0, 0, 0), KvGeVector3d::kXAxis},
+    };
+    for (const Case& c : cases) {
+        QelEcsData data(KvDbObjectId(), start);
+        data.setUpdatePending(true);
+        ASSERT_EQ(c.run(base, data), Korv::eOk) << c.what;
+        EXPECT_TRUE(data.isChanged()) << c.what;
+        EXPECT_FALSE(data.isAnnounced()) << c.what << ": committed";
+        EXPECT_FALSE(data.isUpdatePending()) << c.what;
+        EXPECT_TRUE(data.origin().isEqualTo(c.origin)) << c.what;
+        EXPECT_TRUE(data.xAxis().isEqualTo(c.xAxis)) << c.what;
+    }
+    QelEcsData data;
+    data.setAxes(KvGeVector3d::kYAxis, -KvGeVector3d::kXAxis, KvGeVector3d::kZAxis);
+    EXPECT_TRUE(data.yAxis().isEqualTo(-KvGeVector3d::kXAxis));
+    data.beginChange();
+    EXPECT_TRUE(data.isAnnounced());
+    EXPECT_EQ(base.setRotation(NAN, data), Korv::eBadInput);
+    KvDbObjectIdArray refs;
+    EXPECT_EQ(base.getReferencedObjects(refs), Korv::eOk);
+    EXPECT_EQ(refs.length(), 0);
+}
+
+TEST(QelAnchorChanges, TransformationsPassThroughTheAnchorAndItsPendingUpdate) {
+    KvDbDatabase db;
+    TestPendingAnchor::rxInit();
+    kvrxBuildClassHierarchy();
+    TestPendingAnchor::updates = 0;
+    const KvDbObjectId box = anchoredBox(db, new TestPendingAnchor);
+    QelDbMassElem* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, box, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->transformBy(KvGeMatrix3d::translation(KvGeVector3d(2, 0, 0))), Korv::eOk);
+    EXPECT_TRUE(e->location().isEqualTo(KvGePoint3d(2, 0, 1))) << "moved, then lifted by its update";
+    EXPECT_EQ(TestPendingAnchor::updates, 1);
+    TestPendingAnchor::refuse = true;
+    EXPECT_EQ(e->transformBy(KvGeMatrix3d::translation(KvGeVector3d(2, 0, 0))), Korv::eNotApplicable);
+    EXPECT_TRUE(e->location().isEqualTo(KvGePoint3d(2, 0, 1))) << "a refusal keeps the object";
+    TestPendingAnchor::refuse = false;
+    ASSERT_EQ(qel::setAnchoredRotation(e, M_PI), Korv::eOk);
+    KvGeVector3d x, y, z;
+    e->getAxes(x, y, z);
+    EXPECT_TRUE(x.isEqualTo(-KvGeVector3d::kXAxis));
+    ASSERT_EQ(qel::setAnchoredLocation(e, KvGePoint3d(7, 0, 0)), Korv::eOk);
+    EXPECT_TRUE(e->location().isEqualTo(KvGePoint3d(7, 0, 0))) << "committed: no update follows";
+    ASSERT_EQ(qel::setAnchoredEcs(e, KvGeMatrix3d::kIdentity), Korv::eOk);
+    EXPECT_TRUE(e->location().isEqualTo(KvGePoint3d::kOrigin));
+    e->close();
+
+    auto* free = new QelDbMassElem;
+    ASSERT_EQ(qel::setAnchoredLocation(free, KvGePoint3d(1, 1, 1)), Korv::eOk) << "no anchor: by itself";
+    EXPECT_TRUE(free->location().isEqualTo(KvGePoint3d(1, 1, 1)));
+    delete free;
+    TestPendingAnchor::rxUninit();
+}
+
+TEST(QelAnchorChanges, FollowedReferencesMoveTheirObjectsUnlessSuspended) {
+    testkit::TempDir dir;
+    KvDbHandle boxHandle, gridHandle;
+    {
+        KvDbDatabase db;
+        const KvDbObjectId grid = append(db, new QelDbLayoutGrid2d);
+        auto* anchor = new QelDbAnchorEntToLayoutNode;
+        EXPECT_EQ(anchor->setReferenceId(grid, 4), Korv::eBadInput);
+        ASSERT_EQ(anchor->setReferenceId(grid, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+        const KvDbObjectId box = anchoredBox(db, anchor);
+        moveTo(grid, KvGePoint3d(3, 0, 0));
+        EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(3, 0, 0))) << "message, then updateEcs";
+
+        QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+        ASSERT_NE(graph, nullptr);
+        graph->suspend();
+        moveTo(grid, KvGePoint3d(4, 0, 0));
+        EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(3, 0, 0))) << "suspended: no message";
+        ASSERT_EQ(qel::requestRegen(grid), Korv::eOk);
+        ASSERT_EQ(qel::requestRegen(grid), Korv::eOk);
+        EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(3, 0, 0))) << "the request waits";
+        graph->resume();
+        EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(4, 0, 0))) << "run at the last resume";
+        EXPECT_EQ(qel::requestRegen(KvDbObjectId()), Korv::eBadInput);
+        boxHandle = box.handle();
+        gridHandle = grid.handle();
+        ASSERT_EQ(db.saveAs(dir.file("follow.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("follow.dwg").c_str()), Korv::eOk);
+    KvDbObjectId box, grid;
+    ASSERT_EQ(db.getKvDbObjectId(box, false, boxHandle), Korv::eOk);
+    ASSERT_EQ(db.getKvDbObjectId(grid, false, gridHandle), Korv::eOk);
+    moveTo(grid, KvGePoint3d(6, 0, 0));
+    EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(6, 0, 0))) << "the reference kind is filed";
+}
+
+TEST(QelAnchorChanges, TheUnitOnlyFlagDecidesWhetherTheTransformScales) {
+    KvDbDatabase db;
+    QelScaleInfo info(&db, QelUnit::kMeter, QelUnit::kCentimeter);
+    EXPECT_DOUBLE_EQ(info.lengthFactor(), 100.0);
+    info.setTransform(KvGeMatrix3d::scaling(2.0));
+    EXPECT_FALSE(info.isUnitOnly());
+    EXPECT_DOUBLE_EQ(info.lengthFactor(), 200.0);
+    info.setUnitOnly(true);
+    EXPECT_DOUBLE_EQ(info.lengthFactor(), 100.0);
+    EXPECT_DOUBLE_EQ(info.scaleFactor(), 100.0) << "the unit factor alone";
+}
