@@ -1,6 +1,7 @@
 #pragma once
 /// \file Filing helpers shared by the module's persistent classes.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbDatabase.h"
@@ -11,7 +12,7 @@ class KvDbDwgFiler;
 
 namespace zq {
 /// The framework version every persistent object of the module files.
-constexpr short kFrameworkVersion = 80;
+constexpr short kFrameworkVersion = zeva::kFrameworkVersion;
 /// Writes the framework version and the object's own version; the status of the second write.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion);
 /// Reads the framework version: above 80 301; 20 to 29 carry one bool that is dropped.

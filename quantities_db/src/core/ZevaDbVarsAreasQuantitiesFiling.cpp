@@ -313,24 +313,12 @@ Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
 // ---- versions ----
 
 void Vars::setBuild() {
-    const QzVarsVersionData current = QzVarsVersionData::current();
-    if (mHistory.GetSize() > 0 && mHistory[mHistory.GetSize() - 1] == current) return;
+    if (ZevaDbApp::isCurrentBuildLast(mHistory)) return;
     assertWriteEnabled();
-    mHistory.Add(current);
+    mHistory.Add(QzVarsVersionData::current());
 }
 
-int Vars::getVersion() const {
-    const INT_PTR n = mHistory.GetSize();
-    if (n >= 2) {
-        const QzVarsVersionData& last = mHistory[n - 1];
-        const QzVarsVersionData& before = mHistory[n - 2];
-        if (last.comment == L"MIGRATED" && last.symbolicVersion == L"2010" &&
-            _wtoi(before.symbolicVersion.GetString()) <= 2010 && mMigration.migrated &&
-            mMigration.persistentVersion > 0)
-            return mMigration.persistentVersion;
-    }
-    return mVersion;
-}
+int Vars::getVersion() const { return ZevaDbApp::varsVersion(mHistory, mMigration, mVersion); }
 
 void Vars::getVersionHistory(QzArray<QzVarsVersionData>& out) const {
     assertReadEnabled();
