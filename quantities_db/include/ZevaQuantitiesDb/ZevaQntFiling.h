@@ -2,6 +2,7 @@
 /// \file Filing helpers shared by the module's persistent classes.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbDatabase.h"
@@ -81,14 +82,6 @@ template <class T, class Opener>
 /// T. A fetched object stays with the transaction; it is never closed here.
 template <class T>
 [[nodiscard]] Korv::ErrorStatus openTransAs(T*& out, const KvDbObjectId& id, KvDb::OpenMode mode, bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = T::cast(obj);
-    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
+    return zeva::openTransAs(out, id, mode, openErased);
 }
 } // namespace zq

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDatabase.h"
@@ -375,13 +376,7 @@ struct Exchange {
 KvDbDatabase* Vars::lastMigratedDrawing() { return gLastMigrated; }
 
 void Vars::migrateVars(KvDbDatabase* database) {
-    if (database == nullptr) {
-        gLastMigrated = nullptr;
-        return;
-    }
-    if (database == gLastMigrated) return;
-    gLastMigrated = database;
-    migrateFromOldVars(database);
+    if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);
 }
 
 void Vars::migrateFromOldVars(KvDbDatabase* database) {

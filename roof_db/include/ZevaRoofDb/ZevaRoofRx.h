@@ -9,10 +9,8 @@
 #include "ZevaBaseDb/ZevaDbRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
-#include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbObject.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "kvdb/KvDbObjectId.h"
-#include "kvdb/KvDbTransactionManager.h"
 #include "kvrx/KvRxAppNameChange.h"
 #include "kvrx/KvRxObject.h"
 
@@ -42,35 +40,6 @@ ZEVA_ROOFDB_API std::wstring moduleText(unsigned id);
                                                              short& frameworkVersion, short& classVersion,
                                                              short currentVersion);
 
-/// Typed opening by identifier: 16 null identifier, 46 another class (a proxy included), the
-/// open status otherwise; `out` null on failure.
-template <class T>
-[[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = T::cast(obj);
-    if (out == nullptr) {
-        obj->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
-}
-/// The same through the drawing's transaction manager (3 without one); a fetched object stays
-/// with the transaction.
-template <class T>
-[[nodiscard]] Korv::ErrorStatus openTransAs(T*& out, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = T::cast(obj);
-    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
-}
 } // namespace zr
 
 /// In the class body: the host's members plus the class's one creation function (shared with
@@ -82,11 +51,11 @@ public:                                                                         
     static KvRxObject* pseudoConstructor();                                                               \
     [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,  \
                                                 bool openErased = false) {                                \
-        return zr::openAs(out, id, mode, openErased);                                                     \
+        return zeva::openAs(out, id, mode, openErased);                                                     \
     }                                                                                                     \
     [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
                                                      bool openErased = false) {                           \
-        return zr::openTransAs(out, id, mode, openErased);                                                \
+        return zeva::openTransAs(out, id, mode, openErased);                                                \
     }
 
 #define ZR_DEFINE_CTOR(CLASS_NAME)                \

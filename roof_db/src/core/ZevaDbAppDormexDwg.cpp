@@ -7,7 +7,7 @@
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "kvcore/KvApDocManager.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -109,22 +109,7 @@ KvRx::AppRetCode ZevaDbAppDormex::exitDwg() {
 }
 
 KvRx::AppRetCode ZevaDbAppDormex::saveDwg() {
-    if (KvDbDatabase* db = workingDrawing()) {
-        // The lock is held while the build is written and ends on every path.
-        const KvAxDocLock lock(db);
-        try {
-            if (ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForWrite, db)) {
-                try {
-                    vars->setBuild();
-                    vars->close();
-                } catch (...) {
-                    (void)vars->cancel();
-                }
-            }
-        } catch (...) {
-            // A settings object that cannot be had does not stop the save.
-        }
-    }
+    zeva::stampBuild<ZevaDbVarsRoof>(workingDrawing());
     return QelAppMox::saveDwg();
 }
 

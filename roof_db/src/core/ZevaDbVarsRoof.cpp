@@ -133,13 +133,7 @@ typedef bool (*RoofVarsFn)(KvDbDatabase*, KvDbObjectId*, int*);
 KvDbDatabase* ZevaDbVarsRoof::lastMigratedDrawing() { return gLastMigrated; }
 
 void ZevaDbVarsRoof::migrateVars(KvDbDatabase* database) {
-    if (database == nullptr) {
-        gLastMigrated = nullptr;
-        return;
-    }
-    if (database == gLastMigrated) return;
-    gLastMigrated = database;
-    migrateFromOldVars(database);
+    if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);
 }
 
 void ZevaDbVarsRoof::migrateFromOldVars(KvDbDatabase* database) {
