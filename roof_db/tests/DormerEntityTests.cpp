@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RoofTestUtil.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbDwgFiler.h"
 
@@ -218,4 +219,13 @@ TEST_F(DormerEntityTest, OlderClassVersionsKeepTheDefaultsOfWhatTheyDoNotFileAnd
         EXPECT_DOUBLE_EQ(d->insertionHeight(), c.insertion);
         d->close();
     }
+}
+
+TEST_F(DormerEntityTest, DormerStatusesHaveTheirTextsAndOthersNone) {
+    EXPECT_EQ(std::wstring(JnDormerErrorStatus::errorMessageDormer(10009).GetString()), zr::moduleText(4048));
+    EXPECT_FALSE(zr::moduleText(4048).empty());
+    for (int status : {10000, 10022})
+        EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
+    for (int status : {10003, 3, 9999, 10023})
+        EXPECT_TRUE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
 }
