@@ -35,6 +35,8 @@ public:
     QzDbData();
     QzDbData(const QzDbData& other);
     QzDbData& operator=(const QzDbData& other);
+    /// Records derived from it are destroyed through it.
+    virtual ~QzDbData() = default;
 
     uint64_t state() const { return mModified; }
     void setState(uint64_t mask) { mModified = mask; }

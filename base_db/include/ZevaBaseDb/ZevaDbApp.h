@@ -152,6 +152,13 @@ public:
     /// Reads what dwgOutFieldsVars filed; stops at the first filer error.
     static void dwgInFieldsVars(KvDbDwgFiler* filer, QzArray<QzVarsVersionData>& history,
                                 QzVarsMigrationData& migration);
+    /// The version a settings object answers: the migrated value when the drawing came from the
+    /// earlier product (at least two entries, the last "2010" ... "MIGRATED", the one before of
+    /// 2010 or earlier, the migration flag set and a value above 0), else `classVersion`.
+    static int varsVersion(const QzArray<QzVarsVersionData>& history, const QzVarsMigrationData& migration,
+                           int classVersion);
+    /// Whether the history's last entry is this build's (a save then adds none).
+    static bool isCurrentBuildLast(const QzArray<QzVarsVersionData>& history);
     /// Asks the migrator module whether the drawing's data must be migrated and
     /// hands back history, migration record and the migrator's fetch function.
     static bool needVarsMigration(KvDbDatabase* database, const char* testExport, const char* fetchExport,

@@ -4,11 +4,14 @@
 /// nothing, another object under the name ends the host with "Class mismatch";
 /// desc() hands out a cached class only while the dictionary still holds it.
 #include <string>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvrx/KvRxObject.h"
 
 namespace zeva {
+/// The product description every module's registration descriptions carry.
+inline constexpr const wchar_t* kProductDescription = L"Trelvo Extensions areas and quantities";
 /// "<moduleOrPrefix>|Product Desc: <product> |Company: … |WEB Address: …" (at most 254 characters).
 ZEVA_BASEDB_API std::wstring registrationDescription(const wchar_t* moduleOrPrefix, const wchar_t* product);
 /// `name` in upper case, cut to 63 characters.
@@ -21,4 +24,53 @@ ZEVA_BASEDB_API bool alreadyRegistered(const wchar_t* name, KvRxClass* cached);
 ZEVA_BASEDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached);
 /// The same, looking the name up only when the class dictionary changed since `checked`.
 ZEVA_BASEDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& checked);
+
+/// One class name of an earlier release: a second run-time class beside a current class whose
+/// creation function builds an object of the current class, so old drawings open with live objects.
+struct LegacyClassRow {
+    const wchar_t* suffix;  ///< the legacy name is the table's prefix + suffix
+    const wchar_t* parent;  ///< as registered
+    bool database;          ///< database kind (format 33/0, flags 0, DXF name, description); else plain (80)
+    KvRxPseudoConstructor ctor;
+};
+
+/// A module's legacy class names in registration order, registered with the guarded rule of
+/// every registration (registering again with the same class object does nothing).
+class ZEVA_BASEDB_API LegacyClassTable {
+public:
+    LegacyClassTable(const wchar_t* prefix, const LegacyClassRow* rows, int count);
+    int count() const { return mCount; }
+    /// The legacy name of row `row` (0-based); empty outside the table.
+    std::wstring name(int row) const;
+    /// The cached class object of the row; looked up by name while the cache is empty.
+    KvRxClass* cls(int row);
+    void registerRow(int row);
+    /// All rows in table order / all rows in reverse order.
+    void registerAll();
+    void unRegisterAll();
+
+private:
+    bool valid(int row) const { return row >= 0 && row < mCount; }
+    std::wstring mPrefix;
+    const LegacyClassRow* mRows;
+    int mCount;
+    std::vector<KvRxClass*> mCache;
+};
 } // namespace zeva
+
+/// The run-time class members of a module class, registered through REGISTER_EXPR with the guarded
+/// rule above; desc() hands out the cached class only while the class dictionary still holds it.
+#define ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                              \
+    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                   \
+    static unsigned long gDescChecked##CLASS_NAME = 0;                                                         \
+    KvRxClass* CLASS_NAME::desc() { return zeva::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
+    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                          \
+    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                         \
+    void CLASS_NAME::rxInit() {                                                                                \
+        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                          \
+        gpDesc = REGISTER_EXPR;                                                                                \
+    }                                                                                                          \
+    void CLASS_NAME::rxUninit() {                                                                              \
+        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);        \
+        gpDesc = nullptr;                                                                                      \
+    }

@@ -48,4 +48,45 @@ KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& che
     return current;
 }
 
+LegacyClassTable::LegacyClassTable(const wchar_t* prefix, const LegacyClassRow* rows, int count)
+    : mPrefix(prefix ? prefix : L""), mRows(rows), mCount(rows != nullptr && count > 0 ? count : 0),
+      mCache(static_cast<size_t>(mCount), nullptr) {}
+
+std::wstring LegacyClassTable::name(int row) const { return valid(row) ? mPrefix + mRows[row].suffix : L""; }
+
+KvRxClass* LegacyClassTable::cls(int row) {
+    if (!valid(row)) return nullptr;
+    // The cache is kept only while the class dictionary still holds it.
+    KvRxClass*& cached = mCache[static_cast<size_t>(row)];
+    KvRxClass* current = validDesc(name(row).c_str(), cached);
+    if (cached == nullptr) cached = current;
+    return current;
+}
+
+void LegacyClassTable::registerRow(int row) {
+    if (!valid(row)) return;
+    const std::wstring legacy = name(row);
+    KvRxClass*& cached = mCache[static_cast<size_t>(row)];
+    if (alreadyRegistered(legacy.c_str(), cached)) return;
+    const LegacyClassRow& r = mRows[row];
+    if (r.database) {
+        cached = newKvRxClass(legacy.c_str(), r.parent, 33, 0, 0, r.ctor, upperDxfName(legacy.c_str()).c_str(),
+                              registrationDescription(L"KEMU_QZ", kProductDescription).c_str());
+    } else {
+        cached = newKvRxClass(legacy.c_str(), r.parent, 82, r.ctor, nullptr, nullptr);
+    }
+}
+
+void LegacyClassTable::registerAll() {
+    for (int row = 0; row < mCount; ++row) registerRow(row);
+}
+
+void LegacyClassTable::unRegisterAll() {
+    for (int row = mCount - 1; row >= 0; --row) {
+        KvRxClass* c = cls(row);
+        if (c != nullptr && std::wcscmp(c->name(), name(row).c_str()) == 0) deleteKvRxClass(c);
+        mCache[static_cast<size_t>(row)] = nullptr;
+    }
+}
+
 } // namespace zeva

@@ -252,6 +252,24 @@ void ZevaDbApp::dwgInFieldsVars(KvDbDwgFiler* filer, QzArray<QzVarsVersionData>&
     migration.persistentVersion = pv;
 }
 
+int ZevaDbApp::varsVersion(const QzArray<QzVarsVersionData>& history, const QzVarsMigrationData& migration,
+                           int classVersion) {
+    const INT_PTR n = history.GetSize();
+    if (n >= 2) {
+        const QzVarsVersionData& last = history[n - 1];
+        const QzVarsVersionData& before = history[n - 2];
+        if (last.comment == L"MIGRATED" && last.symbolicVersion == L"2010" &&
+            _wtoi(before.symbolicVersion.GetString()) <= 2010 && migration.migrated &&
+            migration.persistentVersion > 0)
+            return migration.persistentVersion;
+    }
+    return classVersion;
+}
+
+bool ZevaDbApp::isCurrentBuildLast(const QzArray<QzVarsVersionData>& history) {
+    return history.GetSize() > 0 && history[history.GetSize() - 1] == QzVarsVersionData::current();
+}
+
 bool ZevaDbApp::needVarsMigration(KvDbDatabase* database, const char* testExport, const char* fetchExport,
                                   QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration,
                                   FARPROC& fetch) {

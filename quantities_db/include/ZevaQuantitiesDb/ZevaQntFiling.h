@@ -1,6 +1,8 @@
 #pragma once
 /// \file Filing helpers shared by the module's persistent classes.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaDbFiling.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbDatabase.h"
@@ -11,7 +13,7 @@ class KvDbDwgFiler;
 
 namespace zq {
 /// The framework version every persistent object of the module files.
-constexpr short kFrameworkVersion = 80;
+constexpr short kFrameworkVersion = zeva::kFrameworkVersion;
 /// Writes the framework version and the object's own version; the status of the second write.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion);
 /// Reads the framework version: above 80 301; 20 to 29 carry one bool that is dropped.
@@ -80,14 +82,6 @@ template <class T, class Opener>
 /// T. A fetched object stays with the transaction; it is never closed here.
 template <class T>
 [[nodiscard]] Korv::ErrorStatus openTransAs(T*& out, const KvDbObjectId& id, KvDb::OpenMode mode, bool openErased) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbDatabase* db = id.database();
-    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
-    if (tm == nullptr) return Korv::eBadInput;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = tm->getObject(obj, id, mode, openErased); es != Korv::eOk) return es;
-    out = T::cast(obj);
-    return out != nullptr ? Korv::eOk : Korv::eWrongClass;
+    return zeva::openTransAs(out, id, mode, openErased);
 }
 } // namespace zq

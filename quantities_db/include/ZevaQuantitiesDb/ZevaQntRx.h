@@ -12,6 +12,7 @@
 /// anyone is never handed out again.
 #include <string>
 
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "kvbase/export.h"
 #include "kvrx/KvRxObject.h"
 
@@ -44,20 +45,7 @@ ZEVA_QNTDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, uns
 public:                                \
     static KvRxObject* pseudoConstructor()
 
-#define ZQ_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                              \
-    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                 \
-    static unsigned long gDescChecked##CLASS_NAME = 0;                                                       \
-    KvRxClass* CLASS_NAME::desc() { return zq::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
-    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                        \
-    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                       \
-    void CLASS_NAME::rxInit() {                                                                              \
-        if (zq::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                          \
-        gpDesc = REGISTER_EXPR;                                                                              \
-    }                                                                                                        \
-    void CLASS_NAME::rxUninit() {                                                                            \
-        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);      \
-        gpDesc = nullptr;                                                                                    \
-    }
+#define ZQ_DEFINE_RX(CLASS_NAME, REGISTER_EXPR) ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)
 
 /// Creation function: a default object; null when construction fails (a
 /// constructor that finds no working drawing, or no memory).

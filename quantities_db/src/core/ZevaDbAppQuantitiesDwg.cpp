@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDrawingInfo.h"
@@ -103,23 +104,8 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
-    if (KvDbDatabase* db = zq::workingDrawing()) {
-        // The lock is held while the build is written and ends on every path;
-        // its status is not examined (a drawing without document saves too).
-        const KvAxDocLock lock(db);
-        try {
-            if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite)) {
-                try {
-                    vars->setBuild();
-                    vars->close();
-                } catch (...) {
-                    (void)vars->cancel();
-                }
-            }
-        } catch (...) {
-            // A settings object that cannot be had does not stop the save.
-        }
-    }
+    // A drawing without document saves too; the lock's status is not examined.
+    zeva::stampBuild<ZevaDbVarsAreasQuantities>(zq::workingDrawing());
     return QelAppMox::saveDwg();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDatabase.h"
@@ -313,24 +314,12 @@ Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
 // ---- versions ----
 
 void Vars::setBuild() {
-    const QzVarsVersionData current = QzVarsVersionData::current();
-    if (mHistory.GetSize() > 0 && mHistory[mHistory.GetSize() - 1] == current) return;
+    if (ZevaDbApp::isCurrentBuildLast(mHistory)) return;
     assertWriteEnabled();
-    mHistory.Add(current);
+    mHistory.Add(QzVarsVersionData::current());
 }
 
-int Vars::getVersion() const {
-    const INT_PTR n = mHistory.GetSize();
-    if (n >= 2) {
-        const QzVarsVersionData& last = mHistory[n - 1];
-        const QzVarsVersionData& before = mHistory[n - 2];
-        if (last.comment == L"MIGRATED" && last.symbolicVersion == L"2010" &&
-            _wtoi(before.symbolicVersion.GetString()) <= 2010 && mMigration.migrated &&
-            mMigration.persistentVersion > 0)
-            return mMigration.persistentVersion;
-    }
-    return mVersion;
-}
+int Vars::getVersion() const { return ZevaDbApp::varsVersion(mHistory, mMigration, mVersion); }
 
 void Vars::getVersionHistory(QzArray<QzVarsVersionData>& out) const {
     assertReadEnabled();
@@ -387,13 +376,7 @@ struct Exchange {
 KvDbDatabase* Vars::lastMigratedDrawing() { return gLastMigrated; }
 
 void Vars::migrateVars(KvDbDatabase* database) {
-    if (database == nullptr) {
-        gLastMigrated = nullptr;
-        return;
-    }
-    if (database == gLastMigrated) return;
-    gLastMigrated = database;
-    migrateFromOldVars(database);
+    if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);
 }
 
 void Vars::migrateFromOldVars(KvDbDatabase* database) {

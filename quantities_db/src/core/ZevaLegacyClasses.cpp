@@ -6,17 +6,10 @@
 
 namespace {
 
-struct LegacyRow {
-    const wchar_t* suffix;  // X: the legacy name is "KEMU_Qz" + X, the current class "Zeva" + X
-    const wchar_t* parent;  // as registered
-    bool database;          // database kind (else plain)
-    KvRxPseudoConstructor ctor;
-};
-
 #define D(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
 #define P(X, PARENT) {L## #X, PARENT, false, &Zeva##X::pseudoConstructor}
 
-const LegacyRow kRows[zq::kLegacyClassCount] = {
+const zeva::LegacyClassRow kRows[zq::kLegacyClassCount] = {
     D(DbAreaFloorStyle, L"QelDbDictRecord"),
     D(DbAreaRoom, L"QelDbGeo"),
     D(DbAreaRoomGroupStyle, L"QelDbDictRecord"),
@@ -71,49 +64,20 @@ const LegacyRow kRows[zq::kLegacyClassCount] = {
 #undef D
 #undef P
 
-KvRxClass* gCache[zq::kLegacyClassCount] = {};
-
-bool validRow(int row) { return row >= 0 && row < zq::kLegacyClassCount; }
+zeva::LegacyClassTable& table() {
+    static zeva::LegacyClassTable t(L"KEMU_Qz", kRows, zq::kLegacyClassCount);
+    return t;
+}
 
 } // namespace
 
 namespace zq {
 
-std::wstring legacyName(int row) { return validRow(row) ? std::wstring(L"KEMU_Qz") + kRows[row].suffix : L""; }
-
-KvRxClass* legacyClass(int row) {
-    if (!validRow(row)) return nullptr;
-    // The cache is kept only while the class dictionary still holds it.
-    KvRxClass* current = validDesc(legacyName(row).c_str(), gCache[row]);
-    if (gCache[row] == nullptr) gCache[row] = current;
-    return current;
-}
-
-void registerLegacyClass(int row) {
-    if (!validRow(row)) return;
-    const std::wstring name = legacyName(row);
-    if (alreadyRegistered(name.c_str(), gCache[row])) return;
-    const LegacyRow& r = kRows[row];
-    if (r.database) {
-        // DXF name "KEMU_" + "Qz" + X in upper case; proxy flags 0.
-        gCache[row] = newKvRxClass(name.c_str(), r.parent, 33, 0, 0, r.ctor, upperDxfName(name.c_str()).c_str(),
-                                   registrationDescription(L"KEMU_QZ").c_str());
-    } else {
-        gCache[row] = newKvRxClass(name.c_str(), r.parent, 82, r.ctor, nullptr, nullptr);
-    }
-}
-
-void registerLegacyClasses() {
-    for (int row = 0; row < kLegacyClassCount; ++row) registerLegacyClass(row);
-}
-
-void unRegisterLegacyClasses() {
-    for (int row = kLegacyClassCount - 1; row >= 0; --row) {
-        KvRxClass* cls = legacyClass(row);
-        if (cls != nullptr && std::wcscmp(cls->name(), legacyName(row).c_str()) == 0) deleteKvRxClass(cls);
-        gCache[row] = nullptr;
-    }
-}
+std::wstring legacyName(int row) { return table().name(row); }
+KvRxClass* legacyClass(int row) { return table().cls(row); }
+void registerLegacyClass(int row) { table().registerRow(row); }
+void registerLegacyClasses() { table().registerAll(); }
+void unRegisterLegacyClasses() { table().unRegisterAll(); }
 
 void scheduleFilterNames(QzArray<CString>& names) {
     // Rows 33, 32, 31, 22, 21, 19 and 2 of the table (1-based).

@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
@@ -10,28 +11,16 @@
 namespace zq {
 
 Korv::ErrorStatus writeVersions(KvDbDwgFiler* filer, short objectVersion) {
-    filer->writeInt16(kFrameworkVersion);
-    return filer->writeInt16(objectVersion);
+    return zeva::writeVersions(filer, objectVersion);
 }
 
 Korv::ErrorStatus readFrameworkVersion(KvDbDwgFiler* filer, short& frameworkVersion) {
-    frameworkVersion = 0;
-    if (Korv::ErrorStatus es = filer->readInt16(&frameworkVersion); es != Korv::eOk) return es;
-    if (frameworkVersion > kFrameworkVersion) return Korv::eNewerVersion;
-    if (frameworkVersion >= 20 && frameworkVersion <= 29) {
-        bool dropped = false;
-        filer->readBool(&dropped);
-    }
-    return filer->filerStatus();
+    return zeva::readFrameworkVersion(filer, frameworkVersion);
 }
 
 Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, short& frameworkVersion, short& objectVersion,
                                short currentVersion) {
-    objectVersion = 0;
-    if (Korv::ErrorStatus es = readFrameworkVersion(filer, frameworkVersion); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = filer->readInt16(&objectVersion); es != Korv::eOk) return es;
-    if (objectVersion > currentVersion) return Korv::eNewerVersion;
-    return filer->filerStatus();
+    return zeva::readVersions(filer, frameworkVersion, objectVersion, currentVersion);
 }
 
 Korv::ErrorStatus readCount16(KvDbDwgFiler* filer, unsigned& count, unsigned minBytesPerElement) {

@@ -6,7 +6,7 @@
 namespace zq {
 
 std::wstring registrationDescription(const wchar_t* moduleOrPrefix) {
-    return zeva::registrationDescription(moduleOrPrefix, L"Trelvo Extensions areas and quantities");
+    return zeva::registrationDescription(moduleOrPrefix, zeva::kProductDescription);
 }
 
 std::wstring upperDxfName(const wchar_t* name) { return zeva::upperDxfName(name); }

@@ -66,7 +66,22 @@ KvRxClass* gMessageManager = nullptr;
     }
 
 KV_FAKE_MIGRATOR_WORD(AreasQuantities)
-KV_FAKE_MIGRATOR_WORD(Roof)
+// The roof settings travel with the roof-window block (left as it is) and the switch whether
+// dormers draw their outline rectangle (0/1), which the script's "roof" object can give
+// ({"showDormerRectangle": false}).
+extern "C" KV_EXPORT bool needVarsMigrationToRoof(KvDbDatabase*) { return need("needVarsMigrationToRoof", "Roof"); }
+extern "C" KV_EXPORT bool getVarsDataRoof(KvDbDatabase*, void* /*block*/, int* showDormerRectangle) {
+    if (!data("getVarsDataRoof", "Roof")) return false;
+    nlohmann::json j = script();
+    auto r = j.find("roof");
+    if (r != j.end() && r->is_object() && showDormerRectangle != nullptr)
+        *showDormerRectangle = r->value("showDormerRectangle", *showDormerRectangle != 0) ? 1 : 0;
+    return true;
+}
+extern "C" KV_EXPORT bool setVarsDataRoof(KvDbDatabase*, void*, int*) {
+    ++callCounts()["setVarsDataRoof"];
+    return true;
+}
 KV_FAKE_MIGRATOR_WORD(Priorities)
 
 // The tender settings travel with their own arguments: output-settings texts, client

@@ -55,7 +55,16 @@ TEST_F(ZevaMigratorDbTest, NoMigrationUnlessScripted) {
                "persistentVersion": 3, "fromOptra": true})");
     EXPECT_TRUE(proc<NeedFn>("needVarsMigrationToRoof")(nullptr));
     EXPECT_FALSE(proc<NeedFn>("needVarsMigrationToWindow")(nullptr));
-    EXPECT_TRUE(proc<NeedFn>("getVarsDataRoof")(nullptr));
+    using RoofFn = bool (*)(KvDbDatabase*, void*, int*);
+    int show = 1;
+    EXPECT_TRUE(proc<RoofFn>("getVarsDataRoof")(nullptr, nullptr, &show));
+    EXPECT_EQ(show, 1) << "the switch stays without a scripted value";
+    script(R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": false}})");
+    EXPECT_TRUE(proc<RoofFn>("getVarsDataRoof")(nullptr, nullptr, &show));
+    EXPECT_EQ(show, 0);
+    script(R"({"needMigration": {"Roof": true}, "data": {"Roof": true},
+               "history": [["2010","21","0","55","00","MIGRATED"], ["2020","22","0","101","00","VTRN"]],
+               "persistentVersion": 3, "fromOptra": true})");
     CStringArray l[6];
     short version = 0;
     bool optra = false, sendral = true;

@@ -28,6 +28,9 @@
 //       arguments, whose form each module fixes, are left untouched.
 //   bool setVarsData<Word>(KvDbDatabase* db, ...)
 //       records the call and answers true.
+//   The roof trio passes (db, KvDbObjectId* roof-window block, int* show dormer rectangle):
+//   getVarsDataRoof sets the switch from the script's "roof" object
+//   {"showDormerRectangle": false} and leaves the block untouched.
 //   The tender trio has its own arguments (CStringArray* output settings,
 //   CStringArray* client texts, KvDbObjectIdArray* selection, bool* refresh):
 //   getVarsDataGaebExport fills the first two and the switch from the script's

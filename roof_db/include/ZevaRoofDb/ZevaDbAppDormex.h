@@ -1,0 +1,44 @@
+#pragma once
+/// \file The application object of the roof database extension: start-up and registration of
+/// its classes, legacy class names, service and views; per drawing the roof settings, the
+/// activation of its representations in the display sets; the build stamp on save.
+#include "ZevaRoofDb/ZevaRoofRx.h"
+#include "qelbase/QelApp.h"
+
+class ZevaIfDormexRwImp;
+
+class ZEVA_ROOFDB_API ZevaDbAppDormex : public QelAppMox {
+public:
+    KV_DECLARE_MEMBERS(ZevaDbAppDormex);
+    ZevaDbAppDormex();
+    ~ZevaDbAppDormex() override;
+
+    /// The application object; null outside the library's attach and detach.
+    static ZevaDbAppDormex* getApp();
+
+    [[nodiscard]] KvRx::AppRetCode initApp() override;
+    [[nodiscard]] KvRx::AppRetCode exitApp() override;
+    [[nodiscard]] KvRx::AppRetCode initDwg() override;
+    [[nodiscard]] KvRx::AppRetCode exitDwg() override;
+    [[nodiscard]] KvRx::AppRetCode saveDwg() override;
+    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
+    void getRequiredModules(QelRmCStringArray& modules) override;
+    void registerClasses() override;
+    void unRegisterClasses() override;
+    [[nodiscard]] Korv::ErrorStatus registerServices() override;
+    void unRegisterServices() override;
+    void registerViews() override;
+    void unRegisterViews() override;
+
+    /// The representations of roof windows, then of dormers, in the working drawing's display sets.
+    void activateReps();
+    void activateRWReps();
+    void activateDormerReps();
+
+    /// The legacy class names ("KEMU_Jn…") in registration order.
+    static std::wstring legacyName(int row);
+    static constexpr int kLegacyClassCount = 16;
+
+private:
+    ZevaIfDormexRwImp* mService = nullptr;
+};

@@ -1,0 +1,133 @@
+#pragma once
+/// \file The dormer: an object on a layout grid in the plane of its master roof, whose roof,
+/// walls and window the element managers build. It keeps the dormer's parameters and the
+/// identifiers of those elements (it neither owns nor erases them) and files them.
+#include "ZevaRoofDb/JnDbDormerRoofData.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyData.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
+#include "kvbase/KvArray.h"
+#include "qelarch/QelDbLayoutGrid.h"
+
+class ZEVA_ROOFDB_API ZevaDbDormer : public QelDbLayoutGrid2d {
+public:
+    ZR_DECLARE_MEMBERS(ZevaDbDormer);
+    static constexpr short kVersion = 5;
+    /// The shape of the dormer roof.
+    enum DormerShape : int32_t {
+        kNoShape = -2,
+        kShaded = 0,
+        kTrapezoid = 1,
+        kTriangle = 2,
+        kGable = 3,
+        kHip = 4,
+        kDoubleHip = 5,
+        kRound = 6,
+        kCompass = 7
+    };
+    /// Which dormer operation is under way in the process.
+    enum DormerContext : int32_t {
+        kContextNone = 0,
+        kContextRegenerating = 1,
+        kContextEditing = 2,
+        kContextNotifying = 3,
+        kContextGripMove = 4
+    };
+
+    ZevaDbDormer();
+    ~ZevaDbDormer() override;
+
+#define ZR_DORMER_FIELD(TYPE, NAME, SETTER, MEMBER)                 \
+    const TYPE& NAME() const { assertReadEnabled(); return MEMBER; } \
+    void SETTER(const TYPE& value) { assertWriteEnabled(); MEMBER = value; }
+    ZR_DORMER_FIELD(DormerShape, shapeType, setShapeType, mShapeType)
+    ZR_DORMER_FIELD(bool, wallsOnTop, setWallsOnTop, mWallsOnTop)
+    ZR_DORMER_FIELD(bool, interruptEave, setInterruptEave, mInterruptEave)
+    ZR_DORMER_FIELD(bool, createWindow, setCreateWindows, mCreateWindow)
+    ZR_DORMER_FIELD(bool, createWalls, setCreateWalls, mCreateWalls)
+    ZR_DORMER_FIELD(bool, frontWallIsDifferent, setFrontWallIsDifferent, mFrontWallIsDifferent)
+    ZR_DORMER_FIELD(bool, isClockWise, setIsClockWise, mIsClockWise)
+    ZR_DORMER_FIELD(KvDbObjectId, roofId, setRoofId, mRoofId)
+    ZR_DORMER_FIELD(JnDbDormerRoofData::RoofEaveType, roofEaveType, setRoofEaveType, mRoofEaveType)
+    ZR_DORMER_FIELD(KvDbObjectId, roofStyleId, setRoofStyleId, mRoofStyleId)
+    ZR_DORMER_FIELD(double, roofThickness, setRoofThickness, mRoofThickness)
+    ZR_DORMER_FIELD(double, roofFrontElevation, setRoofFrontElevation, mRoofFrontElevation)
+    ZR_DORMER_FIELD(double, roofFront1stAngle, setRoofFront1stAngle, mRoofFront1stAngle)
+    ZR_DORMER_FIELD(double, roofFront2ndAngle, setRoofFront2ndAngle, mRoofFront2ndAngle)
+    ZR_DORMER_FIELD(double, roofFrontExtention, setRoofFrontExtention, mRoofFrontExtention)
+    ZR_DORMER_FIELD(double, roofSideElevation, setRoofSideElevation, mRoofSideElevation)
+    ZR_DORMER_FIELD(double, roofSide1stAngle, setRoofSide1stAngle, mRoofSide1stAngle)
+    ZR_DORMER_FIELD(double, roofSide2ndAngle, setRoofSide2ndAngle, mRoofSide2ndAngle)
+    ZR_DORMER_FIELD(double, roofSideExtention, setRoofSideExtention, mRoofSideExtention)
+    ZR_DORMER_FIELD(double, roofCuttingHeigth, setRoofCutHeight, mRoofCuttingHeigth)
+    ZR_DORMER_FIELD(double, roofGableExtention, setRoofGableExt, mRoofGableExtention)
+    ZR_DORMER_FIELD(unsigned short, roofSegmentsNo, setRoofSegmentsNo, mRoofSegmentsNo)
+    ZR_DORMER_FIELD(double, wallSideElevation, setWallSideElevation, mWallSideElevation)
+    ZR_DORMER_FIELD(double, wallFrontElevation, setWallFrontElevation, mWallFrontElevation)
+    ZR_DORMER_FIELD(bool, wallSideReversed, setWallSideReversed, mWallSideReversed)
+    ZR_DORMER_FIELD(bool, wallFrontReversed, setWallFrontReversed, mWallFrontReversed)
+    ZR_DORMER_FIELD(JnDbDormerWindowAssemblyData::BuildingType, windowBuildingPart, setWindowBuildingPart,
+                    mWindowBuildingPart)
+    ZR_DORMER_FIELD(bool, windowCreateStyle, setWindowCreateStyle, mWindowCreateStyle)
+    ZR_DORMER_FIELD(bool, windowAdjustSize, setWindowAdjustSize, mWindowAdjustSize)
+    ZR_DORMER_FIELD(double, windowDistFromTop, setWindowDistFromTop, mWindowDistFromTop)
+    ZR_DORMER_FIELD(double, windowDistFromBottom, setWindowDistFromBotton, mWindowDistFromBottom)
+    ZR_DORMER_FIELD(double, windowDistFromSide, setWindowDistFromSide, mWindowDistFromSide)
+#undef ZR_DORMER_FIELD
+
+    const double& height() const { assertReadEnabled(); return mHeight; }
+    /// 3 for a negative height (nothing changes); else also the side elevation of the roof for
+    /// gable, hip, double hip and compass dormers, the front elevation for the others.
+    [[nodiscard]] Korv::ErrorStatus setHeight(const double& height);
+    const double& insertionHeight() const { assertReadEnabled(); return mInsertionHeight; }
+    /// 3 for a negative height (nothing changes).
+    [[nodiscard]] Korv::ErrorStatus setInsertionHeight(const double& height);
+    /// The walls: 0 the front wall, 1 and 2 the side walls.
+    const KvArray<KvDbObjectId>& wallIds() const { assertReadEnabled(); return mWallIds; }
+    /// 3 for more than three walls (nothing changes).
+    [[nodiscard]] Korv::ErrorStatus setWallIds(const KvArray<KvDbObjectId>& walls);
+    KvArray<KvDbObjectId>& windowIds() { assertReadEnabled(); return mWindowIds; }
+    const KvArray<KvDbObjectId>& windowIds() const { assertReadEnabled(); return mWindowIds; }
+    void setWindowIds(const KvArray<KvDbObjectId>& windows) { assertWriteEnabled(); mWindowIds = windows; }
+    bool isDirty() const { return mIsDirty; }
+    void setIsDirty(bool dirty) { mIsDirty = dirty; }
+
+    static DormerContext dormerContext();
+    static void setDormerContext(const DormerContext& context);
+    static bool isInPreview();
+    static void setIsInPreview(const bool& on);
+
+    int QelBirthVersion() const { return 20; }
+    int QelCurrentVersion() const { return 80; }
+    static const wchar_t* getLayerKey() { return L"DORMER"; }
+
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+
+private:
+    /// The filed fields, copied as a whole when a record has been read completely.
+    void takeFiledFields(const ZevaDbDormer& read);
+
+    DormerShape mShapeType = kShaded;
+    double mHeight = 0.0;
+    double mInsertionHeight = 0.5;
+    bool mWallsOnTop = false, mInterruptEave = false, mCreateWindow = false, mCreateWalls = true;
+    bool mFrontWallIsDifferent = false, mIsClockWise = true;
+    KvDbObjectId mRoofId;
+    JnDbDormerRoofData::RoofEaveType mRoofEaveType = JnDbDormerRoofData::kEaveType1;
+    KvDbObjectId mRoofStyleId;
+    double mRoofThickness = 0.0;
+    double mRoofFrontElevation = 0.0, mRoofFront1stAngle, mRoofFront2ndAngle, mRoofFrontExtention = 0.2;
+    double mRoofSideElevation = 0.0, mRoofSide1stAngle, mRoofSide2ndAngle, mRoofSideExtention = 0.2;
+    double mRoofCuttingHeigth = 0.5, mRoofGableExtention = 0.0;
+    unsigned short mRoofSegmentsNo = 30;
+    KvArray<KvDbObjectId> mWallIds;
+    double mWallSideElevation = 0.0, mWallFrontElevation = 0.0;
+    bool mWallSideReversed = false, mWallFrontReversed = false;
+    KvArray<KvDbObjectId> mWindowIds;
+    JnDbDormerWindowAssemblyData::BuildingType mWindowBuildingPart = JnDbDormerWindowAssemblyData::kWindow;
+    bool mWindowCreateStyle = true, mWindowAdjustSize = true;
+    double mWindowDistFromTop = 0.3, mWindowDistFromBottom = 0.3, mWindowDistFromSide = 0.3;
+    bool mIsDirty = false;
+};

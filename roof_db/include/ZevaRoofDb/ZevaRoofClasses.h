@@ -1,0 +1,65 @@
+#pragma once
+/// \file The classes the roof module registers whose behaviour joins them later: the display
+/// properties and representations of roof windows and dormers with the dormers' transient
+/// display data, and the anchors of roof windows and dormers to their roofs and of dormer
+/// roofs and walls to their dormer. Here they have their run-time class, their default
+/// constructor and their filed version head; the dormer (ZevaDbDormer.h) and the roof window
+/// (ZevaDbRoofWindow.h) have headers of their own.
+#include "ZevaRoofDb/ZevaRoofRx.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+
+/// Declares a filed class with its run-time members, default constructor and the version head
+/// of the module's filing (framework version 80, then `VERSION`).
+#define ZR_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                  \
+    class ZEVA_ROOFDB_API CLASS_NAME : public CPP_PARENT {                                 \
+    public:                                                                                \
+        ZR_DECLARE_MEMBERS(CLASS_NAME);                                                    \
+        static constexpr short kVersion = VERSION;                                         \
+        CLASS_NAME();                                                                      \
+        ~CLASS_NAME() override;                                                            \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;         \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;  \
+        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;         \
+        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;  \
+        __VA_ARGS__                                                                        \
+    }
+
+/// A representation of the module: its view type named by a text of the module's resource module.
+#define ZR_REP_EXTRA const wchar_t* viewTypeDisplayName() const override;
+
+
+// ---- display properties and representations ----
+ZR_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, 1);
+ZR_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, 1);
+ZR_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, 1);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA);
+
+/// The transient drawing data of dormers (plan, and model below it).
+class ZEVA_ROOFDB_API ZevaDispRepTDataDormer : public QelDispRepTData {
+public:
+    ZR_DECLARE_MEMBERS(ZevaDispRepTDataDormer);
+    ZevaDispRepTDataDormer();
+    ~ZevaDispRepTDataDormer() override;
+};
+class ZEVA_ROOFDB_API ZevaDispRepTDataDormerModel : public ZevaDispRepTDataDormer {
+public:
+    ZR_DECLARE_MEMBERS(ZevaDispRepTDataDormerModel);
+    ZevaDispRepTDataDormerModel();
+    ~ZevaDispRepTDataDormerModel() override;
+};
+
+// ---- anchors ----
+// The anchors of dormer roofs and walls to their dormer register below the framework's
+// layout-cell and layout-node anchors.
+ZR_FILED_CLASS(ZevaDbAnchorWindowToRoof, QelDbAnchorToRef, 1);
+ZR_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, 1);
+ZR_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, 2);
+ZR_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, 1);
+ZR_FILED_CLASS(ZevaDbAnchorRoofToDormer, QelDbAnchor, 1);
+ZR_FILED_CLASS(ZevaDbAnchorWallToDormer, QelDbAnchor, 1);

@@ -1,0 +1,220 @@
+/// \file The application object: construction, start-up, class, service and view
+/// registration, and shutdown.
+#include "ZevaRoofDb/ZevaDbAppDormex.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaRoofDb/ZevaIfDormexRwImp.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "core/ZevaRoofDbModule.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "qelbase/QelDisplayViews.h"
+#include "qeldisplay/QelDispRepRegistration.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppDormex, zr::registerNoCtor(L"ZevaDbAppDormex", L"QelAppMox"))
+
+namespace {
+
+// The legacy names in registration order: "KEMU_Jn" + the class name without "Zeva".
+#define ROW(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
+const zeva::LegacyClassRow kLegacyRows[ZevaDbAppDormex::kLegacyClassCount] = {
+    ROW(DbAnchorDormerToComplexRoof, L"QelDbAnchorToRef"),
+    ROW(DbAnchorDormerToRoof, L"QelDbAnchorToRef"),
+    ROW(DbAnchorDormerToRoofSlab, L"QelDbAnchorToRef"),
+    ROW(DbAnchorRoofToDormer, L"QelDbAnchorEntToLayoutCell"),
+    ROW(DbAnchorWallToDormer, L"QelDbAnchorEntToLayoutNode"),
+    ROW(DbAnchorWindowToRoof, L"QelDbAnchorToRef"),
+    ROW(DbDispRepRoofWindowModel, L"QelDbDispRep"),
+    ROW(DbDispRepRoofWindowPlan, L"QelDbDispRep"),
+    ROW(DbDispRepRoofWindowSection, L"QelDbDispRep"),
+    ROW(DbDormer, L"QelDbLayoutGrid2d"),
+    ROW(DbDispPropsDormer, L"QelDbDispProps"),
+    ROW(DbDispRepDormer, L"QelDbDispRep"),
+    ROW(DbDispRepDormerModel, L"KEMU_JnDbDispRepDormer"),
+    ROW(DbRoofWindow, L"QelDbGeo"),
+    ROW(DbDispPropsRoofWindow, L"QelDbDispPropsWindow"),
+    ROW(DbDispPropsRoofWindowSection, L"QelDbDispPropsWindow"),
+};
+#undef ROW
+
+zeva::LegacyClassTable& legacyTable() {
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppDormex::kLegacyClassCount);
+    return table;
+}
+
+struct ClassRow {
+    void (*rxInit)();
+    void (*rxUninit)();
+};
+#define CLS(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
+// The module's classes in registration order; the service class follows them.
+const ClassRow kClasses[] = {
+    CLS(ZevaDbVarsRoof),
+    CLS(ZevaDbDispPropsRoofWindow),
+    CLS(ZevaDbDispPropsRoofWindowSection),
+    CLS(ZevaDbDispRepRoofWindowModel),
+    CLS(ZevaDbDispRepRoofWindowPlan),
+    CLS(ZevaDbDispRepRoofWindowSection),
+    CLS(ZevaDbAnchorWindowToRoof),
+    CLS(ZevaDispRepTDataDormer),
+    CLS(ZevaDispRepTDataDormerModel),
+    CLS(ZevaDbDispPropsDormer),
+    CLS(ZevaDbDispRepDormer),
+    CLS(ZevaDbDispRepDormerModel),
+    CLS(ZevaDbAnchorDormerToComplexRoof),
+    CLS(ZevaDbAnchorDormerToRoof),
+    CLS(ZevaDbAnchorDormerToRoofSlab),
+    CLS(ZevaDbAnchorRoofToDormer),
+    CLS(ZevaDbAnchorWallToDormer),
+};
+// Removal order (children before parents), settings last.
+const ClassRow kRemoval[] = {
+    CLS(ZevaDbDispPropsRoofWindow),       CLS(ZevaDbDispPropsRoofWindowSection), CLS(ZevaDbDispRepRoofWindowModel),
+    CLS(ZevaDbDispRepRoofWindowPlan),     CLS(ZevaDbDispRepRoofWindowSection),   CLS(ZevaDbAnchorWindowToRoof),
+    CLS(ZevaDbDispPropsDormer),           CLS(ZevaDispRepTDataDormerModel),      CLS(ZevaDispRepTDataDormer),
+    CLS(ZevaDbDispRepDormerModel),        CLS(ZevaDbDispRepDormer),              CLS(ZevaDbAnchorDormerToComplexRoof),
+    CLS(ZevaDbAnchorDormerToRoof),        CLS(ZevaDbAnchorDormerToRoofSlab),     CLS(ZevaDbAnchorRoofToDormer),
+    CLS(ZevaDbAnchorWallToDormer),        CLS(ZevaDbVarsRoof),
+};
+#undef CLS
+
+// The three view lists of the framework's view sets: model, plan, elevation.
+void viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<KvRxClass*>& elevation) {
+    model.Add(ZevaDbDispRepRoofWindowModel::desc());
+    model.Add(ZevaDbDispRepDormerModel::desc());
+    plan.Add(ZevaDbDispRepRoofWindowPlan::desc());
+    plan.Add(ZevaDbDispRepDormer::desc());
+    elevation.Add(ZevaDbDispRepRoofWindowModel::desc());
+    elevation.Add(ZevaDbDispRepDormerModel::desc());
+}
+
+// The representation classes with the display system: the section representation is held by
+// every drawing but shown by no default set (the section sets get it when a drawing starts).
+void registerDispRepClasses(bool on) {
+    struct Rep {
+        KvRxClass* rep;
+        KvRxClass* object;
+        qeldisplay::ViewType view;
+        bool inDefaultSet;
+    };
+    const Rep reps[] = {
+        {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kPlanView, true},
+        {ZevaDbDispRepDormer::desc(), ZevaDbDormer::desc(), qeldisplay::kPlanView, true},
+        {ZevaDbDispRepRoofWindowSection::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, false},
+        {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, true},
+        {ZevaDbDispRepDormerModel::desc(), ZevaDbDormer::desc(), qeldisplay::kModelView, true},
+    };
+    for (const Rep& r : reps) {
+        if (r.rep == nullptr || r.object == nullptr) continue;
+        if (!on) qeldisplay::unregisterDispRepClass(r.rep);
+        else if (r.inDefaultSet) qeldisplay::registerDispRepClass(r.rep, r.object, r.view);
+        else qeldisplay::registerDispRepClassOutsideSets(r.rep, r.object, r.view);
+    }
+}
+
+} // namespace
+
+std::wstring ZevaDbAppDormex::legacyName(int row) { return legacyTable().name(row); }
+
+ZevaDbAppDormex::ZevaDbAppDormex()
+    : QelAppMox(zr::kModuleName, zr::moduleInstance(), zr::extensionModule(),
+                ZevaDbApp::resourceDllName(zr::kModuleName, zr::moduleInstance())) {}
+
+ZevaDbAppDormex::~ZevaDbAppDormex() {
+    // The service is ours whatever happened to the settings class meanwhile.
+    delete mService;
+    mService = nullptr;
+}
+
+KvRx::AppRetCode ZevaDbAppDormex::initApp() {
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zr::moduleInstance(), zr::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zr::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used
+    // (both registrations are idempotent).
+    ZevaIfDormex::rxInit();
+    ZevaDbVarsRoof::rxInit();
+    if (mService == nullptr) mService = new ZevaIfDormexRwImp;
+    // What the attachment replaces belongs to whoever attached it.
+    if (KvRxClass* vars = ZevaDbVarsRoof::desc()) (void)vars->addX(ZevaIfDormex::desc(), mService);
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppDormex::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsRoof::desc()) {
+        if (vars->getX(ZevaIfDormex::desc()) == mService) (void)vars->delX(ZevaIfDormex::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    return QelAppMox::exitApp();
+}
+
+void ZevaDbAppDormex::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppDormex::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppDormex::registerClasses() {
+    QelAppMox::registerClasses();
+    for (const ClassRow& row : kClasses) row.rxInit();
+    ZevaIfDormex::rxInit();
+    legacyTable().registerAll();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppDormex::unRegisterClasses() {
+    legacyTable().unRegisterAll();
+    if (KvRxClass* service = ZevaIfDormex::desc()) deleteKvRxClass(service);
+    for (const ClassRow& row : kRemoval) row.rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppDormex::registerServices() {
+    // Schedules do not offer the legacy names; a registry that cannot be written does not stop the load.
+    QzArray<CString> filtered;
+    filtered.Add(legacyName(13).c_str());  // "KEMU_JnDbRoofWindow"
+    filtered.Add(legacyName(9).c_str());   // "KEMU_JnDbDormer"
+    ZevaDbApp::unregisterFromScheduleServices(filtered);
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppDormex::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}
+
+void ZevaDbAppDormex::registerViews() {
+    registerDispRepClasses(true);
+    // Registered without a view-set name; the answers are not examined.
+    for (KvRxClass* cls : {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbDispRepDormer::desc(),
+                           ZevaDbDispRepRoofWindowSection::desc(), ZevaDbDispRepRoofWindowModel::desc(),
+                           ZevaDbDispRepDormerModel::desc()})
+        (void)qel::registerViewClass(L"", cls);
+    QzArray<KvRxClass*> model, plan, elevation;
+    viewLists(model, plan, elevation);
+    ZevaDbApp::registerViews(model, plan, elevation);
+}
+
+void ZevaDbAppDormex::unRegisterViews() {
+    for (KvRxClass* cls : {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbDispRepDormerModel::desc(),
+                           ZevaDbDispRepRoofWindowSection::desc(), ZevaDbDispRepRoofWindowPlan::desc(),
+                           ZevaDbDispRepDormer::desc()})
+        (void)qel::unregisterViewClass(L"", cls);
+    QzArray<KvRxClass*> model, plan, elevation;
+    viewLists(model, plan, elevation);
+    ZevaDbApp::unRegisterViews(model, plan, elevation);
+    registerDispRepClasses(false);
+}

@@ -1,0 +1,147 @@
+/// \file Per-drawing work of the application object: the roof settings at drawing start, the
+/// module's representations in the display sets, and the build stamp on save.
+#include <cwctype>
+#include <string>
+
+#include "ZevaRoofDb/ZevaDbAppDormex.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+KvDbDatabase* workingDrawing() {
+    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+
+std::wstring upper(const std::wstring& text) {
+    std::wstring out = text;
+    for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(c));
+    return out;
+}
+
+bool containsAny(const std::wstring& name, std::initializer_list<const wchar_t*> parts) {
+    for (const wchar_t* part : parts)
+        if (name.find(part) != std::wstring::npos) return true;
+    return false;
+}
+
+// The drawing's representations of the class found by their view-type names (texts of the
+// module's resource module): model, plan and, when asked, section.
+struct ClassReps {
+    KvDbObjectId model, plan, section;
+};
+
+ClassReps findReps(KvDbDatabase* db, const KvRxClass* objectClass, bool withSection) {
+    ClassReps found;
+    KvDbObjectIdArray reps;
+    if (db == nullptr || objectClass == nullptr ||
+        QelDispRepManager::getDispReps(db, objectClass, reps) != Korv::eOk)
+        return found;
+    const std::wstring model = zr::moduleText(8224), plan = zr::moduleText(8223), section = zr::moduleText(8021);
+    for (int i = 0; i < reps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (qeldisplay::openDispRep(reps[i], rep, KvDb::kForRead) != Korv::eOk) continue;
+        const std::wstring view = rep->viewTypeDisplayName() ? rep->viewTypeDisplayName() : L"";
+        rep->close();
+        if (view == model) found.model = reps[i];
+        else if (view == plan) found.plan = reps[i];
+        else if (withSection && view == section) found.section = reps[i];
+    }
+    return found;
+}
+
+// Whether the set shows any representation of the object class.
+bool showsClass(KvDbDatabase* db, const QelDbDispRepSet* set, const KvRxClass* objectClass) {
+    KvDbObjectIdArray reps;
+    if (QelDispRepManager::getDispReps(db, objectClass, reps) != Korv::eOk) return false;
+    for (int i = 0; i < reps.length(); ++i)
+        if (set->isDisplayed(reps[i])) return true;
+    return false;
+}
+
+// Every display set of the drawing, opened for write, with its name in upper case.
+template <class Visit>
+void forEachDisplaySet(KvDbDatabase* db, Visit visit) {
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return;
+    KvDbObject* obj = nullptr;
+    const Korv::ErrorStatus es = nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForRead);
+    nod->close();
+    if (es != Korv::eOk) return;
+    auto* sets = KvDbDictionary::cast(obj);
+    if (sets == nullptr) {
+        obj->close();
+        return;
+    }
+    KvDbDictionaryIterator* it = sets->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        QelDbDispRepSet* set = nullptr;
+        if (kvdbOpenObject(set, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+        visit(set, upper(set->name()));
+        set->close();
+    }
+    delete it;
+    sets->close();
+}
+
+} // namespace
+
+KvRx::AppRetCode ZevaDbAppDormex::initDwg() {
+    if (ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForRead)) vars->close();
+    ZevaDbVarsRoof::migrateFromOldVars(workingDrawing());
+    // A drawing of a newer build is left as it is.
+    if (ZevaDbVarsRoof::getIsAProxy()) return QelAppMox::initDwg();
+    activateReps();
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppDormex::exitDwg() {
+    // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
+    if (ZevaDbVarsRoof::lastMigratedDrawing() == workingDrawing()) ZevaDbVarsRoof::migrateVars(nullptr);
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppDormex::saveDwg() {
+    zeva::stampBuild<ZevaDbVarsRoof>(workingDrawing());
+    return QelAppMox::saveDwg();
+}
+
+void ZevaDbAppDormex::activateReps() {
+    activateRWReps();
+    activateDormerReps();
+}
+
+void ZevaDbAppDormex::activateRWReps() {
+    KvDbDatabase* db = workingDrawing();
+    const ClassReps reps = findReps(db, ZevaDbRoofWindow::desc(), true);
+    if (reps.model.isNull() || reps.plan.isNull()) return;
+    forEachDisplaySet(db, [&](QelDbDispRepSet* set, const std::wstring& name) {
+        if (containsAny(name, {L"MODEL", L"MODELL", L"ANSICHT", L"ELEVATION"})) (void)set->addDispRep(reps.model);
+        if (containsAny(name, {L"SECTION", L"SCHNITT"})) {
+            (void)set->removeDispRep(reps.model);
+            if (!reps.section.isNull()) (void)set->addDispRep(reps.section);
+        }
+        if (containsAny(name, {L"PLAN", L"SKETCH", L"SKIZZE"}) && !showsClass(db, set, ZevaDbRoofWindow::desc()))
+            (void)set->addDispRep(reps.plan);
+        if (containsAny(name, {L"SECTION"}) && !reps.section.isNull()) (void)set->addDispRep(reps.section);
+    });
+}
+
+void ZevaDbAppDormex::activateDormerReps() {
+    KvDbDatabase* db = workingDrawing();
+    const ClassReps reps = findReps(db, ZevaDbDormer::desc(), false);
+    if (reps.model.isNull() || reps.plan.isNull()) return;
+    forEachDisplaySet(db, [&](QelDbDispRepSet* set, const std::wstring& name) {
+        if (containsAny(name, {L"MODEL", L"MODELL", L"ANSICHT", L"ELEVATION", L"SECTION", L"SCHNITT"}))
+            (void)set->addDispRep(reps.model);
+        if (containsAny(name, {L"PLAN", L"SKETCH", L"SKIZZE"}) && !showsClass(db, set, ZevaDbDormer::desc()))
+            (void)set->addDispRep(reps.plan);
+    });
+}

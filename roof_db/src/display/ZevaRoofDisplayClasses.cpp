@@ -1,0 +1,39 @@
+/// \file The display properties and representations of roof windows and dormers, and the
+/// dormers' transient display data.
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "core/ZevaRoofShellFiling.h"
+
+ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, L"QelDbDispRep")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, L"QelDbDispRep")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, L"QelDbDispRep")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, L"ZevaDbDispRepDormer")
+
+ZR_DEFINE_TRANSIENT(ZevaDispRepTDataDormer, L"QelDispRepTData")
+ZR_DEFINE_TRANSIENT(ZevaDispRepTDataDormerModel, L"ZevaDispRepTDataDormer")
+ZevaDispRepTDataDormer::ZevaDispRepTDataDormer() = default;
+ZevaDispRepTDataDormer::~ZevaDispRepTDataDormer() = default;
+ZevaDispRepTDataDormerModel::ZevaDispRepTDataDormerModel() = default;
+ZevaDispRepTDataDormerModel::~ZevaDispRepTDataDormerModel() = default;
+
+namespace {
+// The view types the module names in its resource module: model, plan, section.
+constexpr unsigned kModelViewText = 8224, kPlanViewText = 8223, kSectionViewText = 8021;
+
+// The text is kept per view type for the life of the process: the host holds on to the pointer.
+const wchar_t* viewTypeText(unsigned id) {
+    static std::wstring texts[3];
+    std::wstring& text = texts[id == kModelViewText ? 0 : id == kPlanViewText ? 1 : 2];
+    if (text.empty()) text = zr::moduleText(id);
+    return text.c_str();
+}
+} // namespace
+
+const wchar_t* ZevaDbDispRepRoofWindowModel::viewTypeDisplayName() const { return viewTypeText(kModelViewText); }
+const wchar_t* ZevaDbDispRepRoofWindowPlan::viewTypeDisplayName() const { return viewTypeText(kPlanViewText); }
+const wchar_t* ZevaDbDispRepRoofWindowSection::viewTypeDisplayName() const { return viewTypeText(kSectionViewText); }
+const wchar_t* ZevaDbDispRepDormer::viewTypeDisplayName() const { return viewTypeText(kPlanViewText); }
+const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return viewTypeText(kModelViewText); }

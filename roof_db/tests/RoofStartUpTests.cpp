@@ -1,0 +1,225 @@
+// Start-up of the roof module: its classes with their legacy names, its answers to the
+// framework, the roof service and the representations in the display sets.
+
+#include "RoofTestUtil.h"
+#include "kvrx/KvRxObject.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvwin/registry.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+using RoofStartUpTest = RoofTest;
+
+// A dormer as the earlier product filed it: the same data under "KEMU_JnDbDormer".
+class OldDormer : public ZevaDbDormer {
+public:
+    static KvRxClass* oldClass;
+    KvRxClass* isA() const override { return oldClass; }
+};
+KvRxClass* OldDormer::oldClass = nullptr;
+
+// A display set of the drawing under `name` showing what the "Model" set shows (as section
+// sets of a drawing do before the module puts its section representations there).
+void addSetLikeModel(KvDbDatabase* db, const wchar_t* name) {
+    QelDbDispRepSet* model = nullptr;
+    ASSERT_EQ(kvdbOpenObject(model, QelDispRepManager::getDisplaySet(db, L"Model"), KvDb::kForRead), Korv::eOk);
+    auto* set = new QelDbDispRepSet;
+    ASSERT_EQ(set->setName(name), Korv::eOk);
+    for (const KvDbObjectId& rep : model->dispReps()) ASSERT_EQ(set->addDispRep(rep), Korv::eOk);
+    model->close();
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForWrite), Korv::eOk);
+    nod->close();
+    ASSERT_EQ(KvDbDictionary::cast(obj)->setAt(name, set), Korv::eOk);
+    set->close();
+    obj->close();
+}
+
+bool hasRegistryKey(const wchar_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+} // namespace
+
+TEST_F(RoofStartUpTest, ClassesRegisterWithTheirKindsNamesAndParents) {
+    struct Row {
+        const wchar_t* name;
+        const wchar_t* parent;
+        int proxyFlags;
+        const wchar_t* dxf;
+    };
+    const Row rows[] = {
+        {L"ZevaDbVarsRoof", L"QelDbVars", 895, L"ZEVADBVARSROOF"},
+        {L"ZevaDbDormer", L"QelDbLayoutGrid2d", 895, L"ZEVADBDORMER"},
+        {L"ZevaDbRoofWindow", L"QelDbGeo", 895, L"ZEVADBROOFWINDOW"},
+        {L"ZevaDbAnchorWindowToRoof", L"QelDbAnchorToRef", 895, L"ZEVADBANCHORWINDOWTOROOF"},
+        {L"ZevaDbAnchorRoofToDormer", L"QelDbAnchorEntToLayoutCell", 895, L"ZEVADBANCHORROOFTODORMER"},
+        {L"ZevaDbAnchorWallToDormer", L"QelDbAnchorEntToLayoutNode", 895, L"ZEVADBANCHORWALLTODORMER"},
+        {L"ZevaDbDispPropsRoofWindowSection", L"QelDbDispPropsWindow", 895, L"ZEVADBDISPPROPSROOFWINDOWSECTION"},
+        {L"ZevaDbDispRepDormerModel", L"ZevaDbDispRepDormer", 895, L"ZEVADBDISPREPDORMERMODEL"},
+        {L"ZevaDispRepTDataDormerModel", L"ZevaDispRepTDataDormer", 80, L""},
+        {L"ZevaIfDormex", L"KvRxObject", 0, L""},
+        {L"KEMU_JnDbAnchorWindowToRoof", L"QelDbAnchorToRef", 0, L"KEMU_JNDBANCHORWINDOWTOROOF"},
+        {L"KEMU_JnDbDispRepDormerModel", L"KEMU_JnDbDispRepDormer", 0, L"KEMU_JNDBDISPREPDORMERMODEL"},
+        {L"KEMU_JnDbDormer", L"QelDbLayoutGrid2d", 0, L"KEMU_JNDBDORMER"},
+    };
+    for (const Row& r : rows) {
+        KvRxClass* cls = kvrxFindKvRxClass(r.name);
+        ASSERT_NE(cls, nullptr) << kv::toUtf8(r.name);
+        EXPECT_EQ(std::wstring(cls->parentName()), r.parent) << kv::toUtf8(r.name);
+        EXPECT_EQ(cls->proxyFlags(), r.proxyFlags) << kv::toUtf8(r.name);
+        EXPECT_EQ(std::wstring(cls->dxfName()), r.dxf) << kv::toUtf8(r.name);
+        const std::wstring desc = cls->appName();
+        if (r.proxyFlags == 895) {
+            int dwg = 0, maint = -1;
+            ASSERT_EQ(cls->getClassVersion(dwg, maint), Korv::eOk);
+            EXPECT_EQ(dwg, 33);
+            EXPECT_EQ(maint, 0);
+            EXPECT_EQ(desc.rfind(L"ZevaRoofDb|Product Desc: ", 0), 0u) << kv::toUtf8(r.name);
+        } else if (r.dxf[0] != 0) {
+            EXPECT_EQ(desc.rfind(L"KEMU_QZ|Product Desc: ", 0), 0u) << kv::toUtf8(r.name);
+        } else {
+            EXPECT_TRUE(desc.empty()) << kv::toUtf8(r.name);
+        }
+    }
+    // Sixteen legacy names, each creating an object of its current class.
+    for (int row = 0; row < ZevaDbAppDormex::kLegacyClassCount; ++row) {
+        const std::wstring name = ZevaDbAppDormex::legacyName(row);
+        KvRxClass* legacy = kvrxFindKvRxClass(name.c_str());
+        ASSERT_NE(legacy, nullptr) << kv::toUtf8(name);
+        std::unique_ptr<KvRxObject> made(legacy->create());
+        ASSERT_NE(made, nullptr) << kv::toUtf8(name);
+        EXPECT_EQ(std::wstring(made->isA()->name()), L"Zeva" + name.substr(7)) << kv::toUtf8(name);
+    }
+    EXPECT_EQ(ZevaDbAppDormex::legacyName(ZevaDbAppDormex::kLegacyClassCount), L"");
+}
+
+TEST_F(RoofStartUpTest, ADormerFiledUnderItsLegacyNameLoadsAsTheCurrentClassAndIsSavedUnderIt) {
+    OldDormer::oldClass = kvrxFindKvRxClass(L"KEMU_JnDbDormer");
+    ASSERT_NE(OldDormer::oldClass, nullptr);
+    add(new OldDormer);
+    saveAndReopen("old.dwg");
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(ms->entityIds().length(), 1);
+    const KvDbObjectId id = ms->entityIds()[0];
+    ms->close();
+    ZevaDbDormer* dormer = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(dormer->isA(), ZevaDbDormer::desc());
+    EXPECT_EQ(std::wstring(dormer->isA()->dxfName()), L"ZEVADBDORMER") << "saved again under the current name";
+    dormer->close();
+}
+
+TEST_F(RoofStartUpTest, RegisteringTwiceIsHarmlessAndAForeignClassOfTheSameNameAborts) {
+    KvRxClass* dormer = ZevaDbDormer::desc();
+    KvRxClass* legacy = kvrxFindKvRxClass(L"KEMU_JnDbRoofWindow");
+    app()->registerClasses();
+    EXPECT_EQ(ZevaDbDormer::desc(), dormer);
+    EXPECT_EQ(kvrxFindKvRxClass(L"KEMU_JnDbRoofWindow"), legacy);
+
+    kv::setAbortThrows(true);
+    ZevaDbAnchorDormerToRoof::rxUninit();
+    KvRxClass* foreign = newKvRxClass(L"ZevaDbAnchorDormerToRoof", L"QelDbAnchorToRef", 0, 0, 0, nullptr, nullptr,
+                                      nullptr);
+    try {
+        ZevaDbAnchorDormerToRoof::rxInit();
+        ADD_FAILURE() << "no abort";
+    } catch (const kv::HostAbort& abort) {
+        EXPECT_EQ(abort.message, L"Class mismatch");
+    }
+    deleteKvRxClass(foreign);
+    ZevaDbAnchorDormerToRoof::rxInit();
+    EXPECT_EQ(ZevaDbAnchorDormerToRoof::desc(), kvrxFindKvRxClass(L"ZevaDbAnchorDormerToRoof"));
+}
+
+TEST_F(RoofStartUpTest, ModuleAnswersTheServiceWhileLoadedAndTheScheduleFilter) {
+    QelRmCString group;
+    KorvApp::LoadReasons reasons = KorvApp::kOnCommandInvocation;
+    app()->getRegistryInfo(group, reasons);
+    EXPECT_EQ(std::wstring(group.GetString()), L"Trelvo Extensions");
+    EXPECT_EQ(static_cast<int>(reasons), 9);
+    QelRmCStringArray modules;
+    app()->getRequiredModules(modules);
+    const wchar_t* expected[] = {L"QelBase80",  L"QelBaseEx80",      L"QelArchBase80", L"QelSchedule80",
+                                 L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"};
+    ASSERT_EQ(modules.GetSize(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(std::wstring(modules[i].GetString()), expected[i]) << i;
+    KorvAppInfo info(L"ZevaRoofDb", nullptr);
+    EXPECT_EQ(info.readFromRegistry(), KorvAppInfo::eOk);
+    EXPECT_EQ(static_cast<int>(info.loadReason()), 9);
+
+    EXPECT_NE(queryIfDormex(), nullptr);
+    const std::wstring filter = L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter\\";
+    EXPECT_TRUE(hasRegistryKey((filter + L"KEMU_JnDbRoofWindow").c_str()));
+    EXPECT_TRUE(hasRegistryKey((filter + L"KEMU_JnDbDormer").c_str()));
+
+    ASSERT_TRUE(unloadModule(L"ZevaRoofDb"));
+    EXPECT_EQ(queryIfDormex(), nullptr);
+    for (const wchar_t* name : {L"ZevaDbVarsRoof", L"ZevaDbDormer", L"ZevaIfDormex", L"KEMU_JnDbDormer",
+                                L"ZevaDbAnchorWallToDormer", L"ZevaDbAppDormex"})
+        EXPECT_EQ(kvrxFindKvRxClass(name), nullptr) << kv::toUtf8(name);
+
+    // A machine-wide registry that cannot be written does not stop the load.
+    kvwin::registrySetMachineReadOnly(true);
+    const bool loaded = loadModule(L"ZevaRoofDb");
+    kvwin::registrySetMachineReadOnly(false);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(queryIfDormex(), nullptr);
+}
+
+TEST_F(RoofStartUpTest, DisplaySetsGetTheRoofWindowAndDormerRepresentations) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const KvDbObjectId rwModel = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    const KvDbObjectId rwPlan = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowPlan::desc());
+    const KvDbObjectId rwSection = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowSection::desc());
+    const KvDbObjectId dormerModel = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepDormerModel::desc());
+    const KvDbObjectId dormerPlan = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepDormer::desc());
+    for (const KvDbObjectId& id : {rwModel, rwPlan, rwSection, dormerModel, dormerPlan}) ASSERT_FALSE(id.isNull());
+    addSetLikeModel(db.get(), L"Section");
+    addSetLikeModel(db.get(), L"Model Section");
+    // A plan set that shows a roof-window representation already keeps it without the plan one.
+    const KvDbObjectId plan = QelDispRepManager::getDisplaySet(db.get(), L"Plan");
+    QelDbDispRepSet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, plan, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(set->removeDispRep(rwPlan), Korv::eOk);
+    ASSERT_EQ(set->addDispRep(rwSection), Korv::eOk);
+    set->close();
+
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "every drawing start activates again, without doubles";
+    struct Expect {
+        const wchar_t* set;
+        KvDbObjectId rep;
+        bool shown;
+    };
+    const Expect cases[] = {
+        {L"Model", rwModel, true},           {L"Model", rwSection, false},        {L"Model", dormerModel, true},
+        {L"Plan", rwPlan, false},            {L"Plan", rwSection, true},          {L"Plan", dormerPlan, true},
+        {L"Plan", dormerModel, false},       {L"Section", rwSection, true},       {L"Section", rwModel, false},
+        {L"Section", dormerModel, true},     {L"Model Section", rwSection, true}, {L"Model Section", rwModel, false},
+        {L"Model Section", dormerModel, true},
+    };
+    for (const Expect& c : cases) {
+        ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(db.get(), c.set), KvDb::kForRead), Korv::eOk);
+        int index = -1;
+        EXPECT_EQ(set->containsDispRep(c.rep, index), c.shown) << kv::toUtf8(c.set);
+        if (c.shown && c.rep == rwSection) {
+            EXPECT_EQ(index, set->numDispReps() - 1) << kv::toUtf8(c.set) << ": the section representation last";
+        }
+        set->close();
+    }
+}
