@@ -9,11 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvrx/KvRxApp.h"
 #include "kvrx/KvRxObject.h"
 #include "mfcx/collections.h"
-
-class KvDbDatabase;
 
 namespace {
 
@@ -66,21 +65,49 @@ KvRxClass* gMessageManager = nullptr;
     }
 
 KV_FAKE_MIGRATOR_WORD(AreasQuantities)
-// The roof settings travel with the roof-window block (left as it is) and the switch whether
-// dormers draw their outline rectangle (0/1), which the script's "roof" object can give
-// ({"showDormerRectangle": false}).
+// The roof settings travel as the block of the roof windows' host objects and the switch
+// whether dormers draw their outline rectangle. The script's "roof" object gives what
+// getVarsDataRoof delivers ("roofWindowBlock": a handle in hexadecimal, looked up in the
+// drawing; "showDormerRectangle": true/false or a number); setVarsDataRoof keeps what it was
+// handed, answered by kvFakeMigratorLastRoof.
 extern "C" KV_EXPORT bool needVarsMigrationToRoof(KvDbDatabase*) { return need("needVarsMigrationToRoof", "Roof"); }
-extern "C" KV_EXPORT bool getVarsDataRoof(KvDbDatabase*, void* /*block*/, int* showDormerRectangle) {
+extern "C" KV_EXPORT bool getVarsDataRoof(KvDbDatabase* db, KvDbObjectId* roofWindowBlock, int* showDormerRectangle) {
     if (!data("getVarsDataRoof", "Roof")) return false;
     nlohmann::json j = script();
     auto r = j.find("roof");
-    if (r != j.end() && r->is_object() && showDormerRectangle != nullptr)
-        *showDormerRectangle = r->value("showDormerRectangle", *showDormerRectangle != 0) ? 1 : 0;
+    if (r == j.end() || !r->is_object()) return true;
+    if (auto b = r->find("roofWindowBlock");
+        b != r->end() && b->is_string() && db != nullptr && roofWindowBlock != nullptr) {
+        KvDbObjectId id;
+        // A handle the drawing does not have leaves the caller's identifier as it was.
+        if (db->getKvDbObjectId(id, false, KvDbHandle(kv::fromUtf8(b->get<std::string>()).c_str())) == Korv::eOk)
+            *roofWindowBlock = id;
+    }
+    if (auto v = r->find("showDormerRectangle"); v != r->end() && showDormerRectangle != nullptr) {
+        if (v->is_boolean()) *showDormerRectangle = v->get<bool>() ? 1 : 0;
+        else if (v->is_number_integer()) *showDormerRectangle = v->get<int>();
+    }
     return true;
 }
-extern "C" KV_EXPORT bool setVarsDataRoof(KvDbDatabase*, void*, int*) {
+namespace {
+struct RoofHandedOver {
+    bool called = false;
+    uint64_t blockHandle = 0;
+    int show = 0;
+} gLastRoof;
+} // namespace
+extern "C" KV_EXPORT bool setVarsDataRoof(KvDbDatabase*, const KvDbObjectId* roofWindowBlock,
+                                          const int* showDormerRectangle) {
     ++callCounts()["setVarsDataRoof"];
+    gLastRoof.called = true;
+    gLastRoof.blockHandle = roofWindowBlock != nullptr ? roofWindowBlock->handle().value() : 0;
+    gLastRoof.show = showDormerRectangle != nullptr ? *showDormerRectangle : 0;
     return true;
+}
+extern "C" KV_EXPORT bool kvFakeMigratorLastRoof(uint64_t* blockHandle, int* showDormerRectangle) {
+    if (blockHandle != nullptr) *blockHandle = gLastRoof.blockHandle;
+    if (showDormerRectangle != nullptr) *showDormerRectangle = gLastRoof.show;
+    return gLastRoof.called;
 }
 KV_FAKE_MIGRATOR_WORD(Priorities)
 

@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvrx/KvRxObject.h"
 #include "kvwin/modules.h"
 #include "mfcx/collections.h"
 #include "testkit/HostFixture.h"
-
-class KvDbDatabase;
 
 namespace {
 
@@ -55,16 +55,12 @@ TEST_F(ZevaMigratorDbTest, NoMigrationUnlessScripted) {
                "persistentVersion": 3, "fromOptra": true})");
     EXPECT_TRUE(proc<NeedFn>("needVarsMigrationToRoof")(nullptr));
     EXPECT_FALSE(proc<NeedFn>("needVarsMigrationToWindow")(nullptr));
-    using RoofFn = bool (*)(KvDbDatabase*, void*, int*);
+    typedef bool (*GetRoofFn)(KvDbDatabase*, KvDbObjectId*, int*);
+    KvDbObjectId block;
     int show = 1;
-    EXPECT_TRUE(proc<RoofFn>("getVarsDataRoof")(nullptr, nullptr, &show));
+    EXPECT_TRUE(proc<GetRoofFn>("getVarsDataRoof")(nullptr, &block, &show));
+    EXPECT_TRUE(block.isNull()) << "no roof values scripted";
     EXPECT_EQ(show, 1) << "the switch stays without a scripted value";
-    script(R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": false}})");
-    EXPECT_TRUE(proc<RoofFn>("getVarsDataRoof")(nullptr, nullptr, &show));
-    EXPECT_EQ(show, 0);
-    script(R"({"needMigration": {"Roof": true}, "data": {"Roof": true},
-               "history": [["2010","21","0","55","00","MIGRATED"], ["2020","22","0","101","00","VTRN"]],
-               "persistentVersion": 3, "fromOptra": true})");
     CStringArray l[6];
     short version = 0;
     bool optra = false, sendral = true;
@@ -94,4 +90,52 @@ TEST_F(ZevaMigratorDbTest, RaggedHistoryColumnsAndBrokenScripts) {
     EXPECT_EQ(version, 0);
     script("{ not json");
     EXPECT_FALSE(proc<NeedFn>("needVarsMigrationToAreasQuantities")(nullptr)) << "a broken script means no migration";
+}
+
+TEST_F(ZevaMigratorDbTest, TheRoofTrioHandsOverTheRoofSettings) {
+    ASSERT_TRUE(loadModule(L"ZevaMigratorDb"));
+    typedef bool (*GetRoofFn)(KvDbDatabase*, KvDbObjectId*, int*);
+    typedef bool (*SetRoofFn)(KvDbDatabase*, const KvDbObjectId*, const int*);
+    typedef bool (*LastRoofFn)(uint64_t*, int*);
+    GetRoofFn get = proc<GetRoofFn>("getVarsDataRoof");
+    SetRoofFn set = proc<SetRoofFn>("setVarsDataRoof");
+    LastRoofFn last = proc<LastRoofFn>("kvFakeMigratorLastRoof");
+    ASSERT_TRUE(get && set && last);
+    KvDbDatabase db;
+    const KvDbObjectId block = db.modelSpaceId();
+    wchar_t hex[17];
+    ASSERT_TRUE(block.handle().getIntoAsciiBuffer(hex));
+    const std::string handle(kv::toUtf8(hex));
+    struct Case {
+        std::string json;
+        bool answer;
+        bool blockSet;
+        int show;
+    } cases[] = {
+        {R"({"data": {"Roof": false}, "roof": {"roofWindowBlock": ")" + handle + R"(", "showDormerRectangle": 0}})",
+         false, false, 1},
+        {R"({"data": {"Roof": true}, "roof": {"roofWindowBlock": ")" + handle + R"(", "showDormerRectangle": 0}})",
+         true, true, 0},
+        {R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": false}})", true, false, 0},
+        {R"({"data": {"Roof": true}, "roof": {"roofWindowBlock": "FFFFFF"}})", true, false, 1},  // not in the drawing
+        {R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": "no"}})", true, false, 1},   // not a switch
+        {R"({"data": {"Roof": true}})", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        script(c.json);
+        KvDbObjectId id;
+        int show = 1;
+        EXPECT_EQ(get(&db, &id, &show), c.answer) << c.json;
+        EXPECT_EQ(id == block, c.blockSet) << c.json;
+        EXPECT_EQ(show, c.show) << c.json;
+    }
+    uint64_t kept = 0;
+    int shown = 5;
+    EXPECT_FALSE(last(&kept, &shown)) << "nothing handed over yet";
+    const int off = 0;
+    EXPECT_TRUE(set(&db, &block, &off));
+    EXPECT_TRUE(last(&kept, &shown));
+    EXPECT_EQ(kept, block.handle().value());
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(unloadModule(L"ZevaMigratorDb"));
 }

@@ -9,7 +9,8 @@
 //     "history": [["2010","21","0","55","00","MIGRATED"], ...],      // entries, oldest first
 //     "historyColumns": [[...], [...], [...], [...], [...], [...]],   // or six lists as given (may differ in length)
 //     "persistentVersion": 3, "fromOptra": true, "fromSendral": false,
-//     "data": {"AreasQuantities": true}                              // result of getVarsData<Module>
+//     "data": {"AreasQuantities": true},                             // result of getVarsData<Module>
+//     "roof": {"roofWindowBlock": "1F", "showDormerRectangle": false} // what getVarsDataRoof hands over
 //   }
 //
 // Exports (extern "C", found with GetProcAddress on the module; the module word
@@ -28,9 +29,13 @@
 //       arguments, whose form each module fixes, are left untouched.
 //   bool setVarsData<Word>(KvDbDatabase* db, ...)
 //       records the call and answers true.
-//   The roof trio passes (db, KvDbObjectId* roof-window block, int* show dormer rectangle):
-//   getVarsDataRoof sets the switch from the script's "roof" object
-//   {"showDormerRectangle": false} and leaves the block untouched.
+//   The roof trio has the roof settings' arguments (KvDbObjectId* roof-window block,
+//   int* show-dormer-rectangle switch): getVarsDataRoof sets them from the script's
+//   "roof" object {"roofWindowBlock": "<hex handle of the drawing>",
+//   "showDormerRectangle": false} (true/false give 1/0, a number is taken as it is; a
+//   handle the drawing lacks, or a value not given, leaves the argument);
+//   setVarsDataRoof(db, const KvDbObjectId*, const int*) keeps the values, answered by
+//   bool kvFakeMigratorLastRoof(uint64_t* blockHandle, int* show) (false before any call).
 //   The tender trio has its own arguments (CStringArray* output settings,
 //   CStringArray* client texts, KvDbObjectIdArray* selection, bool* refresh):
 //   getVarsDataGaebExport fills the first two and the switch from the script's
