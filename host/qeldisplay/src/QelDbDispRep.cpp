@@ -71,7 +71,7 @@ Korv::ErrorStatus QelDbDispRep::setDisplayName(const wchar_t* name) {
 
 const wchar_t* QelDbDispRep::viewTypeDisplayName() const {
     const qeldisplay::DispRepClassEntry* e = entryOf(isA());
-    return e && e->view == qeldisplay::kPlanView ? L"Plan" : L"Model";
+    return qeldisplay::viewTypeName(e ? e->view : qeldisplay::kModelView);
 }
 
 KvRxClass* QelDbDispRep::worksWith() const {
@@ -188,6 +188,15 @@ Korv::ErrorStatus QelDbDispRep::dwgInFields(KvDbDwgFiler* f) {
 }
 
 namespace qeldisplay {
+
+const wchar_t* viewTypeName(ViewType view) {
+    switch (view) {
+    case kPlanView: return L"Plan";
+    case kModelView: return L"Model";
+    case kSectionView: return L"Section";
+    }
+    return L"";
+}
 
 void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType view) {
     if (repClass == nullptr || objectClass == nullptr) return;

@@ -88,11 +88,30 @@ std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName
     return ids;
 }
 
+// The default sets and the view types whose representations they show: a section set
+// shows the model representations and after them the section ones, so that a class
+// with a section representation is drawn by it there (the set's last one wins).
+struct DefaultSet {
+    const wchar_t* name;
+    bool plan, model, section;
+};
+const DefaultSet kDefaultSets[] = {{L"Plan", true, false, false},
+                                   {L"Model", false, true, false},
+                                   {L"Section", false, true, true},
+                                   {L"Model Section", false, true, true}};
+
+// Registered representations per view type, in registration order.
+struct RepsByView {
+    std::vector<KvDbObjectId> plan, model, section;
+    std::vector<KvDbObjectId>& of(qeldisplay::ViewType view) {
+        return view == qeldisplay::kPlanView ? plan : view == qeldisplay::kSectionView ? section : model;
+    }
+};
+
 // The representations (with default properties) of the registered classes the
-// drawing lacks. `planReps`/`modelReps` get those meant for the default sets of
-// their view: every such one, or with `onlyNew` the ones made now.
-[[nodiscard]] Korv::ErrorStatus makeMissingReps(KvDbDatabase* db, bool onlyNew, std::vector<KvDbObjectId>& planReps,
-                                                std::vector<KvDbObjectId>& modelReps) {
+// drawing lacks. `reps` gets those meant for the default sets of their view:
+// every such one, or with `onlyNew` the ones made now.
+[[nodiscard]] Korv::ErrorStatus makeMissingReps(KvDbDatabase* db, bool onlyNew, RepsByView& reps) {
     for (const auto& e : qeldisplay::registeredDispRepClasses()) {
         const wchar_t* name = e.repClass->name();
         KvDbObjectId repId = entryOf(db, kReps, name);
@@ -118,8 +137,7 @@ std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName
             rep->close();
             if (es != Korv::eOk) return es;
         }
-        if ((made || !onlyNew) && !qeldisplay::isOutsideDefaultSets(e.repClass))
-            (e.view == qeldisplay::kPlanView ? planReps : modelReps).push_back(repId);
+        if ((made || !onlyNew) && !qeldisplay::isOutsideDefaultSets(e.repClass)) reps.of(e.view).push_back(repId);
     }
     return Korv::eOk;
 }
@@ -131,15 +149,25 @@ void addToSet(const KvDbObjectId& setId, const std::vector<KvDbObjectId>& reps) 
         if (!set->isDisplayed(r)) (void)set->addDispRep(r);  // not in the set yet: cannot fail
     set->close();
 }
+
+// Each default set the drawing has gets the representations of its view types.
+void addToDefaultSets(KvDbDatabase* db, RepsByView& reps) {
+    for (const DefaultSet& d : kDefaultSets) {
+        const KvDbObjectId set = entryOf(db, kSets, d.name);
+        if (set.isNull()) continue;
+        if (d.plan) addToSet(set, reps.plan);
+        if (d.model) addToSet(set, reps.model);
+        if (d.section) addToSet(set, reps.section);
+    }
+}
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus addRegisteredDispReps(KvDbDatabase* db) {
     if (db == nullptr) return Korv::eNoDrawing;
     if (namedDict(db, kConfigs, false).isNull()) return Korv::eOk;
-    std::vector<KvDbObjectId> planReps, modelReps;
-    if (Korv::ErrorStatus es = makeMissingReps(db, true, planReps, modelReps); es != Korv::eOk) return es;
-    addToSet(entryOf(db, kSets, L"Plan"), planReps);
-    addToSet(entryOf(db, kSets, L"Model"), modelReps);
+    RepsByView reps;
+    if (Korv::ErrorStatus es = makeMissingReps(db, true, reps); es != Korv::eOk) return es;
+    addToDefaultSets(db, reps);
     return Korv::eOk;
 }
 
@@ -147,25 +175,23 @@ void addToSet(const KvDbObjectId& setId, const std::vector<KvDbObjectId>& reps) 
     if (db == nullptr) return Korv::eNoDrawing;
     // Representations and their default properties, for every registered class
     // that the drawing does not have yet.
-    std::vector<KvDbObjectId> planReps, modelReps;
-    if (Korv::ErrorStatus es = makeMissingReps(db, false, planReps, modelReps); es != Korv::eOk) return es;
-    // Sets: new representations join the set of their view type.
-    KvDbObjectId planSet = entryOf(db, kSets, L"Plan"), modelSet = entryOf(db, kSets, L"Model");
-    for (int k = 0; k < 2; ++k) {
-        const wchar_t* setName = k == 0 ? L"Plan" : L"Model";
-        KvDbObjectId& setId = k == 0 ? planSet : modelSet;
-        if (!setId.isNull()) continue;
+    RepsByView reps;
+    if (Korv::ErrorStatus es = makeMissingReps(db, false, reps); es != Korv::eOk) return es;
+    // The default sets the drawing lacks; then the representations join the sets of their view type.
+    for (const DefaultSet& d : kDefaultSets) {
+        if (!entryOf(db, kSets, d.name).isNull()) continue;
         auto* set = new QelDbDispRepSet();
-        (void)set->setName(setName);  // a fixed, valid name on a new set
-        Korv::ErrorStatus es = fileInto(db, kSets, setName, set, setId);
+        (void)set->setName(d.name);  // a fixed, valid name on a new set
+        KvDbObjectId setId;
+        Korv::ErrorStatus es = fileInto(db, kSets, d.name, set, setId);
         if (es != Korv::eOk) {
             delete set;
             return es;
         }
         set->close();
     }
-    addToSet(planSet, planReps);
-    addToSet(modelSet, modelReps);
+    addToDefaultSets(db, reps);
+    const KvDbObjectId planSet = entryOf(db, kSets, L"Plan"), modelSet = entryOf(db, kSets, L"Model");
     // Configurations.
     struct Cfg {
         const wchar_t* name;
@@ -192,6 +218,23 @@ void addToSet(const KvDbObjectId& setId, const std::vector<KvDbObjectId>& reps) 
         entryOf(db, kConfigs, current.c_str()).isNull())
         (void)db->setHeaderVar(kCurrentVar, L"Standard");  // a fixed, valid name: cannot fail
     return Korv::eOk;
+}
+
+[[nodiscard]] Korv::ErrorStatus addDispRepToSet(KvDbDatabase* db, const wchar_t* setName, KvDbObjectId rep) {
+    db = orWorking(db);
+    if (db == nullptr) return Korv::eNoDrawing;
+    if (setName == nullptr || *setName == 0) return Korv::eBadInput;
+    if (rep.isNull()) return Korv::eNullId;
+    QelDbDispRep* r = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(r, rep, KvDb::kForRead); es != Korv::eOk) return es;
+    r->close();
+    const KvDbObjectId setId = entryOf(db, kSets, setName);
+    if (setId.isNull()) return Korv::eKeyAbsent;
+    QelDbDispRepSet* set = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(set, setId, KvDb::kForWrite); es != Korv::eOk) return es;
+    const Korv::ErrorStatus es = set->isDisplayed(rep) ? Korv::eOk : set->addDispRep(rep);
+    set->close();
+    return es;
 }
 
 [[nodiscard]] Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps) {

@@ -510,3 +510,94 @@ TEST(QelDisplaySystem, TheQueriesOfViewsSetsAndRepresentations) {
     EXPECT_EQ(plan->dispRepAt(count - 1), line) << "put back last";
     plan->close();
 }
+
+TEST(QelDisplaySystem, SectionSetsShowModelThenSectionRepresentationsAndAddsByNameAreIdempotent) {
+    TestRepLine::rxInit();
+    TestRepLineSmall::rxInit();
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(TestRepLine::desc(), KvDbEntity::desc(), qeldisplay::kModelView);
+    qeldisplay::registerDispRepClass(TestRepLineSmall::desc(), KvDbEntity::desc(), qeldisplay::kSectionView);
+    struct Unregister {
+        ~Unregister() {
+            qeldisplay::unregisterDispRepClass(TestRepLineSmall::desc());
+            qeldisplay::unregisterDispRepClass(TestRepLine::desc());
+        }
+    } unregister;
+    const struct {
+        qeldisplay::ViewType view;
+        const wchar_t* name;
+    } names[] = {{qeldisplay::kPlanView, L"Plan"},
+                 {qeldisplay::kModelView, L"Model"},
+                 {qeldisplay::kSectionView, L"Section"},
+                 {static_cast<qeldisplay::ViewType>(7), L""}};
+    for (const auto& n : names) EXPECT_STREQ(qeldisplay::viewTypeName(n.view), n.name);
+
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId model = QelDispRepManager::getDispRep(&db, TestRepLine::desc()),
+                       section = QelDispRepManager::getDispRep(&db, TestRepLineSmall::desc());
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, section, KvDb::kForRead), Korv::eOk);
+    EXPECT_STREQ(rep->viewTypeDisplayName(), L"Section");
+    rep->close();
+    const struct {
+        const wchar_t* set;
+        bool model, section;
+    } sets[] = {{L"Plan", false, false},
+                {L"Model", true, false},
+                {L"Section", true, true},
+                {L"Model Section", true, true}};
+    for (const auto& s : sets) {
+        QelDbDispRepSet* set = nullptr;
+        ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(&db, s.set), KvDb::kForRead), Korv::eOk)
+            << kv::toUtf8(s.set);
+        EXPECT_EQ(set->isDisplayed(model), s.model) << kv::toUtf8(s.set);
+        EXPECT_EQ(set->isDisplayed(section), s.section) << kv::toUtf8(s.set);
+        // Where both are shown the section representation draws: it comes later.
+        if (s.section) {
+            EXPECT_EQ(set->dispRepFor(KvDbLine::desc()), section) << kv::toUtf8(s.set);
+        }
+        set->close();
+    }
+
+    // Adding by set name: once, whatever the number of calls; the errors leave the set as it is.
+    const KvDbObjectId planSet = QelDispRepManager::getDisplaySet(&db, L"Plan");
+    QelDbDispRepSet* plan = nullptr;
+    ASSERT_EQ(kvdbOpenObject(plan, planSet, KvDb::kForRead), Korv::eOk);
+    const int before = plan->numDispReps();
+    plan->close();
+    const struct {
+        const wchar_t* set;
+        KvDbObjectId rep;
+        Korv::ErrorStatus es;
+    } adds[] = {{L"Plan", model, Korv::eOk},          {L"plan", model, Korv::eOk},
+                {L"Plan", KvDbObjectId(), Korv::eNullId}, {L"", model, Korv::eBadInput},
+                {L"Elevation", model, Korv::eKeyAbsent},   {L"Plan", planSet, Korv::eWrongClass}};
+    for (const auto& a : adds)
+        EXPECT_EQ(QelDispRepManager::addDispRepToSet(&db, a.set, a.rep), a.es) << kv::toUtf8(a.set);
+    ASSERT_EQ(kvdbOpenObject(plan, planSet, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(plan->numDispReps(), before + 1);
+    EXPECT_EQ(plan->dispRepAt(before), model);
+    plan->close();
+
+    // A drawing from before the section sets gets them on the next call, with what they show.
+    KvDbObjectId sectionSet = QelDispRepManager::getDisplaySet(&db, L"Section");
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForWrite), Korv::eOk);
+    nod->close();
+    ASSERT_EQ(KvDbDictionary::cast(obj)->remove(L"Section"), Korv::eOk);
+    obj->close();
+    KvDbObject* old = nullptr;
+    ASSERT_EQ(kvdbOpenObject(old, sectionSet, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(old->erase(), Korv::eOk);
+    old->close();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    sectionSet = QelDispRepManager::getDisplaySet(&db, L"Section");
+    QelDbDispRepSet* set = nullptr;
+    ASSERT_EQ(kvdbOpenObject(set, sectionSet, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(set->isDisplayed(model));
+    EXPECT_TRUE(set->isDisplayed(section));
+    set->close();
+}

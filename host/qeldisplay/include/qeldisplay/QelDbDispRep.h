@@ -52,7 +52,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setIsUserDefined(bool userDefined);
     const std::wstring& userName() const { return mUserName; }
     [[nodiscard]] Korv::ErrorStatus setUserName(const wchar_t* name);
-    /// "Plan" or "Model" (from the registration of the class).
+    /// The name of the view type the class is registered with
+    /// (qeldisplay::viewTypeName; "Model" for a class not registered).
     virtual const wchar_t* viewTypeDisplayName() const;
     /// The object class the representation draws (registration of the class).
     virtual KvRxClass* worksWith() const;
@@ -133,7 +134,9 @@ public:
 
 namespace qeldisplay {
 /// View types of representation classes.
-enum ViewType { kPlanView = 0, kModelView = 1 };
+enum ViewType { kPlanView = 0, kModelView = 1, kSectionView = 2 };
+/// "Plan", "Model" or "Section"; "" for a value outside the enumeration.
+KV_EXPORT const wchar_t* viewTypeName(ViewType view);
 /// Registers a representation class for an object class (registration order is
 /// the order of a class's representations). Re-registering replaces the entry.
 KV_EXPORT void registerDispRepClass(KvRxClass* repClass, KvRxClass* objectClass, ViewType view);

@@ -17,7 +17,8 @@ class QelStreamKorv;
 namespace QelDispRepManager {
 /// Gives a drawing without a display system the default one: one representation
 /// per registered representation class, its default properties, the sets
-/// "Plan" (plan representations) and "Model" (model representations), the
+/// "Plan" (plan representations), "Model" (model representations), "Section" and
+/// "Model Section" (the model representations, then the section ones), the
 /// configurations "Standard" (top view: Plan, every other direction: Model),
 /// "Plan" and "Model" (their set for every direction), "Standard" current.
 /// eOk when the drawing has one already; 124 for a null drawing. Classes
@@ -39,6 +40,11 @@ KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
 /// exists, open failures as they come.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName,
                                                      KvDbObjectId& newRep, KvDbObjectId& newProps);
+/// Adds the representation to the drawing's display set of that name (null drawing:
+/// the working one) unless the set shows it already, which answers eOk as well.
+/// 3 for an empty name, 16 for a null id, 22 when the drawing has no set of that
+/// name, the open status when the id is no representation (46 another class).
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus addDispRepToSet(KvDbDatabase* db, const wchar_t* setName, KvDbObjectId rep);
 KV_EXPORT KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name);
 KV_EXPORT KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name);
 /// The current configuration (the default display system is made first when the

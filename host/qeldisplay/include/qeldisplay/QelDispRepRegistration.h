@@ -23,8 +23,9 @@ KV_EXPORT bool isOutsideDefaultSets(const KvRxClass* repClass);
 namespace QelDispRepManager {
 /// For a drawing that has a display system: the representations (with their
 /// default properties) of registered classes it does not hold yet; each new one
-/// joins the set "Plan" or "Model" of its view type when the drawing has that
-/// set and the class is not kept out of the default sets. Nothing else changes:
+/// joins the default sets of its view type that the drawing has ("Plan"; "Model",
+/// "Section" and "Model Section" for model ones; the two section sets for section
+/// ones) when the class is not kept out of the default sets. Nothing else changes:
 /// no sets or configurations are made, representations the drawing holds stay
 /// where they are. A drawing without a display system is left as it is (it gets
 /// every registered class with it). 124 for a null drawing.
