@@ -1,11 +1,13 @@
 // What objects that depend on roofs, roof slabs and walls ask of them: the
 // roof's mode, pieces, representation name and points, the roof slab's edge
-// lists and rotation, the wall's clean-up radius.
+// lists, rotation, normal and lift, the wall's clean-up radius; and what anchors
+// learn of the editor command that transforms their objects.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "QelArchTestSupport.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -34,6 +36,27 @@ public:
 };
 std::vector<std::wstring> TestCommandAnchor::seen;
 KV_DEFINE_MEMBERS(TestCommandAnchor, QelDbAnchorToRef)
+
+/// An anchor that notes what the editor tells of the running command whenever its object is
+/// transformed, and then lets the base transform it.
+class TestTransformAnchor : public QelDbAnchorToRef {
+public:
+    KV_DECLARE_MEMBERS(TestTransformAnchor);
+    struct Seen {
+        std::wstring command;
+        bool grip;
+        size_t selected;
+    };
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d& m, QelEcsData& ecs) override {
+        std::wstring name;
+        (void)kvcore::runningCommandName(name);
+        seen.push_back({name, kvcore::isGripDragInProgress(), kvcore::selectedObjects().size()});
+        return QelDbAnchorToRef::transformBy(m, ecs);
+    }
+    static std::vector<Seen> seen;
+};
+std::vector<TestTransformAnchor::Seen> TestTransformAnchor::seen;
+KV_DEFINE_MEMBERS(TestTransformAnchor, QelDbAnchorToRef)
 
 namespace {
 using qelarchtest::append;
@@ -166,6 +189,25 @@ TEST(QelRoofDependants, RoofSlabEdgeListsAndRotation) {
         EXPECT_TRUE(s.isEqualTo(c.start)) << c.list << " " << c.index << ": " << s.x << "," << s.y << "," << s.z;
         EXPECT_TRUE(e.isEqualTo(c.end)) << c.list << " " << c.index << ": " << e.x << "," << e.y << "," << e.z;
     }
+
+    // Tilted by 30 degrees about its first edge: the normal is the slab's z axis, and the
+    // vertical lift overallThickness(thickness()) / cos(slope()) takes the edge's midpoint at
+    // the underside into the upper plane, components included.
+    const double tilt = M_PI / 6;
+    m.setCoordSystem(KvGePoint3d(1, 2, 3), KvGeVector3d::kXAxis, KvGeVector3d(0, std::cos(tilt), std::sin(tilt)),
+                     KvGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
+    ASSERT_EQ(rs->setEcs(m), Korv::eOk);
+    ASSERT_EQ(rs->setSlabComponents({{L"Boards", 0.1, 0, L""}, {L"Rafters", 0.25, 0, L""}}), Korv::eOk);
+    EXPECT_TRUE(rs->normal().isEqualTo(KvGeVector3d(0, -std::sin(tilt), std::cos(tilt))));
+    EXPECT_NEAR(rs->slope(), tilt, 1e-12);
+    const double whole = rs->overallThickness(rs->thickness());
+    EXPECT_NEAR(whole, 0.35, 1e-12) << "the components, not the base thickness";
+    KvGePoint3d s, e;
+    ASSERT_EQ(rs->getEdgePoints(1, 0, 1, s, e), Korv::eOk);
+    KvGePoint3d mid = (s + (e - s) / 2).transformBy(m);
+    mid.z += whole / std::cos(rs->slope());
+    const KvGePlane top(KvGePoint3d(1, 2, 3) + rs->normal() * whole, rs->normal());
+    EXPECT_NEAR(top.distanceTo(mid), 0.0, 1e-12);
     delete rs;
 }
 
@@ -235,4 +277,97 @@ TEST(QelRoofDependants, RoofEdgeEditSlopesTheEdgesAndItsFollowersSeeTheCommand) 
     q.clear();
     kvDocManagerPtr()->closeAll();
     TestCommandAnchor::rxUninit();
+}
+
+TEST(QelRoofDependants, AnchorsSeeTheRunningCommandItsSelectionAndGripDragWhileTransformed) {
+    kv::setAbortThrows(true);
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    q.clear();
+    TestTransformAnchor::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase& db = *doc->database();
+    const KvDbObjectId roofId = append(db, hipRoof());
+    auto anchoredBox = [&] {
+        auto* anchor = new TestTransformAnchor;
+        EXPECT_EQ(anchor->setReferenceId(roofId), Korv::eOk);
+        auto* box = new QelDbMassElem;
+        EXPECT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+        const KvDbObjectId id = qelarchtest::appendOpen(db, box);
+        EXPECT_EQ(box->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        box->close();
+        return id;
+    };
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* running;
+        std::vector<const wchar_t*> answers;  // after the selection ("" = Enter)
+        bool grip;
+    } cases[] = {
+        {L"MOVE", L"MOVE", {L"0,0", L"1,0"}, false},
+        {L"_MOVE", L"MOVE", {L"0,0", L"1,0"}, false},
+        {L"_COPY", L"COPY", {L"0,0", L"1,0", L""}, false},
+        {L"MIRROR", L"MIRROR", {L"0,0", L"0,1", L"Yes"}, false},
+        {L"_ROTATE", L"ROTATE", {L"0,0", L"90"}, false},
+        {L"SCALE", L"SCALE", {L"0,0", L"2"}, false},
+        {L"DROPGEOM", L"DROPGEOM", {L"0,0", L"0,3"}, false},
+        {L"_PASTECLIP", L"PASTECLIP", {L"0,0", L"1,0"}, false},
+        {L"_-ARRAY", L"-ARRAY", {L"", L"2", L"", L"4"}, false},
+        {L"GRIP_MOVE", L"GRIP_MOVE", {L"0,0", L"3,0"}, true},
+        {L"_GRIP_ROTATE", L"GRIP_ROTATE", {L"0,0", L"90"}, true},
+        {L"GRIP_MIRROR", L"GRIP_MIRROR", {L"0,0", L"0,1"}, true},
+    };
+    for (const Case& c : cases) {
+        const KvDbObjectId box = anchoredBox();
+        TestTransformAnchor::seen.clear();
+        q.select({box});
+        q.enter();
+        for (const wchar_t* answer : c.answers) {
+            if (*answer) q.type(answer);
+            else q.enter();
+        }
+        EXPECT_EQ(KvEdCommandStack::instance().runCommand(c.typed), Korv::eOk) << kv::toUtf8(c.typed);
+        ASSERT_FALSE(TestTransformAnchor::seen.empty()) << kv::toUtf8(c.typed);
+        for (const TestTransformAnchor::Seen& seen : TestTransformAnchor::seen) {
+            EXPECT_EQ(seen.command, c.running) << kv::toUtf8(c.typed);
+            EXPECT_EQ(seen.grip, c.grip) << kv::toUtf8(c.typed);
+            EXPECT_EQ(seen.selected, 1u) << kv::toUtf8(c.typed);
+        }
+        std::wstring after;
+        EXPECT_NE(kvcore::runningCommandName(after), Korv::eOk) << "no command runs afterwards";
+        EXPECT_FALSE(kvcore::isGripDragInProgress());
+    }
+
+    // EXPLODE of a block reference places the block's objects by the reference: an anchored
+    // one is transformed while the command runs.
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(db.getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord();
+    ASSERT_EQ(rec->setName(L"B"), Korv::eOk);
+    KvDbObjectId blockId, inBlock;
+    ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
+    bt->close();
+    auto* anchor = new TestTransformAnchor;
+    ASSERT_EQ(anchor->setReferenceId(roofId), Korv::eOk);
+    auto* box = new QelDbMassElem;
+    ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+    ASSERT_EQ(rec->appendKvDbEntity(inBlock, box), Korv::eOk);
+    ASSERT_EQ(box->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    box->close();
+    rec->close();
+    const KvDbObjectId ref = append(db, new KvDbBlockReference(KvGePoint3d(5, 0, 0), blockId));
+    TestTransformAnchor::seen.clear();
+    q.select({ref});
+    q.enter();
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"_EXPLODE"), Korv::eOk);
+    ASSERT_FALSE(TestTransformAnchor::seen.empty());
+    EXPECT_EQ(TestTransformAnchor::seen[0].command, L"EXPLODE");
+    EXPECT_FALSE(TestTransformAnchor::seen[0].grip);
+    EXPECT_EQ(TestTransformAnchor::seen[0].selected, 1u);
+    q.clear();
+    kvDocManagerPtr()->closeAll();
+    TestTransformAnchor::rxUninit();
 }
