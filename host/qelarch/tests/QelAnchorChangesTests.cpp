@@ -39,17 +39,8 @@ bool TestPendingAnchor::refuse = false;
 KV_DEFINE_MEMBERS(TestPendingAnchor, QelDbAnchorToRef)
 
 namespace {
+using qelarchtest::anchoredBox;
 using qelarchtest::append;
-
-KvDbObjectId anchoredBox(KvDbDatabase& db, QelDbAnchor* anchor) {
-    auto* box = new QelDbMassElem;
-    EXPECT_EQ(box->setBox(1, 1, 1), Korv::eOk);
-    const KvDbObjectId id = qelarchtest::appendOpen(db, box);
-    EXPECT_EQ(box->setAnchor(anchor), Korv::eOk);
-    anchor->close();
-    box->close();
-    return id;
-}
 
 KvGePoint3d locationOf(const KvDbObjectId& id) {
     QelDbGeo* g = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 // Fixtures the building-object tests share: appending to model space, a plain
-// wall, the volume of an object's body and rectangular rings.
+// wall, an anchored box, the volume of an object's body and rectangular rings.
 #include <gtest/gtest.h>
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/ModelSpace.h"
@@ -27,6 +29,17 @@ inline KvDbObjectId appendOpen(KvDbDatabase& db, KvDbEntity* e) {
     KvDbObjectId id;
     EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
     ms->close();
+    return id;
+}
+
+/// A 1 x 1 x 1 box in model space tied to the anchor (open for write; both are closed).
+inline KvDbObjectId anchoredBox(KvDbDatabase& db, QelDbAnchor* anchor) {
+    auto* box = new QelDbMassElem;
+    EXPECT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId id = appendOpen(db, box);
+    EXPECT_EQ(box->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    box->close();
     return id;
 }
 

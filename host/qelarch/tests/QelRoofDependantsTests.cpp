@@ -247,12 +247,7 @@ TEST(QelRoofDependants, RoofEdgeEditSlopesTheEdgesAndItsFollowersSeeTheCommand) 
     const KvDbObjectId roofId = append(db, hipRoof());
     auto* anchor = new TestCommandAnchor;
     ASSERT_EQ(anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
-    auto* box = new QelDbMassElem;
-    ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
-    (void)qelarchtest::appendOpen(db, box);
-    ASSERT_EQ(box->setAnchor(anchor), Korv::eOk);
-    anchor->close();
-    box->close();
+    (void)qelarchtest::anchoredBox(db, anchor);
     const KvDbObjectId wall = qelarchtest::addWall(db, 0, 10, 4, 10, 0.2);
 
     q.select({roofId, wall});
@@ -289,17 +284,6 @@ TEST(QelRoofDependants, AnchorsSeeTheRunningCommandItsSelectionAndGripDragWhileT
     kvrxBuildClassHierarchy();
     KvDbDatabase& db = *doc->database();
     const KvDbObjectId roofId = append(db, hipRoof());
-    auto anchoredBox = [&] {
-        auto* anchor = new TestTransformAnchor;
-        EXPECT_EQ(anchor->setReferenceId(roofId), Korv::eOk);
-        auto* box = new QelDbMassElem;
-        EXPECT_EQ(box->setBox(1, 1, 1), Korv::eOk);
-        const KvDbObjectId id = qelarchtest::appendOpen(db, box);
-        EXPECT_EQ(box->setAnchor(anchor), Korv::eOk);
-        anchor->close();
-        box->close();
-        return id;
-    };
     struct Case {
         const wchar_t* typed;
         const wchar_t* running;
@@ -320,7 +304,9 @@ TEST(QelRoofDependants, AnchorsSeeTheRunningCommandItsSelectionAndGripDragWhileT
         {L"GRIP_MIRROR", L"GRIP_MIRROR", {L"0,0", L"0,1"}, true},
     };
     for (const Case& c : cases) {
-        const KvDbObjectId box = anchoredBox();
+        auto* anchor = new TestTransformAnchor;
+        ASSERT_EQ(anchor->setReferenceId(roofId), Korv::eOk);
+        const KvDbObjectId box = qelarchtest::anchoredBox(db, anchor);
         TestTransformAnchor::seen.clear();
         q.select({box});
         q.enter();
