@@ -55,7 +55,7 @@ Korv::ErrorStatus QelDbRoof::getDispRepPoints(const QelDbDispRep* rep, std::vect
     return Korv::eOk;
 }
 
-void QelDbRoof::refresh() {
-    assertWriteEnabled();
+void QelDbRoof::refresh() const {
+    assertReadEnabled();
     mFaceCache.valid = false;
 }

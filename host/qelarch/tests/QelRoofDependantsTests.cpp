@@ -143,6 +143,18 @@ TEST(QelRoofDependants, RoofModePiecesRepresentationAndPoints) {
         open->refresh();
         EXPECT_EQ(open->numRoofFaces(), 4) << "worked out anew";
         open->close();
+        // A read open is enough, for the roof and for the other objects things are placed on.
+        QelDbGeo* read = nullptr;
+        ASSERT_EQ(kvdbOpenObject(read, open->objectId(), KvDb::kForRead), Korv::eOk);
+        read->refresh();
+        EXPECT_EQ(QelDbRoof::cast(read)->numRoofFaces(), 4);
+        read->close();
+        auto* box = new QelDbMassElem;
+        ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+        const KvDbObjectId boxId = append(db, box);
+        ASSERT_EQ(kvdbOpenObject(read, boxId, KvDb::kForRead), Korv::eOk);
+        read->refresh();
+        read->close();
         ASSERT_EQ(db.saveAs(dir.file("roof.dwg").c_str()), Korv::eOk);
     }
     KvDbDatabase db(false, true);

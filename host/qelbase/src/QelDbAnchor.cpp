@@ -323,6 +323,8 @@ Korv::ErrorStatus QelDbGeo::transformBy(const KvGeMatrix3d& xform) {
 
 void QelDbGeo::message(const KvDbObject*, int, int, int&) { (void)qel::updateAnchoredEcs(this); }
 
+void QelDbGeo::refresh() const { assertReadEnabled(); }
+
 Korv::ErrorStatus qel::updateAnchoredEcs(QelDbGeo* entity) {
     if (entity == nullptr) return Korv::eBadInput;
     if (entity->anchorId().isNull()) return Korv::eNullId;

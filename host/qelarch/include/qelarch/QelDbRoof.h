@@ -117,9 +117,8 @@ public:
     /// corners of every face's underside, in roof coordinates, each once, face by
     /// face. 3 for a null representation, 46 for one of another class.
     [[nodiscard]] Korv::ErrorStatus getDispRepPoints(const QelDbDispRep* rep, std::vector<KvGePoint3d>& points) const;
-    /// Asks the roof (open for write) to refresh: its faces are worked out anew,
-    /// and its close tells the objects that follow it.
-    void refresh();
+    /// Its faces are worked out anew (open for read or write; see QelDbGeo::refresh).
+    void refresh() const override;
 
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

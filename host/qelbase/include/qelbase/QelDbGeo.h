@@ -120,6 +120,11 @@ public:
     /// Scales the object for a unit change: the origin of its coordinate system
     /// and (in the building objects) its sizes.
     [[nodiscard]] virtual Korv::ErrorStatus scaleBy(const QelScaleInfo& scale);
+    /// Asks the object to renew what it shows (objects placed on it ask this after
+    /// they changed): what it keeps worked out is worked out anew on the next query.
+    /// A read open is enough; nothing filed changes and no one is told. The base
+    /// keeps nothing worked out.
+    virtual void refresh() const;
 
     /// The object's style (a record of the class's style dictionary); null for
     /// objects without a style.
