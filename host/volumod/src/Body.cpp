@@ -712,6 +712,14 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         size_t kept = 0;
         for (size_t fi = 0; fi < faces.size(); ++fi) {
             IndexedFace& f = faces[fi];
+            if (f.isTriangle()) {
+                // Three corners, two of them the same: fewer than three are left.
+                const std::array<int, 3>& t = f.tri;
+                if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+                if (kept != fi) faces[kept] = std::move(f);
+                ++kept;
+                continue;
+            }
             size_t keptLoops = 0;
             bool drop = f.loops.empty();
             for (size_t li = 0; li < f.loops.size(); ++li) {
@@ -732,19 +740,27 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         faces.resize(kept);
     };
     cleanFaces();
+    // Calls `fn(indices, count)` for each loop of the face, the outer one first.
+    auto forLoops = [](const IndexedFace& f, auto&& fn) {
+        if (f.isTriangle()) {
+            fn(f.tri.data(), f.tri.size());
+            return;
+        }
+        for (const auto& l : f.loops) fn(l.data(), l.size());
+    };
     if (removeCollinear) {
         // The number of faces using each point (a face counts once).
         std::vector<int> usage(points.size(), 0), straight(points.size(), 0), lastFace(points.size(), -1);
         for (size_t fi = 0; fi < faces.size(); ++fi)
-            for (auto& l : faces[fi].loops)
-                for (int i : l)
-                    if (lastFace[i] != static_cast<int>(fi)) {
-                        lastFace[i] = static_cast<int>(fi);
-                        ++usage[i];
+            forLoops(faces[fi], [&](const int* l, size_t n) {
+                for (size_t k = 0; k < n; ++k)
+                    if (lastFace[l[k]] != static_cast<int>(fi)) {
+                        lastFace[l[k]] = static_cast<int>(fi);
+                        ++usage[l[k]];
                     }
-        for (IndexedFace& f : faces)
-            for (auto& l : f.loops) {
-                size_t n = l.size();
+            });
+        for (const IndexedFace& f : faces)
+            forLoops(f, [&](const int* l, size_t n) {
                 for (size_t k = 0; k < n; ++k) {
                     int v = l[k];
                     if (usage[v] != 2) continue;
@@ -753,7 +769,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
                     const Point3d& p = points[v];
                     if ((p - a).dot(c - p) > 0 && Line3d::fromPoints(a, c).dist(p) <= eps) ++straight[v];
                 }
-            }
+            });
         for (IndexedFace& f : faces)
             for (auto& l : f.loops) {
                 if (l.size() <= 3) continue;
@@ -765,8 +781,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
     std::vector<Vertex*> vmap(points.size(), nullptr);
     std::vector<Edge*> edges;
     size_t edgeCount = 0;
-    for (const IndexedFace& f : faces)
-        for (const auto& l : f.loops) edgeCount += l.size() + 2;
+    for (const IndexedFace& f : faces) forLoops(f, [&](const int*, size_t n) { edgeCount += n + 2; });
     body.mEdges.reserve(body.mEdges.size() + edgeCount);
     body.mFaces.reserve(body.mFaces.size() + faces.size());
     body.mVertices.reserve(body.mVertices.size() + points.size());
@@ -783,9 +798,12 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         return vmap[i];
     };
     for (IndexedFace& f : faces) {
+        // The outer loop (its vertices turn in place below, where holes are bridged).
+        const int* firstLoop = f.isTriangle() ? f.tri.data() : f.loops[0].data();
+        const size_t firstSize = f.isTriangle() ? f.tri.size() : f.loops[0].size();
         if (!f.hasPlane) {
             std::vector<Point3d> pts;
-            for (int i : f.loops[0]) pts.push_back(points[i]);
+            for (size_t k = 0; k < firstSize; ++k) pts.push_back(points[firstLoop[k]]);
             f.plane = Plane(pts[0], newellNormal(pts));
         }
         // Bridges leave from the outer vertex nearest to the first hole.
@@ -827,7 +845,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             eFace.push_back(face);
             eBridge.push_back(bridge ? 1 : 0);
         };
-        for (int i : f.loops[0]) addEdge(i, false);
+        for (size_t k = 0; k < firstSize; ++k) addEdge(firstLoop[k], false);
         for (size_t li = 1; li < f.loops.size(); ++li) {
             addEdge(f.loops[0][0], true);
             for (int i : f.loops[li]) addEdge(i, false);

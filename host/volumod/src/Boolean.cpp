@@ -491,7 +491,7 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         // The group's plane is that of its largest triangle's first-pass group.
         int rep = tris[0];
         double bestA = -1;
-        for (size_t i = 0; i < ntris; ++i) {
+        for (size_t i = 0; i < ntris && ntris > 1; ++i) {
             double a = tn[tris[i]].length();
             if (a > bestA) { bestA = a; rep = tris[i]; }
         }
@@ -502,7 +502,7 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             const auto& t = m.tris[rep];
             int lo = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
             IndexedFace f;
-            f.loops.push_back({t[lo], t[(lo + 1) % 3], t[(lo + 2) % 3]});
+            f.tri = {t[lo], t[(lo + 1) % 3], t[(lo + 2) % 3]};
             f.plane = plane;
             f.hasPlane = true;
             f.attrs = src.attrsOf(m, rep);

@@ -18,12 +18,17 @@ struct FaceAttrs {
 };
 
 // A face given by vertex indices: loops[0] is the outer boundary (counter-
-// clockwise about the plane's normal), the others are holes (clockwise).
+// clockwise about the plane's normal), the others are holes (clockwise). A
+// face of one triangle may give its corners in `tri` instead, with no loops:
+// a boolean's result has thousands of them, and a loop vector each costs more
+// than the rest of building the face.
 struct IndexedFace {
     std::vector<std::vector<int>> loops;
+    std::array<int, 3> tri{-1, -1, -1};
     Plane plane;
     bool hasPlane = false;
     FaceAttrs attrs;
+    bool isTriangle() const { return loops.empty() && tri[0] >= 0; }
 };
 
 struct BodyBuilder {

@@ -357,3 +357,97 @@ TEST_F(BooleanTest, FinelyFacetedSolidsSplitWithoutLoss)
     EXPECT_NEAR(u.volume() + i.volume(), va + vb, 1e-9 * va);
     EXPECT_GT(i.volume(), 0.1);
 }
+
+namespace {
+
+// Faces in order with their plane, colour and loop of points, each edge's
+// partner as (face, position in its loop), and the vertices in order.
+std::string structureOf(const Body& b)
+{
+    std::vector<const Face*> faces;
+    for (Face* f = b.faceList(); f; f = f->next()) faces.push_back(f);
+    auto where = [&](const Edge* e) {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const Edge* s = faces[i]->edgeLoop();
+            int k = 0;
+            for (const Edge* x = s; x; x = x->next(), ++k) {
+                if (x == e) return std::to_string(i) + "." + std::to_string(k);
+                if (x->next() == s) break;
+            }
+        }
+        return std::string("-");
+    };
+    std::string out;
+    char buf[128];
+    for (const Face* f : faces) {
+        const Plane& p = f->plane();
+        std::snprintf(buf, sizeof buf, "F %a %a %a %a c%d:", p.normal().x, p.normal().y, p.normal().z, p.dist(Point3d(0, 0, 0)),
+                      static_cast<int>(f->color()));
+        out += buf;
+        const Edge* s = f->edgeLoop();
+        for (const Edge* e = s; e; e = e->next()) {
+            std::snprintf(buf, sizeof buf, " (%a %a %a)%s>", e->point().x, e->point().y, e->point().z, e->isBridge() ? "b" : "");
+            out += buf + where(e->partner());
+            if (e->next() == s) break;
+        }
+        out += "\n";
+    }
+    for (Vertex* v = b.vertexList(); v; v = v->next()) {
+        std::snprintf(buf, sizeof buf, "V %a %a %a\n", v->point().x, v->point().y, v->point().z);
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace
+
+// A boolean's result is built with its lone triangles held compactly; the same
+// faces given again as loops (one lump rebuilt) make the same body: faces,
+// loops, partners and vertices in the same order. The counts and volumes are
+// those the booleans gave before the triangles were held compactly.
+TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
+{
+    // Spheres revolved from a half circle: quads, and triangles at the poles.
+    auto sphere = [](const Point3d& c, double r, int n, int steps) {
+        std::vector<Point3d> half;
+        for (int i = 0; i <= n; ++i) half.emplace_back(c.x + r * std::sin(kPi * i / n), c.y, c.z - r * std::cos(kPi * i / n));
+        half.front().x = half.back().x = c.x;
+        return Body::endpointRevolution(half.data(), n + 1, kTwoPi, steps);
+    };
+    const Body sphereA = sphere(Point3d(0, 0, 0), 1.0, 16, 24);
+    const Body sphereB = sphere(Point3d(0.6, 0.3, 0.2), 0.9, 15, 21);
+    const Body hullA = facetedSphere(Point3d(0, 0, 0), 1.0, 400);
+    const Body hullB = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 380);
+    const Body prismA = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 40);
+    const Body prismB = Body::cylinder(Line3d(Point3d(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, 40);
+    const Body wall = box(0, 0, 0, 5, 0.3, 2.5);
+    const Body door = box(2.0, -1, 0.0, 1.0, 2.3, 2.1);
+    const Body recess = box(0.5, -0.1, 0.8, 1.0, 0.3, 1.2);  // the wall's front face gets a hole
+    struct Case {
+        const char* name;
+        Body result;
+        int faces, vertices;
+        double volume;
+    };
+    Case cases[] = {
+        {"sphere minus sphere", sphereA - sphereB, 463, 474, 2.4758512817966172},
+        {"sphere plus sphere", sphereA + sphereB, 549, 560, 5.451253618950318},
+        {"sphere minus prism", sphereA - prismB, 302, 320, 3.3078752708897738},
+        {"prism minus prism", prismA - prismB, 94, 184, 3.4063164603899918},
+        {"prism plus prism", prismA + prismB, 134, 264, 9.4133999179348553},
+        {"wall minus door", wall - door, 10, 16, 3.12},
+        {"wall minus recess", wall - recess, 11, 16, 3.51},
+        {"hull minus hull", hullA - hullB, 951, 581, 2.481106302833925},
+        {"hull of a sphere's points", sphereA.convexHull(), 384, 362, 4.1013196386167587},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result.faceCount(), c.faces);
+        EXPECT_EQ(c.result.vertexCount(), c.vertices);
+        EXPECT_NEAR(c.result.volume(), c.volume, 1e-12 * c.volume);
+        std::vector<Body*> lumps = c.result.decomposeIntoLumps();
+        ASSERT_EQ(lumps.size(), 1u);
+        EXPECT_EQ(structureOf(*lumps[0]), structureOf(c.result));
+        for (Body* l : lumps) delete l;
+    }
+}
