@@ -439,6 +439,54 @@ TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
     EXPECT_EQ(said.find(L"\"Mauerwerk 24/36\""), std::wstring::npos);
 }
 
+// The main job's data step (the sample module's TENDERCATALOG and TENDERASSIGN) puts
+// the style's two positions on a 5.00 m wall, 2.50 high: they lie on the whole-object
+// ply, so the wall's bill holds "Mauerwerk 24/36" (AREA) with the wall's 12.50 m2 and
+// "Sockelleiste" (Laenge*2) with 10.00 m, and nothing is reported as unplaced.
+TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByTheirFormulas) {
+    ASSERT_TRUE(loadModule(L"KvDemoTenderData"));
+    auto* wallObject = new QelDbWall;
+    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    for (const wchar_t* folder : {L"C:\\out", L"C:\\out\\Catalog"}) (void)::CreateDirectoryW(folder, nullptr);
+    run("TENDERCATALOG\nTENDERASSIGN\n");
+    ASSERT_EQ(count(L"2 position(s) assigned"), 1) << kv::toUtf8(transcript());
+
+    JnDbExtCatalogsManager::instance().objects().clear();  // read back from the wall's property sets
+    JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+    ASSERT_NE(cached, nullptr);
+    std::map<std::wstring, QzArray<int>> plies;
+    for (JnDbDataCacheMaterial* m = cached->materials().first(); m != nullptr; m = m->next())
+        plies[m->mData.getName().GetString()] = m->mData.getPlies().getPlies();
+    ASSERT_EQ(plies.size(), 2u);
+    for (const auto& [name, list] : plies) {
+        ASSERT_EQ(list.GetSize(), 1) << kv::toUtf8(name);
+        EXPECT_EQ(list[0], 0) << kv::toUtf8(name) << ": the whole-object ply";
+    }
+
+    QzQntWallData wall = wallRecord({1}, 12.5, 3.75);
+    wall.objectId = id;
+    wall.length = 5;
+    wall.width = 0.3;
+    wall.height = 2.5;
+    wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
+    QzArray<QzQntEntityData> walls;
+    walls.Add(wallEntity(wall, L"Aussenwand"));
+    kv::Transcript::instance().clear();
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, walls));
+    std::map<std::string, std::string> billed;
+    for (xmlNodePtr item : doc.nodes("//g:Item")) {
+        const std::vector<std::string> name = doc.values(".//g:TextOutlTxt//g:span", item);
+        const std::vector<std::string> qty = doc.values("g:Qty", item);
+        if (!name.empty() && !qty.empty()) billed[name[0]] = qty[0];
+    }
+    EXPECT_EQ(billed["Mauerwerk 24/36"], "12.500");
+    EXPECT_EQ(billed["Sockelleiste"], "10.000");
+    const std::wstring unplaced = gaebuitest::moduleText(L"ZevaGaebExportUi", 5391);
+    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))), std::wstring::npos);
+}
+
 TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     QzQntWallData wall = wallRecord({1, 2}, 15, 3.0);
     wall.innerReveals = 0.3;
