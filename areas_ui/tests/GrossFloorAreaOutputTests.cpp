@@ -130,11 +130,7 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
 // it is listed as construction area, so that NRF + KGF = BGF.
 TEST_F(GrossFloorAreaTest, TheRoomsFinishingDeductionCountsAsConstructionArea) {
     const KvDbObjectId id = room(L"1", L"EG", 10, 5);
-    ZevaDbAreaRoom* r = nullptr;
-    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
-    r->setIsFixedReduction(false);
-    r->setPropReduction(3.0);
-    r->close();
+    reduceProportionally(id, 3.0);
     QzArray<Plan> gfa, cfa;
     QzArray<RoomEntry> nfa;
     RoomEntry e = roomEntry(L"1", L'a', 50);
@@ -169,20 +165,13 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
     for (const auto& edition : editions) {
         SCOPED_TRACE(edition.collection);
         setVars(edition.collection, 0);
-        const auto deducted = [](const KvDbObjectId& id) {
-            ZevaDbAreaRoom* r = nullptr;
-            ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
-            r->setIsFixedReduction(false);
-            r->setPropReduction(3.0);
-            r->close();
-        };
         const std::wstring file = dir.file("reference-" + std::to_string(edition.collection) + ".dwg");
         KvDbHandle referenced;
         {
             KvDbDatabase side(true, true);
             ASSERT_EQ(side.setInsunits(6), Korv::eOk);
             const KvDbObjectId id = room(L"2", L"EG", 4, 5, {}, 100, &side);
-            deducted(id);
+            reduceProportionally(id, 3.0);
             referenced = id.handle();
             ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
         }
@@ -192,7 +181,7 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
         const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 0, 0}, block));
         ZevaDbApp::updateXRefsData();
         const KvDbObjectId own = room(L"1", L"EG", 10, 5);
-        deducted(own);
+        reduceProportionally(own, 3.0);
 
         QzArray<Plan> gfa, cfa;
         QzArray<RoomEntry> nfa;
@@ -221,7 +210,7 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
             vars->close();
             const KvDbObjectId id = room(L"3", L"EG", 4, 5, {}, 100, &side);
-            deducted(id);
+            reduceProportionally(id, 3.0);
             auto* f = new ZevaDbFloorArea;
             JnDbAreaFloorData::FloorArea g;
             g.dwgData.Add(plan(L"B2", edition.sector, 20));

@@ -108,12 +108,7 @@ TEST_F(IIBVTest, AFixedReductionCountsTheReducedAreaAndNothingWhenNoneIsLeft) {
     for (auto [reduction, expected] : {std::pair{0.5, 6.0}, {2.0, 0.0}}) {
         SCOPED_TRACE(reduction);
         const KvDbObjectId id = room(L"1", L"EG", 4, 3);
-        ZevaDbAreaRoom* r = nullptr;
-        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
-        r->setIsFixedReduction(true);
-        r->setIsGlobalFixedReduction(true);
-        r->setFixedReduction(reduction);
-        r->close();
+        reduceOnEverySide(id, reduction);
         runOutput(list({entry(id, L"EG", L"1")}), {});
         OpenWorkbook book;
         ASSERT_TRUE(book);

@@ -160,6 +160,27 @@ protected:
         for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
         return walls;
     }
+    // The wall "Aussenwand" from (0, 0) to (5, 0), 0.30 thick and 2.50 high.
+    KvDbObjectId fiveMetreWall() {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        return testkit::addEntity(db, wall);
+    }
+    // The bill of that wall's take-off record (one ply "Mauerwerk", 12.50 m2, 3.75 m3),
+    // written after the transcript is cleared.
+    std::string billOfTheFiveMetreWall(const KvDbObjectId& id) {
+        QzQntWallData wall = wallRecord({1}, 12.5, 3.75);
+        wall.objectId = id;
+        wall.length = 5;
+        wall.width = 0.3;
+        wall.height = 2.5;
+        wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
+        QzArray<QzQntEntityData> walls;
+        walls.Add(wallEntity(wall, L"Aussenwand"));
+        kv::Transcript::instance().clear();
+        auto w = writer(xmlSettings());
+        return writeBill(*w, walls);
+    }
     using Q = std::vector<std::string>;
 };
 
@@ -349,9 +370,7 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
 }
 
 TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
-    auto* wallObject = new QelDbWall;
-    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const KvDbObjectId id = fiveMetreWall();
     const struct {
         double quantity, price;
         const wchar_t* phase;
@@ -397,9 +416,7 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
 // A position on the whole wall is billed with the wall; one that lies on no ply the wall
 // has is in no bill and is reported with the wall's and the position's names.
 TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
-    auto* wallObject = new QelDbWall;
-    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const KvDbObjectId id = fiveMetreWall();
     JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
     ASSERT_NE(cached, nullptr);
     const struct {
@@ -422,14 +439,7 @@ TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
         m.getPlies().setPlies(plies);
         (void)cached->addMaterial(m, KvDbObjectId());
     }
-    QzQntWallData wall = wallRecord({1}, 12.5, 3);
-    wall.objectId = id;
-    wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
-    QzArray<QzQntEntityData> walls;
-    walls.Add(wallEntity(wall, L"Aussenwand"));
-    kv::Transcript::instance().clear();
-    auto w = writer(xmlSettings());
-    GaebXmlDoc doc(writeBill(*w, walls));
+    GaebXmlDoc doc(billOfTheFiveMetreWall(id));
     const std::vector<std::string> names = doc.values("//g:Item//g:TextOutlTxt//g:span");
     EXPECT_EQ(std::count(names.begin(), names.end(), "Mauerwerk 24/36"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Sockelleiste"), 0);
@@ -445,9 +455,7 @@ TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
 // "Sockelleiste" (Laenge*2) with 10.00 m, and nothing is reported as unplaced.
 TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByTheirFormulas) {
     ASSERT_TRUE(loadModule(L"KvDemoTenderData"));
-    auto* wallObject = new QelDbWall;
-    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const KvDbObjectId id = fiveMetreWall();
     for (const wchar_t* folder : {L"C:\\out", L"C:\\out\\Catalog"}) (void)::CreateDirectoryW(folder, nullptr);
     run("TENDERCATALOG\nTENDERASSIGN\n");
     ASSERT_EQ(count(L"2 position(s) assigned"), 1) << kv::toUtf8(transcript());
@@ -464,17 +472,7 @@ TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByT
         EXPECT_EQ(list[0], 0) << kv::toUtf8(name) << ": the whole-object ply";
     }
 
-    QzQntWallData wall = wallRecord({1}, 12.5, 3.75);
-    wall.objectId = id;
-    wall.length = 5;
-    wall.width = 0.3;
-    wall.height = 2.5;
-    wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
-    QzArray<QzQntEntityData> walls;
-    walls.Add(wallEntity(wall, L"Aussenwand"));
-    kv::Transcript::instance().clear();
-    auto w = writer(xmlSettings());
-    GaebXmlDoc doc(writeBill(*w, walls));
+    GaebXmlDoc doc(billOfTheFiveMetreWall(id));
     std::map<std::string, std::string> billed;
     for (xmlNodePtr item : doc.nodes("//g:Item")) {
         const std::vector<std::string> name = doc.values(".//g:TextOutlTxt//g:span", item);
