@@ -611,7 +611,7 @@ TEST_F(AreaEvalSheetTest, GroupsAndVolumeRoomsOfAReferenceArePickedWithTheirRefe
         auto* group = new ZevaDbRoomGroup;
         group->setRoomGroupNumber(L"G1");
         testkit::addEntity(&side, group);
-        testkit::addEntity(&side, new QelDbMassGroup);  // no volume room
+        testkit::addEntity(&side, new QelDbMassGroup); // no volume room
         // The volume room is made where the plug-in makes it: in the working drawing.
         KvDbDatabase* own = db;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);

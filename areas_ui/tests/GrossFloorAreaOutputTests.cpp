@@ -176,8 +176,9 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
         }
         KvDbObjectId block;
-        ASSERT_EQ(kvdbAttachXref(db, file.c_str(), (L"REF" + std::to_wstring(edition.collection)).c_str(), block),
-                  Korv::eOk);
+        ASSERT_EQ(
+            kvdbAttachXref(db, file.c_str(), (L"REF" + std::to_wstring(edition.collection)).c_str(), block),
+            Korv::eOk);
         const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 0, 0}, block));
         ZevaDbApp::updateXRefsData();
         const KvDbObjectId own = room(L"1", L"EG", 10, 5);
@@ -207,7 +208,8 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
             ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, &side);
             ASSERT_NE(vars, nullptr);
-            vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
+            vars->setCollectionType(
+                static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
             vars->close();
             const KvDbObjectId id = room(L"3", L"EG", 4, 5, {}, 100, &side);
             reduceProportionally(id, 3.0);
@@ -241,7 +243,8 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
         EXPECT_NEAR(totals[group - 1], 48.5 + 19.4 + 19.4, 1e-9) << "NRF";
         EXPECT_NEAR(totals[2 * group - 1], 10 + 1.5 + 0.6 + 0.6, 1e-9) << "KGF";
         EXPECT_NEAR(totals[3 * group - 1], 100.0, 1e-9) << "BGF";
-        EXPECT_NEAR(totals[group - 1] + totals[2 * group - 1], totals[3 * group - 1], 1e-9) << "NRF + KGF = BGF";
+        EXPECT_NEAR(totals[group - 1] + totals[2 * group - 1], totals[3 * group - 1], 1e-9)
+            << "NRF + KGF = BGF";
         {
             OpenWorkbook book;
             ASSERT_TRUE(book);
@@ -252,8 +255,8 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             EXPECT_NEAR(one.number(edition.nfaTotal), 48.5 + 19.4, 1e-9);
             EXPECT_NEAR(one.number(edition.cfaTotal), 10 + 1.5 + 0.6, 1e-9);
             EXPECT_NEAR(one.number(edition.gfaTotal), 80.0, 1e-9);
-            EXPECT_NEAR(one.number(edition.nfaTotal) + one.number(edition.cfaTotal), one.number(edition.gfaTotal),
-                        1e-9)
+            EXPECT_NEAR(one.number(edition.nfaTotal) + one.number(edition.cfaTotal),
+                        one.number(edition.gfaTotal), 1e-9)
                 << "NRF + KGF = BGF";
         }
         xlauto::quitAll();

@@ -119,7 +119,7 @@ TEST_F(IIBVTest, AFixedReductionCountsTheReducedAreaAndNothingWhenNoneIsLeft) {
         EXPECT_NEAR(s.number(L"J8"), expected, 1e-9) << "the room total";
         EXPECT_NEAR(s.number(L"D10"), expected, 1e-9) << "the room type's sum";
         EXPECT_NEAR(s.number(L"J11"), expected, 1e-9) << "the sheet's total";
-        xlauto::quitAll();  // the next run's workbook is then the open one
+        xlauto::quitAll(); // the next run's workbook is then the open one
     }
 }
 

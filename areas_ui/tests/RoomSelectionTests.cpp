@@ -458,7 +458,8 @@ TEST_F(RoomSelectionTest, SubAreasFromWallsOfAReferenceNameTheWallsAndTheReferen
     // outer faces then lie around x 1.3..3.2, y 1.1..2.5, inside the room.
     attachPart(
         [&](KvDbDatabase* part) {
-            for (const KvDbObjectId& id : wallsAround(part, 0.5, 0.5, 1.5, 2.0)) partWalls.push_back(id.handle());
+            for (const KvDbObjectId& id : wallsAround(part, 0.5, 0.5, 1.5, 2.0))
+                partWalls.push_back(id.handle());
         },
         3.5, 0.8, std::acos(0.0));
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();

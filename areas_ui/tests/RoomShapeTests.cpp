@@ -170,11 +170,12 @@ TEST_F(RoomShapeTest, TheRoomIsDrawnDarkOnALightBackground) {
         };
         if (function == 0x02FA) create({param(0), param(3) | (uint32_t(param(4)) << 16), true});
         if (function == 0x02FC) create({param(0), param(1) | (uint32_t(param(2)) << 16), false});
-        if (function == 0x02FB) create({});  // a font takes a slot too
+        if (function == 0x02FB) create({}); // a font takes a slot too
         if (function == 0x012D && param(0) < table.size() && table[param(0)])
             (table[param(0)]->pen ? pen : brush) = *table[param(0)];
         if (function == 0x01F0 && param(0) < table.size()) table[param(0)].reset();
-        const bool whole = function == 0x041B && param(0) == 128 && param(1) == 128 && param(2) == 0 && param(3) == 0;
+        const bool whole =
+            function == 0x041B && param(0) == 128 && param(1) == 128 && param(2) == 0 && param(3) == 0;
         if (whole && brush.style == 0) fills.push_back(brush.color & 0xFFFFFF);
         if (function == 0x0213 && pen.style != 5) lines.push_back(pen.color & 0xFFFFFF);
         at += size;

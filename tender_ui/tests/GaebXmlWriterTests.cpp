@@ -460,7 +460,7 @@ TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByT
     run("TENDERCATALOG\nTENDERASSIGN\n");
     ASSERT_EQ(count(L"2 position(s) assigned"), 1) << kv::toUtf8(transcript());
 
-    JnDbExtCatalogsManager::instance().objects().clear();  // read back from the wall's property sets
+    JnDbExtCatalogsManager::instance().objects().clear(); // read back from the wall's property sets
     JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
     ASSERT_NE(cached, nullptr);
     std::map<std::wstring, QzArray<int>> plies;
@@ -482,7 +482,8 @@ TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByT
     EXPECT_EQ(billed["Mauerwerk 24/36"], "12.500");
     EXPECT_EQ(billed["Sockelleiste"], "10.000");
     const std::wstring unplaced = gaebuitest::moduleText(L"ZevaGaebExportUi", 5391);
-    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))), std::wstring::npos);
+    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))),
+              std::wstring::npos);
 }
 
 TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
