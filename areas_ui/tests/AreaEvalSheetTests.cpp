@@ -23,6 +23,7 @@
 #include "ZevaAreasUi/JnUiAreaEvalTableColPage.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "kvbase/WinPath.h"
@@ -592,6 +593,75 @@ TEST_F(AreaEvalSheetTest, PicksThroughReferencesKeepTheirPathAndPlainBlocksAreNo
     manager.selectEvalRoomsAndGroups(afterIds, afterGroups, afterPaths, afterGroupPaths);
     EXPECT_EQ(afterIds.length(), 0);
     EXPECT_EQ(afterGroups.length(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A room group and a volume room of an external reference are picked with the
+// handle of the reference they are seen through; a mass group of the reference
+// that carries no volume room is no volume (message 4027 and the prompt again).
+TEST_F(AreaEvalSheetTest, GroupsAndVolumeRoomsOfAReferenceArePickedWithTheirReference) {
+    testkit::TempDir dir("eval-xref-groups");
+    const std::wstring file = dir.file("groups.dwg");
+    {
+        KvDbDatabase side(true, true);
+        ASSERT_EQ(side.setInsunits(6), Korv::eOk);
+        auto* group = new ZevaDbRoomGroup;
+        group->setRoomGroupNumber(L"G1");
+        testkit::addEntity(&side, group);
+        testkit::addEntity(&side, new QelDbMassGroup); // no volume room
+        // The volume room is made where the plug-in makes it: in the working drawing.
+        KvDbDatabase* own = db;
+        kvdbHostApplicationServices()->setWorkingDatabase(&side);
+        db = &side;
+        const KvDbObjectId volume = volumeRoom4x3();
+        db = own;
+        kvdbHostApplicationServices()->setWorkingDatabase(own);
+        ASSERT_FALSE(volume.isNull());
+        ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+    }
+    KvDbObjectId xrefBlock;
+    ASSERT_EQ(kvdbAttachXref(db, file.c_str(), L"GROUPS", xrefBlock), Korv::eOk);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 10, 0}, xrefBlock));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId group, volume, plainMass;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+        if (object->isA() == ZevaDbRoomGroup::desc()) group = entry.first;
+        if (const auto* mass = QelDbMassGroup::cast(object))
+            (QzDbDefinesManager::isVolumeRoom(mass, true) ? volume : plainMass) = entry.first;
+        object->close();
+    }
+    ASSERT_FALSE(group.isNull());
+    ASSERT_FALSE(volume.isNull());
+    ASSERT_FALSE(plainMass.isNull());
+
+    JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
+    kvcore::InputQueue& queue = kvcore::InputQueue::instance();
+    KvArray<KvDbObjectId> roomIds, groupIds;
+    QzArray<QzArray<KvDbHandle>> roomPaths, groupPaths;
+    queue.pickNested(group, {insert}, 2, KvGePoint3d(31, 11, 0));
+    manager.selectEvalRoomsAndGroups(roomIds, groupIds, roomPaths, groupPaths);
+    EXPECT_EQ(roomIds.length(), 0);
+    ASSERT_EQ(groupIds.length(), 1);
+    EXPECT_EQ(groupIds[0], group);
+    ASSERT_EQ(groupPaths[0].GetSize(), 1);
+    EXPECT_EQ(groupPaths[0][0], insert.handle());
+
+    KvArray<KvDbObjectId> volumeIds;
+    QzArray<QzArray<KvDbHandle>> volumePaths;
+    queue.pickNested(plainMass, {insert}, 2, KvGePoint3d(32, 11, 0));
+    queue.pickNested(volume, {insert}, 2, KvGePoint3d(32, 11, 0));
+    manager.selectEvalVolumes(volumeIds, volumePaths);
+    EXPECT_NE(transcript().find(zeva::areas::text(4027).GetString()), std::wstring::npos)
+        << "the mass group without a volume room";
+    ASSERT_EQ(volumeIds.length(), 1);
+    EXPECT_EQ(volumeIds[0], volume);
+    ASSERT_EQ(volumePaths[0].GetSize(), 1);
+    EXPECT_EQ(volumePaths[0][0], insert.handle());
 }
 
 } // namespace

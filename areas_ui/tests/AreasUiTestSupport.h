@@ -77,6 +77,23 @@ protected:
         vars->close();
     }
 
+    // A finishing deduction on a room: `distance` off every side, or `percent` off its area.
+    static void reduceOnEverySide(const KvDbObjectId& roomId, double distance) {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, roomId, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(true);
+        r->setIsGlobalFixedReduction(true);
+        r->setFixedReduction(distance);
+        r->close();
+    }
+    static void reduceProportionally(const KvDbObjectId& roomId, double percent) {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, roomId, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(percent);
+        r->close();
+    }
+
     // Walls around x 0..4, y 0..3 and the room "R1.01" picked inside them; null
     // (and a failure) when the room was not made.
     KvDbObjectId roomIn4x3() {

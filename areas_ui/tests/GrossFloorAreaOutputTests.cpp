@@ -1,6 +1,8 @@
 // The gross-floor-area output against the host's spreadsheet application: one
-// story's entry rows, totals and shares on both sheets, a derived list, a category
-// the scheme has no column for, and the drawing without floor area.
+// story's entry rows, totals and shares on both sheets, rooms' finishing deductions
+// as construction area in both editions (also of references and other drawings), a
+// derived list, a category the scheme has no column for, and the drawing without
+// floor area.
 #include <gtest/gtest.h>
 
 #include "TemplateOutputTestSupport.h"
@@ -8,7 +10,9 @@
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbXref.h"
 #include "xlauto/xlauto.h"
 
 namespace {
@@ -126,11 +130,7 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
 // it is listed as construction area, so that NRF + KGF = BGF.
 TEST_F(GrossFloorAreaTest, TheRoomsFinishingDeductionCountsAsConstructionArea) {
     const KvDbObjectId id = room(L"1", L"EG", 10, 5);
-    ZevaDbAreaRoom* r = nullptr;
-    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
-    r->setIsFixedReduction(false);
-    r->setPropReduction(3.0);
-    r->close();
+    reduceProportionally(id, 3.0);
     QzArray<Plan> gfa, cfa;
     QzArray<RoomEntry> nfa;
     RoomEntry e = roomEntry(L"1", L'a', 50);
@@ -149,6 +149,124 @@ TEST_F(GrossFloorAreaTest, TheRoomsFinishingDeductionCountsAsConstructionArea) {
     EXPECT_NEAR(one.number(L"K16"), 11.5, 1e-9) << "the walls and the finishing";
     EXPECT_NEAR(one.number(L"O16"), 60.0, 1e-9);
     EXPECT_NEAR(one.number(L"G16") + one.number(L"K16"), one.number(L"O16"), 1e-9);
+}
+
+// NRF + KGF = BGF in both editions' forms, also for deducted rooms seen through an external
+// reference or listed by another drawing's floor area: their deductions join the
+// construction area as the drawing's own does. A 10 x 5 room of the drawing and a 4 x 5 room
+// of the reference, each 3 % off: NRF 48.50 + 19.40, KGF 10.00 + 1.50 + 0.60, BGF 80.00;
+// the other drawing's 4 x 5 room, 3 % off, in a BGF of 20.00: NRF 19.40, KGF 0.60.
+TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenceAndOfAnotherDrawing) {
+    const struct {
+        int collection;
+        wchar_t sector;
+        const wchar_t *finishing, *nfaTotal, *cfaTotal, *gfaTotal;
+    } editions[] = {{0, L'a', L"H13", L"G17", L"K17", L"O17"}, {2, L'R', L"G13", L"F17", L"I17", L"L17"}};
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.collection);
+        setVars(edition.collection, 0);
+        const std::wstring file = dir.file("reference-" + std::to_string(edition.collection) + ".dwg");
+        KvDbHandle referenced;
+        {
+            KvDbDatabase side(true, true);
+            ASSERT_EQ(side.setInsunits(6), Korv::eOk);
+            const KvDbObjectId id = room(L"2", L"EG", 4, 5, {}, 100, &side);
+            reduceProportionally(id, 3.0);
+            referenced = id.handle();
+            ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
+        }
+        KvDbObjectId block;
+        ASSERT_EQ(
+            kvdbAttachXref(db, file.c_str(), (L"REF" + std::to_wstring(edition.collection)).c_str(), block),
+            Korv::eOk);
+        const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 0, 0}, block));
+        ZevaDbApp::updateXRefsData();
+        const KvDbObjectId own = room(L"1", L"EG", 10, 5);
+        reduceProportionally(own, 3.0);
+
+        QzArray<Plan> gfa, cfa;
+        QzArray<RoomEntry> nfa;
+        RoomEntry mine = roomEntry(L"1", edition.sector, 50);
+        mine.roomId = own;
+        nfa.Add(mine);
+        RoomEntry seen = roomEntry(L"2", edition.sector, 20);
+        seen.xrefId = block;
+        seen.xrefHandle = insert.handle();
+        seen.roomHandle = referenced;
+        nfa.Add(seen);
+        cfa.Add(plan(L"K1", edition.sector, 10));
+        gfa.Add(plan(L"B1", edition.sector, 80));
+        const KvDbObjectId area = floorArea(gfa, cfa, nfa);
+        // The other drawing, listed by the floor area's BGF.
+        const std::wstring other = dir.file("other-" + std::to_string(edition.collection) + ".dwg");
+        JnDbFloorPlanAreaExtData listed;
+        listed.path = other.c_str();
+        {
+            KvDbDatabase side(true, true);
+            ASSERT_EQ(side.setInsunits(6), Korv::eOk);
+            // The drawing's settings go into a drawing with a file name (else into the working one).
+            ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
+            ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, &side);
+            ASSERT_NE(vars, nullptr);
+            vars->setCollectionType(
+                static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
+            vars->close();
+            const KvDbObjectId id = room(L"3", L"EG", 4, 5, {}, 100, &side);
+            reduceProportionally(id, 3.0);
+            auto* f = new ZevaDbFloorArea;
+            JnDbAreaFloorData::FloorArea g;
+            g.dwgData.Add(plan(L"B2", edition.sector, 20));
+            f->setGFA(g);
+            JnDbAreaFloorData::FloorAreaNFA n;
+            RoomEntry e = roomEntry(L"3", edition.sector, 20);
+            e.roomId = id;
+            e.roomHandle = id.handle();
+            n.dwgData.Add(e);
+            f->setNFA(n);
+            listed.floorAreaHandle = testkit::addEntity(&side, f).handle();
+            ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
+        }
+        {
+            ZevaDbFloorArea* f = nullptr;
+            ASSERT_EQ(ZevaDbFloorArea::open(f, area, KvDb::kForWrite), Korv::eOk);
+            JnDbAreaFloorData::FloorArea g = f->getGFA();
+            g.extData.Add(listed);
+            f->setGFA(g);
+            f->close();
+        }
+        JnOutputGFADIN277Template out(gfaTemplate(), L"C:\\x.xls");
+        ASSERT_TRUE(out.run());
+        ASSERT_EQ(out.drawings().GetSize(), 2);
+        // The grand totals over both drawings, by value index: each kind's categories, then its total.
+        const int group = edition.collection == 2 ? 3 : 4;
+        const double* totals = out.totals();
+        EXPECT_NEAR(totals[group - 1], 48.5 + 19.4 + 19.4, 1e-9) << "NRF";
+        EXPECT_NEAR(totals[2 * group - 1], 10 + 1.5 + 0.6 + 0.6, 1e-9) << "KGF";
+        EXPECT_NEAR(totals[3 * group - 1], 100.0, 1e-9) << "BGF";
+        EXPECT_NEAR(totals[group - 1] + totals[2 * group - 1], totals[3 * group - 1], 1e-9)
+            << "NRF + KGF = BGF";
+        {
+            OpenWorkbook book;
+            ASSERT_TRUE(book);
+            SheetCells one(book.sheet(L"BGF"));
+            EXPECT_EQ(one.text(L"B12"), L"2") << "the referenced room's row";
+            EXPECT_EQ(one.text(L"B13"), t(8032) + t(8034));
+            EXPECT_NEAR(one.number(edition.finishing), 1.5 + 0.6, 1e-9) << "both rooms' deductions";
+            EXPECT_NEAR(one.number(edition.nfaTotal), 48.5 + 19.4, 1e-9);
+            EXPECT_NEAR(one.number(edition.cfaTotal), 10 + 1.5 + 0.6, 1e-9);
+            EXPECT_NEAR(one.number(edition.gfaTotal), 80.0, 1e-9);
+            EXPECT_NEAR(one.number(edition.nfaTotal) + one.number(edition.cfaTotal),
+                        one.number(edition.gfaTotal), 1e-9)
+                << "NRF + KGF = BGF";
+        }
+        xlauto::quitAll();
+        for (const KvDbObjectId& id : {area, own, insert}) {
+            KvDbObject* o = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(o->erase(), Korv::eOk);
+            o->close();
+        }
+    }
 }
 
 TEST_F(GrossFloorAreaTest, DerivedRowAndUnknownCategory) {

@@ -1,6 +1,6 @@
 // The II. BV output against the host's spreadsheet application: its columns, the
-// shape rows of a room with factors and signs, group sections on both sheets with
-// the global reduction, and the order of the rooms.
+// shape rows of a room with factors and signs, a room's fixed reduction, group
+// sections on both sheets with the global reduction, and the order of the rooms.
 #include <gtest/gtest.h>
 
 #include "TemplateOutputTestSupport.h"
@@ -100,6 +100,27 @@ TEST_F(IIBVTest, GroupWithGlobalReductionOnTheSecondSheetAndNumbersAsText) {
     SheetCells first(book.sheet(zeva::areas::text(8001)));
     EXPECT_EQ(first.text(L"A7"), L"10");
     EXPECT_EQ(first.text(L"A9"), L"9");
+}
+
+// A 4 x 3 room with a fixed reduction on every side, as the net-floor-area form
+// takes it: 0.50 counts the reduced area of 6.00, 2.00 leaves nothing and counts 0.
+TEST_F(IIBVTest, AFixedReductionCountsTheReducedAreaAndNothingWhenNoneIsLeft) {
+    for (auto [reduction, expected] : {std::pair{0.5, 6.0}, {2.0, 0.0}}) {
+        SCOPED_TRACE(reduction);
+        const KvDbObjectId id = room(L"1", L"EG", 4, 3);
+        reduceOnEverySide(id, reduction);
+        runOutput(list({entry(id, L"EG", L"1")}), {});
+        OpenWorkbook book;
+        ASSERT_TRUE(book);
+        SheetCells s(book.sheet(zeva::areas::text(8001)));
+        EXPECT_EQ(s.text(L"A7"), L"1");
+        EXPECT_NEAR(s.number(L"J7"), expected, 1e-9) << "the reduced shape";
+        EXPECT_EQ(s.text(L"G8"), t(8011));
+        EXPECT_NEAR(s.number(L"J8"), expected, 1e-9) << "the room total";
+        EXPECT_NEAR(s.number(L"D10"), expected, 1e-9) << "the room type's sum";
+        EXPECT_NEAR(s.number(L"J11"), expected, 1e-9) << "the sheet's total";
+        xlauto::quitAll(); // the next run's workbook is then the open one
+    }
 }
 
 TEST_F(IIBVTest, WithoutApplicationNothingIsShown) {

@@ -3,6 +3,7 @@
 // interior point, and the picks of group hatching, the group prompt's selection
 // and sub-area selections through external references.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -103,8 +104,9 @@ protected:
     void markTranscript() { mMark = transcript().size(); }
     size_t mMark = 0;
 
-    // A drawing "C:\part.dwg" filled by `fill`, attached and inserted at (x, 0).
-    template <class Fill> void attachPart(Fill fill, double x) {
+    // A drawing "C:\part.dwg" filled by `fill`, attached and inserted at (x, y),
+    // turned by `rotation` about its origin.
+    template <class Fill> void attachPart(Fill fill, double x, double y = 0, double rotation = 0) {
         {
             KvDbDatabase part(true, true);
             ASSERT_EQ(part.setInsunits(6), Korv::eOk);
@@ -112,7 +114,9 @@ protected:
             ASSERT_EQ(part.saveAs(L"C:\\part.dwg"), Korv::eOk);
         }
         ASSERT_EQ(kvdbAttachXref(db, L"C:\\part.dwg", L"PART", partBlock), Korv::eOk);
-        insert = testkit::addEntity(db, new KvDbBlockReference({x, 0, 0}, partBlock));
+        auto* reference = new KvDbBlockReference({x, y, 0}, partBlock);
+        ASSERT_EQ(reference->setRotation(rotation), Korv::eOk);
+        insert = testkit::addEntity(db, reference);
         // The reference lists as a drawing opened with its references has them.
         ZevaDbApp::updateXRefsData();
     }
@@ -449,11 +453,15 @@ TEST_F(RoomSelectionTest, SubAreasFromWallsOfAReferenceNameTheWallsAndTheReferen
     const KvDbObjectId roomId = roomIn4x3();
     ASSERT_FALSE(roomId.isNull());
     std::vector<KvDbHandle> partWalls;
+    // Walls around 1.00 × 1.50 in the attached drawing (outer faces x 0.3..1.7,
+    // y 0.3..2.2), which the reference turns by 90° and moves to (3.5, 0.8): their
+    // outer faces then lie around x 1.3..3.2, y 1.1..2.5, inside the room.
     attachPart(
         [&](KvDbDatabase* part) {
-            for (const KvDbObjectId& id : wallsAround(part, 1, 1, 2, 2)) partWalls.push_back(id.handle());
+            for (const KvDbObjectId& id : wallsAround(part, 0.5, 0.5, 1.5, 2.0))
+                partWalls.push_back(id.handle());
         },
-        0);
+        3.5, 0.8, std::acos(0.0));
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     manager.workingSubAreas.RemoveAll();
     ZevaDbAreaRoom* room = nullptr;
@@ -483,7 +491,13 @@ TEST_F(RoomSelectionTest, SubAreasFromWallsOfAReferenceNameTheWallsAndTheReferen
     for (int i = 0; i < fromPart->ids.length(); ++i) named.insert(fromPart->ids[i]);
     EXPECT_EQ(named, expected);
     for (int i = 0; i < fromPart->xRefIds.length(); ++i) EXPECT_EQ(fromPart->xRefIds[i], partBlock);
-    EXPECT_NEAR(fromPart->profile.area(), 1.4 * 1.4, 1e-6) << "the outer faces of the referenced walls";
+    EXPECT_NEAR(fromPart->profile.area(), 1.4 * 1.9, 1e-6) << "the outer faces of the referenced walls";
+    KvGePoint2d lo, hi;
+    fromPart->profile.getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 1.3, 1e-6);
+    EXPECT_NEAR(lo.y, 1.1, 1e-6);
+    EXPECT_NEAR(hi.x, 3.2, 1e-6);
+    EXPECT_NEAR(hi.y, 2.5, 1e-6) << "where the reference shows the walls";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Pictures of area rooms: the 128 x 128 Windows metafile of a room, the
+// Pictures of area rooms: the 128 x 128 Windows metafile of a room (dark on white), the
 // drawing left as found, the reduced contours, and failures that leave no file.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "AreasUiTestSupport.h"
@@ -21,6 +22,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "kvbase/WinPath.h"
+#include "kvwin/headless.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "testkit/TempDir.h"
 
@@ -132,6 +134,90 @@ TEST_F(RoomShapeTest, TheMetafileIsARealWindowsMetafileAndTheDrawingIsLeftAsFoun
         const std::string svg = kv::WinPath::toNative(dir.file("R1.01.svg"));
         EXPECT_EQ(std::system(("wmf2svg -o '" + svg + "' '" + kv::WinPath::toNative(path) + "' >/dev/null 2>&1").c_str()), 0);
     }
+}
+
+// The picture is the room drawn dark on its white square, whatever the host's model
+// background is (black here): every fill of the whole picture is white and every line
+// is black, and a consumer's rendering (libwmf's wmf2gd) shows a light picture with the
+// room's outline across it.
+TEST_F(RoomShapeTest, TheRoomIsDrawnDarkOnALightBackground) {
+    testkit::TempDir dir("areas-wmf-light");
+    const std::wstring path = dir.file("R1.01.wmf");
+    ASSERT_EQ(writeRoomShapeMetafile(roomId, path.c_str(), nullptr, false, 0.0), 0);
+    const std::vector<unsigned char> b = readFile(kv::WinPath::toNative(path));
+    ASSERT_GE(b.size(), 24u);
+    // The records played as a consumer plays them: the object table, the selected pen and
+    // brush, and what each fill and each line is drawn with.
+    struct Tool {
+        uint16_t style = 0;
+        uint32_t color = 0;
+        bool pen = false;
+    };
+    std::vector<std::optional<Tool>> table;
+    Tool pen, brush;
+    std::vector<uint32_t> fills, lines;
+    const size_t n = b.size() / 2;
+    for (size_t at = 9; at + 3 <= n;) {
+        const size_t size = word(b, at) | (static_cast<size_t>(word(b, at + 1)) << 16);
+        const uint16_t function = word(b, at + 2);
+        if (size < 3 || function == 0) break;
+        const auto param = [&](size_t k) { return word(b, at + 3 + k); };
+        const auto create = [&](Tool tool) {
+            size_t slot = 0;
+            while (slot < table.size() && table[slot]) ++slot;
+            if (slot == table.size()) table.emplace_back();
+            table[slot] = tool;
+        };
+        if (function == 0x02FA) create({param(0), param(3) | (uint32_t(param(4)) << 16), true});
+        if (function == 0x02FC) create({param(0), param(1) | (uint32_t(param(2)) << 16), false});
+        if (function == 0x02FB) create({}); // a font takes a slot too
+        if (function == 0x012D && param(0) < table.size() && table[param(0)])
+            (table[param(0)]->pen ? pen : brush) = *table[param(0)];
+        if (function == 0x01F0 && param(0) < table.size()) table[param(0)].reset();
+        const bool whole =
+            function == 0x041B && param(0) == 128 && param(1) == 128 && param(2) == 0 && param(3) == 0;
+        if (whole && brush.style == 0) fills.push_back(brush.color & 0xFFFFFF);
+        if (function == 0x0213 && pen.style != 5) lines.push_back(pen.color & 0xFFFFFF);
+        at += size;
+    }
+    ASSERT_FALSE(fills.empty());
+    for (uint32_t fill : fills) EXPECT_EQ(fill, 0xFFFFFFu) << "a fill of the whole picture";
+    ASSERT_GE(lines.size(), 4u) << "the outline's four sides at least";
+    for (uint32_t line : lines) EXPECT_EQ(line, 0x000000u) << "a line of the room";
+
+    if (std::system("command -v wmf2gd >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2gd (libwmf-bin, scripts/install-deps.sh) is not installed";
+    const std::string png = kv::WinPath::toNative(dir.file("R1.01.png"));
+    ASSERT_EQ(std::system(("wmf2gd -t png --maxwidth=128 --maxheight=128 --maxsize -o '" + png + "' '" +
+                           kv::WinPath::toNative(path) + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    kvwin::Image image;
+    ASSERT_EQ(kvwin::loadPng(png, image), kvwin::ImageStatus::Ok);
+    ASSERT_GT(image.width, 64);
+    ASSERT_GT(image.height, 64);
+    // Each pixel as the picture shows it on paper: its colour over white by its alpha.
+    const auto brightness = [&image](int x, int y) {
+        const uint32_t p = image.at(x, y);
+        const double alpha = ((p >> 24) & 0xFF) / 255.0;
+        const double mean = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        return mean * alpha + 255.0 * (1.0 - alpha);
+    };
+    int light = 0, dark = 0, left = image.width, right = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const double v = brightness(x, y);
+            if (v > 200) ++light;
+            if (v < 80 && x > 2 && x < image.width - 3 && y > 2 && y < image.height - 3) {
+                ++dark;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    const int all = image.width * image.height;
+    EXPECT_GT(light, all * 8 / 10) << "a light picture";
+    EXPECT_GT(dark, 0) << "the room's lines inside the square's frame";
+    EXPECT_GT(right - left, image.width / 2) << "the 10 m outline across the picture";
 }
 
 // The display properties the picture draws the 10 x 4 room with, seen when they

@@ -804,12 +804,7 @@ TEST_F(NetFloorAreaRunTest, AFixedReductionThatLeavesNothingCountsNoArea) {
     for (auto [reduction, expected] : {std::pair{2.0, 0.0}, {0.5, 6.0}}) {
         SCOPED_TRACE(reduction);
         const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 3));
-        ZevaDbAreaRoom* r = nullptr;
-        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
-        r->setIsFixedReduction(true);
-        r->setIsGlobalFixedReduction(true);
-        r->setFixedReduction(reduction);
-        r->close();
+        reduceOnEverySide(id, reduction);
         JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
                                    nullptr);
         ASSERT_EQ(output.rows().GetSize(), 1);

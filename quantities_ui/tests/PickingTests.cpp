@@ -1,8 +1,8 @@
 // Picking of the dialog manager: building-part type counts, the numbering
 // counters of sub-areas, slab holes (also of a slab away from the origin and
 // turned) with their tolerance, a wall contour pick ended by Escape, picks that
-// reach into blocks and external references, and the block references a pick
-// leaves out.
+// reach into blocks and external references (also unloaded ones), and the block
+// references a pick leaves out.
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
@@ -385,6 +385,69 @@ TEST_F(PickingTest, AWallInsideNestedReferencesIsTakenWithItsReferenceAndPath) {
     EXPECT_EQ(subHandles[0], innerEntry.refHandle);
     ASSERT_EQ(subPaths[0].GetSize(), 1);
     EXPECT_EQ(subPaths[0][0], outerInsert.handle());
+}
+
+// A pick into a reference that was unloaded since the drawing showed it: its
+// objects went with its drawing, so the host's selection filters the pick out.
+// Each pick then says that nothing was chosen (4001, 4004) or ends without a
+// selection; the caller's lists keep what they held and the drawing is unchanged.
+TEST_F(PickingTest, APickIntoAnUnloadedReferenceTakesNothingAndChangesNothing) {
+    attachNestedWalls();
+    const KvDbObjectId own = addWall(db, 20);
+    KvDbObjectIdArray blocks;
+    blocks.append(outerEntry.defId);
+    ASSERT_EQ(kvdbUnloadXrefs(db, blocks), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+    const auto modelSpaceCount = [this] {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        const int n = ms->entityIds().length();
+        ms->close();
+        return n;
+    };
+    const int before = modelSpaceCount();
+    kvcore::InputQueue& queue = kvcore::InputQueue::instance();
+    const std::vector<KvDbObjectId> chain{outerInsert, innerEntry.refId};
+    const auto said = [this](unsigned id) {
+        return transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", id)) != std::wstring::npos;
+    };
+    // What an earlier pick of the sheet left in the caller's lists.
+    KvArray<KvDbObjectId> ids;
+    ids.append(own);
+    QzArray<KvDbHandle> handles;
+    handles.Add(KvDbHandle());
+    QzArray<QzArray<KvDbHandle>> paths;
+    paths.Add(QzArray<KvDbHandle>());
+    const auto unchanged = [&](const char* what) {
+        ASSERT_EQ(ids.length(), 1) << what;
+        EXPECT_EQ(ids[0], own) << what;
+        EXPECT_EQ(handles.GetSize(), 1) << what;
+        EXPECT_EQ(paths.GetSize(), 1) << what;
+    };
+
+    QzArray<int> counts;
+    queue.pickNested(wall, chain, 2, KvGePoint3d(100, 12, 0));
+    queue.escape();
+    dialogs().pickBuildingParts(ids, counts, handles, paths);
+    unchanged("building parts");
+    EXPECT_TRUE(said(4001));
+
+    queue.pickNested(wall, chain, 2, KvGePoint3d(100, 12, 0));
+    dialogs().pickRoomSubEntities(5066, ids, handles, paths);
+    unchanged("room walls");
+
+    queue.pickNested(outline, chain, 2, KvGePoint3d(99, 10, 0));
+    dialogs().pickSubAreaObjects(0, KvArray<KvDbObjectId>(), ids, handles, paths);
+    unchanged("sub-area outlines");
+
+    QzArray<QzDbObjectId> rooms, groups;
+    queue.pickNested(wall, chain, 2, KvGePoint3d(100, 12, 0));
+    queue.escape();
+    dialogs().pickRooms(rooms, groups);
+    EXPECT_EQ(rooms.GetSize(), 0);
+    EXPECT_EQ(groups.GetSize(), 0);
+    EXPECT_TRUE(said(4004));
+    EXPECT_EQ(modelSpaceCount(), before) << "the drawing is unchanged";
 }
 
 TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {

@@ -160,6 +160,27 @@ protected:
         for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
         return walls;
     }
+    // The wall "Aussenwand" from (0, 0) to (5, 0), 0.30 thick and 2.50 high.
+    KvDbObjectId fiveMetreWall() {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        return testkit::addEntity(db, wall);
+    }
+    // The bill of that wall's take-off record (one ply "Mauerwerk", 12.50 m2, 3.75 m3),
+    // written after the transcript is cleared.
+    std::string billOfTheFiveMetreWall(const KvDbObjectId& id) {
+        QzQntWallData wall = wallRecord({1}, 12.5, 3.75);
+        wall.objectId = id;
+        wall.length = 5;
+        wall.width = 0.3;
+        wall.height = 2.5;
+        wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
+        QzArray<QzQntEntityData> walls;
+        walls.Add(wallEntity(wall, L"Aussenwand"));
+        kv::Transcript::instance().clear();
+        auto w = writer(xmlSettings());
+        return writeBill(*w, walls);
+    }
     using Q = std::vector<std::string>;
 };
 
@@ -349,9 +370,7 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
 }
 
 TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
-    auto* wallObject = new QelDbWall;
-    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const KvDbObjectId id = fiveMetreWall();
     const struct {
         double quantity, price;
         const wchar_t* phase;
@@ -397,9 +416,7 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
 // A position on the whole wall is billed with the wall; one that lies on no ply the wall
 // has is in no bill and is reported with the wall's and the position's names.
 TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
-    auto* wallObject = new QelDbWall;
-    ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, wallObject);
+    const KvDbObjectId id = fiveMetreWall();
     JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
     ASSERT_NE(cached, nullptr);
     const struct {
@@ -422,14 +439,7 @@ TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
         m.getPlies().setPlies(plies);
         (void)cached->addMaterial(m, KvDbObjectId());
     }
-    QzQntWallData wall = wallRecord({1}, 12.5, 3);
-    wall.objectId = id;
-    wall.plies.Add(ply(L"Mauerwerk", 5, 0.3, 2.5, 12.5, 3.75));
-    QzArray<QzQntEntityData> walls;
-    walls.Add(wallEntity(wall, L"Aussenwand"));
-    kv::Transcript::instance().clear();
-    auto w = writer(xmlSettings());
-    GaebXmlDoc doc(writeBill(*w, walls));
+    GaebXmlDoc doc(billOfTheFiveMetreWall(id));
     const std::vector<std::string> names = doc.values("//g:Item//g:TextOutlTxt//g:span");
     EXPECT_EQ(std::count(names.begin(), names.end(), "Mauerwerk 24/36"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Sockelleiste"), 0);
@@ -437,6 +447,43 @@ TEST_F(GaebXmlWriterTest, APositionOnNoPlyOfItsObjectIsReported) {
     EXPECT_NE(said.find(L"\"Sockelleiste\""), std::wstring::npos) << kv::toUtf8(said);
     EXPECT_NE(said.find(L"Aussenwand"), std::wstring::npos);
     EXPECT_EQ(said.find(L"\"Mauerwerk 24/36\""), std::wstring::npos);
+}
+
+// The main job's data step (the sample module's TENDERCATALOG and TENDERASSIGN) puts
+// the style's two positions on a 5.00 m wall, 2.50 high: they lie on the whole-object
+// ply, so the wall's bill holds "Mauerwerk 24/36" (AREA) with the wall's 12.50 m2 and
+// "Sockelleiste" (Laenge*2) with 10.00 m, and nothing is reported as unplaced.
+TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByTheirFormulas) {
+    ASSERT_TRUE(loadModule(L"KvDemoTenderData"));
+    const KvDbObjectId id = fiveMetreWall();
+    for (const wchar_t* folder : {L"C:\\out", L"C:\\out\\Catalog"}) (void)::CreateDirectoryW(folder, nullptr);
+    run("TENDERCATALOG\nTENDERASSIGN\n");
+    ASSERT_EQ(count(L"2 position(s) assigned"), 1) << kv::toUtf8(transcript());
+
+    JnDbExtCatalogsManager::instance().objects().clear(); // read back from the wall's property sets
+    JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+    ASSERT_NE(cached, nullptr);
+    std::map<std::wstring, QzArray<int>> plies;
+    for (JnDbDataCacheMaterial* m = cached->materials().first(); m != nullptr; m = m->next())
+        plies[m->mData.getName().GetString()] = m->mData.getPlies().getPlies();
+    ASSERT_EQ(plies.size(), 2u);
+    for (const auto& [name, list] : plies) {
+        ASSERT_EQ(list.GetSize(), 1) << kv::toUtf8(name);
+        EXPECT_EQ(list[0], 0) << kv::toUtf8(name) << ": the whole-object ply";
+    }
+
+    GaebXmlDoc doc(billOfTheFiveMetreWall(id));
+    std::map<std::string, std::string> billed;
+    for (xmlNodePtr item : doc.nodes("//g:Item")) {
+        const std::vector<std::string> name = doc.values(".//g:TextOutlTxt//g:span", item);
+        const std::vector<std::string> qty = doc.values("g:Qty", item);
+        if (!name.empty() && !qty.empty()) billed[name[0]] = qty[0];
+    }
+    EXPECT_EQ(billed["Mauerwerk 24/36"], "12.500");
+    EXPECT_EQ(billed["Sockelleiste"], "10.000");
+    const std::wstring unplaced = gaebuitest::moduleText(L"ZevaGaebExportUi", 5391);
+    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))),
+              std::wstring::npos);
 }
 
 TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {

@@ -199,6 +199,16 @@ LIVING
 for bill in "$WORK"/c/out/Gaeb/*.x8?; do
   ! grep -q '<Itemlist/>' "$bill" || fail "$(basename "$bill") has a category without items"
 done
+# No position went unplaced: the bill output reports each one with message 5391 of the
+# plug-in's resources (found by its text after the last placeholder, in either language).
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+for kvr in "$ROOT"/tender_ui/res/*/ZevaGaebExportUi.kvr; do
+  unplaced="$(sed -n 's/^5391 = .*%s//p' "$kvr")"
+  [ -n "$unplaced" ] || fail "message 5391 is missing from $kvr"
+  if grep -rlF --include='*.txt' -e "$unplaced" "$WORK" > "$WORK/unplaced.lst"; then
+    fail "positions were reported unplaced in $(xargs -n1 basename < "$WORK/unplaced.lst" | paste -sd' '): $(grep -rhF --include='*.txt' -e "$unplaced" "$WORK" | head -3)"
+  fi
+done
 # The two walls 10.00 m long and 2.50 m high carry both positions in the bill itself.
 [ "$(grep -c '^== catalogue positions of .*: .*Mauerwerk 24/36 25.00 m2; Sockelleiste 20.00 m ==$' "$OUT")" -eq 2 ] \
   || fail "the walls' catalogue positions are not in the bill: $(grep 'catalogue positions of' "$OUT" || echo none)"

@@ -39,6 +39,8 @@ using RoomShapeGuard = zeva::areas::ScopeExit;
 
 constexpr Korv::ErrorStatus kRoomShapeFailed = static_cast<Korv::ErrorStatus>(3);
 constexpr Korv::ErrorStatus kNoFixedReduction = static_cast<Korv::ErrorStatus>(335);
+// Palette entry 7: white, the colour of the metafile picture's square.
+constexpr int kPictureBackgroundIndex = 7;
 
 // The reduced copy of one contour. When the offset leaves nothing, the contour stays
 // as it is, tagged "0AREA" so that the outputs count it as no area.
@@ -303,7 +305,10 @@ int writeRoomShapeMetafile(const KvDbObjectId& roomId, const wchar_t* path, HWND
         });
         Rectangle(recording, 0, 0, 128, 128);
         try {
-            es = drawRoomShape(roomId, -1, frame, &dc, uniform, distance);
+            // The room is drawn on the picture's own white square: the stream fills its
+            // rectangle with the background it is given, so the host's model background
+            // (black by default) would cover the square and leave light lines on black.
+            es = drawRoomShape(roomId, kPictureBackgroundIndex, frame, &dc, uniform, distance);
         } catch (...) {
             metafile = CloseEnhMetaFile(recording);
             if (metafile != nullptr) DeleteEnhMetaFile(metafile);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JnOutputGFASupport.h"
+#include "ZevaAreasUi/JnOutputDrawings.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -56,6 +57,22 @@ std::vector<INT_PTR> descendingByNumber(const Plans& list) {
     return insertionOrder(list.GetSize(), [&list](INT_PTR l, INT_PTR r) {
         return std::wcscmp(list[l].name.GetString(), list[r].name.GetString()) > 0;
     });
+}
+
+// What the finishing deduction takes off the entry's room, in the room's drawing units: the
+// room is opened where it lies, in the drawing itself or in the attached drawing it is seen
+// through (its area in the list is the reduced one either way). 0 when it cannot be opened.
+double finishingTaken(const JnDbFloorPlanAreaDwgDataNFA& e) {
+    KvDbObject* object = nullptr;
+    if (e.xrefHandle.isNull()) {
+        if (kvdbOpenObject(object, e.roomId, KvDb::kForRead) != Korv::eOk) return 0.0;
+    } else if (JnOutputDrawings::openXrefDatabase(e.xrefId, e.roomHandle, object) == nullptr) {
+        return 0.0;
+    }
+    const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object);
+    const double taken = room != nullptr ? room->unfinishedArea() - room->area() : 0.0;
+    object->close();
+    return taken;
 }
 
 // The sums of one story: per kind the categories and, last, what has no category column.
@@ -208,15 +225,10 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 place(gfa::kNfa, e.sector, e.area * areaFactor, row1, sums);
                 Xl::frame(sheet1, span(L'B', row1, last, row1));
                 row1 += 1;
-                ZevaDbAreaRoom* room = nullptr;
-                if (e.xrefHandle.isNull() &&
-                    ZevaDbAreaRoom::open(room, e.roomId, KvDb::kForRead) == Korv::eOk) {
-                    const double taken = (room->unfinishedArea() - room->area()) * areaFactor;
-                    room->close();
-                    const int category = scheme.categoryOf(e.sector);
-                    const int k = category >= 0 ? category : 3;
-                    if (taken > 1e-9) finishing[k] += taken, finishingSector[k] = e.sector;
-                }
+                const double taken = finishingTaken(e) * areaFactor;
+                const int category = scheme.categoryOf(e.sector);
+                const int k = category >= 0 ? category : 3;
+                if (taken > 1e-9) finishing[k] += taken, finishingSector[k] = e.sector;
             }
         }
         if (!derivedC) {
