@@ -133,8 +133,7 @@ TEST(FastList, SmallestFirstEqualKeysInInsertionOrderAndLargeLists) {
 // Both orders, many equal keys, lists of a few leaves up to several levels: every
 // find gives the first element of its key, and the chain keeps equal keys in the
 // order they came, as a stable sorted copy does.
-template <class ItemT>
-void randomAgainstSortedReference() {
+template <class ItemT> void randomAgainstSortedReference() {
     std::mt19937 random(20240501);
     for (int order : {0, 1}) {
         for (int size : {40, 700, 6000}) {
@@ -188,15 +187,31 @@ TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
     // Sources and codes where compare keys decide, tie or saturate: empty and prefix
     // codes, codes alike in their first 15 characters, characters at and past the byte
     // range, a negative character (sorts before the code's end), sources out of range.
-    const std::vector<std::pair<int, std::wstring>> cases = {
-        {1, L""}, {1, L"a"}, {1, L"ab"}, {1, L"abc"}, {1, L"b"},
-        {1, L"0000000000000001"}, {1, L"0000000000000002"}, {1, L"000000000000000"},
-        {1, L"000000000000000123"}, {1, L"000000000000000122"},
-        {1, std::wstring(1, wchar_t(0xFD))}, {1, std::wstring(1, wchar_t(0xFE))},
-        {1, std::wstring(1, wchar_t(0xFF)) + L"b"}, {1, std::wstring(1, wchar_t(0x100)) + L"a"},
-        {1, std::wstring(1, wchar_t(0x1F600))}, {1, L"a" + std::wstring(1, wchar_t(-5)) + L"z"},
-        {1, L"a" + std::wstring(1, wchar_t(-3)) + L"a"}, {0, L"zz"}, {2, L""}, {-4, L"x"}, {-2, L"a"},
-        {300, L"a"}, {254, L"b"}, {255, L"a"}, {253, L"c"}};
+    const std::vector<std::pair<int, std::wstring>> cases = {{1, L""},
+                                                             {1, L"a"},
+                                                             {1, L"ab"},
+                                                             {1, L"abc"},
+                                                             {1, L"b"},
+                                                             {1, L"0000000000000001"},
+                                                             {1, L"0000000000000002"},
+                                                             {1, L"000000000000000"},
+                                                             {1, L"000000000000000123"},
+                                                             {1, L"000000000000000122"},
+                                                             {1, std::wstring(1, wchar_t(0xFD))},
+                                                             {1, std::wstring(1, wchar_t(0xFE))},
+                                                             {1, std::wstring(1, wchar_t(0xFF)) + L"b"},
+                                                             {1, std::wstring(1, wchar_t(0x100)) + L"a"},
+                                                             {1, std::wstring(1, wchar_t(0x1F600))},
+                                                             {1, L"a" + std::wstring(1, wchar_t(-5)) + L"z"},
+                                                             {1, L"a" + std::wstring(1, wchar_t(-3)) + L"a"},
+                                                             {0, L"zz"},
+                                                             {2, L""},
+                                                             {-4, L"x"},
+                                                             {-2, L"a"},
+                                                             {300, L"a"},
+                                                             {254, L"b"},
+                                                             {255, L"a"},
+                                                             {253, L"c"}};
     std::vector<JnDbMatId> ids;
     for (const auto& c : cases) {
         JnDbMatId id;
@@ -214,7 +229,7 @@ TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
     // The cache's list over them, each twice, in a mixed order: the chain is the stable
     // sorted order and a find gives the first of its key.
     JnFastList<JnDbDataCacheMaterial> list;
-    std::vector<std::pair<size_t, int>> order;  // case, serial
+    std::vector<std::pair<size_t, int>> order; // case, serial
     std::vector<JnDbDataCacheMaterial*> made;
     for (int i = 0; i < 2 * static_cast<int>(ids.size()); ++i) {
         const size_t c = static_cast<size_t>(i * 7) % ids.size();
@@ -224,7 +239,8 @@ TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
         made.push_back(m);
         order.emplace_back(c, i);
     }
-    std::stable_sort(order.begin(), order.end(), [&ids](const auto& a, const auto& b) { return ids[a.first] < ids[b.first]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&ids](const auto& a, const auto& b) { return ids[a.first] < ids[b.first]; });
     ASSERT_TRUE(list.isConsistent());
     size_t at = 0;
     for (const JnDbDataCacheMaterial* m = list.first(); m != nullptr; m = m->next(), ++at) {
@@ -235,7 +251,8 @@ TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
     for (const JnDbMatId& id : ids) {
         JnDbDataCacheMaterial probe;
         probe.mData.setMatId(id);
-        const auto first = std::find_if(order.begin(), order.end(), [&](const auto& o) { return ids[o.first] == id; });
+        const auto first =
+            std::find_if(order.begin(), order.end(), [&](const auto& o) { return ids[o.first] == id; });
         EXPECT_EQ(list.find(probe), made[static_cast<size_t>(first->second)]);
     }
     for (JnDbDataCacheMaterial* m : made) ASSERT_TRUE(list.remove(m));

@@ -478,7 +478,8 @@ Korv::ErrorStatus cleanDispPropsOverrides(KvDbDatabase* db) {
                 for (; !it->done(); it->step(true, true)) {
                     KvDbObjectId id;
                     QelDbEntity* ent = nullptr;
-                    if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk)
+                    if (it->getEntityId(id) != Korv::eOk ||
+                        kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk)
                         continue;
                     dropDanglingRecords(ent);
                     ent->close();

@@ -233,9 +233,9 @@ TEST(OverridesTest, CleaningWalksEveryEntityOfTheBlockOnce) {
         bool erased;
     };
     const std::vector<Case> cases = {
-        {{plan}, {plan}, false},          {{model}, {}, false},          {{plan, model}, {plan}, false},
-        {{model, plan}, {plan}, false},   {{}, {}, false},               {{model}, {model}, true},
-        {{model, plan}, {plan}, false},   {{plan}, {plan}, false},
+        {{plan}, {plan}, false},        {{model}, {}, false},    {{plan, model}, {plan}, false},
+        {{model, plan}, {plan}, false}, {{}, {}, false},         {{model}, {model}, true},
+        {{model, plan}, {plan}, false}, {{plan}, {plan}, false},
     };
     std::vector<KvDbObjectId> walls;
     for (const Case& c : cases) {
@@ -243,11 +243,10 @@ TEST(OverridesTest, CleaningWalksEveryEntityOfTheBlockOnce) {
         KvDbObject* w = nullptr;
         ASSERT_EQ(kvdbOpenObject(w, walls.back(), KvDb::kForWrite), Korv::eOk);
         for (KvDbObjectId r : c.records)
-            ASSERT_EQ(qeldisplay::setOverride(w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 3))),
+            ASSERT_EQ(qeldisplay::setOverride(
+                          w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 3))),
                       Korv::eOk);
-        if (c.erased) {
-            ASSERT_EQ(w->erase(), Korv::eOk);
-        }
+        if (c.erased) { ASSERT_EQ(w->erase(), Korv::eOk); }
         w->close();
     }
     QelDbDispRep* rep = nullptr;

@@ -181,7 +181,8 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
         return -1;
     }
     if (group >= 0) {
-        if (static_cast<size_t>(group) >= m_groupSizes.size()) m_groupSizes.resize(static_cast<size_t>(group) + 1, 0);
+        if (static_cast<size_t>(group) >= m_groupSizes.size())
+            m_groupSizes.resize(static_cast<size_t>(group) + 1, 0);
         ++m_groupSizes[static_cast<size_t>(group)];
     }
     m_curListItem = record;
@@ -197,7 +198,8 @@ int QzUiGroupCheckComboBox::memberPosition(int group) {
     const int count = GetCount();
     if (group >= 0) {
         int expected = 0;
-        for (size_t g = 0; g <= static_cast<size_t>(group) && g < m_groupSizes.size(); ++g) expected += m_groupSizes[g];
+        for (size_t g = 0; g <= static_cast<size_t>(group) && g < m_groupSizes.size(); ++g)
+            expected += m_groupSizes[g];
         if (expected <= count) {
             const tagCHECKCOMBOITEM* before = expected > 0 ? GetCustomItemData(expected - 1) : nullptr;
             const tagCHECKCOMBOITEM* after = expected < count ? GetCustomItemData(expected) : nullptr;

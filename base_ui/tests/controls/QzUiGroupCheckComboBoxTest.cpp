@@ -143,7 +143,7 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
         int groups;
         int items;
         int (*groupOf)(int item, int groups);
-        int deleteEvery;  // 0: none
+        int deleteEvery; // 0: none
     };
     const std::vector<Fill> fills = {
         {"round robin", 10, 2000, [](int i, int g) { return 1 + i % g; }, 0},
@@ -153,7 +153,7 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
     };
     for (const Fill& fill : fills) {
         mCombo->ResetContent();
-        std::vector<std::pair<int, std::wstring>> reference;  // group, text
+        std::vector<std::pair<int, std::wstring>> reference; // group, text
         auto add = [&](const std::wstring& text, int group, bool header) {
             size_t at = reference.size();
             if (!header)
@@ -164,9 +164,11 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
             reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), {group, text});
             return got == static_cast<int>(at);
         };
-        for (int g = 1; g <= fill.groups; ++g) ASSERT_TRUE(add(L"H" + std::to_wstring(g), g, true)) << fill.name;
+        for (int g = 1; g <= fill.groups; ++g)
+            ASSERT_TRUE(add(L"H" + std::to_wstring(g), g, true)) << fill.name;
         for (int i = 0; i < fill.items; ++i) {
-            ASSERT_TRUE(add(L"m" + std::to_wstring(i), fill.groupOf(i, fill.groups), false)) << fill.name << " " << i;
+            ASSERT_TRUE(add(L"m" + std::to_wstring(i), fill.groupOf(i, fill.groups), false))
+                << fill.name << " " << i;
             if (fill.deleteEvery && i % fill.deleteEvery == 0) {
                 const int at = static_cast<int>((static_cast<size_t>(i) * 31) % reference.size());
                 if (mCombo->isHeader(at)) continue;
@@ -178,9 +180,11 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
         for (int i = 0; i < mCombo->GetCount(); ++i) {
             ASSERT_EQ(std::wstring(mCombo->GetText(i).GetString()), reference[static_cast<size_t>(i)].second)
                 << fill.name << " row " << i;
-            ASSERT_EQ(mCombo->GetItemGroup(i), reference[static_cast<size_t>(i)].first) << fill.name << " row " << i;
+            ASSERT_EQ(mCombo->GetItemGroup(i), reference[static_cast<size_t>(i)].first)
+                << fill.name << " row " << i;
         }
-        for (int g = 1; g <= fill.groups; ++g) EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
+        for (int g = 1; g <= fill.groups; ++g)
+            EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
     }
 }
 

@@ -404,8 +404,7 @@ public:
         mBlocks.clear();
         mCount = mHintBlock = mHintStart = 0;
     }
-    template <class F>
-    void forEach(F&& f) {
+    template <class F> void forEach(F&& f) {
         for (std::vector<ListItem>& block : mBlocks)
             for (ListItem& item : block) f(item);
     }
@@ -421,10 +420,10 @@ private:
         mHintStart = start;
         return b;
     }
-    std::vector<std::vector<ListItem>> mBlocks;  // none empty
+    std::vector<std::vector<ListItem>> mBlocks; // none empty
     size_t mCount = 0;
     size_t mHintBlock = 0;
-    size_t mHintStart = 0;  // the index of the hint block's first item
+    size_t mHintStart = 0; // the index of the hint block's first item
 };
 
 struct ListState : ControlState {
@@ -496,8 +495,7 @@ void listSelect(HWND hwnd, int index, bool notify) {
     auto* s = stateOf<ListState>(hwnd);
     int n = static_cast<int>(s->items.size());
     if (index >= n) index = -1;
-    if (!multiSelect(hwnd))
-        s->items.forEach([](ListItem& i) { i.selected = false; });
+    if (!multiSelect(hwnd)) s->items.forEach([](ListItem& i) { i.selected = false; });
     if (index >= 0) s->items[static_cast<size_t>(index)].selected = true;
     bool changed = s->cur != index;
     s->cur = index;

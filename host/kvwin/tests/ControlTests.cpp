@@ -318,9 +318,12 @@ TEST_F(Controls, ListBoxOfThousandsKeepsItsOrderThroughInsertionsAndRemovalsAnyw
         const unsigned kind = next(10);
         const int n = static_cast<int>(reference.size());
         if (kind < 7 || n == 0) {
-            const int at = kind == 0 ? 0 : kind == 1 ? -1 : static_cast<int>(next(static_cast<unsigned>(n) + 1));
+            const int at = kind == 0   ? 0
+                           : kind == 1 ? -1
+                                       : static_cast<int>(next(static_cast<unsigned>(n) + 1));
             const std::wstring text = L"item " + std::to_wstring(step);
-            const LRESULT got = SendMessageW(lb, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
+            const LRESULT got = SendMessageW(lb, LB_INSERTSTRING, static_cast<WPARAM>(at),
+                                             reinterpret_cast<LPARAM>(text.c_str()));
             const int place = at < 0 ? n : at;
             ASSERT_EQ(got, place) << step;
             SendMessageW(lb, LB_SETITEMDATA, static_cast<WPARAM>(place), step);
@@ -348,7 +351,8 @@ TEST_F(Controls, ListBoxOfThousandsKeepsItsOrderThroughInsertionsAndRemovalsAnyw
     }
     EXPECT_EQ(SendMessageW(lb, LB_GETSELCOUNT, 0, 0), selected);
     // Backwards too, and found by text.
-    for (size_t i = reference.size(); i-- > 0;) ASSERT_EQ(SendMessageW(lb, LB_GETITEMDATA, i, 0), reference[i].data) << i;
+    for (size_t i = reference.size(); i-- > 0;)
+        ASSERT_EQ(SendMessageW(lb, LB_GETITEMDATA, i, 0), reference[i].data) << i;
     const size_t middle = reference.size() / 2;
     EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>(reference[middle].text.c_str())),

@@ -120,14 +120,14 @@ private:
         JnFastLink* stop = nullptr;
         JnFastListIndexNode* leaf = nullptr;
         JnFastLink* predecessor = nullptr;
-        uint32_t index = 0;  ///< the place of `stop` among the entries of `leaf`
+        uint32_t index = 0; ///< the place of `stop` among the entries of `leaf`
         bool beforeFirst = false;
     };
     Found search(const JnFastLink* key, const JnFastKey& fast, int mode, Less less) const;
     // Whether the walk stops at `e` (of compare key `eKey`, read from where the caller
     // has it): the compare keys decide unless they tie.
-    static bool stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e, const JnFastKey& eKey,
-                      int mode, Less less);
+    static bool stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e,
+                      const JnFastKey& eKey, int mode, Less less);
     // A node's first element, with its compare key.
     static void setItem(JnFastListIndexNode* x, JnFastLink* item);
     void onInsert(JnFastListIndexNode* x, JnFastLink* entry);
@@ -155,8 +155,7 @@ private:
 };
 
 namespace jnfastlist {
-template <class T, class = void>
-struct HasFastKey : std::false_type {};
+template <class T, class = void> struct HasFastKey : std::false_type {};
 template <class T>
 struct HasFastKey<T, std::void_t<decltype(std::declval<const T&>().fastKey())>> : std::true_type {};
 } // namespace jnfastlist

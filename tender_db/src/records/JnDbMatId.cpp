@@ -31,7 +31,7 @@ JnFastKey JnDbMatId::fastKey() const {
     // that might disagree with `compare` tie.
     unsigned char bytes[16] = {};
     auto put = [&bytes](int at, long long value) {
-        if (value < 0) return false;  // byte 0
+        if (value < 0) return false; // byte 0
         if (value >= 0xFE) {
             bytes[at] = 0xFF;
             return false;
