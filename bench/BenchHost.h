@@ -20,8 +20,10 @@ struct BenchHostSession {
         options.echo = false;
         host = std::make_unique<kvhost::Host>(options);
         if (!host->start()) throw std::runtime_error("the host did not start");
-        if (!KvRxDynamicLinker::instance()->loadModule(module, false))
-            throw std::runtime_error("the module did not load");
+        if (!KvRxDynamicLinker::instance()->loadModule(module, false)) {
+            const std::wstring& why = KvRxDynamicLinker::instance()->lastError();
+            throw std::runtime_error("the module did not load: " + std::string(why.begin(), why.end()));
+        }
     }
     ~BenchHostSession() { host->shutdown(); }
     BenchHostSession(const BenchHostSession&) = delete;

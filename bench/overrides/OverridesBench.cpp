@@ -2,9 +2,13 @@
 // object override of its plan representation: the walk over every framework
 // object and its override list. The growth exponent is the slope of log(time)
 // over log(walls) between the sizes; the fitted complexity is printed last.
+// The pass touches about 1.3 KB per wall, so repeated passes over 1,000 walls
+// run from the processor's caches and over 10,000 walls from memory; the cold
+// series evicts the caches before each pass, as a clean-up meets a drawing once.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "BenchSetup.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -43,7 +47,27 @@ void BM_CleanDispPropsOverrides(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+void BM_CleanDispPropsOverridesCold(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<KvDbDatabase> db = drawing(n);
+    static std::vector<char> evict(64 << 20);  // twice the largest last-level cache at hand
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<char>(evict[i] + 1);
+        benchmark::DoNotOptimize(evict.data());
+        state.ResumeTiming();
+        need(QzDbEntityUtils::cleanDispPropsOverrides(db.get()));
+    }
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
 BENCHMARK(BM_CleanDispPropsOverrides)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CleanDispPropsOverridesCold)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_MAIN();

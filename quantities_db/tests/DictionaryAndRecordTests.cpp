@@ -205,6 +205,79 @@ TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
     rec->close();
 }
 
+// Keys of several objects and inserts, paths in any order and with repeated handles: each
+// look-up, replacement and removal meets the first stored key (in key order) that matches,
+// as a walk over every key would.
+TEST_F(GlobalRecordTest, GroupingManagerFindsTheFirstMatchingKeyOfItsObjectAndInsert) {
+    ZevaDbAreasGroupingManager manager;
+    const KvDbObjectId r1 = add(new ZevaDbAreaRoom), r2 = add(new ZevaDbAreaRoom), ms = db->modelSpaceId(),
+                       none;
+    auto path = [](std::initializer_list<unsigned> handles) {
+        QzArray<KvDbHandle> out;
+        for (unsigned h : handles) out.Add(KvDbHandle(h));
+        return out;
+    };
+    // A square of the side: the outline stored tells which store it came from.
+    auto square = [](int side) {
+        KvArray<KvGePoint2d> points;
+        for (auto p :
+             {KvGePoint2d(0, 0), KvGePoint2d(side, 0), KvGePoint2d(side, side), KvGePoint2d(0, side)})
+            points.append(p);
+        return QelGeRing(points);
+    };
+    auto side = [](const QelGeRing& ring) {
+        int s = 0;
+        while (s < 50 && ring.pointLocation(KvGePoint2d(s + 0.5, 0.5)) == QelGeRing::kInside) ++s;
+        return s;
+    };
+    struct Store {
+        KvDbObjectId id, insert;
+        QzArray<KvDbHandle> path;
+        int side;
+    };
+    const std::vector<Store> stores = {
+        {r1, ms, path({0x10, 0x20}), 1},
+        {r1, ms, path({0x30}), 2},
+        {r1, none, path({0x10, 0x20}), 3},
+        {r2, ms, path({0x20, 0x10}), 4},
+        {r2, ms, path({}), 5},
+        {r1, ms, path({0xA, 0xA, 0xB}), 6},
+        {r1, ms, path({0xA, 0xB, 0xB}), 7},
+        {r2, ms, path({0x10, 0x20}), 8},
+    };
+    for (const Store& st : stores) manager.setGrouping(st.id, st.insert, st.path, square(st.side));
+    EXPECT_EQ(manager.groupingCount(), 6) << "the last two replace the outlines of keys they match";
+    struct Look {
+        KvDbObjectId id, insert;
+        QzArray<KvDbHandle> path;
+        int side; // 0: none
+    };
+    const std::vector<Look> looks = {
+        {r1, ms, path({0x20, 0x10}), 1},
+        {r1, ms, path({0x30}), 2},
+        {r1, ms, path({}), 0},
+        {r1, none, path({0x20, 0x10}), 3},
+        {r2, none, path({0x10, 0x20}), 0},
+        {r2, ms, path({0x10, 0x20}), 8},
+        {r2, ms, path({}), 5},
+        {r1, ms, path({0xB, 0xA, 0xB}), 7},
+        {r1, ms, path({0x10}), 0},
+    };
+    for (size_t i = 0; i < looks.size(); ++i) {
+        QelGeRing found;
+        const bool has = manager.findGrouping(looks[i].id, looks[i].insert, looks[i].path, found);
+        EXPECT_EQ(has, looks[i].side != 0) << "look-up " << i;
+        if (has) { EXPECT_EQ(side(found), looks[i].side) << "look-up " << i; }
+    }
+    manager.removeGrouping(r1, ms, path({0x20, 0x10}));
+    manager.removeGrouping(r2, none, path({})); // matches nothing
+    EXPECT_EQ(manager.groupingCount(), 5);
+    QelGeRing found;
+    EXPECT_FALSE(manager.findGrouping(r1, ms, path({0x10, 0x20}), found));
+    ASSERT_TRUE(manager.findGrouping(r1, none, path({0x10, 0x20}), found));
+    EXPECT_EQ(side(found), 3);
+}
+
 TEST_F(GlobalRecordTest, GroupingManagerKeepsOneOutlinePerKeyAndIsNotFiled) {
     auto* manager = new ZevaDbAreasGroupingManager;
     KvDbObjectId room = add(new ZevaDbAreaRoom), insert = db->modelSpaceId();

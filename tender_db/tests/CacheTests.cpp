@@ -27,6 +27,22 @@ struct Item : JnFastListNode<Item> {
     bool operator==(const Item& o) const { return key == o.key; }
 };
 
+// An item with a coarse compare key: four keys share one, so the walk meets both
+// compare keys that decide and ties that the items' own comparison settles.
+struct KeyedItem : JnFastListNode<KeyedItem> {
+    int key = 0;
+    int serial = 0;
+    KeyedItem(int k, int s = 0) : key(k), serial(s) {}
+    bool operator<(const KeyedItem& o) const { return key < o.key; }
+    bool operator>(const KeyedItem& o) const { return key > o.key; }
+    bool operator==(const KeyedItem& o) const { return key == o.key; }
+    JnFastKey fastKey() const {
+        JnFastKey k;
+        k.lo = static_cast<uint64_t>(key + 1000) / 4;
+        return k;
+    }
+};
+
 std::vector<int> keys(const JnFastList<Item>& list) {
     std::vector<int> out;
     for (Item* i = list.first(); i != nullptr; i = i->next()) out.push_back(i->key);
@@ -114,28 +130,28 @@ TEST(FastList, SmallestFirstEqualKeysInInsertionOrderAndLargeLists) {
     EXPECT_EQ(keys(descending), (std::vector<int>{9, 9, 3, 1}));
 }
 
-TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
-    // Both orders, many equal keys, lists of a few leaves up to several levels: every
-    // find gives the first element of its key, and the chain keeps equal keys in the
-    // order they came, as a stable sorted copy does.
+// Both orders, many equal keys, lists of a few leaves up to several levels: every
+// find gives the first element of its key, and the chain keeps equal keys in the
+// order they came, as a stable sorted copy does.
+template <class ItemT> void randomAgainstSortedReference() {
     std::mt19937 random(20240501);
     for (int order : {0, 1}) {
         for (int size : {40, 700, 6000}) {
-            JnFastList<Item> list(true, order);
+            JnFastList<ItemT> list(true, order);
             std::vector<std::pair<int, int>> reference;  // key, serial
-            std::vector<Item*> live;
+            std::vector<ItemT*> live;
             auto before = [order](const std::pair<int, int>& a, const std::pair<int, int>& b) {
                 return order == 1 ? a.first > b.first : a.first < b.first;
             };
             for (int i = 0; i < size; ++i) {
                 const int key = static_cast<int>(random() % static_cast<unsigned>(size / 3 + 1));
-                live.push_back(new Item(key, i));
+                live.push_back(new ItemT(key, i));
                 list.insert(live.back());
                 reference.insert(std::upper_bound(reference.begin(), reference.end(), std::make_pair(key, i), before),
                                  {key, i});
                 if (i % 5 == 4) {  // now and then one goes again
                     const size_t at = random() % live.size();
-                    Item* gone = live[at];
+                    ItemT* gone = live[at];
                     ASSERT_TRUE(list.remove(gone));
                     reference.erase(std::find(reference.begin(), reference.end(), std::make_pair(gone->key, gone->serial)));
                     live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
@@ -144,11 +160,11 @@ TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
             }
             ASSERT_TRUE(list.isConsistent()) << order << " " << size;
             std::vector<std::pair<int, int>> chain;
-            for (Item* i = list.first(); i != nullptr; i = i->next()) chain.emplace_back(i->key, i->serial);
+            for (ItemT* i = list.first(); i != nullptr; i = i->next()) chain.emplace_back(i->key, i->serial);
             ASSERT_EQ(chain, reference) << order << " " << size;
             for (int key = -1; key <= size / 3 + 2; ++key) {
-                Item probe(key);
-                const Item* found = list.find(probe);
+                ItemT probe(key);
+                const ItemT* found = list.find(probe);
                 const auto first = std::find_if(reference.begin(), reference.end(),
                                                 [key](const std::pair<int, int>& r) { return r.first == key; });
                 if (first == reference.end()) {
@@ -160,6 +176,88 @@ TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
             }
         }
     }
+}
+
+TEST(FastList, RandomInsertsFindsAndRemovalsMatchASortedReference) {
+    randomAgainstSortedReference<Item>();
+    randomAgainstSortedReference<KeyedItem>();
+}
+
+TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
+    // Sources and codes where compare keys decide, tie or saturate: empty and prefix
+    // codes, codes alike in their first 15 characters, characters at and past the byte
+    // range, a negative character (sorts before the code's end), sources out of range.
+    const std::vector<std::pair<int, std::wstring>> cases = {{1, L""},
+                                                             {1, L"a"},
+                                                             {1, L"ab"},
+                                                             {1, L"abc"},
+                                                             {1, L"b"},
+                                                             {1, L"0000000000000001"},
+                                                             {1, L"0000000000000002"},
+                                                             {1, L"000000000000000"},
+                                                             {1, L"000000000000000123"},
+                                                             {1, L"000000000000000122"},
+                                                             {1, std::wstring(1, wchar_t(0xFD))},
+                                                             {1, std::wstring(1, wchar_t(0xFE))},
+                                                             {1, std::wstring(1, wchar_t(0xFF)) + L"b"},
+                                                             {1, std::wstring(1, wchar_t(0x100)) + L"a"},
+                                                             {1, std::wstring(1, wchar_t(0x1F600))},
+                                                             {1, L"a" + std::wstring(1, wchar_t(-5)) + L"z"},
+                                                             {1, L"a" + std::wstring(1, wchar_t(-3)) + L"a"},
+                                                             {0, L"zz"},
+                                                             {2, L""},
+                                                             {-4, L"x"},
+                                                             {-2, L"a"},
+                                                             {300, L"a"},
+                                                             {254, L"b"},
+                                                             {255, L"a"},
+                                                             {253, L"c"}};
+    std::vector<JnDbMatId> ids;
+    for (const auto& c : cases) {
+        JnDbMatId id;
+        id.setApplySrc(c.first);
+        id.setCode(c.second.c_str());
+        ids.push_back(id);
+    }
+    for (const JnDbMatId& a : ids)
+        for (const JnDbMatId& b : ids) {
+            const int fast = JnFastKey::compare(a.fastKey(), b.fastKey());
+            if (fast != 0) {
+                EXPECT_EQ(fast, a.compare(b)) << a.getCode().GetString() << " " << b.getCode().GetString();
+            }
+        }
+    // The cache's list over them, each twice, in a mixed order: the chain is the stable
+    // sorted order and a find gives the first of its key.
+    JnFastList<JnDbDataCacheMaterial> list;
+    std::vector<std::pair<size_t, int>> order; // case, serial
+    std::vector<JnDbDataCacheMaterial*> made;
+    for (int i = 0; i < 2 * static_cast<int>(ids.size()); ++i) {
+        const size_t c = static_cast<size_t>(i * 7) % ids.size();
+        auto* m = new JnDbDataCacheMaterial;
+        m->mData.setMatId(ids[c]);
+        list.insert(m);
+        made.push_back(m);
+        order.emplace_back(c, i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&ids](const auto& a, const auto& b) { return ids[a.first] < ids[b.first]; });
+    ASSERT_TRUE(list.isConsistent());
+    size_t at = 0;
+    for (const JnDbDataCacheMaterial* m = list.first(); m != nullptr; m = m->next(), ++at) {
+        ASSERT_LT(at, order.size());
+        EXPECT_EQ(m, made[static_cast<size_t>(order[at].second)]) << at;
+    }
+    EXPECT_EQ(at, order.size());
+    for (const JnDbMatId& id : ids) {
+        JnDbDataCacheMaterial probe;
+        probe.mData.setMatId(id);
+        const auto first =
+            std::find_if(order.begin(), order.end(), [&](const auto& o) { return ids[o.first] == id; });
+        EXPECT_EQ(list.find(probe), made[static_cast<size_t>(first->second)]);
+    }
+    for (JnDbDataCacheMaterial* m : made) ASSERT_TRUE(list.remove(m));
+    for (JnDbDataCacheMaterial* m : made) delete m;
+    EXPECT_EQ(list.first(), nullptr);
 }
 
 TEST(DefinitionCache, FindsTheFirstElementOfItsKeyAsTheOrderedListDoes) {

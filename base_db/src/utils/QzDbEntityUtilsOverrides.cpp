@@ -471,15 +471,22 @@ Korv::ErrorStatus cleanDispPropsOverrides(KvDbDatabase* db) {
                 rec->close();
                 continue;
             }
-            KvArray<KvDbObjectId> ids;
-            (void)getEntitiesFromBlock(block, ids, true);  // a block opened here is never null
-            block->close();
-            for (int i = 0; i < ids.length(); ++i) {
-                QelDbEntity* ent = nullptr;
-                if (kvdbOpenObject(ent, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-                dropDanglingRecords(ent);
-                ent->close();
+            // One walk over the block, each entity opened as the walk reaches it: the clean-up
+            // changes the entities' override lists only, never what the block holds.
+            KvDbBlockTableRecordIterator* it = nullptr;
+            if (block->newIterator(it, true, true) == Korv::eOk && it != nullptr) {
+                for (; !it->done(); it->step(true, true)) {
+                    KvDbObjectId id;
+                    QelDbEntity* ent = nullptr;
+                    if (it->getEntityId(id) != Korv::eOk ||
+                        kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk)
+                        continue;
+                    dropDanglingRecords(ent);
+                    ent->close();
+                }
+                delete it;
             }
+            block->close();
         }
         delete bit;
     }

@@ -221,6 +221,51 @@ TEST(OverridesTest, CleaningRemovesOnlyRecordsOfRepresentationsThatAreGone) {
     EXPECT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(nullptr), Korv::eNothingThere);
 }
 
+// Many entities in one walk of the block, each with its own mix of records: every one
+// keeps exactly its records of representations still there, in their order; an erased
+// entity in the block is passed over without a failure.
+TEST(OverridesTest, CleaningWalksEveryEntityOfTheBlockOnce) {
+    Drawing d;
+    const KvDbObjectId plan = d.rep(L"QelDbDispRepWallPlan"), model = d.rep(L"QelDbDispRepWallModel");
+    struct Case {
+        std::vector<KvDbObjectId> records;
+        std::vector<KvDbObjectId> kept;
+        bool erased;
+    };
+    const std::vector<Case> cases = {
+        {{plan}, {plan}, false},        {{model}, {}, false},    {{plan, model}, {plan}, false},
+        {{model, plan}, {plan}, false}, {{}, {}, false},         {{model}, {model}, true},
+        {{model, plan}, {plan}, false}, {{plan}, {plan}, false},
+    };
+    std::vector<KvDbObjectId> walls;
+    for (const Case& c : cases) {
+        walls.push_back(d.wall());
+        KvDbObject* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, walls.back(), KvDb::kForWrite), Korv::eOk);
+        for (KvDbObjectId r : c.records)
+            ASSERT_EQ(qeldisplay::setOverride(
+                          w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 3))),
+                      Korv::eOk);
+        if (c.erased) { ASSERT_EQ(w->erase(), Korv::eOk); }
+        w->close();
+    }
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, model, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(rep->erase(), Korv::eOk);
+    rep->close();
+    ASSERT_EQ(QzDbEntityUtils::cleanDispPropsOverrides(d.db.get()), Korv::eOk);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].erased) continue;
+        KvDbObject* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, walls[i], KvDb::kForRead), Korv::eOk) << i;
+        std::vector<KvDbObjectId> kept;
+        for (int k = 0; k < qeldisplay::numDispPropsOverrides(w); ++k)
+            kept.push_back(qeldisplay::dispPropsOverrideAt(w, k)->dispRepId());
+        EXPECT_EQ(kept, cases[i].kept) << "wall " << i;
+        w->close();
+    }
+}
+
 // Overrides naming erased representations or erased properties, and a
 // destination drawing without the representation, copy nothing and fail nothing.
 TEST(OverridesTest, ErasedReferencesAndMissingRepresentationsAreSkipped) {

@@ -3,6 +3,8 @@
 /// groups, each led by a header: checking a header checks its group, and a
 /// header is checked exactly when all its members are. The closed control shows
 /// a title made of the checked items; the bound value lists the checked indices.
+#include <vector>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiComboHelper.h"
 #include "ZevaBaseUi/QzUiProperty.h"
@@ -120,12 +122,17 @@ protected:
 private:
     friend class QzUiGroupCheckComboHelper;
     void deleteRecords();
+    // Where a member of `group` goes: the first item of a later group, -1 for the end.
+    int memberPosition(int group);
     void saveDataFromCombo();
     void setDataInCombo();
 
     QzUiGroupCheckComboHelper mHelper;
     CString m_titleText;
     int m_groupCount = 0;
+    // The number of items of each group (by group number) this box added and still holds:
+    // their sum up to a group is where its next member goes, unless items came in otherwise.
+    std::vector<int> m_groupSizes;
     int m_previousSelection = 0;
     CFont* m_normalFont = nullptr;
     CFont* m_boldFont = nullptr;

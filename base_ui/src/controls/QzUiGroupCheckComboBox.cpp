@@ -155,6 +155,7 @@ void QzUiGroupCheckComboBox::deleteRecords() {
         }
     }
     m_curListItem = nullptr;
+    m_groupSizes.clear();
 }
 
 int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF textColor, COLORREF selTextColor) {
@@ -168,25 +169,10 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
         ++m_groupCount;
         record->flags |= kHeaderFlag;
     }
-    // The list stays ordered by group (a header opens the next group at the end,
-    // a member goes behind the last item of its group), so a member's place is
-    // the first item of a later group, found by halving the list.
-    int position = -1;  // the end
-    if (!(record->flags & kHeaderFlag)) {
-        int low = 0, high = GetCount();
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            tagCHECKCOMBOITEM* other = GetCustomItemData(middle);
-            if (!other) {
-                delete record;
-                return -1;
-            }
-            if (other->group > group)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        if (low < GetCount()) position = low;
+    const int position = record->flags & kHeaderFlag ? -1 : memberPosition(group);
+    if (position < -1) {
+        delete record;
+        return -1;
     }
     const int index = position < 0 ? CComboBox::AddString(record->text.GetString())
                                    : CComboBox::InsertString(position, record->text.GetString());
@@ -194,14 +180,54 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
         delete record;
         return -1;
     }
+    if (group >= 0) {
+        if (static_cast<size_t>(group) >= m_groupSizes.size())
+            m_groupSizes.resize(static_cast<size_t>(group) + 1, 0);
+        ++m_groupSizes[static_cast<size_t>(group)];
+    }
     m_curListItem = record;
     return index;
+}
+
+int QzUiGroupCheckComboBox::memberPosition(int group) {
+    // The list stays ordered by group (a header opens the next group at the end,
+    // a member goes behind the last item of its group), so a member's place is
+    // the first item of a later group. The group sizes give it at once; the two
+    // items around it confirm it, and where they do not (items put in by other
+    // means) the list is halved. -2 when an item has no record.
+    const int count = GetCount();
+    if (group >= 0) {
+        int expected = 0;
+        for (size_t g = 0; g <= static_cast<size_t>(group) && g < m_groupSizes.size(); ++g)
+            expected += m_groupSizes[g];
+        if (expected <= count) {
+            const tagCHECKCOMBOITEM* before = expected > 0 ? GetCustomItemData(expected - 1) : nullptr;
+            const tagCHECKCOMBOITEM* after = expected < count ? GetCustomItemData(expected) : nullptr;
+            if ((expected == 0 || (before && before->group <= group)) &&
+                (expected == count || (after && after->group > group)))
+                return expected < count ? expected : -1;
+        }
+    }
+    int low = 0, high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const tagCHECKCOMBOITEM* other = GetCustomItemData(middle);
+        if (!other) return -2;
+        if (other->group > group)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low < count ? low : -1;
 }
 
 int QzUiGroupCheckComboBox::DeleteString(unsigned int index) {
     if (!GetSafeHwnd() || index >= static_cast<unsigned>(GetCount())) return -1;
     tagCHECKCOMBOITEM* record = GetCustomItemData(static_cast<int>(index));
     if (record == m_curListItem) m_curListItem = nullptr;
+    if (record && record->group >= 0 && static_cast<size_t>(record->group) < m_groupSizes.size() &&
+        m_groupSizes[static_cast<size_t>(record->group)] > 0)
+        --m_groupSizes[static_cast<size_t>(record->group)];
     delete record;
     return CComboBox::DeleteString(index);
 }

@@ -3,6 +3,10 @@
 // wheel, and the selection kept in the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ControlTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiGroupCheckComboBox.h"
@@ -128,6 +132,60 @@ TEST_F(GroupCheckComboTest, MembersLandBehindTheirGroupInEveryFillOrder) {
     std::vector<std::wstring> order;
     for (int i = 0; i < mCombo->GetCount(); ++i) order.emplace_back(mCombo->GetText(i).GetString());
     EXPECT_EQ(order, (std::vector<std::wstring>{L"Wood", L"Pine", L"Birch", L"Metal", L"Steel", L"Iron"}));
+}
+
+// Long fills (beyond the few hundred items the list keeps together) in several orders,
+// with deletions between: every answer and the final order are those of a list that
+// puts each member behind the last item of its group, and each header at the end.
+TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
+    struct Fill {
+        const char* name;
+        int groups;
+        int items;
+        int (*groupOf)(int item, int groups);
+        int deleteEvery; // 0: none
+    };
+    const std::vector<Fill> fills = {
+        {"round robin", 10, 2000, [](int i, int g) { return 1 + i % g; }, 0},
+        {"last group first", 5, 1500, [](int i, int g) { return g - (i * g) / 1500; }, 0},
+        {"scattered, with deletions", 7, 1800, [](int i, int g) { return 1 + (i * 7919) % g; }, 13},
+        {"one group", 1, 1200, [](int, int) { return 1; }, 0},
+    };
+    for (const Fill& fill : fills) {
+        mCombo->ResetContent();
+        std::vector<std::pair<int, std::wstring>> reference; // group, text
+        auto add = [&](const std::wstring& text, int group, bool header) {
+            size_t at = reference.size();
+            if (!header)
+                at = static_cast<size_t>(std::upper_bound(reference.begin(), reference.end(), group,
+                                                          [](int g, const auto& r) { return g < r.first; }) -
+                                         reference.begin());
+            const int got = mCombo->AddString(text.c_str(), group);
+            reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), {group, text});
+            return got == static_cast<int>(at);
+        };
+        for (int g = 1; g <= fill.groups; ++g)
+            ASSERT_TRUE(add(L"H" + std::to_wstring(g), g, true)) << fill.name;
+        for (int i = 0; i < fill.items; ++i) {
+            ASSERT_TRUE(add(L"m" + std::to_wstring(i), fill.groupOf(i, fill.groups), false))
+                << fill.name << " " << i;
+            if (fill.deleteEvery && i % fill.deleteEvery == 0) {
+                const int at = static_cast<int>((static_cast<size_t>(i) * 31) % reference.size());
+                if (mCombo->isHeader(at)) continue;
+                ASSERT_GE(mCombo->DeleteString(static_cast<unsigned>(at)), 0);
+                reference.erase(reference.begin() + at);
+            }
+        }
+        ASSERT_EQ(mCombo->GetCount(), static_cast<int>(reference.size())) << fill.name;
+        for (int i = 0; i < mCombo->GetCount(); ++i) {
+            ASSERT_EQ(std::wstring(mCombo->GetText(i).GetString()), reference[static_cast<size_t>(i)].second)
+                << fill.name << " row " << i;
+            ASSERT_EQ(mCombo->GetItemGroup(i), reference[static_cast<size_t>(i)].first)
+                << fill.name << " row " << i;
+        }
+        for (int g = 1; g <= fill.groups; ++g)
+            EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
+    }
 }
 
 TEST_F(GroupCheckComboTest, TitlesFromTheCheckedItems) {

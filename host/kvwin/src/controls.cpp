@@ -5,6 +5,9 @@
 // send; input comes as mouse and key messages.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "user_internal.h"
 
@@ -355,8 +358,76 @@ struct ListItem {
     bool selected = false;
 };
 
+// The items of a list box, held in blocks of a few hundred: an insertion or removal in
+// the middle moves the items of one block only, so a list of many thousand items can be
+// filled in any order. An index is found from the block last used, so a walk over the
+// items costs what it costs over one array.
+class ListItems {
+public:
+    size_t size() const { return mCount; }
+    ListItem& operator[](size_t i) {
+        const size_t b = locate(i);
+        return mBlocks[b][i - mHintStart];
+    }
+    const ListItem& operator[](size_t i) const { return const_cast<ListItems*>(this)->operator[](i); }
+    // `at` is at most size().
+    void insert(size_t at, ListItem item) {
+        if (at >= mCount) {
+            if (mBlocks.empty() || mBlocks.back().size() >= kSplit) mBlocks.emplace_back().reserve(kSplit);
+            mBlocks.back().push_back(std::move(item));
+        } else {
+            const size_t b = locate(at);
+            std::vector<ListItem>& block = mBlocks[b];
+            block.insert(block.begin() + static_cast<std::ptrdiff_t>(at - mHintStart), std::move(item));
+            if (block.size() > kSplit) {
+                // The second half becomes a block of its own; the hint's block keeps its start.
+                std::vector<ListItem> back(std::make_move_iterator(block.begin() + kSplit / 2),
+                                           std::make_move_iterator(block.end()));
+                block.resize(kSplit / 2);
+                mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(back));
+            }
+        }
+        ++mCount;
+    }
+    // `at` is below size().
+    void erase(size_t at) {
+        const size_t b = locate(at);
+        std::vector<ListItem>& block = mBlocks[b];
+        block.erase(block.begin() + static_cast<std::ptrdiff_t>(at - mHintStart));
+        if (block.empty()) {
+            mBlocks.erase(mBlocks.begin() + static_cast<std::ptrdiff_t>(b));
+            mHintBlock = mHintStart = 0;
+        }
+        --mCount;
+    }
+    void clear() {
+        mBlocks.clear();
+        mCount = mHintBlock = mHintStart = 0;
+    }
+    template <class F> void forEach(F&& f) {
+        for (std::vector<ListItem>& block : mBlocks)
+            for (ListItem& item : block) f(item);
+    }
+
+private:
+    static constexpr size_t kSplit = 512;
+    // The block of item `i` (below size()); the hint becomes that block and its start.
+    size_t locate(size_t i) {
+        size_t b = mHintBlock, start = mHintStart;
+        while (i < start) start -= mBlocks[--b].size();
+        while (i >= start + mBlocks[b].size()) start += mBlocks[b++].size();
+        mHintBlock = b;
+        mHintStart = start;
+        return b;
+    }
+    std::vector<std::vector<ListItem>> mBlocks; // none empty
+    size_t mCount = 0;
+    size_t mHintBlock = 0;
+    size_t mHintStart = 0; // the index of the hint block's first item
+};
+
 struct ListState : ControlState {
-    std::vector<ListItem> items;
+    ListItems items;
     int cur = -1;
     int top = 0;
     int anchor = -1;
@@ -401,7 +472,7 @@ int listInsert(HWND hwnd, int at, const std::wstring& text, LPARAM data) {
     } else if (at < 0 || at > static_cast<int>(it.size())) {
         at = static_cast<int>(it.size());
     }
-    it.insert(it.begin() + at, ListItem{text, data, false});
+    it.insert(static_cast<size_t>(at), ListItem{text, data, false});
     if (s->cur >= at) ++s->cur;
     win(hwnd)->needsPaint = true;
     return at;
@@ -424,8 +495,7 @@ void listSelect(HWND hwnd, int index, bool notify) {
     auto* s = stateOf<ListState>(hwnd);
     int n = static_cast<int>(s->items.size());
     if (index >= n) index = -1;
-    if (!multiSelect(hwnd))
-        for (auto& i : s->items) i.selected = false;
+    if (!multiSelect(hwnd)) s->items.forEach([](ListItem& i) { i.selected = false; });
     if (index >= 0) s->items[static_cast<size_t>(index)].selected = true;
     bool changed = s->cur != index;
     s->cur = index;
@@ -456,7 +526,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_DELETESTRING:
         if (!valid(wParam)) return LB_ERR;
-        s->items.erase(s->items.begin() + static_cast<long>(wParam));
+        s->items.erase(wParam);
         if (s->cur == static_cast<int>(wParam)) s->cur = -1;
         else if (s->cur > static_cast<int>(wParam)) --s->cur;
         w->needsPaint = true;
@@ -503,7 +573,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_SETSEL: {
         int i = static_cast<int>(lParam);
         if (i == -1) {
-            for (auto& it : s->items) it.selected = wParam != 0;
+            s->items.forEach([wParam](ListItem& it) { it.selected = wParam != 0; });
         } else if (i >= 0 && i < n) {
             s->items[static_cast<size_t>(i)].selected = wParam != 0;
             if (wParam) s->cur = i;
@@ -514,8 +584,11 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case LB_GETSEL: return valid(wParam) ? (s->items[wParam].selected ? 1 : 0) : LB_ERR;
-    case LB_GETSELCOUNT:
-        return static_cast<LRESULT>(std::count_if(s->items.begin(), s->items.end(), [](auto& i) { return i.selected; }));
+    case LB_GETSELCOUNT: {
+        LRESULT count = 0;
+        s->items.forEach([&count](const ListItem& i) { count += i.selected ? 1 : 0; });
+        return count;
+    }
     case LB_GETSELITEMS: {
         auto* out = reinterpret_cast<int*>(lParam);
         int k = 0;
@@ -2073,7 +2146,7 @@ void paintControl(HWND hwnd, HDC dc) {
             return;
         }
         std::vector<std::pair<std::wstring, bool>> rows;
-        for (auto& i : s->items) rows.push_back({i.text, i.selected});
+        s->items.forEach([&rows](const ListItem& i) { rows.push_back({i.text, i.selected}); });
         drawRows(dc, c, s->top, rows, 0, nullptr);
         return;
     }

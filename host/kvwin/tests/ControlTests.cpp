@@ -299,6 +299,69 @@ TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
     EXPECT_EQ(SendMessageW(lb, LB_GETHORIZONTALEXTENT, 0, 0), 240);
 }
 
+TEST_F(Controls, ListBoxOfThousandsKeepsItsOrderThroughInsertionsAndRemovalsAnywhere) {
+    // Insertions at the start, the end and anywhere between, removals likewise, with
+    // selections and item data: every read answers as a plain array of the same items.
+    HWND lb = make(WC_LISTBOXW, LBS_MULTIPLESEL, 1052, 40, 100, 100, 80);
+    struct Item {
+        std::wstring text;
+        LPARAM data;
+        bool selected;
+    };
+    std::vector<Item> reference;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const unsigned kind = next(10);
+        const int n = static_cast<int>(reference.size());
+        if (kind < 7 || n == 0) {
+            const int at = kind == 0   ? 0
+                           : kind == 1 ? -1
+                                       : static_cast<int>(next(static_cast<unsigned>(n) + 1));
+            const std::wstring text = L"item " + std::to_wstring(step);
+            const LRESULT got = SendMessageW(lb, LB_INSERTSTRING, static_cast<WPARAM>(at),
+                                             reinterpret_cast<LPARAM>(text.c_str()));
+            const int place = at < 0 ? n : at;
+            ASSERT_EQ(got, place) << step;
+            SendMessageW(lb, LB_SETITEMDATA, static_cast<WPARAM>(place), step);
+            reference.insert(reference.begin() + place, Item{text, step, false});
+        } else if (kind < 9) {
+            const int at = kind == 7 ? n - 1 : static_cast<int>(next(static_cast<unsigned>(n)));
+            ASSERT_EQ(SendMessageW(lb, LB_DELETESTRING, static_cast<WPARAM>(at), 0), n - 1) << step;
+            reference.erase(reference.begin() + at);
+        } else {
+            const int at = static_cast<int>(next(static_cast<unsigned>(n)));
+            SendMessageW(lb, LB_SETSEL, TRUE, at);
+            reference[static_cast<size_t>(at)].selected = true;
+        }
+    }
+    ASSERT_EQ(SendMessageW(lb, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(reference.size()));
+    ASSERT_GT(reference.size(), 2000u);
+    int selected = 0;
+    wchar_t buf[32];
+    for (size_t i = 0; i < reference.size(); ++i) {
+        SendMessageW(lb, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+        ASSERT_EQ(std::wstring(buf), reference[i].text) << i;
+        ASSERT_EQ(SendMessageW(lb, LB_GETITEMDATA, i, 0), reference[i].data) << i;
+        ASSERT_EQ(SendMessageW(lb, LB_GETSEL, i, 0), reference[i].selected ? 1 : 0) << i;
+        selected += reference[i].selected ? 1 : 0;
+    }
+    EXPECT_EQ(SendMessageW(lb, LB_GETSELCOUNT, 0, 0), selected);
+    // Backwards too, and found by text.
+    for (size_t i = reference.size(); i-- > 0;)
+        ASSERT_EQ(SendMessageW(lb, LB_GETITEMDATA, i, 0), reference[i].data) << i;
+    const size_t middle = reference.size() / 2;
+    EXPECT_EQ(SendMessageW(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(reference[middle].text.c_str())),
+              static_cast<LRESULT>(middle));
+    SendMessageW(lb, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessageW(lb, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"again")), 0);
+}
+
 TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {
     HWND lv = make(WC_LISTVIEWW, LVS_REPORT, 1060, 10, 10, 200, 100);
     SendMessageW(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);

@@ -28,25 +28,39 @@ bool ZevaDbAreasGroupingManager::Key::matches(const KvDbObjectId& i, const KvDbO
     return id == i && insert == ins && path == p;  // same count, every handle contained
 }
 
+namespace {
+// The first entry in the map's order whose key matches `first`'s object and insert and
+// `path`; the map's end when none does. Keys sort by object and insert first, and `first`
+// (with an empty path) sorts before every key of its object and insert: the keys that can
+// match lie side by side from there, and are tried in the order a walk over the whole map
+// would try them.
+template <class Map, class Key>
+auto firstMatch(Map& map, const Key& first, const QzArray<KvDbHandle>& path) -> decltype(map.begin()) {
+    for (auto it = map.lower_bound(first); it != map.end(); ++it) {
+        if (it->first.id != first.id || it->first.insert != first.insert) break;
+        if (it->first.matches(first.id, first.insert, path)) return it;
+    }
+    return map.end();
+}
+} // namespace
+
 bool ZevaDbAreasGroupingManager::findGrouping(const KvDbObjectId& id, const KvDbObjectId& insert,
                                               const QzArray<KvDbHandle>& path, QelGeRing& ring) const {
     assertReadEnabled();
-    for (const auto& entry : mMap)
-        if (entry.first.matches(id, insert, path)) {
-            ring = *entry.second;
-            return true;
-        }
-    return false;
+    const auto it = firstMatch(mMap, Key{id, insert, {}}, path);
+    if (it == mMap.end()) return false;
+    ring = *it->second;
+    return true;
 }
 
 void ZevaDbAreasGroupingManager::setGrouping(const KvDbObjectId& id, const KvDbObjectId& insert,
                                              const QzArray<KvDbHandle>& path, const QelGeRing& ring) {
     assertWriteEnabled();
-    for (auto& entry : mMap)
-        if (entry.first.matches(id, insert, path)) {
-            entry.second.reset(new QelGeRing(ring));
-            return;
-        }
+    const auto it = firstMatch(mMap, Key{id, insert, {}}, path);
+    if (it != mMap.end()) {
+        it->second.reset(new QelGeRing(ring));
+        return;
+    }
     Key key{id, insert, path};
     mMap.emplace(key, std::make_unique<QelGeRing>(ring));
 }
@@ -71,11 +85,8 @@ bool ZevaDbAreasGroupingManager::getGroupingsOf(const KvGePoint2d& point, QzArra
 void ZevaDbAreasGroupingManager::removeGrouping(const KvDbObjectId& id, const KvDbObjectId& insert,
                                                 const QzArray<KvDbHandle>& path) {
     assertWriteEnabled();
-    for (auto it = mMap.begin(); it != mMap.end(); ++it)
-        if (it->first.matches(id, insert, path)) {
-            mMap.erase(it);
-            return;
-        }
+    const auto it = firstMatch(mMap, Key{id, insert, {}}, path);
+    if (it != mMap.end()) mMap.erase(it);
 }
 
 Korv::ErrorStatus ZevaDbAreasGroupingManager::dwgOutFields(KvDbDwgFiler* f) const {

@@ -14,6 +14,7 @@ public:
     bool operator==(const JnDbDataCacheMaterial& o) const { return mData.getMatId() == o.mData.getMatId(); }
     bool operator<(const JnDbDataCacheMaterial& o) const { return mData.getMatId() < o.mData.getMatId(); }
     bool operator>(const JnDbDataCacheMaterial& o) const { return mData.getMatId() > o.mData.getMatId(); }
+    JnFastKey fastKey() const { return mData.getMatId().fastKey(); }
 };
 
 /// One cached drawing object, ordered by its identifier.

@@ -3,6 +3,7 @@
 /// object kind (object selection) or room quantity (room-material model).
 #include <cstddef>
 
+#include "ZevaGaebExportDb/JnFastList.h"
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
@@ -37,6 +38,9 @@ public:
     /// -1, 0 or 1 as `*this` sorts before, equal to or after `o` (one pass over the code).
     int compare(const JnDbMatId& o) const;
     bool operator>(const JnDbMatId& o) const { return o < *this; }
+    /// The compare key of the source and the code's first characters: keys that differ
+    /// sort as `compare` does.
+    JnFastKey fastKey() const;
     /// Equal keys hash the same: the fields `compare` looks at for the key's source.
     size_t hash() const;
     /// `value` mixed into the hash `seed` (keys of several fields).

@@ -2,18 +2,39 @@
 /// \file A sorted doubly linked list with a multi-level index over it: insertions and
 /// look-ups descend the index level by level and scan one leaf run of elements only.
 /// Leaf index nodes cover runs of elements (split at 30, merged below 10), inner nodes
-/// runs of nodes of the level below (split at 8, merged below 3).
+/// runs of nodes of the level below (split at 8, merged below 3). Every element's
+/// compare key is made once, when it is inserted; the index holds the keys beside its
+/// nodes, so a search reads the index's own memory and an element only where keys tie.
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 
-/// The links of a list element (and of an index node on its level).
+/// A short compare key made once from an element's key: whenever two compare keys
+/// differ, their elements sort as the compare keys do; equal compare keys say nothing
+/// and the elements' own comparison decides. An element type without one leaves it
+/// zero, so its elements are always compared themselves.
+struct JnFastKey {
+    uint64_t hi = 0;
+    uint64_t lo = 0;
+    /// -1, 0 or 1 as `a` sorts before, ties with or sorts after `b`.
+    static int compare(const JnFastKey& a, const JnFastKey& b) {
+        if (a.hi != b.hi) return a.hi < b.hi ? -1 : 1;
+        if (a.lo != b.lo) return a.lo < b.lo ? -1 : 1;
+        return 0;
+    }
+};
+
+/// The links of a list element (and of an index node on its level), with the compare
+/// key of the element (of an index node: of its first element).
 struct ZEVA_GAEBDB_API JnFastLink {
     JnFastLink* mPrev = nullptr;
     JnFastLink* mNext = nullptr;
+    JnFastKey mKey;
     bool isLinked() const { return mPrev != nullptr || mNext != nullptr; }
     /// Links this between `prev` and `next` (either may be null); always true.
     bool InsertThisBetween(JnFastLink* prev, JnFastLink* next) {
@@ -48,9 +69,19 @@ struct JnFastListNode : JnFastLink {
     T* previous() const { return static_cast<T*>(static_cast<JnFastListNode*>(mPrev)); }
 };
 
+/// An element of a leaf with its compare key.
+struct JnFastLeafEntry {
+    JnFastKey key;
+    JnFastLink* item = nullptr;
+};
+
 /// One node of the index.
 struct ZEVA_GAEBDB_API JnFastListIndexNode : JnFastLink {
     uint32_t count = 0;
+    /// On the leaf level: the node's elements in list order with their compare keys, so
+    /// that a search compares the keys side by side instead of walking scattered
+    /// elements (empty on the levels above).
+    std::vector<JnFastLeafEntry> entries;
     JnFastListIndexNode* parent = nullptr;     ///< set on the first child of a parent only
     JnFastListIndexNode* firstChild = nullptr; ///< null on the leaf level
     JnFastLink* firstItem = nullptr;
@@ -72,9 +103,11 @@ public:
     JnFastListIndex& operator=(const JnFastListIndex&) = delete;
     ~JnFastListIndex();
 
+    /// The element's compare key is set before (mKey).
     void insert(JnFastLink* element, Less less);
-    JnFastLink* find(const JnFastLink* key, Less less, Equal equal) const;
-    bool remove(JnFastLink* element, Less less, Equal equal);
+    /// `fast` is the compare key of `key`.
+    JnFastLink* find(const JnFastLink* key, const JnFastKey& fast, Less less, Equal equal) const;
+    bool remove(JnFastLink* element, const JnFastKey& fast, Less less, Equal equal);
     /// Unlinks and returns the first element; null for an empty list.
     JnFastLink* popFront();
     JnFastListIndexNode* root() const { return mRoot; }
@@ -87,11 +120,19 @@ private:
         JnFastLink* stop = nullptr;
         JnFastListIndexNode* leaf = nullptr;
         JnFastLink* predecessor = nullptr;
+        uint32_t index = 0; ///< the place of `stop` among the entries of `leaf`
         bool beforeFirst = false;
     };
-    Found search(const JnFastLink* key, int mode, Less less) const;
-    static bool stops(const JnFastLink* key, const JnFastLink* e, int mode, Less less);
+    Found search(const JnFastLink* key, const JnFastKey& fast, int mode, Less less) const;
+    // Whether the walk stops at `e` (of compare key `eKey`, read from where the caller
+    // has it): the compare keys decide unless they tie.
+    static bool stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e,
+                      const JnFastKey& eKey, int mode, Less less);
+    // A node's first element, with its compare key.
+    static void setItem(JnFastListIndexNode* x, JnFastLink* item);
     void onInsert(JnFastListIndexNode* x, JnFastLink* entry);
+    // Takes the entry at `index` off the leaf's entries.
+    static void takeEntry(JnFastListIndexNode* leaf, uint32_t index);
     void onRemove(JnFastListIndexNode* x, JnFastLink* entry);
     void split(JnFastListIndexNode* x);
     void removeNode(JnFastListIndexNode* x);
@@ -113,8 +154,15 @@ private:
     int mOrder;
 };
 
+namespace jnfastlist {
+template <class T, class = void> struct HasFastKey : std::false_type {};
+template <class T>
+struct HasFastKey<T, std::void_t<decltype(std::declval<const T&>().fastKey())>> : std::true_type {};
+} // namespace jnfastlist
+
 /// A sorted list of elements of T (T begins with JnFastListNode<T> and has operator<,
-/// operator> and operator==). With `owns`, elements left at clear and destruction are freed.
+/// operator> and operator==; it may have `JnFastKey fastKey() const`, a compare key that
+/// agrees with operator<). With `owns`, elements left at clear and destruction are freed.
 template <class T>
 class JnFastList {
 public:
@@ -125,13 +173,15 @@ public:
 
     /// Inserts after the elements of an equal key; always true.
     bool insert(T* element) {
+        element->mKey = fastKey(*element);
         mIndex.insert(element, &less);
         return true;
     }
     /// The first element equal to `key`; null when there is none.
-    T* find(const T& key) const { return cast(mIndex.find(&key, &less, &equal)); }
-    /// Takes `element` out of the list (it is not freed); false when it is not in it.
-    bool remove(T* element) { return mIndex.remove(element, &less, &equal); }
+    T* find(const T& key) const { return cast(mIndex.find(&key, fastKey(key), &less, &equal)); }
+    /// Takes `element` out of the list (it is not freed); false when it is not in it. The
+    /// search goes by the compare key the element was inserted with.
+    bool remove(T* element) { return mIndex.remove(element, element->mKey, &less, &equal); }
     /// Takes the first element out: with `free`, frees it and returns true; otherwise
     /// returns it (null for an empty list, result `wasEmpty`).
     T* popFront() { return cast(mIndex.popFront()); }
@@ -153,6 +203,12 @@ private:
     static T* cast(JnFastLink* link) { return static_cast<T*>(static_cast<JnFastListNode<T>*>(link)); }
     static const T* cast(const JnFastLink* link) {
         return static_cast<const T*>(static_cast<const JnFastListNode<T>*>(link));
+    }
+    static JnFastKey fastKey(const T& e) {
+        if constexpr (jnfastlist::HasFastKey<T>::value)
+            return e.fastKey();
+        else
+            return JnFastKey();
     }
     static bool less(const JnFastLink* a, const JnFastLink* b) { return *cast(a) < *cast(b); }
     static bool equal(const JnFastLink* a, const JnFastLink* b) { return *cast(a) == *cast(b); }

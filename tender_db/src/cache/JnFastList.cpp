@@ -38,16 +38,25 @@ JnFastListIndexNode* JnFastListIndex::top() const {
     return t;
 }
 
-bool JnFastListIndex::stops(const JnFastLink* key, const JnFastLink* e, int mode, Less less) {
+inline bool JnFastListIndex::stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e,
+                                   const JnFastKey& eKey, int mode, Less less) {
+    // key < e when the key's compare key is the smaller, e < key when it is the larger.
+    const int c = JnFastKey::compare(fast, eKey);
     switch (mode) {
-    case 0: return less(key, e);
-    case 1: return less(e, key);
-    case 2: return !less(e, key);
-    default: return !less(key, e);
+    case 0: return c != 0 ? c < 0 : less(key, e);
+    case 1: return c != 0 ? c > 0 : less(e, key);
+    case 2: return c != 0 ? c < 0 : !less(e, key);
+    default: return c != 0 ? c > 0 : !less(key, e);
     }
 }
 
-JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, Less less) const {
+void JnFastListIndex::setItem(JnFastListIndexNode* x, JnFastLink* item) {
+    x->firstItem = item;
+    x->mKey = item != nullptr ? item->mKey : JnFastKey();
+}
+
+JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, const JnFastKey& fast, int mode,
+                                               Less less) const {
     Found found;
     if (mRoot->firstItem == nullptr) {
         found.leaf = mRoot;
@@ -56,7 +65,9 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
     JnFastListIndexNode* start = top();
     // Each element is compared with the key once: a node's first element is its first
     // child's, already found not to stop one level up, and the first element of the node
-    // the walk stopped at begins the first child past the ones descended into.
+    // the walk stopped at begins the first child past the ones descended into. A node
+    // holds its first element's compare key, so the walk down reads the nodes only
+    // unless compare keys tie.
     bool startKnown = false;            // the start node's first element does not stop
     const JnFastLink* knownStop = nullptr;  // an element found to stop (null: none)
     for (;;) {
@@ -64,7 +75,8 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
         JnFastListIndexNode* into = nullptr;
         for (JnFastListIndexNode* node = start; node != nullptr; node = node->nextNode()) {
             const bool known = node == start && startKnown;
-            if (!known && (node->firstItem == knownStop || stops(key, node->firstItem, mode, less))) {
+            if (!known &&
+                (node->firstItem == knownStop || stops(key, fast, node->firstItem, node->mKey, mode, less))) {
                 if (previous == nullptr) {
                     // The key belongs before the first element of the list.
                     found.stop = mRoot->firstItem;
@@ -86,50 +98,29 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, int mode, 
         }
         // The walk went past the leaf's first element and, when there is a next leaf,
         // stopped at that leaf's first element: the stop element lies after the one and
-        // at or before the other. Elements lie wherever their owners made them, so each
-        // step waits on memory: the leaf is scanned from both ends at once, two loads
-        // under way instead of one. The answer is the plain scan's, the elements being
-        // in key order.
-        JnFastLink* before = nullptr;
-        JnFastLink* stop = into->firstItem;
-        if (JnFastListIndexNode* next = into->nextNode()) {
-            before = stop;
-            stop = next->firstItem;
-            for (;;) {
-                JnFastLink* forward = before->mNext;
-                JnFastLink* backward = stop->mPrev;
-                if (forward == stop) break;
-                if (stops(key, forward, mode, less)) {
-                    stop = forward;
-                    break;
-                }
-                before = forward;
-                if (backward == before) break;
-                if (!stops(key, backward, mode, less)) {
-                    before = backward;
-                    break;
-                }
-                stop = backward;
-            }
-        } else {
-            before = stop;
-            stop = before->mNext;
-            while (stop != nullptr && !stops(key, stop, mode, less)) {
-                before = stop;
-                stop = stop->mNext;
-            }
-        }
-        found.stop = stop;
-        found.predecessor = before;
+        // at or before the other. The leaf's entries hold its elements in key order with
+        // their compare keys: the first entry that stops is the plain scan's answer, and
+        // elements are read only where compare keys tie.
+        const std::vector<JnFastLeafEntry>& entries = into->entries;
+        const uint32_t n = static_cast<uint32_t>(entries.size());
+        uint32_t i = 1;
+        while (i < n && !stops(key, fast, entries[i].item, entries[i].key, mode, less)) ++i;
+        found.predecessor = entries[i - 1].item;
         found.leaf = into;
-        if (stop != nullptr && into->nextNode() != nullptr && into->nextNode()->firstItem == stop)
-            found.leaf = into->nextNode();
+        found.index = i;
+        if (i < n) {
+            found.stop = entries[i].item;
+        } else if (JnFastListIndexNode* next = into->nextNode()) {
+            found.stop = next->firstItem;
+            found.leaf = next;
+            found.index = 0;
+        }
         return found;
     }
 }
 
 void JnFastListIndex::setFirstItem(JnFastListIndexNode* x, JnFastLink* item) {
-    for (JnFastListIndexNode* n = x; n != nullptr; n = n->parent) n->firstItem = item;
+    for (JnFastListIndexNode* n = x; n != nullptr; n = n->parent) setItem(n, item);
 }
 
 void JnFastListIndex::setFirstChild(JnFastListIndexNode* x, JnFastListIndexNode* child) {
@@ -148,16 +139,21 @@ JnFastListIndexNode* JnFastListIndex::getParent(JnFastListIndexNode* x) {
 }
 
 void JnFastListIndex::insert(JnFastLink* element, Less less) {
-    const Found f = search(element, mOrder == 1 ? 1 : 0, less);
+    const Found f = search(element, element->mKey, mOrder == 1 ? 1 : 0, less);
     JnFastListIndexNode* leaf = f.beforeFirst ? mRoot : f.leaf;
     element->InsertThisBetween(f.beforeFirst ? nullptr : f.predecessor, f.stop);
+    JnFastLeafEntry entry;
+    entry.key = element->mKey;
+    entry.item = element;
+    leaf->entries.insert(leaf->entries.begin() + (f.beforeFirst ? 0 : f.index), entry);
     onInsert(leaf, element);
 }
 
 void JnFastListIndex::onInsert(JnFastListIndexNode* x, JnFastLink* entry) {
     ++x->count;
     const bool leaf = x->firstChild == nullptr;
-    if (x->firstItem == nullptr) x->firstItem = leaf ? entry : static_cast<JnFastListIndexNode*>(entry)->firstItem;
+    if (x->firstItem == nullptr)
+        setItem(x, leaf ? entry : static_cast<JnFastListIndexNode*>(entry)->firstItem);
     if (leaf && entry->mNext == x->firstItem) setFirstItem(x, entry);
     if (x->count >= (leaf ? kLeafSplit : kInnerSplit)) split(x);
 }
@@ -170,9 +166,9 @@ void JnFastListIndex::split(JnFastListIndexNode* x) {
     y->count = n / 2;
     x->count = n - n / 2;
     if (leaf) {
-        JnFastLink* e = x->firstItem;
-        for (uint32_t i = 0; i < x->count && e != nullptr; ++i) e = e->mNext;
-        y->firstItem = e;
+        y->entries.assign(x->entries.begin() + x->count, x->entries.end());
+        x->entries.resize(x->count);
+        setItem(y, y->entries.front().item);
     } else {
         JnFastListIndexNode* c = x->firstChild;
         for (uint32_t i = 0; i < x->count && c != nullptr; ++i) c = c->nextNode();
@@ -188,15 +184,22 @@ void JnFastListIndex::split(JnFastListIndexNode* x) {
 }
 
 void JnFastListIndex::removeNode(JnFastListIndexNode* x) {
-    if (JnFastListIndexNode* prev = x->prevNode()) prev->count += x->count;
+    if (JnFastListIndexNode* prev = x->prevNode()) {
+        prev->count += x->count;
+        prev->entries.insert(prev->entries.end(), x->entries.begin(), x->entries.end());
+    }
     if (x->firstChild != nullptr) {
         x->firstChild->parent = nullptr;
         x->firstChild = nullptr;
     }
     x->count = 0;
-    x->firstItem = nullptr;
+    setItem(x, nullptr);
     x->Remove();
     freeNode(x);
+}
+
+void JnFastListIndex::takeEntry(JnFastListIndexNode* leaf, uint32_t index) {
+    leaf->entries.erase(leaf->entries.begin() + index);
 }
 
 void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
@@ -222,17 +225,23 @@ void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
     }
 }
 
-JnFastLink* JnFastListIndex::find(const JnFastLink* key, Less less, Equal equal) const {
-    const Found f = search(key, mOrder == 1 ? 3 : 2, less);
+JnFastLink* JnFastListIndex::find(const JnFastLink* key, const JnFastKey& fast, Less less,
+                                  Equal equal) const {
+    const Found f = search(key, fast, mOrder == 1 ? 3 : 2, less);
     return f.stop != nullptr && equal(f.stop, key) ? f.stop : nullptr;
 }
 
-bool JnFastListIndex::remove(JnFastLink* element, Less less, Equal equal) {
-    const Found f = search(element, mOrder == 1 ? 3 : 2, less);
+bool JnFastListIndex::remove(JnFastLink* element, const JnFastKey& fast, Less less, Equal equal) {
+    const Found f = search(element, fast, mOrder == 1 ? 3 : 2, less);
     JnFastListIndexNode* leaf = f.leaf;
-    for (JnFastLink* e = f.stop; e != nullptr && equal(e, element); e = e->mNext) {
-        if (leaf->nextNode() != nullptr && leaf->nextNode()->firstItem == e) leaf = leaf->nextNode();
+    uint32_t index = f.index;
+    for (JnFastLink* e = f.stop; e != nullptr && equal(e, element); e = e->mNext, ++index) {
+        if (leaf->nextNode() != nullptr && leaf->nextNode()->firstItem == e) {
+            leaf = leaf->nextNode();
+            index = 0;
+        }
         if (e == element) {
+            takeEntry(leaf, index);
             onRemove(leaf, element);
             element->Remove();
             return true;
@@ -244,20 +253,32 @@ bool JnFastListIndex::remove(JnFastLink* element, Less less, Equal equal) {
 JnFastLink* JnFastListIndex::popFront() {
     JnFastLink* first = mRoot->firstItem;
     if (first == nullptr) return nullptr;
+    takeEntry(mRoot, 0);
     onRemove(mRoot, first);
     first->Remove();
     return first;
 }
 
+namespace {
+// A node holds its first element's compare key.
+bool keyOfFirst(const JnFastListIndexNode* n) {
+    return JnFastKey::compare(n->mKey, n->firstItem != nullptr ? n->firstItem->mKey : JnFastKey()) == 0;
+}
+} // namespace
+
 bool JnFastListIndex::isConsistent(Less less) const {
-    // The chain is sorted and the leaves cover it without gaps.
+    // The chain is sorted, the leaves cover it without gaps, their entries mirror it and
+    // every node holds its first element's compare key.
     uint32_t total = 0;
     JnFastLink* expected = mRoot->firstItem;
     for (JnFastListIndexNode* leaf = mRoot; leaf != nullptr; leaf = leaf->nextNode()) {
-        if (leaf->firstItem != expected) return false;
+        if (leaf->firstItem != expected || !keyOfFirst(leaf)) return false;
+        if (leaf->entries.size() != leaf->count) return false;
         JnFastLink* e = leaf->firstItem;
         for (uint32_t i = 0; i < leaf->count; ++i) {
-            if (e == nullptr) return false;
+            if (e == nullptr || leaf->entries[i].item != e ||
+                JnFastKey::compare(leaf->entries[i].key, e->mKey) != 0)
+                return false;
             if (e->mNext != nullptr) {
                 const bool wrong = mOrder == 1 ? less(e, e->mNext) : less(e->mNext, e);
                 if (wrong) return false;
@@ -274,7 +295,8 @@ bool JnFastListIndex::isConsistent(Less less) const {
         while (first->prevNode() != nullptr) first = first->prevNode();
         (void)total;
         for (JnFastListIndexNode* n = first; n != nullptr; n = n->nextNode()) {
-            if (n->firstChild == nullptr || n->firstChild->parent != n || n->firstItem != n->firstChild->firstItem)
+            if (n->firstChild == nullptr || n->firstChild->parent != n ||
+                n->firstItem != n->firstChild->firstItem || !keyOfFirst(n))
                 return false;
             JnFastListIndexNode* c = n->firstChild;
             for (uint32_t i = 1; i < n->count; ++i) {

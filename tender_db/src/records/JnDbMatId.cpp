@@ -23,6 +23,41 @@ int JnDbMatId::compare(const JnDbMatId& o) const {
     return 0;
 }
 
+JnFastKey JnDbMatId::fastKey() const {
+    // One byte per value, in the order `compare` looks at them: the source, then the
+    // code's characters up to its end. A byte is the value plus one, 0 for a negative
+    // value, 1 for the code's end, 255 for a value too large for it; after a byte that
+    // stands for more than one value, or after the end, all bytes are zero, so keys
+    // that might disagree with `compare` tie.
+    unsigned char bytes[16] = {};
+    auto put = [&bytes](int at, long long value) {
+        if (value < 0) return false; // byte 0
+        if (value >= 0xFE) {
+            bytes[at] = 0xFF;
+            return false;
+        }
+        bytes[at] = static_cast<unsigned char>(value + 1);
+        return true;
+    };
+    if (put(0, mApplySrc)) {
+        const wchar_t* code = mCode.GetString();
+        for (int i = 1; i < 16; ++i) {
+            const wchar_t c = code[i - 1];
+            if (c == 0) {
+                bytes[i] = 1;
+                break;
+            }
+            if (!put(i, c)) break;
+        }
+    }
+    JnFastKey key;
+    for (int i = 0; i < 8; ++i) {
+        key.hi = key.hi << 8 | bytes[i];
+        key.lo = key.lo << 8 | bytes[i + 8];
+    }
+    return key;
+}
+
 size_t JnDbMatId::mixHash(size_t seed, size_t value) {
     return seed ^ (value + static_cast<size_t>(0x9e3779b97f4a7c15ULL) + (seed << 6) + (seed >> 2));
 }
