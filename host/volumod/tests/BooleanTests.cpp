@@ -573,3 +573,27 @@ TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
         }
     }
 }
+// A splayed frustum on a straight prism, cut along the plane of each slanted face: the
+// plane runs on through the prism and meets its face at the frustum's edge, where the
+// library leaves a triangle within eps of that edge. It goes with the vertex it held; the
+// body stays closed whichever face cuts first, the prism losing a wedge of 0.1 x 0.15 / 2.
+TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver)
+{
+    const Point3d corners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                               {0.4, 0.15, 0.4}, {1.6, 0.15, 0.4}, {1.6, 0.15, 1.6}, {0.4, 0.15, 1.6}};
+    Body splayed = Body::convexHull(corners, 8);
+    splayed += box(0.5, -0.15, 0.5, 1.0, 0.15, 1.0);
+    const double whole = 0.15 + 0.15 * (1.0 + 1.44 + 1.2) / 3, wedge = 0.1 * 0.15 / 2;
+    ASSERT_NEAR(splayed.volume(), whole, 1e-12);
+    int cuts = 0;
+    for (Face* f = splayed.faceList(); f; f = f->next()) {
+        if (std::fabs(f->plane().normal().y) < 0.1 || std::fabs(f->plane().normal().y) > 0.9) continue;
+        SCOPED_TRACE(cuts);
+        Body cut(splayed);
+        cut.section(f->plane(), true);
+        expectClosedWithDistinctVertices(cut);
+        EXPECT_NEAR(cut.volume(), whole - wedge, 1e-12);
+        ++cuts;
+    }
+    EXPECT_EQ(cuts, 4);
+}
