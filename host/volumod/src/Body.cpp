@@ -770,12 +770,13 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
                     if ((p - a).dot(c - p) > 0 && Line3d::fromPoints(a, c).dist(p) <= eps) ++straight[v];
                 }
             });
-        for (IndexedFace& f : faces)
-            for (auto& l : f.loops) {
-                if (l.size() <= 3) continue;
-                l.erase(std::remove_if(l.begin(), l.end(), [&](int i) { return usage[i] == 2 && straight[i] == 2; }),
-                        l.end());
-            }
+        // A triangle straight at a corner is a sliver within eps: it loses the corner as its
+        // neighbour does and goes (kept, its edges would find no partner there).
+        auto removable = [&](int i) { return usage[i] == 2 && straight[i] == 2; };
+        for (IndexedFace& f : faces) {
+            if (f.isTriangle() && std::any_of(f.tri.begin(), f.tri.end(), removable)) f.tri[1] = f.tri[0];
+            for (auto& l : f.loops) l.erase(std::remove_if(l.begin(), l.end(), removable), l.end());
+        }
         cleanFaces();
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);

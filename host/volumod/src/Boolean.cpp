@@ -783,12 +783,56 @@ bool meets(const Body& a, const Body& b) { return contactOf(a, b) != 0; }
 
 // ---------------------------------------------------------------- hull, lumps
 
+namespace {
+
+// The faces of a hull body built again in an order of its geometry alone: the
+// vertices ranked by lexLess, every loop from its smallest vertex (keeping its
+// turn), the faces by their loops' rank sequences (so by their smallest vertex
+// first), the vertex list in the order the faces first use them (as any body
+// rebuilt from these faces has it). The plane goes through the smallest vertex with
+// the fan normal about it, so it does not depend on which triangles the face was
+// merged from (and is exact for axis-aligned faces).
+void buildInGeometricOrder(const Body& hull, Body& out)
+{
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(hull, pts, faces);
+    std::vector<int> order(pts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return lexLess(pts[a], pts[b]); });
+    std::vector<int> rank(pts.size());
+    std::vector<Point3d> sorted(pts.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rank[order[i]] = static_cast<int>(i);
+        sorted[i] = pts[order[i]];
+    }
+    for (IndexedFace& f : faces) {
+        for (auto& l : f.loops) {
+            for (int& v : l) v = rank[v];
+            std::rotate(l.begin(), std::min_element(l.begin(), l.end()), l.end());
+        }
+        const std::vector<int>& outer = f.loops[0];
+        const Point3d& o = sorted[outer[0]];
+        Vector3d n;
+        for (size_t k = 1; k + 1 < outer.size(); ++k) n += (sorted[outer[k]] - o).cross(sorted[outer[k + 1]] - o);
+        f.plane = Plane(o, n);
+    }
+    std::sort(faces.begin(), faces.end(), [](const IndexedFace& a, const IndexedFace& b) { return a.loops < b.loops; });
+    BodyBuilder::build(out, sorted, std::move(faces), false, gEpsAbs);
+}
+
+} // namespace
+
 Body Body::convexHull(const Point3d* points, int n)
 {
     Body r;
     if (!points || n < 4) return r;
+    // Sorted, the points within eps of each other keep the same representative
+    // whatever order they come in.
+    std::vector<Point3d> given(points, points + n);
+    std::sort(given.begin(), given.end(), lexLess);
     PointIndex idx(gEpsAbs);
-    for (int i = 0; i < n; ++i) idx.add(points[i]);
+    for (const Point3d& p : given) idx.add(p);
     TriMesh m;
     if (!detail::convexHullMesh(idx.points(), m)) return r;
     std::vector<Plane> planes;
@@ -798,7 +842,9 @@ Body Body::convexHull(const Point3d* points, int n)
         planes.push_back(Plane(m.points[t[0]], (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]])));
         m.src[i] = static_cast<int>(i);
     }
-    meshToBody(m, planes, attrs, r, gEpsAbs);
+    Body merged;
+    meshToBody(m, planes, attrs, merged, gEpsAbs);
+    if (!merged.isNull()) buildInGeometricOrder(merged, r);
     return r;
 }
 

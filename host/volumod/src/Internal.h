@@ -112,6 +112,12 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m);
 void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs,
                 Body& out, double eps);
 
+// Points by x, then y, then z: an order that depends on the coordinates alone.
+inline bool lexLess(const Point3d& a, const Point3d& b)
+{
+    return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+}
+
 // The distance of p from the segment a–b.
 inline double distanceToSegment(const Point3d& p, const Point3d& a, const Point3d& b)
 {
@@ -160,6 +166,10 @@ bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
 bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells);
 // Whether the surfaces of the two closed meshes meet.
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
+// The hull of the points in an order of the geometry alone (the library's own order
+// follows its allocations): points by lexLess, each triangle from its smallest
+// index, triangles in lexicographic order of their indices. False when the
+// points span no volume.
 bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out);
 // Constrained triangulation of a planar region bounded by loops of indices into
 // pts (outer boundary and holes, either winding). Triangles index pts. False

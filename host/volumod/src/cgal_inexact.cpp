@@ -6,6 +6,8 @@
 #include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/convex_hull_3.h>
 
+#include <algorithm>
+
 namespace Volumod::detail {
 
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -40,26 +42,36 @@ bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out)
         return false;
     }
     if (m.number_of_faces() < 4) return false;
+    std::vector<M::Vertex_index> verts(m.vertices().begin(), m.vertices().end());
+    auto at = [&](M::Vertex_index v) {
+        const auto& p = m.point(v);
+        return Point3d(p.x(), p.y(), p.z());
+    };
+    std::sort(verts.begin(), verts.end(), [&](M::Vertex_index a, M::Vertex_index b) { return lexLess(at(a), at(b)); });
+    uint32_t slots = 0;
+    for (M::Vertex_index v : verts) slots = std::max(slots, static_cast<uint32_t>(v) + 1);
+    std::vector<int> rank(slots, -1);
     out.points.clear();
     out.tris.clear();
     out.src.clear();
-    std::unordered_map<uint32_t, int> vmap;
-    for (auto v : m.vertices()) {
-        vmap[static_cast<uint32_t>(v)] = static_cast<int>(out.points.size());
-        const auto& p = m.point(v);
-        out.points.emplace_back(p.x(), p.y(), p.z());
+    out.across.clear();
+    for (M::Vertex_index v : verts) {
+        rank[static_cast<uint32_t>(v)] = static_cast<int>(out.points.size());
+        out.points.push_back(at(v));
     }
     for (auto f : m.faces()) {
         std::array<int, 3> t{};
         int k = 0;
         for (auto v : CGAL::vertices_around_face(m.halfedge(f), m)) {
-            if (k < 3) t[k] = vmap[static_cast<uint32_t>(v)];
+            if (k < 3) t[k] = rank[static_cast<uint32_t>(v)];
             ++k;
         }
         if (k != 3) return false;
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
         out.tris.push_back(t);
-        out.src.push_back(0);
     }
+    std::sort(out.tris.begin(), out.tris.end());
+    out.src.assign(out.tris.size(), 0);
     return true;
 }
 

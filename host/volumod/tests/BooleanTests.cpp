@@ -5,7 +5,10 @@
 
 #include "ModelerTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -450,4 +453,147 @@ TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
         EXPECT_EQ(structureOf(*lumps[0]), structureOf(c.result));
         for (Body* l : lumps) delete l;
     }
+}
+
+namespace {
+
+// The blocks a long-running host leaves on its heap, freed in another order than taken:
+// the library's allocations after it land elsewhere.
+struct HeapNoise {
+    std::vector<std::unique_ptr<char[]>> kept;
+    explicit HeapNoise(unsigned seed)
+    {
+        std::mt19937 rng(seed);
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 400; ++i) blocks.emplace_back(new char[16 + rng() % 4096]);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (rng() % 3 == 0) kept.push_back(std::move(blocks[i]));
+    }
+};
+
+// The same points in another order (a fixed shuffle per seed).
+std::vector<Point3d> shuffled(std::vector<Point3d> pts, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    for (size_t i = pts.size(); i > 1; --i) std::swap(pts[i - 1], pts[rng() % i]);
+    return pts;
+}
+
+bool lexLess(const Point3d& a, const Point3d& b)
+{
+    return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+}
+
+// Every loop from its smallest vertex (by coordinates), the faces by their loops (so by
+// their smallest vertex first), the vertex list in the order the faces first use them.
+void expectHullOrder(const Body& b)
+{
+    std::vector<const Vertex*> verts, used;
+    for (Vertex* v = b.vertexList(); v; v = v->next()) verts.push_back(v);
+    std::vector<const Vertex*> byPosition = verts;
+    std::sort(byPosition.begin(), byPosition.end(), [](const Vertex* x, const Vertex* y) { return lexLess(x->point(), y->point()); });
+    auto rank = [&](const Vertex* v) { return std::find(byPosition.begin(), byPosition.end(), v) - byPosition.begin(); };
+    std::vector<std::vector<long>> loops;
+    for (Face* f = b.faceList(); f; f = f->next()) {
+        std::vector<long> l;
+        const Edge* e = f->edgeLoop();
+        do {
+            l.push_back(rank(e->vertex()));
+            if (std::find(used.begin(), used.end(), e->vertex()) == used.end()) used.push_back(e->vertex());
+            e = e->next();
+        } while (e != f->edgeLoop());
+        EXPECT_EQ(*std::min_element(l.begin(), l.end()), l.front());
+        loops.push_back(std::move(l));
+    }
+    EXPECT_TRUE(std::is_sorted(loops.begin(), loops.end()));
+    EXPECT_EQ(used, verts);
+}
+
+} // namespace
+
+// A hull depends on its points alone: given in any order, after other allocations or
+// other bodies, it is the same body to the bit (faces, loops, partners, vertices, volume),
+// in the order of its geometry.
+TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
+{
+    std::vector<Point3d> cube;
+    for (int i = 0; i < 8; ++i) cube.emplace_back(0.3 * (i & 1), 0.7 * ((i >> 1) & 1), 1.1 * ((i >> 2) & 1));
+    std::vector<Point3d> withInterior = cube;
+    for (int i = 0; i < 20; ++i) withInterior.emplace_back(0.01 + 0.014 * i, 0.05 + 0.03 * i, 0.9 - 0.04 * i);
+    std::vector<Point3d> withFacePoints = cube;
+    for (int i = 1; i < 4; ++i)
+        for (int j = 1; j < 4; ++j) withFacePoints.emplace_back(0.3 * i / 4, 0.7 * j / 4, 1.1);  // on the top
+    withFacePoints.emplace_back(0.15, 0, 0);                                                    // on an edge
+    // A tilted box: its faces' planes come from points that are not axis-aligned.
+    std::vector<Point3d> tilted;
+    for (const Point3d& p : cube)
+        tilted.emplace_back(p.x * 0.8 - p.y * 0.6 + 2.0, p.x * 0.6 + p.y * 0.8 - 1.0, p.z + 0.3 * p.x);
+    std::vector<Point3d> sphere;
+    for (int i = 0; i < 60; ++i) {
+        double z = 1.0 - 2.0 * (i + 0.5) / 60, rho = std::sqrt(1.0 - z * z), a = kPi * (3.0 - std::sqrt(5.0)) * i;
+        sphere.emplace_back(rho * std::cos(a), rho * std::sin(a), z);
+    }
+    struct Case {
+        const char* name;
+        std::vector<Point3d> points;
+        int faces, vertices;
+        double volume;
+    };
+    const Case cases[] = {
+        {"cube corners", cube, 6, 8, 0.3 * 0.7 * 1.1},
+        {"tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 4, 4, 1.0 / 6},
+        {"corners and interior points", withInterior, 6, 8, 0.3 * 0.7 * 1.1},
+        {"corners and points on a face and an edge", withFacePoints, 6, 8, 0.3 * 0.7 * 1.1},
+        {"tilted box", tilted, 6, 8, 0.3 * 0.7 * 1.1},
+        {"points on a sphere", sphere, 116, 60, 3.7934479238561978},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Body ref = Body::convexHull(c.points.data(), static_cast<int>(c.points.size()));
+        ASSERT_TRUE(ref.isValid());
+        EXPECT_EQ(ref.faceCount(), c.faces);
+        EXPECT_EQ(ref.vertexCount(), c.vertices);
+        EXPECT_NEAR(ref.volume(), c.volume, 1e-12);
+        expectHullOrder(ref);
+        const std::string want = structureOf(ref);
+        // 0: the same order, 1: reversed, then shuffled.
+        for (unsigned seed = 0; seed <= 6; ++seed) {
+            SCOPED_TRACE(seed);
+            std::vector<Point3d> pts = seed == 0 ? c.points
+                                       : seed == 1 ? std::vector<Point3d>(c.points.rbegin(), c.points.rend())
+                                                   : shuffled(c.points, seed);
+            HeapNoise noise(seed);
+            // Other bodies first, some of them gone again.
+            std::vector<Body> others;
+            for (unsigned k = 0; k < seed; ++k) others.push_back(box(k, 0, 0, 1, 1 + k, 1) + box(k + 0.5, 0.5, 0.5, 1, 1, 1));
+            if (seed % 2) others.erase(others.begin());
+            const Body hull = Body::convexHull(pts.data(), static_cast<int>(pts.size()));
+            EXPECT_EQ(structureOf(hull), want);
+            EXPECT_EQ(hull.volume(), ref.volume());
+        }
+    }
+}
+// A splayed frustum on a straight prism, cut along the plane of each slanted face: the
+// plane runs on through the prism and meets its face at the frustum's edge, where the
+// library leaves a triangle within eps of that edge. It goes with the vertex it held; the
+// body stays closed whichever face cuts first, the prism losing a wedge of 0.1 x 0.15 / 2.
+TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver)
+{
+    const Point3d corners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
+                               {0.4, 0.15, 0.4}, {1.6, 0.15, 0.4}, {1.6, 0.15, 1.6}, {0.4, 0.15, 1.6}};
+    Body splayed = Body::convexHull(corners, 8);
+    splayed += box(0.5, -0.15, 0.5, 1.0, 0.15, 1.0);
+    const double whole = 0.15 + 0.15 * (1.0 + 1.44 + 1.2) / 3, wedge = 0.1 * 0.15 / 2;
+    ASSERT_NEAR(splayed.volume(), whole, 1e-12);
+    int cuts = 0;
+    for (Face* f = splayed.faceList(); f; f = f->next()) {
+        if (std::fabs(f->plane().normal().y) < 0.1 || std::fabs(f->plane().normal().y) > 0.9) continue;
+        SCOPED_TRACE(cuts);
+        Body cut(splayed);
+        cut.section(f->plane(), true);
+        expectClosedWithDistinctVertices(cut);
+        EXPECT_NEAR(cut.volume(), whole - wedge, 1e-12);
+        ++cuts;
+    }
+    EXPECT_EQ(cuts, 4);
 }
