@@ -11,12 +11,14 @@
 // the first bill, untimed. The time is the step's own script lines; a step that did not do
 // its work (rooms, workbook, files, positions) fails the run. The counter "exponent" is the
 // growth from the next smaller size this run measured (1 is linear); "cpuS" and
-// "cpuExponent" are the same on the processor time of the step's thread.
+// "cpuExponent" are the same on the processor time of the step's thread. KORVEX_ROAD_KEEP
+// names a folder that gets the drawings and files of the run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -142,7 +144,18 @@ struct RoadSession {
         if (!host->start()) throw std::runtime_error("the host did not start: " + kv::toUtf8(host->error()));
         run(kSessionScript);
     }
-    ~RoadSession() { host->shutdown(); }
+    // With KORVEX_ROAD_KEEP naming a folder, the drawings and files of the run are copied
+    // there, to compare the outputs of two builds.
+    ~RoadSession() {
+        host->shutdown();
+        if (const char* keep = std::getenv("KORVEX_ROAD_KEEP")) {
+            std::error_code ec;
+            fs::create_directories(keep, ec);
+            fs::copy(fs::path(dir.path) / "c", keep,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            if (ec) std::fprintf(stderr, "the outputs were not kept in %s: %s\n", keep, ec.message().c_str());
+        }
+    }
 
     // Runs script lines; a failing line stops the run with the host's message.
     void run(const std::string& text) {
