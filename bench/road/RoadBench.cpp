@@ -29,6 +29,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "../quantities/HousesScene.h"
 #include "BenchSetup.h"
 #include "korvex/Host.h"
@@ -181,7 +187,7 @@ struct RoadSession {
             need(houses.db->saveAs(dir.file("c/road/" + stem(-1, rooms) + ".dwg").c_str()));
             return;
         }
-        (void)runStep(step - 1, rooms);
+        (void)runStep(step - 1, rooms, false);
     }
 
     // The seconds a step's own lines took: on the clock, and on this thread's processor time,
@@ -195,8 +201,9 @@ struct RoadSession {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
 
-    // Runs `step` on the drawing of the step before it and saves the result.
-    Seconds runStep(int step, int rooms) {
+    // Runs `step` on the drawing of the step before it and saves the result. The lines of
+    // a `measured` step are all a profiler started with its collection off collects.
+    Seconds runStep(int step, int rooms, bool measured) {
         prepare(step, rooms);
         const Step& s = kSteps[step];
         std::string lines = s.lines;
@@ -213,7 +220,9 @@ struct RoadSession {
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = threadCpuSeconds();
+        if (measured) CALLGRIND_TOGGLE_COLLECT;
         run(lines);
+        if (measured) CALLGRIND_TOGGLE_COLLECT;
         const Seconds seconds{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                               threadCpuSeconds() - cpu0};
         const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
@@ -287,7 +296,7 @@ void BM_Road(benchmark::State& state, int step) {
     RoadSession::Seconds seconds;
     for (auto _ : state) {
         try {
-            seconds = session().runStep(step, rooms);
+            seconds = session().runStep(step, rooms, true);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
