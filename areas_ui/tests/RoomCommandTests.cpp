@@ -10,7 +10,9 @@
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSortentsTable.h"
 #include "kvdb/KvDbXref.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
@@ -137,6 +139,33 @@ TEST_F(RoomCommandTest, UndoTakesTheLastRoomBackAndItsNumber) {
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (std::vector<std::wstring>{L"R1.01", L"R1.02", L"R1.03"}));
     EXPECT_EQ(nextRoomNumber(), L"R1.04");
+}
+
+// Each room goes below the walls and the rooms before it, also when the moves of a
+// command's picks are done as one; an undo in between takes its room out of the order.
+TEST_F(RoomCommandTest, PickedRoomsLieBelowTheWallsNewestFirst) {
+    wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
+    run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\nZur\xC3\xBC"
+        "ck\n12,1.5\n\n");
+    const std::vector<KvDbObjectId> made = roomIds();
+    ASSERT_EQ(made.size(), 2u) << kv::toUtf8(transcript());
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId dictId = ms->extensionDictionary();
+    ms->close();
+    KvDbDictionary* dict = nullptr;
+    ASSERT_EQ(kvdbOpenObject(dict, dictId, KvDb::kForRead), Korv::eOk);
+    KvDbObject* entry = nullptr;
+    ASSERT_EQ(dict->getAt(KvDbSortentsTable::dictionaryKey(), entry, KvDb::kForRead), Korv::eOk);
+    dict->close();
+    KvDbObjectIdArray order;
+    ASSERT_NE(KvDbSortentsTable::cast(entry), nullptr);
+    EXPECT_EQ(KvDbSortentsTable::cast(entry)->getFullDrawOrder(order), Korv::eOk);
+    entry->close();
+    std::vector<KvDbObjectId> expected{made[1], made[0]};
+    expected.insert(expected.end(), walls.begin(), walls.end());
+    EXPECT_EQ(std::vector<KvDbObjectId>(order.begin(), order.end()), expected);
 }
 
 TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {

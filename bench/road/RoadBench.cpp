@@ -11,12 +11,14 @@
 // the first bill, untimed. The time is the step's own script lines; a step that did not do
 // its work (rooms, workbook, files, positions) fails the run. The counter "exponent" is the
 // growth from the next smaller size this run measured (1 is linear); "cpuS" and
-// "cpuExponent" are the same on the processor time of the step's thread.
+// "cpuExponent" are the same on the processor time of the step's thread. KORVEX_ROAD_KEEP
+// names a folder that gets the drawings and files of the run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -26,6 +28,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "../quantities/HousesScene.h"
 #include "BenchSetup.h"
@@ -142,7 +150,18 @@ struct RoadSession {
         if (!host->start()) throw std::runtime_error("the host did not start: " + kv::toUtf8(host->error()));
         run(kSessionScript);
     }
-    ~RoadSession() { host->shutdown(); }
+    // With KORVEX_ROAD_KEEP naming a folder, the drawings and files of the run are copied
+    // there, to compare the outputs of two builds.
+    ~RoadSession() {
+        host->shutdown();
+        if (const char* keep = std::getenv("KORVEX_ROAD_KEEP")) {
+            std::error_code ec;
+            fs::create_directories(keep, ec);
+            fs::copy(fs::path(dir.path) / "c", keep,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            if (ec) std::fprintf(stderr, "the outputs were not kept in %s: %s\n", keep, ec.message().c_str());
+        }
+    }
 
     // Runs script lines; a failing line stops the run with the host's message.
     void run(const std::string& text) {
@@ -168,7 +187,7 @@ struct RoadSession {
             need(houses.db->saveAs(dir.file("c/road/" + stem(-1, rooms) + ".dwg").c_str()));
             return;
         }
-        (void)runStep(step - 1, rooms);
+        (void)runStep(step - 1, rooms, false);
     }
 
     // The seconds a step's own lines took: on the clock, and on this thread's processor time,
@@ -182,8 +201,9 @@ struct RoadSession {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
 
-    // Runs `step` on the drawing of the step before it and saves the result.
-    Seconds runStep(int step, int rooms) {
+    // Runs `step` on the drawing of the step before it and saves the result. The lines of
+    // a `measured` step are all a profiler started with its collection off collects.
+    Seconds runStep(int step, int rooms, bool measured) {
         prepare(step, rooms);
         const Step& s = kSteps[step];
         std::string lines = s.lines;
@@ -200,7 +220,9 @@ struct RoadSession {
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = threadCpuSeconds();
+        if (measured) CALLGRIND_TOGGLE_COLLECT;
         run(lines);
+        if (measured) CALLGRIND_TOGGLE_COLLECT;
         const Seconds seconds{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                               threadCpuSeconds() - cpu0};
         const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
@@ -274,7 +296,7 @@ void BM_Road(benchmark::State& state, int step) {
     RoadSession::Seconds seconds;
     for (auto _ : state) {
         try {
-            seconds = session().runStep(step, rooms);
+            seconds = session().runStep(step, rooms, true);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ContourTestUtil.h"
 #include "QntTestUtil.h"
@@ -105,6 +107,40 @@ TEST_F(QuantityIdTest, CountersHandOutNumbersAndWrapAfterTheHighest) {
     ASSERT_EQ(ids().releaseQuantityId(db.get()), Korv::eOk);
     EXPECT_EQ(counter(), 6u);
     EXPECT_EQ(ids().allocateQuantityId(nullptr, number), Korv::eNoDrawing);
+}
+
+// Inside a number run the counter hands out the numbers it hands out outside and ends
+// the same; it is stored once, when the run goes. a: a number taken, r: one given back.
+TEST_F(QuantityIdTest, ANumberRunHandsOutTheSameNumbersAndStoresTheCounterOnce) {
+    const struct {
+        unsigned start;
+        const char* steps;
+    } cases[] = {{0, "aaa"}, {5, "aara"}, {4294967294u, "aaa"}, {4294967295u, "ra"}, {1, "r"}, {9, ""}};
+    for (const auto& c : cases) {
+        auto runSteps = [&](bool inRun) {
+            setCounter(c.start);
+            std::vector<unsigned> numbers;
+            {
+                std::unique_ptr<JnDbQuantityNumberRun> run;
+                if (inRun) run = std::make_unique<JnDbQuantityNumberRun>(db.get());
+                for (const char* step = c.steps; *step != 0; ++step) {
+                    unsigned number = 0;
+                    if (*step == 'a') {
+                        EXPECT_EQ(ids().allocateQuantityId(db.get(), number), Korv::eOk);
+                        numbers.push_back(number);
+                    } else {
+                        EXPECT_EQ(ids().releaseQuantityId(db.get()), Korv::eOk);
+                    }
+                }
+                if (inRun) {
+                    EXPECT_EQ(counter(), c.start) << c.steps << ": stored at the end";
+                }
+            }
+            numbers.push_back(counter());
+            return numbers;
+        };
+        EXPECT_EQ(runSteps(true), runSteps(false)) << c.start << " " << c.steps;
+    }
 }
 
 TEST_F(QuantityIdTest, EntriesAreAppendedAndReadByTheirIdentity) {

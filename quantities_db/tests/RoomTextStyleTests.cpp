@@ -1,6 +1,11 @@
 // The room text style and the draw order of rooms in their block.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -146,6 +151,84 @@ TEST_F(DrawOrderTest, TheOnlyFrameworkObjectChangesNothing) {
     EXPECT_EQ(order[0], line);
     EXPECT_EQ(order[1], room);
     EXPECT_FALSE(JnDbAreaRoomManager::instance().moveToBottom(nullptr));
+}
+
+// The moves of rooms appended one after the other, held back and done as one, leave the
+// same drawing as a move after each room. W a wall, L a line, T a line appended and
+// erased again, R a room (moved), | the held moves done (a command's end).
+TEST_F(DrawOrderTest, HeldBackMovesLeaveTheSameDrawingAsOneMovePerRoom) {
+    auto build = [this](const std::string& steps, bool held, const std::string& name) {
+        KvDbDatabase drawing;
+        kvdbHostApplicationServices()->setWorkingDatabase(&drawing);
+        JnDbBottomMoves moves;
+        for (const char step : steps) {
+            if (step == '|') {
+                EXPECT_TRUE(moves.flush());
+                continue;
+            }
+            KvDbEntity* e = step == 'W' ? static_cast<KvDbEntity*>(new QelDbWall())
+                            : step == 'R' ? static_cast<KvDbEntity*>(new ZevaDbAreaRoom())
+                                          : static_cast<KvDbEntity*>(new KvDbLine());
+            KvDbBlockTableRecord* ms = nullptr;
+            EXPECT_EQ(kvdbOpenObject(ms, drawing.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+            KvDbObjectId id;
+            EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+            ms->close();
+            if (step == 'R') {
+                EXPECT_TRUE(held ? moves.add(e) : JnDbAreaRoomManager::instance().moveToBottom(e));
+            } else if (step == 'T') {
+                EXPECT_EQ(e->erase(), Korv::eOk);
+            }
+            e->close();
+        }
+        EXPECT_TRUE(moves.flush());
+        EXPECT_EQ(drawing.saveAs(file(name).c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        std::ifstream in(tempDir() + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const std::string steps :
+         {"R", "RRR", "LR", "WWLRRR", "WRLRWR", "WRTRTR", "WRRL", "WR|RR", "WRR|LWRR", "RLW|R"}) {
+        const std::string byOne = build(steps, false, "one.dwg");
+        const std::string asOne = build(steps, true, "held.dwg");
+        EXPECT_FALSE(byOne.empty()) << steps;
+        EXPECT_TRUE(byOne == asOne) << steps;
+    }
+}
+
+TEST_F(DrawOrderTest, RoomsMovedAsOneLieNewestFirstBelowTheWalls) {
+    const KvDbObjectId wall = add(new QelDbWall());
+    JnDbBottomMoves moves;
+    std::vector<KvDbObjectId> rooms;
+    for (int i = 0; i < 3; ++i) {
+        auto* room = new ZevaDbAreaRoom();
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(ms->appendKvDbEntity(id, room), Korv::eOk);
+        ms->close();
+        ASSERT_TRUE(moves.add(room));
+        room->close();
+        rooms.push_back(id);
+    }
+    EXPECT_EQ(moves.held().size(), 3u);
+    ASSERT_TRUE(moves.flush());
+    EXPECT_TRUE(moves.held().empty());
+    const KvDbObjectIdArray order = drawOrder();
+    EXPECT_EQ(std::vector<KvDbObjectId>(order.begin(), order.end()),
+              (std::vector<KvDbObjectId>{rooms[2], rooms[1], rooms[0], wall}));
+    // A room something was appended after moves at once.
+    auto* late = new ZevaDbAreaRoom();
+    const KvDbObjectId lateId = add(late);
+    const KvDbObjectId line = add(new KvDbLine());
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, lateId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(moves.add(e));
+    e->close();
+    EXPECT_TRUE(moves.held().empty());
+    const KvDbObjectIdArray after = drawOrder();
+    EXPECT_EQ(std::vector<KvDbObjectId>(after.begin(), after.end()),
+              (std::vector<KvDbObjectId>{lateId, rooms[2], rooms[1], rooms[0], wall, line}));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The story manager: the dummy stories file, stories of drawings and the story band.
 #include <fstream>
+#include <functional>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
@@ -258,6 +260,60 @@ TEST_F(StoryTest, TheStoryBand) {
     ASSERT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), 0, true), Korv::eOk);
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], free);
+}
+
+// Between the picks of one room command (the contour results kept) a story search is
+// answered from the last one: after each change it still gives what a walk gives.
+TEST_F(StoryTest, AKeptSearchAnswersAsAWalkOfTheDrawingAfterEachChange) {
+    testkit::PlanesDouble planes;
+    testkit::AttachedService<ZevaIfPlanes> attached(L"ZevaDbVarsPlanes", &planes);
+    QzArray<KvRxClass*> classes;
+    classes.Add(QelDbWall::desc());
+    classes.Add(QelsDbMember::desc());
+    auto wallAt = [this](double z) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set({0, 0, z}, {5000, 0, z}, 240, 2750), Korv::eOk);
+        return add(wall);
+    };
+    const KvDbObjectId first = wallAt(0);
+    KvDbObjectId changed;
+    auto withWall = [&changed](const std::function<void(QelDbWall*)>& change) {
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, changed, KvDb::kForWrite, true), Korv::eOk);
+        change(wall);
+        wall->close();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a wall appended on the story", [&] { changed = wallAt(0); }},
+        {"a wall appended a story up", [&] { wallAt(2750); }},
+        {"a wall raised a story", [&] { withWall([](QelDbWall* w) { (void)w->set({0, 0, 2750}, {5000, 0, 2750}, 240, 2750); }); }},
+        {"the wall lowered again", [&] { withWall([](QelDbWall* w) { (void)w->set({0, 0, 0}, {5000, 0, 0}, 240, 2750); }); }},
+        {"a wall that may not bound rooms", [&] { withWall([](QelDbWall* w) { (void)qelSetBoundSpaces(w, false); }); }},
+        {"the wall erased", [&] { withWall([](QelDbWall* w) { (void)w->erase(); }); }},
+        {"the wall back", [&] { withWall([](QelDbWall* w) { (void)w->erase(false); }); }},
+        {"a line appended", [&] { add(new KvDbLine()); }},
+    };
+    auto search = [&](bool kept, double elevation, bool bounding) {
+        QzGeContourEng::setDirty(!kept);
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), elevation, bounding), Korv::eOk);
+        return std::vector<KvDbObjectId>(ids.begin(), ids.end());
+    };
+    for (const auto& c : cases) {
+        c.change();
+        for (const double elevation : {0.0, 2750.0})
+            for (const bool bounding : {false, true})
+                EXPECT_EQ(search(true, elevation, bounding), search(false, elevation, bounding))
+                    << c.what << ", at " << elevation << (bounding ? ", bounding rooms" : "");
+    }
+    const std::vector<KvDbObjectId> found = search(true, 0, false);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.front(), first);
+    QzGeContourEng::setDirty(true);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "ZevaBaseUi/QzUiSelectPrompt.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
@@ -75,14 +76,15 @@ public:
 
 private:
     /// Adds the open room to the drawing (draw order, story, update); false when
-    /// it cannot be appended (the room is then deleted).
-    bool appendRoom();
+    /// it cannot be appended (the room is then deleted). With `holdBottomMove` its
+    /// move to the bottom of the draw order may wait for the rooms picked after it.
+    bool appendRoom(bool holdBottomMove);
     /// Asks for the stamp point when the automatic stamp is off; false when
     /// that was cancelled.
     bool placeStamp();
     /// Adds the room and steps the number; `group` gets the room. False when
     /// nothing was added.
-    bool addRoom(KvArray<KvDbObjectId>& group);
+    bool addRoom(KvArray<KvDbObjectId>& group, bool holdBottomMove = false);
     void addKeywords();
     void showPalette(bool shown);
     /// The palette's parameter row becomes the table row the record matches in
@@ -91,6 +93,9 @@ private:
 
     ZevaDbAreaRoom* mRoom = nullptr;
     JnDbAreaRoomData mRoomData;
+    // The draw order moves of the rooms picked one after the other: done as one before
+    // anything but the next pick, since a move per room rewrites the whole order.
+    JnDbBottomMoves mBottomMoves;
     std::vector<KvArray<KvDbObjectId>> mUndoGroups;
     KvDbObjectId mLastRoomId;
     bool mFirstPick = true;

@@ -193,6 +193,7 @@ void JnUiRoomPrompt::addKeywords() {
 }
 
 JnUiRoomPrompt::~JnUiRoomPrompt() {
+    (void)mBottomMoves.flush();
     QzGeContourEng::setDirty(true);
     if (mRoom != nullptr) {
         if (mRoom->objectId().isNull()) {
@@ -223,12 +224,14 @@ int JnUiRoomPrompt::doPrompt() {
         ads_point p = {0, 0, 0};
         const int rc = kvedGetPoint(nullptr, display.GetString(), p);
         if (rc == RTCAN || rc == RTNONE) {
+            (void)mBottomMoves.flush();
             setEscape(true);
             return kCancelled;
         }
         if (rc == RTKWORD) {
             wchar_t text[512] = {0};
             if (kvedGetInput(text, 512) != RTNORM) continue;
+            (void)mBottomMoves.flush();
             const int code = callSelectedItem(CString(text));
             if (code == kDone || code == kCancelled) return code;
             continue;
@@ -251,7 +254,7 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     // A cancelled stamp point adds no room; the room is kept for the next pick.
     if (!placeStamp()) return false;
     KvArray<KvDbObjectId> group;
-    if (!addRoom(group)) return false;
+    if (!addRoom(group, true)) return false;
     mUndoGroups.push_back(group);
     return true;
 }
@@ -272,8 +275,8 @@ bool JnUiRoomPrompt::placeStamp() {
     return true;
 }
 
-bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group) {
-    if (!appendRoom()) return false;
+bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group, bool holdBottomMove) {
+    if (!appendRoom(holdBottomMove)) return false;
     group.append(mLastRoomId);
     ++mRoomsMade;
     CString number = mRoomData.roomNo();
@@ -282,7 +285,7 @@ bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group) {
     return true;
 }
 
-bool JnUiRoomPrompt::appendRoom() {
+bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
     applyDataChanges();
     mRoomData.setConnected(true);
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
@@ -298,7 +301,12 @@ bool JnUiRoomPrompt::appendRoom() {
     space->close();
     zeva::areas::ensureSortents();
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    (void)manager.moveToBottom(mRoom);
+    if (holdBottomMove) {
+        (void)mBottomMoves.add(mRoom);
+    } else {
+        (void)mBottomMoves.flush();
+        (void)manager.moveToBottom(mRoom);
+    }
 
     std::vector<std::wstring> names;
     KvDbObjectIdArray storyIds;

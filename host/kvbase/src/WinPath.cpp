@@ -37,6 +37,25 @@ std::wstring lower(const std::wstring& s) {
     return r;
 }
 
+bool isAscii(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Whether an entry's name matches `name` (lower-cased as `want`) case-insensitively. A
+// folder is searched for every path through it, so that two plain names are compared
+// character by character without converting them.
+bool sameNoCase(const std::string& entry, const std::string& name, const std::wstring& want) {
+    if (!isAscii(entry) || !isAscii(name)) return lower(fromUtf8(entry)) == want;
+    if (entry.size() != name.size()) return false;
+    for (size_t i = 0; i < entry.size(); ++i)
+        if (std::towlower(static_cast<wint_t>(static_cast<unsigned char>(entry[i]))) !=
+            std::towlower(static_cast<wint_t>(static_cast<unsigned char>(name[i]))))
+            return false;
+    return true;
+}
+
 // Finds `name` in `folder`: the exact name when it exists, else the first
 // entry (in directory order sorted by name) that matches case-insensitively.
 std::string lookupComponent(const std::string& folder, const std::string& name) {
@@ -50,7 +69,7 @@ std::string lookupComponent(const std::string& folder, const std::string& name) 
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        if (lower(fromUtf8(n)) == want && (best.empty() || n < best)) best = n;
+        if (sameNoCase(n, name, want) && (best.empty() || n < best)) best = n;
     }
     ::closedir(d);
     return best.empty() ? name : best;

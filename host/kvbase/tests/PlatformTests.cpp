@@ -66,6 +66,22 @@ TEST_F(WinPathTest, MapsWindowsFormToNative) {
     for (const auto& c : cases) EXPECT_EQ(kv::WinPath::toNative(c.win), c.native);
 }
 
+// A name that is not there as given is matched without regard to case: plain names and
+// names with other characters, the first by byte order of several, none of another length.
+TEST_F(WinPathTest, NamesAreLookedUpWithoutRegardToCase) {
+    for (const char* name : {"Case.txt", "CASE.txt", "Gr\xC3\xB6\xC3\x9F" "e.txt"})
+        std::ofstream(mRoot + "/Projects/" + name) << "x";
+    struct Case { const wchar_t* win; std::string native; };
+    const Case cases[] = {
+        {L"C:\\Projects\\Case.txt", mRoot + "/Projects/Case.txt"},
+        {L"C:\\Projects\\case.TXT", mRoot + "/Projects/CASE.txt"},
+        {L"C:\\Projects\\gR\xF6\xDF" L"E.TXT", mRoot + "/Projects/Gr\xC3\xB6\xC3\x9F" "e.txt"},
+        {L"C:\\Projects\\case.tx", mRoot + "/Projects/case.tx"},
+        {L"C:\\Projects\\cases.txt", mRoot + "/Projects/cases.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::WinPath::toNative(c.win), c.native) << kv::toUtf8(c.win);
+}
+
 TEST_F(WinPathTest, MapsNativeBackToWindowsForm) {
     EXPECT_EQ(kv::WinPath::toWindows(mRoot + "/Projects/Gaeb/Out.X84"), L"C:\\Projects\\Gaeb\\Out.X84");
     EXPECT_EQ(kv::WinPath::toWindows(mRoot), L"C:\\");

@@ -65,6 +65,21 @@ Korv::ErrorStatus KvDbSortentsTable::moveAbove(const KvDbObjectIdArray& ids, con
     return Korv::eOk;
 }
 
+Korv::ErrorStatus KvDbSortentsTable::setRelativeDrawOrder(const KvDbObjectIdArray& ids) {
+    assertWriteEnabled();
+    KvDbBlockTableRecord* block = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(block, mBlock, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    const std::unordered_set<KvDbObjectId> inBlock = idSet(block->entityIds());
+    block->close();
+    std::unordered_set<KvDbObjectId> listed;
+    listed.reserve(static_cast<size_t>(ids.length()));
+    for (int i = 0; i < ids.length(); ++i)
+        if (!inBlock.count(ids[i]) || !listed.insert(ids[i]).second) return Korv::eBadInput;
+    mOrder = ids;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbSortentsTable::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeSoftPointerId(mBlock);

@@ -56,7 +56,7 @@ void QelObjRelGraph::listenerReferrers(const KvDbObjectId& object, KvRxClass* ch
         if (changedClass->isDerivedFrom(r.related)) listening.push_back(r.cls);
     if (listening.empty()) return;
     KvDbObjectIdArray all;
-    indexedReferrers(object, all);
+    indexedReferrers(object, all, &listening);
     for (int i = 0; i < all.length(); ++i) {
         KvRxClass* cls = classOf(all[i]);
         if (cls != nullptr &&

@@ -1,6 +1,7 @@
 // The reverse reference index of the object relation graph: which objects refer
 // to which, kept from the drawing's notices so that a question costs the few
 // objects changed since the last one, not a filing of every object.
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvrx/KvRxObject.h"
 #include "qelbase/QelObjRelGraph.h"
 
 struct QelObjRelGraph::ReferenceIndex {
@@ -22,6 +24,11 @@ struct QelObjRelGraph::ReferenceIndex {
     std::unordered_map<KvDbObjectId, std::map<uint64_t, KvDbObjectId>> referredBy;
     // Objects to file out again at the next question.
     std::unordered_set<KvDbObjectId> dirty;
+    // Objects to file out again whose class the questions since did not ask about, by
+    // class: a question about the listeners of a change files only the objects of the
+    // listening classes, so that a change to a big object of another class (a block that
+    // gets an entity) costs nothing until a question about every referrer.
+    std::unordered_map<KvRxClass*, std::unordered_set<KvDbObjectId>> parked;
     // Objects filed out while a transaction was active, and the depth then seen.
     std::unordered_set<KvDbObjectId> inTransaction;
     int depth = 0;
@@ -57,6 +64,7 @@ struct QelObjRelGraph::ReferenceIndex {
         refersTo.clear();
         referredBy.clear();
         dirty.clear();
+        parked.clear();
         inTransaction.clear();
         const KvDbObjectIdArray all = db->allObjectIds();
         for (int i = 0; i < all.length(); ++i) file(db, all[i]);
@@ -71,7 +79,20 @@ struct QelObjRelGraph::ReferenceIndex {
         return es == Korv::eNeedsReadOpen;
     }
 
-    void sync(KvDbDatabase* db) {
+    static KvRxClass* classOf(const KvDbObjectId& id) {
+        KvDbObject* obj = nullptr;
+        if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) return nullptr;
+        KvRxClass* cls = obj->isA();
+        obj->close();
+        return cls;
+    }
+    static bool asked(const std::vector<KvRxClass*>& listening, const KvRxClass* cls) {
+        return std::any_of(listening.begin(), listening.end(), [cls](KvRxClass* l) { return cls->isDerivedFrom(l); });
+    }
+
+    // Brings the index up to date: for every object, or (with `listening`) for the
+    // objects of the listening classes.
+    void sync(KvDbDatabase* db, const std::vector<KvRxClass*>* listening) {
         if (!built) {
             build(db);
             return;
@@ -97,9 +118,29 @@ struct QelObjRelGraph::ReferenceIndex {
             if (active == 0) inTransaction.clear();
         }
         depth = active;
-        if (dirty.empty()) return;
         std::unordered_set<KvDbObjectId> filing;
-        filing.swap(dirty);
+        if (listening == nullptr) {
+            filing.swap(dirty);
+            for (const auto& entry : parked) filing.insert(entry.second.begin(), entry.second.end());
+            parked.clear();
+        } else {
+            // An object that does not open for reading (erased, open for write) is filed now.
+            for (const KvDbObjectId& id : dirty) {
+                KvRxClass* cls = classOf(id);
+                if (cls == nullptr || asked(*listening, cls)) filing.insert(id);
+                else parked[cls].insert(id);
+            }
+            dirty.clear();
+            for (auto it = parked.begin(); it != parked.end();) {
+                if (!asked(*listening, it->first)) {
+                    ++it;
+                    continue;
+                }
+                filing.insert(it->second.begin(), it->second.end());
+                it = parked.erase(it);
+            }
+        }
+        if (filing.empty()) return;
         for (const KvDbObjectId& id : filing) {
             file(db, id);
             // A cancel brings back the state before the write open without a notice.
@@ -117,9 +158,10 @@ void QelObjRelGraph::noteChanged(const KvDbObjectId& object) {
     if (mIndex->built && !object.isNull() && object.database() == mDb) mIndex->dirty.insert(object);
 }
 
-void QelObjRelGraph::indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const {
+void QelObjRelGraph::indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers,
+                                      const std::vector<KvRxClass*>* listening) const {
     referrers.setLogicalLength(0);
-    mIndex->sync(mDb);
+    mIndex->sync(mDb, listening);
     auto it = mIndex->referredBy.find(object);
     if (it == mIndex->referredBy.end()) return;
     for (const auto& entry : it->second)

@@ -1,6 +1,7 @@
 // Relations between classes on the object relation graph.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kvdb/KvDbDatabase.h"
@@ -149,6 +150,70 @@ TEST(QelObjRelGraphClassesTest, ListenersAreToldInCreationOrderAmongOtherReferre
     std::vector<KvDbObjectId> told;
     for (const auto& t : gTold) told.push_back(t.first);
     EXPECT_EQ(told, listeners) << "the bystanders refer too but do not listen";
+    ASSERT_EQ(graph->removeClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
+    QelObjRelGraph::setRelationHandler(Listener::desc(), nullptr);
+}
+
+// The listeners of a change are found from the index also while referrers of other
+// classes changed since are not filed yet; a question about every referrer then finds
+// those as well.
+TEST(QelObjRelGraphClassesTest, ListenersAreFoundWhileOtherReferrersChangedSinceWait) {
+    qelbase::initFrameworkClasses();
+    Referrer::rxInit();
+    Listener::rxInit();
+    Target::rxInit();
+    Bystander::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase db;
+    const KvDbObjectId target = file(db, L"T", new Target), other = file(db, L"U", new Target);
+    std::vector<KvDbObjectId> objects;  // bystander, listener, bystander, listener
+    for (int i = 0; i < 4; ++i) {
+        Referrer* obj = i % 2 == 0 ? static_cast<Referrer*>(new Bystander) : new Listener;
+        obj->target = other;
+        objects.push_back(file(db, std::to_wstring(i).c_str(), obj));
+    }
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    ASSERT_NE(graph, nullptr);
+    QelObjRelGraph::setRelationHandler(Listener::desc(), &tell);
+    ASSERT_EQ(graph->addClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
+    std::vector<bool> toTarget(objects.size(), false);
+    auto aim = [&](size_t i, bool atTarget) {
+        Referrer* obj = nullptr;
+        ASSERT_EQ(kvdbOpenObject(obj, objects[i], KvDb::kForWrite), Korv::eOk);
+        obj->assertWriteEnabled();
+        obj->target = atTarget ? target : other;
+        obj->close();
+        toTarget[i] = atTarget;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<size_t, bool>> aims;
+        bool everyReferrer;  // also ask for every referrer afterwards
+    } steps[] = {
+        {"first question", {}, false},
+        {"a bystander turns to the target", {{0, true}}, false},
+        {"a listener turns to it", {{1, true}}, false},
+        {"the other bystander too, then every referrer", {{2, true}}, true},
+        {"a bystander turns away, a listener to it", {{0, false}, {3, true}}, false},
+        {"a listener turns away, then every referrer", {{1, false}}, true},
+    };
+    for (const auto& step : steps) {
+        for (const auto& a : step.aims) aim(a.first, a.second);
+        std::vector<KvDbObjectId> listeners, referrers;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (toTarget[i]) referrers.push_back(objects[i]);
+            if (toTarget[i] && i % 2 == 1) listeners.push_back(objects[i]);
+        }
+        gTold.clear();
+        EXPECT_EQ(graph->notifyRelated(target), static_cast<int>(listeners.size())) << step.what;
+        std::vector<KvDbObjectId> told;
+        for (const auto& t : gTold) told.push_back(t.first);
+        EXPECT_EQ(told, listeners) << step.what;
+        if (!step.everyReferrer) continue;
+        KvDbObjectIdArray found;
+        ASSERT_EQ(graph->getReferrers(target, found), Korv::eOk);
+        EXPECT_EQ(std::vector<KvDbObjectId>(found.begin(), found.end()), referrers) << step.what;
+    }
     ASSERT_EQ(graph->removeClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
     QelObjRelGraph::setRelationHandler(Listener::desc(), nullptr);
 }

@@ -5,6 +5,7 @@
 /// the interface and reach the single implementation through `instance()`.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -245,6 +246,36 @@ protected:
 private:
     ZevaDbAreaRoom* mCurrentRoom = nullptr;
     QelStreamKorv* mBoundaryDetector = nullptr;
+};
+
+/// Rooms that go to the bottom of their block's draw order one after the other, moved
+/// there as one. Each `moveToBottom` rewrites the block's whole draw order table: it puts
+/// the block's framework objects, the rooms before among them, directly above the room.
+/// Held back, the moves of rooms appended one after another are done at `flush` in one
+/// pass that gives the table they would have given one by one. A room is held back only
+/// while it is the last entity of its block; the table is made, where missing, at the
+/// first room, as `moveToBottom` makes it. Until `flush`, the block only gets entities
+/// appended (temporary ones may be erased again before the next room): whatever else
+/// changes the block or erases a held room comes after `flush`.
+class ZEVA_QNTDB_API JnDbBottomMoves {
+public:
+    JnDbBottomMoves() = default;
+    /// Does the moves still held back.
+    ~JnDbBottomMoves();
+    JnDbBottomMoves(const JnDbBottomMoves&) = delete;
+    JnDbBottomMoves& operator=(const JnDbBottomMoves&) = delete;
+
+    /// The room (open, just appended) goes to the bottom: now, or with the rooms after
+    /// it; false when a move done now failed.
+    bool add(KvDbEntity* room);
+    /// Does the moves held back; false when that failed (a held room is gone).
+    bool flush();
+    /// The rooms whose moves are held back, the first first.
+    const std::vector<KvDbObjectId>& held() const { return mHeld; }
+
+private:
+    std::vector<KvDbObjectId> mHeld;
+    KvDbObjectId mBlock;
 };
 
 /// The class `instance()` creates: adds the style operations and `newAreaRoom`.

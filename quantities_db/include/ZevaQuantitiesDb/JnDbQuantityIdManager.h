@@ -105,6 +105,19 @@ private:
     static std::unique_ptr<JnDbQuantityIdManager> mInstance;
 };
 
+/// While one is held for a drawing, its quantity number counter is counted in memory
+/// (`allocateQuantityId`, `releaseQuantityId`) and stored once when the last one goes: a
+/// run that numbers many objects writes the drawing's settings object, which grows with
+/// the drawing, once instead of once per number, and leaves the same counter. Nothing else
+/// reads or sets the counter while one is held.
+class ZEVA_QNTDB_API JnDbQuantityNumberRun {
+public:
+    explicit JnDbQuantityNumberRun(KvDbDatabase* database);
+    ~JnDbQuantityNumberRun();
+    JnDbQuantityNumberRun(const JnDbQuantityNumberRun&) = delete;
+    JnDbQuantityNumberRun& operator=(const JnDbQuantityNumberRun&) = delete;
+};
+
 class ZEVA_QNTDB_API JnDbQuantityIdManagerImp : public JnDbQuantityIdManager {
 public:
     JnDbQuantityIdManagerImp();

@@ -150,4 +150,8 @@ private:
     // same objects, never handed out as another object's outline.
     static std::set<KvDbObjectId> mProfileIds;
     static std::set<KvDbObjectId> mRoomIds;
+    // The room run's objects as they were handed in, which mRoomIds holds as a set: the
+    // picks of one command hand in the same list again, which is recognised without
+    // building the set anew.
+    static KvArray<KvDbObjectId> mRoomIdList;
 };

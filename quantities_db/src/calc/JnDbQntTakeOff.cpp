@@ -419,6 +419,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
                               classifications, classificationOfState(refurbishService->getRefurbishState(id.getId(), 0)));
     };
     QzProgressMeter* meter = currentProgressMeter();
+    // The numbers of the run come from the drawing's counter, stored once at the end.
+    const JnDbQuantityNumberRun numbers(kvdbHostApplicationServices()->workingDatabase());
     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
         const QzDbObjectId& id = candidates[i];
         if (meter != nullptr) meter->step(1);

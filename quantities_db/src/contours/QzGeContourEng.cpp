@@ -36,6 +36,7 @@ QelGeProfile* QzGeContourEng::mContoursProfileForRoom = nullptr;
 QelGeProfile* QzGeContourEng::mContoursProfileForRoomObjects = nullptr;
 std::set<KvDbObjectId> QzGeContourEng::mProfileIds;
 std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
+KvArray<KvDbObjectId> QzGeContourEng::mRoomIdList;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
@@ -294,16 +295,28 @@ int smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const
     }
     return best;
 }
+// The same identifiers in the same order.
+bool sameIds(const KvArray<KvDbObjectId>& a, const KvArray<KvDbObjectId>& b) {
+    if (a.length() != b.length()) return false;
+    for (int i = 0; i < a.length(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 } // namespace
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
                                bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
                                bool forRoom)
     : mCleanup(cleanup) {
+    if (forRoom && !mDirty && sameIds(ids, mRoomIdList)) return;
     std::set<KvDbObjectId> set;
     for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
-    if (forRoom && !mDirty && set == mRoomIds) return;
+    if (forRoom && !mDirty && set == mRoomIds) {
+        mRoomIdList = ids;
+        return;
+    }
     if (forRoom) {
+        mRoomIdList = ids;
         if (mContoursProfileForRoom) mContoursProfileForRoom->removeAllRings();
         if (mContoursProfileForRoomObjects) mContoursProfileForRoomObjects->removeAllRings();
     } else if (mContoursProfile) {
@@ -336,6 +349,7 @@ void QzGeContourEng::initContourEng(bool create) {
     mContoursProfileForRoomObjects = create ? new QelGeProfile() : nullptr;
     mProfileIds.clear();
     mRoomIds.clear();
+    mRoomIdList.setLogicalLength(0);
     roomRingBoxes().clear();
     // Also when the module goes: no drawing may call into it afterwards.
     resultsDrawing().forget();
@@ -347,6 +361,7 @@ void QzGeContourEng::releaseResults() {
         if (p != nullptr) p->removeAllRings();
     mProfileIds.clear();
     mRoomIds.clear();
+    mRoomIdList.setLogicalLength(0);
     mDirty = true;
 }
 

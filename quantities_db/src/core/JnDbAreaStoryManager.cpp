@@ -107,6 +107,121 @@ void modelSpaceEntities(KvDbDatabase* db, KvDbObjectIdArray& ids, bool withXrefB
 
 double snapped(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 
+// What a story search looked for: the classes, the story band, the bounding switch.
+struct StorySearch {
+    std::vector<KvRxClass*> classes;
+    double bottom = 0, top = 0;
+    bool considerBoundSpaces = false;
+    bool operator==(const StorySearch& o) const {
+        return classes == o.classes && bottom == o.bottom && top == o.top &&
+               considerBoundSpaces == o.considerBoundSpaces;
+    }
+};
+
+// The last story searches of the working drawing with what they found. A room command
+// searches before every pick, and a search walks the whole drawing once per class; while
+// the contour engine keeps its results between picks (it is not dirty) a search is
+// answered from here instead, unless, since it was made, an object of one of its classes
+// was appended, modified, erased or un-erased (its own fields decide whether it stands
+// on the band and may bound rooms), or model space is no longer the list the search saw
+// grown by appends (an undo or a read replaced it).
+class KeptStorySearches : public KvDbDatabaseReactor {
+public:
+    KeptStorySearches() = default;
+    KeptStorySearches(const KeptStorySearches&) = delete;
+    KeptStorySearches& operator=(const KeptStorySearches&) = delete;
+    ~KeptStorySearches() override { forget(); }
+
+    bool find(KvDbDatabase* db, const StorySearch& search, KvDbObjectIdArray& ids) {
+        if (db != mDb || !modelSpaceGrownOnly()) return false;
+        for (const Kept& k : mKept)
+            if (k.search == search) {
+                ids = k.ids;
+                return true;
+            }
+        return false;
+    }
+    void keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
+        if (db != mDb || !modelSpaceGrownOnly()) {
+            forget();
+            mDb = db;
+            mDb->addReactor(this);
+            if (!readModelSpace(mModelSpaceCount, mModelSpaceLast)) {
+                forget();
+                return;
+            }
+        }
+        for (Kept& k : mKept)
+            if (k.search == search) {
+                k.ids = ids;
+                return;
+            }
+        mKept.push_back(Kept{search, ids});
+    }
+    void forget() {
+        if (mDb != nullptr) mDb->removeReactor(this);
+        mDb = nullptr;
+        mKept.clear();
+    }
+
+    void objectAppended(const KvDbDatabase*, const KvDbObject* obj) override { dropFor(obj); }
+    void objectUnAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
+    void objectReAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
+    void objectModified(const KvDbDatabase*, const KvDbObject* obj) override { dropFor(obj); }
+    void objectErased(const KvDbDatabase*, const KvDbObject* obj, bool) override { dropFor(obj); }
+    void goodbye(const KvDbDatabase* db) override {
+        if (db != mDb) return;
+        mDb = nullptr;  // the drawing drops its reactors itself
+        mKept.clear();
+    }
+
+private:
+    struct Kept {
+        StorySearch search;
+        KvDbObjectIdArray ids;
+    };
+
+    void dropFor(const KvDbObject* obj) {
+        if (obj == nullptr || mKept.empty()) return;
+        const KvRxClass* cls = obj->isA();
+        for (const Kept& k : mKept)
+            if (std::find(k.search.classes.begin(), k.search.classes.end(), cls) != k.search.classes.end()) {
+                mKept.clear();
+                return;
+            }
+    }
+    bool readModelSpace(std::size_t& count, KvDbObjectId& last) const {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (mDb == nullptr || kvdbOpenObject(ms, mDb->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
+        const std::vector<KvDbObjectId>& entities = ms->ownedEntities();
+        count = entities.size();
+        last = entities.empty() ? KvDbObjectId() : entities.back();
+        ms->close();
+        return true;
+    }
+    // Model space still begins with the entities the searches saw; clears them otherwise.
+    bool modelSpaceGrownOnly() {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (mDb == nullptr || kvdbOpenObject(ms, mDb->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
+        const std::vector<KvDbObjectId>& entities = ms->ownedEntities();
+        const bool grown = entities.size() >= mModelSpaceCount &&
+                           (mModelSpaceCount == 0 || entities[mModelSpaceCount - 1] == mModelSpaceLast);
+        ms->close();
+        if (!grown) mKept.clear();
+        return grown;
+    }
+
+    KvDbDatabase* mDb = nullptr;
+    std::vector<Kept> mKept;
+    std::size_t mModelSpaceCount = 0;
+    KvDbObjectId mModelSpaceLast;
+};
+
+KeptStorySearches& keptStorySearches() {
+    static KeptStorySearches kept;
+    return kept;
+}
+
 } // namespace
 
 JnDbAreaStoryManager::~JnDbAreaStoryManager() = default;
@@ -293,8 +408,16 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
             vars->close();
         }
     }
-    double bottom = 0, top = 0;
-    storyBand(elevation, bottom, top);
+    StorySearch search;
+    storyBand(elevation, search.bottom, search.top);
+    const double bottom = search.bottom, top = search.top;
+    search.considerBoundSpaces = considerBoundSpaces;
+    for (INT_PTR c = 0; c < classes.GetSize(); ++c) search.classes.push_back(classes[c]);
+    // A refurbishment state is the service's to tell, and an active object cache answers
+    // from its own lists: neither search is kept.
+    KvDbDatabase* const db = zq::workingDrawing();
+    const bool keepable = db != nullptr && !considerRefurbish && !QzDbCacheManager::instance().isActive();
+    if (keepable && !QzGeContourEng::isDirty() && keptStorySearches().find(db, search, ids)) return Korv::eOk;
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
         KvRxClass* cls = classes[c];
         if (cls == nullptr) continue;
@@ -339,6 +462,7 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
         }
         for (int i = 0; i < found.length(); ++i) ids.append(found[i]);
     }
+    if (keepable) keptStorySearches().keep(db, search, ids);
     return Korv::eOk;
 }
 

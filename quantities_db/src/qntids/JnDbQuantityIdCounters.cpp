@@ -12,6 +12,35 @@
 
 namespace {
 
+// The quantity number counter of a drawing while number runs are held for it: read at
+// the first number, stored when the last run goes.
+struct HeldCounter {
+    KvDbDatabase* db = nullptr;
+    int runs = 0;
+    bool read = false;
+    unsigned counter = 0;  ///< the value the drawing's counter has
+    bool changed = false;
+};
+
+HeldCounter& heldCounter() {
+    static HeldCounter held;
+    return held;
+}
+
+// The held counter of the drawing, read from it the first time; null when none is held.
+HeldCounter* heldFor(KvDbDatabase* database) {
+    HeldCounter& held = heldCounter();
+    if (database == nullptr || held.runs == 0 || held.db != database) return nullptr;
+    if (!held.read) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, database);
+        if (vars == nullptr) return nullptr;
+        held.counter = vars->quantityId();
+        vars->close();
+        held.read = true;
+    }
+    return &held;
+}
+
 // Takes the counter's number (0 counts as 1) and stores the next one.
 template <class Get, class Set>
 Korv::ErrorStatus takeNumber(KvDbDatabase* database, unsigned& number, unsigned highest, Get get, Set set) {
@@ -31,7 +60,30 @@ Korv::ErrorStatus takeNumber(KvDbDatabase* database, unsigned& number, unsigned 
 
 } // namespace
 
+JnDbQuantityNumberRun::JnDbQuantityNumberRun(KvDbDatabase* database) {
+    HeldCounter& held = heldCounter();
+    if (held.runs == 0) held = HeldCounter{database, 0, false, 0, false};
+    ++held.runs;
+}
+
+JnDbQuantityNumberRun::~JnDbQuantityNumberRun() {
+    HeldCounter& held = heldCounter();
+    if (--held.runs > 0 || !held.changed) return;
+    held.changed = false;
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, held.db);
+    if (vars == nullptr) return;
+    vars->setQuantityId(held.counter);
+    vars->close();
+    ZevaDbVarsAreasQuantities::migrateToOldVars(held.db);
+}
+
 Korv::ErrorStatus JnDbQuantityIdManagerImp::allocateQuantityId(KvDbDatabase* database, unsigned& number) {
+    if (HeldCounter* held = heldFor(database)) {
+        number = held->counter == 0 ? 1u : held->counter;
+        held->counter = number < maxQuantityId() ? number + 1 : 1u;
+        held->changed = true;
+        return Korv::eOk;
+    }
     return takeNumber(
         database, number, maxQuantityId(), [](ZevaDbVarsAreasQuantities* v) { return v->quantityId(); },
         [](ZevaDbVarsAreasQuantities* v, unsigned next) { v->setQuantityId(next); });
@@ -45,6 +97,13 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::allocateInternalQuantityId(KvDbDatab
 
 Korv::ErrorStatus JnDbQuantityIdManagerImp::releaseQuantityId(KvDbDatabase* database) {
     if (database == nullptr) return Korv::eNoDrawing;
+    if (HeldCounter* held = heldFor(database)) {
+        if (held->counter < maxQuantityId() && held->counter != 0) {
+            --held->counter;
+            held->changed = true;
+        }
+        return Korv::eOk;
+    }
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, database);
     if (vars == nullptr) return Korv::eNothingThere;
     const unsigned counter = vars->quantityId();

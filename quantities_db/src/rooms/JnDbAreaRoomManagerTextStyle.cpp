@@ -5,6 +5,8 @@
 
 #include <cwchar>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -102,9 +104,11 @@ void makeRoomTextStyle(const CString& name, double height, const CString& font) 
     table->close();
 }
 
-bool JnDbAreaRoomDataManagerImp::moveToBottom(KvDbEntity* object) {
-    if (object == nullptr) return false;
-    const KvDbObjectId ownerId = object->ownerId();
+namespace {
+// The draw order table of a block, made (with the block's extension dictionary) where
+// missing. With `table` it comes open for write; without, a table found is left as it is
+// and one just made is closed.
+bool sortentsTable(const KvDbObjectId& ownerId, KvDbSortentsTable** table) {
     KvDbBlockTableRecord* block = nullptr;
     if (ownerId.isNull() || kvdbOpenObject(block, ownerId, KvDb::kForRead) != Korv::eOk) return false;
     KvDbObjectId dictId = block->extensionDictionary();
@@ -123,53 +127,146 @@ bool JnDbAreaRoomDataManagerImp::moveToBottom(KvDbEntity* object) {
 
     KvDbDictionary* dict = nullptr;
     if (kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return false;
-    KvDbSortentsTable* table = nullptr;
     KvDbObject* entry = nullptr;
-    if (dict->getAt(KvDbSortentsTable::dictionaryKey(), entry, KvDb::kForWrite) == Korv::eOk) {
-        table = KvDbSortentsTable::cast(entry);
-        if (table == nullptr) {
+    if (dict->getAt(KvDbSortentsTable::dictionaryKey(), entry, table != nullptr ? KvDb::kForWrite : KvDb::kForRead) ==
+        Korv::eOk) {
+        dict->close();
+        KvDbSortentsTable* found = KvDbSortentsTable::cast(entry);
+        if (found == nullptr || table == nullptr) {
             entry->close();
-            dict->close();
-            return false;
+            return found != nullptr;
         }
-    } else {
-        if (dict->upgradeOpen() != Korv::eOk) {
-            dict->close();
-            return false;
-        }
-        auto made = std::make_unique<KvDbSortentsTable>();
-        if (dict->setAt(KvDbSortentsTable::dictionaryKey(), made.get()) != Korv::eOk) {
-            dict->close();
-            return false;
-        }
-        table = made.release();
-        table->setBlockId(ownerId);
+        *table = found;
+        return true;
     }
+    if (dict->upgradeOpen() != Korv::eOk) {
+        dict->close();
+        return false;
+    }
+    auto made = std::make_unique<KvDbSortentsTable>();
+    if (dict->setAt(KvDbSortentsTable::dictionaryKey(), made.get()) != Korv::eOk) {
+        dict->close();
+        return false;
+    }
+    KvDbSortentsTable* const madeTable = made.release();
+    madeTable->setBlockId(ownerId);
     dict->close();
+    if (table != nullptr) *table = madeTable;
+    else madeTable->close();
+    return true;
+}
 
+// A framework object rooms go below: host framework geometry other than a multi-view
+// block reference (the class exists only where the framework provides it). An object
+// that does not open is none.
+bool isFramework(const KvDbObjectId& id, const KvRxClass* multiViewClass) {
+    KvDbObject* other = nullptr;
+    if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool framework =
+        QelDbGeo::cast(other) != nullptr && (multiViewClass == nullptr || !other->isKindOf(multiViewClass));
+    other->close();
+    return framework;
+}
+
+// Whether the entity is the last one of its block that is not erased.
+bool lastOfBlock(const KvDbEntity* entity) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, entity->ownerId(), KvDb::kForRead) != Korv::eOk) return false;
+    const std::vector<KvDbObjectId>& owned = block->ownedEntities();
+    auto it = owned.rbegin();
+    while (it != owned.rend() && it->isErased()) ++it;
+    const bool last = it != owned.rend() && *it == entity->objectId();
+    block->close();
+    return last;
+}
+} // namespace
+
+bool JnDbAreaRoomDataManagerImp::moveToBottom(KvDbEntity* object) {
+    if (object == nullptr) return false;
+    const KvDbObjectId ownerId = object->ownerId();
+    KvDbSortentsTable* table = nullptr;
+    if (!sortentsTable(ownerId, &table)) return false;
+
+    KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, ownerId, KvDb::kForRead) != Korv::eOk) {
         table->close();
         return false;
     }
     const KvDbObjectIdArray entities = block->entityIds();
     block->close();
-    // Multi-view blocks keep their place (the class exists only where the
-    // framework provides it).
+    // Multi-view blocks keep their place.
     const KvRxClass* multiViewClass = kvrxFindKvRxClass(L"QelDbMvBlockRef");
     KvDbObjectIdArray above;
     for (int i = 0; i < entities.length(); ++i) {
         const KvDbObjectId& id = entities[i];
-        if (id == object->objectId() || id.isErased()) continue;
-        KvDbObject* other = nullptr;
         // The object itself is open already; others must open to be looked at.
-        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
-        const bool frameworkObject = QelDbGeo::cast(other) != nullptr;
-        const bool multiViewBlock = multiViewClass != nullptr && other->isKindOf(multiViewClass);
-        other->close();
-        if (frameworkObject && !multiViewBlock) above.append(id);
+        if (id == object->objectId() || id.isErased()) continue;
+        if (isFramework(id, multiViewClass)) above.append(id);
     }
     bool done = true;
     if (!above.isEmpty()) done = table->moveAbove(above, object->objectId()) == Korv::eOk;
+    table->close();
+    return done;
+}
+
+JnDbBottomMoves::~JnDbBottomMoves() { (void)flush(); }
+
+bool JnDbBottomMoves::add(KvDbEntity* room) {
+    if (room == nullptr) return false;
+    if (!mHeld.empty() && room->ownerId() != mBlock) (void)flush();
+    // A room something was appended after, or one that is no framework object (which the
+    // rooms after it would not move), moves at once.
+    if (QelDbGeo::cast(room) == nullptr || !lastOfBlock(room)) {
+        (void)flush();
+        return JnDbAreaRoomManager::instance().moveToBottom(room);
+    }
+    if (!sortentsTable(room->ownerId(), nullptr)) return false;
+    mBlock = room->ownerId();
+    mHeld.push_back(room->objectId());
+    return true;
+}
+
+bool JnDbBottomMoves::flush() {
+    if (mHeld.empty()) return true;
+    std::vector<KvDbObjectId> rooms;
+    rooms.swap(mHeld);
+    KvDbSortentsTable* table = nullptr;
+    if (!sortentsTable(mBlock, &table)) return false;
+    KvDbObjectIdArray order;
+    if (table->getFullDrawOrder(order) != Korv::eOk) {
+        table->close();
+        return false;
+    }
+    // The order the moves one by one leave: each room goes below the framework objects
+    // before it, the rooms before it among them, so that the other objects keep their
+    // order, the rooms follow them newest first, and then the framework objects in the
+    // order they stood in. Entities appended after the last room stay unlisted.
+    std::unordered_map<KvDbObjectId, size_t> heldAt;
+    for (size_t i = 0; i < rooms.size(); ++i) heldAt.emplace(rooms[i], i);
+    const KvRxClass* multiViewClass = kvrxFindKvRxClass(L"QelDbMvBlockRef");
+    KvDbObjectIdArray others, framework;
+    size_t seen = 0;
+    bool moved = rooms.size() > 1;
+    for (int i = 0; i < order.length() && seen < rooms.size(); ++i) {
+        const auto held = heldAt.find(order[i]);
+        if (held != heldAt.end()) {
+            if (held->second != seen) break;  // rooms out of their order: not as held back
+            ++seen;
+            continue;
+        }
+        if (isFramework(order[i], multiViewClass)) {
+            framework.append(order[i]);
+            moved = true;
+        } else {
+            others.append(order[i]);
+        }
+    }
+    bool done = seen == rooms.size();
+    if (done && moved) {
+        for (auto r = rooms.rbegin(); r != rooms.rend(); ++r) others.append(*r);
+        others.append(framework);
+        done = table->setRelativeDrawOrder(others) == Korv::eOk;
+    }
     table->close();
     return done;
 }

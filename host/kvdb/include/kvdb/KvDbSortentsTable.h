@@ -22,6 +22,9 @@ public:
     /// Puts `ids` (in their present relative order) directly above `target`.
     /// 3 for a target that is not an entity of the block or that is among `ids`.
     [[nodiscard]] Korv::ErrorStatus moveAbove(const KvDbObjectIdArray& ids, const KvDbObjectId& target);
+    /// Lists `ids`, bottom to top, as the draw order; the block's other entities follow
+    /// them in block order. 3 for an id that is no entity of the block, or listed twice.
+    [[nodiscard]] Korv::ErrorStatus setRelativeDrawOrder(const KvDbObjectIdArray& ids);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -106,8 +106,11 @@ public:
 private:
     /// getReferrers restricted to the objects whose class listens to `changedClass`.
     void listenerReferrers(const KvDbObjectId& object, KvRxClass* changedClass, KvDbObjectIdArray& referrers) const;
-    /// The live referrers of the object in handle order, from the reverse index.
-    void indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers) const;
+    /// The live referrers of the object in handle order, from the reverse index. With
+    /// `listening`, only referrers of a class derived from one of them are sure to be
+    /// there (objects of other classes changed since may not be filed yet).
+    void indexedReferrers(const KvDbObjectId& object, KvDbObjectIdArray& referrers,
+                          const std::vector<KvRxClass*>* listening = nullptr) const;
 
     struct ReferenceIndex;
     std::unique_ptr<ReferenceIndex> mIndex;
