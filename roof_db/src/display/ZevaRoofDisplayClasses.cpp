@@ -37,3 +37,11 @@ const wchar_t* ZevaDbDispRepRoofWindowPlan::viewTypeDisplayName() const { return
 const wchar_t* ZevaDbDispRepRoofWindowSection::viewTypeDisplayName() const { return viewTypeText(kSectionViewText); }
 const wchar_t* ZevaDbDispRepDormer::viewTypeDisplayName() const { return viewTypeText(kPlanViewText); }
 const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return viewTypeText(kModelViewText); }
+
+// A roof window's display properties keep the components they have.
+#define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
+    Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowSection)
+#undef ZR_KEEP_DISP_PROPS
