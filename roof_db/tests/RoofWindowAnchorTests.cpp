@@ -15,6 +15,7 @@
 #include "ZevaRoofDb/ZevaRoofSelection.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -136,6 +137,18 @@ struct RoofWindowTest : RoofTest {
 
 namespace {
 
+// A roof slab over 4 x 3, in no drawing.
+QelDbRoofSlab* newSlab() {
+    auto* slab = new QelDbRoofSlab;
+    QelGeProfile outline;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& q : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
+        pts.append(q);
+    EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+    return slab;
+}
+
 void expectNear(const KvGePoint3d& p, const KvGePoint3d& q, const char* what) {
     EXPECT_NEAR(p.x, q.x, 1e-9) << what;
     EXPECT_NEAR(p.y, q.y, 1e-9) << what;
@@ -163,13 +176,7 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     roof->close();
 
     // A roof slab's base is its location plus its "OVERHANG"; another object has no extents.
-    auto* slab = new QelDbRoofSlab;
-    QelGeProfile outline;
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& q : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
-        pts.append(q);
-    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
-    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    auto* slab = newSlab();
     ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
     EXPECT_DOUBLE_EQ(manager.getRoofOverhang(slab, 0.0), 5.0);
     resbuf* chain = QzDbXdata::createQzChain();
@@ -283,8 +290,6 @@ TEST_F(RoofWindowTest, RoofSelectionCountsRoofsAndFreeMassElementsOnly) {
     }
     kvcore::SelectionScope selected({wallId, roofId});
     EXPECT_TRUE(zr::isRoofSelected());
-    EXPECT_TRUE(zr::isCommand(L"_Mirror", L"MIRROR"));
-    EXPECT_FALSE(zr::isCommand(L"MIRROR3D", L"MIRROR"));
 }
 
 TEST_F(RoofWindowTest, AHostRoofWhoseFacesDoubleKeepsTheWindowOnTheMatchingFace) {
@@ -307,13 +312,7 @@ TEST_F(RoofWindowTest, AHostRoofWhoseFacesDoubleKeepsTheWindowOnTheMatchingFace)
 
 TEST_F(RoofWindowTest, ARoofSlabAlwaysUsesItsFirstEdge) {
     // A slab of 4 x 3, 0.2 thick, rising northwards at 30 degrees from (0, 0, 3).
-    auto* slab = new QelDbRoofSlab;
-    QelGeProfile outline;
-    KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& q : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
-        pts.append(q);
-    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
-    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    auto* slab = newSlab();
     ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
     const double a = 0.52359877559829882;
     KvGeMatrix3d ecs;
@@ -392,8 +391,14 @@ TEST_F(RoofWindowTest, FilingKeepsFaceAndOffsetAndRefusesNewerData) {
         EXPECT_EQ(read.dwgInFields(&tape), c.expected);
         EXPECT_EQ(read.faceIndex(), c.expected == Korv::eOk ? 3 : -1);
     }
+    // DXF: no groups of its own into a file, no anchor made from groups alone.
+    KvDbDxfFiler out(db.get());
+    EXPECT_EQ(source.dxfOutFields(&out), Korv::eNotApplicable);
+    EXPECT_TRUE(out.items().empty());
+    KvDbDxfFiler in(db.get());
+    EXPECT_EQ(static_cast<int>(source.dxfInFields(&in)), 52);
     EXPECT_EQ(source.copyFrom(nullptr), Korv::eBadInput);
-    EXPECT_EQ(source.copyFrom(&source) , Korv::eOk);
+    EXPECT_EQ(source.copyFrom(&source), Korv::eOk);
 }
 
 TEST_F(RoofWindowTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirPropertiesAlone) {

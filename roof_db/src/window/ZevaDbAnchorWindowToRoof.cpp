@@ -8,6 +8,7 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofSelection.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "dormer/DormerCommands.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -270,9 +271,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
         }
         if (corrected && manager.getRoofCutProfile(roof, wanted, candidate) != Korv::eOk) candidate = data.origin();
 
-        const std::wstring command = zr::runningCommand();
-        const bool fromLocation = command.empty() || zr::isCommand(command, L"QELROOFEDITEDGES");
-        const bool mirroring = zr::isCommand(command, L"MIRROR");
+        const bool fromLocation = !zr::hasRunningCommand() || zr::isRunningCommand({L"QELROOFEDITEDGES"});
+        const bool mirroring = zr::isRunningCommand({L"MIRROR"});
         const bool roofSelected = mirroring && zr::isRoofSelected();
         if (hostRoof || isMassElement(roof)) {
             if (roofSelected) {

@@ -1,8 +1,6 @@
 /// \file Whether the running command's selection holds a roof.
 #include "ZevaRoofDb/ZevaRoofSelection.h"
 
-#include <cwctype>
-
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
@@ -44,19 +42,6 @@ bool massElementIsRoof(const KvDbObjectId& anchorId) {
 } // namespace
 
 namespace zr {
-
-std::wstring runningCommand() {
-    std::wstring name;
-    if (kvcore::runningCommandName(name) != Korv::eOk) name.clear();
-    return name;
-}
-
-bool isCommand(const std::wstring& command, const wchar_t* name) {
-    std::wstring upper;
-    for (wchar_t c : command) upper += static_cast<wchar_t>(std::towupper(c));
-    if (!upper.empty() && upper[0] == L'_') upper.erase(0, 1);
-    return upper == name;
-}
 
 bool isRoofSelected() {
     for (const KvDbObjectId& id : kvcore::selectedObjects()) {
