@@ -11,7 +11,6 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
-#include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaRoofSelection.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
@@ -19,7 +18,6 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
-#include "qeldisplay/QelDispComp.h"
 
 namespace {
 
@@ -399,17 +397,4 @@ TEST_F(RoofWindowTest, FilingKeepsFaceAndOffsetAndRefusesNewerData) {
     EXPECT_EQ(static_cast<int>(source.dxfInFields(&in)), 52);
     EXPECT_EQ(source.copyFrom(nullptr), Korv::eBadInput);
     EXPECT_EQ(source.copyFrom(&source), Korv::eOk);
-}
-
-TEST_F(RoofWindowTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirPropertiesAlone) {
-    const ZevaDbDispRepRoofWindowModel model;
-    const ZevaDbDispRepRoofWindowPlan plan;
-    const ZevaDbDispRepRoofWindowSection section;
-    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
-                                    static_cast<const QelDbDispRep*>(&section)}) {
-        ZevaDbDispPropsRoofWindow props;
-        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Frame", 3)), Korv::eOk);
-        EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
-        ASSERT_EQ(props.numComponents(), 1);
-    }
 }

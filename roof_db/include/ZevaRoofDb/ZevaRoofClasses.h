@@ -43,7 +43,16 @@ ZR_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, 1);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_REP_EXTRA);
+/// The dormer's plan representation (and the model one below it): grip 0 its start point, grip 1
+/// its end point. Moving the start grip moves the dormer, moving the end grip sets its length;
+/// either marks it dirty. 15 for an object that is no dormer.
+#define ZR_DORMER_REP_EXTRA                                                                              \
+    ZR_REP_EXTRA                                                                                         \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,     \
+                                                     const KvGeVector3d& offset) const override;
+ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_DORMER_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA);
 
 /// The transient drawing data of dormers (plan, and model below it).
