@@ -11,6 +11,7 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofDb/ZevaRoofSelection.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
@@ -397,4 +398,26 @@ TEST_F(RoofWindowTest, FilingKeepsFaceAndOffsetAndRefusesNewerData) {
     EXPECT_EQ(static_cast<int>(source.dxfInFields(&in)), 52);
     EXPECT_EQ(source.copyFrom(nullptr), Korv::eBadInput);
     EXPECT_EQ(source.copyFrom(&source), Korv::eOk);
+}
+
+TEST_F(RoofWindowTest, TheHostWindowBlockIsMadeOnceAndAgainWhenGone) {
+    KvDbObjectId block;
+    ASSERT_EQ(ZevaDbRoofWindow::hostWindowBlock(nullptr, block), Korv::eOk);
+    ASSERT_FALSE(block.isNull());
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(record->isAnonymous());
+    record->close();
+    KvDbObjectId again;
+    ASSERT_EQ(ZevaDbRoofWindow::hostWindowBlock(db.get(), again), Korv::eOk);
+    EXPECT_EQ(again, block) << "kept in the roof settings";
+    ASSERT_EQ(kvdbOpenObject(record, block, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(record->erase(), Korv::eOk);
+    record->close();
+    ASSERT_EQ(ZevaDbRoofWindow::hostWindowBlock(db.get(), again), Korv::eOk);
+    EXPECT_NE(again, block) << "a gone block is made anew";
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForRead, db.get());
+    ASSERT_NE(vars, nullptr);
+    EXPECT_EQ(vars->rwBlockId(), again);
+    vars->close();
 }
