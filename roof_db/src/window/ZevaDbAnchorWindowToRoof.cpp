@@ -233,6 +233,7 @@ Korv::ErrorStatus ZevaDbAnchorWindowToRoof::setLocation(const KvGePoint3d& point
 
 void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     if (!data.isUpdatePending()) return;
+    const KvGeMatrix3d before = data.ecs();
     data.beginChange();
     QelDbAnchorToRef::updateEcs(data);
     QelDbGeo* roof = nullptr;
@@ -333,7 +334,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
         if (database() != nullptr) {
             data.setAxes(x, y, z);
             data.finishChange();
-            regenerate = true;
+            // The roof's followers hear of its regeneration: a window that stays tells nobody.
+            regenerate = !data.ecs().isEqualTo(before);
         }
     }
     const KvDbObjectId roofId = roof->objectId();
