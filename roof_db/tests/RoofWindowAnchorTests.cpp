@@ -1,5 +1,5 @@
-// The roof-window anchor and the roof-window manager: the window's face and offset on host roofs
-// and roof slabs, its head or parapet height kept inside the roof, the corrections of a mirror,
+// The roof-window anchor and the roof-window manager: the window's face and offset on host roofs,
+// roof slabs and composite roofs, its head or parapet height kept inside the roof, the corrections of a mirror,
 // faces split between two updates, and the anchor's filing.
 #include <cmath>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -352,6 +353,23 @@ TEST_F(RoofWindowTest, ARoofSlabAlwaysUsesItsFirstEdge) {
         roof->close();
         if (face == 2) expectNear(probe.anchorPoint(), anchorOfFace, "the first edge");
     }
+}
+
+TEST_F(RoofWindowTest, OnACompositeRoofTheWindowSitsOnTheExteriorFaceUnderIt) {
+    // A gable prism 6 wide, 4 deep, 3 high with a rise of 1.5: two faces rising 1 in 2, meeting at x 3.
+    auto* roof = new QelDbMassElem;
+    ASSERT_EQ(roof->setGable(6.0, 4.0, 3.0, 1.5), Korv::eOk);
+    roofId = add(roof);
+    WindowSetup setup;
+    setup.free = true;
+    setup.head = 2.5;
+    ASSERT_EQ(addWindow(KvGePoint3d(1.5, 2.0, 0.0), setup), Korv::eOk);
+    EXPECT_GE(faceIndex(), 0);
+    expectNear(windowAt(), KvGePoint3d(1.5, 2.0, 2.25), "on the west face");
+    const KvGeMatrix3d m = windowEcs();
+    const double s = 1.0 / std::sqrt(5.0);
+    expectNear(KvGePoint3d(m(0, 1), m(1, 1), m(2, 1)), KvGePoint3d(s, 0, -2 * s), "y into the roof");
+    EXPECT_GT(m(2, 2), 0.0) << "z points up";
 }
 
 TEST_F(RoofWindowTest, FilingKeepsFaceAndOffsetAndRefusesNewerData) {
