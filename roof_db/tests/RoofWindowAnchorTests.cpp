@@ -1,6 +1,6 @@
 // The roof-window anchor and the roof-window manager: the window's face and offset on host roofs,
-// roof slabs and composite roofs, its head or parapet height kept inside the roof, the corrections of a mirror,
-// faces split between two updates, and the anchor's filing.
+// roof slabs and composite roofs, its head or parapet height kept inside the roof, the corrections of a
+// mirror, faces split between two updates, and the anchor's filing.
 #include <cmath>
 #include <vector>
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kSlope = 0.78539816339744831;  // 45 degrees
+constexpr double kSlope = 0.78539816339744831; // 45 degrees
 const double kRoot = std::sqrt(0.5);
 
 struct WindowSetup {
@@ -99,8 +99,7 @@ struct RoofWindowTest : RoofTest {
         return KvGePoint3d(m(0, 3), m(1, 3), m(2, 3));
     }
     // Runs `visit` on the window's anchor, open for write.
-    template <class Visit>
-    void withAnchor(Visit visit) {
+    template <class Visit> void withAnchor(Visit visit) {
         QelDbGeo* window = nullptr;
         ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForRead), Korv::eOk);
         const KvDbObjectId anchorId = window->anchorId();
@@ -162,7 +161,8 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     QelDbGeo* roof = nullptr;
     ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-    EXPECT_DOUBLE_EQ(manager.getRoofOverhang(roof, 0.3), 12.3) << "height + location + plate of the sloped edge";
+    EXPECT_DOUBLE_EQ(manager.getRoofOverhang(roof, 0.3), 12.3)
+        << "height + location + plate of the sloped edge";
     double lower = 0, upper = 0;
     ASSERT_EQ(manager.getRoofSlabExtents(roof, lower, upper), Korv::eOk);
     EXPECT_NEAR(lower, 0.5, 1e-9);
@@ -218,7 +218,8 @@ TEST_F(RoofWindowTest, AWindowSitsOnTheFaceUnderItsPointWithItsAxesAlongTheFace)
     // Outside every face: 155, the window stays.
     QelDbGeo* window = nullptr;
     ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForWrite), Korv::eOk);
-    EXPECT_EQ(qel::setAnchoredLocation(window, KvGePoint3d(9.0, 1.0, 0.0)), static_cast<Korv::ErrorStatus>(155));
+    EXPECT_EQ(qel::setAnchoredLocation(window, KvGePoint3d(9.0, 1.0, 0.0)),
+              static_cast<Korv::ErrorStatus>(155));
     window->close();
     expectNear(windowAt(), KvGePoint3d(3.0, 1.2, 3.7), "unchanged");
     EXPECT_EQ(faceIndex(), 0);
@@ -232,11 +233,11 @@ TEST_F(RoofWindowTest, TheWantedHeightIsKeptInsideTheRoofAndAFreeWindowKeepsItsO
         double z;
     };
     const Case cases[] = {
-        {0.3, false, false, 2.501},  // 2.3 below the roof
-        {3.2, false, false, 4.999},  // 5.2 above the ridge
-        {1.7, false, false, 3.7},    // inside: as wanted
-        {1.7, false, true, 2.501},   // by its parapet distance (0): 2.0, below
-        {1.7, true, false, 3.5},     // free: where its point lies on the face
+        {0.3, false, false, 2.501}, // 2.3 below the roof
+        {3.2, false, false, 4.999}, // 5.2 above the ridge
+        {1.7, false, false, 3.7},   // inside: as wanted
+        {1.7, false, true, 2.501},  // by its parapet distance (0): 2.0, below
+        {1.7, true, false, 3.5},    // free: where its point lies on the face
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);
@@ -259,7 +260,7 @@ TEST_F(RoofWindowTest, AMirrorShiftsTheWindowByItsJustificationWithAndWithoutThe
         bool withRoof;
         double shift;
     };
-    const Case cases[] = {{0, true, -0.78}, {1, true, 0.0},  {2, true, 0.78},
+    const Case cases[] = {{0, true, -0.78}, {1, true, 0.0},   {2, true, 0.78},
                           {0, false, 0.0},  {1, false, 0.39}, {2, false, 0.78}};
     JnDbRoofWindowManager::instance().setPlacementMatrix(KvGeMatrix3d());
     for (const Case& c : cases) {
@@ -316,13 +317,13 @@ TEST_F(RoofWindowTest, ARoofSlabAlwaysUsesItsFirstEdge) {
     ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
     const double a = 0.52359877559829882;
     KvGeMatrix3d ecs;
-    ecs.setCoordSystem(KvGePoint3d(0, 0, 3.0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, std::cos(a), std::sin(a)),
-                       KvGeVector3d(0, -std::sin(a), std::cos(a)));
+    ecs.setCoordSystem(KvGePoint3d(0, 0, 3.0), KvGeVector3d(1, 0, 0),
+                       KvGeVector3d(0, std::cos(a), std::sin(a)), KvGeVector3d(0, -std::sin(a), std::cos(a)));
     ASSERT_EQ(slab->setEcs(ecs), Korv::eOk);
     roofId = add(slab);
     WindowSetup setup;
     setup.free = true;
-    setup.head = 1.0;  // 4.0, inside the slab's top (3.17 to 4.67)
+    setup.head = 1.0; // 4.0, inside the slab's top (3.17 to 4.67)
     const double lift = 0.2 / std::cos(a);
     const KvGePoint3d onTop(2.0, 1.0, 3.0 + lift + std::tan(a));
     ASSERT_EQ(addWindow(onTop, setup), Korv::eOk);

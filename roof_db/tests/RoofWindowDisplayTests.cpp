@@ -12,8 +12,9 @@ TEST_F(RoofDisplayTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirProper
     const ZevaDbDispRepRoofWindowModel model;
     const ZevaDbDispRepRoofWindowPlan plan;
     const ZevaDbDispRepRoofWindowSection section;
-    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
-                                    static_cast<const QelDbDispRep*>(&section)}) {
+    for (const QelDbDispRep* rep :
+         {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
+          static_cast<const QelDbDispRep*>(&section)}) {
         ZevaDbDispPropsRoofWindow props;
         ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Frame", 3)), Korv::eOk);
         EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);

@@ -23,7 +23,8 @@ public:
     /// Moves `point` onto the line where the horizontal plane at `elevation` (world) cuts the
     /// roof's upper surfaces: the nearest point of that cut, seen from above. 0; 15 when the roof
     /// has no upper surface or the plane misses it (the point unchanged).
-    [[nodiscard]] Korv::ErrorStatus getRoofCutProfile(const QelDbGeo* roof, double elevation, KvGePoint3d& point) const;
+    [[nodiscard]] Korv::ErrorStatus getRoofCutProfile(const QelDbGeo* roof, double elevation,
+                                                      KvGePoint3d& point) const;
     /// A height above the roof's base as a world elevation: the height plus the elevation of the
     /// roof's location, plus for a host roof the lowest base height of its sloped edges (none: 0),
     /// for a roof slab its "OVERHANG" value of the extended data (none: 0).
@@ -31,7 +32,8 @@ public:
     /// The lowest and highest point of the roof's upper surfaces as heights above its base (the
     /// inverse of getRoofOverhang). 0; 3 for another object or a roof without upper surface
     /// (both unchanged).
-    [[nodiscard]] Korv::ErrorStatus getRoofSlabExtents(const QelDbGeo* roof, double& lower, double& upper) const;
+    [[nodiscard]] Korv::ErrorStatus getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+                                                       double& upper) const;
     /// The plan profile of the slab's upper face (one ring, number 0, world x and y) and the plane
     /// of that face (world). 0; 3 for a null slab or a slab without outline.
     [[nodiscard]] Korv::ErrorStatus getRoofSlabFacePlane(const QelDbRoofSlab* slab, QelGeProfile& profile,

@@ -26,13 +26,25 @@ public:
     static void faceProfiles(const QelDbGeo* roof, QelGeProfile& profile);
 
     /// The face the window sits on (-1 before it is placed) and its offset from the anchor point.
-    short faceIndex() const { assertReadEnabled(); return mFaceIndex; }
-    KvGeVector3d offset() const { assertReadEnabled(); return mOffset; }
+    short faceIndex() const {
+        assertReadEnabled();
+        return mFaceIndex;
+    }
+    KvGeVector3d offset() const {
+        assertReadEnabled();
+        return mOffset;
+    }
     /// The midpoint of the face's base edge raised into the face, in the roof's coordinates (a
     /// roof slab's: its location and rotation), as the last placement found it.
-    KvGePoint3d anchorPoint() const { assertReadEnabled(); return mAnchorPoint; }
+    KvGePoint3d anchorPoint() const {
+        assertReadEnabled();
+        return mAnchorPoint;
+    }
     /// The number of faces the host roof had when the anchor last read it (-1: not read).
-    int roofFaceCount() const { assertReadEnabled(); return mRoofFaceCount; }
+    int roofFaceCount() const {
+        assertReadEnabled();
+        return mRoofFaceCount;
+    }
     void displayName(std::wstring& name) const { name = L"WindowToRoof Anchor"; }
     short QelBirthVersion() const { return 20; }
     short QelCurrentVersion() const { return 80; }

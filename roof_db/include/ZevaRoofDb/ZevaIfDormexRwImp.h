@@ -12,7 +12,7 @@ public:
 
     [[nodiscard]] Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
                                                               KvDbObjectId& gridId) override;
-    [[nodiscard]] Korv::ErrorStatus remapDormerElementIds(KvDbObject* dormer,
-                                                          const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
+    [[nodiscard]] Korv::ErrorStatus
+    remapDormerElementIds(KvDbObject* dormer, const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
 };

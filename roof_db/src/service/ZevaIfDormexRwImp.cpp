@@ -16,7 +16,8 @@ KvDbObjectId translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap, const
     const auto found = idMap.find(id);
     return found != idMap.end() ? found->second : id;
 }
-KvArray<KvDbObjectId> translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap, const KvArray<KvDbObjectId>& ids) {
+KvArray<KvDbObjectId> translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap,
+                                 const KvArray<KvDbObjectId>& ids) {
     KvArray<KvDbObjectId> out;
     for (int i = 0; i < ids.length(); ++i) out.append(translated(idMap, ids[i]));
     return out;
@@ -45,8 +46,9 @@ Korv::ErrorStatus ZevaIfDormexRwImp::convertDormerToLayoutGrid(KvDbObject* block
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfDormexRwImp::remapDormerElementIds(KvDbObject* object,
-                                                           const std::map<KvDbObjectId, KvDbObjectId>* idMap) {
+Korv::ErrorStatus
+ZevaIfDormexRwImp::remapDormerElementIds(KvDbObject* object,
+                                         const std::map<KvDbObjectId, KvDbObjectId>* idMap) {
     if (object == nullptr || idMap == nullptr) return Korv::eNothingThere;
     ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
     if (dormer == nullptr || !dormer->isWriteEnabled()) return Korv::eBadInput;

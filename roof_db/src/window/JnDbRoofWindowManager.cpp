@@ -42,7 +42,8 @@ bool upperSurfaces(const QelDbGeo* roof, std::vector<RoofSurface>& surfaces) {
     } else if (roof->isKindOf(QelDbMassElem::desc())) {
         Volumod::Body body;
         KvArray<void*> faces;
-        if (roof->bodyWorld(body) != Korv::eOk || QzDbBodyUtils::getExteriorFaces(body, faces, true) != Korv::eOk)
+        if (roof->bodyWorld(body) != Korv::eOk ||
+            QzDbBodyUtils::getExteriorFaces(body, faces, true) != Korv::eOk)
             return false;
         for (int i = 0; i < faces.length(); ++i) {
             auto* face = static_cast<Volumod::Face*>(faces[i]);
@@ -159,8 +160,8 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSlab* slab, QelGeProfile& profile,
-                                                              KvGePlane& plane) const {
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSlab* slab,
+                                                              QelGeProfile& profile, KvGePlane& plane) const {
     profile.removeAllRings();
     std::vector<zr::RoofSurface> surfaces;
     if (slab == nullptr || !zr::upperSurfaces(slab, surfaces)) return Korv::eBadInput;

@@ -29,7 +29,8 @@ constexpr Korv::ErrorStatus kNoFaceAtPoint = static_cast<Korv::ErrorStatus>(155)
 // The plan frame of a roof slab: its location, turned about z by its rotation. The slab's own
 // coordinates follow its slope; the window's frame is built in this one.
 KvGeMatrix3d slabPlanFrame(const QelDbRoofSlab* slab) {
-    return KvGeMatrix3d::translation(slab->location().asVector()) * KvGeMatrix3d::rotation(slab->rotation(), kUp);
+    return KvGeMatrix3d::translation(slab->location().asVector()) *
+           KvGeMatrix3d::rotation(slab->rotation(), kUp);
 }
 
 // The slab's normal (world), pointing up.
@@ -169,13 +170,15 @@ bool ZevaDbAnchorWindowToRoof::setParams(const QelDbGeo* roof, const KvGePoint3d
     return false;
 }
 
-bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recomputeOffset, KvGePoint3d location) {
+bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recomputeOffset,
+                                            KvGePoint3d location) {
     if (roof == nullptr || mFaceIndex < 0) return false;
     const KvGeMatrix3d toLocal = roof->getEcs().inverse();
     if (isHostRoof(roof)) {
         const QelDbRoof* host = QelDbRoof::cast(roof);
         QelRoofFaceGeometry face;
-        if (mFaceIndex >= host->numRoofFaces() || host->getRoofFace(mFaceIndex, face) != Korv::eOk) return false;
+        if (mFaceIndex >= host->numRoofFaces() || host->getRoofFace(mFaceIndex, face) != Korv::eOk)
+            return false;
         const QelRoofSection* top = face.section(1);
         const QelRoofSection* under = face.section(0);
         KvGePoint3d first, second;
@@ -292,8 +295,10 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     // A host roof whose faces were split or joined keeps the window on the matching face.
     if (hostRoof && mRoofFaceCount > 0) {
         const int count = QelDbRoof::cast(roof)->numRoofFaces();
-        if (count == mRoofFaceCount / 2) mFaceIndex = static_cast<short>(mFaceIndex / 2);
-        else if (count == 2 * mRoofFaceCount) mFaceIndex = static_cast<short>(mFaceIndex * 2);
+        if (count == mRoofFaceCount / 2)
+            mFaceIndex = static_cast<short>(mFaceIndex / 2);
+        else if (count == 2 * mRoofFaceCount)
+            mFaceIndex = static_cast<short>(mFaceIndex * 2);
     }
     faceProfiles(roof, mFaceProfiles);
 
@@ -302,7 +307,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     const ZevaDbRoofWindow* window = view.window;
     double wanted = 0.0;
     if (window != nullptr)
-        wanted = manager.getRoofOverhang(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
+        wanted =
+            manager.getRoofOverhang(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
     KvGePoint3d candidate = data.origin();
     double lower = 0.0, upper = 100000.0;
     if (manager.getRoofSlabExtents(roof, lower, upper) == Korv::eOk) {
@@ -317,7 +323,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             wanted = upper - 0.001;
             corrected = true;
         }
-        if (corrected && manager.getRoofCutProfile(roof, wanted, candidate) != Korv::eOk) candidate = data.origin();
+        if (corrected && manager.getRoofCutProfile(roof, wanted, candidate) != Korv::eOk)
+            candidate = data.origin();
 
         const bool fromLocation = !zr::hasRunningCommand() || zr::isRunningCommand({L"QELROOFEDITEDGES"});
         const bool mirroring = zr::isRunningCommand({L"MIRROR"});
@@ -336,8 +343,10 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
         KvGeVector3d offset = mOffset;
         const KvGeMatrix3d roofEcs = roof->getEcs();
         if (slab) {
-            if (fromLocation) (void)setParams(roof, candidate);
-            else (void)updateParams(roof, false, data.origin());
+            if (fromLocation)
+                (void)setParams(roof, candidate);
+            else
+                (void)updateParams(roof, false, data.origin());
             offset = mOffset;
             if (roofSelected) {
                 KvGeVector3d e = mEdgeDirection;
@@ -369,11 +378,15 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             const double w = window->width();
             const short justify = window->justify();
             if (roofSelected) {
-                if (justify == 0) position = position - x * w;
-                else if (justify == 2) position = position + x * w;
+                if (justify == 0)
+                    position = position - x * w;
+                else if (justify == 2)
+                    position = position + x * w;
             } else if (mirroring) {
-                if (justify == 1) position = position + x * (w / 2.0);
-                else if (justify == 2) position = position + x * w;
+                if (justify == 1)
+                    position = position + x * (w / 2.0);
+                else if (justify == 2)
+                    position = position + x * w;
             }
             if (!window->free()) (void)manager.getRoofCutProfile(roof, wanted, position);
         }
