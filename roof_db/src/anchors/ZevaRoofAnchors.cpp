@@ -3,7 +3,6 @@
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "core/ZevaRoofShellFiling.h"
 
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorWindowToRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
 ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
 ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
 ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, L"QelDbAnchorToRef")
