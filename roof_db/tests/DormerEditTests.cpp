@@ -3,6 +3,7 @@
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
@@ -280,7 +281,10 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
     walls.script.answers["cutWallsWithRoof"] = static_cast<Korv::ErrorStatus>(10009);
+    kv::Transcript::instance().clear();
     EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
+        << "its message";
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";

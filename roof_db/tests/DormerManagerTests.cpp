@@ -1,6 +1,8 @@
 // The dormer manager: creating and finalising dormers with their elements, writing records group
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -44,6 +46,10 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     ASSERT_EQ(o.d->windowIds().length(), 1);
     EXPECT_TRUE(isLive(o.d->windowIds()[0]));
     EXPECT_EQ(data.dormerId(), id);
+    QelDbMassElem* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(QzDbDefinesManager::isComplexRoof(roof, true, false, false)) << "marked as a dormer roof";
+    roof->close();
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(windows.ownersSeen.back(), o.d) << "the window was made for the dormer";
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
@@ -266,6 +272,21 @@ TEST_F(DormerManagerTest, AnErasedRoofIsMadeAgainWhenTheRecordAsksForIt) {
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_NE(o.d->roofId(), roof);
     EXPECT_TRUE(isLive(o.d->roofId()));
+}
+
+TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMarked) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id, KvDb::kForRead);
+    JnDbDormerData data;
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextRegenerating);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0x41800u);
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0u);
+    EXPECT_EQ(data.wallsId(), o.d->wallIds());
+    EXPECT_EQ(data.shape(), ZevaDbDormer::kGable);
+    EXPECT_DOUBLE_EQ(data.length(), 2.0);
 }
 
 TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {
