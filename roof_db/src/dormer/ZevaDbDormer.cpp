@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "core/ZevaRoofShellFiling.h"
 
 ZR_DEFINE_DB(ZevaDbDormer, L"QelDbLayoutGrid2d")
@@ -157,6 +158,16 @@ Korv::ErrorStatus ZevaDbDormer::dwgInFields(KvDbDwgFiler* filer) {
     if (version >= 5) filer->readDouble(&read.mInsertionHeight);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (read.mWallIds.length() > 3) return Korv::eBadInput;  // never more than three walls
+    if (version < 5) {
+        // Older builds kept no insertion height: the base line's height above the master roof.
+        QelDbGeo* roof = nullptr;
+        if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
+            double elevation = 0.0;
+            if (JnDbDormerManager::instance().getMasterRoofElevation(roof, elevation))
+                read.mInsertionHeight = location().z - elevation;
+            roof->close();
+        }
+    }
     takeFiledFields(read);
     return Korv::eOk;
 }
