@@ -42,6 +42,9 @@ public:
     /// The plan outlines of the roof's sloped faces, each ring carrying its face number as its
     /// identifier; horizontal faces and invalid rings are left out. Empty for another host.
     static void faceProfiles(const QelDbGeo* host, QelGeProfile& profile);
+    /// How far the anchor point is raised for the roof's thickness on a face whose downward
+    /// normal is `down`: the thickness over the sine of its angle to Z; 0 on a horizontal face.
+    static double thicknessLift(double thickness, const KvGeVector3d& down);
     KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
     void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
     /// The state of the last placement (read only; for the framework's diagnostics and tests).

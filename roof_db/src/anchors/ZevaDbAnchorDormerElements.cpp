@@ -105,25 +105,30 @@ struct OwnerWall {
     explicit OwnerWall(const KvDbObjectId& id) {
         if (kvdbOpenObject(obj, id, KvDb::kForNotify) == Korv::eOk) wall = QelDbWall::cast(obj);
     }
-    ~OwnerWall() {
-        if (obj != nullptr) obj->close();
-    }
+    ~OwnerWall() { release(); }
     OwnerWall(const OwnerWall&) = delete;
     OwnerWall& operator=(const OwnerWall&) = delete;
-};
-
-// Sets the wall's base line, announcing the change on the record first.
-void setBaseLine(QelDbWall* wall, QelEcsData& ecs, const KvGePoint3d& start, const KvGePoint3d& end) {
-    ecs.beginChange();
-    if (wall->isWriteEnabled()) {
-        (void)wall->set(start, end, wall->width(), wall->baseHeight(), wall->bulge());
-        return;
+    void release() {
+        if (obj != nullptr) obj->close();
+        obj = nullptr;
+        wall = nullptr;
     }
-    QelDbWall* writable = nullptr;
-    if (kvdbOpenObject(writable, wall->objectId(), KvDb::kForWrite) != Korv::eOk) return;
-    (void)writable->set(start, end, writable->width(), writable->baseHeight(), writable->bulge());
-    writable->close();
-}
+    /// Sets the wall's base line, announcing the change on the record first: on the caller's
+    /// write open, or through an open of its own.
+    void setBaseLine(QelEcsData& ecs, const KvGePoint3d& start, const KvGePoint3d& end) {
+        ecs.beginChange();
+        if (wall->isWriteEnabled()) {
+            (void)wall->set(start, end, wall->width(), wall->baseHeight(), wall->bulge());
+            return;
+        }
+        const KvDbObjectId id = wall->objectId();
+        release();
+        QelDbWall* writable = nullptr;
+        if (kvdbOpenObject(writable, id, KvDb::kForWrite) != Korv::eOk) return;
+        (void)writable->set(start, end, writable->width(), writable->baseHeight(), writable->bulge());
+        writable->close();
+    }
+};
 } // namespace zr::element_anchors
 using namespace zr::element_anchors;
 
@@ -144,18 +149,18 @@ void ZevaDbAnchorWallToDormer::updateEcs(QelEcsData& ecs) {
     const bool upright = n.isEqualTo(KvGeVector3d::kZAxis, tol);
     if (w.isCodirectionalTo(d, tol)) {
         if (s.isEqualTo(dormerStart, tol) && e.isEqualTo(dormerEnd, tol) && upright) return;
-        setBaseLine(wall, ecs, dormerStart, dormerEnd);
+        owner.setBaseLine(ecs, dormerStart, dormerEnd);
     } else if (w.isCodirectionalTo(-d, tol)) {
         // A wall against the dormer's direction keeps the reversed base line; one whose offset
         // lies off 1e-6 is moved across by twice that offset.
         if (std::fabs(y - 1e-6) <= 1e-6) {
             if (s.isEqualTo(dormerEnd, tol) && e.isEqualTo(dormerStart, tol) && upright) return;
-            setBaseLine(wall, ecs, dormerEnd, dormerStart);
+            owner.setBaseLine(ecs, dormerEnd, dormerStart);
         } else {
             const KvGeVector3d shift = d.normalize().perpVector() * (2.0 * y);
             const KvGePoint3d s2 = dormerStart + shift, e2 = dormerEnd + shift;
             if (s.isEqualTo(e2, tol) && e.isEqualTo(s2, tol) && upright) return;
-            setBaseLine(wall, ecs, e2, s2);
+            owner.setBaseLine(ecs, e2, s2);
         }
     }
 }

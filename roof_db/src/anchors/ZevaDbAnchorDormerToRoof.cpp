@@ -86,6 +86,12 @@ void ZevaDbAnchorDormerToRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& 
     }
 }
 
+double ZevaDbAnchorDormerToRoof::thicknessLift(double thickness, const KvGeVector3d& down) {
+    // A horizontal face (sine 0) would divide by zero: it is not raised.
+    const double s = std::sin(down.angleTo(KvGeVector3d::kZAxis));
+    return std::fabs(s) < 1e-9 ? 0.0 : thickness / s;
+}
+
 bool ZevaDbAnchorDormerToRoof::updateParams(const QelDbGeo* host, const QelEcsData&, bool recompute,
                                             KvGePoint3d point) {
     const QelDbRoof* roof = QelDbRoof::cast(host);
@@ -123,9 +129,7 @@ bool ZevaDbAnchorDormerToRoof::updateParams(const QelDbGeo* host, const QelEcsDa
     n.transformBy(m);
     n = -n;
     mState.slopeDirection = KvGeVector3d(n.x, n.y, 0.0);
-    // Raised by the roof's thickness; a horizontal face (sin 0) is not raised.
-    const double s = std::sin(n.angleTo(KvGeVector3d::kZAxis));
-    if (std::fabs(s) >= 1e-9) mState.anchorPoint.z += roof->thickness() / s;
+    mState.anchorPoint.z += thicknessLift(roof->thickness(), n);
     orientEdge(mState);
     if (recompute && mState.recomputeOffset) {
         KvGePoint3d on = top->vertexLoop()[0];
