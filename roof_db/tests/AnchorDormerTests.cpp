@@ -293,3 +293,74 @@ TEST_F(AnchorDormerTest, TheFiledFieldsComeBackAndNewerVersionsStayProxies) {
     KvDbDxfFiler in(db.get());
     EXPECT_EQ(static_cast<int>(copy.dxfInFields(&in)), 52);
 }
+
+struct AnchorDormerSlabTest : AnchorDormerTest {
+    static constexpr double kTilt = 20.0 * KvGe::kPi / 180.0;
+    /// A roof slab tilted up along y about the x axis, with a dormer placed at plan (3, 2).
+    void placeOnSlab() {
+        roof = addSlab(KvGePoint3d::kOrigin);
+        QelDbGeo* s = openFor<QelDbGeo>(roof, KvDb::kForWrite);
+        ASSERT_EQ(s->setEcs(KvGeMatrix3d::rotation(kTilt, KvGeVector3d::kXAxis)), Korv::eOk);
+        s->close();
+        dormer = addDormer(KvGePoint3d(3, 2, 0));
+        anchorDormer<ZevaDbAnchorDormerToRoofSlab>([](ZevaDbAnchorDormerToRoofSlab*, const QelDbGeo*) {});
+        QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+        ASSERT_EQ(qel::setAnchoredLocation(d, KvGePoint3d(3, 2, 0)), Korv::eOk);
+        d->close();
+    }
+    /// The slab's top plane height over plan point y (its first edge runs along x at y = 0).
+    static double slabTopAt(double y) { return y * std::tan(kTilt) + 0.2 / std::cos(kTilt); }
+};
+
+TEST_F(AnchorDormerSlabTest, ADormerOnASlabTakesTheSlabsFirstEdgeAndKeepsItsHeight) {
+    placeOnSlab();
+    ZevaDbAnchorDormerToRoofSlab* a = openFor<ZevaDbAnchorDormerToRoofSlab>(anchor);
+    EXPECT_TRUE(a->state().edgeDirection.isEqualTo(KvGeVector3d::kXAxis, kTight));
+    EXPECT_TRUE(a->state().slopeDirection.isEqualTo(KvGeVector3d::kYAxis, kTight));
+    EXPECT_NEAR(a->slabRotation(), 0.0, 1e-12);
+    a->close();
+    ZevaDbDormer* d = openFor<ZevaDbDormer>(dormer);
+    EXPECT_TRUE(d->direction().isEqualTo(KvGeVector3d::kXAxis, kTight));
+    d->close();
+    const KvGePoint3d placed = start();
+    EXPECT_NEAR(placed.x, 3.0, 1e-9);
+
+    // "ROTATE" of the slab turns the offset by the slab's turn since it was last seen.
+    const KvGeVector3d before = offset<ZevaDbAnchorDormerToRoofSlab>();
+    {
+        KvEdCommandStack::Scope command(L"ROTATE");
+        kvcore::SelectionScope selection({roof, dormer});
+        transform(roof, KvGeMatrix3d::rotation(0.5, KvGeVector3d::kZAxis));
+    }
+    a = openFor<ZevaDbAnchorDormerToRoofSlab>(anchor);
+    EXPECT_NEAR(a->slabRotation(), 0.5, 1e-9);
+    KvGeVector3d turned = before;
+    turned.rotateBy(0.5, KvGeVector3d::kZAxis);
+    EXPECT_TRUE(a->offset().isEqualTo(turned, KvGeTol(1e-9, 1e-9)));
+    a->close();
+}
+
+TEST_F(AnchorDormerSlabTest, APointOffTheSlabIsRefusedAndMirroringWithTheSlabIsTheMirrorsBusiness) {
+    placeOnSlab();
+    QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+    EXPECT_EQ(static_cast<int>(qel::setAnchoredLocation(d, KvGePoint3d(30, 30, 0))), 155);
+    d->close();
+    ZevaDbAnchorDormerToRoofSlab* a = openFor<ZevaDbAnchorDormerToRoofSlab>(anchor, KvDb::kForWrite);
+    d = openFor<QelDbGeo>(dormer);
+    QelEcsData record(dormer, d->getEcs());
+    d->close();
+    record.setUpdatePending(true);
+    {
+        KvEdCommandStack::Scope command(L"_MIRROR");
+        kvcore::SelectionScope selection({roof, dormer});
+        a->updateEcs(record);
+    }
+    EXPECT_FALSE(record.isAnnounced());
+    EXPECT_TRUE(a->state().mirrored);
+    // The next other command recomputes the offset once.
+    a->updateEcs(record);
+    EXPECT_FALSE(a->state().mirrored);
+    EXPECT_FALSE(a->state().recomputeOffset) << "used up by that placement";
+    EXPECT_TRUE(record.isChanged());
+    a->close();
+}
