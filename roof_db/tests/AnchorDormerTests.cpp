@@ -99,6 +99,17 @@ TEST_F(AnchorDormerTest, MovingTheRoofAloneCarriesTheDormerAlong) {
     EXPECT_TRUE(start().isEqualTo(before + KvGeVector3d(1.0, 0.5, 0.0), kTight));
     EXPECT_TRUE(offset().isEqualTo(offsetBefore, kTight));
     EXPECT_NEAR(insertionHeight(), heightBefore, 1e-9);
+    // While the dormer passes its roof's notification on, it is put back onto the roof at its
+    // insertion height above the roof's elevation.
+    {
+        KvEdCommandStack::Scope command(L"MOVE");
+        kvcore::SelectionScope selection({roof});
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNotifying);
+        transform(roof, KvGeMatrix3d::translation(KvGeVector3d(-1.0, 0.0, 0.0)));
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    }
+    EXPECT_TRUE(start().isEqualTo(before + KvGeVector3d(0.0, 0.5, 0.0), KvGeTol(1e-6, 1e-6)));
+    EXPECT_NEAR(insertionHeight(), heightBefore, 1e-9);
 }
 
 TEST_F(AnchorDormerTest, MovingTheDormerAloneReplacesItOnTheFaceWithANewOffset) {
@@ -363,4 +374,41 @@ TEST_F(AnchorDormerSlabTest, APointOffTheSlabIsRefusedAndMirroringWithTheSlabIsT
     EXPECT_FALSE(a->state().recomputeOffset) << "used up by that placement";
     EXPECT_TRUE(record.isChanged());
     a->close();
+}
+
+TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof) {
+    placeOnShed();
+    struct Case {
+        const wchar_t* command;
+        bool withRoof;
+        bool movedAlone, mirrored;
+    };
+    const KvGeMatrix3d mirror = KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
+    for (const Case& c : {Case{L"MOVE", true, false, false}, Case{L"MOVE", false, true, false},
+                          Case{L"_COPY", true, false, false}, Case{L"COPY", false, true, false},
+                          Case{L"GRIP_MOVE", false, true, false}, Case{L"MIRROR", false, true, false},
+                          Case{L"MIRROR", true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command) << " with roof " << c.withRoof);
+        ZevaDbAnchorDormerToRoof* a = openFor<ZevaDbAnchorDormerToRoof>(anchor, KvDb::kForWrite);
+        const KvGeVector3d offsetBefore = a->offset();
+        ZevaDbDormer* d = openFor<ZevaDbDormer>(dormer);
+        QelEcsData record(dormer, d->getEcs());
+        d->close();
+        const bool mirroring = std::wstring(c.command) == L"MIRROR";
+        {
+            KvEdCommandStack::Scope command(c.command);
+            kvcore::SelectionScope selection(c.withRoof ? std::vector<KvDbObjectId>{roof, dormer}
+                                                        : std::vector<KvDbObjectId>{dormer});
+            ASSERT_EQ(a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
+                      Korv::eOk);
+        }
+        EXPECT_EQ(a->state().movedAlone, c.movedAlone);
+        EXPECT_EQ(a->state().mirrored, c.mirrored);
+        EXPECT_TRUE(record.isUpdatePending()) << "the placement follows";
+        KvGeVector3d expected = offsetBefore;
+        if (c.mirrored) expected.transformBy(mirror);
+        EXPECT_TRUE(a->offset().isEqualTo(expected, kTight));
+        a->setOffset(offsetBefore);
+        a->close();
+    }
 }
