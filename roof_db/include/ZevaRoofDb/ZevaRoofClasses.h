@@ -5,6 +5,7 @@
 /// roofs and walls to their dormer. Here they have their run-time class, their default
 /// constructor and their filed version head; the dormer (ZevaDbDormer.h) and the roof window
 /// (ZevaDbRoofWindow.h) have headers of their own.
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -55,11 +56,5 @@ public:
 };
 
 // ---- anchors ----
-// The anchors of dormer roofs and walls to their dormer register below the framework's
-// layout-cell and layout-node anchors.
+// The dormer anchors and the anchors of dormer roofs and walls: ZevaDbAnchorDormer.h.
 ZR_FILED_CLASS(ZevaDbAnchorWindowToRoof, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, 2);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorRoofToDormer, QelDbAnchor, 1);
-ZR_FILED_CLASS(ZevaDbAnchorWallToDormer, QelDbAnchor, 1);

@@ -4,8 +4,3 @@
 #include "core/ZevaRoofShellFiling.h"
 
 ZR_DEFINE_FILED_CLASS(ZevaDbAnchorWindowToRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, L"QelDbAnchorToRef")
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, L"QelDbAnchorToRef")
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorRoofToDormer, QelDbAnchor, L"QelDbAnchorEntToLayoutCell")
-ZR_DEFINE_FILED_CLASS(ZevaDbAnchorWallToDormer, QelDbAnchor, L"QelDbAnchorEntToLayoutNode")
