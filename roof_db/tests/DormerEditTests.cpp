@@ -261,8 +261,20 @@ TEST_F(DormerEditTest, ANotificationFromADerivedRoofClassIsIgnored) {
     const QelRoofEdge sloped{0.5, false};
     ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
               Korv::eOk);
-    roofId = add(roof);
+    const KvDbObjectId derivedId = add(roof);
+    // The dormer calculation measures only the host's own roof class: the dormer is made on the
+    // fixture's roof and then tied to the derived one.
     const KvDbObjectId id = makeGable();
+    {
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        QelDbAnchorToRef* anchor = nullptr;
+        ASSERT_EQ(kvdbOpenObject(anchor, d->anchorId(), KvDb::kForWrite), Korv::eOk);
+        d->close();
+        ASSERT_EQ(anchor->setReferenceId(derivedId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+        anchor->close();
+    }
+    roofId = derivedId;
     resetCalls();
     notify(id, roofId);
     EXPECT_TRUE(walls.script.calls.empty());

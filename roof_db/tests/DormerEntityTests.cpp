@@ -282,7 +282,7 @@ TEST_F(DormerEntityTest, AnOldDormerTakesItsInsertionHeightFromTheMasterRoof) {
             double elevation = 0.0;
             const bool known = JnDbDormerManager::instance().getMasterRoofElevation(roof, elevation);
             roof->close();
-            if (!known) GTEST_SKIP() << "the master roof's elevation is not measured in this build";
+            ASSERT_TRUE(known);
             ASSERT_NEAR(elevation, 12.0, 1e-9);
         }
         ZevaDbDormer* d = nullptr;

@@ -90,10 +90,6 @@ public:
     KvArray<KvDbObjectId>& windowIds() { assertReadEnabled(); return mWindowIds; }
     const KvArray<KvDbObjectId>& windowIds() const { assertReadEnabled(); return mWindowIds; }
     void setWindowIds(const KvArray<KvDbObjectId>& windows) { assertWriteEnabled(); mWindowIds = windows; }
-    /// The base line: from the grid's location along its direction by its length (the x extent).
-    double length() const { return extent(kXAxis); }
-    KvGePoint3d startPoint() const { return location(); }
-    KvGePoint3d endPoint() const { return startPoint() + direction() * length(); }
     bool isDirty() const { return mIsDirty; }
     void setIsDirty(bool dirty) { mIsDirty = dirty; }
 
