@@ -3,6 +3,7 @@
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
@@ -260,8 +261,20 @@ TEST_F(DormerEditTest, ANotificationFromADerivedRoofClassIsIgnored) {
     const QelRoofEdge sloped{0.5, false};
     ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
               Korv::eOk);
-    roofId = add(roof);
+    const KvDbObjectId derivedId = add(roof);
+    // The dormer calculation measures only the host's own roof class: the dormer is made on the
+    // fixture's roof and then tied to the derived one.
     const KvDbObjectId id = makeGable();
+    {
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        QelDbAnchorToRef* anchor = nullptr;
+        ASSERT_EQ(kvdbOpenObject(anchor, d->anchorId(), KvDb::kForWrite), Korv::eOk);
+        d->close();
+        ASSERT_EQ(anchor->setReferenceId(derivedId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+        anchor->close();
+    }
+    roofId = derivedId;
     resetCalls();
     notify(id, roofId);
     EXPECT_TRUE(walls.script.calls.empty());
@@ -280,7 +293,10 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
     walls.script.answers["cutWallsWithRoof"] = static_cast<Korv::ErrorStatus>(10009);
+    kv::Transcript::instance().clear();
     EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
+        << "its message";
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";

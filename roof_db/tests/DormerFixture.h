@@ -51,13 +51,19 @@ struct DormerFixture : RoofTest {
         walls.script.calls.clear();
         windows.script.calls.clear();
     }
-    /// A hipped 10 x 6 roof at the plate height, 30 degrees.
-    KvDbObjectId addRoof(double plate) {
+    /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
+    KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
         EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, plate),
                   Korv::eOk);
+        EXPECT_EQ(roof->setLocation(at), Korv::eOk);
         return add(roof);
+    }
+    /// The height of such a roof's top surface above its plate at plan distance `d` from an eave.
+    static double surfaceHeight(double d) {
+        const double slope = std::atan(1.0) * 2 / 3;
+        return d * std::tan(slope) + 0.2 / std::cos(slope);
     }
     /// The record of a gable dormer on the roof: base (3, 0.5)-(5, 0.5), height 1.2, width 1.5,
     /// walls and a window.
@@ -65,8 +71,10 @@ struct DormerFixture : RoofTest {
     void fillGable(JnDbDormerData& data) const {
         data.setMasterRoofId(roofId);
         data.setShape(ZevaDbDormer::kGable);
-        data.setFirstPointTransf(KvGePoint3d(3.0, 0.5, 0.0));
-        data.setSecondPointTransf(KvGePoint3d(5.0, 0.5, 0.0));
+        // The plan points picked; the dormer calculation places them on the roof.
+        data.setFirstPoint(KvGePoint2d(3.0, 0.5));
+        data.setSecondPoint(KvGePoint2d(5.0, 0.5));
+        data.setInsertionHeight(0.5); // a new dormer's default: its base line lies 0.5 above the eave
         data.setLength(2.0); // the dormer calculation's answer for these points
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);

@@ -1,6 +1,9 @@
 // The dormer manager: creating and finalising dormers with their elements, writing records group
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -44,9 +47,30 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     ASSERT_EQ(o.d->windowIds().length(), 1);
     EXPECT_TRUE(isLive(o.d->windowIds()[0]));
     EXPECT_EQ(data.dormerId(), id);
+    QelDbMassElem* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(QzDbDefinesManager::isComplexRoof(roof, true, false, false)) << "marked as a dormer roof";
+    roof->close();
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(windows.ownersSeen.back(), o.d) << "the window was made for the dormer";
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+
+    // On the roof's south face at the insertion height, and anchored there.
+    const KvGePoint3d start = o.d->startPoint();
+    EXPECT_TRUE(start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
+                                KvGeTol(1e-9, 1e-9)))
+        << start.x << " " << start.y << " " << start.z;
+    EXPECT_DOUBLE_EQ(o.d->insertionHeight(), 0.5);
+    EXPECT_DOUBLE_EQ(data.masterRoofElevation(), 0.0);
+    ZevaDbAnchorDormerToRoof* anchor = nullptr;
+    ASSERT_EQ(ZevaDbAnchorDormerToRoof::open(anchor, o.d->anchorId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(anchor->referenceId(), roofId);
+    const ZevaDormerAnchorState& placed = anchor->state();
+    EXPECT_GE(placed.faceIndex, 0);
+    EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
+    EXPECT_TRUE(placed.edgeDirection.isParallelTo(KvGeVector3d::kXAxis));
+    EXPECT_NEAR(placed.slopeDirection.y, 1.0, 1e-9) << "up the south face";
+    anchor->close();
 }
 
 TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
@@ -124,6 +148,9 @@ TEST_F(DormerManagerTest, BaseLinePointsChooseStartAndTurningSenseByTheWallsDire
         double dx;
         bool clockwise;
     };
+    // The master roof's south face passes through height 3 along y = 0 (1 m from its eave), so
+    // that its anchor keeps the dormer where the points put it.
+    roofId = addRoof(0.0, KvGePoint3d(-3, -1, 3.0 - surfaceHeight(1.0)));
     for (const Case& c : {Case{{0, 1}, {0, 0, 3}, 1.0, false}, Case{{0, -1}, {2, 0, 3}, -1.0, true}}) {
         const KvDbObjectId id = makeGable();
         OpenDormer o(id);
@@ -266,6 +293,21 @@ TEST_F(DormerManagerTest, AnErasedRoofIsMadeAgainWhenTheRecordAsksForIt) {
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_NE(o.d->roofId(), roof);
     EXPECT_TRUE(isLive(o.d->roofId()));
+}
+
+TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMarked) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id, KvDb::kForRead);
+    JnDbDormerData data;
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextRegenerating);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0x41800u);
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0u);
+    EXPECT_EQ(data.wallsId(), o.d->wallIds());
+    EXPECT_EQ(data.shape(), ZevaDbDormer::kGable);
+    EXPECT_DOUBLE_EQ(data.length(), 2.0);
 }
 
 TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {

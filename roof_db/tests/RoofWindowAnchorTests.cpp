@@ -12,7 +12,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "ZevaRoofDb/ZevaRoofSelection.h"
+#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -284,13 +284,13 @@ TEST_F(RoofWindowTest, RoofSelectionCountsRoofsAndFreeMassElementsOnly) {
     addShedRoof();
     auto* wall = new QelDbWall;
     const KvDbObjectId wallId = add(wall);
-    EXPECT_FALSE(zr::isRoofSelected()) << "no selection";
+    EXPECT_FALSE(JnDbDormerGeometry::isRoofSelected()) << "no selection";
     {
         kvcore::SelectionScope selected({wallId});
-        EXPECT_FALSE(zr::isRoofSelected());
+        EXPECT_FALSE(JnDbDormerGeometry::isRoofSelected());
     }
     kvcore::SelectionScope selected({wallId, roofId});
-    EXPECT_TRUE(zr::isRoofSelected());
+    EXPECT_TRUE(JnDbDormerGeometry::isRoofSelected());
 }
 
 TEST_F(RoofWindowTest, AHostRoofWhoseFacesDoubleKeepsTheWindowOnTheMatchingFace) {

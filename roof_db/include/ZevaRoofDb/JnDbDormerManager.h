@@ -4,7 +4,8 @@
 /// record's modified mask, creates and finalises new dormers with their roof, walls and window,
 /// anchors them to their master roof, builds and removes the dialog's preview objects, and keeps
 /// the dormers whose grips were stretched. Its operations on the master roof (body, elevation,
-/// placing the base line, the jig calculation) work on the same records.
+/// placing the base line, the jig calculation) work on the same records: they are the dormer
+/// geometry's (JnDbDormerGeometry.h).
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "kvbase/KvArray.h"
 #include "mfcx/gdi.h"
@@ -117,10 +118,6 @@ public:
     bool initWindowDataFromReg(JnDbDormerWindowAssemblyData& windowData);
 
 private:
-    bool getGeoElevation(QelDbGeo* masterRoof, JnDbDormerData& data);
-    bool getRoofBody(const QelDbGeo* roof, Volumod::Body*& body);
-    bool getSlabBody(const QelDbGeo* slab, Volumod::Body*& body);
-    bool getMassElemBody(const QelDbGeo* element, Volumod::Body*& body);
     /// The cell of the dormer holding its start point, and that cell's world origin, into the record.
     void refreshCellData(const ZevaDbDormer* dormer, JnDbDormerData& data);
     /// Step 15 and step 17 of an apply on a dormer that is not new.

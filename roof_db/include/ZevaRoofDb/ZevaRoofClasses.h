@@ -6,6 +6,7 @@
 /// constructor and their filed version head; the dormer (ZevaDbDormer.h) and the roof window
 /// (ZevaDbRoofWindow.h) have headers of their own.
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -70,10 +71,5 @@ public:
 };
 
 // ---- anchors ----
-// The anchors of dormer roofs and walls to their dormer register below the framework's
-// layout-cell and layout-node anchors.
-ZR_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, 2);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorRoofToDormer, QelDbAnchor, 1);
-ZR_FILED_CLASS(ZevaDbAnchorWallToDormer, QelDbAnchor, 1);
+// The dormer anchors and the anchors of dormer roofs and walls: ZevaDbAnchorDormer.h; the
+// roof-window anchor: ZevaDbAnchorWindowToRoof.h.

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
@@ -238,9 +239,13 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
     if (Korv::ErrorStatus es = kvdbOpenObject(roof, masterRoofId, KvDb::kForRead); es != Korv::eOk) return es;
     const KvRxClass* c = roof->isA();
     QelDbAnchorToRef* anchor = nullptr;
-    if (c->isDerivedFrom(QelDbRoof::desc()))
-        anchor = new ZevaDbAnchorDormerToRoof;
-    else if (c == QelDbRoofSlab::desc())
+    if (c->isDerivedFrom(QelDbRoof::desc())) {
+        auto* toRoof = new ZevaDbAnchorDormerToRoof;
+        // The face outlines and the anchor point come from the roof; a class derived from the
+        // roof keeps the anchor's defaults, and its first placement takes them from the roof.
+        (void)toRoof->initialize(roof);
+        anchor = toRoof;
+    } else if (c == QelDbRoofSlab::desc())
         anchor = new ZevaDbAnchorDormerToRoofSlab;
     else if (c == QelDbMassElem::desc())
         anchor = new ZevaDbAnchorDormerToComplexRoof;
@@ -261,6 +266,34 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
     mPendingAnchors[dormer] = anchor;
     return dormer->isNewObject() ? Korv::eOk : attachPendingAnchor(dormer);
 }
+
+// ---- the master roof's geometry ----
+
+Korv::ErrorStatus JnDbDormerManagerImp::getDormerCalculation(JnDbDormerData& data, bool picking,
+                                                             QelDbGeo* masterRoof, bool measureEdge) {
+    return JnDbDormerGeometry::getDormerCalculation(data, picking, masterRoof, measureEdge);
+}
+
+Korv::ErrorStatus JnDbDormerManagerImp::getJiglerCalculation(JnDbDormerData& data, bool picking) {
+    return JnDbDormerGeometry::getJiglerCalculation(data, picking);
+}
+
+bool JnDbDormerManagerImp::getBody(const QelDbGeo* object, Volumod::Body*& body) {
+    return JnDbDormerGeometry::getBody(object, body);
+}
+
+Korv::ErrorStatus JnDbDormerManagerImp::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
+                                                             const KvGePoint3d& point,
+                                                             const KvGePoint3d& secondPoint,
+                                                             const KvGeVector3d& direction, KvGePoint3d& result) {
+    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction, result);
+}
+
+bool JnDbDormerManagerImp::getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) {
+    return JnDbDormerGeometry::getMasterRoofElevation(masterRoof, elevation);
+}
+
+bool JnDbDormerManagerImp::isRoofSelected() { return JnDbDormerGeometry::isRoofSelected(); }
 
 // ---- reading a dormer ----
 

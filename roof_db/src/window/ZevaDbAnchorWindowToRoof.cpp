@@ -6,7 +6,7 @@
 
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
-#include "ZevaRoofDb/ZevaRoofSelection.h"
+#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "core/ZevaRoofShellFiling.h"
 #include "dormer/DormerCommands.h"
 #include "kvge/KvGeTol.h"
@@ -328,7 +328,7 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
 
         const bool fromLocation = !zr::hasRunningCommand() || zr::isRunningCommand({L"QELROOFEDITEDGES"});
         const bool mirroring = zr::isRunningCommand({L"MIRROR"});
-        const bool roofSelected = mirroring && zr::isRoofSelected();
+        const bool roofSelected = mirroring && JnDbDormerGeometry::isRoofSelected();
         if (hostRoof || isMassElement(roof)) {
             if (roofSelected) {
                 KvGeMatrix3d placement;
