@@ -1,6 +1,8 @@
 // The display classes of roof windows and dormers: roof-window representations keep the
 // components of their display properties, the dormer representation's grips move the dormer's
 // start point and set its length.
+#include <cmath>
+
 #include "DormerFixture.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "qelarch/QelDbWall.h"
@@ -51,7 +53,12 @@ TEST_F(RoofDisplayTest, DormerGripsMoveTheStartPointOrSetTheLength) {
     EXPECT_TRUE(dormer->isDirty());
     dormer->setIsDirty(false);
     ASSERT_EQ(rep.moveGripPointsAt(dormer, startGrip, KvGeVector3d(0.0, 0.4, 0.0)), Korv::eOk);
-    EXPECT_TRUE(dormer->startPoint().isEqualTo(start + KvGeVector3d(0.0, 0.4, 0.0)));
+    // The start moves 0.4 up the plan and stays on the roof face, which rises by tan 30° per metre
+    // (the dormer's anchor places it there).
+    const KvGePoint3d moved = dormer->startPoint();
+    EXPECT_NEAR(moved.x, start.x, 1e-9);
+    EXPECT_NEAR(moved.y, start.y + 0.4, 1e-9);
+    EXPECT_NEAR(moved.z, start.z + 0.4 * std::tan(M_PI / 6.0), 1e-9);
     EXPECT_TRUE(dormer->isDirty());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextEditing) << "the context it found";
     ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
