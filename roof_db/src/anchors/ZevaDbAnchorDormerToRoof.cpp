@@ -171,6 +171,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
     if (commandName(command) != Korv::eOk) return;
     const bool gripDrag = kvcore::isGripDragInProgress();
     if (!ecs.isUpdatePending()) return;
+    // The command's intent is kept on the anchor: one that cannot be written keeps the placement.
+    if (!makeWritable(this)) return;
     mState.mirrored = false;
     if (command.empty() && mState.movedAlone) {
         mState.lastTranslation = KvGeVector3d();
@@ -183,7 +185,6 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     if (const QelDbGeo* host = QelDbGeo::cast(hostObj)) {
-        const bool writable = makeWritable(this);
         bool rotation = false;
         mState.keepOffset = false;
         mState.copiedAlone = false;
@@ -209,8 +210,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
         } else {
             mState.recomputeOffset = true;
         }
-        const bool placed = writable && (rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
-                                                  : setParams(host, ecs.origin(), ecs));
+        const bool placed = rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
+                                     : setParams(host, ecs.origin(), ecs);
         if (placed) {
             const KvGeVector3d x = mState.edgeDirection.normalize();
             const KvGeVector3d y = mState.slopeDirection.normalize();
@@ -224,8 +225,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
             placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, hostZ, ecs,
                         database() != nullptr);
         }
-        mState.recomputeOffset = true;
     }
+    mState.recomputeOffset = true;
     hostObj->close();
     QelDbAnchorToRef::updateEcs(ecs);
 }

@@ -106,6 +106,8 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
     std::wstring command;
     if (commandName(command) != Korv::eOk) return;
     if (!ecs.isUpdatePending()) return;
+    // The command's intent is kept on the anchor: one that cannot be written keeps the placement.
+    if (!makeWritable(this)) return;
     if (isCommand(command, {L"MIRROR"})) {
         mState.mirrored = true;
         if (JnDbDormerGeometry::isRoofSelected()) return;
@@ -117,7 +119,7 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     const QelDbGeo* host = QelDbGeo::cast(hostObj);
-    if (host != nullptr && makeWritable(this) && updateParams(host, ecs)) {
+    if (host != nullptr && updateParams(host, ecs)) {
         const KvGeVector3d x = mState.edgeDirection.normalize();
         const KvGeVector3d y = mState.slopeDirection.normalize();
         if (isCommand(command, {L"ROTATE"})) {
