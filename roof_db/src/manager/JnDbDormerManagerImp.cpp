@@ -279,6 +279,9 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     data.setDirectionX(d->direction());
     data.setShape(d->shapeType());
     data.setLength(d->length());
+    // The dormer calculation works the width out anew; until then the record holds the dormer's,
+    // so that writing the record back (a regeneration marks the width) keeps it.
+    data.setWidth(d->width());
     data.setHeight(d->height());
     data.setInsertionHeight(d->insertionHeight());
     data.setWallsOnTop(d->wallsOnTop());
