@@ -44,9 +44,7 @@ JnDbDormerManager& JnDbDormerManager::instance() {
 }
 
 JnDbDormerManagerImp::JnDbDormerManagerImp() = default;
-JnDbDormerManagerImp::~JnDbDormerManagerImp() {
-    for (auto& pending : mPendingAnchors) delete pending.second;
-}
+JnDbDormerManagerImp::~JnDbDormerManagerImp() = default;
 
 namespace {
 // The manager's edit of a dormer: context 2 unless a dormer regenerates itself (1 stays); the
@@ -124,21 +122,13 @@ Korv::ErrorStatus JnDbDormerManagerImp::createEntity(JnDbDormerData& data, ZevaD
 }
 
 void JnDbDormerManagerImp::discard(ZevaDbDormer*& dormer) {
-    if (dormer == nullptr) return;
-    auto it = mPendingAnchors.find(dormer);
-    if (it != mPendingAnchors.end()) {
-        delete it->second;
-        mPendingAnchors.erase(it);
-    }
-    delete dormer;
+    delete dormer; // with the anchor it holds
     dormer = nullptr;
 }
 
-Korv::ErrorStatus JnDbDormerManagerImp::attachPendingAnchor(ZevaDbDormer* dormer) {
-    auto it = mPendingAnchors.find(dormer);
-    if (it == mPendingAnchors.end()) return Korv::eOk;
-    QelDbAnchorToRef* anchor = it->second;
-    mPendingAnchors.erase(it);
+Korv::ErrorStatus JnDbDormerManagerImp::attachHeldAnchor(ZevaDbDormer* dormer) {
+    QelDbAnchorToRef* anchor = dormer->takeHeldAnchor();
+    if (anchor == nullptr) return Korv::eOk;
     if (Korv::ErrorStatus es = dormer->setAnchor(anchor); es != Korv::eOk) {
         delete anchor;
         return es;
@@ -178,7 +168,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::createWindow(JnDbDormerData& data, ZevaD
 
 Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, ZevaDbDormer* dormer) {
     if (dormer == nullptr) return Korv::eInvalidDrawing;
-    if (Korv::ErrorStatus es = attachPendingAnchor(dormer); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = attachHeldAnchor(dormer); es != Korv::eOk) return es;
     EditingScope editing;
     if (Korv::ErrorStatus es = dormer->downgradeOpen(); es != Korv::eOk) return es;
     refreshCellData(dormer, data);
@@ -253,13 +243,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
     if (anchor == nullptr) return Korv::eNotCreated;
     (void)anchor->setReferenceId(masterRoofId, QelDbAnchorToRef::kFollowReference);
     (void)anchor->setRefEcs(roofEcs);
-    auto it = mPendingAnchors.find(dormer);
-    if (it != mPendingAnchors.end()) {
-        delete it->second;
-        mPendingAnchors.erase(it);
-    }
-    mPendingAnchors[dormer] = anchor;
-    return dormer->isNewObject() ? Korv::eOk : attachPendingAnchor(dormer);
+    dormer->holdAnchor(anchor);
+    return dormer->isNewObject() ? Korv::eOk : attachHeldAnchor(dormer);
 }
 
 // ---- reading a dormer ----
