@@ -320,7 +320,11 @@ TEST_F(DormerManagerTest, GripStretchListKeepsOrderWithoutDoublesAndStylesNeedAN
     manager.getGripStretchedEntities(out);
     EXPECT_TRUE(out.isEmpty());
 
-    KvDbObjectId id;
+    KvDbObjectId id, style;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Gaube", style), Korv::eOk);
+    EXPECT_TRUE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"Gaube"), id));
+    EXPECT_EQ(id, style);
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"GAUBE"), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L""), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWall::desc(), QelRmCString(L"Standard"), id));
 }

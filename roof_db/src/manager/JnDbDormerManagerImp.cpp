@@ -654,9 +654,9 @@ void JnDbDormerManagerImp::applyRoofRepToDormer(const KvDbObjectId& dormerId) {
 
 bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name,
                                               KvDbObjectId& id) {
-    if (name.IsEmpty() || styleClass == nullptr) return false;
-    KvApDocument* doc = kvDocManager()->curDocument();
-    if (doc == nullptr || kvDocManager()->lockDocument(doc) != Korv::eOk) return false;
+    if (name.IsEmpty() || styleClass == nullptr || workingDb() == nullptr) return false;
+    const KvAxDocLock lock(workingDb()); // released on every path
+    if (lock.lockStatus() != Korv::eOk) return false;
     const wchar_t* dictName = nullptr;
     if (styleClass == QelDbWindowStyle::desc() || styleClass == QelDbWindowAssemblyStyle::desc() ||
         styleClass == QelDbWallStyle::desc())
@@ -665,17 +665,13 @@ bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const
         dictName = qelarch::openingEndcapStylesDictionary();
     else if (styleClass == QelDbCleanupGroupDef::desc())
         dictName = QelDbCleanupGroupDef::dictionaryKey();
-    bool found = false;
-    if (dictName != nullptr && workingDb() != nullptr) {
-        QelDict dict(dictName, const_cast<KvRxClass*>(styleClass), workingDb());
-        const KvDbObjectId hit = dict.getAt(name.GetString());
-        if (!hit.isNull()) {
-            id = hit;
-            found = true;
-        }
-    }
-    (void)kvDocManager()->unlockDocument(doc);
-    return found;
+    if (dictName == nullptr) return false;
+    QelDict dict(dictName, const_cast<KvRxClass*>(styleClass), workingDb());
+    const KvDbObjectId hit = dict.getAt(name.GetString());
+    std::wstring filed; // the dictionary finds names without regard to case; styles are named exactly
+    if (hit.isNull() || dict.nameOf(hit, filed) != Korv::eOk || filed != name.GetString()) return false;
+    id = hit;
+    return true;
 }
 
 bool JnDbDormerManagerImp::initWindowDataFromReg(JnDbDormerWindowAssemblyData& w) {
