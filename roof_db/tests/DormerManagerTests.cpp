@@ -2,6 +2,8 @@
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -64,6 +66,8 @@ TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     ZevaDbDormer* dormer = nullptr;
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eBadInput);
     EXPECT_EQ(dormer, nullptr);
+    EXPECT_FALSE(manager.updateDormerElements(dormer, data));
+    EXPECT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, nullptr), Korv::eBadInput);
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
     EXPECT_EQ(dormer, nullptr);
@@ -287,6 +291,23 @@ TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMark
     EXPECT_EQ(data.wallsId(), o.d->wallIds());
     EXPECT_EQ(data.shape(), ZevaDbDormer::kGable);
     EXPECT_DOUBLE_EQ(data.length(), 2.0);
+}
+
+TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithoutWindow) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setCreateWindows(false);
+    const KvDbObjectId id = makeDormer(made);
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_TRUE(o.d->windowIds().isEmpty());
+    for (const wchar_t* command : {L"ZEVA_MODIFY", L"ZEVA_DORMER", L"zeva_modify", L"MOVE"}) {
+        SCOPED_TRACE(kv::toUtf8(command));
+        KvEdCommandStack::Scope running(command);
+        JnDbDormerData data;
+        read(o.d, data);
+        const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.0, 1e-9);
+    }
 }
 
 TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {
