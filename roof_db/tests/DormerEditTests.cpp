@@ -55,6 +55,26 @@ TEST_F(DormerEditTest, SizeIsTheGridsSingleCellAndThePointsFollowTheBaseLine) {
     EXPECT_TRUE(d.masterRoofId().isNull());
 }
 
+TEST_F(DormerEditTest, CopyToGivesALayoutGridTheDormersPlacementAndLayout) {
+    ZevaDbDormer d;
+    ASSERT_EQ(d.setLength(3.0), Korv::eOk);
+    ASSERT_EQ(d.setWidth(1.5), Korv::eOk);
+    ASSERT_EQ(d.setDirection(KvGeVector3d(0, 1, 0)), Korv::eOk);
+    ASSERT_EQ(d.setStartPoint(KvGePoint3d(1, 2, 3)), Korv::eOk);
+    ASSERT_EQ(d.setColorIndex(3), Korv::eOk);
+    QelDbLayoutGrid2d target;
+    QelDbLayoutGrid2d* grid = &target;
+    EXPECT_EQ(d.copyTo(grid), Korv::eOk);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kXAxis), 3.0);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kYAxis), 1.5);
+    EXPECT_EQ(target.numCells(), 1);
+    expectPoint(target.location(), 1, 2, 3);
+    EXPECT_NEAR(target.direction().y, 1.0, 1e-9);
+    EXPECT_EQ(target.colorIndex(), 3);
+    QelDbLayoutGrid2d* none = nullptr;
+    EXPECT_EQ(d.copyTo(none), Korv::eBadInput);
+}
+
 TEST_F(DormerEditTest, ANewDormerTakesItsInitialSizeOnce) {
     ZevaDbDormer d;
     d.initializeDormer(2.5, 1.25, db.get());
