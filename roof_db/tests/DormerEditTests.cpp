@@ -8,6 +8,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelScaleInfo.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ TEST_F(DormerEditTest, SizeIsTheGridsSingleCellAndThePointsFollowTheBaseLine) {
     expectPoint(d.endPoint(), 1, 6, 3);
     expectPoint(d.ridgePoint(), 1, 4, 4.2);
     EXPECT_TRUE(d.masterRoofId().isNull());
+}
+
+TEST_F(DormerEditTest, CopyToGivesALayoutGridTheDormersPlacementAndLayout) {
+    ZevaDbDormer d;
+    ASSERT_EQ(d.setLength(3.0), Korv::eOk);
+    ASSERT_EQ(d.setWidth(1.5), Korv::eOk);
+    ASSERT_EQ(d.setDirection(KvGeVector3d(0, 1, 0)), Korv::eOk);
+    ASSERT_EQ(d.setStartPoint(KvGePoint3d(1, 2, 3)), Korv::eOk);
+    ASSERT_EQ(d.setColorIndex(3), Korv::eOk);
+    QelDbLayoutGrid2d target;
+    QelDbLayoutGrid2d* grid = &target;
+    EXPECT_EQ(d.copyTo(grid), Korv::eOk);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kXAxis), 3.0);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kYAxis), 1.5);
+    EXPECT_EQ(target.numCells(), 1);
+    expectPoint(target.location(), 1, 2, 3);
+    EXPECT_NEAR(target.direction().y, 1.0, 1e-9);
+    EXPECT_EQ(target.colorIndex(), 3);
+    QelDbLayoutGrid2d* none = nullptr;
+    EXPECT_EQ(d.copyTo(none), Korv::eBadInput);
 }
 
 TEST_F(DormerEditTest, ANewDormerTakesItsInitialSizeOnce) {
@@ -335,4 +356,51 @@ TEST_F(DormerEditTest, RegenerationGivesTheElementsTheRoofRepresentationWhenTheP
     EXPECT_EQ(priorities.roofRepRequests[0].masterRoof, roofId);
     EXPECT_EQ(priorities.roofRepRequests[0].walls.length(), 3);
     EXPECT_EQ(priorities.markedModified, std::vector<KvDbObjectId>{roofId});
+}
+
+TEST_F(DormerEditTest, ErasingADormerRefreshesItsMasterRoofOutsideEditsAndPreviews) {
+    struct Case {
+        ZevaDbDormer::DormerContext context;
+        bool preview, refreshed;
+    };
+    for (const Case& c :
+         {Case{ZevaDbDormer::kContextEditing, false, false}, Case{ZevaDbDormer::kContextNone, true, false},
+          Case{ZevaDbDormer::kContextNone, false, true}}) {
+        SCOPED_TRACE(c.refreshed);
+        const KvDbObjectId erased = makeGable();
+        const KvDbObjectId stays = makeGable();
+        resetCalls();
+        ZevaDbDormer::setDormerContext(c.context);
+        ZevaDbDormer::setIsInPreview(c.preview);
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(erased, true), Korv::eOk);
+        ZevaDbDormer::setIsInPreview(false);
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+        // The refreshed roof tells the dormers that stay on it, and they regenerate.
+        EXPECT_EQ(!walls.script.calls.empty(), c.refreshed);
+        EXPECT_FALSE(stays.isErased());
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(stays, true), Korv::eOk);
+    }
+}
+
+TEST_F(DormerEditTest, ScalingByAScaleDescriptionFollowsTheUnitChangeOrTheScaleCommand) {
+    const KvDbObjectId id = addFreeDormer(*this);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(d->setHeight(1.0), Korv::eOk);
+    QelScaleInfo unitOnly(db.get(), QelUnit::kMeter, QelUnit::kCentimeter);
+    unitOnly.setUnitOnly(true);
+    EXPECT_EQ(d->scaleBy(unitOnly), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d->height(), 100.0);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0) << "the size is kept";
+    {
+        KvEdCommandStack::Scope scale(L"SCALE");
+        QelScaleInfo byTwo(db.get(), QelUnit::kMeter, QelUnit::kMeter);
+        byTwo.setTransform(KvGeMatrix3d::scaling(2.0));
+        EXPECT_EQ(d->scaleBy(byTwo), Korv::eOk);
+    }
+    EXPECT_DOUBLE_EQ(d->height(), 200.0);
+    EXPECT_DOUBLE_EQ(d->length(), 4.0);
+    EXPECT_DOUBLE_EQ(d->width(), 2.0);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    d->close();
 }
