@@ -75,6 +75,34 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     anchor->close();
 }
 
+TEST_F(DormerManagerTest, ADormerOnACompositeRoofIsAnchoredToTheFaceUnderIt) {
+    JnDbDormerData data;
+    fillGable(data);
+    const KvDbObjectId composite = addCompositeRoof();
+    data.setMasterRoofId(composite);
+    // Across the left face, which rises from its eave at x = 0 (z = 1) to the ridge at x = 3.
+    data.setFirstPoint(KvGePoint2d(1.0, 3.0));
+    data.setSecondPoint(KvGePoint2d(1.0, 5.0));
+    data.setInsertionHeight(1.5);
+    data.setWallsDirection(KvGeVector2d(1, 0));
+    const KvDbObjectId id = makeDormer(data);
+    ASSERT_FALSE(id.isNull());
+    OpenDormer o(id, KvDb::kForRead);
+    ZevaDbAnchorDormerToComplexRoof* anchor = nullptr;
+    ASSERT_EQ(ZevaDbAnchorDormerToComplexRoof::open(anchor, o.d->anchorId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(anchor->referenceId(), composite);
+    const ZevaDormerAnchorState& placed = anchor->state();
+    EXPECT_GE(placed.faceIndex, 0);
+    EXPECT_TRUE(placed.anchorPoint.isEqualTo(KvGePoint3d(0, 5, 1), KvGeTol(1e-9, 1e-9)))
+        << "the eave's middle";
+    EXPECT_TRUE(placed.slopeDirection.isEqualTo(KvGeVector3d::kXAxis, KvGeTol(1e-9, 1e-9)));
+    const KvGePoint3d start = o.d->startPoint();
+    EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
+    EXPECT_NEAR(start.z, compositeTopAt(start.x), 1e-9) << "on the face";
+    EXPECT_NEAR(start.z, 1.5, 1e-9) << "at the insertion height above the element";
+    anchor->close();
+}
+
 TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);

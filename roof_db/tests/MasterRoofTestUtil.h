@@ -1,6 +1,6 @@
 #pragma once
 // Master roofs and dormers for the geometry and anchor tests: a shed roof (one sloped edge along
-// the x axis, the other edges gables), a hip roof of four faces, and a roof slab.
+// the x axis, the other edges gables), a hip roof of four faces and a roof slab.
 #include <cmath>
 #include <vector>
 

@@ -104,6 +104,7 @@ bool ZevaDbAnchorDormerToRoofSlab::updateParams(const QelDbGeo* host, const QelE
 }
 
 void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
+    noteGripStretch();
     std::wstring command;
     if (commandName(command) != Korv::eOk) return;
     if (!ecs.isUpdatePending()) return;
@@ -162,17 +163,9 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::transformBy(const KvGeMatrix3d& 
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::setLocation(const KvGePoint3d& p, QelEcsData& ecs) {
-    if (!makeWritable(this)) return Korv::eNeedsWriteOpen;
-    QelDbGeo* host = nullptr;
-    if (kvdbOpenObject(host, referenceId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    const bool placed = setParams(host, p, ecs, true) || setParams(host, p, ecs, false);
-    host->close();
-    if (!placed) return eNoFacePlacement;
-    ecs.beginChange();
-    ecs.setOrigin(p);
-    ecs.finishChange();
-    ecs.setUpdatePending(true);
-    return Korv::eOk;
+    return moveLocation(this, referenceId(), p, ecs, [&](const QelDbGeo* host) {
+        return setParams(host, p, ecs, true) || setParams(host, p, ecs, false);
+    });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::scaleBy(const QelScaleInfo& info) {

@@ -14,6 +14,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "core/ZevaEpsAbsScope.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
@@ -43,18 +44,6 @@ const KvRxClass* massElemClass() {
     static const KvRxClass* c = QelDbMassElem::desc();
     return c;
 }
-
-// Restores the modeler's absolute epsilon however the scope ends.
-class EpsAbsScope {
-public:
-    explicit EpsAbsScope(double eps) : mPrevious(Volumod::gEpsAbs) { Volumod::setEpsAbs(eps); }
-    ~EpsAbsScope() { Volumod::setEpsAbs(mPrevious); }
-    EpsAbsScope(const EpsAbsScope&) = delete;
-    EpsAbsScope& operator=(const EpsAbsScope&) = delete;
-
-private:
-    double mPrevious;
-};
 
 // Places a point on the roof surface at height h: onto the body first, then across its faces
 // to the height. The faces crossed are appended; `face` is the face the point landed on.
@@ -211,7 +200,7 @@ bool JnDbDormerGeometry::getMassElemBody(const QelDbGeo* object, Volumod::Body*&
     try {
         auto result = std::make_unique<Volumod::Body>();
         {
-            EpsAbsScope eps(1e-12);
+            zr::EpsAbsScope eps(1e-12);
             if (element->bodyLocal(*result) != Korv::eOk) return false;
             result->transform(Volumod::Transf3d(element->getEcs()));
         }

@@ -237,9 +237,11 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
         anchor = toRoof;
     } else if (c == QelDbRoofSlab::desc())
         anchor = new ZevaDbAnchorDormerToRoofSlab;
-    else if (c == QelDbMassElem::desc())
-        anchor = new ZevaDbAnchorDormerToComplexRoof;
-    else {
+    else if (c == QelDbMassElem::desc()) {
+        auto* toComplexRoof = new ZevaDbAnchorDormerToComplexRoof;
+        toComplexRoof->initialize(roof);
+        anchor = toComplexRoof;
+    } else {
         roof->close();
         return Korv::eBadInput;
     }
