@@ -30,8 +30,7 @@ struct AnchorDormerTest : MasterRoofTest {
         ASSERT_EQ(qel::setAnchoredLocation(d, at), Korv::eOk);
         d->close();
     }
-    template <class Anchor, class Init>
-    void anchorDormer(Init init) {
+    template <class Anchor, class Init> void anchorDormer(Init init) {
         QelDbGeo* host = openFor<QelDbGeo>(roof);
         QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
         auto* a = new Anchor;
@@ -55,8 +54,7 @@ struct AnchorDormerTest : MasterRoofTest {
         d->close();
         return h;
     }
-    template <class A = ZevaDbAnchorDormerToRoof>
-    KvGeVector3d offset() {
+    template <class A = ZevaDbAnchorDormerToRoof> KvGeVector3d offset() {
         A* a = openFor<A>(anchor);
         const KvGeVector3d v = a->offset();
         a->close();
@@ -290,7 +288,8 @@ TEST_F(AnchorDormerTest, TheFiledFieldsComeBackAndNewerVersionsStayProxies) {
     // The typed open tells a null id and another class.
     ZevaDbAnchorDormerToRoof* other = nullptr;
     EXPECT_EQ(ZevaDbAnchorDormerToRoof::open(other, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
-    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)), 46);
+    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)),
+              46);
     // Copying takes the filed fields.
     ZevaDbAnchorDormerToRoof copy;
     EXPECT_EQ(static_cast<int>(copy.copyFrom(nullptr)), 3);
@@ -383,7 +382,8 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
         bool withRoof;
         bool movedAlone, mirrored;
     };
-    const KvGeMatrix3d mirror = KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
+    const KvGeMatrix3d mirror =
+        KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
     for (const Case& c : {Case{L"MOVE", true, false, false}, Case{L"MOVE", false, true, false},
                           Case{L"_COPY", true, false, false}, Case{L"COPY", false, true, false},
                           Case{L"GRIP_MOVE", false, true, false}, Case{L"MIRROR", false, true, false},
@@ -399,8 +399,9 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
             KvEdCommandStack::Scope command(c.command);
             kvcore::SelectionScope selection(c.withRoof ? std::vector<KvDbObjectId>{roof, dormer}
                                                         : std::vector<KvDbObjectId>{dormer});
-            ASSERT_EQ(a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
-                      Korv::eOk);
+            ASSERT_EQ(
+                a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
+                Korv::eOk);
         }
         EXPECT_EQ(a->state().movedAlone, c.movedAlone);
         EXPECT_EQ(a->state().mirrored, c.mirrored);

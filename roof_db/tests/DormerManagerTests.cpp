@@ -3,6 +3,8 @@
 #include "DormerFixture.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -82,6 +84,8 @@ TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     ZevaDbDormer* dormer = nullptr;
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eBadInput);
     EXPECT_EQ(dormer, nullptr);
+    EXPECT_FALSE(manager.updateDormerElements(dormer, data));
+    EXPECT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, nullptr), Korv::eBadInput);
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
     EXPECT_EQ(dormer, nullptr);
@@ -310,6 +314,23 @@ TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMark
     EXPECT_DOUBLE_EQ(data.length(), 2.0);
 }
 
+TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithoutWindow) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setCreateWindows(false);
+    const KvDbObjectId id = makeDormer(made);
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_TRUE(o.d->windowIds().isEmpty());
+    for (const wchar_t* command : {L"ZEVA_MODIFY", L"ZEVA_DORMER", L"zeva_modify", L"MOVE"}) {
+        SCOPED_TRACE(kv::toUtf8(command));
+        KvEdCommandStack::Scope running(command);
+        JnDbDormerData data;
+        read(o.d, data);
+        const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.0, 1e-9);
+    }
+}
+
 TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {
     auto& imp = static_cast<JnDbDormerManagerImp&>(manager);
     JnDbDormerWindowAssemblyData w;
@@ -341,7 +362,11 @@ TEST_F(DormerManagerTest, GripStretchListKeepsOrderWithoutDoublesAndStylesNeedAN
     manager.getGripStretchedEntities(out);
     EXPECT_TRUE(out.isEmpty());
 
-    KvDbObjectId id;
+    KvDbObjectId id, style;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Gaube", style), Korv::eOk);
+    EXPECT_TRUE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"Gaube"), id));
+    EXPECT_EQ(id, style);
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"GAUBE"), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L""), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWall::desc(), QelRmCString(L"Standard"), id));
 }

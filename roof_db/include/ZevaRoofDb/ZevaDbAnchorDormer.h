@@ -18,6 +18,17 @@
 
 class QelDbGeo;
 
+/// The dormer's offset from the anchor point (filed) and its accessors, in each dormer anchor.
+#define ZR_DORMER_ANCHOR_OFFSET                                                                              \
+    KvGeVector3d offset() const {                                                                            \
+        assertReadEnabled();                                                                                 \
+        return mState.offset;                                                                                \
+    }                                                                                                        \
+    void setOffset(const KvGeVector3d& offset) {                                                             \
+        assertWriteEnabled();                                                                                \
+        mState.offset = offset;                                                                              \
+    }
+
 /// What a dormer anchor keeps of its last face evaluation and of the running command, shared
 /// by the three dormer anchors (only faceIndex, offset, roofMode and slabRotation are filed).
 struct ZEVA_ROOFDB_API ZevaDormerAnchorState {
@@ -45,8 +56,7 @@ public:
     /// How far the anchor point is raised for the roof's thickness on a face whose downward
     /// normal is `down`: the thickness over the sine of its angle to Z; 0 on a horizontal face.
     static double thicknessLift(double thickness, const KvGeVector3d& down);
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    ZR_DORMER_ANCHOR_OFFSET
     /// The state of the last placement (read only; for the framework's diagnostics and tests).
     const ZevaDormerAnchorState& state() const { return mState; }
     int roofMode() const { return mRoofMode; }
@@ -94,8 +104,7 @@ public:
     /// Takes the slab's rotation while it is not known (-1, as anchors filed in version 1
     /// read): called for every roof-slab anchor when a drawing starts.
     void setRotation();
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    ZR_DORMER_ANCHOR_OFFSET
     double slabRotation() const { return mSlabRotation; }
     const ZevaDormerAnchorState& state() const { return mState; }
     const wchar_t* displayName() const { return L"DormerToRoofSlab Anchor"; }
@@ -130,8 +139,7 @@ public:
     ZevaDbAnchorDormerToComplexRoof();
     ~ZevaDbAnchorDormerToComplexRoof() override;
 
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    ZR_DORMER_ANCHOR_OFFSET
     Korv::Int16 faceIndex() const { return mState.faceIndex; }
     const wchar_t* displayName() const { return L"DormerToComplexRoof Anchor"; }
     short QelBirthVersion() const { return 20; }

@@ -72,8 +72,10 @@ void ZevaDbAnchorDormerToRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& 
         for (size_t k = 0; k < top->vertexLoop().size(); ++k) {
             KvGePoint3d p = top->vertexLoop()[k];
             p.transformBy(m);
-            if (k == 0) firstZ = p.z;
-            else if (p.z != firstZ) sloped = true;
+            if (k == 0)
+                firstZ = p.z;
+            else if (p.z != firstZ)
+                sloped = true;
             plan.append(KvGePoint2d(p.x, p.y));
         }
         if (!sloped) continue;
@@ -142,7 +144,8 @@ bool ZevaDbAnchorDormerToRoof::updateParams(const QelDbGeo* host, const QelEcsDa
     return true;
 }
 
-bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested, const QelEcsData& ecs) {
+bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested,
+                                         const QelEcsData& ecs) {
     KvGePoint3d point = requested;
     if (mState.keepOffset && !mState.movedAlone) {
         mState.keepOffset = false;
@@ -171,6 +174,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
     if (commandName(command) != Korv::eOk) return;
     const bool gripDrag = kvcore::isGripDragInProgress();
     if (!ecs.isUpdatePending()) return;
+    // The command's intent is kept on the anchor: one that cannot be written keeps the placement.
+    if (!makeWritable(this)) return;
     mState.mirrored = false;
     if (command.empty() && mState.movedAlone) {
         mState.lastTranslation = KvGeVector3d();
@@ -183,7 +188,6 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     if (const QelDbGeo* host = QelDbGeo::cast(hostObj)) {
-        const bool writable = makeWritable(this);
         bool rotation = false;
         mState.keepOffset = false;
         mState.copiedAlone = false;
@@ -194,7 +198,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
             mModeChangeCount = mModeChangeCount == 1 ? 0 : mModeChangeCount + 1;
             mRoofMode = mode;
             mState.recomputeOffset = true;
-        } else if (isCommand(command, {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
+        } else if (isCommand(command,
+                             {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
                    (isCommand(command, {L"ZEVA_MODIFY"}) && JnDbDormerGeometry::isRoofSelected())) {
             mState.keepOffset = true;
             mState.recomputeOffset = false;
@@ -209,8 +214,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
         } else {
             mState.recomputeOffset = true;
         }
-        const bool placed = writable && (rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
-                                                  : setParams(host, ecs.origin(), ecs));
+        const bool placed = rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
+                                     : setParams(host, ecs.origin(), ecs);
         if (placed) {
             const KvGeVector3d x = mState.edgeDirection.normalize();
             const KvGeVector3d y = mState.slopeDirection.normalize();
@@ -224,8 +229,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
             placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, hostZ, ecs,
                         database() != nullptr);
         }
-        mState.recomputeOffset = true;
     }
+    mState.recomputeOffset = true;
     hostObj->close();
     QelDbAnchorToRef::updateEcs(ecs);
 }
@@ -267,13 +272,8 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setLocation(const KvGePoint3d& p, Qe
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::scaleBy(const QelScaleInfo& info) {
-    std::wstring command;
-    (void)commandName(command);
-    Korv::ErrorStatus es = Korv::eOk;
-    if (!isCommand(command, {L"SCALE"})) es = QelDbAnchorToRef::scaleBy(info);
     assertWriteEnabled();
-    mState.offset *= info.lengthFactor();
-    return es;
+    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setEcs(const KvGeMatrix3d& m, QelEcsData& ecs) {
@@ -292,7 +292,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setRotation(double angle, QelEcsData
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::getReferencedObjects(KvDbObjectIdArray& ids) const {
     if (Korv::ErrorStatus es = QelDbAnchorToRef::getReferencedObjects(ids); es != Korv::eOk) return es;
-    if (!referenceId().isNull() && !ids.contains(referenceId())) ids.append(referenceId());
+    appendReference(ids, referenceId());
     return Korv::eOk;
 }
 

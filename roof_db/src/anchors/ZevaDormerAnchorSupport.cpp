@@ -57,15 +57,19 @@ KvGePoint3d verticalOnPlane(const KvGePoint3d& p, const KvGePoint3d& on, const K
 }
 
 void orientEdge(ZevaDormerAnchorState& state) {
-    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0) state.edgeDirection = -state.edgeDirection;
+    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0)
+        state.edgeDirection = -state.edgeDirection;
 }
 
-Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion, short& classVersion) {
+Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion,
+                           short& classVersion) {
     short framework = 0;
     return zr::readVersions(filer, object, framework, classVersion, currentVersion);
 }
 
-Korv::ErrorStatus writeHead(KvDbDwgFiler* filer, short classVersion) { return zeva::writeVersions(filer, classVersion); }
+Korv::ErrorStatus writeHead(KvDbDwgFiler* filer, short classVersion) {
+    return zeva::writeVersions(filer, classVersion);
+}
 
 bool ownerIsDormer(const QelEcsData& ecs) {
     KvDbObject* owner = nullptr;
@@ -121,6 +125,10 @@ void placeDormer(const QelDbGeo* host, const ZevaDormerAnchorState& state, bool 
     ecs.setAxes(x, y, z);
     if (!inDrawing) return;
     ecs.finishChange();
+}
+
+void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference) {
+    if (!reference.isNull() && !ids.contains(reference)) ids.append(reference);
 }
 
 bool makeWritable(KvDbObject* anchor) {

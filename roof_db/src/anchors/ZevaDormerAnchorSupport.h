@@ -8,6 +8,7 @@
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint3d.h"
 #include "kvge/KvGeVector3d.h"
+#include "qelbase/QelScaleInfo.h"
 
 class KvDbDwgFiler;
 class QelDbGeo;
@@ -51,5 +52,19 @@ bool ownerIsDormer(const QelEcsData& ecs);
 
 /// The anchor opened for write if it is not yet; false when the upgrade fails.
 bool makeWritable(KvDbObject* anchor);
+
+/// Adds the host (the anchor's reference) to the referenced objects once.
+void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference);
+
+/// The scaling of a dormer anchor: the framework's scaling (`base`) unless the command is
+/// "SCALE", and the offset multiplied by the description's length factor in every case.
+template <class Base>
+Korv::ErrorStatus scaleOffset(const QelScaleInfo& info, KvGeVector3d& offset, Base base) {
+    std::wstring command;
+    (void)commandName(command);
+    const Korv::ErrorStatus es = isCommand(command, {L"SCALE"}) ? Korv::eOk : base();
+    offset *= info.lengthFactor();
+    return es;
+}
 
 } // namespace zr::anchors
