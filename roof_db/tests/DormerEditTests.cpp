@@ -288,8 +288,8 @@ struct DerivedRoofScope {
     KvDbObjectId id;
     explicit DerivedRoofScope(DormerEditTest& test) {
         DerivedRoof::cls = newKvRxClass(
-            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0, [] { return static_cast<KvRxObject*>(new DerivedRoof); },
-            nullptr, nullptr);
+            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0,
+            [] { return static_cast<KvRxObject*>(new DerivedRoof); }, nullptr, nullptr);
         kvrxBuildClassHierarchy();
         auto* roof = new DerivedRoof;
         const QelRoofEdge sloped{0.5, false};
