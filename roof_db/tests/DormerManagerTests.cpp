@@ -91,6 +91,14 @@ TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
     EXPECT_EQ(dormer, nullptr);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+    // A base line beside the roof cannot be placed on it: the calculation's status, no dormer.
+    JnDbDormerData beside;
+    fillGable(beside);
+    beside.setFirstPoint(KvGePoint2d(20.0, 20.0));
+    beside.setSecondPoint(KvGePoint2d(22.0, 20.0));
+    EXPECT_NE(manager.createEntity(beside, dormer), Korv::eOk);
+    EXPECT_EQ(dormer, nullptr);
 }
 
 TEST_F(DormerManagerTest, ApplyChecksItsDormerAndAnEmptyMaskChangesNothing) {
