@@ -58,6 +58,8 @@ struct Drawing {
         for (int i = 0; i < dormers; ++i) {
             const KvGePoint3d at(1.0 + 2.0 * (i % columns), 1.0 + 4.0 * (i / columns) / columns, 0.0);
             auto* d = new ZevaDbDormer;
+            // A bare dormer: following the roof regenerates no walls or window of its own.
+            d->setCreateWalls(false);
             need(d->setLocation(at));
             KvDbObjectId id;
             need(ms->appendKvDbEntity(id, d));

@@ -1,9 +1,9 @@
 // The dormer manager: creating and finalising dormers with their elements, writing records group
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
-#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
@@ -59,8 +59,9 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
 
     // On the roof's south face at the insertion height, and anchored there.
     const KvGePoint3d start = o.d->startPoint();
-    EXPECT_TRUE(start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
-                                KvGeTol(1e-9, 1e-9)))
+    EXPECT_TRUE(
+        start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
+                        KvGeTol(1e-9, 1e-9)))
         << start.x << " " << start.y << " " << start.z;
     EXPECT_DOUBLE_EQ(o.d->insertionHeight(), 0.5);
     EXPECT_DOUBLE_EQ(data.masterRoofElevation(), 0.0);
@@ -118,6 +119,14 @@ TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
     EXPECT_EQ(dormer, nullptr);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+    // A base line beside the roof cannot be placed on it: the calculation's status, no dormer.
+    JnDbDormerData beside;
+    fillGable(beside);
+    beside.setFirstPoint(KvGePoint2d(20.0, 20.0));
+    beside.setSecondPoint(KvGePoint2d(22.0, 20.0));
+    EXPECT_NE(manager.createEntity(beside, dormer), Korv::eOk);
+    EXPECT_EQ(dormer, nullptr);
 }
 
 TEST_F(DormerManagerTest, ApplyChecksItsDormerAndAnEmptyMaskChangesNothing) {

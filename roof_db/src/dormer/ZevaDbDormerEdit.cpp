@@ -8,6 +8,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelDrawingState.h"
 #include "qelbase/QelEcsData.h"
 #include "qelbase/QelScaleInfo.h"
 
@@ -214,11 +215,15 @@ Korv::ErrorStatus ZevaDbDormer::subDeepClone(KvDbObject* owner, KvDbObject*& clo
 Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
     const Korv::ErrorStatus es = QelDbLayoutGrid2d::subErase(erasing);
     if (es != Korv::eOk || !erasing || dormerContext() == kContextEditing || isInPreview()) return es;
-    // The master roof shows the opening of the dormer no more. The host refreshes a roof only
-    // while it is open for write.
-    QelDbRoof* roof = nullptr;
-    if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForWrite) == Korv::eOk && roof != nullptr) {
+    // The master roof shows the opening of the dormer no more: it works out what it shows anew,
+    // under the drawing's update switch (left as it was found).
+    QelDbGeo* roof = nullptr;
+    if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
+        QelDrawingState* state = QelDrawingState::of(roof->database());
+        const bool switchOn = state != nullptr && !state->isBulkChange();
+        if (switchOn) state->setBulkChange(true);
         roof->refresh();
+        if (switchOn) state->setBulkChange(false);
         roof->close();
     }
     return es;

@@ -272,8 +272,10 @@ bool JnDbDormerManagerImp::getBody(const QelDbGeo* object, Volumod::Body*& body)
 Korv::ErrorStatus JnDbDormerManagerImp::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
                                                              const KvGePoint3d& point,
                                                              const KvGePoint3d& secondPoint,
-                                                             const KvGeVector3d& direction, KvGePoint3d& result) {
-    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction, result);
+                                                             const KvGeVector3d& direction,
+                                                             KvGePoint3d& result) {
+    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction,
+                                                    result);
 }
 
 bool JnDbDormerManagerImp::getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) {
