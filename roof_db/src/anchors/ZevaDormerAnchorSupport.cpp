@@ -9,6 +9,7 @@
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "core/ZevaHostRefresh.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelDbGeo.h"
@@ -126,6 +127,8 @@ void placeDormer(const QelDbGeo* host, const ZevaDormerAnchorState& state, bool 
     ecs.setAxes(x, y, z);
     if (!inDrawing) return;
     ecs.finishChange();
+    // The host shows what is placed on it anew.
+    zr::refreshHost(host);
 }
 
 void noteGripStretch() {

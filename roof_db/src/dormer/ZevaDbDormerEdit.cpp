@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "DormerCommands.h"
+#include "core/ZevaHostRefresh.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbAnchor.h"
-#include "qelbase/QelDrawingState.h"
 #include "qelbase/QelEcsData.h"
 #include "qelbase/QelScaleInfo.h"
 
@@ -219,11 +219,7 @@ Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
     // under the drawing's update switch (left as it was found).
     QelDbGeo* roof = nullptr;
     if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
-        QelDrawingState* state = QelDrawingState::of(roof->database());
-        const bool switchOn = state != nullptr && !state->isBulkChange();
-        if (switchOn) state->setBulkChange(true);
-        roof->refresh();
-        if (switchOn) state->setBulkChange(false);
+        zr::refreshHost(roof);
         roof->close();
     }
     return es;
