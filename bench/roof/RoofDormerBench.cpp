@@ -58,6 +58,8 @@ struct Drawing {
         for (int i = 0; i < dormers; ++i) {
             const KvGePoint3d at(1.0 + 2.0 * (i % columns), 1.0 + 4.0 * (i / columns) / columns, 0.0);
             auto* d = new ZevaDbDormer;
+            // A bare dormer: following the roof regenerates no walls or window of its own.
+            d->setCreateWalls(false);
             need(d->setLocation(at));
             KvDbObjectId id;
             need(ms->appendKvDbEntity(id, d));
@@ -94,7 +96,7 @@ struct Drawing {
         QelDbRoof* r = nullptr;
         need(kvdbOpenObject(r, roof, KvDb::kForWrite));
         need(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(dx, 0, 0))));
-        r->close();  // the close tells every dormer, which follows its face
+        r->close(); // the close tells every dormer, which follows its face
     }
 };
 
@@ -108,13 +110,14 @@ void BM_MoveRoofWithDormers(benchmark::State& state) {
     // The dormers do follow.
     const KvGePoint3d before = drawing.lastDormer();
     drawing.move(1.0);
-    if (std::fabs(drawing.lastDormer().x - before.x - 1.0) > 1e-9) throw std::runtime_error("the dormer stayed");
+    if (std::fabs(drawing.lastDormer().x - before.x - 1.0) > 1e-9)
+        throw std::runtime_error("the dormer stayed");
     drawing.move(-1.0);
     double seconds = 0;
     long moves = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        drawing.move(moves % 2 == 0 ? 1.0 : -1.0);  // there and back, so that the drawing stays put
+        drawing.move(moves % 2 == 0 ? 1.0 : -1.0); // there and back, so that the drawing stays put
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++moves;
     }

@@ -59,16 +59,19 @@ KvDbObjectId firstRoof() {
 void printRecord(const JnDbDormerData& data) {
     const KvGePoint2d& a = data.firstPoint();
     const KvGePoint2d& b = data.secondPoint();
-    kvutPrintf(L"Dormer record: shape %d, first point (%.4f, %.4f) on the roof %s, second point (%.4f, %.4f) on "
-               L"the roof %s\n",
-               static_cast<int>(data.shape()), a.x, a.y, point(data.firstPointTransf()).c_str(), b.x, b.y,
-               point(data.secondPointTransf()).c_str());
-    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, direction %s\n", data.length(),
-               data.width(), data.height(), data.insertionHeight(), vector(data.directionX()).c_str());
-    kvutPrintf(L"  master roof %s, elevation %.4f, roof edge distance %.4f, ridge height %.4f, %d face(s) under "
-               L"it\n",
-               handle(data.masterRoofId()).c_str(), data.masterRoofElevation(), data.roofEdgeDistance(),
-               data.roofData().ridgeHeight(), static_cast<int>(data.selectedFaces().GetSize()));
+    kvutPrintf(
+        L"Dormer record: shape %d, first point (%.4f, %.4f) on the roof %s, second point (%.4f, %.4f) on "
+        L"the roof %s\n",
+        static_cast<int>(data.shape()), a.x, a.y, point(data.firstPointTransf()).c_str(), b.x, b.y,
+        point(data.secondPointTransf()).c_str());
+    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, direction %s\n",
+               data.length(), data.width(), data.height(), data.insertionHeight(),
+               vector(data.directionX()).c_str());
+    kvutPrintf(
+        L"  master roof %s, elevation %.4f, roof edge distance %.4f, ridge height %.4f, %d face(s) under "
+        L"it\n",
+        handle(data.masterRoofId()).c_str(), data.masterRoofElevation(), data.roofEdgeDistance(),
+        data.roofData().ridgeHeight(), static_cast<int>(data.selectedFaces().GetSize()));
 }
 
 void printAnchor(const KvDbObjectId& anchorId) {
@@ -81,13 +84,14 @@ void printAnchor(const KvDbObjectId& anchorId) {
                handle(anchor->referenceId()).c_str());
     if (const ZevaDbAnchorDormerToRoof* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor)) {
         const ZevaDormerAnchorState& s = toRoof->state();
-        kvutPrintf(L"  face %d, offset %s, roof mode %d\n", static_cast<int>(s.faceIndex), vector(s.offset).c_str(),
-                   toRoof->roofMode());
+        kvutPrintf(L"  face %d, offset %s, roof mode %d\n", static_cast<int>(s.faceIndex),
+                   vector(s.offset).c_str(), toRoof->roofMode());
         // The face's anchor point and axes are not filed: an anchor has them once it placed its
         // dormer since the drawing was opened.
         if (s.edgeDirection.length() > 0.0)
-            kvutPrintf(L"  anchor point %s, edge direction %s, slope direction %s\n", point(s.anchorPoint).c_str(),
-                       vector(s.edgeDirection).c_str(), vector(s.slopeDirection).c_str());
+            kvutPrintf(L"  anchor point %s, edge direction %s, slope direction %s\n",
+                       point(s.anchorPoint).c_str(), vector(s.edgeDirection).c_str(),
+                       vector(s.slopeDirection).c_str());
     }
     anchor->close();
 }
@@ -98,10 +102,10 @@ void printDormer(const KvDbObjectId& id) {
     kvutPrintf(L"Dormer %s: shape %d, start point %s, end point %s, clockwise %ls\n", handle(id).c_str(),
                static_cast<int>(d->shapeType()), point(d->startPoint()).c_str(), point(d->endPoint()).c_str(),
                d->isClockWise() ? L"yes" : L"no");
-    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, master roof %s\n", d->length(),
-               d->width(), d->height(), d->insertionHeight(), handle(d->masterRoofId()).c_str());
-    kvutPrintf(L"  roof %s, walls %s, window %s\n", handle(d->roofId()).c_str(), handles(d->wallIds()).c_str(),
-               handles(d->windowIds()).c_str());
+    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, master roof %s\n",
+               d->length(), d->width(), d->height(), d->insertionHeight(), handle(d->masterRoofId()).c_str());
+    kvutPrintf(L"  roof %s, walls %s, window %s\n", handle(d->roofId()).c_str(),
+               handles(d->wallIds()).c_str(), handles(d->windowIds()).c_str());
     const KvDbObjectId anchorId = d->anchorId();
     d->close();
     printAnchor(anchorId);
@@ -168,7 +172,8 @@ void addDormer() {
     es = manager.finalizeEntity(data, dormer);
     const KvDbObjectId anchorId = dormer->anchorId();
     dormer->close();
-    if (es != Korv::eOk) kvutPrintf(L"ROOFDORMER: the dormer was not finished (%ls).\n", Korv::korvErrorStatusText(es));
+    if (es != Korv::eOk)
+        kvutPrintf(L"ROOFDORMER: the dormer was not finished (%ls).\n", Korv::korvErrorStatusText(es));
     printRecord(data);
     kvutPrintf(L"Element ids: dormer %s, roof %s, walls %s, window %s\n", handle(id).c_str(),
                handle(data.roofData().roofId()).c_str(), handles(data.wallsId()).c_str(),
@@ -199,7 +204,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                      &showDormers);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOF"); // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(
+            L"KVDEMOROOF"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -1,9 +1,11 @@
-// The anchors of a dormer to its host roof and roof slab: placement on the face under the
-// dormer, what the running command means for the offset, filing and the faults built soundly.
+// The anchors of a dormer to its host roof, roof slab and composite roof: placement on the face
+// under the dormer, what the running command means for the offset, the grip-stretch list,
+// filing and the faults built soundly.
 #include <cmath>
 
 #include "MasterRoofTestUtil.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
@@ -30,8 +32,17 @@ struct AnchorDormerTest : MasterRoofTest {
         ASSERT_EQ(qel::setAnchoredLocation(d, at), Korv::eOk);
         d->close();
     }
-    template <class Anchor, class Init>
-    void anchorDormer(Init init) {
+    /// A composite roof with a dormer anchored to it at plan point `at`.
+    void placeOnComposite(KvGePoint3d at = KvGePoint3d(1, 4, 0)) {
+        roof = addCompositeRoof();
+        dormer = addDormer(at);
+        anchorDormer<ZevaDbAnchorDormerToComplexRoof>(
+            [](ZevaDbAnchorDormerToComplexRoof* a, const QelDbGeo* host) { a->initialize(host); });
+        QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+        ASSERT_EQ(qel::setAnchoredLocation(d, at), Korv::eOk);
+        d->close();
+    }
+    template <class Anchor, class Init> void anchorDormer(Init init) {
         QelDbGeo* host = openFor<QelDbGeo>(roof);
         QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
         auto* a = new Anchor;
@@ -55,8 +66,7 @@ struct AnchorDormerTest : MasterRoofTest {
         d->close();
         return h;
     }
-    template <class A = ZevaDbAnchorDormerToRoof>
-    KvGeVector3d offset() {
+    template <class A = ZevaDbAnchorDormerToRoof> KvGeVector3d offset() {
         A* a = openFor<A>(anchor);
         const KvGeVector3d v = a->offset();
         a->close();
@@ -181,17 +191,22 @@ TEST_F(AnchorDormerTest, AChangedRoofModeRecomputesTheOffsetTwice) {
 }
 
 TEST_F(AnchorDormerTest, APointOutsideEveryFaceIsRefused) {
-    placeOnShed();
-    const KvGePoint3d before = start();
-    QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
-    EXPECT_EQ(static_cast<int>(qel::setAnchoredLocation(d, KvGePoint3d(50, 50, 0))), 155);
-    d->close();
-    EXPECT_TRUE(start().isEqualTo(before, kTight));
-    // Inside the face the location is taken onto it.
-    d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
-    EXPECT_EQ(qel::setAnchoredLocation(d, KvGePoint3d(7, 4, 0)), Korv::eOk);
-    d->close();
-    EXPECT_TRUE(start().isEqualTo(KvGePoint3d(7, 4, topAt(4)), kTight));
+    for (const bool composite : {false, true}) {
+        SCOPED_TRACE(composite ? "composite roof" : "roof");
+        composite ? placeOnComposite() : placeOnShed();
+        const KvGePoint3d before = start();
+        QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+        EXPECT_EQ(static_cast<int>(qel::setAnchoredLocation(d, KvGePoint3d(50, 50, 0))), 155);
+        d->close();
+        EXPECT_TRUE(start().isEqualTo(before, kTight));
+        // Inside the face the location is taken onto it.
+        const KvGePoint3d inside = composite ? KvGePoint3d(4.5, 7, 0) : KvGePoint3d(7, 4, 0);
+        d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+        EXPECT_EQ(qel::setAnchoredLocation(d, inside), Korv::eOk);
+        d->close();
+        const double z = composite ? compositeTopAt(inside.x) : topAt(inside.y);
+        EXPECT_TRUE(start().isEqualTo(KvGePoint3d(inside.x, inside.y, z), kTight));
+    }
 }
 
 TEST_F(AnchorDormerTest, FaceOutlinesKeepTheirFaceNumbersAndLeaveFlatRoofsOut) {
@@ -290,7 +305,8 @@ TEST_F(AnchorDormerTest, TheFiledFieldsComeBackAndNewerVersionsStayProxies) {
     // The typed open tells a null id and another class.
     ZevaDbAnchorDormerToRoof* other = nullptr;
     EXPECT_EQ(ZevaDbAnchorDormerToRoof::open(other, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
-    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)), 46);
+    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)),
+              46);
     // Copying takes the filed fields.
     ZevaDbAnchorDormerToRoof copy;
     EXPECT_EQ(static_cast<int>(copy.copyFrom(nullptr)), 3);
@@ -383,7 +399,8 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
         bool withRoof;
         bool movedAlone, mirrored;
     };
-    const KvGeMatrix3d mirror = KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
+    const KvGeMatrix3d mirror =
+        KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
     for (const Case& c : {Case{L"MOVE", true, false, false}, Case{L"MOVE", false, true, false},
                           Case{L"_COPY", true, false, false}, Case{L"COPY", false, true, false},
                           Case{L"GRIP_MOVE", false, true, false}, Case{L"MIRROR", false, true, false},
@@ -399,8 +416,9 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
             KvEdCommandStack::Scope command(c.command);
             kvcore::SelectionScope selection(c.withRoof ? std::vector<KvDbObjectId>{roof, dormer}
                                                         : std::vector<KvDbObjectId>{dormer});
-            ASSERT_EQ(a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
-                      Korv::eOk);
+            ASSERT_EQ(
+                a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
+                Korv::eOk);
         }
         EXPECT_EQ(a->state().movedAlone, c.movedAlone);
         EXPECT_EQ(a->state().mirrored, c.mirrored);
@@ -411,4 +429,134 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
         a->setOffset(offsetBefore);
         a->close();
     }
+}
+
+using AnchorDormerComplexRoofTest = AnchorDormerTest;
+
+TEST_F(AnchorDormerComplexRoofTest, ADormerSitsOnTheUpperFaceUnderItWithItsAxesFromTheEave) {
+    struct Case {
+        KvGePoint3d at;
+        KvGeVector3d edge, slope;
+        KvGePoint3d anchorPoint; // the middle of the face's eave
+    };
+    for (const Case& c :
+         {Case{KvGePoint3d(1, 4, 0), -KvGeVector3d::kYAxis, KvGeVector3d::kXAxis, {0, 5, 1}},
+          Case{KvGePoint3d(5, 4, 0), KvGeVector3d::kYAxis, -KvGeVector3d::kXAxis, {6, 5, 1}}}) {
+        SCOPED_TRACE(c.at.x);
+        placeOnComposite(c.at);
+        const KvGePoint3d placed(c.at.x, c.at.y, compositeTopAt(c.at.x));
+        EXPECT_TRUE(start().isEqualTo(placed, kTight)) << start().x << " " << start().y << " " << start().z;
+        ZevaDbAnchorDormerToComplexRoof* a = openFor<ZevaDbAnchorDormerToComplexRoof>(anchor);
+        EXPECT_GE(a->faceIndex(), 0);
+        EXPECT_TRUE(a->state().edgeDirection.isEqualTo(c.edge, kTight));
+        EXPECT_TRUE(a->state().slopeDirection.isEqualTo(c.slope, kTight));
+        EXPECT_TRUE(a->state().anchorPoint.isEqualTo(c.anchorPoint, kTight));
+        EXPECT_TRUE(a->offset().isEqualTo(placed - c.anchorPoint, kTight));
+        a->close();
+        ZevaDbDormer* d = openFor<ZevaDbDormer>(dormer);
+        EXPECT_TRUE(d->direction().isEqualTo(c.edge, kTight));
+        d->close();
+        EXPECT_NEAR(insertionHeight(), placed.z, 1e-9) << "above the element's location";
+    }
+    // The two faces are told apart by their outlines.
+    QelDbGeo* host = openFor<QelDbGeo>(roof);
+    QelGeProfile profile;
+    ZevaDbAnchorDormerToComplexRoof::faceProfiles(host, profile);
+    host->close();
+    ASSERT_EQ(profile.numRings(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(profile.ringAt(i)->id(), i);
+        EXPECT_NE(profile.ringAt(i)->pointLocation(KvGePoint2d(1, 4)) == QelGeRing::kOutside,
+                  profile.ringAt(i)->pointLocation(KvGePoint2d(5, 4)) == QelGeRing::kOutside);
+    }
+    // Another host has no faces to offer.
+    dormer = addDormer(KvGePoint3d(1, 1, 0));
+    QelDbGeo* other = openFor<QelDbGeo>(dormer);
+    ZevaDbAnchorDormerToComplexRoof::faceProfiles(other, profile);
+    other->close();
+    EXPECT_TRUE(profile.isEmpty());
+}
+
+TEST_F(AnchorDormerComplexRoofTest, MovingTheRoofCarriesTheDormerAndMovingTheDormerReplacesIt) {
+    placeOnComposite();
+    const KvGePoint3d before = start();
+    const KvGeVector3d offsetBefore = offset<ZevaDbAnchorDormerToComplexRoof>();
+    const double heightBefore = insertionHeight();
+    {
+        KvEdCommandStack::Scope command(L"MOVE");
+        kvcore::SelectionScope selection({roof});
+        transform(roof, KvGeMatrix3d::translation(KvGeVector3d(1.0, 0.5, 0.25)));
+    }
+    const KvGePoint3d moved = before + KvGeVector3d(1.0, 0.5, 0.25);
+    EXPECT_TRUE(start().isEqualTo(moved, kTight));
+    EXPECT_TRUE(offset<ZevaDbAnchorDormerToComplexRoof>().isEqualTo(offsetBefore, kTight));
+    EXPECT_NEAR(insertionHeight(), heightBefore, 1e-9);
+
+    // The dormer moved alone lands on the face under anchor point + offset + translation.
+    {
+        KvEdCommandStack::Scope command(L"_MOVE");
+        kvcore::SelectionScope selection({dormer});
+        transform(dormer, KvGeMatrix3d::translation(KvGeVector3d(0.5, 1.0, 0.0)));
+    }
+    const KvGePoint3d expected(moved.x + 0.5, moved.y + 1.0, 0.25 + compositeTopAt(1.5));
+    EXPECT_TRUE(start().isEqualTo(expected, kTight)) << start().x << " " << start().y << " " << start().z;
+    EXPECT_TRUE(
+        offset<ZevaDbAnchorDormerToComplexRoof>().isEqualTo(offsetBefore + (expected - moved), kTight));
+    ZevaDbAnchorDormerToComplexRoof* a = openFor<ZevaDbAnchorDormerToComplexRoof>(anchor);
+    EXPECT_FALSE(a->state().movedAlone);
+    EXPECT_FALSE(a->state().keepOffset) << "used up by the placement";
+    a->close();
+}
+
+TEST_F(AnchorDormerComplexRoofTest, ScalingScalesTheOffset) {
+    placeOnComposite();
+    ZevaDbAnchorDormerToComplexRoof* a = openFor<ZevaDbAnchorDormerToComplexRoof>(anchor, KvDb::kForWrite);
+    a->setOffset(KvGeVector3d(1, 2, 0.5));
+    QelScaleInfo info(db.get(), 6, 6);
+    info.setTransform(KvGeMatrix3d::scaling(2.0));
+    {
+        KvEdCommandStack::Scope scope(L"SCALE");
+        ASSERT_EQ(a->scaleBy(info), Korv::eOk);
+    }
+    EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(2, 4, 1), kTight));
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(a->getReferencedObjects(ids), Korv::eOk);
+    EXPECT_TRUE(ids.contains(roof));
+    a->close();
+}
+
+TEST_F(AnchorDormerSlabTest, AGripDragOfTheRoofListsTheDraggedObjectsOnceInTheirOrder) {
+    JnDbDormerManager& manager = JnDbDormerManager::instance();
+    for (int host = 0; host < 3; ++host) {
+        SCOPED_TRACE(host);
+        manager.resetGripStretchedEntities();
+        if (host == 0) placeOnShed();
+        if (host == 1) placeOnSlab();
+        if (host == 2) placeOnComposite();
+        const KvGePoint3d before = start();
+        for (int drag = 0; drag < 2; ++drag) {
+            KvEdCommandStack::Scope command(L"GRIP_MOVE");
+            kvcore::SelectionScope selection({dormer, roof});
+            kvcore::GripDragScope dragging;
+            transform(roof, KvGeMatrix3d::translation(KvGeVector3d(0.5, 0.0, 0.0)));
+        }
+        KvArray<KvDbObjectId> listed;
+        manager.getGripStretchedEntities(listed);
+        ASSERT_EQ(listed.length(), 2);
+        EXPECT_EQ(listed[0], dormer);
+        EXPECT_EQ(listed[1], roof);
+        EXPECT_TRUE(start().isEqualTo(before + KvGeVector3d(1.0, 0.0, 0.0), KvGeTol(1e-6, 1e-6)))
+            << "the dormer follows the dragged roof";
+    }
+    // Without a grip drag nothing is listed.
+    manager.resetGripStretchedEntities();
+    {
+        KvEdCommandStack::Scope command(L"MOVE");
+        kvcore::SelectionScope selection({dormer, roof});
+        transform(roof, KvGeMatrix3d::translation(KvGeVector3d(0.5, 0.0, 0.0)));
+    }
+    KvArray<KvDbObjectId> listed;
+    manager.getGripStretchedEntities(listed);
+    EXPECT_EQ(listed.length(), 0);
+    manager.resetGripStretchedEntities();
 }

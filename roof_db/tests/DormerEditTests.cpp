@@ -8,6 +8,8 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDrawingState.h"
+#include "qelbase/QelScaleInfo.h"
 
 namespace {
 
@@ -52,6 +54,26 @@ TEST_F(DormerEditTest, SizeIsTheGridsSingleCellAndThePointsFollowTheBaseLine) {
     expectPoint(d.endPoint(), 1, 6, 3);
     expectPoint(d.ridgePoint(), 1, 4, 4.2);
     EXPECT_TRUE(d.masterRoofId().isNull());
+}
+
+TEST_F(DormerEditTest, CopyToGivesALayoutGridTheDormersPlacementAndLayout) {
+    ZevaDbDormer d;
+    ASSERT_EQ(d.setLength(3.0), Korv::eOk);
+    ASSERT_EQ(d.setWidth(1.5), Korv::eOk);
+    ASSERT_EQ(d.setDirection(KvGeVector3d(0, 1, 0)), Korv::eOk);
+    ASSERT_EQ(d.setStartPoint(KvGePoint3d(1, 2, 3)), Korv::eOk);
+    ASSERT_EQ(d.setColorIndex(3), Korv::eOk);
+    QelDbLayoutGrid2d target;
+    QelDbLayoutGrid2d* grid = &target;
+    EXPECT_EQ(d.copyTo(grid), Korv::eOk);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kXAxis), 3.0);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kYAxis), 1.5);
+    EXPECT_EQ(target.numCells(), 1);
+    expectPoint(target.location(), 1, 2, 3);
+    EXPECT_NEAR(target.direction().y, 1.0, 1e-9);
+    EXPECT_EQ(target.colorIndex(), 3);
+    QelDbLayoutGrid2d* none = nullptr;
+    EXPECT_EQ(d.copyTo(none), Korv::eBadInput);
 }
 
 TEST_F(DormerEditTest, ANewDormerTakesItsInitialSizeOnce) {
@@ -243,49 +265,70 @@ TEST_F(DormerEditTest, NotificationsDuringEditsOrFromOtherObjectsAreIgnored) {
 }
 
 namespace {
-// A roof of a class derived from the host's roof class.
+// A roof of a class derived from the host's roof class, counting the refreshes asked of it.
 class DerivedRoof : public QelDbRoof {
 public:
     static KvRxClass* cls;
+    static int refreshes;
+    static bool bulkChangeDuringRefresh;
     KvRxClass* isA() const override { return cls; }
+    void refresh() const override {
+        ++refreshes;
+        const QelDrawingState* state = QelDrawingState::of(database());
+        bulkChangeDuringRefresh = state != nullptr && state->isBulkChange();
+        QelDbRoof::refresh();
+    }
 };
 KvRxClass* DerivedRoof::cls = nullptr;
+int DerivedRoof::refreshes = 0;
+bool DerivedRoof::bulkChangeDuringRefresh = false;
+
+// The derived roof class registered for the scope, and one such roof in the drawing.
+struct DerivedRoofScope {
+    KvDbObjectId id;
+    explicit DerivedRoofScope(DormerEditTest& test) {
+        DerivedRoof::cls = newKvRxClass(
+            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0,
+            [] { return static_cast<KvRxObject*>(new DerivedRoof); }, nullptr, nullptr);
+        kvrxBuildClassHierarchy();
+        auto* roof = new DerivedRoof;
+        const QelRoofEdge sloped{0.5, false};
+        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
+                  Korv::eOk);
+        id = test.add(roof);
+    }
+    ~DerivedRoofScope() {
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(id, true), Korv::eOk);
+        deleteKvRxClass(DerivedRoof::cls);
+        kvrxBuildClassHierarchy();
+    }
+};
+
+// The dormer calculation measures only the host's own roof class: dormers are made on the
+// fixture's roof and then tied to another one.
+void tieTo(const KvDbObjectId& dormerId, const KvDbObjectId& roofId) {
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormerId, KvDb::kForRead), Korv::eOk);
+    QelDbAnchorToRef* anchor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(anchor, d->anchorId(), KvDb::kForWrite), Korv::eOk);
+    d->close();
+    ASSERT_EQ(anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+    anchor->close();
+}
 } // namespace
 
 TEST_F(DormerEditTest, ANotificationFromADerivedRoofClassIsIgnored) {
-    DerivedRoof::cls = newKvRxClass(
-        L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0, [] { return static_cast<KvRxObject*>(new DerivedRoof); },
-        nullptr, nullptr);
-    kvrxBuildClassHierarchy();
-    auto* roof = new DerivedRoof;
-    const QelRoofEdge sloped{0.5, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
-              Korv::eOk);
-    const KvDbObjectId derivedId = add(roof);
-    // The dormer calculation measures only the host's own roof class: the dormer is made on the
-    // fixture's roof and then tied to the derived one.
+    DerivedRoofScope derived(*this);
     const KvDbObjectId id = makeGable();
-    {
-        ZevaDbDormer* d = nullptr;
-        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
-        QelDbAnchorToRef* anchor = nullptr;
-        ASSERT_EQ(kvdbOpenObject(anchor, d->anchorId(), KvDb::kForWrite), Korv::eOk);
-        d->close();
-        ASSERT_EQ(anchor->setReferenceId(derivedId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
-        anchor->close();
-    }
-    roofId = derivedId;
+    ASSERT_NO_FATAL_FAILURE(tieTo(id, derived.id));
     resetCalls();
-    notify(id, roofId);
+    notify(id, derived.id);
     EXPECT_TRUE(walls.script.calls.empty());
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
-    EXPECT_EQ(d->masterRoofId(), roofId) << "it is the master roof";
+    EXPECT_EQ(d->masterRoofId(), derived.id) << "it is the master roof";
     d->close();
     EXPECT_EQ(QzDbEntityUtils::eraseObject(id, true), Korv::eOk);
-    EXPECT_EQ(QzDbEntityUtils::eraseObject(roofId, true), Korv::eOk);
-    deleteKvRxClass(DerivedRoof::cls);
-    kvrxBuildClassHierarchy();
 }
 
 TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
@@ -335,4 +378,65 @@ TEST_F(DormerEditTest, RegenerationGivesTheElementsTheRoofRepresentationWhenTheP
     EXPECT_EQ(priorities.roofRepRequests[0].masterRoof, roofId);
     EXPECT_EQ(priorities.roofRepRequests[0].walls.length(), 3);
     EXPECT_EQ(priorities.markedModified, std::vector<KvDbObjectId>{roofId});
+}
+
+TEST_F(DormerEditTest, ErasingADormerRefreshesItsMasterRoofOutsideEditsAndPreviews) {
+    DerivedRoofScope counting(*this);
+    QelDrawingState* state = QelDrawingState::of(db.get());
+    ASSERT_NE(state, nullptr);
+    struct Case {
+        ZevaDbDormer::DormerContext context;
+        bool preview, bulkChangeBefore, refreshed;
+    };
+    for (const Case& c : {Case{ZevaDbDormer::kContextEditing, false, false, false},
+                          Case{ZevaDbDormer::kContextNone, true, false, false},
+                          Case{ZevaDbDormer::kContextNone, false, false, true},
+                          Case{ZevaDbDormer::kContextNone, false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.refreshed << c.bulkChangeBefore);
+        const KvDbObjectId erased = makeGable();
+        const KvDbObjectId stays = makeGable();
+        ASSERT_NO_FATAL_FAILURE(tieTo(erased, counting.id));
+        ASSERT_NO_FATAL_FAILURE(tieTo(stays, counting.id));
+        resetCalls();
+        DerivedRoof::refreshes = 0;
+        DerivedRoof::bulkChangeDuringRefresh = false;
+        state->setBulkChange(c.bulkChangeBefore);
+        ZevaDbDormer::setDormerContext(c.context);
+        ZevaDbDormer::setIsInPreview(c.preview);
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(erased, true), Korv::eOk);
+        ZevaDbDormer::setIsInPreview(false);
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+        EXPECT_EQ(DerivedRoof::refreshes, c.refreshed ? 1 : 0);
+        // The drawing's update switch is on around the refresh, and as it was afterwards.
+        EXPECT_EQ(DerivedRoof::bulkChangeDuringRefresh, c.refreshed);
+        EXPECT_EQ(state->isBulkChange(), c.bulkChangeBefore);
+        state->setBulkChange(false);
+        // A refresh changes nothing filed: the dormer that stays is not regenerated.
+        EXPECT_TRUE(walls.script.calls.empty());
+        EXPECT_FALSE(stays.isErased());
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(stays, true), Korv::eOk);
+    }
+}
+
+TEST_F(DormerEditTest, ScalingByAScaleDescriptionFollowsTheUnitChangeOrTheScaleCommand) {
+    const KvDbObjectId id = addFreeDormer(*this);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(d->setHeight(1.0), Korv::eOk);
+    QelScaleInfo unitOnly(db.get(), QelUnit::kMeter, QelUnit::kCentimeter);
+    unitOnly.setUnitOnly(true);
+    EXPECT_EQ(d->scaleBy(unitOnly), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d->height(), 100.0);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0) << "the size is kept";
+    {
+        KvEdCommandStack::Scope scale(L"SCALE");
+        QelScaleInfo byTwo(db.get(), QelUnit::kMeter, QelUnit::kMeter);
+        byTwo.setTransform(KvGeMatrix3d::scaling(2.0));
+        EXPECT_EQ(d->scaleBy(byTwo), Korv::eOk);
+    }
+    EXPECT_DOUBLE_EQ(d->height(), 200.0);
+    EXPECT_DOUBLE_EQ(d->length(), 4.0);
+    EXPECT_DOUBLE_EQ(d->width(), 2.0);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    d->close();
 }

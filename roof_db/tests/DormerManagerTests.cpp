@@ -1,8 +1,10 @@
 // The dormer manager: creating and finalising dormers with their elements, writing records group
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
-#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -57,8 +59,9 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
 
     // On the roof's south face at the insertion height, and anchored there.
     const KvGePoint3d start = o.d->startPoint();
-    EXPECT_TRUE(start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
-                                KvGeTol(1e-9, 1e-9)))
+    EXPECT_TRUE(
+        start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
+                        KvGeTol(1e-9, 1e-9)))
         << start.x << " " << start.y << " " << start.z;
     EXPECT_DOUBLE_EQ(o.d->insertionHeight(), 0.5);
     EXPECT_DOUBLE_EQ(data.masterRoofElevation(), 0.0);
@@ -73,6 +76,34 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     anchor->close();
 }
 
+TEST_F(DormerManagerTest, ADormerOnACompositeRoofIsAnchoredToTheFaceUnderIt) {
+    JnDbDormerData data;
+    fillGable(data);
+    const KvDbObjectId composite = addCompositeRoof();
+    data.setMasterRoofId(composite);
+    // Across the left face, which rises from its eave at x = 0 (z = 1) to the ridge at x = 3.
+    data.setFirstPoint(KvGePoint2d(1.0, 3.0));
+    data.setSecondPoint(KvGePoint2d(1.0, 5.0));
+    data.setInsertionHeight(1.5);
+    data.setWallsDirection(KvGeVector2d(1, 0));
+    const KvDbObjectId id = makeDormer(data);
+    ASSERT_FALSE(id.isNull());
+    OpenDormer o(id, KvDb::kForRead);
+    ZevaDbAnchorDormerToComplexRoof* anchor = nullptr;
+    ASSERT_EQ(ZevaDbAnchorDormerToComplexRoof::open(anchor, o.d->anchorId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(anchor->referenceId(), composite);
+    const ZevaDormerAnchorState& placed = anchor->state();
+    EXPECT_GE(placed.faceIndex, 0);
+    EXPECT_TRUE(placed.anchorPoint.isEqualTo(KvGePoint3d(0, 5, 1), KvGeTol(1e-9, 1e-9)))
+        << "the eave's middle";
+    EXPECT_TRUE(placed.slopeDirection.isEqualTo(KvGeVector3d::kXAxis, KvGeTol(1e-9, 1e-9)));
+    const KvGePoint3d start = o.d->startPoint();
+    EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
+    EXPECT_NEAR(start.z, compositeTopAt(start.x), 1e-9) << "on the face";
+    EXPECT_NEAR(start.z, 1.5, 1e-9) << "at the insertion height above the element";
+    anchor->close();
+}
+
 TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
@@ -82,10 +113,20 @@ TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
     ZevaDbDormer* dormer = nullptr;
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eBadInput);
     EXPECT_EQ(dormer, nullptr);
+    EXPECT_FALSE(manager.updateDormerElements(dormer, data));
+    EXPECT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, nullptr), Korv::eBadInput);
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
     EXPECT_EQ(dormer, nullptr);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+    // A base line beside the roof cannot be placed on it: the calculation's status, no dormer.
+    JnDbDormerData beside;
+    fillGable(beside);
+    beside.setFirstPoint(KvGePoint2d(20.0, 20.0));
+    beside.setSecondPoint(KvGePoint2d(22.0, 20.0));
+    EXPECT_NE(manager.createEntity(beside, dormer), Korv::eOk);
+    EXPECT_EQ(dormer, nullptr);
 }
 
 TEST_F(DormerManagerTest, ApplyChecksItsDormerAndAnEmptyMaskChangesNothing) {
@@ -310,6 +351,23 @@ TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMark
     EXPECT_DOUBLE_EQ(data.length(), 2.0);
 }
 
+TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithoutWindow) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setCreateWindows(false);
+    const KvDbObjectId id = makeDormer(made);
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_TRUE(o.d->windowIds().isEmpty());
+    for (const wchar_t* command : {L"ZEVA_MODIFY", L"ZEVA_DORMER", L"zeva_modify", L"MOVE"}) {
+        SCOPED_TRACE(kv::toUtf8(command));
+        KvEdCommandStack::Scope running(command);
+        JnDbDormerData data;
+        read(o.d, data);
+        const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.0, 1e-9);
+    }
+}
+
 TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {
     auto& imp = static_cast<JnDbDormerManagerImp&>(manager);
     JnDbDormerWindowAssemblyData w;
@@ -341,7 +399,11 @@ TEST_F(DormerManagerTest, GripStretchListKeepsOrderWithoutDoublesAndStylesNeedAN
     manager.getGripStretchedEntities(out);
     EXPECT_TRUE(out.isEmpty());
 
-    KvDbObjectId id;
+    KvDbObjectId id, style;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Gaube", style), Korv::eOk);
+    EXPECT_TRUE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"Gaube"), id));
+    EXPECT_EQ(id, style);
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"GAUBE"), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L""), id));
     EXPECT_FALSE(manager.getStyleIdFromName(QelDbWall::desc(), QelRmCString(L"Standard"), id));
 }

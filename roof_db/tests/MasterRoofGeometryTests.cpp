@@ -110,18 +110,16 @@ TEST_F(MasterRoofGeometryTest, BodiesComeOnlyFromRoofsRoofSlabsAndMassElementsTh
         EXPECT_TRUE(JnDbDormerGeometry::getBody(geo, body));
         ASSERT_NE(body, nullptr);
         // In world coordinates: the slab's body lies at its location.
-        if (id == slab) {
-            EXPECT_NEAR(body->interval().lower().x, 20.0, 1e-9);
-        }
+        if (id == slab) { EXPECT_NEAR(body->interval().lower().x, 20.0, 1e-9); }
         EXPECT_FALSE(body->isNull());
         delete body;
         geo->close();
     }
     QelDbWall wall;
     ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0), 0.2, 2.5), Korv::eOk);
-    DerivedRoofSlab::cls = newKvRxClass(L"TestDerivedRoofSlab", L"QelDbRoofSlab", 33, 0, 0,
-                                        [] { return static_cast<KvRxObject*>(new DerivedRoofSlab); }, nullptr,
-                                        nullptr);
+    DerivedRoofSlab::cls = newKvRxClass(
+        L"TestDerivedRoofSlab", L"QelDbRoofSlab", 33, 0, 0,
+        [] { return static_cast<KvRxObject*>(new DerivedRoofSlab); }, nullptr, nullptr);
     DerivedRoofSlab derived;
     KvArray<KvGePoint2d> pts;
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)})
@@ -131,7 +129,8 @@ TEST_F(MasterRoofGeometryTest, BodiesComeOnlyFromRoofsRoofSlabsAndMassElementsTh
     ASSERT_EQ(derived.setOutline(outline), Korv::eOk);
     for (const QelDbGeo* geo : {static_cast<const QelDbGeo*>(&wall), static_cast<const QelDbGeo*>(&derived),
                                 static_cast<const QelDbGeo*>(nullptr)}) {
-        Volumod::Body* body = reinterpret_cast<Volumod::Body*>(&wall);
+        Volumod::Body stale;
+        Volumod::Body* body = &stale;
         EXPECT_FALSE(JnDbDormerGeometry::getBody(geo, body));
         EXPECT_EQ(body, nullptr);
     }
@@ -194,7 +193,8 @@ TEST_F(MasterRoofGeometryTest, TheJigTakesTheBodyOnceAndKeepsBothPointsOnOneFace
     JnDbDormerData data = picked(roof, 4, 6, 1.5, heightAtDistance(1.5));
     data.setPickFirstPoint(true);
     const unsigned before = JnDbDormerGeometry::bodiesTaken();
-    for (int frame = 0; frame < 5; ++frame) ASSERT_EQ(JnDbDormerGeometry::getJiglerCalculation(data, true), Korv::eOk);
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_EQ(JnDbDormerGeometry::getJiglerCalculation(data, true), Korv::eOk);
     EXPECT_EQ(JnDbDormerGeometry::bodiesTaken() - before, 1u) << "later frames reuse the record's body";
     EXPECT_NEAR(data.length(), 2.0, 1e-9);
 
@@ -227,8 +227,8 @@ TEST_F(MasterRoofGeometryTest, TheInsertionPointIsFoundOnTheRoofAtTheHeight) {
     EXPECT_NEAR(result.y, 3.0, 1e-9);
     geo->close();
     QelDbWall wall;
-    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getDormerToInsertion(&wall, h, KvGePoint3d(), KvGePoint3d(),
-                                                                        KvGeVector3d(), result)),
+    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getDormerToInsertion(
+                  &wall, h, KvGePoint3d(), KvGePoint3d(), KvGeVector3d(), result)),
               15);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Master roofs and dormers for the geometry and anchor tests: a shed roof (one sloped edge along
-// the x axis, the other edges gables), a hip roof of four faces, and a roof slab.
+// the x axis, the other edges gables), a hip roof of four faces and a roof slab.
 #include <cmath>
 #include <vector>
 
@@ -14,7 +14,7 @@ struct MasterRoofTest : RoofTest {
     static constexpr double kSlope = 30.0 * KvGe::kPi / 180.0;
     void SetUp() override {
         RoofTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
     }
 
     /// A roof over (0,0)-(w,0)-(w,d)-(0,d) at `plate`, placed at `location`: with `hip` every
@@ -35,7 +35,8 @@ struct MasterRoofTest : RoofTest {
     KvDbObjectId addSlab(KvGePoint3d location, double w = 8.0, double d = 5.0) {
         auto* slab = new QelDbRoofSlab;
         KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, d), KvGePoint2d(0, d)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, d), KvGePoint2d(0, d)})
             pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
@@ -53,8 +54,7 @@ struct MasterRoofTest : RoofTest {
         dormer->recomputeCells();
         return add(dormer);
     }
-    template <class T>
-    T* openFor(const KvDbObjectId& id, KvDb::OpenMode mode = KvDb::kForRead) {
+    template <class T> T* openFor(const KvDbObjectId& id, KvDb::OpenMode mode = KvDb::kForRead) {
         T* obj = nullptr;
         EXPECT_EQ(kvdbOpenObject(obj, id, mode), Korv::eOk);
         return obj;

@@ -11,9 +11,6 @@
 #include "mfcx/gdi.h"
 #include "qelbase/QelRmCString.h"
 
-#include <map>
-
-class QelDbAnchorToRef;
 class QelDbGeo;
 class KvRxClass;
 
@@ -129,14 +126,12 @@ private:
     /// The rebuild path of applyEntityData.
     [[nodiscard]] Korv::ErrorStatus rebuild(ZevaDbDormer*& dormer, JnDbDormerData& data);
 
-    /// A new dormer cannot take its anchor before it is in a drawing: the anchor waits here
-    /// until finalizeEntity, and goes with a dormer that is discarded.
-    [[nodiscard]] Korv::ErrorStatus attachPendingAnchor(ZevaDbDormer* dormer);
+    /// The anchor a new dormer holds, given to it once it is in a drawing.
+    [[nodiscard]] Korv::ErrorStatus attachHeldAnchor(ZevaDbDormer* dormer);
     void discard(ZevaDbDormer*& dormer);
 
     KvArray<KvDbObjectId> mGripStretched;
     /// The window and window-assembly styles made while the preview objects were generated; only
     /// these go with the preview.
     KvArray<KvDbObjectId> mPreviewStyles;
-    std::map<const ZevaDbDormer*, QelDbAnchorToRef*> mPendingAnchors;
 };

@@ -18,6 +18,17 @@
 
 class QelDbGeo;
 
+/// The dormer's offset from the anchor point (filed) and its accessors, in each dormer anchor.
+#define ZR_DORMER_ANCHOR_OFFSET                                                                              \
+    KvGeVector3d offset() const {                                                                            \
+        assertReadEnabled();                                                                                 \
+        return mState.offset;                                                                                \
+    }                                                                                                        \
+    void setOffset(const KvGeVector3d& offset) {                                                             \
+        assertWriteEnabled();                                                                                \
+        mState.offset = offset;                                                                              \
+    }
+
 /// What a dormer anchor keeps of its last face evaluation and of the running command, shared
 /// by the three dormer anchors (only faceIndex, offset, roofMode and slabRotation are filed).
 struct ZEVA_ROOFDB_API ZevaDormerAnchorState {
@@ -45,8 +56,7 @@ public:
     /// How far the anchor point is raised for the roof's thickness on a face whose downward
     /// normal is `down`: the thickness over the sine of its angle to Z; 0 on a horizontal face.
     static double thicknessLift(double thickness, const KvGeVector3d& down);
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    ZR_DORMER_ANCHOR_OFFSET
     /// The state of the last placement (read only; for the framework's diagnostics and tests).
     const ZevaDormerAnchorState& state() const { return mState; }
     int roofMode() const { return mRoofMode; }
@@ -94,8 +104,7 @@ public:
     /// Takes the slab's rotation while it is not known (-1, as anchors filed in version 1
     /// read): called for every roof-slab anchor when a drawing starts.
     void setRotation();
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    ZR_DORMER_ANCHOR_OFFSET
     double slabRotation() const { return mSlabRotation; }
     const ZevaDormerAnchorState& state() const { return mState; }
     const wchar_t* displayName() const { return L"DormerToRoofSlab Anchor"; }
@@ -130,9 +139,15 @@ public:
     ZevaDbAnchorDormerToComplexRoof();
     ~ZevaDbAnchorDormerToComplexRoof() override;
 
-    KvGeVector3d offset() const { assertReadEnabled(); return mState.offset; }
-    void setOffset(const KvGeVector3d& offset) { assertWriteEnabled(); mState.offset = offset; }
+    /// The face outlines are taken from the composite roof.
+    void initialize(const QelDbGeo* host);
+    /// The plan outlines of the composite roof's upper faces (those of its first component
+    /// body), each ring carrying the number of its face among them. Empty for another host.
+    static void faceProfiles(const QelDbGeo* host, QelGeProfile& profile);
+    ZR_DORMER_ANCHOR_OFFSET
     Korv::Int16 faceIndex() const { return mState.faceIndex; }
+    /// The state of the last placement (read only; for the framework's diagnostics and tests).
+    const ZevaDormerAnchorState& state() const { return mState; }
     const wchar_t* displayName() const { return L"DormerToComplexRoof Anchor"; }
     short QelBirthVersion() const { return 20; }
     short QelCurrentVersion() const { return 80; }
@@ -143,9 +158,24 @@ public:
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus getReferencedObjects(KvDbObjectIdArray& ids) const override;
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& info) override;
+    [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p, QelEcsData& ecs) override;
+    void updateEcs(QelEcsData& ecs) override;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& m, QelEcsData& ecs) override;
+
+protected:
+    /// The placement search: the upper face under `point` becomes the anchor's face and is
+    /// evaluated.
+    bool setParams(const QelDbGeo* host, const KvGePoint3d& point);
+    /// The face evaluation of `faceIndex`: anchor point and axes from the face's lowest edge,
+    /// and, while `recomputeOffset` is set (it alone decides, whatever the caller allows), the
+    /// offset of `point` from the anchor point. The composite roof's bodies are in world
+    /// coordinates: no matrix applies.
+    bool updateParams(const QelDbGeo* host, bool allowed, KvGePoint3d point);
 
 private:
     ZevaDormerAnchorState mState;
+    QelGeProfile mFaceProfiles;
 };
 
 /// The dormer's roof on the dormer's cell: the framework places it; scaling scales the offset.

@@ -8,6 +8,7 @@
 #include "kvbase/KvArray.h"
 #include "qelarch/QelDbLayoutGrid.h"
 
+class QelDbAnchorToRef;
 class QelScaleInfo;
 
 class ZEVA_ROOFDB_API ZevaDbDormer : public QelDbLayoutGrid2d {
@@ -122,6 +123,11 @@ public:
     /// Appearance, placement and layout into another layout grid; the status of copying the layout.
     [[nodiscard]] Korv::ErrorStatus copyTo(QelDbLayoutGrid2d*& grid) const;
 
+    /// A new dormer can take its anchor only once it is in a drawing: until then it holds the
+    /// anchor (and frees it when it is deleted first). The held anchor is handed back once.
+    void holdAnchor(QelDbAnchorToRef* anchor);
+    QelDbAnchorToRef* takeHeldAnchor();
+
     // Regeneration of the roof, walls and window by the element managers. Both end in context 0
     // with the window manager's owner object reset, whatever step fails.
     /// With `noWallRefit` false the walls are refitted first (a failure prints its message).
@@ -190,4 +196,5 @@ private:
     double mInitialLength = -1.0, mInitialWidth = -1.0;
     bool mLayoutPending = false;
     bool mIsDirty = false;
+    QelDbAnchorToRef* mHeldAnchor = nullptr;
 };

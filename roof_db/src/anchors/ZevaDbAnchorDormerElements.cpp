@@ -1,5 +1,4 @@
-/// \file The anchor of a dormer to a composite roof (filed data and copy), and the anchors of
-/// a dormer's roof and walls to the dormer.
+/// \file The anchors of a dormer's roof and walls to the dormer.
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -12,72 +11,26 @@
 using namespace zr::anchors;
 
 // The DXF form of the anchor classes: their base class's data only.
-#define ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)                                                   \
-    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                            \
-        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });   \
-    }                                                                                           \
-    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                     \
-        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); }); \
+#define ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)                                                                \
+    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                         \
+        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                  \
+        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); });              \
     }
 
-// ---- composite roof ----
-
-ZR_DEFINE_DB(ZevaDbAnchorDormerToComplexRoof, L"QelDbAnchorToRef")
-ZevaDbAnchorDormerToComplexRoof::ZevaDbAnchorDormerToComplexRoof() = default;
-ZevaDbAnchorDormerToComplexRoof::~ZevaDbAnchorDormerToComplexRoof() = default;
-ZR_ANCHOR_DXF(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef)
-
-Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::copyFrom(const KvRxObject* other) {
-    const ZevaDbAnchorDormerToComplexRoof* source = ZevaDbAnchorDormerToComplexRoof::cast(other);
-    if (source == nullptr) return Korv::eBadInput;
-    assertWriteEnabled();
-    mState.faceIndex = source->mState.faceIndex;
-    mState.offset = source->mState.offset;
-    return KvDbObject::copyFrom(other);
-}
-
-Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::getReferencedObjects(KvDbObjectIdArray& ids) const {
-    if (Korv::ErrorStatus es = QelDbAnchorToRef::getReferencedObjects(ids); es != Korv::eOk) return es;
-    if (!referenceId().isNull() && !ids.contains(referenceId())) ids.append(referenceId());
-    return Korv::eOk;
-}
-
-Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::dwgOutFields(KvDbDwgFiler* filer) const {
-    if (Korv::ErrorStatus es = QelDbAnchorToRef::dwgOutFields(filer); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = writeHead(filer, kVersion); es != Korv::eOk) return es;
-    filer->writeInt16(mState.faceIndex);
-    filer->writeVector3d(mState.offset);
-    return filer->filerStatus();
-}
-
-Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::dwgInFields(KvDbDwgFiler* filer) {
-    if (Korv::ErrorStatus es = QelDbAnchorToRef::dwgInFields(filer); es != Korv::eOk) return es;
-    short version = 0;
-    if (Korv::ErrorStatus es = readHead(filer, this, kVersion, version); es != Korv::eOk) return es;
-    Korv::Int16 face = -1;
-    KvGeVector3d offset;
-    filer->readInt16(&face);
-    filer->readVector3d(&offset);
-    if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
-    mState.faceIndex = face;
-    mState.offset = offset;
-    return Korv::eOk;
-}
-
-// ---- dormer roof and walls ----
-
 // The element anchors file nothing beyond their framework base and their version head.
-#define ZR_ELEMENT_ANCHOR_FILING(CLASS_NAME, CPP_PARENT)                                           \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                        \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;    \
-        if (Korv::ErrorStatus es = writeHead(filer, kVersion); es != Korv::eOk) return es;         \
-        return filer->filerStatus();                                                               \
-    }                                                                                              \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                               \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;     \
-        short version = 0;                                                                         \
-        return readHead(filer, this, kVersion, version);                                           \
-    }                                                                                              \
+#define ZR_ELEMENT_ANCHOR_FILING(CLASS_NAME, CPP_PARENT)                                                     \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
+        if (Korv::ErrorStatus es = writeHead(filer, kVersion); es != Korv::eOk) return es;                   \
+        return filer->filerStatus();                                                                         \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;               \
+        short version = 0;                                                                                   \
+        return readHead(filer, this, kVersion, version);                                                     \
+    }                                                                                                        \
     ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)
 
 ZR_DEFINE_DB(ZevaDbAnchorRoofToDormer, L"QelDbAnchorEntToLayoutCell")

@@ -72,8 +72,10 @@ void ZevaDbAnchorDormerToRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& 
         for (size_t k = 0; k < top->vertexLoop().size(); ++k) {
             KvGePoint3d p = top->vertexLoop()[k];
             p.transformBy(m);
-            if (k == 0) firstZ = p.z;
-            else if (p.z != firstZ) sloped = true;
+            if (k == 0)
+                firstZ = p.z;
+            else if (p.z != firstZ)
+                sloped = true;
             plan.append(KvGePoint2d(p.x, p.y));
         }
         if (!sloped) continue;
@@ -142,48 +144,26 @@ bool ZevaDbAnchorDormerToRoof::updateParams(const QelDbGeo* host, const QelEcsDa
     return true;
 }
 
-bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested, const QelEcsData& ecs) {
-    KvGePoint3d point = requested;
-    if (mState.keepOffset && !mState.movedAlone) {
-        mState.keepOffset = false;
-        return updateParams(host, ecs, true, point);
-    }
-    if (!mState.copiedAlone && mState.movedAlone && !mState.mirrored) {
-        point = mState.anchorPoint + (mState.offset + mState.lastTranslation);
-        mState.movedAlone = false;
-        mState.recomputeOffset = true;
-    }
-    faceProfiles(host, mFaceProfiles);
-    if (mFaceProfiles.isEmpty()) return false;
-    const KvGePoint2d plan(point.x, point.y);
-    for (int i = 0; i < mFaceProfiles.numRings(); ++i) {
-        const QelGeRing* ring = mFaceProfiles.ringAt(i);
-        if (ring->pointLocation(plan) == QelGeRing::kOutside) continue;
-        mState.faceIndex = static_cast<Korv::Int16>(ring->id());
-        return updateParams(host, ecs, true, point);
-    }
-    if (!mState.recomputeOffset || mState.mirrored) return updateParams(host, ecs, true, point);
-    return false;
+bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested,
+                                         const QelEcsData& ecs) {
+    return searchFace(
+        mState, requested, true, true, mFaceProfiles, [&](QelGeProfile& p) { faceProfiles(host, p); },
+        [&](const KvGePoint3d& point) { return updateParams(host, ecs, true, point); });
 }
 
 void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
+    noteGripStretch();
     std::wstring command;
     if (commandName(command) != Korv::eOk) return;
     const bool gripDrag = kvcore::isGripDragInProgress();
     if (!ecs.isUpdatePending()) return;
-    mState.mirrored = false;
-    if (command.empty() && mState.movedAlone) {
-        mState.lastTranslation = KvGeVector3d();
-    } else if (isCommand(command, {L"MIRROR"})) {
-        mState.mirrored = true;
-        // Mirrored together with its roof: the dormer keeps what the mirror gave it.
-        if (JnDbDormerGeometry::isRoofSelected()) return;
-    }
+    // The command's intent is kept on the anchor: one that cannot be written keeps the placement.
+    if (!makeWritable(this)) return;
+    if (!followMirror(mState, command)) return;
     ecs.beginChange();
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     if (const QelDbGeo* host = QelDbGeo::cast(hostObj)) {
-        const bool writable = makeWritable(this);
         bool rotation = false;
         mState.keepOffset = false;
         mState.copiedAlone = false;
@@ -194,7 +174,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
             mModeChangeCount = mModeChangeCount == 1 ? 0 : mModeChangeCount + 1;
             mRoofMode = mode;
             mState.recomputeOffset = true;
-        } else if (isCommand(command, {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
+        } else if (isCommand(command,
+                             {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
                    (isCommand(command, {L"ZEVA_MODIFY"}) && JnDbDormerGeometry::isRoofSelected())) {
             mState.keepOffset = true;
             mState.recomputeOffset = false;
@@ -209,71 +190,28 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
         } else {
             mState.recomputeOffset = true;
         }
-        const bool placed = writable && (rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
-                                                  : setParams(host, ecs.origin(), ecs));
-        if (placed) {
-            const KvGeVector3d x = mState.edgeDirection.normalize();
-            const KvGeVector3d y = mState.slopeDirection.normalize();
-            if (rotation) mState.lastOffset.transformBy(host->getEcs());
-            const ZevaDbDormer::DormerContext context = ZevaDbDormer::dormerContext();
-            const bool keepHeight = (context == ZevaDbDormer::kContextNotifying && ownerIsDormer(ecs)) ||
-                                    context == ZevaDbDormer::kContextRegenerating || mState.mirrored ||
-                                    mState.copiedAlone;
-            KvGeVector3d hostX, hostY, hostZ;
-            host->getAxes(hostX, hostY, hostZ);
-            placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, hostZ, ecs,
-                        database() != nullptr);
-        }
-        mState.recomputeOffset = true;
+        const bool placed = rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
+                                     : setParams(host, ecs.origin(), ecs);
+        if (placed) placeOnFace(host, mState, rotation, ecs, database() != nullptr);
     }
+    mState.recomputeOffset = true;
     hostObj->close();
     QelDbAnchorToRef::updateEcs(ecs);
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::transformBy(const KvGeMatrix3d& m, QelEcsData& ecs) {
-    std::wstring command;
-    if (Korv::ErrorStatus es = commandName(command); es != Korv::eOk) return es;
-    const bool roofSelected = JnDbDormerGeometry::isRoofSelected();
-    const bool hostInSelection = isSelected(referenceId());
-    if (!makeWritable(this)) return Korv::eNeedsWriteOpen;
-    if (isCommand(command, {L"MOVE", L"GRIP_MOVE", L"SCALE", L"EXPLODE", L"DROPGEOM"})) {
-        mState.movedAlone = !hostInSelection;
-    } else if (isCommand(command, {L"COPY"})) {
-        mState.movedAlone = !roofSelected;
-    } else if (isCommand(command, {L"MIRROR"})) {
-        mState.movedAlone = !roofSelected;
-        if (roofSelected) mState.mirrored = true;
-    }
-    // The framework's transformation moves the record's origin and turns its axes.
-    if (Korv::ErrorStatus es = QelDbAnchorToRef::transformBy(m, ecs); es != Korv::eOk) return es;
-    mState.lastTranslation = m.translation();
-    if (mState.mirrored) mState.offset.transformBy(m);
-    ecs.setUpdatePending(true);
-    return Korv::eOk;
+    return transformWithRoof(this, mState, referenceId(), m, ecs,
+                             [&] { return QelDbAnchorToRef::transformBy(m, ecs); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setLocation(const KvGePoint3d& p, QelEcsData& ecs) {
-    if (!makeWritable(this)) return Korv::eNeedsWriteOpen;
-    QelDbGeo* host = nullptr;
-    if (kvdbOpenObject(host, referenceId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    const bool placed = setParams(host, p, ecs);
-    host->close();
-    if (!placed) return eNoFacePlacement;
-    ecs.beginChange();
-    ecs.setOrigin(p);
-    ecs.finishChange();
-    ecs.setUpdatePending(true);
-    return Korv::eOk;
+    return moveLocation(this, referenceId(), p, ecs,
+                        [&](const QelDbGeo* host) { return setParams(host, p, ecs); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::scaleBy(const QelScaleInfo& info) {
-    std::wstring command;
-    (void)commandName(command);
-    Korv::ErrorStatus es = Korv::eOk;
-    if (!isCommand(command, {L"SCALE"})) es = QelDbAnchorToRef::scaleBy(info);
     assertWriteEnabled();
-    mState.offset *= info.lengthFactor();
-    return es;
+    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setEcs(const KvGeMatrix3d& m, QelEcsData& ecs) {
@@ -292,7 +230,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setRotation(double angle, QelEcsData
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::getReferencedObjects(KvDbObjectIdArray& ids) const {
     if (Korv::ErrorStatus es = QelDbAnchorToRef::getReferencedObjects(ids); es != Korv::eOk) return es;
-    if (!referenceId().isNull() && !ids.contains(referenceId())) ids.append(referenceId());
+    appendReference(ids, referenceId());
     return Korv::eOk;
 }
 

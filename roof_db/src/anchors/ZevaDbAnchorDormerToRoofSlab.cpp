@@ -39,7 +39,8 @@ KvGeVector3d slabNormal(const QelDbRoofSlab* slab) {
 }
 
 // The axes of the slab's first edge: edge direction, normal and the direction up the slope.
-void takeEdgeAxes(const QelDbRoofSlab* slab, const KvGePoint3d& a, const KvGePoint3d& b, ZevaDormerAnchorState& s) {
+void takeEdgeAxes(const QelDbRoofSlab* slab, const KvGePoint3d& a, const KvGePoint3d& b,
+                  ZevaDormerAnchorState& s) {
     s.edgeDirection = b - a;
     s.faceNormal = slabNormal(slab);
     s.slopeDirection = KvGeVector3d(-s.faceNormal.x, -s.faceNormal.y, 0.0);
@@ -58,8 +59,8 @@ void ZevaDbAnchorDormerToRoofSlab::setRotation() {
     mSlabRotation = rotation;
 }
 
-bool ZevaDbAnchorDormerToRoofSlab::setParams(const QelDbGeo* host, const KvGePoint3d& point, const QelEcsData&,
-                                             bool firstEdgeList) {
+bool ZevaDbAnchorDormerToRoofSlab::setParams(const QelDbGeo* host, const KvGePoint3d& point,
+                                             const QelEcsData&, bool firstEdgeList) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(host);
     if (slab == nullptr) return false;
     const int list = firstEdgeList ? 1 : 2;
@@ -103,9 +104,12 @@ bool ZevaDbAnchorDormerToRoofSlab::updateParams(const QelDbGeo* host, const QelE
 }
 
 void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
+    noteGripStretch();
     std::wstring command;
     if (commandName(command) != Korv::eOk) return;
     if (!ecs.isUpdatePending()) return;
+    // The command's intent is kept on the anchor: one that cannot be written keeps the placement.
+    if (!makeWritable(this)) return;
     if (isCommand(command, {L"MIRROR"})) {
         mState.mirrored = true;
         if (JnDbDormerGeometry::isRoofSelected()) return;
@@ -117,7 +121,7 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;
     const QelDbGeo* host = QelDbGeo::cast(hostObj);
-    if (host != nullptr && makeWritable(this) && updateParams(host, ecs)) {
+    if (host != nullptr && updateParams(host, ecs)) {
         const KvGeVector3d x = mState.edgeDirection.normalize();
         const KvGeVector3d y = mState.slopeDirection.normalize();
         if (isCommand(command, {L"ROTATE"})) {
@@ -131,8 +135,8 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         // The slab keeps the dormer's insertion height, but for a drag of its start point.
         const bool gripMove = ZevaDbDormer::dormerContext() == ZevaDbDormer::kContextGripMove;
         const bool keepHeight = (ownerIsDormer(ecs) && !gripMove) || mState.mirrored;
-        placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, KvGeVector3d::kZAxis, ecs,
-                    database() != nullptr);
+        placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y,
+                    KvGeVector3d::kZAxis, ecs, database() != nullptr);
     }
     hostObj->close();
     QelDbAnchorToRef::updateEcs(ecs);
@@ -159,32 +163,19 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::transformBy(const KvGeMatrix3d& 
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::setLocation(const KvGePoint3d& p, QelEcsData& ecs) {
-    if (!makeWritable(this)) return Korv::eNeedsWriteOpen;
-    QelDbGeo* host = nullptr;
-    if (kvdbOpenObject(host, referenceId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    const bool placed = setParams(host, p, ecs, true) || setParams(host, p, ecs, false);
-    host->close();
-    if (!placed) return eNoFacePlacement;
-    ecs.beginChange();
-    ecs.setOrigin(p);
-    ecs.finishChange();
-    ecs.setUpdatePending(true);
-    return Korv::eOk;
+    return moveLocation(this, referenceId(), p, ecs, [&](const QelDbGeo* host) {
+        return setParams(host, p, ecs, true) || setParams(host, p, ecs, false);
+    });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::scaleBy(const QelScaleInfo& info) {
-    std::wstring command;
-    (void)commandName(command);
-    Korv::ErrorStatus es = Korv::eOk;
-    if (!isCommand(command, {L"SCALE"})) es = QelDbAnchorToRef::scaleBy(info);
     assertWriteEnabled();
-    mState.offset *= info.lengthFactor();
-    return es;
+    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::getReferencedObjects(KvDbObjectIdArray& ids) const {
     if (Korv::ErrorStatus es = QelDbAnchorToRef::getReferencedObjects(ids); es != Korv::eOk) return es;
-    if (!referenceId().isNull() && !ids.contains(referenceId())) ids.append(referenceId());
+    appendReference(ids, referenceId());
     return Korv::eOk;
 }
 

@@ -7,7 +7,9 @@
 
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "core/ZevaHostRefresh.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelDbGeo.h"
@@ -57,15 +59,19 @@ KvGePoint3d verticalOnPlane(const KvGePoint3d& p, const KvGePoint3d& on, const K
 }
 
 void orientEdge(ZevaDormerAnchorState& state) {
-    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0) state.edgeDirection = -state.edgeDirection;
+    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0)
+        state.edgeDirection = -state.edgeDirection;
 }
 
-Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion, short& classVersion) {
+Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion,
+                           short& classVersion) {
     short framework = 0;
     return zr::readVersions(filer, object, framework, classVersion, currentVersion);
 }
 
-Korv::ErrorStatus writeHead(KvDbDwgFiler* filer, short classVersion) { return zeva::writeVersions(filer, classVersion); }
+Korv::ErrorStatus writeHead(KvDbDwgFiler* filer, short classVersion) {
+    return zeva::writeVersions(filer, classVersion);
+}
 
 bool ownerIsDormer(const QelEcsData& ecs) {
     KvDbObject* owner = nullptr;
@@ -121,6 +127,84 @@ void placeDormer(const QelDbGeo* host, const ZevaDormerAnchorState& state, bool 
     ecs.setAxes(x, y, z);
     if (!inDrawing) return;
     ecs.finishChange();
+    // The host shows what is placed on it anew.
+    zr::refreshHost(host);
+}
+
+void noteGripStretch() {
+    if (!kvcore::isGripDragInProgress()) return;
+    KvArray<KvDbObjectId> ids;
+    for (const KvDbObjectId& id : kvcore::selectedObjects()) ids.append(id);
+    JnDbDormerManager::instance().addGripStretchedEntities(ids);
+}
+
+bool followMirror(ZevaDormerAnchorState& state, const std::wstring& command) {
+    state.mirrored = false;
+    if (command.empty() && state.movedAlone) {
+        state.lastTranslation = KvGeVector3d();
+    } else if (isCommand(command, {L"MIRROR"})) {
+        state.mirrored = true;
+        // Mirrored together with its roof: the dormer keeps what the mirror gave it.
+        if (JnDbDormerGeometry::isRoofSelected()) return false;
+    }
+    return true;
+}
+
+void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs,
+                 bool inDrawing) {
+    const KvGeVector3d x = state.edgeDirection.normalize();
+    const KvGeVector3d y = state.slopeDirection.normalize();
+    if (turnOffset) state.lastOffset.transformBy(host->getEcs());
+    const ZevaDbDormer::DormerContext context = ZevaDbDormer::dormerContext();
+    const bool keepHeight = (context == ZevaDbDormer::kContextNotifying && ownerIsDormer(ecs)) ||
+                            context == ZevaDbDormer::kContextRegenerating || state.mirrored ||
+                            state.copiedAlone;
+    KvGeVector3d hostX, hostY, hostZ;
+    host->getAxes(hostX, hostY, hostZ);
+    placeDormer(host, state, keepHeight, state.anchorPoint + state.lastOffset, x, y, hostZ, ecs, inDrawing);
+}
+
+Korv::ErrorStatus transformWithRoof(KvDbObject* anchor, ZevaDormerAnchorState& s, const KvDbObjectId& host,
+                                    const KvGeMatrix3d& m, QelEcsData& ecs,
+                                    const std::function<Korv::ErrorStatus()>& base) {
+    std::wstring command;
+    if (Korv::ErrorStatus es = commandName(command); es != Korv::eOk) return es;
+    const bool roofSelected = JnDbDormerGeometry::isRoofSelected();
+    const bool hostInSelection = isSelected(host);
+    if (!makeWritable(anchor)) return Korv::eNeedsWriteOpen;
+    if (isCommand(command, {L"MOVE", L"GRIP_MOVE", L"SCALE", L"EXPLODE", L"DROPGEOM"})) {
+        s.movedAlone = !hostInSelection;
+    } else if (isCommand(command, {L"COPY"})) {
+        s.movedAlone = !roofSelected;
+    } else if (isCommand(command, {L"MIRROR"})) {
+        s.movedAlone = !roofSelected;
+        if (roofSelected) s.mirrored = true;
+    }
+    // The framework's transformation moves the record's origin and turns its axes.
+    if (Korv::ErrorStatus es = base(); es != Korv::eOk) return es;
+    s.lastTranslation = m.translation();
+    if (s.mirrored) s.offset.transformBy(m);
+    ecs.setUpdatePending(true);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& hostId, const KvGePoint3d& p,
+                               QelEcsData& ecs, const std::function<bool(const QelDbGeo*)>& search) {
+    if (!makeWritable(anchor)) return Korv::eNeedsWriteOpen;
+    QelDbGeo* host = nullptr;
+    if (kvdbOpenObject(host, hostId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    const bool placed = search(host);
+    host->close();
+    if (!placed) return eNoFacePlacement;
+    ecs.beginChange();
+    ecs.setOrigin(p);
+    ecs.finishChange();
+    ecs.setUpdatePending(true);
+    return Korv::eOk;
+}
+
+void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference) {
+    if (!reference.isNull() && !ids.contains(reference)) ids.append(reference);
 }
 
 bool makeWritable(KvDbObject* anchor) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DormerCommands.h"
+#include "core/ZevaHostRefresh.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -214,11 +215,11 @@ Korv::ErrorStatus ZevaDbDormer::subDeepClone(KvDbObject* owner, KvDbObject*& clo
 Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
     const Korv::ErrorStatus es = QelDbLayoutGrid2d::subErase(erasing);
     if (es != Korv::eOk || !erasing || dormerContext() == kContextEditing || isInPreview()) return es;
-    // The master roof shows the opening of the dormer no more. The host refreshes a roof only
-    // while it is open for write.
-    QelDbRoof* roof = nullptr;
-    if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForWrite) == Korv::eOk && roof != nullptr) {
-        roof->refresh();
+    // The master roof shows the opening of the dormer no more: it works out what it shows anew,
+    // under the drawing's update switch (left as it was found).
+    QelDbGeo* roof = nullptr;
+    if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
+        zr::refreshHost(roof);
         roof->close();
     }
     return es;

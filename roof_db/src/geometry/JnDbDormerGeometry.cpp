@@ -14,6 +14,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "core/ZevaEpsAbsScope.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
@@ -44,25 +45,14 @@ const KvRxClass* massElemClass() {
     return c;
 }
 
-// Restores the modeler's absolute epsilon however the scope ends.
-class EpsAbsScope {
-public:
-    explicit EpsAbsScope(double eps) : mPrevious(Volumod::gEpsAbs) { Volumod::setEpsAbs(eps); }
-    ~EpsAbsScope() { Volumod::setEpsAbs(mPrevious); }
-    EpsAbsScope(const EpsAbsScope&) = delete;
-    EpsAbsScope& operator=(const EpsAbsScope&) = delete;
-
-private:
-    double mPrevious;
-};
-
 // Places a point on the roof surface at height h: onto the body first, then across its faces
 // to the height. The faces crossed are appended; `face` is the face the point landed on.
 Korv::ErrorStatus placeAtHeight(Volumod::Body& body, const KvGePoint3d& pick, double h, KvGePoint3d& result,
                                 QzArray<Volumod::Face*>& faces, Volumod::Face*& face) {
     KvGePoint3d p;
     face = nullptr;
-    if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, pick, p, face, KvGeVector3d()); es != Korv::eOk)
+    if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, pick, p, face, KvGeVector3d());
+        es != Korv::eOk)
         return es;
     return QzDbBodyUtils::getBodyPoint(face, body, p, h, result, faces, true, true, false);
 }
@@ -77,15 +67,17 @@ bool offSurface(const Volumod::Body& body, const KvGePoint3d& p) {
 
 // The faces under the dormer from its first point to the heights of its top and bottom points,
 // starting at the last face collected so far.
-void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d& top, const KvGePoint3d& bottom) {
+void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d& top,
+                    const KvGePoint3d& bottom) {
     QzArray<Volumod::Face*> faces = data.selectedFaces();
     Volumod::Face* start = faces.GetSize() > 0 ? faces[faces.GetSize() - 1] : nullptr;
     faces.RemoveAll();
     KvGePoint3d reached;
-    (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), top.z, reached, faces, true, true, false);
+    (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), top.z, reached, faces, true, true,
+                                      false);
     if (data.firstPointTransf().z - bottom.z > 1e-6)
-        (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), bottom.z, reached, faces, true, true,
-                                          false);
+        (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), bottom.z, reached, faces,
+                                          true, true, false);
     data.setSelectedFaces(faces);
 }
 
@@ -126,9 +118,12 @@ bool JnDbDormerGeometry::getBody(const QelDbGeo* object, Volumod::Body*& body) {
     if (object == nullptr) return false;
     const KvRxClass* cls = object->isA();
     bool ok = false;
-    if (cls == roofClass()) ok = getRoofBody(object, body);
-    else if (cls == roofSlabClass()) ok = getSlabBody(object, body);
-    else if (cls == massElemClass()) ok = getMassElemBody(object, body);
+    if (cls == roofClass())
+        ok = getRoofBody(object, body);
+    else if (cls == roofSlabClass())
+        ok = getSlabBody(object, body);
+    else if (cls == massElemClass())
+        ok = getMassElemBody(object, body);
     if (ok) ++gBodiesTaken;
     return ok;
 }
@@ -154,8 +149,10 @@ bool JnDbDormerGeometry::getRoofBody(const QelDbGeo* object, Volumod::Body*& bod
         auto result = std::make_unique<Volumod::Body>();
         for (int i = 0; i < held.GetSize(); ++i) {
             if (held[i] == nullptr || held[i]->isNull()) continue;
-            if (result->isNull()) *result = *held[i];  // the first piece starts the union
-            else (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
+            if (result->isNull())
+                *result = *held[i]; // the first piece starts the union
+            else
+                (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
         }
         QzDbBodyUtils::killBodyArray(held);
         if (result->isNull()) return false;
@@ -203,7 +200,7 @@ bool JnDbDormerGeometry::getMassElemBody(const QelDbGeo* object, Volumod::Body*&
     try {
         auto result = std::make_unique<Volumod::Body>();
         {
-            EpsAbsScope eps(1e-12);
+            zr::EpsAbsScope eps(1e-12);
             if (element->bodyLocal(*result) != Korv::eOk) return false;
             result->transform(Volumod::Transf3d(element->getEcs()));
         }
@@ -292,8 +289,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
             es != Korv::eOk)
             return es;
         if (data.mouseHeight()) data.setInsertionHeight(p.z - E);
-        if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result,
-                                                               faces, true, true, false);
+        if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(),
+                                                               result, faces, true, true, false);
             es != Korv::eOk)
             return es;
         data.setFirstPointTransf(result);
@@ -302,7 +299,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         } else {
             faces.RemoveAll();
             const KvGePoint3d second(data.secondPoint().x, data.secondPoint().y, E);
-            if (Korv::ErrorStatus es = placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
+            if (Korv::ErrorStatus es =
+                    placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
                 es != Korv::eOk)
                 return es;
             data.setSecondPointTransf(result);
@@ -313,14 +311,15 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         bool moved = false;
         if (offSurface(body, p) || std::fabs(p.z - E - data.insertionHeight()) > 1e-6) {
             KvGePoint3d projected;
-            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
+            if (Korv::ErrorStatus es =
+                    QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             p = projected;
             moved = true;
         }
-        if (QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result, faces, true, true, false) ==
-            Korv::eOk)
+        if (QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result, faces, true, true,
+                                        false) == Korv::eOk)
             p = result;
         if (moved) {
             KvGeVector3d d = data.secondPointTransf() - data.firstPointTransf();
@@ -337,15 +336,18 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         QzArray<Volumod::Face*> walked = data.selectedFaces();
         Volumod::Face* start = walked.GetSize() > 0 ? walked[walked.GetSize() - 1] : nullptr;
         KvGePoint3d reached;
-        if (accepted(QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), lowest, reached, walked, true,
-                                                 true, false))) {
+        if (accepted(QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), lowest, reached,
+                                                 walked, true, true, false))) {
             const KvGePoint3d first = data.firstPointTransf();
             const double distance = std::hypot(reached.x - first.x, reached.y - first.y);
             data.setRoofEdgeDistance(distance);
-            const JnDbDormerWallData& wall = data.frontWallIsDifferent() ? data.frontWall() : data.sideWalls();
+            const JnDbDormerWallData& wall =
+                data.frontWallIsDifferent() ? data.frontWall() : data.sideWalls();
             const double t = wall.styleWidth();
-            if (wall.justifyType() == QelArch::kLeft) data.setRoofEdgeDistance(std::fabs(distance - t));
-            else if (wall.justifyType() == QelArch::kCenter) data.setRoofEdgeDistance(std::fabs(distance - t / 2.0));
+            if (wall.justifyType() == QelArch::kLeft)
+                data.setRoofEdgeDistance(std::fabs(distance - t));
+            else if (wall.justifyType() == QelArch::kCenter)
+                data.setRoofEdgeDistance(std::fabs(distance - t / 2.0));
         }
     }
     return Korv::eOk;
@@ -373,13 +375,14 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                 es != Korv::eOk)
                 return es;
             if (data.mouseHeight()) data.setInsertionHeight(p.z - E);
-            if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result,
-                                                                   faces, true, true, false);
+            if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(),
+                                                                   result, faces, true, true, false);
                 es != Korv::eOk)
                 return es;
             data.setFirstPointTransf(result);
             faces.RemoveAll();
-            if (Korv::ErrorStatus es = placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
+            if (Korv::ErrorStatus es =
+                    placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
                 es != Korv::eOk)
                 return es;
             data.setSecondPointTransf(result);
@@ -394,8 +397,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                 return es;
             KvGePoint3d p;
             Volumod::Face* firstFace = nullptr;
-            if (Korv::ErrorStatus es =
-                    QzDbBodyUtils::getPointOnEntity(&body, data.firstPointTransf(), p, firstFace, KvGeVector3d());
+            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, data.firstPointTransf(), p,
+                                                                       firstFace, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             // Both base points must lie on the same roof face.
@@ -408,13 +411,15 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
         bool moved = false;
         if (offSurface(body, p)) {
             KvGePoint3d projected;
-            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
+            if (Korv::ErrorStatus es =
+                    QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             p = projected;
             moved = true;
         }
-        if (QzDbBodyUtils::getBodyPoint(face, body, p, p.z, result, faces, true, true, false) == Korv::eOk) p = result;
+        if (QzDbBodyUtils::getBodyPoint(face, body, p, p.z, result, faces, true, true, false) == Korv::eOk)
+            p = result;
         if (moved) {
             data.setFirstPointTransf(p);
             data.setSecondPointTransf(p + data.directionX() * data.length());
@@ -427,8 +432,10 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
 }
 
 Korv::ErrorStatus JnDbDormerGeometry::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
-                                                           const KvGePoint3d& point, const KvGePoint3d& secondPoint,
-                                                           const KvGeVector3d& direction, KvGePoint3d& result) {
+                                                           const KvGePoint3d& point,
+                                                           const KvGePoint3d& secondPoint,
+                                                           const KvGeVector3d& direction,
+                                                           KvGePoint3d& result) {
     Volumod::Body* raw = nullptr;
     if (!getBody(masterRoof, raw)) return Korv::eNothingThere;
     std::unique_ptr<Volumod::Body> body(raw);

@@ -45,9 +45,7 @@ JnDbDormerManager& JnDbDormerManager::instance() {
 }
 
 JnDbDormerManagerImp::JnDbDormerManagerImp() = default;
-JnDbDormerManagerImp::~JnDbDormerManagerImp() {
-    for (auto& pending : mPendingAnchors) delete pending.second;
-}
+JnDbDormerManagerImp::~JnDbDormerManagerImp() = default;
 
 namespace {
 // The manager's edit of a dormer: context 2 unless a dormer regenerates itself (1 stays); the
@@ -125,21 +123,13 @@ Korv::ErrorStatus JnDbDormerManagerImp::createEntity(JnDbDormerData& data, ZevaD
 }
 
 void JnDbDormerManagerImp::discard(ZevaDbDormer*& dormer) {
-    if (dormer == nullptr) return;
-    auto it = mPendingAnchors.find(dormer);
-    if (it != mPendingAnchors.end()) {
-        delete it->second;
-        mPendingAnchors.erase(it);
-    }
-    delete dormer;
+    delete dormer; // with the anchor it holds
     dormer = nullptr;
 }
 
-Korv::ErrorStatus JnDbDormerManagerImp::attachPendingAnchor(ZevaDbDormer* dormer) {
-    auto it = mPendingAnchors.find(dormer);
-    if (it == mPendingAnchors.end()) return Korv::eOk;
-    QelDbAnchorToRef* anchor = it->second;
-    mPendingAnchors.erase(it);
+Korv::ErrorStatus JnDbDormerManagerImp::attachHeldAnchor(ZevaDbDormer* dormer) {
+    QelDbAnchorToRef* anchor = dormer->takeHeldAnchor();
+    if (anchor == nullptr) return Korv::eOk;
     if (Korv::ErrorStatus es = dormer->setAnchor(anchor); es != Korv::eOk) {
         delete anchor;
         return es;
@@ -179,7 +169,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::createWindow(JnDbDormerData& data, ZevaD
 
 Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, ZevaDbDormer* dormer) {
     if (dormer == nullptr) return Korv::eInvalidDrawing;
-    if (Korv::ErrorStatus es = attachPendingAnchor(dormer); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = attachHeldAnchor(dormer); es != Korv::eOk) return es;
     EditingScope editing;
     if (Korv::ErrorStatus es = dormer->downgradeOpen(); es != Korv::eOk) return es;
     refreshCellData(dormer, data);
@@ -247,9 +237,11 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
         anchor = toRoof;
     } else if (c == QelDbRoofSlab::desc())
         anchor = new ZevaDbAnchorDormerToRoofSlab;
-    else if (c == QelDbMassElem::desc())
-        anchor = new ZevaDbAnchorDormerToComplexRoof;
-    else {
+    else if (c == QelDbMassElem::desc()) {
+        auto* toComplexRoof = new ZevaDbAnchorDormerToComplexRoof;
+        toComplexRoof->initialize(roof);
+        anchor = toComplexRoof;
+    } else {
         roof->close();
         return Korv::eBadInput;
     }
@@ -258,13 +250,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
     if (anchor == nullptr) return Korv::eNotCreated;
     (void)anchor->setReferenceId(masterRoofId, QelDbAnchorToRef::kFollowReference);
     (void)anchor->setRefEcs(roofEcs);
-    auto it = mPendingAnchors.find(dormer);
-    if (it != mPendingAnchors.end()) {
-        delete it->second;
-        mPendingAnchors.erase(it);
-    }
-    mPendingAnchors[dormer] = anchor;
-    return dormer->isNewObject() ? Korv::eOk : attachPendingAnchor(dormer);
+    dormer->holdAnchor(anchor);
+    return dormer->isNewObject() ? Korv::eOk : attachHeldAnchor(dormer);
 }
 
 // ---- the master roof's geometry ----
@@ -285,8 +272,10 @@ bool JnDbDormerManagerImp::getBody(const QelDbGeo* object, Volumod::Body*& body)
 Korv::ErrorStatus JnDbDormerManagerImp::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
                                                              const KvGePoint3d& point,
                                                              const KvGePoint3d& secondPoint,
-                                                             const KvGeVector3d& direction, KvGePoint3d& result) {
-    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction, result);
+                                                             const KvGeVector3d& direction,
+                                                             KvGePoint3d& result) {
+    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction,
+                                                    result);
 }
 
 bool JnDbDormerManagerImp::getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) {
@@ -312,6 +301,9 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     data.setDirectionX(d->direction());
     data.setShape(d->shapeType());
     data.setLength(d->length());
+    // The dormer calculation works the width out anew; until then the record holds the dormer's,
+    // so that writing the record back (a regeneration marks the width) keeps it.
+    data.setWidth(d->width());
     data.setHeight(d->height());
     data.setInsertionHeight(d->insertionHeight());
     data.setWallsOnTop(d->wallsOnTop());
@@ -699,9 +691,9 @@ void JnDbDormerManagerImp::applyRoofRepToDormer(const KvDbObjectId& dormerId) {
 
 bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name,
                                               KvDbObjectId& id) {
-    if (name.IsEmpty() || styleClass == nullptr) return false;
-    KvApDocument* doc = kvDocManager()->curDocument();
-    if (doc == nullptr || kvDocManager()->lockDocument(doc) != Korv::eOk) return false;
+    if (name.IsEmpty() || styleClass == nullptr || workingDb() == nullptr) return false;
+    const KvAxDocLock lock(workingDb()); // released on every path
+    if (lock.lockStatus() != Korv::eOk) return false;
     const wchar_t* dictName = nullptr;
     if (styleClass == QelDbWindowStyle::desc() || styleClass == QelDbWindowAssemblyStyle::desc() ||
         styleClass == QelDbWallStyle::desc())
@@ -710,17 +702,13 @@ bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const
         dictName = qelarch::openingEndcapStylesDictionary();
     else if (styleClass == QelDbCleanupGroupDef::desc())
         dictName = QelDbCleanupGroupDef::dictionaryKey();
-    bool found = false;
-    if (dictName != nullptr && workingDb() != nullptr) {
-        QelDict dict(dictName, const_cast<KvRxClass*>(styleClass), workingDb());
-        const KvDbObjectId hit = dict.getAt(name.GetString());
-        if (!hit.isNull()) {
-            id = hit;
-            found = true;
-        }
-    }
-    (void)kvDocManager()->unlockDocument(doc);
-    return found;
+    if (dictName == nullptr) return false;
+    QelDict dict(dictName, const_cast<KvRxClass*>(styleClass), workingDb());
+    const KvDbObjectId hit = dict.getAt(name.GetString());
+    std::wstring filed; // the dictionary finds names without regard to case; styles are named exactly
+    if (hit.isNull() || dict.nameOf(hit, filed) != Korv::eOk || filed != name.GetString()) return false;
+    id = hit;
+    return true;
 }
 
 bool JnDbDormerManagerImp::initWindowDataFromReg(JnDbDormerWindowAssemblyData& w) {
