@@ -373,6 +373,45 @@ TEST_F(RoofWindowTest, OnACompositeRoofTheWindowSitsOnTheExteriorFaceUnderIt) {
     EXPECT_GT(m(2, 2), 0.0) << "z points up";
 }
 
+TEST_F(RoofWindowTest, OnACompositeRoofTheFrameStartsAtTheFacesEaveAndTheManagerMeasuresIt) {
+    // The composite roof's faces rise from eaves at 1 (x 0 and 6) to the ridge at 4 (x 3), 10 deep.
+    const KvGePoint3d at(10.0, 20.0, 0.5);
+    roofId = addCompositeRoof(at);
+    WindowSetup setup;
+    setup.free = true;
+    ASSERT_EQ(addWindow(KvGePoint3d(11.5, 25.0, 0.0), setup), Korv::eOk);
+    const short west = faceIndex();
+    EXPECT_GE(west, 0);
+    withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) {
+        expectNear(anchor->anchorPoint(), KvGePoint3d(0.0, 5.0, 1.0), "the west eave's middle (local)");
+    });
+    expectNear(windowAt(), KvGePoint3d(11.5, 25.0, 0.5 + compositeTopAt(1.5)), "on the west face");
+
+    ASSERT_EQ(addWindow(KvGePoint3d(14.0, 22.0, 0.0), setup), Korv::eOk);
+    EXPECT_GE(faceIndex(), 0);
+    EXPECT_NE(faceIndex(), west);
+    withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) {
+        expectNear(anchor->anchorPoint(), KvGePoint3d(6.0, 5.0, 1.0), "the east eave's middle");
+    });
+    expectNear(windowAt(), KvGePoint3d(14.0, 22.0, 0.5 + compositeTopAt(4.0)), "on the east face");
+
+    // The manager measures the same faces: heights above the location, cuts on either face.
+    QelDbGeo* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+    const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    double lower = 0, upper = 0;
+    ASSERT_EQ(manager.getRoofSlabExtents(roof, lower, upper), Korv::eOk);
+    EXPECT_NEAR(lower, 1.0, 1e-9);
+    EXPECT_NEAR(upper, 4.0, 1e-9);
+    KvGePoint3d p(11.2, 25.0, 0.0);
+    ASSERT_EQ(manager.getRoofCutProfile(roof, 2.5, p), Korv::eOk);
+    expectNear(p, KvGePoint3d(11.0, 25.0, 2.5), "the west face's cut at 2 above the location");
+    KvGePoint3d q(15.5, 25.0, 0.0);
+    ASSERT_EQ(manager.getRoofCutProfile(roof, 2.5, q), Korv::eOk);
+    expectNear(q, KvGePoint3d(15.0, 25.0, 2.5), "the east face's cut");
+    roof->close();
+}
+
 TEST_F(RoofWindowTest, FilingKeepsFaceAndOffsetAndRefusesNewerData) {
     addShedRoof();
     ASSERT_EQ(addWindow(KvGePoint3d(3.0, 1.0, 0.0), WindowSetup{1.7}), Korv::eOk);

@@ -1,15 +1,14 @@
 /// \file The anchor of a dormer to a composite roof: the upper face of the roof's body under the
 /// dormer, the dormer's axes from that face's lowest edge, and what the running command means
 /// for the dormer's offset on the roof.
-#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "anchors/ZevaDormerAnchorSupport.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "dormergeom/ZevaCompRoofFaces.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDwgFiler.h"
-#include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelEcsData.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
@@ -22,30 +21,6 @@ ZR_DEFINE_DB(ZevaDbAnchorDormerToComplexRoof, L"QelDbAnchorToRef")
 ZevaDbAnchorDormerToComplexRoof::ZevaDbAnchorDormerToComplexRoof() = default;
 ZevaDbAnchorDormerToComplexRoof::~ZevaDbAnchorDormerToComplexRoof() = default;
 
-namespace zr::complex_roof_anchor {
-// The component bodies of a composite roof and the upper faces of the first, freed with it.
-struct RoofFaces {
-    QzArray<Volumod::Body*> bodies;
-    KvArray<void*> faces;
-    explicit RoofFaces(const QelDbGeo* host) {
-        const QelDbMassElem* element = QelDbMassElem::cast(host);
-        if (element == nullptr) return;
-        JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
-        KvArray<int> indices;
-        if (!manager.components(element, bodies, indices) || bodies.GetSize() == 0 || bodies[0] == nullptr)
-            return;
-        (void)manager.getExteriorFaces(*bodies[0], faces);
-    }
-    ~RoofFaces() { QzDbBodyUtils::killBodyArray(bodies); }
-    RoofFaces(const RoofFaces&) = delete;
-    RoofFaces& operator=(const RoofFaces&) = delete;
-    Volumod::Face* face(int i) const {
-        return i >= 0 && i < faces.length() ? static_cast<Volumod::Face*>(faces[i]) : nullptr;
-    }
-};
-} // namespace zr::complex_roof_anchor
-using namespace zr::complex_roof_anchor;
-
 void ZevaDbAnchorDormerToComplexRoof::initialize(const QelDbGeo* host) {
     assertWriteEnabled();
     faceProfiles(host, mFaceProfiles);
@@ -53,7 +28,7 @@ void ZevaDbAnchorDormerToComplexRoof::initialize(const QelDbGeo* host) {
 
 void ZevaDbAnchorDormerToComplexRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& profile) {
     profile.removeAllRings();
-    const RoofFaces roof(host);
+    const zr::CompRoofFaces roof(host);
     const Volumod::Plane plan(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1));
     for (int i = 0; i < roof.faces.length(); ++i) {
         const Volumod::Edge* first = roof.face(i)->edgeLoop();
@@ -73,7 +48,7 @@ void ZevaDbAnchorDormerToComplexRoof::faceProfiles(const QelDbGeo* host, QelGePr
 }
 
 bool ZevaDbAnchorDormerToComplexRoof::updateParams(const QelDbGeo* host, bool, KvGePoint3d point) {
-    const RoofFaces roof(host);
+    const zr::CompRoofFaces roof(host);
     Volumod::Face* face = roof.face(mState.faceIndex);
     if (face == nullptr) return false;
     KvArray<KvGePoint3d> vertices;

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "dormergeom/ZevaCompRoofFaces.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbMassElem.h"
@@ -40,20 +41,16 @@ bool upperSurfaces(const QelDbGeo* roof, std::vector<RoofSurface>& surfaces) {
             if (slab->getEdgePoints(1, i, 2, start, end) == Korv::eOk) s.corners.push_back(ecs * start);
         if (s.corners.size() >= 3) surfaces.push_back(s);
     } else if (roof->isKindOf(QelDbMassElem::desc())) {
-        Volumod::Body body;
-        KvArray<void*> faces;
-        if (roof->bodyWorld(body) != Korv::eOk ||
-            QzDbBodyUtils::getExteriorFaces(body, faces, true) != Korv::eOk)
-            return false;
-        for (int i = 0; i < faces.length(); ++i) {
-            auto* face = static_cast<Volumod::Face*>(faces[i]);
-            std::vector<std::vector<Volumod::Edge*>> loops;
-            if (face->extractAllLoops(loops) == 0 || loops.empty()) continue;
+        const CompRoofFaces roofFaces(roof);
+        for (int i = 0; i < roofFaces.count(); ++i) {
+            Volumod::Face* face = roofFaces.face(i);
+            KvArray<KvGePoint3d> vertices;
+            JnDbCompRoofManager::instance().getFaceVertices(face, vertices);
             RoofSurface s;
             s.face = i;
-            for (const Volumod::Edge* e : loops[0]) {
-                s.corners.push_back(static_cast<KvGePoint3d>(e->point()));
-            }
+            for (int k = 0; k < vertices.length(); ++k) s.corners.push_back(vertices[k]);
+            const Volumod::Vector3d& n = face->plane().normal();
+            s.normal = KvGeVector3d(n.x, n.y, n.z);
             if (s.corners.size() >= 3) surfaces.push_back(s);
         }
     } else {

@@ -83,31 +83,6 @@ bool baseEdge(const QelRoofSection& under, KvGePoint3d& first, KvGePoint3d& seco
     return longest > tol;
 }
 
-// A composite-roof face's corners starting at the lowest one: the first corner of least height
-// among all but the last; the last one when it is as low and the lowest was the first.
-std::vector<KvGePoint3d> fromLowestCorner(const std::vector<KvGePoint3d>& corners) {
-    size_t lowest = 0;
-    for (size_t k = 1; k + 1 < corners.size(); ++k)
-        if (corners[k].z < corners[lowest].z) lowest = k;
-    if (lowest == 0 && corners.size() > 1 && corners.back().z == corners[0].z) lowest = corners.size() - 1;
-    std::vector<KvGePoint3d> out(corners.begin() + static_cast<long>(lowest), corners.end());
-    out.insert(out.end(), corners.begin(), corners.begin() + static_cast<long>(lowest));
-    return out;
-}
-
-// The normal of a face's corners as they run round it (out of a body's face).
-KvGeVector3d outwardNormal(const std::vector<KvGePoint3d>& corners) {
-    KvGeVector3d n;
-    for (size_t k = 0; k < corners.size(); ++k) {
-        const KvGePoint3d& a = corners[k];
-        const KvGePoint3d& b = corners[(k + 1) % corners.size()];
-        n.x += (a.y - b.y) * (a.z + b.z);
-        n.y += (a.z - b.z) * (a.x + b.x);
-        n.z += (a.x - b.x) * (a.y + b.y);
-    }
-    return n;
-}
-
 // The roof window behind the anchor, opened to be read (it is usually open for write while its
 // anchor places it: then it is read through a notify open).
 struct WindowView {
@@ -244,11 +219,12 @@ bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recompute
         for (const zr::RoofSurface& surface : surfaces)
             if (surface.face == mFaceIndex) face = &surface;
         if (face == nullptr) return false;
-        const std::vector<KvGePoint3d> corners = fromLowestCorner(face->corners);
-        const KvGePoint3d second = toLocal * corners[0], first = toLocal * corners[1];
+        // The face's vertices start at its lowest edge; the normal is its plane's (outward), not
+        // one from the vertices, which run against the face's loop.
+        const KvGePoint3d second = toLocal * face->corners[0], first = toLocal * face->corners[1];
         KvGeVector3d edge = second - first;
         const KvGePoint3d anchor = second - edge * 0.5;
-        KvGeVector3d n = toLocal * outwardNormal(face->corners);
+        KvGeVector3d n = toLocal * face->normal;
         if (n.length() < 1e-12) return false;
         n.normalize();
         mAnchorPoint = anchor;
