@@ -321,6 +321,13 @@ run main-job-framework-reopen.kvs framework-reopen-transcript.txt
 cp "$OUT/c/out/house-tooltip.bmp" "$OUT/house-tooltip.bmp"
 echo "== tooltip: $(grep -m1 -o 'UIDEMOTOOLTIP: .*' "$OUT/framework-transcript.txt") =="
 echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framework-transcript.txt")'; $(grep -m1 '^UIDEMOPROMPT: ' "$OUT/framework-transcript.txt"); priority after reopening: $(grep -m1 -o 'Priorität = .*' "$OUT/framework-reopen-transcript.txt") =="
+# The roof module: a gable dormer put on the sample house's south face through the dormer
+# manager (its record, element ids and anchor printed), the roof moved 1.0 east with the dormer
+# following it, saved; a second process prints the dormer, its anchor and the roof settings'
+# history, and saves again without a new history entry.
+run main-job-roof.kvs roof-transcript.txt
+run main-job-roof-reopen.kvs roof-reopen-transcript.txt
+echo "== dormer: made at $(grep -m1 -o 'second point ([^)]*) on the roof ([^)]*)' "$OUT/roof-transcript.txt" | sed 's/second point ([^)]*) on the roof //' | sed 's/^/end /'), $(grep -m1 -o '^Element ids: .*' "$OUT/roof-transcript.txt" | sed 's/Element ids: //'); after the roof's move: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-transcript.txt"); reopened: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-reopen-transcript.txt"), roof settings history $(grep '^Roof settings history: ' "$OUT/roof-reopen-transcript.txt" | sed 's/Roof settings history: //' | paste -sd'/' -) before/after saving again =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from
 # the Heinze BauOffice program (its stand-in hbo_fake.py, named by C:\Windows\bdbtrans.ini

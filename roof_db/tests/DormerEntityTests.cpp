@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "RoofTestUtil.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelarch/QelDbRoof.h"
 
 namespace {
 
@@ -31,8 +34,8 @@ public:
         f->writeSoftPointerId(KvDbSoftPointerId());
         for (int i = 0; i < 11; ++i) f->writeDouble(0.1 * (i + 1));
         f->writeUInt16(12);
-        f->writeInt32(0);  // walls
-        f->writeInt32(0);  // windows
+        f->writeInt32(0); // walls
+        f->writeInt32(0); // windows
         f->writeInt32(0);
         f->writeBool(false);
         for (int i = 0; i < 3; ++i) f->writeDouble(0.4);
@@ -52,6 +55,34 @@ public:
 KvRxClass* StandInDormer::standIn = nullptr;
 short StandInDormer::version = 5;
 
+// Files a stand-in dormer of StandInDormer::version in a drawing of its own (`setup` may add to it
+// and anchor the dormer, open for write), then reads that drawing back as the working drawing.
+template <class Setup> void fileStandIn(DormerEntityTest& t, Setup setup, KvDbObjectId& id) {
+    const std::wstring path = t.file("dormer.dwg");
+    ZevaDbDormer::rxUninit();
+    StandInDormer::standIn = newKvRxClass(
+        L"ZevaDbDormer", L"QelDbLayoutGrid2d", 33, 0, 895,
+        [] { return static_cast<KvRxObject*>(new StandInDormer); }, nullptr, nullptr);
+    KvDbHandle handle;
+    {
+        KvDbDatabase side;
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, side.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* e = new StandInDormer;
+        ASSERT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        ms->close();
+        setup(side, e);
+        e->close();
+        handle = id.handle();
+        ASSERT_EQ(side.saveAs(path.c_str()), Korv::eOk);
+    }
+    deleteKvRxClass(StandInDormer::standIn);
+    ZevaDbDormer::rxInit();
+    kvrxBuildClassHierarchy();
+    t.reopen("dormer.dwg");
+    ASSERT_EQ(t.db->getKvDbObjectId(id, false, handle), Korv::eOk);
+}
+
 } // namespace
 
 TEST_F(DormerEntityTest, ANewDormerHoldsItsDefaults) {
@@ -67,7 +98,8 @@ TEST_F(DormerEntityTest, ANewDormerHoldsItsDefaults) {
     EXPECT_DOUBLE_EQ(d.roofSideExtention(), 0.2);
     EXPECT_DOUBLE_EQ(d.roofCuttingHeigth(), 0.5);
     EXPECT_EQ(d.roofSegmentsNo(), 30);
-    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()}) EXPECT_DOUBLE_EQ(v, 0.3);
+    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()})
+        EXPECT_DOUBLE_EQ(v, 0.3);
     EXPECT_EQ(d.roofEaveType(), JnDbDormerRoofData::kEaveType1);
     EXPECT_EQ(d.windowBuildingPart(), JnDbDormerWindowAssemblyData::kWindow);
     EXPECT_TRUE(d.createWalls());
@@ -168,40 +200,19 @@ TEST_F(DormerEntityTest, EveryFiledFieldComesBackThroughASave) {
 TEST_F(DormerEntityTest, OlderClassVersionsKeepTheDefaultsOfWhatTheyDoNotFileAndNewerOnesStayProxies) {
     struct Case {
         short version;
-        bool createStyle;   // filed false from version 2
-        double sideWall;    // filed 2.1 from version 3
-        bool sideReversed;  // filed true from version 4
-        double insertion;   // filed 0.9 from version 5
+        bool createStyle;  // filed false from version 2
+        double sideWall;   // filed 2.1 from version 3
+        bool sideReversed; // filed true from version 4
+        double insertion;  // filed 0.9 from version 5
     };
-    for (const Case& c : {Case{1, true, 0.0, false, 0.5}, Case{2, false, 0.0, false, 0.5},
-                          Case{3, false, 2.1, false, 0.5}, Case{4, false, 2.1, true, 0.5},
-                          Case{5, false, 2.1, true, 0.9}, Case{6, false, 0, false, 0}}) {
+    for (const Case& c :
+         {Case{1, true, 0.0, false, 0.5}, Case{2, false, 0.0, false, 0.5}, Case{3, false, 2.1, false, 0.5},
+          Case{4, false, 2.1, true, 0.5}, Case{5, false, 2.1, true, 0.9}, Case{6, false, 0, false, 0}}) {
         SCOPED_TRACE(c.version);
         StandInDormer::version = c.version;
-        const std::wstring path = file("dormer.dwg");
-        ZevaDbDormer::rxUninit();
-        StandInDormer::standIn = newKvRxClass(L"ZevaDbDormer", L"QelDbLayoutGrid2d", 33, 0, 895,
-                                              [] { return static_cast<KvRxObject*>(new StandInDormer); },
-                                              nullptr, nullptr);
-        KvDbHandle handle;
-        {
-            KvDbDatabase side;
-            KvDbBlockTableRecord* ms = nullptr;
-            ASSERT_EQ(kvdbOpenObject(ms, side.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-            KvDbObjectId id;
-            auto* e = new StandInDormer;
-            ASSERT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
-            e->close();
-            ms->close();
-            handle = id.handle();
-            ASSERT_EQ(side.saveAs(path.c_str()), Korv::eOk);
-        }
-        deleteKvRxClass(StandInDormer::standIn);
-        ZevaDbDormer::rxInit();
-        kvrxBuildClassHierarchy();
-        reopen("dormer.dwg");
         KvDbObjectId id;
-        ASSERT_EQ(db->getKvDbObjectId(id, false, handle), Korv::eOk);
+        ASSERT_NO_FATAL_FAILURE(fileStandIn(
+            *this, [](KvDbDatabase&, StandInDormer*) {}, id));
         ZevaDbDormer* d = nullptr;
         const Korv::ErrorStatus es = ZevaDbDormer::open(d, id, KvDb::kForRead);
         if (c.version > 5) {
@@ -228,4 +239,55 @@ TEST_F(DormerEntityTest, DormerStatusesHaveTheirTextsAndOthersNone) {
         EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
     for (int status : {10003, 3, 9999, 10023})
         EXPECT_TRUE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
+}
+
+TEST_F(DormerEntityTest, AnOldDormerTakesItsInsertionHeightFromTheMasterRoof) {
+    StandInDormer::version = 1;
+    struct Case {
+        bool roofErased;
+        double insertion;
+    };
+    for (const Case& c : {Case{true, 0.5}, Case{false, 0.7}}) { // unopenable roof first
+        SCOPED_TRACE(c.roofErased);
+        KvDbHandle roofHandle;
+        KvDbObjectId id;
+        ASSERT_NO_FATAL_FAILURE(fileStandIn(
+            *this,
+            [&](KvDbDatabase& side, StandInDormer* dormer) {
+                auto* roof = new QelDbRoof;
+                const QelRoofEdge sloped{0.5, false};
+                ASSERT_EQ(
+                    roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 12.0),
+                    Korv::eOk);
+                KvDbBlockTableRecord* ms = nullptr;
+                ASSERT_EQ(kvdbOpenObject(ms, side.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+                KvDbObjectId roofId;
+                ASSERT_EQ(ms->appendKvDbEntity(roofId, roof), Korv::eOk);
+                ms->close();
+                if (c.roofErased) { ASSERT_EQ(roof->erase(true), Korv::eOk); }
+                roof->close();
+                roofHandle = roofId.handle();
+                auto* anchor = new ZevaDbAnchorDormerToRoof;
+                ASSERT_EQ(anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+                ASSERT_EQ(dormer->setAnchor(anchor), Korv::eOk);
+                anchor->close();
+                ASSERT_EQ(dormer->setLocation(KvGePoint3d(3, 1, 12.7)), Korv::eOk);
+            },
+            id));
+        if (!c.roofErased) {
+            KvDbObjectId roofId;
+            ASSERT_EQ(db->getKvDbObjectId(roofId, false, roofHandle), Korv::eOk);
+            QelDbGeo* roof = nullptr;
+            ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+            double elevation = 0.0;
+            const bool known = JnDbDormerManager::instance().getMasterRoofElevation(roof, elevation);
+            roof->close();
+            ASSERT_TRUE(known);
+            ASSERT_NEAR(elevation, 12.0, 1e-9);
+        }
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(d->insertionHeight(), c.insertion, 1e-9);
+        d->close();
+    }
 }

@@ -106,6 +106,10 @@ TEST(DormerRecord, AssignmentKeepsWidthAndPickFlagsAndACopysFacesAreItsOwn) {
     EXPECT_DOUBLE_EQ(copy.width(), 0.0) << "the copy keeps the default width";
     ASSERT_EQ(copy.selectedFaces().GetSize(), 1);
     EXPECT_EQ(copy.selectedFaces()[0]->body(), &const_cast<Data&>(copy).masterRoofBody());
+
+    // A new body: the faces of the old one are gone with it.
+    source.setMasterRoofBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 1)));
+    EXPECT_EQ(source.selectedFaces().GetSize(), 0);
 }
 
 TEST(DormerRecord, CompareMarksTheDifferingFieldsBeyondTheTolerance) {

@@ -27,8 +27,10 @@ public:
 KvRxClass* OldDormer::oldClass = nullptr;
 
 // A display set of the drawing under `name` showing what the "Model" set shows (as section
-// sets of a drawing do before the module puts its section representations there).
+// sets of a drawing do before the module puts its section representations there); a set the
+// drawing has under that name already stays as it is.
 void addSetLikeModel(KvDbDatabase* db, const wchar_t* name) {
+    if (!QelDispRepManager::getDisplaySet(db, name).isNull()) return;
     QelDbDispRepSet* model = nullptr;
     ASSERT_EQ(kvdbOpenObject(model, QelDispRepManager::getDisplaySet(db, L"Model"), KvDb::kForRead), Korv::eOk);
     auto* set = new QelDbDispRepSet;

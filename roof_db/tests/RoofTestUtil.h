@@ -1,17 +1,20 @@
 #pragma once
 // Fixture of the roof module's tests: the module loaded through the host's dynamic linker (so
 // its entry point and registration run) and a fresh drawing as the working drawing, with
-// save-and-reopen.
+// save-and-reopen, and a composite roof to put dormers on.
 #include <memory>
 #include <string>
 
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAppDormex.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
 #include "testkit/HostFixture.h"
+#include "volumod/Body.h"
 
 struct RoofTest : testkit::HostFixture {
     std::unique_ptr<KvDbDatabase> db;
@@ -42,6 +45,25 @@ struct RoofTest : testkit::HostFixture {
         kvdbHostApplicationServices()->setWorkingDatabase(back.get());
         db = std::move(back);
     }
+    /// A composite roof of two faces at `location`: a gable roof plate 6 wide (x) and 10 deep
+    /// (y), its upper faces rising at 45 degrees from the eaves at 1 along x = 0 and x = 6 to the
+    /// ridge at 4 along x = 3, its lower faces 0.2 below them.
+    KvDbObjectId addCompositeRoof(KvGePoint3d location = KvGePoint3d::kOrigin) {
+        const Volumod::Point3d section[] = {{0, 0, 1},   {3, 0, 4},   {6, 0, 1},
+                                            {5.8, 0, 1}, {3, 0, 3.8}, {0.2, 0, 1}};
+        auto* element = new QelDbMassElem;
+        EXPECT_EQ(
+            element->setBody(Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 10, 0))),
+            Korv::eOk);
+        EXPECT_EQ(element->setLocation(location), Korv::eOk);
+        const KvDbObjectId id = add(element);
+        EXPECT_EQ(kvdbOpenObject(element, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, element), Korv::eOk);
+        element->close();
+        return id;
+    }
+    /// The height of such a roof's surface above plan point x (location at the origin).
+    static double compositeTopAt(double x) { return 1.0 + (x <= 3.0 ? x : 6.0 - x); }
     /// Appends an entity to the model space and closes it.
     KvDbObjectId add(KvDbEntity* e) {
         KvDbBlockTableRecord* ms = nullptr;

@@ -317,4 +317,44 @@ for b in bad[:30]: print(b)
 sys.exit(1 if bad else 0)
 AGREE
 
+# The roof module on the sample house (plate 2.5, 30 degrees, 0.2 thick): the dormer the manager
+# put on the south face lies 0.5 above the eave, where the roof's surface is at height 3.0
+# (y 0.3160), 2.0 long, with its roof, three walls and window, anchored to the roof it names;
+# the roof moved 1.0 east takes the dormer along and leaves the anchor's offset; a second
+# process sees the same dormer and the first save's history entry, and saving again adds none.
+made="$(section "a gable dormer on the sample house's south face")"
+grep -qxF 'Dormer record: shape 3, first point (3.0000, 0.5000) on the roof (3.0000, 0.3160, 3.0000), second point (5.0000, 0.5000) on the roof (5.0000, 0.3160, 3.0000)' <<< "$made" \
+  || fail "the dormer's base line differs: $made"
+grep -qxF '  length 2.0000, width 1.5000, height 1.2000, insertion height 0.5000, direction (1.0000, 0.0000, 0.0000)' <<< "$made" \
+  || fail "the dormer's sizes differ: $made"
+master="$(grep -m1 -o '^  master roof h:[0-9A-F]*, elevation 2.5000, ' <<< "$made" | sed 's/^  master roof \(h:[0-9A-F]*\),.*/\1/')"
+[ -n "$master" ] || fail "the master roof's elevation is not 2.5: $made"
+grep -qE '^Element ids: dormer h:[0-9A-F]+, roof h:[0-9A-F]+, walls h:[0-9A-F]+ h:[0-9A-F]+ h:[0-9A-F]+, window h:[0-9A-F]+$' <<< "$made" \
+  || fail "the dormer's elements differ: $made"
+grep -qE "^Anchor h:[0-9A-F]+ ZevaDbAnchorDormerToRoof: master roof $master\$" <<< "$made" || fail "the dormer is not anchored to its roof: $made"
+grep -qE '^  anchor point \([^)]*\), edge direction \(1.0000, 0.0000, 0.0000\), slope direction \(0.0000, 1.0000, 0.0000\)$' <<< "$made" \
+  || fail "the anchor's face axes differ: $made"
+# The dormer sits at the face's anchor point plus its offset.
+awk 'function v(s, k,  a) { match(s, k " \\([^)]*\\)"); split(substr(s, RSTART + length(k) + 2, RLENGTH - length(k) - 3), a, ", "); x = a[1]; y = a[2]; z = a[3] }
+     /^  face / { v($0, "offset"); ox = x; oy = y; oz = z }
+     /^  anchor point / { v($0, "anchor point"); ax = x; ay = y; az = z }
+     END { d = (ax + ox - 3) ^ 2 + (ay + oy - 0.316) ^ 2 + (az + oz - 3) ^ 2; exit d < 1e-6 ? 0 : 1 }' <<< "$made" \
+  || fail "the anchor point and offset do not give the dormer's start: $made"
+offset="$(grep -m1 '^  face ' <<< "$made")"
+grep -qE '^  face [0-9]+, offset \([^)]*\), roof mode 0$' <<< "$offset" || fail "the anchor's face differs: $offset"
+moved="$(section "the dormer after moving the roof 1.0 east")"
+dormer='^Dormer h:[0-9A-F]*: shape 3, start point (4.0000, 0.3160, 3.0000), end point (6.0000, 0.3160, 3.0000), clockwise no$'
+grep -q "$dormer" <<< "$moved" || fail "the dormer did not follow the roof: $moved"
+grep -qxF "  length 2.0000, width 1.5000, height 1.2000, insertion height 0.5000, master roof $master" <<< "$moved" \
+  || fail "the dormer's insertion height or master roof changed with the move: $moved"
+[ "$(grep -m1 '^  face ' <<< "$moved")" = "$offset" ] || fail "the roof's move changed the anchor's offset: $moved"
+grep -qxF 'Roof settings history: 0 entry(ies)' <<< "$moved" || fail "the roof settings have a history before the first save"
+for h in "the dormer reopened in a second process" "the dormer after saving it again"; do
+  again="$(section "$h")"
+  grep -q "$dormer" <<< "$again" || fail "$h: the dormer differs: $again"
+  [ "$(grep -m1 '^  face ' <<< "$again")" = "$offset" ] || fail "$h: the anchor's offset differs: $again"
+  [ "$(grep -A1 '^Roof settings history: ' <<< "$again" | paste -sd'|' -)" = "Roof settings history: 1 entry(ies)|  2020 22 0 101 00 VTRN" ] \
+    || fail "$h: the roof settings' history is not the first save's entry: $again"
+done
+
 echo "main job figures: ok"

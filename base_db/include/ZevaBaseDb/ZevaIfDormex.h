@@ -2,6 +2,8 @@
 /// \file The roof service: implemented by ZevaRoofDb, attached to the
 /// run-time class of its settings object "ZevaDbVarsRoof". Look it up with
 /// zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); null means the feature is not available.
+#include <map>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "kvbase/ErrorStatus.h"
@@ -50,6 +52,22 @@ public:
     /// default leaves the profile as it is.
     virtual void transformDormer(QelGeProfile& profile, const KvGeMatrix3d& transform);
     // The further operations of the roof module are declared here by that module.
+
+    // Dormers for modules that do not link the roof module; the defaults change nothing.
+    /// A plain host layout grid made from the dormer (open for read), appended to the block table
+    /// record (upgraded to write when needed); its id into `gridId`. 3 for a missing argument, 46
+    /// when the object is no dormer, else the first failing status. The default: 1, the null id.
+    [[nodiscard]] virtual Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
+                                                                      KvDbObjectId& gridId);
+    /// Gives the dormer (open for write) the roof, wall and window ids that a clone operation made
+    /// of its own (`idMap`: old id to new id; ids without an entry stay), then regenerates it.
+    /// 15 for a missing argument, 3 for an object that is no dormer or not open for write, else the
+    /// regeneration's status. The default: 1.
+    [[nodiscard]] virtual Korv::ErrorStatus remapDormerElementIds(KvDbObject* dormer,
+                                                                  const std::map<KvDbObjectId, KvDbObjectId>* idMap);
+    /// Regenerates the dormer when it is marked dirty and clears the mark; false when the object is
+    /// no dormer (always, by default).
+    virtual bool updateDormerIfDirty(KvDbObject* dormer);
 
     // The quantity adapters call these; the defaults answer as if the module were not loaded.
     /// The planes of the dormer roof that cut a wall anchored to a dormer (a

@@ -63,6 +63,16 @@ public:
     /// Switches the module's cache of cutting bodies (with `clear` emptied); nothing by default.
     virtual void setCuttingBodyCache(bool active, bool clear);
 
+    // The dormer manager calls these; without the module they do nothing.
+    /// Marks the object modified in the working drawing's relation engine, so that the display
+    /// priorities are worked out again.
+    virtual void markModified(const KvDbObjectId& id);
+    /// Gives a dormer's roof, walls and windows the roof representation of the master roof at
+    /// its elevation; nothing when the master roof cannot be opened or has none.
+    virtual void applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double masterRoofElevation,
+                                      const KvDbObjectId& dormerRoofId, const KvDbObjectIdArray& wallIds,
+                                      const KvDbObjectIdArray& windowIds);
+
     // The volume-room display asks this.
     /// The settings switch that hides the host framework's own representations;
     /// false by default and when the settings object cannot be opened.

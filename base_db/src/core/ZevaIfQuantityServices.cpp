@@ -11,6 +11,9 @@ bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
 bool ZevaIfPriorities::getHideQELReps() { return false; }
+void ZevaIfPriorities::markModified(const KvDbObjectId&) {}
+void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&, const KvDbObjectIdArray&,
+                                            const KvDbObjectIdArray&) {}
 
 bool ZevaIfDormex::getDormerWallCuttingPlanes(KvDbObject*, QzArray<KvGePlane>& planes) {
     planes.RemoveAll();

@@ -168,6 +168,14 @@ void ZevaIfDormex::getDormerWallsAtHeight(const QelGeProfile&, const double*, Kv
     walls.removeAll();
 }
 void ZevaIfDormex::transformDormer(QelGeProfile&, const KvGeMatrix3d&) {}
+Korv::ErrorStatus ZevaIfDormex::convertDormerToLayoutGrid(KvDbObject*, KvDbObject*, KvDbObjectId& gridId) {
+    gridId = KvDbObjectId();
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfDormex::remapDormerElementIds(KvDbObject*, const std::map<KvDbObjectId, KvDbObjectId>*) {
+    return Korv::eNotImplemented;
+}
+bool ZevaIfDormex::updateDormerIfDirty(KvDbObject*) { return false; }
 
 ZevaIfDormex* queryIfDormex() { return zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); }
 int ZevaIfRefurbish::findObjectIndex(const KvDbObject*, int) { return -1; }

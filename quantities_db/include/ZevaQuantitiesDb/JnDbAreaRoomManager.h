@@ -10,7 +10,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"

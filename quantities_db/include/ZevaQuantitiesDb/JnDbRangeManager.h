@@ -3,7 +3,7 @@
 /// types, and the conversion between a range's per-type column switches
 /// (JnDbRangeData) and the two quantity flag words per type that a stored
 /// range (ZevaDbBuildPartsRange) keeps and the building-part adapters test.
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 
 class ZevaDbRoomRange;

@@ -4,7 +4,7 @@
 /// styles), selections to and from their data records and by name, and the
 /// selection of a drawing's objects by a selection's types and criteria.
 #include "ZevaBaseDb/QzDbObjectId.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "mfcx/CString.h"
 

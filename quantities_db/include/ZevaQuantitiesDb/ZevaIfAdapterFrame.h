@@ -5,7 +5,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/KvArray.h"
 

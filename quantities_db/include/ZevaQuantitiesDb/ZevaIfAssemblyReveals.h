@@ -4,7 +4,7 @@
 /// inner and on its outer half. The twin of the opening reveal adapter (ZevaIfReveals),
 /// with the assembly's own frame, shape and midpoint.
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"

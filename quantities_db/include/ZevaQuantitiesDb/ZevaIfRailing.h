@@ -1,7 +1,7 @@
 #pragma once
 /// \file The railing adapter: pointed at one host railing with setObject, it answers for it in the
 /// quantity take-off. It never opens, closes or owns the object.
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 

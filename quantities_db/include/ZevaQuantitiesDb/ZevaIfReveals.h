@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/QzAutoPtr.h"
+#include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"

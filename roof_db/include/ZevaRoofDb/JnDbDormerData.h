@@ -113,7 +113,8 @@ public:
     JnDbDormerWindowAssemblyData& windowData() const { return mWindowData; }
     void setWindowData(const JnDbDormerWindowAssemblyData& data);
     Volumod::Body& masterRoofBody() { return mMasterRoofBody; }
-    /// Empties the held body and keeps a deep copy of `body`.
+    /// Empties the held body and keeps a deep copy of `body`; the selected faces (of the old
+    /// body) are emptied.
     void setMasterRoofBody(const Volumod::Body& body);
     bool pickFirstPoint() const { return mPickFirstPoint; }
     void setPickFirstPoint(bool on) { mPickFirstPoint = on; }

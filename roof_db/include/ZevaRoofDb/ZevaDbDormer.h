@@ -8,6 +8,9 @@
 #include "kvbase/KvArray.h"
 #include "qelarch/QelDbLayoutGrid.h"
 
+class QelDbAnchorToRef;
+class QelScaleInfo;
+
 class ZEVA_ROOFDB_API ZevaDbDormer : public QelDbLayoutGrid2d {
 public:
     ZR_DECLARE_MEMBERS(ZevaDbDormer);
@@ -96,6 +99,63 @@ public:
     static bool isInPreview();
     static void setIsInPreview(const bool& on);
 
+    // Placement and size on the layout grid: its location is the start of the base line, its x
+    // axis the base line's direction, its x extent the length and its y extent the width.
+    double length() const;
+    double width() const;
+    /// 3 for a negative value; below 1e-6 taken as 0. The grid becomes one single cell.
+    [[nodiscard]] Korv::ErrorStatus setLength(const double& length);
+    [[nodiscard]] Korv::ErrorStatus setWidth(const double& width);
+    KvGePoint3d startPoint() const;
+    [[nodiscard]] Korv::ErrorStatus setStartPoint(const KvGePoint3d& point);
+    KvGeVector3d direction() const;
+    [[nodiscard]] Korv::ErrorStatus setDirection(const KvGeVector3d& direction);
+    /// The start point moved by the length along the direction.
+    KvGePoint3d endPoint() const;
+    /// The middle of the base line raised by the height.
+    KvGePoint3d ridgePoint() const;
+    /// The object the dormer's anchor refers to; null without an anchor.
+    KvDbObjectId masterRoofId() const;
+    /// Keeps the size of a new dormer and applies it through subSetDatabaseDefaults.
+    void initializeDormer(const double& length, const double& width, KvDbDatabase* db);
+    /// The database defaults; a size kept by initializeDormer is applied once.
+    void subSetDatabaseDefaults(KvDbDatabase* db);
+    /// Appearance, placement and layout into another layout grid; the status of copying the layout.
+    [[nodiscard]] Korv::ErrorStatus copyTo(QelDbLayoutGrid2d*& grid) const;
+
+    /// A new dormer can take its anchor only once it is in a drawing: until then it holds the
+    /// anchor (and frees it when it is deleted first). The held anchor is handed back once.
+    void holdAnchor(QelDbAnchorToRef* anchor);
+    QelDbAnchorToRef* takeHeldAnchor();
+
+    // Regeneration of the roof, walls and window by the element managers. Both end in context 0
+    // with the window manager's owner object reset, whatever step fails.
+    /// With `noWallRefit` false the walls are refitted first (a failure prints its message).
+    [[nodiscard]] Korv::ErrorStatus updateDormerElements(bool noWallRefit);
+    [[nodiscard]] Korv::ErrorStatus updateDormerElements2();
+    /// Whether an element was erased: the roof, a wall, or (with walls and windows on) a window.
+    bool upgradeOpenIsNeeded() const;
+
+    /// Multiplies the heights, elevations, overhangs, roof thickness, cut height, gable
+    /// extension and window distances by the factor; unless `keepSize`, the length and width too.
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const double& factor, const bool& keepSize);
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& info) override;
+    /// Follows the running command: no change for rotations and grip mirrors and rotations, a
+    /// dirty mark for explodes, a mirror that keeps the dormer unmirrored unless its roof is
+    /// mirrored with it.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// A change of the master roof regenerates the elements unless a regeneration or an edit is
+    /// under way.
+    void message(const KvDbObject* notifier, int kind, int flags, int& result) override;
+    /// 3 when the source is no dormer; else every filed field.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                                 bool primary) const override;
+    /// An erased dormer (outside edits and previews) asks its master roof to refresh.
+    [[nodiscard]] Korv::ErrorStatus subErase(bool erasing) override;
+    /// Text 8301 of the module.
+    std::wstring displayName() const;
+
     int QelBirthVersion() const { return 20; }
     int QelCurrentVersion() const { return 80; }
     static const wchar_t* getLayerKey() { return L"DORMER"; }
@@ -108,6 +168,10 @@ public:
 private:
     /// The filed fields, copied as a whole when a record has been read completely.
     void takeFiledFields(const ZevaDbDormer& read);
+    /// One cell of `length` along x and `width` along y, offsets 0.
+    [[nodiscard]] Korv::ErrorStatus writeLayout(double length, double width);
+    /// Both regeneration passes; `second` is updateDormerElements2.
+    [[nodiscard]] Korv::ErrorStatus regenerate(bool second, bool noWallRefit);
 
     DormerShape mShapeType = kShaded;
     double mHeight = 0.0;
@@ -129,5 +193,8 @@ private:
     JnDbDormerWindowAssemblyData::BuildingType mWindowBuildingPart = JnDbDormerWindowAssemblyData::kWindow;
     bool mWindowCreateStyle = true, mWindowAdjustSize = true;
     double mWindowDistFromTop = 0.3, mWindowDistFromBottom = 0.3, mWindowDistFromSide = 0.3;
+    double mInitialLength = -1.0, mInitialWidth = -1.0;
+    bool mLayoutPending = false;
     bool mIsDirty = false;
+    QelDbAnchorToRef* mHeldAnchor = nullptr;
 };

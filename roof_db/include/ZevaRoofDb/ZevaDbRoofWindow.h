@@ -32,6 +32,11 @@ public:
     virtual double width() const { assertReadEnabled(); return mWidth; }
     void setWidth(double w) { assertWriteEnabled(); mWidth = w; }
     static const wchar_t* getLayerKey() { return L"ROOFWINDOW"; }
+    /// The block that holds the host windows roof windows wrap, kept in the drawing's roof
+    /// settings (the working drawing when null): a new anonymous block when the settings hold
+    /// none or it is gone (the settings then tell the earlier product's settings). 3 without a
+    /// drawing or roof settings, else the status of making the block.
+    [[nodiscard]] static Korv::ErrorStatus hostWindowBlock(KvDbDatabase* db, KvDbObjectId& blockId);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

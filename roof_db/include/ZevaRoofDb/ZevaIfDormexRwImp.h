@@ -9,4 +9,10 @@ class ZEVA_ROOFDB_API ZevaIfDormexRwImp : public ZevaIfDormex {
 public:
     ZevaIfDormexRwImp();
     ~ZevaIfDormexRwImp() override;
+
+    [[nodiscard]] Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
+                                                              KvDbObjectId& gridId) override;
+    [[nodiscard]] Korv::ErrorStatus
+    remapDormerElementIds(KvDbObject* dormer, const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
+    bool updateDormerIfDirty(KvDbObject* dormer) override;
 };

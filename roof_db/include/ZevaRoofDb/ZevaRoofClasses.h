@@ -5,6 +5,8 @@
 /// roofs and walls to their dormer. Here they have their run-time class, their default
 /// constructor and their filed version head; the dormer (ZevaDbDormer.h) and the roof window
 /// (ZevaDbRoofWindow.h) have headers of their own.
+#include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -28,16 +30,30 @@
 
 /// A representation of the module: its view type named by a text of the module's resource module.
 #define ZR_REP_EXTRA const wchar_t* viewTypeDisplayName() const override;
+/// A roof-window representation: it leaves the components of display properties it is given as
+/// they are.
+#define ZR_RW_REP_EXTRA                                                                              \
+    ZR_REP_EXTRA                                                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
 
 
 // ---- display properties and representations ----
 ZR_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, 1);
 ZR_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, 1);
 ZR_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, 1);
-ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
+/// The dormer's plan representation (and the model one below it): grip 0 its start point, grip 1
+/// its end point. Moving the start grip moves the dormer, moving the end grip sets its length;
+/// either marks it dirty. 15 for an object that is no dormer.
+#define ZR_DORMER_REP_EXTRA                                                                              \
+    ZR_REP_EXTRA                                                                                         \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,     \
+                                                     const KvGeVector3d& offset) const override;
+ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_DORMER_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA);
 
 /// The transient drawing data of dormers (plan, and model below it).
@@ -55,11 +71,5 @@ public:
 };
 
 // ---- anchors ----
-// The anchors of dormer roofs and walls to their dormer register below the framework's
-// layout-cell and layout-node anchors.
-ZR_FILED_CLASS(ZevaDbAnchorWindowToRoof, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoof, QelDbAnchorToRef, 2);
-ZR_FILED_CLASS(ZevaDbAnchorDormerToRoofSlab, QelDbAnchorToRef, 1);
-ZR_FILED_CLASS(ZevaDbAnchorRoofToDormer, QelDbAnchor, 1);
-ZR_FILED_CLASS(ZevaDbAnchorWallToDormer, QelDbAnchor, 1);
+// The dormer anchors and the anchors of dormer roofs and walls: ZevaDbAnchorDormer.h; the
+// roof-window anchor: ZevaDbAnchorWindowToRoof.h.

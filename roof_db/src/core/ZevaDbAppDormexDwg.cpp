@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <string>
 
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbAppDormex.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -10,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelDbQueries.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -91,6 +93,23 @@ void forEachDisplaySet(KvDbDatabase* db, Visit visit) {
     sets->close();
 }
 
+// Roof-slab anchors filed before they kept the slab's rotation take it now (their dormers own
+// them, so the dormers lead to every one).
+void takeSlabRotations() {
+    KvDbObjectIdArray dormers;
+    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk) return;
+    for (int i = 0; i < dormers.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId anchorId = dormer->anchorId();
+        dormer->close();
+        ZevaDbAnchorDormerToRoofSlab* anchor = nullptr;
+        if (ZevaDbAnchorDormerToRoofSlab::open(anchor, anchorId, KvDb::kForWrite) != Korv::eOk) continue;
+        anchor->setRotation();
+        anchor->close();
+    }
+}
+
 } // namespace
 
 KvRx::AppRetCode ZevaDbAppDormex::initDwg() {
@@ -99,6 +118,7 @@ KvRx::AppRetCode ZevaDbAppDormex::initDwg() {
     // A drawing of a newer build is left as it is.
     if (ZevaDbVarsRoof::getIsAProxy()) return QelAppMox::initDwg();
     activateReps();
+    takeSlabRotations();
     return QelAppMox::initDwg();
 }
 

@@ -1,6 +1,7 @@
 /// \file The display properties and representations of roof windows and dormers, and the
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
 #include "core/ZevaRoofShellFiling.h"
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
@@ -37,3 +38,44 @@ const wchar_t* ZevaDbDispRepRoofWindowPlan::viewTypeDisplayName() const { return
 const wchar_t* ZevaDbDispRepRoofWindowSection::viewTypeDisplayName() const { return viewTypeText(kSectionViewText); }
 const wchar_t* ZevaDbDispRepDormer::viewTypeDisplayName() const { return viewTypeText(kPlanViewText); }
 const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return viewTypeText(kModelViewText); }
+
+// A roof window's display properties keep the components they have.
+#define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
+    Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)
+ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowSection)
+#undef ZR_KEEP_DISP_PROPS
+
+Korv::ErrorStatus ZevaDbDispRepDormer::getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
+                                                     KvArray<int>&, KvArray<int>&) const {
+    const ZevaDbDormer* dormer = ZevaDbDormer::cast(entity);
+    if (dormer == nullptr) return Korv::eNothingThere;
+    points.append(dormer->startPoint());
+    points.append(dormer->endPoint());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispRepDormer::moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                        const KvGeVector3d& offset) const {
+    ZevaDbDormer* dormer = ZevaDbDormer::cast(entity);
+    if (dormer == nullptr) return Korv::eNothingThere;
+    if (offset.length() == 0.0) return Korv::eOk;
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] == 0) {
+            // The dormer's anchors see a grip move of its start point.
+            const ZevaDbDormer::DormerContext previous = ZevaDbDormer::dormerContext();
+            ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextGripMove);
+            const Korv::ErrorStatus es = dormer->setStartPoint(dormer->startPoint() + offset);
+            ZevaDbDormer::setDormerContext(previous);
+            if (es != Korv::eOk) return es;
+            dormer->setIsDirty(true);
+        } else if (indices[i] == 1) {
+            const KvGePoint3d end = dormer->endPoint() + offset;
+            if (Korv::ErrorStatus es = dormer->setLength(dormer->startPoint().distanceTo(end)); es != Korv::eOk)
+                return es;
+            dormer->setIsDirty(true);
+        }
+    }
+    return Korv::eOk;
+}

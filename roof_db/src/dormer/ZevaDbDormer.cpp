@@ -3,21 +3,35 @@
 
 #include <cmath>
 
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "qelbase/QelDbAnchor.h"
 
 ZR_DEFINE_DB(ZevaDbDormer, L"QelDbLayoutGrid2d")
 
 namespace {
 ZevaDbDormer::DormerContext gContext = ZevaDbDormer::kContextNone;
 bool gInPreview = false;
-const double kQuarterTurn = std::atan(1.0);      // 45 degrees
-const double kTwelfthTurn = std::atan(1.0) * 2 / 3;  // 30 degrees
+const double kQuarterTurn = std::atan(1.0);         // 45 degrees
+const double kTwelfthTurn = std::atan(1.0) * 2 / 3; // 30 degrees
 } // namespace
 
 ZevaDbDormer::ZevaDbDormer()
     : mRoofFront1stAngle(kQuarterTurn), mRoofFront2ndAngle(kTwelfthTurn), mRoofSide1stAngle(kQuarterTurn),
       mRoofSide2ndAngle(kTwelfthTurn) {}
-ZevaDbDormer::~ZevaDbDormer() = default;
+ZevaDbDormer::~ZevaDbDormer() { delete mHeldAnchor; }
+
+void ZevaDbDormer::holdAnchor(QelDbAnchorToRef* anchor) {
+    if (anchor == mHeldAnchor) return;
+    delete mHeldAnchor;
+    mHeldAnchor = anchor;
+}
+
+QelDbAnchorToRef* ZevaDbDormer::takeHeldAnchor() {
+    QelDbAnchorToRef* anchor = mHeldAnchor;
+    mHeldAnchor = nullptr;
+    return anchor;
+}
 
 ZevaDbDormer::DormerContext ZevaDbDormer::dormerContext() { return gContext; }
 void ZevaDbDormer::setDormerContext(const DormerContext& context) { gContext = context; }
@@ -83,14 +97,15 @@ Korv::ErrorStatus ZevaDbDormer::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;
     filer->writeInt32(mShapeType);
     filer->writeDouble(mHeight);
-    for (bool b : {mWallsOnTop, mInterruptEave, mIsClockWise, mCreateWindow, mCreateWalls, mFrontWallIsDifferent})
+    for (bool b :
+         {mWallsOnTop, mInterruptEave, mIsClockWise, mCreateWindow, mCreateWalls, mFrontWallIsDifferent})
         filer->writeBool(b);
     filer->writeSoftPointerId(KvDbSoftPointerId(mRoofId));
     filer->writeInt32(mRoofEaveType);
     filer->writeSoftPointerId(KvDbSoftPointerId(mRoofStyleId));
-    for (double d : {mRoofThickness, mRoofFrontElevation, mRoofFront1stAngle, mRoofFront2ndAngle, mRoofFrontExtention,
-                     mRoofSideElevation, mRoofSide1stAngle, mRoofSide2ndAngle, mRoofSideExtention, mRoofCuttingHeigth,
-                     mRoofGableExtention})
+    for (double d : {mRoofThickness, mRoofFrontElevation, mRoofFront1stAngle, mRoofFront2ndAngle,
+                     mRoofFrontExtention, mRoofSideElevation, mRoofSide1stAngle, mRoofSide2ndAngle,
+                     mRoofSideExtention, mRoofCuttingHeigth, mRoofGableExtention})
         filer->writeDouble(d);
     filer->writeUInt16(mRoofSegmentsNo);
     writeIds(filer, mWallIds);
@@ -156,7 +171,17 @@ Korv::ErrorStatus ZevaDbDormer::dwgInFields(KvDbDwgFiler* filer) {
     }
     if (version >= 5) filer->readDouble(&read.mInsertionHeight);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
-    if (read.mWallIds.length() > 3) return Korv::eBadInput;  // never more than three walls
+    if (read.mWallIds.length() > 3) return Korv::eBadInput; // never more than three walls
+    if (version < 5) {
+        // Older builds kept no insertion height: the base line's height above the master roof.
+        QelDbGeo* roof = nullptr;
+        if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
+            double elevation = 0.0;
+            if (JnDbDormerManager::instance().getMasterRoofElevation(roof, elevation))
+                read.mInsertionHeight = location().z - elevation;
+            roof->close();
+        }
+    }
     takeFiledFields(read);
     return Korv::eOk;
 }

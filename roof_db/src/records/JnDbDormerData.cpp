@@ -116,6 +116,9 @@ void JnDbDormerData::setWindowData(const JnDbDormerWindowAssemblyData& data) {
 }
 
 void JnDbDormerData::setMasterRoofBody(const Volumod::Body& body) {
+    // The selected faces are faces of the held body: they go with it, so that no calculation
+    // walks on from a face of a body that no longer exists.
+    mSelectedFaces.RemoveAll();
     mMasterRoofBody.init();
     mMasterRoofBody = body.copy();
 }

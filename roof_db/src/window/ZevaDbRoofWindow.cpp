@@ -1,6 +1,14 @@
-/// \file The roof window: run-time class, construction and filing of its fields.
+/// \file The roof window: run-time class, construction, filing of its fields and the block of
+/// the host windows it wraps.
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+
+#include <memory>
+#include <string>
+
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 ZR_DEFINE_DB(ZevaDbRoofWindow, L"QelDbGeo")
 ZevaDbRoofWindow::ZevaDbRoofWindow() = default;
@@ -56,4 +64,48 @@ Korv::ErrorStatus ZevaDbRoofWindow::dxfInFields(KvDbDxfFiler* filer) {
 
 Korv::ErrorStatus ZevaDbRoofWindow::dxfOutFields(KvDbDxfFiler* filer) const {
     return zeva::dxfOutThroughBase(filer, [&] { return QelDbGeo::dxfOutFields(filer); });
+}
+
+namespace {
+// A new anonymous block of the drawing ("*U" and the first free number).
+Korv::ErrorStatus addAnonymousBlock(KvDbDatabase* db, KvDbObjectId& id) {
+    KvDbBlockTable* table = nullptr;
+    if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
+    std::wstring name;
+    for (int n = 0;; ++n) {
+        name = L"*U" + std::to_wstring(n);
+        if (!table->has(name.c_str())) break;
+    }
+    auto block = std::make_unique<KvDbBlockTableRecord>();
+    Korv::ErrorStatus es = block->setName(name.c_str());
+    if (es == Korv::eOk) es = table->add(id, block.get());
+    if (es == Korv::eOk) block.release()->close();
+    table->close();
+    return es;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaDbRoofWindow::hostWindowBlock(KvDbDatabase* db, KvDbObjectId& blockId) {
+    blockId = KvDbObjectId();
+    if (db == nullptr && kvdbHostApplicationServices() != nullptr)
+        db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eBadInput;
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForRead, db);
+    if (vars == nullptr) return Korv::eBadInput;
+    const KvDbObjectId kept = vars->rwBlockId();
+    vars->close();
+    KvDbBlockTableRecord* block = nullptr;
+    if (!kept.isNull() && kvdbOpenObject(block, kept, KvDb::kForRead) == Korv::eOk) {
+        block->close();
+        blockId = kept;
+        return Korv::eOk;
+    }
+    KvDbObjectId made;
+    if (Korv::ErrorStatus es = addAnonymousBlock(db, made); es != Korv::eOk) return es;
+    if ((vars = ZevaDbVarsRoof::get(KvDb::kForWrite, db)) == nullptr) return Korv::eBadInput;
+    vars->setRwBlockId(made);
+    vars->close();
+    ZevaDbVarsRoof::migrateToOldVars(db);
+    blockId = made;
+    return Korv::eOk;
 }

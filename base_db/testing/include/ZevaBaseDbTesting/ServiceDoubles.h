@@ -243,6 +243,22 @@ public:
     }
     void updateRelations() override { ++relationUpdates; }
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
+
+    /// What the dormer manager passed: the objects marked modified, and each roof
+    /// representation request (master roof, its elevation, dormer roof, walls, windows).
+    struct RoofRepRequest {
+        KvDbObjectId masterRoof;
+        double elevation;
+        KvDbObjectId dormerRoof;
+        KvDbObjectIdArray walls, windows;
+    };
+    std::vector<KvDbObjectId> markedModified;
+    std::vector<RoofRepRequest> roofRepRequests;
+    void markModified(const KvDbObjectId& id) override { markedModified.push_back(id); }
+    void applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double elevation, const KvDbObjectId& dormerRoofId,
+                              const KvDbObjectIdArray& wallIds, const KvDbObjectIdArray& windowIds) override {
+        roofRepRequests.push_back({masterRoofId, elevation, dormerRoofId, wallIds, windowIds});
+    }
 };
 
 /// The refurbishment service on "ZevaDbVarsRenovation": which mass elements are

@@ -1,0 +1,52 @@
+#pragma once
+/// \file The roof-window manager: what roof windows and their anchors ask of the roof they sit in
+/// (its height range, heights turned into elevations, the cut at an elevation, a roof slab's face)
+/// and the placement matrix of the operation in progress. Roofs are host roofs, roof slabs and
+/// mass elements (composite roofs); every query works on the roof's upper surfaces.
+#include "ZevaBaseDb/QzAutoPtr.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
+#include "kvge/KvGePoint3d.h"
+
+class QelDbGeo;
+class QelDbRoofSlab;
+class QelGeProfile;
+
+class ZEVA_ROOFDB_API JnDbRoofWindowManager {
+public:
+    static JnDbRoofWindowManager& instance();
+    virtual ~JnDbRoofWindowManager();
+    JnDbRoofWindowManager(const JnDbRoofWindowManager&) = delete;
+    JnDbRoofWindowManager& operator=(const JnDbRoofWindowManager&) = delete;
+
+    /// Moves `point` onto the line where the horizontal plane at `elevation` (world) cuts the
+    /// roof's upper surfaces: the nearest point of that cut, seen from above. 0; 15 when the roof
+    /// has no upper surface or the plane misses it (the point unchanged).
+    [[nodiscard]] Korv::ErrorStatus getRoofCutProfile(const QelDbGeo* roof, double elevation,
+                                                      KvGePoint3d& point) const;
+    /// A height above the roof's base as a world elevation: the height plus the elevation of the
+    /// roof's location, plus for a host roof the lowest base height of its sloped edges (none: 0),
+    /// for a roof slab its "OVERHANG" value of the extended data (none: 0).
+    double getRoofOverhang(const QelDbGeo* roof, double height) const;
+    /// The lowest and highest point of the roof's upper surfaces as heights above its base (the
+    /// inverse of getRoofOverhang). 0; 3 for another object or a roof without upper surface
+    /// (both unchanged).
+    [[nodiscard]] Korv::ErrorStatus getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+                                                       double& upper) const;
+    /// The plan profile of the slab's upper face (one ring, number 0, world x and y) and the plane
+    /// of that face (world). 0; 3 for a null slab or a slab without outline.
+    [[nodiscard]] Korv::ErrorStatus getRoofSlabFacePlane(const QelDbRoofSlab* slab, QelGeProfile& profile,
+                                                         KvGePlane& plane) const;
+    /// The placement matrix of the operation in progress: the transformation a roof window is
+    /// given (identity before any).
+    void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }
+    void setPlacementMatrix(const KvGeMatrix3d& matrix) { mPlacement = matrix; }
+
+protected:
+    JnDbRoofWindowManager();
+
+private:
+    static QzAutoPtr<JnDbRoofWindowManager> mInstance;
+    KvGeMatrix3d mPlacement;
+};

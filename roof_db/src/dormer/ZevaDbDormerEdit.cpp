@@ -1,0 +1,228 @@
+/// \file The dormer's placement on its layout grid, and how it follows edit commands, scaling,
+/// copies and erasing.
+#include <cmath>
+
+#include "DormerCommands.h"
+#include "core/ZevaHostRefresh.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelEcsData.h"
+#include "qelbase/QelScaleInfo.h"
+
+// ---- placement and size ----
+
+double ZevaDbDormer::length() const { return extent(kXAxis); }
+double ZevaDbDormer::width() const { return extent(kYAxis); }
+
+Korv::ErrorStatus ZevaDbDormer::writeLayout(double length, double width) {
+    Korv::ErrorStatus es = Korv::eOk;
+    auto keep = [&es](Korv::ErrorStatus s) {
+        if (es == Korv::eOk) es = s;
+    };
+    keep(setLayoutMode(kXAxis, kRepeatCellSize));
+    keep(setExtent(kXAxis, length));
+    keep(setCellSize(kXAxis, length));
+    keep(setLayoutMode(kYAxis, kRepeatCellSize));
+    keep(setExtent(kYAxis, width));
+    keep(setCellSize(kYAxis, width));
+    for (Axis axis : {kXAxis, kYAxis}) {
+        keep(setStartOffset(axis, 0.0));
+        keep(setEndOffset(axis, 0.0));
+    }
+    recomputeCells();
+    return es;
+}
+
+namespace {
+// A negative size is refused; a tiny one is none.
+bool acceptSize(double& value) {
+    if (value < 0.0) return false;
+    if (value < 1e-6) value = 0.0;
+    return true;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaDbDormer::setLength(const double& length) {
+    double value = length;
+    if (!acceptSize(value)) return Korv::eBadInput;
+    return writeLayout(value, width());
+}
+
+Korv::ErrorStatus ZevaDbDormer::setWidth(const double& width) {
+    double value = width;
+    if (!acceptSize(value)) return Korv::eBadInput;
+    return writeLayout(length(), value);
+}
+
+KvGePoint3d ZevaDbDormer::startPoint() const { return location(); }
+
+Korv::ErrorStatus ZevaDbDormer::setStartPoint(const KvGePoint3d& point) {
+    assertWriteEnabled();
+    return qel::setAnchoredLocation(this, point);
+}
+
+KvGeVector3d ZevaDbDormer::direction() const {
+    assertReadEnabled();
+    return QelDbLayoutGrid2d::direction();
+}
+
+Korv::ErrorStatus ZevaDbDormer::setDirection(const KvGeVector3d& direction) {
+    assertWriteEnabled();
+    return QelDbLayoutGrid2d::setDirection(direction);
+}
+
+KvGePoint3d ZevaDbDormer::endPoint() const { return startPoint() + direction() * length(); }
+
+KvGePoint3d ZevaDbDormer::ridgePoint() const {
+    return startPoint() + direction() * (length() / 2.0) + KvGeVector3d(0, 0, height());
+}
+
+KvDbObjectId ZevaDbDormer::masterRoofId() const {
+    QelDbAnchor* anchor = nullptr;
+    if (openAnchor(anchor, KvDb::kForRead) != Korv::eOk || anchor == nullptr) return KvDbObjectId();
+    KvDbObjectId roof;
+    if (const QelDbAnchorToRef* ref = QelDbAnchorToRef::cast(anchor)) roof = ref->referenceId();
+    closeAnchor(anchor);
+    return roof;
+}
+
+void ZevaDbDormer::initializeDormer(const double& length, const double& width, KvDbDatabase* db) {
+    mInitialLength = length;
+    mInitialWidth = width;
+    mLayoutPending = true;
+    subSetDatabaseDefaults(db);
+}
+
+void ZevaDbDormer::subSetDatabaseDefaults(KvDbDatabase* db) {
+    setDatabaseDefaults(db);
+    if (!mLayoutPending) return;
+    mLayoutPending = false;
+    (void)setElevation(0.0);
+    double length = mInitialLength, width = mInitialWidth;
+    (void)writeLayout(acceptSize(length) ? length : 0.0, acceptSize(width) ? width : 0.0);
+}
+
+Korv::ErrorStatus ZevaDbDormer::copyTo(QelDbLayoutGrid2d*& grid) const {
+    assertReadEnabled();
+    if (grid == nullptr) return Korv::eBadInput;
+    (void)grid->setColor(color());
+    (void)grid->setLayer(layerId());
+    (void)grid->setLinetype(linetypeId());
+    (void)grid->setLinetypeScale(linetypeScale());
+    (void)grid->setLineWeight(lineWeight());
+    (void)grid->setEcs(getEcs());
+    (void)grid->setElevation(elevation());
+    return grid->copyLayoutFrom(this);
+}
+
+// ---- edit commands ----
+
+Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
+    if (!zr::hasRunningCommand()) return QelDbLayoutGrid2d::transformBy(xform);
+    if (zr::isRunningCommand({L"GRIP_MIRROR", L"GRIP_ROTATE", L"ROTATE"})) return Korv::eOk;
+    if (zr::isRunningCommand({L"EXPLODE"})) {
+        setIsDirty(true);
+        return Korv::eOk;
+    }
+    if (zr::isRunningCommand({L"MIRROR"})) {
+        if (JnDbDormerManager::instance().isRoofSelected()) {
+            // The roof is mirrored with it: the dormer follows, then runs from its old end.
+            if (Korv::ErrorStatus es = QelDbLayoutGrid2d::transformBy(xform); es != Korv::eOk) return es;
+            const KvGePoint3d end = endPoint();
+            const KvGeVector3d reversed = -direction();
+            (void)setStartPoint(end);
+            (void)setDirection(reversed);
+        } else {
+            // Mirrored alone it keeps its shape: it only takes the mirrored place.
+            KvGePoint3d end = endPoint();
+            KvGeVector3d dir = direction();
+            end.transformBy(xform);
+            dir.transformBy(xform);
+            (void)setStartPoint(end);
+            (void)setDirection(-dir);
+        }
+        setIsDirty(true);
+        return Korv::eOk;
+    }
+    if (zr::isRunningCommand({L"MOVE", L"SCALE", L"DROPGEOM"})) setIsDirty(true);
+    return QelDbLayoutGrid2d::transformBy(xform);
+}
+
+// ---- scaling ----
+
+Korv::ErrorStatus ZevaDbDormer::scaleBy(const double& factor, const bool& keepSize) {
+    assertWriteEnabled();
+    if (!keepSize) {
+        (void)setLength(length() * factor);
+        (void)setWidth(width() * factor);
+    }
+    for (double* value : {&mHeight, &mInsertionHeight, &mRoofThickness, &mRoofFrontElevation,
+                          &mRoofFrontExtention, &mRoofSideElevation, &mRoofSideExtention, &mRoofCuttingHeigth,
+                          &mRoofGableExtention, &mWallSideElevation, &mWallFrontElevation,
+                          &mWindowDistFromTop, &mWindowDistFromBottom, &mWindowDistFromSide})
+        *value *= factor;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDormer::scaleBy(const QelScaleInfo& info) {
+    assertWriteEnabled();
+    double factor = info.scaleFactor();
+    bool keepSize = false;
+    if (info.isUnitOnly()) {
+        (void)QelDbLayoutGrid2d::scaleBy(info);
+        keepSize = true;
+    } else if (zr::isRunningCommand({L"SCALE"})) {
+        QelDbAnchor* anchor = nullptr;
+        if (openAnchor(anchor, KvDb::kForWrite) == Korv::eOk && anchor != nullptr) {
+            (void)anchor->scaleBy(info);
+            closeAnchor(anchor);
+        }
+        factor *= info.transform().scale();
+    }
+    (void)scaleBy(factor, keepSize);
+    if (!keepSize) (void)updateDormerElements(true);
+    return Korv::eOk;
+}
+
+// ---- copies and erasing ----
+
+Korv::ErrorStatus ZevaDbDormer::copyFrom(const KvRxObject* other) {
+    assertWriteEnabled();
+    const ZevaDbDormer* source = cast(other);
+    const Korv::ErrorStatus es = QelDbLayoutGrid2d::copyFrom(other);
+    if (source == nullptr) return Korv::eBadInput;
+    if (es != Korv::eOk) return es;
+    takeFiledFields(*source);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDormer::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping& mapping,
+                                             bool primary) const {
+    const Korv::ErrorStatus es = QelDbLayoutGrid2d::subDeepClone(owner, clone, mapping, primary);
+    if (es != Korv::eOk) {
+        clone = nullptr;
+        return es;
+    }
+    // A plain copy is regenerated at its new place; a copy into another drawing keeps its elements.
+    if (mapping.deepCloneContext() == KvDb::kDcCopy)
+        if (ZevaDbDormer* copy = cast(clone)) copy->setIsDirty(true);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
+    const Korv::ErrorStatus es = QelDbLayoutGrid2d::subErase(erasing);
+    if (es != Korv::eOk || !erasing || dormerContext() == kContextEditing || isInPreview()) return es;
+    // The master roof shows the opening of the dormer no more: it works out what it shows anew,
+    // under the drawing's update switch (left as it was found).
+    QelDbGeo* roof = nullptr;
+    if (kvdbOpenObject(roof, masterRoofId(), KvDb::kForRead) == Korv::eOk && roof != nullptr) {
+        zr::refreshHost(roof);
+        roof->close();
+    }
+    return es;
+}
+
+std::wstring ZevaDbDormer::displayName() const { return zr::moduleText(8301); }

@@ -1,0 +1,126 @@
+/// \file The dormer's answer to its master roof's changes: regenerating its roof, walls and
+/// window through the dormer manager and the element managers.
+#include <memory>
+
+#include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "kvbase/transcript.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+
+namespace {
+bool isErasedId(const KvDbObjectId& id) { return !id.isNull() && id.isErased(); }
+bool anyErased(const KvArray<KvDbObjectId>& ids) {
+    for (int i = 0; i < ids.length(); ++i)
+        if (isErasedId(ids[i])) return true;
+    return false;
+}
+
+// The master roof classes a dormer follows, exactly (derived classes are other objects).
+bool isMasterRoofClass(const KvRxClass* c) {
+    static KvRxClass* const roof = QelDbRoof::desc();
+    static KvRxClass* const slab = QelDbRoofSlab::desc();
+    static KvRxClass* const mass = QelDbMassElem::desc();
+    return c != nullptr && (c == roof || c == slab || c == mass);
+}
+
+// The front wall's profile from before the update, handed to the window manager for a trapezoid
+// dormer; null when there is no front wall or no profile.
+std::unique_ptr<QelGeProfile> frontWallProfile(const JnDbDormerData& data) {
+    if (data.wallsId().isEmpty()) return nullptr;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, data.wallsId()[0], KvDb::kForRead) != Korv::eOk || wall == nullptr)
+        return nullptr;
+    const KvGeVector3d along = wall->direction();
+    wall->close();
+    const KvGeVector3d across = -KvGeVector3d(-along.y, along.x, 0.0);
+    auto profile = std::make_unique<QelGeProfile>();
+    if (!JnDbDormerWallManager::instance().getWallPlacement(data, data.wallsId()[0], across, *profile))
+        return nullptr;
+    return profile;
+}
+} // namespace
+
+bool ZevaDbDormer::upgradeOpenIsNeeded() const {
+    assertReadEnabled();
+    if (isErasedId(mRoofId)) return true;
+    if (!mCreateWalls) return false;
+    return anyErased(mWallIds) || (mCreateWindow && anyErased(mWindowIds));
+}
+
+void ZevaDbDormer::message(const KvDbObject* notifier, int kind, int flags, int& result) {
+    if (dormerContext() == kContextRegenerating || dormerContext() == kContextEditing) return;
+    const DormerContext previous = dormerContext();
+    setDormerContext(kContextNotifying);
+    QelDbLayoutGrid2d::message(notifier, kind, flags, result);
+    setDormerContext(previous);
+    if (isErased() || notifier == nullptr) return;
+    if (!isMasterRoofClass(notifier->isA())) return;
+    if (notifier->objectId() != masterRoofId()) return;
+    if (upgradeOpenIsNeeded())
+        (void)updateDormerElements(false);
+    else
+        (void)updateDormerElements2();
+}
+
+Korv::ErrorStatus ZevaDbDormer::updateDormerElements(bool noWallRefit) {
+    return regenerate(false, noWallRefit);
+}
+Korv::ErrorStatus ZevaDbDormer::updateDormerElements2() { return regenerate(true, true); }
+
+Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
+    setDormerContext(kContextRegenerating);
+    JnDbDormerManager& manager = JnDbDormerManager::instance();
+    JnDbDormerWindowAssemblyManager::setOwnerObject(this);
+    Korv::ErrorStatus es = Korv::eOk;
+    bool upgraded = false;
+    try {
+        JnDbDormerData data;
+        const ZevaDbDormer* self = this;
+        es = manager.getEntityData(self, data, nullptr);
+        if (es == Korv::eOk && !second && !noWallRefit) {
+            es = JnDbDormerWallManager::instance().cutWallsWithRoof(this, data);
+            if (es != Korv::eOk)
+                kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(es).GetString());
+        }
+        if (es == Korv::eOk && !second && !isWriteEnabled()) {
+            es = upgradeOpen();
+            upgraded = es == Korv::eOk;
+        }
+        if (es == Korv::eOk) {
+            std::unique_ptr<QelGeProfile> profile;
+            if (data.shape() == kTrapezoid) {
+                JnDbDormerWindowAssemblyManager::setDefaultStyleId(data.windowData().styleId());
+                JnDbDormerWindowAssemblyManager::setMode(data.createWindows() ? 1 : 0);
+                profile = frontWallProfile(data);
+                JnDbDormerWindowAssemblyManager::setPreviousWallProfile(profile.get());
+            }
+            ZevaDbDormer* me = this;
+            if (second)
+                (void)manager.updateDormerElements(me, data);
+            else
+                (void)manager.applyEntityData(me, data, false, false);
+            manager.applyRoofRepToDormer(this);
+            JnDbDormerWindowAssemblyManager::setDefaultStyleId(KvDbObjectId());
+            JnDbDormerWindowAssemblyManager::setMode(-1);
+            JnDbDormerWindowAssemblyManager::setPreviousWallProfile(nullptr);
+        }
+    } catch (...) {
+        // An element manager that fails by throwing ends the regeneration like any failure.
+        JnDbDormerWindowAssemblyManager::setPreviousWallProfile(nullptr);
+        if (es == Korv::eOk) es = Korv::eBadInput;
+    }
+    if (upgraded) {
+        const Korv::ErrorStatus down = downgradeOpen();
+        if (es == Korv::eOk) es = down;
+    }
+    JnDbDormerWindowAssemblyManager::setOwnerObject(nullptr);
+    setDormerContext(kContextNone);
+    return es;
+}

@@ -1,0 +1,174 @@
+/// \file The roof-window manager: the queries on a roof's upper surfaces.
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "dormergeom/ZevaCompRoofFaces.h"
+#include "kvbase/KvArray.h"
+#include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+#include "window/ZevaRoofSurfaces.h"
+
+namespace zr {
+
+bool upperSurfaces(const QelDbGeo* roof, std::vector<RoofSurface>& surfaces) {
+    surfaces.clear();
+    if (roof == nullptr) return false;
+    const KvGeMatrix3d ecs = roof->getEcs();
+    if (const QelDbRoof* host = QelDbRoof::cast(roof)) {
+        const std::vector<QelRoofFaceGeometry> faces = host->roofFaces();
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const QelRoofSection* top = faces[i].section(1);
+            if (!faces[i].isValid() || top == nullptr || top->vertexLoop().size() < 3) continue;
+            RoofSurface s;
+            s.face = static_cast<int>(i);
+            for (const KvGePoint3d& p : top->vertexLoop()) s.corners.push_back(ecs * p);
+            surfaces.push_back(s);
+        }
+    } else if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof)) {
+        RoofSurface s;
+        s.face = 0;
+        KvGePoint3d start, end;
+        for (int i = 0; i < slab->numEdges(1); ++i)
+            if (slab->getEdgePoints(1, i, 2, start, end) == Korv::eOk) s.corners.push_back(ecs * start);
+        if (s.corners.size() >= 3) surfaces.push_back(s);
+    } else if (roof->isKindOf(QelDbMassElem::desc())) {
+        const CompRoofFaces roofFaces(roof);
+        for (int i = 0; i < roofFaces.count(); ++i) {
+            Volumod::Face* face = roofFaces.face(i);
+            KvArray<KvGePoint3d> vertices;
+            JnDbCompRoofManager::instance().getFaceVertices(face, vertices);
+            RoofSurface s;
+            s.face = i;
+            for (int k = 0; k < vertices.length(); ++k) s.corners.push_back(vertices[k]);
+            const Volumod::Vector3d& n = face->plane().normal();
+            s.normal = KvGeVector3d(n.x, n.y, n.z);
+            if (s.corners.size() >= 3) surfaces.push_back(s);
+        }
+    } else {
+        return false;
+    }
+    return !surfaces.empty();
+}
+
+} // namespace zr
+
+namespace {
+
+// The nearest point to `p` (seen from above) of the segment a-b.
+KvGePoint3d nearestInPlan(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& p) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    if (len2 <= 0.0) return a;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+    return KvGePoint3d(a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z));
+}
+
+} // namespace
+
+QzAutoPtr<JnDbRoofWindowManager> JnDbRoofWindowManager::mInstance;
+
+JnDbRoofWindowManager& JnDbRoofWindowManager::instance() {
+    if (!mInstance) mInstance = QzAutoPtr<JnDbRoofWindowManager>(new JnDbRoofWindowManager);
+    return *mInstance;
+}
+
+JnDbRoofWindowManager::JnDbRoofWindowManager() = default;
+JnDbRoofWindowManager::~JnDbRoofWindowManager() = default;
+
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofCutProfile(const QelDbGeo* roof, double elevation,
+                                                           KvGePoint3d& point) const {
+    std::vector<zr::RoofSurface> surfaces;
+    if (!zr::upperSurfaces(roof, surfaces)) return Korv::eNothingThere;
+    bool found = false;
+    double best = std::numeric_limits<double>::max();
+    KvGePoint3d nearest;
+    for (const zr::RoofSurface& s : surfaces) {
+        // The points where the surface's edges pass the elevation, joined in pairs along the loop.
+        std::vector<KvGePoint3d> crossings;
+        const size_t n = s.corners.size();
+        for (size_t k = 0; k < n; ++k) {
+            const KvGePoint3d& a = s.corners[k];
+            const KvGePoint3d& b = s.corners[(k + 1) % n];
+            if ((a.z - elevation) * (b.z - elevation) > 0.0 || a.z == b.z) continue;
+            const double t = (elevation - a.z) / (b.z - a.z);
+            crossings.emplace_back(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), elevation);
+        }
+        for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+            const KvGePoint3d q = nearestInPlan(crossings[k], crossings[k + 1], point);
+            const double d = std::hypot(q.x - point.x, q.y - point.y);
+            if (d < best) {
+                best = d;
+                nearest = q;
+                found = true;
+            }
+        }
+    }
+    if (!found) return Korv::eNothingThere;
+    point = nearest;
+    return Korv::eOk;
+}
+
+double JnDbRoofWindowManager::getRoofOverhang(const QelDbGeo* roof, double height) const {
+    if (roof == nullptr) return height;
+    const double z = roof->location().z;
+    double base = 0.0;
+    if (const QelDbRoof* host = QelDbRoof::cast(roof)) {
+        bool any = false;
+        double lowest = 0.0;
+        const double rightAngle = std::acos(0.0);
+        for (size_t i = 0; i < host->edges().size(); ++i) {
+            const QelRoofEdge& edge = host->edges()[i];
+            if (edge.gable || edge.slope >= rightAngle) continue;
+            const double h = host->edgeElevation(static_cast<int>(i)) - z;
+            if (!any || h < lowest) lowest = h;
+            any = true;
+        }
+        base = any ? lowest : 0.0;
+    } else if (QelDbRoofSlab::cast(roof) != nullptr) {
+        resbuf* chain = roof->xData(QzDbUtils::qzAppName());
+        double overhang = 0.0;
+        if (chain != nullptr && QzDbXdata::readDouble(chain, L"OVERHANG", overhang)) base = overhang;
+        QzDbXdata::killChain(chain);
+    }
+    return height + z + base;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+                                                            double& upper) const {
+    std::vector<zr::RoofSurface> surfaces;
+    if (!zr::upperSurfaces(roof, surfaces)) return Korv::eBadInput;
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    for (const zr::RoofSurface& s : surfaces)
+        for (const KvGePoint3d& p : s.corners) {
+            lo = std::min(lo, p.z);
+            hi = std::max(hi, p.z);
+        }
+    const double base = getRoofOverhang(roof, 0.0);
+    lower = lo - base;
+    upper = hi - base;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSlab* slab,
+                                                              QelGeProfile& profile, KvGePlane& plane) const {
+    profile.removeAllRings();
+    std::vector<zr::RoofSurface> surfaces;
+    if (slab == nullptr || !zr::upperSurfaces(slab, surfaces)) return Korv::eBadInput;
+    KvArray<KvGePoint2d> plan;
+    for (const KvGePoint3d& p : surfaces[0].corners) plan.append(KvGePoint2d(p.x, p.y));
+    auto* ring = new QelGeRing(plan);
+    ring->setId(0);
+    if (profile.appendRing(ring) != Korv::eOk) return Korv::eBadInput;
+    KvGeVector3d x, y, z;
+    slab->getAxes(x, y, z);
+    plane = KvGePlane(surfaces[0].corners[0], z);
+    return Korv::eOk;
+}

@@ -1,0 +1,442 @@
+// The dormer in the drawing: its placement on the layout grid, how it follows edit commands,
+// scaling and copies, and how it answers its master roof's notifications by regenerating.
+#include "DormerFixture.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "kvge/KvGePlane.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDrawingState.h"
+#include "qelbase/QelScaleInfo.h"
+
+namespace {
+
+using DormerEditTest = DormerFixture;
+
+// A free dormer (no anchor) at (1, 0, 0) along x, 2 long and 1 wide.
+KvDbObjectId addFreeDormer(DormerEditTest& t) {
+    auto* d = new ZevaDbDormer;
+    EXPECT_EQ(d->setLength(2.0), Korv::eOk);
+    EXPECT_EQ(d->setWidth(1.0), Korv::eOk);
+    EXPECT_EQ(d->setStartPoint(KvGePoint3d(1, 0, 0)), Korv::eOk);
+    return t.add(d);
+}
+
+void expectPoint(const KvGePoint3d& p, double x, double y, double z) {
+    EXPECT_NEAR(p.x, x, 1e-9);
+    EXPECT_NEAR(p.y, y, 1e-9);
+    EXPECT_NEAR(p.z, z, 1e-9);
+}
+
+} // namespace
+
+TEST_F(DormerEditTest, SizeIsTheGridsSingleCellAndThePointsFollowTheBaseLine) {
+    ZevaDbDormer d;
+    EXPECT_EQ(d.setLength(3.0), Korv::eOk);
+    EXPECT_EQ(d.setWidth(1.5), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d.length(), 3.0);
+    EXPECT_DOUBLE_EQ(d.width(), 1.5);
+    EXPECT_EQ(d.numCells(), 1);
+    EXPECT_EQ(d.setLength(-0.1), Korv::eBadInput);
+    EXPECT_EQ(d.setWidth(-0.1), Korv::eBadInput);
+    EXPECT_DOUBLE_EQ(d.length(), 3.0);
+    EXPECT_EQ(d.setLength(5e-7), Korv::eOk);
+    EXPECT_EQ(d.length(), 0.0);
+    EXPECT_DOUBLE_EQ(d.width(), 1.5);
+
+    // A dormer along y: the ridge lies half its length up the base line, raised by the height.
+    EXPECT_EQ(d.setLength(4.0), Korv::eOk);
+    EXPECT_EQ(d.setDirection(KvGeVector3d(0, 1, 0)), Korv::eOk);
+    EXPECT_EQ(d.setStartPoint(KvGePoint3d(1, 2, 3)), Korv::eOk);
+    EXPECT_EQ(d.setHeight(1.2), Korv::eOk);
+    expectPoint(d.endPoint(), 1, 6, 3);
+    expectPoint(d.ridgePoint(), 1, 4, 4.2);
+    EXPECT_TRUE(d.masterRoofId().isNull());
+}
+
+TEST_F(DormerEditTest, CopyToGivesALayoutGridTheDormersPlacementAndLayout) {
+    ZevaDbDormer d;
+    ASSERT_EQ(d.setLength(3.0), Korv::eOk);
+    ASSERT_EQ(d.setWidth(1.5), Korv::eOk);
+    ASSERT_EQ(d.setDirection(KvGeVector3d(0, 1, 0)), Korv::eOk);
+    ASSERT_EQ(d.setStartPoint(KvGePoint3d(1, 2, 3)), Korv::eOk);
+    ASSERT_EQ(d.setColorIndex(3), Korv::eOk);
+    QelDbLayoutGrid2d target;
+    QelDbLayoutGrid2d* grid = &target;
+    EXPECT_EQ(d.copyTo(grid), Korv::eOk);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kXAxis), 3.0);
+    EXPECT_DOUBLE_EQ(target.extent(QelDbLayoutGrid2d::kYAxis), 1.5);
+    EXPECT_EQ(target.numCells(), 1);
+    expectPoint(target.location(), 1, 2, 3);
+    EXPECT_NEAR(target.direction().y, 1.0, 1e-9);
+    EXPECT_EQ(target.colorIndex(), 3);
+    QelDbLayoutGrid2d* none = nullptr;
+    EXPECT_EQ(d.copyTo(none), Korv::eBadInput);
+}
+
+TEST_F(DormerEditTest, ANewDormerTakesItsInitialSizeOnce) {
+    ZevaDbDormer d;
+    d.initializeDormer(2.5, 1.25, db.get());
+    EXPECT_DOUBLE_EQ(d.length(), 2.5);
+    EXPECT_DOUBLE_EQ(d.width(), 1.25);
+    EXPECT_EQ(d.setLength(3.0), Korv::eOk);
+    d.subSetDatabaseDefaults(db.get());
+    EXPECT_DOUBLE_EQ(d.length(), 3.0) << "a later default keeps the size";
+}
+
+TEST_F(DormerEditTest, EditCommandsMoveMarkOrLeaveTheDormer) {
+    struct Case {
+        const wchar_t* command; // null: no command
+        bool moves, dirty;
+    };
+    const Case cases[] = {
+        {nullptr, true, false},         {L"ROTATE", false, false},      {L"_ROTATE", false, false},
+        {L"GRIP_ROTATE", false, false}, {L"GRIP_MIRROR", false, false}, {L"MOVE", true, true},
+        {L"_move", true, true},         {L"DROPGEOM", true, true},      {L"EXPLODE", false, true},
+        {L"_EXPLODE", false, true},     {L"STRETCH", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command ? kv::toUtf8(c.command) : "no command");
+        const KvDbObjectId id = addFreeDormer(*this);
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+        {
+            std::unique_ptr<KvEdCommandStack::Scope> scope;
+            if (c.command) scope.reset(new KvEdCommandStack::Scope(c.command));
+            EXPECT_EQ(d->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 3, 0))), Korv::eOk);
+        }
+        expectPoint(d->startPoint(), 1, c.moves ? 3 : 0, 0);
+        EXPECT_EQ(d->isDirty(), c.dirty);
+        d->close();
+    }
+}
+
+TEST_F(DormerEditTest, MirroredAloneItKeepsItsShapeAtTheMirroredPlace) {
+    const KvDbObjectId id = addFreeDormer(*this);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    {
+        KvEdCommandStack::Scope mirror(L"_MIRROR");
+        const KvGePlane yz(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0));
+        EXPECT_EQ(d->transformBy(KvGeMatrix3d::mirroring(yz)), Korv::eOk);
+    }
+    // The base line (1,0,0)-(3,0,0) is mirrored to (-1,0,0)-(-3,0,0): the old end is the new start.
+    expectPoint(d->startPoint(), -3, 0, 0);
+    expectPoint(d->endPoint(), -1, 0, 0);
+    const KvGeVector3d dir = d->direction(), normal = d->normal();
+    EXPECT_NEAR(dir.x, 1.0, 1e-9);
+    EXPECT_NEAR(normal.z, 1.0, 1e-9) << "not mirrored";
+    EXPECT_DOUBLE_EQ(d->length(), 2.0);
+    EXPECT_TRUE(d->isDirty());
+    d->close();
+}
+
+TEST_F(DormerEditTest, ACopyIsDirtyAndACopyIntoAnotherDrawingIsNot) {
+    const KvDbObjectId id = addFreeDormer(*this);
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    {
+        KvDbIdMapping map;
+        ASSERT_EQ(db->deepCloneObjects(ids, db->modelSpaceId(), map), Korv::eOk);
+        KvDbIdPair pair;
+        pair.setKey(id);
+        ASSERT_TRUE(map.compute(pair));
+        ZevaDbDormer* copy = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(copy, pair.value(), KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(copy->isDirty());
+        EXPECT_DOUBLE_EQ(copy->length(), 2.0);
+        copy->close();
+        ZevaDbDormer* original = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(original, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_FALSE(original->isDirty());
+        original->close();
+    }
+    KvDbDatabase other;
+    KvDbIdMapping map;
+    ASSERT_EQ(other.wblockCloneObjects(ids, other.modelSpaceId(), map, KvDb::kDrcIgnore), Korv::eOk);
+    KvDbIdPair pair;
+    pair.setKey(id);
+    ASSERT_TRUE(map.compute(pair));
+    ZevaDbDormer* copy = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(copy, pair.value(), KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(copy->isDirty());
+    copy->close();
+}
+
+TEST_F(DormerEditTest, CopyFromTakesEveryFiledFieldOfADormerOnly) {
+    ZevaDbDormer source, target;
+    source.setShapeType(ZevaDbDormer::kHip);
+    ASSERT_EQ(source.setHeight(1.7), Korv::eOk);
+    source.setRoofSegmentsNo(12);
+    source.setWallFrontReversed(true);
+    ASSERT_EQ(target.copyFrom(&source), Korv::eOk);
+    EXPECT_EQ(target.shapeType(), ZevaDbDormer::kHip);
+    EXPECT_DOUBLE_EQ(target.height(), 1.7);
+    EXPECT_EQ(target.roofSegmentsNo(), 12);
+    EXPECT_TRUE(target.wallFrontReversed());
+    QelDbWall wall;
+    EXPECT_EQ(target.copyFrom(&wall), Korv::eBadInput);
+}
+
+TEST_F(DormerEditTest, ScalingKeepingTheSizeScalesHeightsAndDistancesOnly) {
+    ZevaDbDormer d;
+    ASSERT_EQ(d.setLength(2.0), Korv::eOk);
+    ASSERT_EQ(d.setWidth(1.5), Korv::eOk);
+    d.setShapeType(ZevaDbDormer::kGable);
+    ASSERT_EQ(d.setHeight(1.2), Korv::eOk);
+    d.setRoofThickness(0.2);
+    d.setRoofGableExt(0.1);
+    d.setWallSideElevation(0.4);
+    const double angle = d.roofFront1stAngle();
+    ASSERT_EQ(d.scaleBy(2.0, true), Korv::eOk);
+    for (double v : {d.height(), d.roofSideElevation()}) EXPECT_DOUBLE_EQ(v, 2.4);
+    EXPECT_DOUBLE_EQ(d.insertionHeight(), 1.0);
+    EXPECT_DOUBLE_EQ(d.roofThickness(), 0.4);
+    EXPECT_DOUBLE_EQ(d.roofGableExtention(), 0.2);
+    EXPECT_DOUBLE_EQ(d.wallSideElevation(), 0.8);
+    for (double v : {d.roofFrontExtention(), d.roofSideExtention()}) EXPECT_DOUBLE_EQ(v, 0.4);
+    EXPECT_DOUBLE_EQ(d.roofCuttingHeigth(), 1.0);
+    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()})
+        EXPECT_DOUBLE_EQ(v, 0.6);
+    EXPECT_DOUBLE_EQ(d.length(), 2.0);
+    EXPECT_DOUBLE_EQ(d.width(), 1.5);
+    EXPECT_DOUBLE_EQ(d.roofFront1stAngle(), angle);
+    EXPECT_EQ(d.roofSegmentsNo(), 30);
+    ASSERT_EQ(d.scaleBy(0.5, false), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d.length(), 1.0);
+    EXPECT_DOUBLE_EQ(d.width(), 0.75);
+}
+
+// ---- the master roof's notifications ----
+
+namespace {
+// Sends the master roof's (or another object's) change notification to the dormer.
+void notify(const KvDbObjectId& dormerId, const KvDbObjectId& notifierId) {
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormerId, KvDb::kForWrite), Korv::eOk);
+    KvDbObject* notifier = nullptr;
+    ASSERT_EQ(kvdbOpenObject(notifier, notifierId, KvDb::kForRead), Korv::eOk);
+    int result = 0;
+    d->message(notifier, 1, 0, result);
+    notifier->close();
+    d->close();
+}
+} // namespace
+
+TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
+    const KvDbObjectId id = makeGable();
+    resetCalls();
+    notify(id, roofId);
+    // All elements there: the second pass (no wall refit; the manager brings the elements up to date).
+    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 1);
+    EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+
+    // An erased front wall: the full pass with the wall refit.
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId front = d->wallIds()[0];
+    d->close();
+    ASSERT_EQ(QzDbEntityUtils::eraseObject(front, true), Korv::eOk);
+    resetCalls();
+    notify(id, roofId);
+    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 1);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+}
+
+TEST_F(DormerEditTest, NotificationsDuringEditsOrFromOtherObjectsAreIgnored) {
+    const KvDbObjectId id = makeGable();
+    for (ZevaDbDormer::DormerContext c :
+         {ZevaDbDormer::kContextRegenerating, ZevaDbDormer::kContextEditing}) {
+        ZevaDbDormer::setDormerContext(c);
+        resetCalls();
+        notify(id, roofId);
+        EXPECT_TRUE(walls.script.calls.empty()) << c;
+        EXPECT_EQ(ZevaDbDormer::dormerContext(), c);
+    }
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    const KvDbObjectId otherRoof = addRoof(3.0);
+    resetCalls();
+    notify(id, otherRoof);
+    EXPECT_TRUE(walls.script.calls.empty()) << "not the master roof";
+}
+
+namespace {
+// A roof of a class derived from the host's roof class, counting the refreshes asked of it.
+class DerivedRoof : public QelDbRoof {
+public:
+    static KvRxClass* cls;
+    static int refreshes;
+    static bool bulkChangeDuringRefresh;
+    KvRxClass* isA() const override { return cls; }
+    void refresh() const override {
+        ++refreshes;
+        const QelDrawingState* state = QelDrawingState::of(database());
+        bulkChangeDuringRefresh = state != nullptr && state->isBulkChange();
+        QelDbRoof::refresh();
+    }
+};
+KvRxClass* DerivedRoof::cls = nullptr;
+int DerivedRoof::refreshes = 0;
+bool DerivedRoof::bulkChangeDuringRefresh = false;
+
+// The derived roof class registered for the scope, and one such roof in the drawing.
+struct DerivedRoofScope {
+    KvDbObjectId id;
+    explicit DerivedRoofScope(DormerEditTest& test) {
+        DerivedRoof::cls = newKvRxClass(
+            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0,
+            [] { return static_cast<KvRxObject*>(new DerivedRoof); }, nullptr, nullptr);
+        kvrxBuildClassHierarchy();
+        auto* roof = new DerivedRoof;
+        const QelRoofEdge sloped{0.5, false};
+        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
+                  Korv::eOk);
+        id = test.add(roof);
+    }
+    ~DerivedRoofScope() {
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(id, true), Korv::eOk);
+        deleteKvRxClass(DerivedRoof::cls);
+        kvrxBuildClassHierarchy();
+    }
+};
+
+// The dormer calculation measures only the host's own roof class: dormers are made on the
+// fixture's roof and then tied to another one.
+void tieTo(const KvDbObjectId& dormerId, const KvDbObjectId& roofId) {
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormerId, KvDb::kForRead), Korv::eOk);
+    QelDbAnchorToRef* anchor = nullptr;
+    ASSERT_EQ(kvdbOpenObject(anchor, d->anchorId(), KvDb::kForWrite), Korv::eOk);
+    d->close();
+    ASSERT_EQ(anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+    anchor->close();
+}
+} // namespace
+
+TEST_F(DormerEditTest, ANotificationFromADerivedRoofClassIsIgnored) {
+    DerivedRoofScope derived(*this);
+    const KvDbObjectId id = makeGable();
+    ASSERT_NO_FATAL_FAILURE(tieTo(id, derived.id));
+    resetCalls();
+    notify(id, derived.id);
+    EXPECT_TRUE(walls.script.calls.empty());
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(d->masterRoofId(), derived.id) << "it is the master roof";
+    d->close();
+    EXPECT_EQ(QzDbEntityUtils::eraseObject(id, true), Korv::eOk);
+}
+
+TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
+    const KvDbObjectId id = makeGable();
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    walls.script.answers["cutWallsWithRoof"] = static_cast<Korv::ErrorStatus>(10009);
+    kv::Transcript::instance().clear();
+    EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
+        << "its message";
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";
+
+    walls.script.throwing.insert("getDormerWallsData");
+    EXPECT_EQ(d->updateDormerElements2(), Korv::eBadInput);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    d->close();
+}
+
+TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWallsProfile) {
+    JnDbDormerData data;
+    fillGable(data);
+    data.setShape(ZevaDbDormer::kTrapezoid);
+    const KvDbObjectId id = makeDormer(data);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    windows.ownersSeen.clear();
+    windows.profilesSeen.clear();
+    EXPECT_EQ(d->updateDormerElements(true), Korv::eOk);
+    ASSERT_FALSE(windows.profilesSeen.empty());
+    EXPECT_TRUE(windows.profilesSeen.back()) << "the window update saw the old profile";
+    EXPECT_EQ(windows.ownersSeen.back(), d);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::previousWallProfile(), nullptr);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::mode(), -1);
+    d->close();
+}
+
+TEST_F(DormerEditTest, RegenerationGivesTheElementsTheRoofRepresentationWhenThePrioritiesModuleIsThere) {
+    const KvDbObjectId id = makeGable();
+    testkit::PrioritiesDouble priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    notify(id, roofId);
+    ASSERT_EQ(priorities.roofRepRequests.size(), 1u);
+    EXPECT_EQ(priorities.roofRepRequests[0].masterRoof, roofId);
+    EXPECT_EQ(priorities.roofRepRequests[0].walls.length(), 3);
+    EXPECT_EQ(priorities.markedModified, std::vector<KvDbObjectId>{roofId});
+}
+
+TEST_F(DormerEditTest, ErasingADormerRefreshesItsMasterRoofOutsideEditsAndPreviews) {
+    DerivedRoofScope counting(*this);
+    QelDrawingState* state = QelDrawingState::of(db.get());
+    ASSERT_NE(state, nullptr);
+    struct Case {
+        ZevaDbDormer::DormerContext context;
+        bool preview, bulkChangeBefore, refreshed;
+    };
+    for (const Case& c : {Case{ZevaDbDormer::kContextEditing, false, false, false},
+                          Case{ZevaDbDormer::kContextNone, true, false, false},
+                          Case{ZevaDbDormer::kContextNone, false, false, true},
+                          Case{ZevaDbDormer::kContextNone, false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.refreshed << c.bulkChangeBefore);
+        const KvDbObjectId erased = makeGable();
+        const KvDbObjectId stays = makeGable();
+        ASSERT_NO_FATAL_FAILURE(tieTo(erased, counting.id));
+        ASSERT_NO_FATAL_FAILURE(tieTo(stays, counting.id));
+        resetCalls();
+        DerivedRoof::refreshes = 0;
+        DerivedRoof::bulkChangeDuringRefresh = false;
+        state->setBulkChange(c.bulkChangeBefore);
+        ZevaDbDormer::setDormerContext(c.context);
+        ZevaDbDormer::setIsInPreview(c.preview);
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(erased, true), Korv::eOk);
+        ZevaDbDormer::setIsInPreview(false);
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+        EXPECT_EQ(DerivedRoof::refreshes, c.refreshed ? 1 : 0);
+        // The drawing's update switch is on around the refresh, and as it was afterwards.
+        EXPECT_EQ(DerivedRoof::bulkChangeDuringRefresh, c.refreshed);
+        EXPECT_EQ(state->isBulkChange(), c.bulkChangeBefore);
+        state->setBulkChange(false);
+        // A refresh changes nothing filed: the dormer that stays is not regenerated.
+        EXPECT_TRUE(walls.script.calls.empty());
+        EXPECT_FALSE(stays.isErased());
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(stays, true), Korv::eOk);
+    }
+}
+
+TEST_F(DormerEditTest, ScalingByAScaleDescriptionFollowsTheUnitChangeOrTheScaleCommand) {
+    const KvDbObjectId id = addFreeDormer(*this);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(d->setHeight(1.0), Korv::eOk);
+    QelScaleInfo unitOnly(db.get(), QelUnit::kMeter, QelUnit::kCentimeter);
+    unitOnly.setUnitOnly(true);
+    EXPECT_EQ(d->scaleBy(unitOnly), Korv::eOk);
+    EXPECT_DOUBLE_EQ(d->height(), 100.0);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0) << "the size is kept";
+    {
+        KvEdCommandStack::Scope scale(L"SCALE");
+        QelScaleInfo byTwo(db.get(), QelUnit::kMeter, QelUnit::kMeter);
+        byTwo.setTransform(KvGeMatrix3d::scaling(2.0));
+        EXPECT_EQ(d->scaleBy(byTwo), Korv::eOk);
+    }
+    EXPECT_DOUBLE_EQ(d->height(), 200.0);
+    EXPECT_DOUBLE_EQ(d->length(), 4.0);
+    EXPECT_DOUBLE_EQ(d->width(), 2.0);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    d->close();
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Fixture of the dormer and dormer-manager tests: a hip roof as master roof, dormers made through
+// the manager with the element managers' recording doubles, and the doubles reset between tests.
+#include <cmath>
+
+#include "RoofTestUtil.h"
+#include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelUnit.h"
+
+struct DormerFixture : RoofTest {
+    JnDbDormerManager& manager = JnDbDormerManager::instance();
+    JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
+    JnDbDormerWallManagerImp& walls = JnDbDormerWallManagerImp::current();
+    JnDbDormerWindowAssemblyManagerImp& windows = JnDbDormerWindowAssemblyManagerImp::current();
+    KvDbObjectId roofId;
+
+    void SetUp() override {
+        RoofTest::SetUp();
+        resetDoubles();
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
+        setup->close();
+        roofId = addRoof(0.0);
+    }
+    void TearDown() override {
+        resetDoubles();
+        manager.resetGripStretchedEntities();
+        ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+        RoofTest::TearDown();
+    }
+    void resetDoubles() {
+        roofs.script.reset();
+        roofs.updateNeeded = true;
+        walls.script.reset();
+        walls.placementFound = true;
+        windows.script.reset();
+        windows.ownersSeen.clear();
+        windows.profilesSeen.clear();
+        windows.styleToCreate.clear();
+    }
+    void resetCalls() {
+        roofs.script.calls.clear();
+        walls.script.calls.clear();
+        windows.script.calls.clear();
+    }
+    /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
+    KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
+        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, plate),
+                  Korv::eOk);
+        EXPECT_EQ(roof->setLocation(at), Korv::eOk);
+        return add(roof);
+    }
+    /// The height of such a roof's top surface above its plate at plan distance `d` from an eave.
+    static double surfaceHeight(double d) {
+        const double slope = std::atan(1.0) * 2 / 3;
+        return d * std::tan(slope) + 0.2 / std::cos(slope);
+    }
+    /// The record of a gable dormer on the roof: base (3, 0.5)-(5, 0.5), height 1.2, width 1.5,
+    /// walls and a window.
+    // Records are filled in place: a copy keeps its own width (the record's copy rule).
+    void fillGable(JnDbDormerData& data) const {
+        data.setMasterRoofId(roofId);
+        data.setShape(ZevaDbDormer::kGable);
+        // The plan points picked; the dormer calculation places them on the roof.
+        data.setFirstPoint(KvGePoint2d(3.0, 0.5));
+        data.setSecondPoint(KvGePoint2d(5.0, 0.5));
+        data.setInsertionHeight(0.5); // a new dormer's default: its base line lies 0.5 above the eave
+        data.setLength(2.0); // the dormer calculation's answer for these points
+        data.setWallsDirection(KvGeVector2d(0, 1));
+        data.setWidth(1.5);
+        data.setHeight(1.2);
+        data.setCreateWindows(true);
+    }
+    /// Creates, files and finalises a dormer from the record; closed.
+    KvDbObjectId makeDormer(JnDbDormerData& data) {
+        ZevaDbDormer* dormer = nullptr;
+        EXPECT_EQ(manager.createEntity(data, dormer), Korv::eOk);
+        if (dormer == nullptr) return KvDbObjectId();
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, dormer), Korv::eOk);
+        ms->close();
+        EXPECT_EQ(manager.finalizeEntity(data, dormer), Korv::eOk);
+        dormer->close();
+        return id;
+    }
+    KvDbObjectId makeGable() {
+        JnDbDormerData data;
+        fillGable(data);
+        return makeDormer(data);
+    }
+    /// The record of a filed dormer, as the manager reads it.
+    void read(ZevaDbDormer* dormer, JnDbDormerData& data) {
+        const ZevaDbDormer* d = dormer;
+        EXPECT_EQ(manager.getEntityData(d, data, nullptr), Korv::eOk);
+    }
+};

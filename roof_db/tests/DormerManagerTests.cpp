@@ -1,0 +1,443 @@
+// The dormer manager: creating and finalising dormers with their elements, writing records group
+// by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
+#include "DormerFixture.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
+
+namespace {
+
+using DormerManagerTest = DormerFixture;
+using D = JnDbDormerData;
+
+// The dormer open for write while the test runs.
+struct OpenDormer {
+    ZevaDbDormer* d = nullptr;
+    OpenDormer(const KvDbObjectId& id, KvDb::OpenMode mode = KvDb::kForWrite) {
+        EXPECT_EQ(ZevaDbDormer::open(d, id, mode), Korv::eOk);
+    }
+    ~OpenDormer() {
+        if (d) d->close();
+    }
+};
+
+bool isLive(const KvDbObjectId& id) { return !id.isNull() && !id.isErased(); }
+
+} // namespace
+
+TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
+    JnDbDormerData data;
+    fillGable(data);
+    const KvDbObjectId id = makeDormer(data);
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_NE(o.d, nullptr);
+    EXPECT_EQ(o.d->masterRoofId(), roofId);
+    EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
+    EXPECT_DOUBLE_EQ(o.d->width(), 1.5);
+    EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
+    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 1.2);
+    EXPECT_FALSE(o.d->isClockWise());
+    EXPECT_TRUE(isLive(o.d->roofId()));
+    ASSERT_EQ(o.d->wallIds().length(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isLive(o.d->wallIds()[i]));
+    ASSERT_EQ(o.d->windowIds().length(), 1);
+    EXPECT_TRUE(isLive(o.d->windowIds()[0]));
+    EXPECT_EQ(data.dormerId(), id);
+    QelDbMassElem* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(QzDbDefinesManager::isComplexRoof(roof, true, false, false)) << "marked as a dormer roof";
+    roof->close();
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    EXPECT_EQ(windows.ownersSeen.back(), o.d) << "the window was made for the dormer";
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+
+    // On the roof's south face at the insertion height, and anchored there.
+    const KvGePoint3d start = o.d->startPoint();
+    EXPECT_TRUE(
+        start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
+                        KvGeTol(1e-9, 1e-9)))
+        << start.x << " " << start.y << " " << start.z;
+    EXPECT_DOUBLE_EQ(o.d->insertionHeight(), 0.5);
+    EXPECT_DOUBLE_EQ(data.masterRoofElevation(), 0.0);
+    ZevaDbAnchorDormerToRoof* anchor = nullptr;
+    ASSERT_EQ(ZevaDbAnchorDormerToRoof::open(anchor, o.d->anchorId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(anchor->referenceId(), roofId);
+    const ZevaDormerAnchorState& placed = anchor->state();
+    EXPECT_GE(placed.faceIndex, 0);
+    EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
+    EXPECT_TRUE(placed.edgeDirection.isParallelTo(KvGeVector3d::kXAxis));
+    EXPECT_NEAR(placed.slopeDirection.y, 1.0, 1e-9) << "up the south face";
+    anchor->close();
+}
+
+TEST_F(DormerManagerTest, ADormerOnACompositeRoofIsAnchoredToTheFaceUnderIt) {
+    JnDbDormerData data;
+    fillGable(data);
+    const KvDbObjectId composite = addCompositeRoof();
+    data.setMasterRoofId(composite);
+    // Across the left face, which rises from its eave at x = 0 (z = 1) to the ridge at x = 3.
+    data.setFirstPoint(KvGePoint2d(1.0, 3.0));
+    data.setSecondPoint(KvGePoint2d(1.0, 5.0));
+    data.setInsertionHeight(1.5);
+    data.setWallsDirection(KvGeVector2d(1, 0));
+    const KvDbObjectId id = makeDormer(data);
+    ASSERT_FALSE(id.isNull());
+    OpenDormer o(id, KvDb::kForRead);
+    ZevaDbAnchorDormerToComplexRoof* anchor = nullptr;
+    ASSERT_EQ(ZevaDbAnchorDormerToComplexRoof::open(anchor, o.d->anchorId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(anchor->referenceId(), composite);
+    const ZevaDormerAnchorState& placed = anchor->state();
+    EXPECT_GE(placed.faceIndex, 0);
+    EXPECT_TRUE(placed.anchorPoint.isEqualTo(KvGePoint3d(0, 5, 1), KvGeTol(1e-9, 1e-9)))
+        << "the eave's middle";
+    EXPECT_TRUE(placed.slopeDirection.isEqualTo(KvGeVector3d::kXAxis, KvGeTol(1e-9, 1e-9)));
+    const KvGePoint3d start = o.d->startPoint();
+    EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
+    EXPECT_NEAR(start.z, compositeTopAt(start.x), 1e-9) << "on the face";
+    EXPECT_NEAR(start.z, 1.5, 1e-9) << "at the insertion height above the element";
+    anchor->close();
+}
+
+TEST_F(DormerManagerTest, AMasterRoofOfAnotherClassOrNoDrawingLeavesNoDormer) {
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+    JnDbDormerData data;
+    fillGable(data);
+    data.setMasterRoofId(add(wall));
+    ZevaDbDormer* dormer = nullptr;
+    EXPECT_EQ(manager.createEntity(data, dormer), Korv::eBadInput);
+    EXPECT_EQ(dormer, nullptr);
+    EXPECT_FALSE(manager.updateDormerElements(dormer, data));
+    EXPECT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, nullptr), Korv::eBadInput);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(manager.createEntity(data, dormer), Korv::eNoDrawing);
+    EXPECT_EQ(dormer, nullptr);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+
+    // A base line beside the roof cannot be placed on it: the calculation's status, no dormer.
+    JnDbDormerData beside;
+    fillGable(beside);
+    beside.setFirstPoint(KvGePoint2d(20.0, 20.0));
+    beside.setSecondPoint(KvGePoint2d(22.0, 20.0));
+    EXPECT_NE(manager.createEntity(beside, dormer), Korv::eOk);
+    EXPECT_EQ(dormer, nullptr);
+}
+
+TEST_F(DormerManagerTest, ApplyChecksItsDormerAndAnEmptyMaskChangesNothing) {
+    ZevaDbDormer* none = nullptr;
+    JnDbDormerData data;
+    EXPECT_EQ(manager.applyEntityData(none, data, false, false), Korv::eInvalidDrawing);
+    const KvDbObjectId id = makeGable();
+    {
+        OpenDormer o(id, KvDb::kForRead);
+        EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eNeedsWriteOpen);
+    }
+    OpenDormer o(id);
+    resetCalls();
+    data.setLength(7.0);
+    data.resetModifiedFlag();
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
+    EXPECT_TRUE(walls.script.calls.empty());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+}
+
+TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitchReappliesTheWalls) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    JnDbDormerData data;
+    read(o.d, data);
+    resetCalls();
+    data.setLength(3.5);
+    EXPECT_EQ(data.state(), D::kLengthMod);
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_DOUBLE_EQ(o.d->length(), 3.5);
+    EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 0);
+    EXPECT_TRUE(roofs.script.calls.empty());
+
+    data.setFrontWallIsDifferent(true);
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_TRUE(o.d->frontWallIsDifferent());
+    EXPECT_EQ(walls.script.count("applyEntityData"), 1);
+}
+
+TEST_F(DormerManagerTest, AnApplyRestoresTheContextItFound) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    JnDbDormerData data;
+    read(o.d, data);
+    for (ZevaDbDormer::DormerContext found :
+         {ZevaDbDormer::kContextNone, ZevaDbDormer::kContextRegenerating}) {
+        ZevaDbDormer::setDormerContext(found);
+        data.setLength(3.0 + found);
+        EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+        EXPECT_EQ(ZevaDbDormer::dormerContext(), found);
+    }
+}
+
+TEST_F(DormerManagerTest, BaseLinePointsChooseStartAndTurningSenseByTheWallsDirection) {
+    struct Case {
+        KvGeVector2d walls;
+        KvGePoint3d start;
+        double dx;
+        bool clockwise;
+    };
+    // The master roof's south face passes through height 3 along y = 0 (1 m from its eave), so
+    // that its anchor keeps the dormer where the points put it.
+    roofId = addRoof(0.0, KvGePoint3d(-3, -1, 3.0 - surfaceHeight(1.0)));
+    for (const Case& c : {Case{{0, 1}, {0, 0, 3}, 1.0, false}, Case{{0, -1}, {2, 0, 3}, -1.0, true}}) {
+        const KvDbObjectId id = makeGable();
+        OpenDormer o(id);
+        JnDbDormerData data;
+        read(o.d, data);
+        data.setWallsDirection(c.walls);
+        data.setFirstPointTransf(KvGePoint3d(0, 0, 3));
+        data.setSecondPointTransf(KvGePoint3d(2, 0, 3));
+        EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+        const KvGePoint3d s = o.d->startPoint();
+        EXPECT_NEAR(s.x, c.start.x, 1e-9);
+        EXPECT_NEAR(s.y, c.start.y, 1e-9);
+        EXPECT_NEAR(s.z, c.start.z, 1e-9);
+        EXPECT_NEAR(o.d->direction().x, c.dx, 1e-9);
+        EXPECT_NEAR(data.directionX().x, c.dx, 1e-9);
+        EXPECT_EQ(o.d->isClockWise(), c.clockwise);
+        EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
+    }
+}
+
+TEST_F(DormerManagerTest, ARebuildThatFindsOnlyTheHeightChangedDoesNothing) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    JnDbDormerData data;
+    read(o.d, data);
+    data.setHeight(2.0);
+    data.roofData().setSideElevation(o.d->roofSideElevation()); // the height alone differs
+    data.recreateOnApply = true;
+    ZevaDbDormer* same = o.d;
+    EXPECT_EQ(manager.applyEntityData(same, data, false, false), Korv::eOk);
+    EXPECT_EQ(same, o.d);
+    EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
+    EXPECT_FALSE(data.recreateOnApply);
+}
+
+TEST_F(DormerManagerTest, ARebuildMakesTheNewDormerBeforeTheOldOneGoes) {
+    const KvDbObjectId id = makeGable();
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    JnDbDormerData data;
+    read(d, data);
+    data.setLength(3.0);
+    data.recreateOnApply = true;
+
+    // The new dormer cannot be finished: it goes, the old one stays, and so does the request.
+    roofs.script.answers["createEntity"] = static_cast<Korv::ErrorStatus>(10000);
+    ZevaDbDormer* target = d;
+    EXPECT_EQ(static_cast<int>(manager.applyEntityData(target, data, false, false)), 10000);
+    EXPECT_EQ(target, d);
+    EXPECT_FALSE(d->isErased());
+    EXPECT_TRUE(data.recreateOnApply);
+
+    roofs.script.answers.clear();
+    EXPECT_EQ(manager.applyEntityData(target, data, false, false), Korv::eOk);
+    ASSERT_NE(target, d);
+    EXPECT_FALSE(data.recreateOnApply);
+    EXPECT_TRUE(id.isErased());
+    EXPECT_DOUBLE_EQ(target->length(), 3.0);
+    EXPECT_EQ(target->masterRoofId(), roofId);
+    target->close();
+}
+
+TEST_F(DormerManagerTest, ARebuildWhoseNewDormerCannotBeMadeKeepsTheOldOne) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    JnDbDormerData data;
+    read(o.d, data);
+    data.setLength(3.0);
+    data.recreateOnApply = true;
+    data.setMasterRoofId(KvDbObjectId());
+    ZevaDbDormer* target = o.d;
+    EXPECT_NE(manager.applyEntityData(target, data, false, false), Korv::eOk);
+    EXPECT_EQ(target, o.d);
+    EXPECT_FALSE(id.isErased());
+    EXPECT_TRUE(data.recreateOnApply);
+}
+
+TEST_F(DormerManagerTest, FinalizingAnswersTheFailedUpgrade) {
+    JnDbDormerData data;
+    fillGable(data);
+    ZevaDbDormer* dormer = nullptr;
+    ASSERT_EQ(manager.createEntity(data, dormer), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(ms->appendKvDbEntity(id, dormer), Korv::eOk);
+    ms->close();
+    // A second reader holds the dormer while its walls are made: it cannot take the element ids.
+    ZevaDbDormer* reader = nullptr;
+    walls.script.actions["applyEntityData"] = [&] {
+        EXPECT_EQ(ZevaDbDormer::open(reader, id, KvDb::kForRead), Korv::eOk);
+    };
+    const Korv::ErrorStatus es = manager.finalizeEntity(data, dormer);
+    EXPECT_NE(es, Korv::eOk);
+    EXPECT_TRUE(dormer->roofId().isNull()) << "the ids were not stored";
+    EXPECT_FALSE(data.roofData().roofId().isNull());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+    if (reader) reader->close();
+    dormer->close();
+}
+
+TEST_F(DormerManagerTest, SwitchingWindowsOffErasesTheWindow) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    const KvDbObjectId window = o.d->windowIds()[0];
+    JnDbDormerData data;
+    read(o.d, data);
+    data.setCreateWindows(false);
+    data.setWindowData(data.windowData());
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_TRUE(window.isErased());
+    EXPECT_TRUE(data.windowsId().isEmpty());
+    EXPECT_TRUE(o.d->windowIds().isEmpty());
+    EXPECT_FALSE(o.d->createWindow());
+}
+
+TEST_F(DormerManagerTest, ReadingADormerWhoseWindowWasErasedMarksItAndTakesTheStandardStyle) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_EQ(QzDbEntityUtils::eraseObject(o.d->windowIds()[0], true), Korv::eOk);
+    JnDbDormerData data;
+    read(o.d, data);
+    EXPECT_TRUE(data.wasModified());
+    QelDict styles(L"QEL_WINDOW_STYLES", QelDbWindowStyle::desc(), QelDbWindowStyle::desc(), true, db.get());
+    EXPECT_FALSE(data.windowData().styleId().isNull());
+    EXPECT_EQ(data.windowData().styleId(), styles.standardEntryId());
+    EXPECT_EQ(data.state(), 0u);
+}
+
+TEST_F(DormerManagerTest, AnErasedRoofIsMadeAgainWhenTheRecordAsksForIt) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    const KvDbObjectId roof = o.d->roofId();
+    ASSERT_EQ(QzDbEntityUtils::eraseObject(roof, true), Korv::eOk);
+    JnDbDormerData data;
+    read(o.d, data);
+    EXPECT_TRUE(data.wasModified());
+    data.setRecreateFlag(true);
+    data.setRoofData(data.roofData());
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_NE(o.d->roofId(), roof);
+    EXPECT_TRUE(isLive(o.d->roofId()));
+}
+
+TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMarked) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id, KvDb::kForRead);
+    JnDbDormerData data;
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextRegenerating);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0x41800u);
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    read(o.d, data);
+    EXPECT_EQ(data.state(), 0u);
+    EXPECT_EQ(data.wallsId(), o.d->wallIds());
+    EXPECT_EQ(data.shape(), ZevaDbDormer::kGable);
+    EXPECT_DOUBLE_EQ(data.length(), 2.0);
+}
+
+TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithoutWindow) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setCreateWindows(false);
+    const KvDbObjectId id = makeDormer(made);
+    OpenDormer o(id, KvDb::kForRead);
+    ASSERT_TRUE(o.d->windowIds().isEmpty());
+    for (const wchar_t* command : {L"ZEVA_MODIFY", L"ZEVA_DORMER", L"zeva_modify", L"MOVE"}) {
+        SCOPED_TRACE(kv::toUtf8(command));
+        KvEdCommandStack::Scope running(command);
+        JnDbDormerData data;
+        read(o.d, data);
+        const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.0, 1e-9);
+    }
+}
+
+TEST_F(DormerManagerTest, WindowDefaultsWithoutRegistryValues) {
+    auto& imp = static_cast<JnDbDormerManagerImp&>(manager);
+    JnDbDormerWindowAssemblyData w;
+    EXPECT_TRUE(imp.initWindowDataFromReg(w));
+    EXPECT_NEAR(w.parapetHeight(), 0.885, 1e-9);
+    EXPECT_NEAR(w.length(), 1.01, 1e-9);
+    EXPECT_NEAR(w.height(), 1.25, 1e-9);
+    EXPECT_NEAR(w.rise(), 0.75, 1e-9);
+    EXPECT_NEAR(w.frameDistance(), 0.125, 1e-9);
+    QelDict styles(L"QEL_WINDOW_STYLES", QelDbWindowStyle::desc(), QelDbWindowStyle::desc(), true, db.get());
+    EXPECT_EQ(w.styleId(), styles.standardEntryId()) << "the named style is not in the drawing";
+    EXPECT_TRUE(w.endcapStyleId().isNull());
+}
+
+TEST_F(DormerManagerTest, GripStretchListKeepsOrderWithoutDoublesAndStylesNeedAName) {
+    KvDbObjectId a = addRoof(1.0), b = addRoof(2.0);
+    KvArray<KvDbObjectId> first, second, out;
+    first.append(b);
+    first.append(a);
+    second.append(a);
+    manager.addGripStretchedEntities(first);
+    manager.addGripStretchedEntities(second);
+    out.append(roofId);
+    manager.getGripStretchedEntities(out);
+    ASSERT_EQ(out.length(), 2);
+    EXPECT_EQ(out[0], b);
+    EXPECT_EQ(out[1], a);
+    manager.resetGripStretchedEntities();
+    manager.getGripStretchedEntities(out);
+    EXPECT_TRUE(out.isEmpty());
+
+    KvDbObjectId id, style;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Gaube", style), Korv::eOk);
+    EXPECT_TRUE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"Gaube"), id));
+    EXPECT_EQ(id, style);
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L"GAUBE"), id));
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWindowStyle::desc(), QelRmCString(L""), id));
+    EXPECT_FALSE(manager.getStyleIdFromName(QelDbWall::desc(), QelRmCString(L"Standard"), id));
+}
+
+TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
+    KvDbObjectId own;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Taken from the drawing", own),
+              Korv::eOk);
+    struct Case {
+        const wchar_t* made; // the style the window generator files, or none
+        bool styleStays;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{L"Preview copy", false}}) {
+        JnDbDormerData data;
+        fillGable(data);
+        data.windowData().setStyleId(own);
+        data.windowData().setAdjustSize(true);
+        windows.styleToCreate = c.made ? c.made : L"";
+        ZevaDbDormer* dormer = nullptr;
+        KvArray<KvDbObject*> objects;
+        double ridge = 0, edge = 0, width = 0;
+        ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
+        ASSERT_EQ(objects.length(), 5) << "roof, three walls, window";
+        KvDbObjectIdArray ids;
+        for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]->objectId());
+        const KvDbObjectId style = QelDbGeo::cast(objects[4])->styleId();
+        const KvDbObjectId dormerId = dormer->objectId();
+        CPaintDC dc(nullptr);
+        CRect rect(0, 0, 100, 100);
+        QelRmCString text;
+        (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
+        for (int i = 0; i < ids.length(); ++i) EXPECT_TRUE(ids[i].isErased());
+        EXPECT_TRUE(dormerId.isErased());
+        EXPECT_EQ(!style.isErased(), c.styleStays);
+        EXPECT_FALSE(own.isErased());
+    }
+}

@@ -1,0 +1,69 @@
+// The display classes of roof windows and dormers: roof-window representations keep the
+// components of their display properties, the dormer representation's grips move the dormer's
+// start point and set its length.
+#include <cmath>
+
+#include "DormerFixture.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDispComp.h"
+
+using RoofDisplayTest = DormerFixture;
+
+TEST_F(RoofDisplayTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirPropertiesAlone) {
+    const ZevaDbDispRepRoofWindowModel model;
+    const ZevaDbDispRepRoofWindowPlan plan;
+    const ZevaDbDispRepRoofWindowSection section;
+    for (const QelDbDispRep* rep :
+         {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
+          static_cast<const QelDbDispRep*>(&section)}) {
+        ZevaDbDispPropsRoofWindow props;
+        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Frame", 3)), Korv::eOk);
+        EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        ASSERT_EQ(props.numComponents(), 1);
+    }
+}
+
+TEST_F(RoofDisplayTest, DormerGripsMoveTheStartPointOrSetTheLength) {
+    const ZevaDbDispRepDormer rep;
+    const ZevaDbDispRepDormerModel model;
+    const KvDbObjectId id = makeGable();
+    ZevaDbDormer* dormer = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForWrite), Korv::eOk);
+    const KvGePoint3d start = dormer->startPoint();
+    const double length = dormer->length();
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, geoms;
+    ASSERT_EQ(model.getGripPoints(dormer, grips, modes, geoms), Korv::eOk);
+    ASSERT_EQ(grips.length(), 2);
+    EXPECT_TRUE(grips[0].isEqualTo(start));
+    EXPECT_TRUE(grips[1].isEqualTo(dormer->endPoint()));
+
+    KvArray<int> startGrip, endGrip;
+    startGrip.append(0);
+    endGrip.append(1);
+    ASSERT_EQ(rep.moveGripPointsAt(dormer, startGrip, KvGeVector3d()), Korv::eOk);
+    EXPECT_FALSE(dormer->isDirty()) << "a zero offset does nothing";
+    EXPECT_TRUE(dormer->startPoint().isEqualTo(start));
+
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextEditing);
+    ASSERT_EQ(rep.moveGripPointsAt(dormer, endGrip, KvGeVector3d(0.5, 0.0, 0.0)), Korv::eOk);
+    EXPECT_NEAR(dormer->length(), length + 0.5, 1e-9);
+    EXPECT_TRUE(dormer->startPoint().isEqualTo(start));
+    EXPECT_TRUE(dormer->isDirty());
+    dormer->setIsDirty(false);
+    ASSERT_EQ(rep.moveGripPointsAt(dormer, startGrip, KvGeVector3d(0.0, 0.4, 0.0)), Korv::eOk);
+    // The start moves 0.4 up the plan and stays on the roof face, which rises by tan 30° per metre
+    // (the dormer's anchor places it there).
+    const KvGePoint3d moved = dormer->startPoint();
+    EXPECT_NEAR(moved.x, start.x, 1e-9);
+    EXPECT_NEAR(moved.y, start.y + 0.4, 1e-9);
+    EXPECT_NEAR(moved.z, start.z + 0.4 * std::tan(M_PI / 6.0), 1e-9);
+    EXPECT_TRUE(dormer->isDirty());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextEditing) << "the context it found";
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
+    dormer->close();
+
+    QelDbWall wall;
+    EXPECT_EQ(rep.moveGripPointsAt(&wall, startGrip, KvGeVector3d(1, 0, 0)), Korv::eNothingThere);
+}
