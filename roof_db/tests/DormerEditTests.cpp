@@ -8,6 +8,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDrawingState.h"
 #include "qelbase/QelScaleInfo.h"
 
@@ -245,6 +246,23 @@ TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     notify(id, roofId);
     EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 1);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+}
+
+TEST_F(DormerEditTest, ARegenerationOfADormerWithoutItsWallsLeavesNoWallsNothingRefersTo) {
+    const KvDbObjectId id = makeGable();
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(d->setWallIds(KvArray<KvDbObjectId>()), Korv::eOk);
+    d->close();
+    KvDbObjectIdArray before;
+    ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), before), Korv::eOk);
+    for (int pass = 0; pass < 2; ++pass) notify(id, roofId);
+    KvDbObjectIdArray after;
+    ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), after), Korv::eOk);
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+    const int listed = d->wallIds().length();
+    d->close();
+    EXPECT_EQ(after.length(), before.length() + listed) << "every wall made is listed in the dormer";
 }
 
 TEST_F(DormerEditTest, NotificationsDuringEditsOrFromOtherObjectsAreIgnored) {

@@ -115,6 +115,8 @@ public:
     bool initWindowDataFromReg(JnDbDormerWindowAssemblyData& windowData);
 
 private:
+    /// Lists walls an update made in the dormer, or erases them when the dormer cannot take them.
+    static void keepNewWalls(ZevaDbDormer* dormer, JnDbDormerData& data, const KvArray<KvDbObjectId>& before);
     /// The cell of the dormer holding its start point, and that cell's world origin, into the record.
     void refreshCellData(const ZevaDbDormer* dormer, JnDbDormerData& data);
     /// Step 15 and step 17 of an apply on a dormer that is not new.

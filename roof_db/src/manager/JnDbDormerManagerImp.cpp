@@ -644,6 +644,33 @@ void JnDbDormerManagerImp::updateDormerWindow(ZevaDbDormer* dormer, JnDbDormerDa
     dormer->setWindowIds(KvArray<KvDbObjectId>());
 }
 
+namespace {
+bool sameIds(const KvArray<KvDbObjectId>& a, const KvArray<KvDbObjectId>& b) {
+    if (a.length() != b.length()) return false;
+    for (int i = 0; i < a.length(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+} // namespace
+
+// Walls the wall manager made during an update are tied to the dormer only by its wall list: a
+// dormer that cannot take them gets none, so that no update leaves walls nothing refers to.
+void JnDbDormerManagerImp::keepNewWalls(ZevaDbDormer* dormer, JnDbDormerData& data,
+                                        const KvArray<KvDbObjectId>& before) {
+    if (sameIds(data.wallsId(), before)) return;
+    const bool upgraded = !dormer->isWriteEnabled() && dormer->upgradeOpen() == Korv::eOk;
+    if (dormer->isWriteEnabled() && dormer->setWallIds(data.wallsId()) == Korv::eOk) {
+        if (upgraded) (void)dormer->downgradeOpen();
+        return;
+    }
+    if (upgraded) (void)dormer->downgradeOpen();
+    KvArray<KvDbObjectId> made;
+    for (int i = 0; i < data.wallsId().length(); ++i)
+        if (!before.contains(data.wallsId()[i])) made.append(data.wallsId()[i]);
+    (void)QzDbEntityUtils::eraseObjects(made, true);
+    data.setWallsId(before);
+}
+
 bool JnDbDormerManagerImp::updateDormerElements(ZevaDbDormer*& dormer, JnDbDormerData& data) {
     if (dormer == nullptr || dormer->isNewObject()) return false;
     JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
@@ -659,7 +686,9 @@ bool JnDbDormerManagerImp::updateDormerElements(ZevaDbDormer*& dormer, JnDbDorme
         }
         zr::markModified(data.masterRoofId());
     }
+    const KvArray<KvDbObjectId> wallsBefore = data.wallsId();
     (void)JnDbDormerWallManager::instance().applyEntityData(dormer, data);
+    keepNewWalls(dormer, data, wallsBefore);
     if (data.createWalls() && data.createWindows() && !data.windowsId().isEmpty()) {
         QelDbGeo* object = nullptr;
         if (kvdbOpenObject(object, data.windowsId()[0], KvDb::kForWrite) == Korv::eOk) {
