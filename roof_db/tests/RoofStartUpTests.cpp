@@ -1,6 +1,8 @@
 // Start-up of the roof module: its classes with their legacy names, its answers to the
 // framework, the roof service and the representations in the display sets.
 
+#include <vector>
+
 #include "RoofTestUtil.h"
 #include "kvrx/KvRxObject.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -8,9 +10,12 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvwin/registry.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -223,5 +228,113 @@ TEST_F(RoofStartUpTest, DisplaySetsGetTheRoofWindowAndDormerRepresentations) {
             EXPECT_EQ(index, set->numDispReps() - 1) << kv::toUtf8(c.set) << ": the section representation last";
         }
         set->close();
+    }
+}
+
+namespace {
+
+// Roof settings whose history says they were migrated from the earlier product with `value`.
+void setMigratedVersion(short value) {
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    QzArray<QzVarsVersionData> history;
+    QzVarsVersionData e;
+    e.majorVersion = L"21";
+    e.minorVersion = L"0";
+    e.patchNumber = L"00";
+    e.symbolicVersion = L"2009";
+    e.buildNumber = L"40";
+    e.comment = L"VTRN";
+    history.Add(e);
+    e.symbolicVersion = L"2010";
+    e.buildNumber = L"55";
+    e.comment = L"MIGRATED";
+    history.Add(e);
+    QzVarsMigrationData data;
+    data.migrated = true;
+    data.persistentVersion = value;
+    vars->setMigrationData(data, history);
+    vars->close();
+}
+
+int cleanupGroupCount(KvDbDatabase* db) {
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return -1;
+    KvDbObject* obj = nullptr;
+    int count = 0;
+    if (nod->getAt(QelDbCleanupGroupDef::dictionaryKey(), obj, KvDb::kForRead) == Korv::eOk) {
+        if (KvDbDictionary* groups = KvDbDictionary::cast(obj)) count = static_cast<int>(groups->numEntries());
+        obj->close();
+    }
+    nod->close();
+    return count;
+}
+
+} // namespace
+
+TEST_F(RoofStartUpTest, DormerWallsOfOlderSettingsGetTheCleanupRadiusAndGroup) {
+    struct Case {
+        short version;  // 0: the settings as a new drawing gets them (the current class version)
+        KvDb::MeasurementValue units;
+        double radius;  // expected on every dormer wall; 0: left as it was
+    };
+    for (const Case c : {Case{49, KvDb::kMetric, 0.1}, Case{49, KvDb::kEnglish, 3.937007874015748},
+                         Case{50, KvDb::kMetric, 0.0}, Case{0, KvDb::kMetric, 0.0}}) {
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_EQ(db->setMeasurement(c.units), Korv::eOk);
+        if (c.version != 0) setMigratedVersion(c.version);
+        KvArray<KvDbObjectId> walls;
+        for (int d = 0; d < 2; ++d) {
+            KvArray<KvDbObjectId> own;
+            for (int w = 0; w < 2; ++w) {
+                auto* wall = new QelDbWall;
+                ASSERT_EQ(wall->set(KvGePoint3d(d * 5.0, w, 0), KvGePoint3d(d * 5.0 + 2.0, w, 0), 0.2, 1.0), Korv::eOk);
+                own.append(add(wall));
+            }
+            auto* dormer = new ZevaDbDormer;
+            ASSERT_EQ(dormer->setWallIds(own), Korv::eOk);
+            add(dormer);
+            walls.append(own);
+        }
+        const int groupsBefore = cleanupGroupCount(db.get());
+        std::vector<double> radiusBefore;
+        for (int i = 0; i < walls.length(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, walls[i], KvDb::kForRead), Korv::eOk);
+            radiusBefore.push_back(wall->cleanupRadius());
+            wall->close();
+        }
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+        KvDbObjectId group;
+        for (int i = 0; i < walls.length(); ++i) {
+            QelDbWall* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, walls[i], KvDb::kForRead), Korv::eOk);
+            if (c.radius > 0.0) {
+                EXPECT_DOUBLE_EQ(wall->cleanupRadius(), c.radius) << c.version;
+                if (i == 0) group = wall->cleanupGroupId();
+                EXPECT_EQ(wall->cleanupGroupId(), group);
+            } else {
+                EXPECT_EQ(wall->cleanupRadius(), radiusBefore[static_cast<size_t>(i)]) << c.version;
+                EXPECT_TRUE(wall->cleanupGroupId().isNull()) << c.version;
+            }
+            wall->close();
+        }
+        if (c.radius > 0.0) {
+            ASSERT_FALSE(group.isNull());
+            EXPECT_EQ(cleanupGroupCount(db.get()), groupsBefore + 1) << "the group is made once";
+            KvDbObjectId named;
+            KvDbDictionary* nod = nullptr;
+            ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForRead), Korv::eOk);
+            KvDbObject* obj = nullptr;
+            ASSERT_EQ(nod->getAt(QelDbCleanupGroupDef::dictionaryKey(), obj, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(KvDbDictionary::cast(obj)->getAt(zr::moduleText(8387).c_str(), named), Korv::eOk);
+            obj->close();
+            nod->close();
+            EXPECT_EQ(named, group) << "the group takes the module's default name without a setting";
+        } else {
+            EXPECT_EQ(cleanupGroupCount(db.get()), groupsBefore);
+        }
     }
 }

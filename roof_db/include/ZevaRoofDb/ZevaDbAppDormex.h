@@ -35,6 +35,13 @@ public:
     void activateRWReps();
     void activateDormerReps();
 
+    /// Asks the framework to regenerate the roof and the first wall of every dormer of the working
+    /// drawing, together when the drawing's relation graph resumes.
+    void recordForRegen();
+    /// Walls of dormers in drawings whose roof settings are older than version 50 get the cleanup
+    /// radius (0.1 m) and the cleanup group named in "DORMER_WALL"/"CleanupGroup".
+    void adjustDormerWallCleanupRadius();
+
     /// The legacy class names ("KEMU_Jn…") in registration order.
     static std::wstring legacyName(int row);
     static constexpr int kLegacyClassCount = 16;

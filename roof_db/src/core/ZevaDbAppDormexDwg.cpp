@@ -8,10 +8,19 @@
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
+#include "qelbase/QelDict.h"
+#include "qelbase/QelEcsData.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -93,11 +102,57 @@ void forEachDisplaySet(KvDbDatabase* db, Visit visit) {
     sets->close();
 }
 
+// The dormers of the working drawing (none without one).
+KvDbObjectIdArray drawingDormers() {
+    KvDbObjectIdArray dormers;
+    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk) dormers.setLogicalLength(0);
+    return dormers;
+}
+
+// Suspends the working drawing's relation graph for a scope, unless it is suspended already: the
+// regeneration requests made meanwhile then run once each when the scope ends.
+class GraphSuspension {
+public:
+    GraphSuspension() : mGraph(QelObjRelGraph::graphOf(nullptr)) {
+        if (mGraph != nullptr && mGraph->isSuspended()) mGraph = nullptr;
+        if (mGraph != nullptr) mGraph->suspend();
+    }
+    ~GraphSuspension() {
+        if (mGraph != nullptr) mGraph->resume();
+    }
+    GraphSuspension(const GraphSuspension&) = delete;
+    GraphSuspension& operator=(const GraphSuspension&) = delete;
+
+private:
+    QelObjRelGraph* mGraph;
+};
+
+// Asks the framework to regenerate each object of the list that opens as a T.
+template <class T>
+void requestRegenOf(const KvDbObjectIdArray& ids) {
+    for (int i = 0; i < ids.length(); ++i) {
+        T* object = nullptr;
+        if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        (void)qel::requestRegen(ids[i]);
+        object->close();
+    }
+}
+
+// The cleanup group of the given name in the drawing, filed when the drawing's groups have none;
+// null when the groups cannot be opened or the new one cannot be filed.
+KvDbObjectId cleanupGroupNamed(KvDbDatabase* db, const wchar_t* name) {
+    QelDict groups(QelDbCleanupGroupDef::dictionaryKey(), QelDbCleanupGroupDef::desc(), db);
+    if (db == nullptr || groups.openDictionary(false, true) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId found = groups.getAt(name);
+    if (!found.isNull()) return found;
+    KvDbObjectId made;
+    return QelDbCleanupGroupDef::create(db, name, made) == Korv::eOk ? made : KvDbObjectId();
+}
+
 // Roof-slab anchors filed before they kept the slab's rotation take it now (their dormers own
 // them, so the dormers lead to every one).
 void takeSlabRotations() {
-    KvDbObjectIdArray dormers;
-    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk) return;
+    const KvDbObjectIdArray dormers = drawingDormers();
     for (int i = 0; i < dormers.length(); ++i) {
         ZevaDbDormer* dormer = nullptr;
         if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -117,9 +172,58 @@ KvRx::AppRetCode ZevaDbAppDormex::initDwg() {
     ZevaDbVarsRoof::migrateFromOldVars(workingDrawing());
     // A drawing of a newer build is left as it is.
     if (ZevaDbVarsRoof::getIsAProxy()) return QelAppMox::initDwg();
+    recordForRegen();
     activateReps();
     takeSlabRotations();
+    adjustDormerWallCleanupRadius();
     return QelAppMox::initDwg();
+}
+
+void ZevaDbAppDormex::recordForRegen() {
+    const KvDbObjectIdArray dormers = drawingDormers();
+    KvDbObjectIdArray walls, roofs;
+    for (int i = 0; i < dormers.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (!dormer->wallIds().isEmpty()) walls.append(dormer->wallIds()[0]);
+        roofs.append(dormer->roofId());
+        dormer->close();
+    }
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    const GraphSuspension suspension;
+    requestRegenOf<QelDbMassElem>(roofs);
+    requestRegenOf<QelDbWall>(walls);
+}
+
+void ZevaDbAppDormex::adjustDormerWallCleanupRadius() {
+    // Dormer walls of drawings before settings version 50 had no cleanup radius of their own.
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const int version = vars->getVersion();
+    vars->close();
+    if (version >= 50) return;
+    KvDbObjectIdArray walls;
+    const KvDbObjectIdArray dormers = drawingDormers();
+    for (int i = 0; i < dormers.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
+        walls.append(dormer->wallIds());
+        dormer->close();
+    }
+    if (walls.isEmpty()) return;
+    const GraphSuspension suspension;
+    CString name = zr::moduleText(8387).c_str();
+    (void)QzRegistry_::getStringFromIniFile(L"DORMER_WALL", L"CleanupGroup", name.GetString(), name);
+    KvDbDatabase* db = workingDrawing();
+    const double radius = db != nullptr && db->measurement() == KvDb::kEnglish ? 3.937007874015748 : 0.1;
+    const KvDbObjectId group = cleanupGroupNamed(db, name.GetString());
+    for (int i = 0; i < walls.length(); ++i) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, walls[i], KvDb::kForWrite) != Korv::eOk) continue;
+        (void)wall->setCleanupRadius(radius);
+        if (!group.isNull()) wall->setCleanupGroupId(group);
+        wall->close();
+    }
 }
 
 KvRx::AppRetCode ZevaDbAppDormex::exitDwg() {
