@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "RoofTestUtil.h"
-#include "kvrx/KvRxObject.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
-#include "kvrx/KorvAppInfo.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxObject.h"
 #include "kvwin/registry.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbWall.h"
@@ -263,7 +263,8 @@ int cleanupGroupCount(KvDbDatabase* db) {
     KvDbObject* obj = nullptr;
     int count = 0;
     if (nod->getAt(QelDbCleanupGroupDef::dictionaryKey(), obj, KvDb::kForRead) == Korv::eOk) {
-        if (KvDbDictionary* groups = KvDbDictionary::cast(obj)) count = static_cast<int>(groups->numEntries());
+        if (KvDbDictionary* groups = KvDbDictionary::cast(obj))
+            count = static_cast<int>(groups->numEntries());
         obj->close();
     }
     nod->close();
@@ -274,9 +275,9 @@ int cleanupGroupCount(KvDbDatabase* db) {
 
 TEST_F(RoofStartUpTest, DormerWallsOfOlderSettingsGetTheCleanupRadiusAndGroup) {
     struct Case {
-        short version;  // 0: the settings as a new drawing gets them (the current class version)
+        short version; // 0: the settings as a new drawing gets them (the current class version)
         KvDb::MeasurementValue units;
-        double radius;  // expected on every dormer wall; 0: left as it was
+        double radius; // expected on every dormer wall; 0: left as it was
     };
     for (const Case c : {Case{49, KvDb::kMetric, 0.1}, Case{49, KvDb::kEnglish, 3.937007874015748},
                          Case{50, KvDb::kMetric, 0.0}, Case{0, KvDb::kMetric, 0.0}}) {
@@ -289,7 +290,8 @@ TEST_F(RoofStartUpTest, DormerWallsOfOlderSettingsGetTheCleanupRadiusAndGroup) {
             KvArray<KvDbObjectId> own;
             for (int w = 0; w < 2; ++w) {
                 auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(KvGePoint3d(d * 5.0, w, 0), KvGePoint3d(d * 5.0 + 2.0, w, 0), 0.2, 1.0), Korv::eOk);
+                ASSERT_EQ(wall->set(KvGePoint3d(d * 5.0, w, 0), KvGePoint3d(d * 5.0 + 2.0, w, 0), 0.2, 1.0),
+                          Korv::eOk);
                 own.append(add(wall));
             }
             auto* dormer = new ZevaDbDormer;

@@ -3,14 +3,14 @@
 #include <cwctype>
 #include <string>
 
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbAppDormex.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "ZevaBaseDb/QzRegistry.h"
-#include "ZevaBaseDb/QzTolerance.h"
-#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -105,7 +105,8 @@ void forEachDisplaySet(KvDbDatabase* db, Visit visit) {
 // The dormers of the working drawing (none without one).
 KvDbObjectIdArray drawingDormers() {
     KvDbObjectIdArray dormers;
-    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk) dormers.setLogicalLength(0);
+    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk)
+        dormers.setLogicalLength(0);
     return dormers;
 }
 
@@ -128,8 +129,7 @@ private:
 };
 
 // Asks the framework to regenerate each object of the list that opens as a T.
-template <class T>
-void requestRegenOf(const KvDbObjectIdArray& ids) {
+template <class T> void requestRegenOf(const KvDbObjectIdArray& ids) {
     for (int i = 0; i < ids.length(); ++i) {
         T* object = nullptr;
         if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) continue;
