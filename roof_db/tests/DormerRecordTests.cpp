@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZevaRoofDb/JnDbDormerData.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
 
 namespace {
 
@@ -146,6 +147,46 @@ TEST(DormerRecord, CompareMarksTheDifferingFieldsBeyondTheTolerance) {
     a.setMultipleSelState(Data::kWidthMod);
     a.compare(b);
     EXPECT_EQ(a.multipleSelState(), Data::kWidthMod);
+}
+
+TEST(RoofWindowRecord, EachSetterMarksItsBitsAndAFreeWindowIsPlacedByItsParapet) {
+    using W = JnDbRoofWindowData;
+    struct Case {
+        const char* field;
+        void (*set)(W&);
+        uint64_t bits;
+    };
+    const Case cases[] = {
+        {"style", [](W& w) { w.setStyleId(KvDbObjectId()); }, 0x1},
+        {"description", [](W& w) { w.setDescription(L"Dachfenster"); }, 0x2},
+        {"master roof", [](W& w) { w.setMasterRoofId(KvDbObjectId()); }, 0x4},
+        {"width", [](W& w) { w.setWidth(0.78); }, 0x8},
+        {"height", [](W& w) { w.setHeight(1.18); }, 0x10},
+        {"position", [](W& w) { w.setPosition(KvGePoint2d(1, 2)); }, 0x20},
+        {"justify", [](W& w) { w.setJustify(2); }, 0x40 | 0x20},
+        {"parapet", [](W& w) { w.setParapetDist(0.9); }, 0x80},
+        {"head", [](W& w) { w.setHeadDist(2.0); }, 0x100},
+        {"from parapet", [](W& w) { w.setFromParapet(true); }, 0x200},
+        {"free", [](W& w) { w.setFree(true); }, 0x400 | 0x200},
+        {"not free", [](W& w) { w.setFree(false); }, 0x400},
+        {"rise", [](W& w) { w.setRise(0.1); }, 0x800},
+        {"upper side", [](W& w) { w.setOpUppSide(1); }, 0x1000 | 0x20},
+        {"lower side", [](W& w) { w.setOpLowSide(1); }, 0x2000},
+        {"drawn size", [](W& w) { w.setUseDrawnSize(true); }, 0x4000},
+    };
+    for (const Case& c : cases) {
+        W w;
+        c.set(w);
+        EXPECT_EQ(w.state(), c.bits) << c.field;
+    }
+    W w;
+    w.setFree(true);
+    EXPECT_TRUE(w.free());
+    EXPECT_TRUE(w.fromParapet()) << "a free window is placed by its parapet distance";
+    w.setDescription(L"Dachfenster");
+    QelRmCString copy = w.description();
+    copy += L" 2";
+    EXPECT_EQ(w.description(), QelRmCString(L"Dachfenster")) << "the getter gives a copy";
 }
 
 } // namespace
