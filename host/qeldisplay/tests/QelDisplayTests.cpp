@@ -529,7 +529,7 @@ TEST(QelDisplaySystem, SectionSetsShowModelThenSectionRepresentationsAndAddsByNa
     } names[] = {{qeldisplay::kPlanView, L"Plan"},
                  {qeldisplay::kModelView, L"Model"},
                  {qeldisplay::kSectionView, L"Section"},
-                 {static_cast<qeldisplay::ViewType>(7), L""}};
+                 {static_cast<qeldisplay::ViewType>(3), L""}}; // a value no view type has
     for (const auto& n : names) EXPECT_STREQ(qeldisplay::viewTypeName(n.view), n.name);
 
     KvDbDatabase db(true, true);
