@@ -8,20 +8,28 @@
 
 namespace zeva {
 
-/// Opens `id` as an object of class T: 16 null identifier, 46 another class (a proxy
-/// included), the open status otherwise; `out` null on failure.
-template <class T>
-[[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+/// Opens `id` as an object of class T through `opener` (direct or through a transaction): 16
+/// null identifier, 46 (object closed again) another class (a proxy included), the opener's
+/// status otherwise; `out` null on failure.
+template <class T, class Opener>
+[[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, Opener opener) {
     out = nullptr;
     if (id.isNull()) return Korv::eNullId;
     KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(obj, id, mode, openErased); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = opener(obj); es != Korv::eOk) return es;
     out = T::cast(obj);
     if (out == nullptr) {
         obj->close();
         return Korv::eWrongClass;
     }
     return Korv::eOk;
+}
+
+/// Opens `id` as an object of class T: 16 null identifier, 46 another class (a proxy
+/// included), the open status otherwise; `out` null on failure.
+template <class T>
+[[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+    return openAs(out, id, [&](KvDbObject*& obj) { return kvdbOpenObject(obj, id, mode, openErased); });
 }
 
 /// Fetches `id` as an object of class T from its drawing's top transaction: 16 for a null

@@ -65,16 +65,7 @@ ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const K
 /// is not of T; `out` is null on every failure.
 template <class T, class Opener>
 [[nodiscard]] Korv::ErrorStatus openAs(T*& out, KvDbObjectId id, Opener opener) {
-    out = nullptr;
-    if (id.isNull()) return Korv::eNullId;
-    KvDbObject* obj = nullptr;
-    if (Korv::ErrorStatus es = opener(obj); es != Korv::eOk) return es;
-    out = T::cast(obj);
-    if (out == nullptr) {
-        obj->close();
-        return Korv::eWrongClass;
-    }
-    return Korv::eOk;
+    return zeva::openAs(out, id, opener);
 }
 
 /// Fetches `id` as an object of class T from its drawing's top transaction: 16
