@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "QzGeContourTols.h"
+#include "QzGeRingSearch.h"
 #include "QzGeContour2dGraph.h"
 #include "QzGeTolScope.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -302,18 +303,7 @@ int QzGeContour2dEng::inRoomContour(const KvGePoint3d& point) {
         }
     }
     if (mContoursProfile == nullptr) return -1;
-    int best = -1;
-    double bestArea = 1.7e308;
-    for (int i = 0; i < mContoursProfile->numRings(); ++i) {
-        const QelGeRing* r = mContoursProfile->ringAt(i);
-        if (r->pointLocation(p) != QelGeRing::kInside) continue;
-        const double a = std::fabs(r->area());
-        if (a < bestArea) {
-            bestArea = a;
-            best = i;
-        }
-    }
-    return best;
+    return zq::smallestRingHolding(*mContoursProfile, p, nullptr);
 }
 
 QzGeContourEng::Error QzGeContour2dEng::getRoomContour(int index, QelGeProfile& profile,

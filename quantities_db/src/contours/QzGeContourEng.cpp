@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "QzGeContourTols.h"
+#include "QzGeRingSearch.h"
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
@@ -277,9 +278,16 @@ private:
     std::deque<Undo> mHistory;
 };
 
-// Among the rings (all, or the candidates in ascending order) that hold the point
-// inside, the one of the smallest absolute area, the first on ties; -1 when none does.
-int smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const std::vector<int>* candidates) {
+// The same identifiers in the same order.
+bool sameIds(const KvArray<KvDbObjectId>& a, const KvArray<KvDbObjectId>& b) {
+    if (a.length() != b.length()) return false;
+    for (int i = 0; i < a.length(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+} // namespace
+
+int zq::smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const std::vector<int>* candidates) {
     int best = -1;
     double bestArea = 1.7e308;
     const int n = candidates != nullptr ? static_cast<int>(candidates->size()) : profile.numRings();
@@ -295,14 +303,6 @@ int smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, const
     }
     return best;
 }
-// The same identifiers in the same order.
-bool sameIds(const KvArray<KvDbObjectId>& a, const KvArray<KvDbObjectId>& b) {
-    if (a.length() != b.length()) return false;
-    for (int i = 0; i < a.length(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-} // namespace
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
                                bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
@@ -556,7 +556,7 @@ int QzGeContourEng::extContour(const QelGeProfile* profile) {
 
 int QzGeContourEng::inContour(const QelGeProfile* profile, const KvGePoint3d& pt) {
     if (profile == nullptr) return -1;
-    return smallestRingHolding(*profile, KvGePoint2d(pt.x, pt.y), nullptr);
+    return zq::smallestRingHolding(*profile, KvGePoint2d(pt.x, pt.y), nullptr);
 }
 
 int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
@@ -577,7 +577,7 @@ int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
     }
     if (mContoursProfileForRoom == nullptr) return -1;
     const std::vector<int> near = boxes.rooms.at(*mContoursProfileForRoom, p);
-    return smallestRingHolding(*mContoursProfileForRoom, p, &near);
+    return zq::smallestRingHolding(*mContoursProfileForRoom, p, &near);
 }
 
 int QzGeContourEng::onContour(const KvGePoint3d& pt) {
