@@ -10,6 +10,7 @@
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxObject.h"
@@ -228,6 +229,21 @@ TEST_F(RoofStartUpTest, DisplaySetsGetTheRoofWindowAndDormerRepresentations) {
             EXPECT_EQ(index, set->numDispReps() - 1) << kv::toUtf8(c.set) << ": the section representation last";
         }
         set->close();
+    }
+}
+
+TEST_F(RoofStartUpTest, EveryDrawingStartEndsWithTheDrawingWideDisplayUpdate) {
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.2, 1.0), Korv::eOk);
+    const KvDbObjectId wallId = add(wall);
+    const KvDbObjectId dormerId = add(new ZevaDbDormer);
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    for (int start = 1; start <= 2; ++start) {
+        const int updates = record.displayUpdates, redraws = record.redraws;
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+        EXPECT_EQ(record.displayUpdates, updates + 1) << start;
+        EXPECT_EQ(record.redraws, redraws + 1) << start;
+        EXPECT_EQ(record.lastUpdateDrawn, (std::vector<KvDbObjectId>{wallId, dormerId})) << start;
     }
 }
 

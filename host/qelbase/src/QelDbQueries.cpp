@@ -22,10 +22,9 @@ bool isOfClass(const KvDbObjectId& id, const KvRxClass* cls) {
 }
 } // namespace
 
-Korv::ErrorStatus getAllObjectsOfClass(const KvRxClass* cls, KvDbObjectIdArray& ids) {
+Korv::ErrorStatus getLayoutEntities(KvDbDatabase* db, KvDbObjectIdArray& ids) {
     ids.removeAll();
-    if (cls == nullptr) return Korv::eBadInput;
-    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    if (db == nullptr && kvdbHostApplicationServices()) db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     std::set<KvDbObjectId> seen;
     KvDbBlockTable* table = nullptr;
@@ -47,9 +46,21 @@ Korv::ErrorStatus getAllObjectsOfClass(const KvRxClass* cls, KvDbObjectIdArray& 
             const KvDbObjectIdArray entities = block->isLayout() ? block->entityIds() : KvDbObjectIdArray();
             block->close();
             for (int i = 0; i < entities.length(); ++i)
-                if (isOfClass(entities[i], cls) && seen.insert(entities[i]).second) ids.append(entities[i]);
+                if (seen.insert(entities[i]).second) ids.append(entities[i]);
         }
     }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus getAllObjectsOfClass(const KvRxClass* cls, KvDbObjectIdArray& ids) {
+    ids.removeAll();
+    if (cls == nullptr) return Korv::eBadInput;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    if (db == nullptr) return Korv::eNoDrawing;
+    KvDbObjectIdArray entities;
+    if (Korv::ErrorStatus es = getLayoutEntities(db, entities); es != Korv::eOk) return es;
+    for (int i = 0; i < entities.length(); ++i)
+        if (isOfClass(entities[i], cls)) ids.append(entities[i]);
     return Korv::eOk;
 }
 

@@ -6,6 +6,9 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvcore/KvEdDisplay.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbQueries.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepRegistration.h"
@@ -433,6 +436,32 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     if (props && closeProps) props->close();
     rep->close();
     return true;
+}
+
+Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redraw) {
+    db = orWorking(db);
+    if (db == nullptr) return Korv::eNoDrawing;
+    KvDbObjectIdArray entities;
+    if (Korv::ErrorStatus es = qelbase::getLayoutEntities(db, entities); es != Korv::eOk) return es;
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    ++record.displayUpdates;
+    record.lastUpdateDrawn.clear();
+    // Objects that do not open (one open for write elsewhere) keep what they show.
+    for (int i = 0; i < entities.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (refreshObjects)
+            if (const QelDbGeo* geo = QelDbGeo::cast(entity)) geo->refresh();
+        if (redraw) {
+            QelStreamKorv stream;
+            stream.setDatabase(db);
+            stream.stream(entity);
+            record.lastUpdateDrawn.push_back(entities[i]);
+        }
+        entity->close();
+    }
+    if (redraw) (void)kvedRedraw(nullptr, 1);
+    return Korv::eOk;
 }
 
 } // namespace QelDispRepManager

@@ -5,18 +5,25 @@
 #include <memory>
 #include <vector>
 
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
 
-// A framework object of the tests.
+namespace {
+int gRefreshes = 0;
+} // namespace
+
+// A framework object of the tests, counting the refreshes asked of it.
 class TDataGeo : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(TDataGeo);
     TDataGeo() = default;
+    void refresh() const override { ++gRefreshes; }
 };
 KV_DEFINE_MEMBERS_CREATABLE(TDataGeo, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
@@ -101,6 +108,35 @@ TEST_F(TDataTest, TheRepresentationsStepsRunWithItsOwnTransientDataAndStopAtAFai
     EXPECT_EQ(data->isA(), QelDispRepTData::desc());
     EXPECT_EQ(plain.preDraw(nullptr, data.get()), Korv::eOk) << "the base step answers as the older one";
     EXPECT_EQ(plain.baseSelectionMarker(), 1);
+}
+
+TEST_F(TDataTest, TheDisplayUpdateRefreshesAndDrawsEveryObjectOfTheDrawing) {
+    const KvDbObjectId geo = append(new TDataGeo);
+    const KvDbObjectId line = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId busy = append(new TDataGeo);
+    KvDbEntity* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, busy, KvDb::kForWrite), Korv::eOk);
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    const int updates = record.displayUpdates, redraws = record.redraws;
+    gRefreshes = 0;
+
+    ASSERT_EQ(QelDispRepManager::updateDisplay(&db, true, true), Korv::eOk);
+    EXPECT_EQ(gRefreshes, 1) << "the object open for write elsewhere is passed over";
+    EXPECT_EQ(gSteps, (std::vector<std::wstring>{L"pre", L"draw", L"post"}));
+    EXPECT_EQ(record.lastUpdateDrawn, (std::vector<KvDbObjectId>{geo, line}));
+    EXPECT_EQ(record.displayUpdates, updates + 1);
+    EXPECT_EQ(record.redraws, redraws + 1);
+    open->close();
+
+    gSteps.clear();
+    ASSERT_EQ(QelDispRepManager::updateDisplay(&db, true, false), Korv::eOk);
+    EXPECT_EQ(gRefreshes, 3);
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_TRUE(record.lastUpdateDrawn.empty());
+    EXPECT_EQ(record.redraws, redraws + 1) << "no redraw asked";
+    ASSERT_EQ(QelDispRepManager::updateDisplay(&db, false, true), Korv::eOk);
+    EXPECT_EQ(gRefreshes, 3);
+    EXPECT_EQ(record.lastUpdateDrawn.size(), 3U);
 }
 
 TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {

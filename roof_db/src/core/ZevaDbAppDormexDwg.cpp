@@ -176,6 +176,8 @@ KvRx::AppRetCode ZevaDbAppDormex::initDwg() {
     activateReps();
     takeSlabRotations();
     adjustDormerWallCleanupRadius();
+    // What the regenerations and the activated representations changed is shown at once.
+    (void)QelDispRepManager::updateDisplay(nullptr, true, true);
     return QelAppMox::initDwg();
 }
 

@@ -56,6 +56,10 @@ struct KV_EXPORT DisplayRecord {
     std::vector<KvDbObjectId> highlighted;  // in highlight order
     std::vector<KvDbObjectId> hidden;
     int redraws = 0;
+    /// Drawing-wide display updates (QelDispRepManager::updateDisplay) and the objects the
+    /// last one drew, in drawing order.
+    int displayUpdates = 0;
+    std::vector<KvDbObjectId> lastUpdateDrawn;
     bool meterShown = false;
     std::wstring meterLabel;
     int meterMin = 0, meterMax = 0, meterPos = 0;

@@ -14,6 +14,9 @@ namespace qelbase {
 /// the entities of model space and of every layout, in block then entity order. 3 for
 /// a null class, 124 without a working drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus getAllObjectsOfClass(const KvRxClass* cls, KvDbObjectIdArray& ids);
+/// The ids of every entity of model space and of the layouts of `db` (the working drawing
+/// for null), in block then entity order. 124 without a drawing.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getLayoutEntities(KvDbDatabase* db, KvDbObjectIdArray& ids);
 /// The block definitions of `db` (the working drawing for null) by name, in table
 /// order, leaving out with the switches the layouts (model and paper spaces), the
 /// definitions of external references and the anonymous blocks. 124 without a drawing.

@@ -69,4 +69,10 @@ KV_EXPORT KvDbObjectId dispPropsFor(const KvDbObject* object, KvDbObjectId style
 /// display set (or else the set for the current view direction) assigns to its
 /// class. False when there is none.
 KV_EXPORT bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream);
+/// The drawing-wide update of what the objects show (null drawing: the working one): with
+/// `refreshObjects` every framework object of model space and the layouts renews what it
+/// keeps worked out (QelDbGeo::refresh); with `redraw` every entity there is drawn anew
+/// (through its representation for the current view direction) and the editor redraws the
+/// drawing. Nothing filed changes. 124 without a drawing.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redraw);
 } // namespace QelDispRepManager
