@@ -265,6 +265,24 @@ TEST_F(DormerEditTest, ARegenerationOfADormerWithoutItsWallsLeavesNoWallsNothing
     EXPECT_EQ(after.length(), before.length() + listed) << "every wall made is listed in the dormer";
 }
 
+TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
+    ASSERT_FALSE(makeGable().isNull());
+    db->setUndoRecording(true);
+    ASSERT_EQ(db->beginUndoGroup(L"TEST"), Korv::eOk);
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+    resetCalls();
+    ASSERT_EQ(roof->setThickness(0.3), Korv::eOk);
+    roof->close();
+    ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "the change itself regenerates";
+    resetCalls();
+    ASSERT_EQ(db->undo(), Korv::eOk);
+    EXPECT_TRUE(walls.script.calls.empty()) << "the undo puts the elements back by itself";
+    EXPECT_TRUE(roofs.script.calls.empty());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+}
+
 TEST_F(DormerEditTest, NotificationsDuringEditsOrFromOtherObjectsAreIgnored) {
     const KvDbObjectId id = makeGable();
     for (ZevaDbDormer::DormerContext c :

@@ -9,6 +9,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDict.h"
 
 namespace {
@@ -440,4 +441,61 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         EXPECT_EQ(!style.isErased(), c.styleStays);
         EXPECT_FALSE(own.isErased());
     }
+}
+
+TEST_F(DormerManagerTest, TheDescriptionIsTheDormersOwnAndSurvivesSaveAndUndo) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setDescription(QelRmCString(L"South dormer"));
+    ASSERT_FALSE(makeDormer(made).isNull());
+    saveAndReopen("dormer-description.dwg");
+    KvDbObjectIdArray dormers;
+    ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
+    ASSERT_EQ(dormers.length(), 1);
+    const KvDbObjectId id = dormers[0];
+    db->setUndoRecording(true);
+    {
+        OpenDormer o(id, KvDb::kForRead);
+        EXPECT_EQ(o.d->description(), L"South dormer");
+        JnDbDormerData data;
+        read(o.d, data);
+        EXPECT_STREQ(data.description().GetString(), L"South dormer");
+    }
+    ASSERT_EQ(db->beginUndoGroup(L"TEST"), Korv::eOk);
+    {
+        OpenDormer o(id);
+        JnDbDormerData data;
+        read(o.d, data);
+        data.resetModifiedFlag();
+        data.setDescription(QelRmCString(L"Changed"));
+        EXPECT_EQ(data.state(), D::kDescriptionMod);
+        resetCalls();
+        EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+        EXPECT_EQ(o.d->description(), L"Changed");
+        EXPECT_DOUBLE_EQ(o.d->length(), 2.0) << "the description step alone";
+        EXPECT_TRUE(walls.script.calls.empty());
+    }
+    ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
+    ASSERT_EQ(db->undo(), Korv::eOk);
+    OpenDormer o(id, KvDb::kForRead);
+    EXPECT_EQ(o.d->description(), L"South dormer");
+}
+
+TEST_F(DormerManagerTest, TheSummaryListsDescriptionLengthAndHeightAfterTheFrameworksEntries) {
+    JnDbDormerData made;
+    fillGable(made);
+    made.setDescription(QelRmCString(L"North"));
+    const KvDbObjectId id = makeDormer(made);
+    OpenDormer o(id, KvDb::kForRead);
+    QelDbGeo::SummaryInfo entries;
+    o.d->summaryInfo(entries);
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_EQ(entries[0].first, L"Layer");
+    EXPECT_EQ(entries[0].second, o.d->layer());
+    EXPECT_EQ(entries[1], (std::pair<std::wstring, std::wstring>(L"Description", L"North")));
+    EXPECT_EQ(entries[2].first, L"Length");
+    EXPECT_EQ(entries[2].second, QelDbGeo::lengthText(2.0));
+    EXPECT_EQ(entries[3].first, L"Height");
+    EXPECT_EQ(entries[3].second, QelDbGeo::lengthText(1.2));
+    EXPECT_NE(entries[2].second, entries[3].second);
 }

@@ -98,6 +98,11 @@ void KvDbDatabase::clearUndo() {
     mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
 }
 
+bool KvDbObject::isUndoing() const {
+    const KvDbDatabase* db = database();
+    return db != nullptr && db->imp()->undoing;
+}
+
 // Undoes one group; the caller checked that no object of it is open for write.
 static void undoGroup(KvDbDatabaseImp::UndoGroup& g) {
     for (auto it = g.entries.rbegin(); it != g.entries.rend(); ++it) {

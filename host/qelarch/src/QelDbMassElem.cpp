@@ -12,8 +12,16 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kElemVersion = 4;  // 2: the displacement, 3: the rise, 4: the description
-constexpr Korv::Int16 kGroupVersion = 2;  // 2: the description
+// 2: the displacement, 3: the rise, 4: the description, 5: the description filed by the framework object
+constexpr Korv::Int16 kElemVersion = 5;
+constexpr Korv::Int16 kGroupVersion = 3;  // 2: the description, 3: the description filed by the framework object
+
+// Versions of an element or group that filed the description themselves: theirs is the object's.
+void readOwnDescription(KvDbDwgFiler* f, QelDbGeo* object) {
+    std::wstring text;
+    f->readString(text);
+    object->setDescription(text);
+}
 constexpr int kCylinderSides = 32;
 bool pos(double v) { return std::isfinite(v) && v > 0; }
 double verticalExtent(const Volumod::Body& body) {
@@ -146,7 +154,6 @@ Korv::ErrorStatus QelDbMassElem::dwgOutFields(KvDbDwgFiler* f) const {
     if (mShape == kFreeForm) qelbase::writeBody(f, mBody);
     f->writeDouble(mDisplacement);
     f->writeDouble(mRise);
-    f->writeString(mDescription);
     return f->filerStatus();
 }
 
@@ -167,9 +174,8 @@ Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     if (version >= 2) f->readDouble(&mDisplacement);
     mRise = 0.0;
     if (version >= 3) f->readDouble(&mRise);
-    mDescription.clear();
-    if (version >= 4) f->readString(mDescription);
-    else if (mShape == kFreeForm) mH = verticalExtent(mBody);  // older files kept 1 for free forms
+    if (version == 4) readOwnDescription(f, this);
+    if (version < 4 && mShape == kFreeForm) mH = verticalExtent(mBody);  // older files kept 1 for free forms
     return f->filerStatus();
 }
 
@@ -291,7 +297,6 @@ Korv::ErrorStatus QelDbMassGroup::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeSoftPointerId(KvDbSoftPointerId(m.first));
         f->writeInt16(static_cast<Korv::Int16>(m.second));
     }
-    f->writeString(mDescription);
     return f->filerStatus();
 }
 
@@ -312,8 +317,7 @@ Korv::ErrorStatus QelDbMassGroup::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&op);
         mMembers.emplace_back(id, op);
     }
-    mDescription.clear();
-    if (version >= 2) f->readString(mDescription);
+    if (version == 2) readOwnDescription(f, this);
     return f->filerStatus();
 }
 

@@ -5,6 +5,8 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbUnitsText.h"
+#include "kvdb/resbuf.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelDbVars.h"
@@ -51,7 +53,7 @@ QelDbGeo::~QelDbGeo() = default;
 
 namespace {
 // Filed version of QelDbGeo's own fields.
-constexpr Korv::Int16 kGeoVersion = 1;
+constexpr Korv::Int16 kGeoVersion = 2; // 2: the description
 } // namespace
 
 Korv::ErrorStatus QelDbGeo::setEcs(const KvGeMatrix3d& m) {
@@ -123,6 +125,16 @@ Korv::ErrorStatus QelDbGeo::bodyWorld(Volumod::Body& body) const {
     return es;
 }
 
+void QelDbGeo::summaryInfo(SummaryInfo& entries) const {
+    assertReadEnabled();
+    entries.emplace_back(L"Layer", layer());
+}
+
+std::wstring QelDbGeo::lengthText(double value) {
+    wchar_t text[64];
+    return kvdbRToS(value, -1, -1, text, sizeof text / sizeof text[0]) == RTNORM ? text : std::to_wstring(value);
+}
+
 // QelDbGeo::transformBy passes the change to the object's anchor: QelDbAnchor.cpp.
 
 Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
@@ -134,6 +146,7 @@ Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeHardPointerId(KvDbHardPointerId(mStyle));
     mOverrides.dwgOut(filer);
     mMaterials.dwgOut(filer);
+    filer->writeString(mDescription);
     return filer->filerStatus();
 }
 
@@ -152,7 +165,10 @@ Korv::ErrorStatus QelDbGeo::dwgInFields(KvDbDwgFiler* filer) {
     filer->readHardPointerId(&style);
     mStyle = style;
     if ((es = mOverrides.dwgIn(filer)) != Korv::eOk) return es;
-    return mMaterials.dwgIn(filer);
+    if ((es = mMaterials.dwgIn(filer)) != Korv::eOk) return es;
+    mDescription.clear();
+    if (version >= 2) filer->readString(mDescription);
+    return filer->filerStatus();
 }
 
 namespace qelbase {

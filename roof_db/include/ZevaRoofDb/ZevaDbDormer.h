@@ -159,6 +159,8 @@ public:
     int QelBirthVersion() const { return 20; }
     int QelCurrentVersion() const { return 80; }
     static const wchar_t* getLayerKey() { return L"DORMER"; }
+    /// After the framework's entries: "Description", "Length" and "Height".
+    void summaryInfo(SummaryInfo& entries) const override;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

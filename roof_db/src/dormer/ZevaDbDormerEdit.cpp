@@ -226,3 +226,10 @@ Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
 }
 
 std::wstring ZevaDbDormer::displayName() const { return zr::moduleText(8301); }
+
+void ZevaDbDormer::summaryInfo(SummaryInfo& entries) const {
+    QelDbLayoutGrid2d::summaryInfo(entries);
+    entries.emplace_back(L"Description", description());
+    entries.emplace_back(L"Length", lengthText(length()));
+    entries.emplace_back(L"Height", lengthText(height()));
+}

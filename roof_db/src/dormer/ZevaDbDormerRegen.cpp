@@ -60,7 +60,8 @@ void ZevaDbDormer::message(const KvDbObject* notifier, int kind, int flags, int&
     setDormerContext(kContextNotifying);
     QelDbLayoutGrid2d::message(notifier, kind, flags, result);
     setDormerContext(previous);
-    if (isErased() || notifier == nullptr) return;
+    // An undo puts the elements back together with the roof: nothing to regenerate.
+    if (isErased() || notifier == nullptr || notifier->isUndoing()) return;
     if (!isMasterRoofClass(notifier->isA())) return;
     if (notifier->objectId() != masterRoofId()) return;
     if (upgradeOpenIsNeeded())

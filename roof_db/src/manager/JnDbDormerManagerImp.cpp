@@ -299,6 +299,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     data.setFirstPointTransf(first);
     data.setSecondPointTransf(second);
     data.setDirectionX(d->direction());
+    data.setDescription(QelRmCString(d->description().c_str()));
     data.setShape(d->shapeType());
     data.setLength(d->length());
     // The dormer calculation works the width out anew; until then the record holds the dormer's,
@@ -512,8 +513,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
         }))
         return Korv::eOk;
     if (step(D::kWidthMod, [&] { (void)d->setWidth(data.width()); })) return Korv::eOk;
-    // The host's entities carry no description text of their own.
-    if (step(D::kDescriptionMod, [] {})) return Korv::eOk;
+    if (step(D::kDescriptionMod, [&] { d->setDescription(data.description().GetString()); })) return Korv::eOk;
     if (step(D::kShapeMod, [&] { d->setShapeType(data.shape()); })) return Korv::eOk;
     if (step(D::kLengthMod, [&] { (void)d->setLength(data.length()); })) return Korv::eOk;
     if (step(D::kHeightMod, [&] { (void)d->setHeight(data.height()); })) return Korv::eOk;

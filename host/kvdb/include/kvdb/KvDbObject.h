@@ -127,6 +127,9 @@ public:
     bool isNewObject() const;
     bool isModified() const;
     bool isErased() const;
+    /// True while the object's drawing undoes a group: the recorded states are put back and
+    /// their modifications told (KvDbDatabase::undo).
+    bool isUndoing() const;
     /// The checks of the open protocol. Each throws kv::HostAssertion in test
     /// processes (KORVEX_TEST set) when a database-resident object lacks the
     /// access, and does nothing while objects are filed (save, read, undo, clone);

@@ -41,9 +41,6 @@ public:
     /// Sets the height; a free-form body is scaled vertically about its lowest
     /// point. 3 for a height that is not positive.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
-    /// The description the element keeps (filed from version 4).
-    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
     /// The rise of a gable prism (0 for other shapes).
     double rise() const { return mShape == kGable ? mRise : 0.0; }
     /// The radius of a cylinder (0 for other shapes).
@@ -65,7 +62,6 @@ private:
     double mW = 1, mD = 1, mH = 1, mDisplacement = 0, mRise = 0;
     QelGeProfile mProfile;
     Volumod::Body mBody;
-    std::wstring mDescription;
 };
 
 class KV_EXPORT QelDbMassGroup : public QelDbGeo {
@@ -97,9 +93,6 @@ public:
     KvDbObjectIdArray memberIds() const;
     /// The number of members.
     int elementCount() const { assertReadEnabled(); return static_cast<int>(mMembers.size()); }
-    /// The description the group keeps.
-    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
     /// The member's operation; -1 when it is not a member.
     int memberOperation(KvDbObjectId member) const;
     /// The group's body in world coordinates (members by their own coordinate systems).
@@ -110,7 +103,6 @@ public:
 
 private:
     std::vector<std::pair<KvDbObjectId, int>> mMembers;
-    std::wstring mDescription;
     bool mUpdate = true;
 };
 

@@ -7,6 +7,9 @@
 /// representations draw it through a graphics stream; the framework's lookup of
 /// representations is installed into QelStreamKorv by the display library.
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -126,6 +129,17 @@ public:
     /// keeps nothing worked out.
     virtual void refresh() const;
 
+    /// The object's description text (empty new; filed with the object, so undo and copies
+    /// keep it).
+    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
+    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
+    /// What the property summary of the object lists, as name and text pairs in order. The
+    /// base lists "Layer" (the layer's name); classes append theirs after the base's.
+    using SummaryInfo = std::vector<std::pair<std::wstring, std::wstring>>;
+    virtual void summaryInfo(SummaryInfo& entries) const;
+    /// A length as the summary shows it: in the working drawing's linear units and precision.
+    static std::wstring lengthText(double value);
+
     /// The object's style (a record of the class's style dictionary); null for
     /// objects without a style.
     KvDbObjectId styleId() const { return mStyle; }
@@ -176,6 +190,7 @@ protected:
 private:
     KvGeMatrix3d mEcs;
     KvDbObjectId mAnchor, mStyle;
+    std::wstring mDescription;
     QelDbOverrideList mOverrides;
     QelMaterialComponents mMaterials;
 };
