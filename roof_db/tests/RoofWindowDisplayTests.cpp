@@ -2,11 +2,15 @@
 // components of their display properties, the dormer representation's grips move the dormer's
 // start point and set its length.
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "DormerFixture.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "qelarch/QelDbWall.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
 
 using RoofDisplayTest = DormerFixture;
 
@@ -66,4 +70,77 @@ TEST_F(RoofDisplayTest, DormerGripsMoveTheStartPointOrSetTheLength) {
 
     QelDbWall wall;
     EXPECT_EQ(rep.moveGripPointsAt(&wall, startGrip, KvGeVector3d(1, 0, 0)), Korv::eNothingThere);
+}
+
+namespace {
+// A stream that collects geometry (object snap, selection) rather than showing it.
+struct CollectingStream : testkit::RecordingStream {
+    bool collecting = false;
+    bool isCollectingStream() const override { return collecting; }
+};
+
+// The lines the representation draws for the object (its steps as the host runs them).
+std::vector<testkit::RecordedPrimitive> drawnLines(const QelDbDispRep& rep, const KvDbEntity* object,
+                                                   Korv::ErrorStatus& preDrawn, bool collecting = false) {
+    CollectingStream stream;
+    stream.collecting = collecting;
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    data->setEntity(object);
+    data->setStream(&stream);
+    preDrawn = rep.preDraw(&stream, data.get());
+    if (preDrawn == Korv::eOk) {
+        rep.draw(&stream, data.get());
+        rep.postDraw(&stream, data.get());
+    }
+    return stream.ofKind("line");
+}
+
+void showOutline(bool on) {
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setShowDormerRectangle(on);
+    vars->close();
+}
+} // namespace
+
+TEST_F(RoofDisplayTest, TheDormerOutlineFollowsTheRoofSettingsSwitch) {
+    const ZevaDbDispRepDormer plan;
+    const ZevaDbDispRepDormerModel model;
+    EXPECT_EQ(model.transientDataType(), ZevaDispRepTDataDormerModel::desc());
+    const KvDbObjectId id = makeGable();
+    ZevaDbDormer* dormer = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+    const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
+    const double width = dormer->width();
+    dormer->close();
+    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
+        for (bool on : {false, true}) {
+            showOutline(on);
+            ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+            Korv::ErrorStatus es = Korv::eOk;
+            const std::vector<testkit::RecordedPrimitive> lines = drawnLines(*rep, dormer, es);
+            dormer->close();
+            EXPECT_EQ(es, Korv::eOk);
+            if (!on) {
+                EXPECT_TRUE(lines.empty()) << "switched off";
+                ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+                EXPECT_EQ(drawnLines(*rep, dormer, es, true).size(), 4U) << "collected whatever the switch";
+                dormer->close();
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 4U) << "a closed rectangle";
+            EXPECT_TRUE(lines[0].points[0].isEqualTo(s));
+            EXPECT_TRUE(lines[0].points[1].isEqualTo(e));
+            EXPECT_NEAR(lines[1].points[0].distanceTo(lines[1].points[1]), width, 1e-9);
+            EXPECT_NEAR(lines[1].points[1].z, e.z, 1e-9) << "the width runs across in plan";
+            EXPECT_TRUE(lines[3].points[1].isEqualTo(s));
+        }
+    }
+    // Another object: refused before anything is drawn.
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
+    Korv::ErrorStatus es = Korv::eOk;
+    EXPECT_TRUE(drawnLines(plan, roof, es).empty());
+    EXPECT_EQ(es, Korv::eBadInput);
+    roof->close();
 }

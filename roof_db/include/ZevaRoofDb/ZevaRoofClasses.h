@@ -52,9 +52,17 @@ ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA)
     [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
                                                   KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
     [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,     \
-                                                     const KvGeVector3d& offset) const override;
+                                                     const KvGeVector3d& offset) const override;     \
+    KvRxClass* transientDataType() const override;                                                       \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;  \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+/// Drawing (both views): preDraw takes the roof settings' outline switch
+/// (`ZevaDbVarsRoof::showDormerRectangle`, off without settings) into the transient data (3 for an
+/// object that is no dormer); draw shows the dormer's plan outline, the closed rectangle of its
+/// base line and width, while the switch is on and always on a stream that collects geometry.
 ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_DORMER_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA
+               KvRxClass* transientDataType() const override;);
 
 /// The transient drawing data of dormers (plan, and model below it).
 class ZEVA_ROOFDB_API ZevaDispRepTDataDormer : public QelDispRepTData {
@@ -62,6 +70,8 @@ public:
     ZR_DECLARE_MEMBERS(ZevaDispRepTDataDormer);
     ZevaDispRepTDataDormer();
     ~ZevaDispRepTDataDormer() override;
+    /// The roof settings' outline switch as the draw found it.
+    bool showOutline = false;
 };
 class ZEVA_ROOFDB_API ZevaDispRepTDataDormerModel : public ZevaDispRepTDataDormer {
 public:

@@ -2,7 +2,9 @@
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "qelbase/QelStreamKorv.h"
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
@@ -78,4 +80,33 @@ Korv::ErrorStatus ZevaDbDispRepDormer::moveGripPointsAt(QelDbEntity* entity, con
         }
     }
     return Korv::eOk;
+}
+
+KvRxClass* ZevaDbDispRepDormer::transientDataType() const { return ZevaDispRepTDataDormer::desc(); }
+KvRxClass* ZevaDbDispRepDormerModel::transientDataType() const { return ZevaDispRepTDataDormerModel::desc(); }
+
+Korv::ErrorStatus ZevaDbDispRepDormer::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es;
+    if (data == nullptr || ZevaDbDormer::cast(data->entity()) == nullptr) return Korv::eBadInput;
+    bool show = false;
+    if (ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForRead)) {
+        show = vars->showDormerRectangle();
+        vars->close();
+    }
+    if (auto* dormerData = ZevaDispRepTDataDormer::cast(data)) dormerData->showOutline = show;
+    return Korv::eOk;
+}
+
+void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    const ZevaDbDormer* dormer = data != nullptr ? ZevaDbDormer::cast(data->entity()) : nullptr;
+    const auto* dormerData = ZevaDispRepTDataDormer::cast(data);
+    if (stream == nullptr || dormer == nullptr || dormerData == nullptr) return;
+    if (!stream->isCollectingStream() && !dormerData->showOutline) return;
+    const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
+    if (s.isEqualTo(e)) return;
+    // The width runs along the grid's y axis, across the base line in the dormer's plane.
+    const KvGeVector3d across = dormer->normal().crossProduct(dormer->direction()).normal() * dormer->width();
+    KvArray<KvGePoint3d> outline;
+    for (const KvGePoint3d& p : {s, e, e + across, s + across}) outline.append(p);
+    stream->streamPolyline(outline, true, 0);
 }
