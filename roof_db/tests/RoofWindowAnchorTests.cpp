@@ -15,6 +15,7 @@
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -478,4 +479,55 @@ TEST_F(RoofWindowTest, TheHostWindowBlockIsMadeOnceAndAgainWhenGone) {
     ASSERT_NE(vars, nullptr);
     EXPECT_EQ(vars->rwBlockId(), again);
     vars->close();
+}
+
+TEST_F(RoofWindowTest, TheMirrorCommandTakingTheRoofAlongPlacesTheWindowWhicheverComesFirst) {
+    // Mirrored about x = 3 with its shed roof, the window at x 2 goes to x 4, then shifted by its
+    // justification (width 0.78): left -0.78, centre 0, right +0.78; its axes stay right-handed.
+    struct Case {
+        short justify;
+        double x;
+    };
+    const Case cases[] = {{0, 3.22}, {1, 4.0}, {2, 4.78}};
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    for (bool roofFirst : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(roofFirst);
+            SCOPED_TRACE(c.justify);
+            addShedRoof();
+            WindowSetup setup;
+            setup.free = true;
+            setup.justify = c.justify;
+            ASSERT_EQ(addWindow(KvGePoint3d(2.0, 1.0, 0.0), setup), Korv::eOk);
+            const KvGePoint3d before = windowAt();
+            q.clear();
+            q.select(roofFirst ? std::vector<KvDbObjectId>{roofId, windowId}
+                               : std::vector<KvDbObjectId>{windowId, roofId});
+            q.enter();
+            q.type(L"3,0");
+            q.type(L"3,1");
+            q.type(L"Yes");
+            ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"MIRROR"), Korv::eOk);
+            q.clear();
+            const KvGePoint3d mirrored(c.x, before.y, before.z);
+            expectNear(windowAt(), mirrored, "the mirrored place");
+            const KvGeMatrix3d ecs = windowEcs();
+            const KvGeVector3d x(ecs(0, 0), ecs(1, 0), ecs(2, 0)), y(ecs(0, 1), ecs(1, 1), ecs(2, 1)),
+                z(ecs(0, 2), ecs(1, 2), ecs(2, 2));
+            EXPECT_GT(x.crossProduct(y).dotProduct(z), 0.0) << "not mirrored in itself";
+            EXPECT_NEAR(x.x, 1.0, 1e-9);
+            // Later updates keep the place the mirror gave it.
+            ASSERT_EQ(qel::requestRegen(windowId), Korv::eOk);
+            expectNear(windowAt(), mirrored, "after a regeneration");
+            {
+                KvEdCommandStack::Scope move(L"MOVE");
+                kvcore::SelectionScope selected({roofId});
+                QelDbGeo* roof = nullptr;
+                ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(roof->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0.5, 0, 0))), Korv::eOk);
+                roof->close();
+            }
+            expectNear(windowAt(), mirrored + KvGeVector3d(0.5, 0, 0), "with the roof moved afterwards");
+        }
+    }
 }

@@ -81,4 +81,8 @@ private:
     KvGeVector3d mEdgeDirection, mInwardDirection, mOffset;
     QelGeProfile mFaceProfiles;
     int mRoofFaceCount = -1;
+    // Where a mirror that takes the roof along last put the window, with the roof's coordinate
+    // system then (not filed): the roof's further notices during that command leave it there.
+    bool mMirrorPlaced = false;
+    KvGeMatrix3d mMirrorWindowEcs, mMirrorRoofEcs;
 };

@@ -2,6 +2,7 @@
 /// the filing of the face index and offset.
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -9,6 +10,7 @@
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "core/ZevaRoofShellFiling.h"
 #include "dormer/DormerCommands.h"
+#include "kvcore/KvEdEditorServices.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -21,6 +23,15 @@ ZevaDbAnchorWindowToRoof::ZevaDbAnchorWindowToRoof() = default;
 ZevaDbAnchorWindowToRoof::~ZevaDbAnchorWindowToRoof() = default;
 
 namespace {
+// A mirror that takes the window's roof along: the roof is among the objects the command
+// transforms, so the window follows the roof rather than being mirrored by itself, whichever of
+// the two the command takes first.
+bool roofMirroredAlong(const KvDbObjectId& roofId) {
+    if (!zr::isRunningCommand({L"MIRROR"}) || !JnDbDormerGeometry::isRoofSelected()) return false;
+    const std::vector<KvDbObjectId>& set = kvcore::transformedObjects();
+    return std::find(set.begin(), set.end(), roofId) != set.end();
+}
+
 
 const KvGeVector3d kUp(0.0, 0.0, 1.0);
 // No face of the roof takes the point (or the roof does not open): the framework keeps the place.
@@ -305,8 +316,19 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
         const bool fromLocation = !zr::hasRunningCommand() || zr::isRunningCommand({L"QELROOFEDITEDGES"});
         const bool mirroring = zr::isRunningCommand({L"MIRROR"});
         const bool roofSelected = mirroring && JnDbDormerGeometry::isRoofSelected();
+        const bool followsMirroredRoof = roofSelected && roofMirroredAlong(roof->objectId());
+        if (followsMirroredRoof && mMirrorPlaced && data.ecs().isEqualTo(mMirrorWindowEcs) &&
+            roof->getEcs().isEqualTo(mMirrorRoofEcs)) {
+            // Placed by this mirror already (the roof tells again after its regeneration).
+            roof->close();
+            QelDbAnchorToRef::updateEcs(data);
+            return;
+        }
         if (hostRoof || isMassElement(roof)) {
-            if (roofSelected) {
+            if (followsMirroredRoof) {
+                // Its place on the face, kept in the roof's own coordinates, is mirrored with the roof.
+                (void)updateParams(roof, false, data.origin());
+            } else if (roofSelected) {
                 KvGeMatrix3d placement;
                 manager.placementMatrix(placement);
                 (void)setParams(roof, placement * data.origin());
@@ -367,9 +389,19 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             if (!window->free()) (void)manager.getRoofCutProfile(roof, wanted, position);
         }
         data.setOrigin(position);
+        if (followsMirroredRoof) {
+            // The offset is taken anew where the mirror left the window, so that later updates keep it.
+            noteFaceCount(roof);
+            (void)setParams(roof, position);
+        }
         if (database() != nullptr) {
             data.setAxes(x, y, z);
             data.finishChange();
+            if (followsMirroredRoof) {
+                mMirrorPlaced = true;
+                mMirrorWindowEcs = data.ecs();
+                mMirrorRoofEcs = roof->getEcs();
+            }
             // The roof's followers hear of its regeneration: a window that stays tells nobody.
             regenerate = !data.ecs().isEqualTo(before);
         }
@@ -387,6 +419,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
 }
 
 Korv::ErrorStatus ZevaDbAnchorWindowToRoof::transformBy(const KvGeMatrix3d& matrix, QelEcsData& data) {
+    // Mirrored together with its roof, the window is placed when the roof tells of its change.
+    if (roofMirroredAlong(referenceId())) return Korv::eOk;
     (void)QelDbAnchorToRef::transformBy(matrix, data);
     return Korv::eOk;
 }
