@@ -15,4 +15,6 @@ public:
     [[nodiscard]] Korv::ErrorStatus
     remapDormerElementIds(KvDbObject* dormer, const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
+    /// The body's upper faces as the composite-roof manager finds them (none for an invalid body).
+    void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
 };

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbLayoutGrid.h"
@@ -70,4 +71,11 @@ bool ZevaIfDormexRwImp::updateDormerIfDirty(KvDbObject* object) {
         dormer->setIsDirty(false);
     }
     return true;
+}
+
+void ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    KvArray<void*> found;
+    if (JnDbCompRoofManager::instance().getExteriorFaces(body, found) != Korv::eOk) return;
+    for (int i = 0; i < found.length(); ++i) faces.Add(static_cast<Volumod::Face*>(found[i]));
 }
