@@ -64,7 +64,8 @@ int checkRoofBody(const Volumod::Body& body, bool full, bool strictPlanarity) {
         if (first == nullptr) continue;
         const Volumod::Edge* e = first;
         do {
-            if (e->isEulerEdge() && !e->isBridge()) edges.emplace_back(toKv(e->point()), toKv(e->next()->point()));
+            // The body's real edges: the modeler counts only its bridges as topological edges.
+            if (!e->isBridge()) edges.emplace_back(toKv(e->point()), toKv(e->next()->point()));
             e = e->next();
         } while (e != nullptr && e != first);
         loopPoints(f, points);

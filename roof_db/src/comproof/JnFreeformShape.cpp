@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ double pieceArea(double radius, int count) {
     return (2.0 * radius * std::sin(step)) * (2.0 * radius * std::sin(2.0 * step)) * std::sin(step) / 2.0;
 }
 
+// Calls `visit` with each vertex of the polyline, opened for read when it is in a drawing.
+template <class V, class Visit> void forEachVertex(const KvDbHeavyPolyline& polyline, Visit visit) {
+    if (polyline.database() == nullptr) {
+        for (int i = 0; i < polyline.vertexCount(); ++i)
+            if (const V* vertex = V::cast(polyline.vertexAt(i))) visit(*vertex);
+        return;
+    }
+    std::unique_ptr<KvDbObjectIterator> it(polyline.vertexIterator());
+    for (; it && !it->done(); it->step()) {
+        V* vertex = nullptr;
+        if (kvdbOpenObject(vertex, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+        visit(*vertex);
+        vertex->close();
+    }
+}
+
 bool containsPoint(const KvArray<KvGePoint3d>& points, const KvGePoint3d& p) {
     for (int i = 0; i < points.length(); ++i)
         if (points[i].isEqualTo(p)) return true;
@@ -53,7 +70,8 @@ double JnFreeformShapeLineToSolid::triangleArea(const KvGePoint3d& a, const KvGe
 
 int JnFreeformShapeLineToSolid::cleanOutlinePoints(KvArray<KvGePoint3d>& points, bool removeCollinear) {
     if (points.length() < 2) return Korv::eModelerFailed;
-    if (points.length() == 2) return Korv::eOk;
+    // Two points are a path unless they coincide.
+    if (points.length() == 2) return points[0].isEqualTo(points[1]) ? Korv::eModelerFailed : Korv::eOk;
     for (int i = 0; i < points.length() && points.length() > 1;) {
         const int next = (i + 1) % points.length();
         if (next != i && points[i].isEqualTo(points[next]))
@@ -200,11 +218,9 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
     } else if (const KvDb3dPolyline* poly3d = KvDb3dPolyline::cast(curve)) {
         polyline = true;
         const bool fitOnly = poly3d->polyType() == KvDb::k3dQuadSplinePoly || poly3d->polyType() == KvDb::k3dCubicSplinePoly;
-        for (int i = 0; i < poly3d->vertexCount(); ++i) {
-            const auto* vertex = KvDb3dPolylineVertex::cast(poly3d->vertexAt(i));
-            if (vertex == nullptr || (fitOnly && vertex->vertexType() != KvDb::k3dFitVertex)) continue;
-            points.append(vertex->position());
-        }
+        forEachVertex<KvDb3dPolylineVertex>(*poly3d, [&](const KvDb3dPolylineVertex& vertex) {
+            if (!fitOnly || vertex.vertexType() == KvDb::k3dFitVertex) points.append(vertex.position());
+        });
         if (points.isEmpty()) result = kUnreadable;
     } else if (KvDbPolyline::cast(curve) != nullptr || KvDb2dPolyline::cast(curve) != nullptr) {
         // Read where it stands: the user's polyline is never changed.
@@ -226,12 +242,11 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
             normal = poly2d->normal();
             const bool fitOnly =
                 poly2d->polyType() == KvDb::k2dQuadSplinePoly || poly2d->polyType() == KvDb::k2dCubicSplinePoly;
-            for (int i = 0; i < poly2d->vertexCount(); ++i) {
-                const auto* vertex = KvDb2dVertex::cast(poly2d->vertexAt(i));
-                if (vertex == nullptr || (fitOnly && vertex->vertexType() != KvDb::k2dSplineFitVertex)) continue;
-                positions.append(poly2d->vertexPosition(*vertex));
-                bulges.append(vertex->bulge());
-            }
+            forEachVertex<KvDb2dVertex>(*poly2d, [&](const KvDb2dVertex& vertex) {
+                if (fitOnly && vertex.vertexType() != KvDb::k2dSplineFitVertex) return;
+                positions.append(poly2d->vertexPosition(vertex));
+                bulges.append(vertex.bulge());
+            });
         }
         const int m = positions.length();
         bool cancelled = false;
@@ -247,6 +262,9 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
             for (int i = 0; i < piece.length(); ++i) points.append(piece[i]);
         }
         if (cancelled) result = kCancelled;
+    } else {
+        // Only the curves above make a path (building objects are curves to the host too).
+        result = kUnreadable;
     }
     entity->close();
     if (polyline && !points.isEmpty() && points[0].distanceTo(points[points.length() - 1]) < 1e-6 &&
