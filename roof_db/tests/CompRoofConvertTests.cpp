@@ -247,3 +247,29 @@ TEST_F(CompRoofConvertTest, AFailedSlabFailsTheConversion) {
     EXPECT_EQ(slabsInDrawing().size(), 1u) << "the good pair still became a slab";
     EXPECT_EQ(Access::pendingSlabs(), 0);
 }
+
+// Joined roofs: a roof window that still lies on the new composite roof at its head height is
+// anchored to it; one whose head height the roof does not reach there is erased.
+TEST_F(CompRoofConvertTest, RoofWindowsOnTheCompositeRoofStayTheOthersGo) {
+    testkit::RoofDouble roofs;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
+    const KvDbObjectId old = addRoof(true);
+    const KvDbObjectId composite = addCompositeRoof();
+    const auto window = [&](const KvGePoint3d& at, double head) {
+        auto* w = new ZevaDbRoofWindow;
+        EXPECT_EQ(w->setLocation(at), Korv::eOk);
+        w->setHeadDist(head);
+        return add(w);
+    };
+    // The composite roof's surface is at 1 + x for x up to 3.
+    const KvDbObjectId onIt = window(KvGePoint3d(1, 5, 2), 2.0);
+    const KvDbObjectId above = window(KvGePoint3d(1, 5, 5), 5.0);
+    roofs.windowsOfRoof[old] = {onIt, above};
+    KvArray<KvDbObjectId> oldIds, newIds;
+    oldIds.append(old);
+    newIds.append(composite);
+    EXPECT_EQ(JnDbCompRoofManager::instance().transferAnchoredObjects(oldIds, newIds), Korv::eOk);
+    EXPECT_EQ(anchoredTo(onIt), composite);
+    KvDbObject* gone = nullptr;
+    EXPECT_EQ(kvdbOpenObject(gone, above, KvDb::kForRead), Korv::eWasErased);
+}
