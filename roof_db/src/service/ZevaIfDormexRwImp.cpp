@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbLayoutGrid.h"
@@ -75,7 +74,10 @@ bool ZevaIfDormexRwImp::updateDormerIfDirty(KvDbObject* object) {
 
 void ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
     faces.RemoveAll();
-    KvArray<void*> found;
-    if (JnDbCompRoofManager::instance().getExteriorFaces(body, found) != Korv::eOk) return;
-    for (int i = 0; i < found.length(); ++i) faces.Add(static_cast<Volumod::Face*>(found[i]));
+    // Every face that looks up, in face order: also one that touches no other upper face.
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        const double length = n.length();
+        if (length > 0.0 && n.z / length >= 1e-5) faces.Add(f);
+    }
 }
