@@ -57,8 +57,9 @@ void BM_IsValidWithEdgeCheck(benchmark::State& state) { run(state, true, gFull);
 } // namespace
 
 int main(int argc, char** argv) {
-    registerPartCountSeries({benchmark::RegisterBenchmark("BM_IsValidWithoutEdgeCheck", BM_IsValidWithoutEdgeCheck),
-                             benchmark::RegisterBenchmark("BM_IsValidWithEdgeCheck", BM_IsValidWithEdgeCheck)});
+    registerPartCountSeries(
+        {benchmark::RegisterBenchmark("BM_IsValidWithoutEdgeCheck", BM_IsValidWithoutEdgeCheck),
+         benchmark::RegisterBenchmark("BM_IsValidWithEdgeCheck", BM_IsValidWithEdgeCheck)});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

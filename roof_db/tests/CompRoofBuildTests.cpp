@@ -22,14 +22,17 @@ using Loop = std::vector<Volumod::Point3d>;
 // A body made of the given face loops, as they stand (no clean-up of the points).
 Volumod::Body faces(const std::vector<Loop>& loops) {
     Volumod::Body body;
-    for (const Loop& loop : loops) new Volumod::Face(loop.data(), static_cast<int>(loop.size()), 0, false, &body);
+    for (const Loop& loop : loops)
+        new Volumod::Face(loop.data(), static_cast<int>(loop.size()), 0, false, &body);
     body.stitchFaces();
     return body;
 }
 
 // The six loops of the unit cube at `o` with edge s (outward normals); `top` replaces the top.
 std::vector<Loop> cube(Volumod::Point3d o = {0, 0, 0}, double s = 1.0, const Loop* top = nullptr) {
-    const auto p = [&](double x, double y, double z) { return Volumod::Point3d(o.x + x * s, o.y + y * s, o.z + z * s); };
+    const auto p = [&](double x, double y, double z) {
+        return Volumod::Point3d(o.x + x * s, o.y + y * s, o.z + z * s);
+    };
     std::vector<Loop> loops = {
         {p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0)}, {p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1)},
         {p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1)}, {p(1, 1, 0), p(0, 1, 0), p(0, 1, 1), p(1, 1, 1)},
@@ -56,7 +59,7 @@ struct CompRoofBuildTest : MasterRoofTest {
         return element;
     }
     QzDbFreeformData::ErrorStatus freeRoof(const KvDbObjectId& curve, double width, double height,
-                                          KvDbObjectId* out = nullptr) {
+                                           KvDbObjectId* out = nullptr) {
         KvDbObjectId id;
         QelDbMassElem* element = newElement(id);
         QzLineToSolidData data;
@@ -121,15 +124,18 @@ TEST_F(CompRoofBuildTest, TheBodyCheckFindsEachFault) {
 
 TEST_F(CompRoofBuildTest, PointsAgainstAPolygonAndTheRingArea) {
     KvArray<KvGePoint3d> square;
-    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(0, 1, 0)})
+    for (const KvGePoint3d& p :
+         {KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(0, 1, 0)})
         square.append(p);
     struct Case {
         KvGePoint3d point;
         int expected;
     };
-    const Case cases[] = {{{0.5, 0.5, 0}, 1}, {{1, 1, 0}, 0}, {{0.5, 0, 0}, 0}, {{2, 0.5, 0}, 2}, {{0.5, 0.5, 10}, 2}};
+    const Case cases[] = {
+        {{0.5, 0.5, 0}, 1}, {{1, 1, 0}, 0}, {{0.5, 0, 0}, 0}, {{2, 0.5, 0}, 2}, {{0.5, 0.5, 10}, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(compRoofs().pointPositionToDomain(c.point, square), c.expected) << c.point.x << " " << c.point.z;
+        EXPECT_EQ(compRoofs().pointPositionToDomain(c.point, square), c.expected)
+            << c.point.x << " " << c.point.z;
     EXPECT_TRUE(compRoofs().area3d(square).isEqualTo(KvGeVector3d(0, 0, 2)));
     square.setLogicalLength(2);
     EXPECT_TRUE(compRoofs().area3d(square).isEqualTo(KvGeVector3d(0, 0, 0)));
@@ -204,10 +210,10 @@ TEST_F(CompRoofBuildTest, TheFineSegmentationQuestion) {
         const char* name;
         int tabulation;
         double radius;
-        int answer;  // 0: no user interface
+        int answer; // 0: no user interface
         QzDbFreeformData::ErrorStatus status;
         size_t asked;
-        int segments;  // of the half circle
+        int segments; // of the half circle
     };
     const Case cases[] = {
         {"No: 18 chords per turn", 100, 1.0, IDNO, QzDbFreeformData::eOk, 1, 9},
@@ -227,13 +233,9 @@ TEST_F(CompRoofBuildTest, TheFineSegmentationQuestion) {
         }
         KvDbObjectId id;
         ASSERT_EQ(freeRoof(addArc(c.radius), 0.1, 0.1, &id), c.status);
-        if (dwg) {
-            EXPECT_EQ(dwg->messages.size(), c.asked);
-        }
+        if (dwg) { EXPECT_EQ(dwg->messages.size(), c.asked); }
         // Four side faces per path segment and the two ends.
-        if (c.status == QzDbFreeformData::eOk) {
-            EXPECT_EQ(worldBody(id).faceCount(), 4 * c.segments + 2);
-        }
+        if (c.status == QzDbFreeformData::eOk) { EXPECT_EQ(worldBody(id).faceCount(), 4 * c.segments + 2); }
     }
 }
 

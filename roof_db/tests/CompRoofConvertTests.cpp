@@ -16,7 +16,9 @@
 struct JnDbCompRoofManagerAccess {
     static JnDbCompRoofManager& m() { return JnDbCompRoofManager::instance(); }
     static void correctVertices(KvArray<KvGePoint3d>& p) { m().correctVertices(p); }
-    static bool split(KvArray<KvGePoint3d>& outline, KvArray<KvGePoint3d>& hole) { return m().split(outline, hole); }
+    static bool split(KvArray<KvGePoint3d>& outline, KvArray<KvGePoint3d>& hole) {
+        return m().split(outline, hole);
+    }
     static void upVertices(const KvArray<KvGePoint3d>& lower, const KvArray<KvGePoint3d>& upper, double t,
                            const KvGeVector3d& n, KvArray<KvGePoint3d>& out) {
         m().getCorrespondentUpVertices(lower, upper, t, n, out);
@@ -130,8 +132,16 @@ TEST_F(CompRoofConvertTest, TheTopPointAboveEachBottomPoint) {
 // the slab with 150 and becomes the outer ring with the inner one, reversed, as a hole; five
 // points are never split.
 TEST_F(CompRoofConvertTest, AKeyholeBecomesOutlineAndHole) {
-    KvArray<KvGePoint3d> lower = points({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0},
-                                         {4, 4, 0}, {4, 6, 0}, {6, 6, 0}, {6, 4, 0}, {4, 4, 0}});
+    KvArray<KvGePoint3d> lower = points({{0, 0, 0},
+                                         {10, 0, 0},
+                                         {10, 10, 0},
+                                         {0, 10, 0},
+                                         {0, 0, 0},
+                                         {4, 4, 0},
+                                         {4, 6, 0},
+                                         {6, 6, 0},
+                                         {6, 4, 0},
+                                         {4, 4, 0}});
     KvArray<KvGePoint3d> upper = lifted(lower, 0.2);
     ASSERT_EQ(Access::addRoofSlab(lower, upper, 0.2, KvGeVector3d(0, 0, 1), 0.5), Korv::eOk);
     const std::vector<KvDbObjectId> slabs = slabsInDrawing();
@@ -166,7 +176,8 @@ TEST_F(CompRoofConvertTest, TwoGableRoofsGiveOneSlabPerTopPlane) {
     element->close();
     element = openFor<QelDbMassElem>(id);
     const double z0 = element->location().z;
-    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()), Korv::eOk);
+    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+              Korv::eOk);
     element->close();
     const std::vector<KvDbObjectId> slabs = slabsInDrawing();
     ASSERT_EQ(slabs.size(), 4u);

@@ -31,7 +31,8 @@ template <class Visit> void forEachLoopPoint(const Volumod::Face* face, Visit vi
 inline bool facesTouch(const Volumod::Face* a, const Volumod::Face* b, double tol) {
     bool touch = false;
     forEachLoopPoint(a, [&](const Volumod::Point3d& p) {
-        if (!touch) forEachLoopPoint(b, [&](const Volumod::Point3d& q) { touch = touch || p.isEqual(q, tol); });
+        if (!touch)
+            forEachLoopPoint(b, [&](const Volumod::Point3d& q) { touch = touch || p.isEqual(q, tol); });
     });
     return touch;
 }

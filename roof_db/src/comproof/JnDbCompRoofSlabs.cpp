@@ -177,9 +177,9 @@ void JnDbCompRoofManager::getCorrespondentUpVertices(KvArray<KvGePoint3d> lower,
 }
 
 Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, KvArray<KvGePoint3d>& upper,
-                                                   double thickness, KvGeVector3d& normal, KvDbObjectId styleId,
-                                                   KvDbObjectId layerId, bool hasChain, const resbuf* chain,
-                                                   double z0) {
+                                                   double thickness, KvGeVector3d& normal,
+                                                   KvDbObjectId styleId, KvDbObjectId layerId, bool hasChain,
+                                                   const resbuf* chain, double z0) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     if (lower.isEmpty()) return Korv::eBadInput;

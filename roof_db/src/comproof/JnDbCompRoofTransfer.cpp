@@ -46,7 +46,8 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
     bool composite = false;
     {
         KvDbObject* first = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(first, newIds[0], KvDb::kForRead); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = kvdbOpenObject(first, newIds[0], KvDb::kForRead); es != Korv::eOk)
+            return es;
         composite = QelDbMassElem::cast(first) != nullptr;
         const bool slab = QelDbRoofSlab::cast(first) != nullptr;
         first->close();
@@ -83,7 +84,8 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
             keepFirst(result, es);
             if (es != Korv::eOk) continue;
             KvGePlane plane;
-            keepFirst(result, JnDbRoofWindowManager::instance().getRoofSlabFacePlane(slab, profiles[j], plane));
+            keepFirst(result,
+                      JnDbRoofWindowManager::instance().getRoofSlabFacePlane(slab, profiles[j], plane));
             slab->close();
         }
     }
@@ -103,7 +105,8 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
         ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
         ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
         if (window != nullptr)
-            keepFirst(result, JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]));
+            keepFirst(result,
+                      JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]));
         else if (dormer != nullptr)
             keepFirst(result, JnDbDormerManager::instance().applyDormerToRoofAnchor(dormer, newIds[target]));
         (void)object->setLocation(at);

@@ -43,7 +43,8 @@ int checkFaceOutline(const KvArray<KvGePoint3d>& p, bool strictPlanarity) {
         const KvGeLineSeg3d edge(a, b);
         for (int k = 0; k < n; ++k) {
             KvGePoint3d x;
-            if (edge.intersectWith(KvGeLineSeg3d(p[k], p[(k + 1) % n]), x) && !x.isEqualTo(a) && !x.isEqualTo(b))
+            if (edge.intersectWith(KvGeLineSeg3d(p[k], p[(k + 1) % n]), x) && !x.isEqualTo(a) &&
+                !x.isEqualTo(b))
                 return -4;
         }
     }
@@ -95,7 +96,9 @@ int checkRoofBody(const Volumod::Body& body, bool full, bool strictPlanarity) {
 
 } // namespace zr
 
-int JnDbCompRoofManager::isValid(const Volumod::Body& body, bool full) { return zr::checkRoofBody(body, full, false); }
+int JnDbCompRoofManager::isValid(const Volumod::Body& body, bool full) {
+    return zr::checkRoofBody(body, full, false);
+}
 
 KvGeVector3d JnDbCompRoofManager::area3d(const KvArray<KvGePoint3d>& points) {
     KvGeVector3d sum(0, 0, 0);
@@ -104,7 +107,8 @@ KvGeVector3d JnDbCompRoofManager::area3d(const KvArray<KvGePoint3d>& points) {
     return sum;
 }
 
-int JnDbCompRoofManager::pointPositionToDomain(const KvGePoint3d& point, const KvArray<KvGePoint3d>& polygon) {
+int JnDbCompRoofManager::pointPositionToDomain(const KvGePoint3d& point,
+                                               const KvArray<KvGePoint3d>& polygon) {
     const int n = polygon.length();
     KvGeVector3d sum(0, 0, 0);
     KvArray<KvGePoint3d> triangle;
