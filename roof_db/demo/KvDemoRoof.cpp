@@ -2,11 +2,17 @@
 // the current drawing's roof through the dormer manager, as the dormer dialog does, and prints
 // the record the manager worked out, the ids of the dormer and its elements and the dormer's
 // anchor on the roof. ROOFDORMERSHOW prints every dormer of the drawing with its anchor, and the
-// version history of the drawing's roof settings.
+// version history of the drawing's roof settings. ROOFCOMPOSITE joins a shed porch roof with the
+// drawing's roof into a composite roof, prints its volume and mark, converts it back into roof
+// slabs and prints their thicknesses and "OVERHANG" values.
 #include <cmath>
 #include <cwchar>
 #include <string>
+#include <vector>
 
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
@@ -18,7 +24,11 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "volumod/Body.h"
 #include "qelbase/QelDbQueries.h"
 
 namespace {
@@ -192,6 +202,123 @@ void showDormers() {
     printHistory();
 }
 
+// ---- ROOFCOMPOSITE: a porch roof joined with the house roof, then converted into slabs -------
+
+// The porch of the sample: a shed roof over (3, -2.5)-(7, 0.5) at plate 2.2, rising north at 15
+// degrees from its south edge, so that its north part runs under the house roof's south face.
+constexpr double kPorchPlate = 2.2, kPorchSlopeDegrees = 15.0;
+
+KvDbObjectId appendToModelSpace(KvDbEntity* entity) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectId id;
+    if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete entity;
+        return id;
+    }
+    if (ms->appendKvDbEntity(id, entity) != Korv::eOk) delete entity;
+    ms->close();
+    if (!id.isNull()) entity->close();
+    return id;
+}
+
+KvDbObjectId addPorch() {
+    auto* porch = new QelDbRoof;
+    std::vector<QelRoofEdge> edges(4);
+    for (int i = 0; i < 4; ++i) {
+        edges[i].slope = kPorchSlopeDegrees * 3.14159265358979323846 / 180.0;
+        edges[i].gable = i != 0;
+    }
+    if (porch->set({{3.0, -2.5}, {7.0, -2.5}, {7.0, 0.5}, {3.0, 0.5}}, edges, kPorchPlate) != Korv::eOk) {
+        delete porch;
+        return KvDbObjectId();
+    }
+    return appendToModelSpace(porch);
+}
+
+// The mark as it was written, item by item.
+std::wstring markText(const KvDbObjectId& id) {
+    resbuf* chain = nullptr;
+    if (QzVoDRecordManager::instance().getXRecord(id, 0, chain, L"ZINTARELX2000_PROPS") != Korv::eOk)
+        return L"(none)";
+    std::wstring text;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        wchar_t item[64];
+        if (rb->restype == 40)
+            swprintf(item, 64, L"%d:%.1f", rb->restype, rb->resval.rreal);
+        else if (rb->restype == 290)
+            swprintf(item, 64, L"%d:%ls", rb->restype, rb->resval.rint ? L"true" : L"false");
+        else
+            swprintf(item, 64, L"%d:%d", rb->restype, static_cast<int>(rb->resval.rint));
+        text += (text.empty() ? L"[" : L", ") + std::wstring(item);
+    }
+    kvutRelRb(chain);
+    return text + L"]";
+}
+
+void printSlabs(const KvDbObjectIdArray& before) {
+    KvDbObjectIdArray slabs;
+    if (qelbase::getAllObjectsOfClass(QelDbRoofSlab::desc(), slabs) != Korv::eOk) return;
+    int count = 0;
+    for (int i = 0; i < slabs.length(); ++i) {
+        if (before.contains(slabs[i])) continue;
+        QelDbRoofSlab* slab = nullptr;
+        if (kvdbOpenObject(slab, slabs[i], KvDb::kForRead) != Korv::eOk) continue;
+        double overhang = 0.0;
+        resbuf* xdata = slab->xData(L"ZintarelXData");
+        const bool has = QzDbXdata::readDouble(xdata, L"OVERHANG", overhang);
+        kvutRelRb(xdata);
+        Volumod::Body body;
+        const double volume = slab->bodyWorld(body) == Korv::eOk ? body.volume() : 0.0;
+        wchar_t overhangText[32] = L"(none)";
+        if (has) swprintf(overhangText, 32, L"%.4f", shown(overhang));
+        kvutPrintf(L"  slab %s: thickness %.4f, slope %.2f degrees, OVERHANG %ls, volume %.4f\n",
+                   handle(slabs[i]).c_str(), slab->thickness(), slab->slope() * 180.0 / 3.14159265358979323846,
+                   overhangText, volume);
+        slab->close();
+        ++count;
+    }
+    kvutPrintf(L"Roof slabs made: %d\n", count);
+}
+
+void joinAndConvert() {
+    const KvDbObjectId house = firstRoof();
+    const KvDbObjectId porch = addPorch();
+    if (house.isNull() || porch.isNull()) {
+        kvutPrintf(L"ROOFCOMPOSITE: no roofs to join.\n");
+        return;
+    }
+    JnDbCompRoofManager& roofs = JnDbCompRoofManager::instance();
+    QelDbMassElem* element = nullptr;
+    (void)roofs.createEntity(element);
+    const KvDbObjectId id = element != nullptr ? appendToModelSpace(element) : KvDbObjectId();
+    if (id.isNull() || kvdbOpenObject(element, id, KvDb::kForWrite) != Korv::eOk) {
+        kvutPrintf(L"ROOFCOMPOSITE: no mass element.\n");
+        return;
+    }
+    const QzDbFreeformData::ErrorStatus status = roofs.completeRoof(element, house, porch);
+    element->close();
+    Volumod::Body body;
+    double volume = 0.0;
+    if (kvdbOpenObject(element, id, KvDb::kForRead) == Korv::eOk) {
+        if (element->bodyWorld(body) == Korv::eOk) volume = body.volume();
+        kvutPrintf(L"Composite roof %s of %s and %s: status %d, location %s, volume %.4f, mark %ls\n",
+                   handle(id).c_str(), handle(house).c_str(), handle(porch).c_str(), static_cast<int>(status),
+                   point(element->location()).c_str(), volume, markText(id).c_str());
+        element->close();
+    }
+    Volumod::Body houseBody, porchBody;
+    if (roofs.getRoofBody(house, houseBody) && roofs.getRoofBody(porch, porchBody))
+        kvutPrintf(L"  house roof volume %.4f, porch roof volume %.4f\n", houseBody.volume(), porchBody.volume());
+    KvDbObjectIdArray before;
+    (void)qelbase::getAllObjectsOfClass(QelDbRoofSlab::desc(), before);
+    if (kvdbOpenObject(element, id, KvDb::kForRead) != Korv::eOk) return;
+    const Korv::ErrorStatus converted = roofs.convertComplexRoof(element, KvDbObjectId(), KvDbObjectId());
+    element->close();
+    kvutPrintf(L"Converted into roof slabs: status %d\n", static_cast<int>(converted));
+    printSlabs(before);
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -202,6 +329,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHOW", L"ROOFDORMERSHOW", KvEd::kModal,
                                      &showDormers);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFCOMPOSITE", L"ROOFCOMPOSITE", KvEd::kModal,
+                                     &joinAndConvert);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

@@ -1,12 +1,16 @@
 // The composite-roof manager's services for the dormer anchors: the component bodies of a
 // composite roof, its upper faces and the vertices of a face from its lowest edge.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "MasterRoofTestUtil.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
@@ -119,4 +123,52 @@ TEST_F(CompRoofManagerTest, FaceVerticesStartAtTheLowestEdgeAgainstTheLoop) {
         for (int i = 0; i < points.length(); ++i)
             EXPECT_TRUE(points[i].isEqualTo(c.expected[i])) << i << ": " << points[i].x << " " << points[i].y;
     }
+}
+
+TEST_F(CompRoofManagerTest, RoofBodiesOutlinesRidgesAndShedDirections) {
+    const KvDbObjectId shed = addRoof(false, KvGePoint3d(0, 0, 1));
+    const KvDbObjectId hip = addRoof(true, KvGePoint3d(20, 0, 0));
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    // The direction a shed roof rises in; none for another roof; unchanged for another object.
+    KvGeVector3d dir(9, 9, 9);
+    EXPECT_TRUE(manager().getShedYDir(shed, dir));
+    EXPECT_TRUE(dir.isEqualTo(KvGeVector3d(0, 1, 0)));
+    EXPECT_FALSE(manager().getShedYDir(hip, dir));
+    EXPECT_TRUE(dir.isEqualTo(KvGeVector3d(0, 0, 0)));
+    dir = KvGeVector3d(9, 9, 9);
+    EXPECT_FALSE(manager().getShedYDir(line, dir));
+    EXPECT_TRUE(dir.isEqualTo(KvGeVector3d(9, 9, 9)));
+    // Bodies in the world; another object leaves the body as it was.
+    Volumod::Body body;
+    ASSERT_TRUE(manager().getRoofBody(hip, body));
+    EXPECT_GT(body.interval().lower().x, 19.0);
+    const double volume = body.volume();
+    EXPECT_FALSE(manager().getRoofBody(line, body));
+    EXPECT_EQ(body.volume(), volume);
+    // The ridge: the highest point of the pieces; 3 for no roof.
+    QelDbRoof* roof = openFor<QelDbRoof>(shed);
+    double ridge = 0.0;
+    ASSERT_EQ(manager().getRoofRidge(roof, ridge), Korv::eOk);
+    Volumod::Body shedBody;
+    ASSERT_TRUE(manager().getQelRoofBody(roof, shedBody));
+    roof->close();
+    EXPECT_NEAR(ridge, shedBody.interval().upper().z, 1e-6);
+    EXPECT_GT(ridge, 1.0 + 6.0 * std::tan(kSlope) - 1e-6);
+    EXPECT_EQ(static_cast<int>(manager().getRoofRidge(nullptr, ridge)), 3);
+    // The outline in the world: one ring of the plan.
+    QelGeProfile profile;
+    ASSERT_TRUE(manager().getRoofProfile(hip, profile));
+    ASSERT_EQ(profile.numRings(), 1);
+    EXPECT_NEAR(profile.area(), 60.0, 1e-9);
+    EXPECT_TRUE(profile.centroid().isEqualTo(KvGePoint2d(25, 3)));
+    EXPECT_FALSE(manager().getRoofProfile(line, profile));
+    EXPECT_EQ(profile.numRings(), 1) << "unchanged";
+}
+
+TEST_F(CompRoofManagerTest, TheRefurbishmentDoubleAnswersTheDrawingMode) {
+    testkit::RefurbishDouble refurbish;
+    EXPECT_EQ(refurbish.getDrawingMode(db.get()), 0);
+    refurbish.drawingModes[db.get()] = 3;
+    EXPECT_EQ(refurbish.getDrawingMode(db.get()), 3);
+    EXPECT_EQ(refurbish.getDrawingMode(nullptr), 0);
 }

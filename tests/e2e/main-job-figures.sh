@@ -357,4 +357,25 @@ for h in "the dormer reopened in a second process" "the dormer after saving it a
     || fail "$h: the roof settings' history is not the first save's entry: $again"
 done
 
+# The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
+# moved house roof's south eave, joined with it into a composite roof at the house roof's centre
+# and eave (6.0, 4.0, 2.5), valid and marked as a composite roof, the house roof losing what lies
+# under the porch; converted back into one roof slab per roof face, each 0.2 thick, the porch's
+# at 15 degrees 0.3 below the eave ("OVERHANG"), the house's at 30 degrees at the eave, the slabs
+# together as large as the composite roof.
+joined="$(section "a porch roof joined with the house roof and converted back")"
+grep -qE '^Composite roof h:[0-9A-F]+ of h:[0-9A-F]+ and h:[0-9A-F]+: status 0, location \(6\.0000, 4\.0000, 2\.5000\), volume [0-9.]+, mark \[70:1, 70:0, 70:19, 290:false, 40:0\.0\]$' <<< "$joined" \
+  || fail "the composite roof differs: $joined"
+grep -qxF 'Converted into roof slabs: status 0' <<< "$joined" || fail "the conversion failed: $joined"
+grep -qxF 'Roof slabs made: 5' <<< "$joined" || fail "not one slab per roof face: $joined"
+[ "$(grep -c '^  slab h:[0-9A-F]*: thickness 0.2000, slope 30.00 degrees, OVERHANG 0.0000, volume ' <<< "$joined")" = 4 ] \
+  || fail "the house roof's slabs differ: $joined"
+[ "$(grep -c '^  slab h:[0-9A-F]*: thickness 0.2000, slope 15.00 degrees, OVERHANG 0.3000, volume ' <<< "$joined")" = 1 ] \
+  || fail "the porch's slab differs: $joined"
+awk '/^Composite roof / { match($0, /volume [0-9.]+/); c = substr($0, RSTART + 7, RLENGTH - 7) }
+     /^  house roof volume / { h = $4 + 0; p = $8 + 0 }
+     /^  slab / { match($0, /volume [0-9.]+/); s += substr($0, RSTART + 7, RLENGTH - 7) }
+     END { exit (c < h + p - 1e-3 && c > h && (s - c) ^ 2 < 1e-6) ? 0 : 1 }' <<< "$joined" \
+  || fail "the composite roof's or its slabs' volumes do not add up: $joined"
+
 echo "main job figures: ok"

@@ -110,7 +110,7 @@ public:
     /// upward face, plus 1e-6), at the point when given; false and 0 by default.
     virtual bool getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d* point);
     /// The upward-looking faces of a body (pointers into it); none by default.
-    virtual void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces);
+    virtual void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces);
     /// Whether the mass element is the roof of a dormer; false by default.
     virtual bool isRoofOfDormer(const KvDbObject* object);
 

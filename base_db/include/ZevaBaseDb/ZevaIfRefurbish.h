@@ -8,6 +8,7 @@
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
+class KvDbDatabase;
 
 class ZEVA_BASEDB_API ZevaIfRefurbish : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfRefurbish);
@@ -93,6 +94,9 @@ public:
     virtual void getRefurbishAffixes(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
                                      CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
                                      CString& suffix2, int reserved);
+    /// The refurbishment mode of a drawing: only zero against non-zero counts for its callers. The
+    /// default answers 0, as a drawing the module never saw.
+    virtual Korv::Int64 getDrawingMode(KvDbDatabase* db);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -41,7 +41,7 @@ bool ZevaIfDormex::getRoofThickness(const KvDbObject*, double& thickness, const 
     thickness = 0.0;
     return false;
 }
-void ZevaIfDormex::getBodyExteriorFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) { faces.RemoveAll(); }
+void ZevaIfDormex::getBodyTopFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) { faces.RemoveAll(); }
 bool ZevaIfDormex::isRoofOfDormer(const KvDbObject*) { return false; }
 void ZevaIfDormex::setCurrentObject(const KvDbObject*) {}
 Korv::ErrorStatus ZevaIfDormex::getRoofWindowCutVolume(double& volume) {
@@ -117,6 +117,7 @@ bool ZevaIfRefurbish::isReusedObject(const KvDbObjectId& id) {
 }
 bool ZevaIfRefurbish::isElementReused(const KvDbObjectId& id) { return isReusedObject(id); }
 bool ZevaIfRefurbish::isRingMarker(const KvDbObjectId&) { return false; }
+Korv::Int64 ZevaIfRefurbish::getDrawingMode(KvDbDatabase*) { return 0; }
 Korv::ErrorStatus ZevaIfRefurbish::getRingMarkerTarget(const KvDbObjectId&, KvDbObjectId&, int&, void*, void*,
                                                        void*) {
     return Korv::eNotApplicable;

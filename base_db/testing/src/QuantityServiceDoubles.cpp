@@ -134,7 +134,7 @@ bool RoofDouble::getRoofThickness(const KvDbObject* roof, double& thickness, con
     return true;
 }
 
-void RoofDouble::getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+void RoofDouble::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
     ++quantityCalls;
     faces.RemoveAll();
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())

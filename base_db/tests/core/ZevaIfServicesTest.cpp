@@ -67,3 +67,9 @@ TEST(ZevaIfServices, WindowDefaultAndRefurbishLookUp) {
     deleteKvRxClass(ZevaIfRefurbish::desc());
     EXPECT_EQ(queryIfRefurbish(), nullptr);
 }
+
+// A drawing's refurbishment mode: 0 from the service's default (a drawing the module never saw).
+TEST(ZevaIfServices, TheDrawingModeDefaultsToZero) {
+    RefurbishImp refurbish;
+    EXPECT_EQ(refurbish.getDrawingMode(nullptr), 0);
+}

@@ -96,6 +96,24 @@ std::vector<KvGePoint3d> splinePoints(const KvDbSpline& s) {
     return pts;
 }
 
+// The point `dist` along a chain of points; false beyond its ends.
+bool chainPointAtDist(const std::vector<KvGePoint3d>& pts, double dist, KvGePoint3d& point) {
+    if (pts.empty() || dist < -kParamSlack) return false;
+    double walked = 0.0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double len = pts[i].distanceTo(pts[i + 1]);
+        if (dist <= walked + len) {
+            const double t = len > 0.0 ? (dist - walked) / len : 0.0;
+            point = pts[i] + (pts[i + 1] - pts[i]) * (t < 0.0 ? 0.0 : t);
+            return true;
+        }
+        walked += len;
+    }
+    if (dist > walked * (1.0 + 1e-12) + kParamSlack) return false;
+    point = pts.back();
+    return true;
+}
+
 } // namespace
 
 // ---- defaults ------------------------------------------------------------------------
@@ -103,6 +121,7 @@ std::vector<KvGePoint3d> splinePoints(const KvDbSpline& s) {
 Korv::ErrorStatus KvDbCurve::getStartParam(double&) const { return Korv::eNotImplemented; }
 Korv::ErrorStatus KvDbCurve::getEndParam(double&) const { return Korv::eNotImplemented; }
 Korv::ErrorStatus KvDbCurve::getDistAtParam(double, double&) const { return Korv::eNotImplemented; }
+Korv::ErrorStatus KvDbCurve::getPointAtDist(double, KvGePoint3d&) const { return Korv::eNotImplemented; }
 Korv::ErrorStatus KvDbCurve::getParamAtPoint(const KvGePoint3d&, double&, double) const {
     return Korv::eNotImplemented;
 }
@@ -292,6 +311,10 @@ Korv::ErrorStatus KvDbEllipse::getDistAtParam(double param, double& dist) const 
     dist = chainDist(pts, static_cast<double>(pts.size()));
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbEllipse::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    return chainPointAtDist(ellipsePoints(*this, mStart, mEnd), dist, point) ? Korv::eOk : Korv::eOutOfRange;
+}
 Korv::ErrorStatus KvDbEllipse::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();
     // Project onto the ellipse's plane, read the parametric angle, then check the distance.
@@ -336,6 +359,10 @@ Korv::ErrorStatus KvDbSpline::getDistAtParam(double param, double& dist) const {
     if (!inRange(param, 0.0, end)) return Korv::eOutOfRange;
     dist = chainDist(pts, param);
     return Korv::eOk;
+}
+Korv::ErrorStatus KvDbSpline::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    return chainPointAtDist(splinePoints(*this), dist, point) ? Korv::eOk : Korv::eOutOfRange;
 }
 Korv::ErrorStatus KvDbSpline::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();

@@ -102,3 +102,36 @@ TEST(KvDbEntities2, DimensionsExplodeIntoTheirLines) {
     KvDbFace face({0, 0, 0}, {1, 0, 0}, {1, 1, 0});
     EXPECT_EQ(face.explode(parts), Korv::eNotApplicable);
 }
+
+// Ellipses and splines give their length through the curve protocol and the point at a
+// distance along them; other curves do not answer the point (1), distances off the curve 7.
+TEST(KvDbEntities2, EllipsesAndSplinesGiveThePointAtADistance) {
+    const KvDbEllipse circle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(2, 0, 0), 1.0, 0.0,
+                             3.141592653589793);
+    double end = 0.0, length = 0.0;
+    ASSERT_EQ(circle.getEndParam(end), Korv::eOk);
+    ASSERT_EQ(circle.getDistAtParam(end, length), Korv::eOk);
+    EXPECT_NEAR(length, 2.0 * 3.141592653589793, 1e-4);
+    KvGePoint3d p;
+    ASSERT_EQ(circle.getPointAtDist(length / 2.0, p), Korv::eOk);
+    EXPECT_NEAR(p.x, 0.0, 1e-5);
+    EXPECT_NEAR(p.y, 2.0, 1e-5);
+    ASSERT_EQ(circle.getPointAtDist(length, p), Korv::eOk);
+    EXPECT_NEAR(p.x, -2.0, 1e-9);
+    EXPECT_EQ(circle.getPointAtDist(length + 0.1, p), Korv::eOutOfRange);
+    EXPECT_EQ(circle.getPointAtDist(-0.1, p), Korv::eOutOfRange);
+
+    KvArray<KvGePoint3d> fit;
+    fit.append(KvGePoint3d(0, 0, 0));
+    fit.append(KvGePoint3d(3, 0, 0));
+    fit.append(KvGePoint3d(6, 0, 0));
+    const KvDbSpline straight(fit, 3, 0.0);
+    ASSERT_EQ(straight.getEndParam(end), Korv::eOk);
+    ASSERT_EQ(straight.getDistAtParam(end, length), Korv::eOk);
+    EXPECT_NEAR(length, 6.0, 1e-9);
+    ASSERT_EQ(straight.getPointAtDist(4.5, p), Korv::eOk);
+    EXPECT_TRUE(p.isEqualTo(KvGePoint3d(4.5, 0, 0)));
+
+    const KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    EXPECT_EQ(line.getPointAtDist(0.5, p), Korv::eNotImplemented);
+}

@@ -158,6 +158,8 @@ void UiDriver::expectColor(ColorHandler handler) {
     mEntries->push_back(std::move(e));
 }
 
+void UiDriver::holdEscape(int polls) { kvwin::holdKey(VK_ESCAPE, polls); }
+
 void UiDriver::expectMenu(UINT command) {
     expectMenu([command](HMENU) { return command; });
     mEntries->back().description = L"menu answered " + std::to_wstring(command);

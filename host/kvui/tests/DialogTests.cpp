@@ -477,3 +477,18 @@ TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail)
 }
 
 } // namespace
+
+// Escape held down by the driver answers the asynchronous key-state polls for so many polls,
+// then the key is up again; other keys stay as they are.
+TEST(UiDriverKeys, EscapeHeldForPolls) {
+    kvui::UiDriver driver;
+    EXPECT_GE(GetAsyncKeyState(VK_ESCAPE), 0);
+    driver.holdEscape(2);
+    EXPECT_GE(GetAsyncKeyState(VK_RETURN), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_ESCAPE), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_ESCAPE), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_ESCAPE), 0);
+    driver.holdEscape(5);
+    driver.holdEscape(0);
+    EXPECT_GE(GetAsyncKeyState(VK_ESCAPE), 0);
+}

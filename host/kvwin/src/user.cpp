@@ -65,6 +65,7 @@ struct UserState {
     MessageWaitHook waitHook;
     int sendDepth = 0;
     bool keyDown[256] = {};
+    int keyHeldPolls[256] = {};
 };
 
 UserState& st() {
@@ -1186,6 +1187,22 @@ SHORT GetKeyState(int key) {
     if (key < 0 || key > 255) return 0;
     return st().keyDown[key] ? static_cast<SHORT>(0x8000) : 0;
 }
+
+SHORT GetAsyncKeyState(int key) {
+    if (key < 0 || key > 255) return 0;
+    int& held = st().keyHeldPolls[key];
+    if (held > 0) {
+        --held;
+        return static_cast<SHORT>(0x8000);
+    }
+    return GetKeyState(key);
+}
+
+namespace kvwin {
+void holdKey(UINT virtualKey, int polls) {
+    if (virtualKey < 256) st().keyHeldPolls[virtualKey] = polls > 0 ? polls : 0;
+}
+} // namespace kvwin
 
 BOOL GetCursorPos(LPPOINT p) {
     if (!p) return FALSE;

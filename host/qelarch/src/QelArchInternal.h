@@ -20,6 +20,8 @@ class QelGeRing;
 class QelDbWall;
 struct QelWallComponent;
 struct QelBodyModifier;
+struct QelRoofSlabEdgeCut;
+class KvDbDatabase;
 
 namespace qelarch {
 /// A length a shape can be built with: finite and above zero.
@@ -63,4 +65,9 @@ bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
 /// the plan outline, at the height of the cut.
 [[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,
                                                   const KvGePoint3d& pick, KvArray<KvGePoint3d>& points);
+/// The body of a roof slab whose side faces lean by their edges' angles (slab coordinates):
+/// 3 when the cuts do not match the outer ring, 153 when the modeler refuses.
+[[nodiscard]] Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
+                                                const std::vector<QelRoofSlabEdgeCut>& cuts, Volumod::Body& body,
+                                                const KvDbDatabase* db);
 } // namespace qelarch

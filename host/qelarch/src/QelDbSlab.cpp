@@ -21,7 +21,7 @@ KvGePlane QelDbSlabBase::plane() const {
 }
 
 namespace {
-constexpr Korv::Int16 kSlabVersion = 3;
+constexpr Korv::Int16 kSlabVersion = 4;
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
@@ -42,17 +42,27 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 }
 
 [[nodiscard]] Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness,
-                                          const QelSlabParts& parts) {
+                                          const QelSlabParts& parts,
+                                          const std::vector<QelRoofSlabEdgeCut>* cuts = nullptr) {
     f->writeInt16(kSlabVersion);
     f->writeDouble(thickness);
     qelarch::writeProfile(f, outline);
     parts.dwgOut(f);
     for (int i = 0; i < outline.numRings(); ++i) f->writeInt32(outline.ringAt(i)->id());
+    // From version 4: the edge cuts (none for slabs).
+    f->writeInt32(cuts != nullptr ? static_cast<Korv::Int32>(cuts->size()) : 0);
+    if (cuts != nullptr)
+        for (const QelRoofSlabEdgeCut& cut : *cuts) {
+            f->writeBool(cut.cutTop);
+            f->writeBool(cut.cutBottom);
+            f->writeDouble(cut.angle);
+        }
     return f->filerStatus();
 }
 
 [[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness,
-                                         QelSlabParts& parts) {
+                                         QelSlabParts& parts,
+                                         std::vector<QelRoofSlabEdgeCut>* cuts = nullptr) {
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion, version); ves != Korv::eOk) return ves;
     f->readDouble(&thickness);
@@ -67,6 +77,20 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
             f->readInt32(&number);
             outline.ringAt(i)->setId(number);
         }
+    if (cuts != nullptr) cuts->clear();
+    if (version >= 4 && f->filerStatus() == Korv::eOk) {
+        Korv::Int32 count = 0;
+        f->readInt32(&count);
+        if (count < 0 || count > 100000) return Korv::eBadInput;
+        for (Korv::Int32 i = 0; i < count && f->filerStatus() == Korv::eOk; ++i) {
+            QelRoofSlabEdgeCut cut;
+            f->readBool(&cut.cutTop);
+            f->readBool(&cut.cutBottom);
+            f->readDouble(&cut.angle);
+            if (!std::isfinite(cut.angle)) return Korv::eBadInput;
+            if (cuts != nullptr) cuts->push_back(cut);
+        }
+    }
     return f->filerStatus();
 }
 
@@ -105,17 +129,21 @@ Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
+    const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
+                                     [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
+    if (leaning && !mOutline.isEmpty())
+        return qelarch::leaningSlabBody(mOutline, mThickness, mEdgeCuts, body, database());
     return qelarch::extrudeProfile(mOutline, mThickness, body, database());
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
-    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts, &mEdgeCuts);
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
-    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts, &mEdgeCuts);
 }
 
 QelDbSlab* QelDbSlab::copyNotInDrawing() const {

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "qelarch/QelDbSlab.h"
+
+#include "QelArchInternal.h"
+#include "qelarch/QelArchGeometry.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -64,3 +67,207 @@ double QelDbRoofSlab::rotation() const {
     if (std::hypot(x.x, x.y) < 1e-12) return 0.0;
     return std::atan2(x.y, x.x);
 }
+
+// ---- outline from points, edge cuts, holes ----------------------------------------------
+
+namespace {
+// The Newell normal of a point ring (its length twice the ring's area).
+KvGeVector3d ringNormal(const KvArray<KvGePoint3d>& points) {
+    KvGeVector3d n(0, 0, 0);
+    const int count = points.length();
+    for (int i = 0; i < count; ++i) {
+        const KvGePoint3d& a = points[i];
+        const KvGePoint3d& b = points[(i + 1) % count];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+// The points without a last one that repeats the first.
+KvArray<KvGePoint3d> openRing(const KvArray<KvGePoint3d>& points) {
+    KvArray<KvGePoint3d> out = points;
+    if (out.length() > 1 && out[0].isEqualTo(out[out.length() - 1])) out.removeLast();
+    return out;
+}
+
+// The points in the plane coordinates of `toLocal`, as a ring.
+QelGeRing localRing(const KvArray<KvGePoint3d>& points, const KvGeMatrix3d& toLocal) {
+    KvArray<KvGePoint2d> plan;
+    for (int i = 0; i < points.length(); ++i) {
+        const KvGePoint3d p = toLocal * points[i];
+        plan.append(KvGePoint2d(p.x, p.y));
+    }
+    return QelGeRing(plan);
+}
+} // namespace
+
+Korv::ErrorStatus QelDbRoofSlab::setOutline(const KvArray<KvGePoint3d>& points, const KvGeVector3d& direction,
+                                            bool toPlane) {
+    const KvArray<KvGePoint3d> ring = openRing(points);
+    const int n = ring.length();
+    if (n < 3) return Korv::eBadInput;
+    for (int i = 0; i < n; ++i) {
+        const KvGePoint3d& a = ring[i];
+        const KvGePoint3d& b = ring[(i + 1) % n];
+        for (int j = i + 1; j < n; ++j) {
+            const KvGePoint3d& c = ring[j];
+            const KvGePoint3d& d = ring[(j + 1) % n];
+            if ((a.isEqualTo(c) && b.isEqualTo(d)) || (a.isEqualTo(d) && b.isEqualTo(c))) return Korv::eInvalidFormat;
+        }
+    }
+    KvGeVector3d normal = ringNormal(ring);
+    if (!(normal.length() > 1e-12) || !std::isfinite(normal.length())) return Korv::eBadInput;
+    normal.normalize();
+    if (normal.dotProduct(direction) < 0.0) normal = -normal;
+    KvGeMatrix3d ecs = getEcs();
+    if (toPlane) {
+        const KvGePlane plane(ring[0], normal);
+        const KvGePoint3d origin = plane.closestPointTo(location());
+        KvGeVector3d xAxis = KvGeVector3d(0, 0, 1).crossProduct(normal);
+        if (xAxis.length() < 1e-9) xAxis = KvGeVector3d(1, 0, 0);
+        xAxis.normalize();
+        const KvGeVector3d yAxis = normal.crossProduct(xAxis);
+        ecs.setCoordSystem(origin, xAxis, yAxis, normal);
+    }
+    QelGeRing outer = localRing(ring, ecs.inverse());
+    if (!outer.isValid()) return Korv::eBadInput;
+    outer.setOrientation(true);
+    QelGeProfile profile;
+    if (profile.appendRing(outer) != Korv::eOk) return Korv::eBadInput;
+    assertWriteEnabled();
+    if (toPlane)
+        if (Korv::ErrorStatus es = setEcs(ecs); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = setOutline(profile); es != Korv::eOk) return es;
+    mEdgeCuts.assign(static_cast<size_t>(outer.numSegments()), QelRoofSlabEdgeCut());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::getEdgeCut(int index, QelRoofSlabEdgeCut& cut) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(mEdgeCuts.size())) return Korv::eInvalidIndex;
+    cut = mEdgeCuts[static_cast<size_t>(index)];
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::setEdgeCutSettings(int index, bool cutTop, bool cutBottom) {
+    if (index < 0 || index >= static_cast<int>(mEdgeCuts.size())) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mEdgeCuts[static_cast<size_t>(index)].cutTop = cutTop;
+    mEdgeCuts[static_cast<size_t>(index)].cutBottom = cutBottom;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::setEdgeAngle(int index, double angle) {
+    if (index < 0 || index >= static_cast<int>(mEdgeCuts.size())) return Korv::eInvalidIndex;
+    constexpr double kLimit = 89.0 * 3.14159265358979323846 / 180.0;
+    if (!std::isfinite(angle) || std::fabs(angle) >= kLimit) return Korv::eBadInput;
+    assertWriteEnabled();
+    mEdgeCuts[static_cast<size_t>(index)].angle = angle;
+    return Korv::eOk;
+}
+
+void QelDbRoofSlab::updateEdges() {
+    const int n = mOutline.isEmpty() ? 0 : mOutline.ringAt(0)->numSegments();
+    if (static_cast<int>(mEdgeCuts.size()) == n) return;
+    assertWriteEnabled();
+    mEdgeCuts.resize(static_cast<size_t>(n));
+}
+
+Korv::ErrorStatus QelDbRoofSlab::recompute() {
+    updateEdges();
+    Volumod::Body body;
+    return bodyLocal(body);
+}
+
+bool QelDbRoofSlab::addHole(const KvArray<KvGePoint3d>& points, const KvGeVector3d& normal, const KvGeTol& tol) {
+    const KvArray<KvGePoint3d> ring = openRing(points);
+    if (ring.length() < 3 || mOutline.isEmpty() || !(normal.length() > 0.0)) return false;
+    const KvGeVector3d own = plane().normal();
+    const KvGeVector3d given = normal.normal();
+    if (!given.isEqualTo(own, tol) && !given.isEqualTo(-own, tol)) return false;
+    QelGeRing hole = localRing(ring, getEcs().inverse());
+    if (!hole.isValid(tol) || !hole.isInside(*mOutline.ringAt(0), tol)) return false;
+    hole.setOrientation(false);
+    QelGeProfile profile = mOutline;
+    if (profile.appendRing(hole) != Korv::eOk) return false;
+    return setOutline(profile) == Korv::eOk;
+}
+
+namespace qelarch {
+// The body of a roof slab whose side faces lean: the outer ring's prism with each side face
+// turned about its bottom edge, minus the upright prisms of the holes.
+Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
+                                  const std::vector<QelRoofSlabEdgeCut>& cuts, Volumod::Body& body,
+                                  const KvDbDatabase* db) {
+    QelGeRing outer = *outline.ringAt(0);
+    const int n = outer.numSegments();
+    if (n < 3 || static_cast<int>(cuts.size()) != n) return Korv::eBadInput;
+    std::vector<KvGePoint2d> bottom(static_cast<size_t>(n)), top(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) bottom[static_cast<size_t>(i)] = outer.segmentAt(i)->startPoint();
+    // Each edge's line at the top, moved in (to the left of a counter-clockwise ring) by t·tan(angle).
+    auto shifted = [&](int i, KvGePoint2d& a, KvGeVector2d& d) {
+        const KvGePoint2d& p = bottom[static_cast<size_t>(i)];
+        const KvGePoint2d& q = bottom[static_cast<size_t>((i + 1) % n)];
+        d = q - p;
+        const double len = d.length();
+        if (len <= 0.0) return false;
+        d = d / len;
+        const KvGeVector2d out(d.y, -d.x);
+        a = p - out * (thickness * std::tan(cuts[static_cast<size_t>(i)].angle));
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int prev = (i + n - 1) % n;
+        KvGePoint2d a, b;
+        KvGeVector2d da, db2;
+        if (!shifted(prev, a, da) || !shifted(i, b, db2)) return Korv::eBadInput;
+        const double cross = da.x * db2.y - da.y * db2.x;
+        if (std::fabs(cross) < 1e-9) {
+            top[static_cast<size_t>(i)] = b;  // straight on: the shifted start of the edge
+        } else {
+            const KvGeVector2d ab = b - a;
+            const double s = (ab.x * db2.y - ab.y * db2.x) / cross;
+            top[static_cast<size_t>(i)] = a + da * s;
+        }
+    }
+    Volumod::Body result;
+    std::vector<Volumod::Point3d> face(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        face[static_cast<size_t>(i)] = Volumod::Point3d(bottom[static_cast<size_t>(n - 1 - i)].x,
+                                                        bottom[static_cast<size_t>(n - 1 - i)].y, 0.0);
+    new Volumod::Face(face.data(), n, 0, false, &result);
+    for (int i = 0; i < n; ++i)
+        face[static_cast<size_t>(i)] =
+            Volumod::Point3d(top[static_cast<size_t>(i)].x, top[static_cast<size_t>(i)].y, thickness);
+    new Volumod::Face(face.data(), n, 0, false, &result);
+    for (int i = 0; i < n; ++i) {
+        const size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % n);
+        const Volumod::Point3d side[4] = {Volumod::Point3d(bottom[a].x, bottom[a].y, 0.0),
+                                          Volumod::Point3d(bottom[b].x, bottom[b].y, 0.0),
+                                          Volumod::Point3d(top[b].x, top[b].y, thickness),
+                                          Volumod::Point3d(top[a].x, top[a].y, thickness)};
+        new Volumod::Face(side, 4, 0, false, &result);
+    }
+    result.stitchFaces();
+    if (!result.isValid(-1) || !(result.volume() > 0.0)) return Korv::eModelerFailed;
+    if (outline.numRings() > 1) {
+        QelGeProfile holes;
+        for (int i = 1; i < outline.numRings(); ++i) {
+            QelGeRing hole = *outline.ringAt(i);
+            hole.setOrientation(true);
+            (void)holes.appendRing(hole);
+        }
+        Volumod::Body cut;
+        if (extrudeProfile(holes, thickness, cut, db) != Korv::eOk) return Korv::eModelerFailed;
+        try {
+            result -= cut;
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    }
+    body = std::move(result);
+    return Korv::eOk;
+}
+} // namespace qelarch

@@ -496,3 +496,74 @@ TEST(QelBuildingGeometry, BadInputIsRefusedWithAStatusAndLeavesNothing) {
     Volumod::Body b;
     EXPECT_EQ(face.buildBody(b), 0);
 }
+
+// A roof slab from world points: it moves into their plane, refuses a keyhole (a segment run
+// twice) with 150 and nothing changes, leans its side faces by the edges' angles (the body
+// follows), takes a hole inside its outline only, and files its edge cuts.
+TEST(QelSlabGeometry, RoofSlabFromPointsWithEdgeCutsAndHoles) {
+    testkit::TempDir dir;
+    KvDbHandle handle;
+    const double t = 0.2;
+    {
+        KvDbDatabase db(true, true);
+        auto* rs = new QelDbRoofSlab;
+        // A square 4 x 4 sloping at 45 degrees about the x axis, its first corner at (0, 0, 1).
+        const double c = std::sqrt(0.5) * 4.0;
+        KvArray<KvGePoint3d> square;
+        for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), KvGePoint3d(4, c, 1 + c),
+                                     KvGePoint3d(0, c, 1 + c)})
+            square.append(p);
+        KvArray<KvGePoint3d> keyhole = square;
+        // Into the middle and back along the same segment: refused, the slab unchanged.
+        keyhole.insertAt(1, KvGePoint3d(2, c / 2, 1 + c / 2));
+        keyhole.insertAt(2, square[0]);
+        EXPECT_EQ(rs->setOutline(keyhole, KvGeVector3d(0, 0, 1), true), Korv::eInvalidFormat);
+        EXPECT_TRUE(rs->outline().isEmpty());
+        KvArray<KvGePoint3d> two;
+        two.append(square[0]);
+        two.append(square[1]);
+        EXPECT_EQ(rs->setOutline(two, KvGeVector3d(0, 0, 1), true), Korv::eBadInput);
+        ASSERT_EQ(rs->setLocation(KvGePoint3d(0, 0, 1)), Korv::eOk);
+        ASSERT_EQ(rs->setOutline(square, KvGeVector3d(0, 0, 1), true), Korv::eOk);
+        ASSERT_EQ(rs->setThickness(t), Korv::eOk);
+        EXPECT_NEAR(rs->slope(), M_PI / 4.0, 1e-9);
+        ASSERT_EQ(rs->numEdgeCuts(), 4);
+        EXPECT_NEAR(qelarchtest::worldVolume(rs), 16.0 * t, 1e-9);
+        // The first edge leans in by 45 degrees: a prism of the side's cross-section less.
+        ASSERT_EQ(rs->setEdgeCutSettings(0, true, true), Korv::eOk);
+        ASSERT_EQ(rs->setEdgeAngle(0, M_PI / 4.0), Korv::eOk);
+        EXPECT_EQ(rs->setEdgeAngle(4, 0.1), Korv::eInvalidIndex);
+        EXPECT_EQ(rs->setEdgeAngle(1, M_PI / 2.0), Korv::eBadInput);
+        ASSERT_EQ(rs->recompute(), Korv::eOk);
+        EXPECT_NEAR(qelarchtest::worldVolume(rs), 16.0 * t - 4.0 * t * t / 2.0, 1e-9);
+        // A hole 1 x 1 in the middle (given clockwise, either normal) and one reaching outside.
+        KvArray<KvGePoint3d> hole, outside;
+        const double s = std::sqrt(0.5);
+        for (const KvGePoint3d& p : {KvGePoint3d(1.5, 1.5 * s, 1 + 1.5 * s), KvGePoint3d(1.5, 2.5 * s, 1 + 2.5 * s),
+                                     KvGePoint3d(2.5, 2.5 * s, 1 + 2.5 * s), KvGePoint3d(2.5, 1.5 * s, 1 + 1.5 * s)})
+            hole.append(p);
+        for (const KvGePoint3d& p : {KvGePoint3d(3.5, 1.5 * s, 1 + 1.5 * s), KvGePoint3d(5.5, 1.5 * s, 1 + 1.5 * s),
+                                     KvGePoint3d(5.5, 2.5 * s, 1 + 2.5 * s)})
+            outside.append(p);
+        const KvGeTol tol(1e-5, 1e-6);
+        EXPECT_FALSE(rs->addHole(outside, KvGeVector3d(0, -s, s), tol));
+        EXPECT_FALSE(rs->addHole(hole, KvGeVector3d(0, 0, 1), tol)) << "another normal";
+        ASSERT_TRUE(rs->addHole(hole, KvGeVector3d(0, s, -s), tol));
+        EXPECT_EQ(rs->outline().numRings(), 2);
+        EXPECT_NEAR(qelarchtest::worldVolume(rs), 16.0 * t - 4.0 * t * t / 2.0 - t, 1e-9);
+        handle = append(db, rs).handle();
+        ASSERT_EQ(db.saveAs(dir.file("leaning.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("leaning.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, handle), Korv::eOk);
+    QelDbRoofSlab* rs = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rs, id, KvDb::kForRead), Korv::eOk);
+    QelRoofSlabEdgeCut cut;
+    ASSERT_EQ(rs->getEdgeCut(0, cut), Korv::eOk);
+    EXPECT_TRUE(cut.cutTop && cut.cutBottom);
+    EXPECT_DOUBLE_EQ(cut.angle, M_PI / 4.0);
+    EXPECT_NEAR(qelarchtest::worldVolume(rs), 16.0 * t - 4.0 * t * t / 2.0 - t, 1e-9);
+    rs->close();
+}

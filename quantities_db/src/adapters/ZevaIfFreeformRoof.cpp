@@ -99,7 +99,7 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
 // The top faces of the body as the roof service sees them, without those a cut left.
 void topFaces(ZevaIfDormex* service, const Volumod::Body& body, const std::vector<Volumod::Plane>& cutPlanes,
               QzArray<Volumod::Face*>& top) {
-    service->getBodyExteriorFaces(body, top);
+    service->getBodyTopFaces(body, top);
     for (INT_PTR i = top.GetSize() - 1; i >= 0; --i) {
         const Volumod::Plane reversed = -top[i]->plane();
         if (std::any_of(cutPlanes.begin(), cutPlanes.end(), [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))

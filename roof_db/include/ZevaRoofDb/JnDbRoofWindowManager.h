@@ -10,6 +10,8 @@
 #include "kvge/KvGePoint3d.h"
 
 class QelDbGeo;
+class ZevaDbRoofWindow;
+class KvDbObjectId;
 class QelDbRoofSlab;
 class QelGeProfile;
 
@@ -38,6 +40,9 @@ public:
     /// of that face (world). 0; 3 for a null slab or a slab without outline.
     [[nodiscard]] Korv::ErrorStatus getRoofSlabFacePlane(const QelDbRoofSlab* slab, QelGeProfile& profile,
                                                          KvGePlane& plane) const;
+    /// Anchors the roof window (open for write, without anchor) to the roof: 0; 3 for a null
+    /// window or a null roof id, else the status of opening the roof or of the anchor.
+    [[nodiscard]] Korv::ErrorStatus createWindowToRoofAnchor(ZevaDbRoofWindow* window, const KvDbObjectId& roofId);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).
     void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }

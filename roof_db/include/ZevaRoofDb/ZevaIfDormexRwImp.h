@@ -15,4 +15,6 @@ public:
     [[nodiscard]] Korv::ErrorStatus
     remapDormerElementIds(KvDbObject* dormer, const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
+    /// The body's upward faces (the unit normal's z at least 1e-5), in face order.
+    void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
 };

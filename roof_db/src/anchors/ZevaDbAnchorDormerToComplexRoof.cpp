@@ -6,7 +6,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "anchors/ZevaDormerAnchorSupport.h"
 #include "core/ZevaRoofShellFiling.h"
-#include "dormergeom/ZevaCompRoofFaces.h"
+#include "comproof/ZevaCompRoofFaces.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelEcsData.h"

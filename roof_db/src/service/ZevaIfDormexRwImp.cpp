@@ -71,3 +71,13 @@ bool ZevaIfDormexRwImp::updateDormerIfDirty(KvDbObject* object) {
     }
     return true;
 }
+
+void ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    // Every face that looks up, in face order: also one that touches no other upper face.
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        const double length = n.length();
+        if (length > 0.0 && n.z / length >= 1e-5) faces.Add(f);
+    }
+}

@@ -8,7 +8,9 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
-#include "dormergeom/ZevaCompRoofFaces.h"
+#include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "comproof/ZevaCompRoofFaces.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbMassElem.h"
@@ -170,5 +172,27 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSla
     KvGeVector3d x, y, z;
     slab->getAxes(x, y, z);
     plane = KvGePlane(surfaces[0].corners[0], z);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::createWindowToRoofAnchor(ZevaDbRoofWindow* window,
+                                                                 const KvDbObjectId& roofId) {
+    if (window == nullptr || roofId.isNull()) return Korv::eBadInput;
+    QelDbGeo* roof = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(roof, roofId, KvDb::kForRead); es != Korv::eOk) return es;
+    auto* anchor = new ZevaDbAnchorWindowToRoof;
+    Korv::ErrorStatus es = anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference);
+    if (es == Korv::eOk) es = anchor->initialize(roof);
+    roof->close();
+    if (es != Korv::eOk) {
+        delete anchor;
+        return es;
+    }
+    es = window->setAnchor(anchor);
+    if (es != Korv::eOk) {
+        delete anchor;
+        return es;
+    }
+    anchor->close();
     return Korv::eOk;
 }

@@ -167,7 +167,7 @@ public:
     std::set<KvDbObjectId> dormerRoofs;
     bool getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d* point) override;
     /// The faces whose normal points up (z of the unit normal at least 1e-5), in face order.
-    void getBodyExteriorFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
     bool isRoofOfDormer(const KvDbObject* object) override;
     /// What reading a roof window's master roof gives: the volume the window cuts
     /// out of it, or a failing status (then the volume stays 0).
@@ -324,6 +324,12 @@ public:
     void getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
                             CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0, CString& suffix2,
                             void* reserved) override;
+    /// The scripted refurbishment mode per drawing (drawings not listed: 0).
+    std::map<const KvDbDatabase*, Korv::Int64> drawingModes;
+    Korv::Int64 getDrawingMode(KvDbDatabase* db) override {
+        const auto it = drawingModes.find(db);
+        return it == drawingModes.end() ? 0 : it->second;
+    }
 };
 
 /// The UI framework's drawing manager, installed into ZevaDbApp for the scope

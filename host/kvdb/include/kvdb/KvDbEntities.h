@@ -55,6 +55,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                   double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
@@ -110,6 +111,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                   double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;

@@ -118,6 +118,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getEndParam(double& param) const;
     /// The length along the curve from its start to `param`; 7 outside the range.
     [[nodiscard]] virtual Korv::ErrorStatus getDistAtParam(double param, double& dist) const;
+    /// The point `dist` along the curve from its start (ellipses and splines answer; every
+    /// other kind 1); 7 for a distance below 0 or beyond the curve's length.
+    [[nodiscard]] virtual Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const;
     /// The parameter of a point within `tol` of the curve; 3 for a point farther away.
     [[nodiscard]] virtual Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                           double tol = 1e-10) const;

@@ -171,6 +171,9 @@ public:
     void expectColor(ColorHandler handler);
     void expectMenu(UINT command);
     void expectMenu(MenuHandler handler);
+    // Holds Escape down for the next `polls` asynchronous key-state polls (a user
+    // pressing it while a long check runs); 0 lets it go.
+    void holdEscape(int polls);
     // Descriptions of handlers nobody used ("@dialog KvUiDemo:100" …).
     std::vector<std::wstring> pending() const;
     void clearHandlers();

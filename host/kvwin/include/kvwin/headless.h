@@ -164,6 +164,9 @@ KV_EXPORT void postDoubleClick(HWND window, const POINT* clientPoint = nullptr);
 KV_EXPORT void postRightClick(HWND window, const POINT* clientPoint = nullptr);
 // WM_KEYDOWN (+ WM_CHAR from TranslateMessage) and WM_KEYUP to the focus window.
 KV_EXPORT void postKey(UINT virtualKey);
+// Holds a key down for the next `polls` calls of GetAsyncKeyState with that key
+// (a user keeping it pressed while a long operation polls it); 0 releases it.
+KV_EXPORT void holdKey(UINT virtualKey, int polls);
 // WM_CHAR for each character to the focus window.
 KV_EXPORT void postChars(const std::wstring& text);
 // Posts the clicks a user makes to select an item: a combo box is dropped

@@ -491,6 +491,9 @@ KV_EXPORT HWND SetCapture(HWND hwnd);
 KV_EXPORT HWND GetCapture();
 KV_EXPORT BOOL ReleaseCapture();
 KV_EXPORT SHORT GetKeyState(int key);
+// The key's state at the moment of the call: down (0x8000) while a key hold
+// (kvwin::holdKey) has polls left, each call using one, else as GetKeyState.
+KV_EXPORT SHORT GetAsyncKeyState(int key);
 KV_EXPORT BOOL GetCursorPos(LPPOINT point);
 KV_EXPORT BOOL SetCursorPos(int x, int y);
 KV_EXPORT HCURSOR SetCursor(HCURSOR cursor);

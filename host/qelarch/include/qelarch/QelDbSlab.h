@@ -6,6 +6,8 @@
 /// slab is the same solid; its slope comes from its coordinate system. The
 /// component and shrink-wrap queries (QelSlabParts) layer the components from
 /// the top; the thickness set here is the base thickness.
+#include <vector>
+
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelSlabParts.h"
@@ -53,6 +55,15 @@ private:
     QelSlabParts mParts;
 };
 
+/// How one edge of a roof slab is cut: two cut switches the slab keeps for its users and the
+/// angle its side face leans by (radians; 0 square to the slab, positive inwards: the top
+/// edge lies thickness · tan(angle) inside the bottom edge, seen square to the slab).
+struct KV_EXPORT QelRoofSlabEdgeCut {
+    bool cutTop = false;
+    bool cutBottom = false;
+    double angle = 0.0;
+};
+
 class KV_EXPORT QelDbRoofSlab : public QelDbSlabBase {
 public:
     KV_DECLARE_MEMBERS(QelDbRoofSlab);
@@ -89,8 +100,39 @@ public:
     /// the world x axis (radians, −pi to pi; 0 for an x axis along the world z axis).
     double rotation() const;
 
+    // ---- outline from points, edge cuts, holes (QelRoofSlabEdges.cpp) -----------------------
+    /// The outline from a planar ring of world points (the last point need not repeat the
+    /// first). The slab's normal sides with `direction` (the points' own normal when that
+    /// is zero); with `toPlane` the slab's coordinate system moves into the points' plane
+    /// (origin its location projected onto it, x axis horizontal), otherwise the points are
+    /// projected onto the slab's plane. The edge cuts start anew, one square edge per
+    /// segment. 3 for fewer than three points, points without area or an outline that
+    /// crosses itself; 150 (refused) when one segment runs twice, either way round (a
+    /// keyhole's bridge). Nothing changes on a refusal.
+    [[nodiscard]] Korv::ErrorStatus setOutline(const KvArray<KvGePoint3d>& points, const KvGeVector3d& direction,
+                                               bool toPlane);
+    /// The edge cuts, one per segment of the outline's outer ring, in ring order.
+    int numEdgeCuts() const { assertReadEnabled(); return static_cast<int>(mEdgeCuts.size()); }
+    /// 8 for another index.
+    [[nodiscard]] Korv::ErrorStatus getEdgeCut(int index, QelRoofSlabEdgeCut& cut) const;
+    /// The two cut switches of an edge; 8 for another index.
+    [[nodiscard]] Korv::ErrorStatus setEdgeCutSettings(int index, bool cutTop, bool cutBottom);
+    /// The angle an edge's side face leans by; 8 for another index, 3 for an angle that is
+    /// not finite or not within (−89°, 89°).
+    [[nodiscard]] Korv::ErrorStatus setEdgeAngle(int index, double angle);
+    /// Brings the edge cuts to the outer ring: kept by index, new edges square, surplus
+    /// ones dropped.
+    void updateEdges();
+    /// Updates the edges and builds the body again: 0, or the status of the body.
+    [[nodiscard]] Korv::ErrorStatus recompute();
+    /// Adds a hole from a ring of world points whose normal (either way round) is `normal`
+    /// within `tol`; the points are projected onto the slab's plane. False for fewer than
+    /// three points, another normal, a ring without area or one not inside the outline.
+    bool addHole(const KvArray<KvGePoint3d>& points, const KvGeVector3d& normal, const KvGeTol& tol);
+
 private:
     QelGeProfile mOutline;
     double mThickness = 0.2;
     QelSlabParts mParts;
+    std::vector<QelRoofSlabEdgeCut> mEdgeCuts;
 };
