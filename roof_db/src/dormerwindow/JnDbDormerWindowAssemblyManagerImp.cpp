@@ -18,6 +18,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
+#include "volumod/Body.h"
 
 namespace {
 bool wantsWindow(const JnDbDormerWindowAssemblyData& w) {
@@ -45,9 +46,19 @@ void applyLayerKey(QelDbGeo* entity) {
     if (!layer.isNull()) (void)entity->setLayer(layer, true);
 }
 
+// The lowest point of the object: of its body in the world where it has one (the host's
+// extents of a building object are those of its plan), else of its extents.
 double lowestZ(const KvDbEntity* entity, bool& found) {
+    found = false;
+    if (entity == nullptr) return 0.0;
+    Volumod::Body body;
+    if (const QelDbGeo* geo = QelDbGeo::cast(entity);
+        geo != nullptr && geo->bodyWorld(body) == Korv::eOk && !body.isNull() && !body.interval().isEmpty()) {
+        found = true;
+        return body.interval().lower().z;
+    }
     KvDbExtents box;
-    found = entity != nullptr && kvdbGetGeomExtents(entity, box) == Korv::eOk && !box.isEmpty();
+    found = kvdbGetGeomExtents(entity, box) == Korv::eOk && !box.isEmpty();
     return found ? box.minPoint().z : 0.0;
 }
 
@@ -212,7 +223,12 @@ double JnDbDormerWindowAssemblyManagerImp::ownerAboveWall(const JnDbDormerData& 
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return 0.0;
     bool ownerFound = false, wallFound = false;
-    const double owner = lowestZ(mOwnerObject, ownerFound);
+    double owner = lowestZ(mOwnerObject, ownerFound);
+    // A dormer whose grid has no extents of its own stands at its base elevation.
+    if (!ownerFound) {
+        owner = mOwnerObject->location().z;
+        ownerFound = true;
+    }
     const double bottom = lowestZ(wall, wallFound);
     wall->close();
     const double d = owner - bottom;
