@@ -6,6 +6,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -452,4 +453,40 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         EXPECT_EQ(used.isErased(), c.copyMade) << "only the copy the preview made goes";
         EXPECT_FALSE(own.isErased());
     }
+}
+
+TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
+    JnDbDormerData data;
+    fillGable(data);
+    data.windowData().setBuildingPart(JnDbDormerWindowAssemblyData::kWindowAssembly);
+    ZevaDbDormer* dormer = nullptr;
+    KvArray<KvDbObject*> objects;
+    double ridge = 0, edge = 0, width = 0;
+    ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
+    ASSERT_EQ(objects.length(), 5);
+    auto* assembly = QelDbWindowAssembly::cast(objects[4]);
+    ASSERT_NE(assembly, nullptr);
+    // A window standing in the assembly's one cell.
+    ASSERT_EQ(assembly->upgradeOpen(), Korv::eOk);
+    QelGridCell cell;
+    cell.upper = KvGePoint2d(0.5, 0.5);
+    ASSERT_EQ(assembly->setCells({cell}), Korv::eOk);
+    auto* member = new QelDbWindow;
+    KvDbObjectId memberId;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(memberId, member), Korv::eOk);
+        ms->close();
+    }
+    ASSERT_EQ(qelarch::placeInCell(member, assembly, 0), Korv::eOk);
+    member->close();
+    ASSERT_EQ(assembly->cells()[0].infillId, memberId);
+    const KvDbObjectId assemblyId = assembly->objectId();
+    CPaintDC dc(nullptr);
+    CRect rect(0, 0, 100, 100);
+    QelRmCString text;
+    (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
+    EXPECT_TRUE(assemblyId.isErased());
+    EXPECT_TRUE(memberId.isErased()) << "the assembly's member goes with it";
 }
