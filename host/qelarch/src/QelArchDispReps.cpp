@@ -51,6 +51,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWallPlan, QelDbDispRepGeoPlan, 0, 0, 0, 
 QelDbDispRepWallPlan::QelDbDispRepWallPlan() = default;
 QelDbDispRepWallPlan::~QelDbDispRepWallPlan() = default;
 
+KvRxClass* QelDbDispRepWallPlan::displayPropsClass() const { return QelDbDispPropsWallPlan::desc(); }
+
 QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
     QelDbDispProps* p = new (std::nothrow) QelDbDispPropsWallPlan();
     if (p == nullptr) return nullptr;

@@ -41,14 +41,15 @@ protected:
         ~NAME() override;                        \
     };
 
-/// The plan representation of walls: a plan representation whose new display properties are
-/// wall plan properties (QelDbDispPropsWallPlan); properties with a cut-plane height of their
+/// The plan representation of walls: a plan representation whose display properties are wall
+/// plan properties (QelDbDispPropsWallPlan); properties with a cut-plane height of their
 /// own cut the wall at its base elevation plus that height instead of the configuration's.
 class KV_EXPORT QelDbDispRepWallPlan : public QelDbDispRepGeoPlan {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepWallPlan);
     QelDbDispRepWallPlan();
     ~QelDbDispRepWallPlan() override;
+    KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
