@@ -150,7 +150,8 @@ void printWindow(const JnDbDormerData& made, const KvDbObjectId& dormerId) {
     windows.setOwnerObject(nullptr);
     if (dormer != nullptr) dormer->close();
     const QelDbWindow* plain = QelDbWindow::cast(window);
-    const KvDbObjectId wall = plain != nullptr ? plain->wallId() : QelDbWindowAssembly::cast(window)->wallId();
+    const KvDbObjectId wall =
+        plain != nullptr ? plain->wallId() : QelDbWindowAssembly::cast(window)->wallId();
     window->close();
     if (es != Korv::eOk) {
         kvutPrintf(L"Window: not read back (%ls)\n", Korv::korvErrorStatusText(es));

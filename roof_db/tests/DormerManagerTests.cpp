@@ -369,7 +369,8 @@ TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithout
         JnDbDormerData data;
         read(o.d, data);
         const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
-        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.2, 1e-9) << "else the record's default";
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.2, 1e-9)
+            << "else the record's default";
     }
 }
 

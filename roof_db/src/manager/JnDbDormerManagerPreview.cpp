@@ -113,7 +113,8 @@ bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* 
         QelDbGeo* geo = QelDbGeo::cast(object);
         // A style taken from the drawing stays, whatever the record says; only a copy the
         // preview made goes.
-        if (geo != nullptr && (QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr) &&
+        if (geo != nullptr &&
+            (QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr) &&
             mPreviewStyles.contains(geo->styleId()))
             (void)QzDbEntityUtils::eraseObject(geo->styleId(), true);
         collectMembers(object, members);

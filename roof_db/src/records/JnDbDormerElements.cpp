@@ -58,7 +58,8 @@ bool JnDbDormerWindowAssemblyData::hasReveals() const {
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
     return mBuildingPart == o.mBuildingPart && near(mFrameDistance, o.mFrameDistance) &&
            near(mParapetHeight, o.mParapetHeight) && near(mHeight, o.mHeight) && near(mLength, o.mLength) &&
-           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) && near(mDistFromSide, o.mDistFromSide) &&
-           near(mDistFromBottom, o.mDistFromBottom) && mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId &&
-           mCreateStyle == o.mCreateStyle && mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
+           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) &&
+           near(mDistFromSide, o.mDistFromSide) && near(mDistFromBottom, o.mDistFromBottom) &&
+           mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
+           mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }
