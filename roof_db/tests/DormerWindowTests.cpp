@@ -607,3 +607,38 @@ TEST_F(CutPlaneTest, MetreDrawingsAndBadInput) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(WindowTest, AnAssemblyStyleWithASizeOfItsOwnIsNeitherCopiedNorResized) {
+    for (bool sized : {true, false}) {
+        SCOPED_TRACE(sized);
+        const KvDbObjectId style =
+            addStyle(QelDbWindowAssemblyStyle::desc(), sized ? L"Fixed band" : L"Free band");
+        if (sized) {
+            auto shape = std::make_unique<QelAssemblyCustomShape>();
+            QelAssemblyShapeElement element;
+            ASSERT_EQ(
+                element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 900), 0.0)),
+                Korv::eOk);
+            shape->elements().push_back(element);
+            QelDbWindowAssemblyStyle* s = nullptr;
+            ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(s->setCustomShapeData(std::move(shape)), Korv::eOk);
+            s->close();
+        }
+        JnDbDormerData data;
+        fill(data, JnDbDormerWindowAssemblyData::kWindowAssembly);
+        data.windowData().setStyleId(style);
+        data.windowData().setAdjustSize(true);
+        const KvDbObjectId id = make(data);
+        QelDbWindowAssembly* a = nullptr;
+        ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(a->styleId() == style, sized) << "only a style without a size of its own is copied";
+        if (sized) {
+            EXPECT_DOUBLE_EQ(a->width(), 1010);
+            EXPECT_DOUBLE_EQ(a->height(), 1250);
+        }
+        a->close();
+    }
+}
+} // namespace
