@@ -15,6 +15,7 @@
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
@@ -29,6 +30,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "volumod/Body.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbQueries.h"
 
 namespace {
@@ -139,6 +141,38 @@ void printHistory() {
     }
 }
 
+// The dormer's window as the window manager reads it back: its size and the sill its anchor got.
+void printWindow(const JnDbDormerData& made, const KvDbObjectId& dormerId) {
+    if (made.windowsId().isEmpty()) {
+        kvutPrintf(L"Window: none\n");
+        return;
+    }
+    QelDbGeo* window = nullptr;
+    if (kvdbOpenObject(window, made.windowsId()[0], KvDb::kForRead) != Korv::eOk) {
+        kvutPrintf(L"Window: does not open\n");
+        return;
+    }
+    JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
+    ZevaDbDormer* dormer = nullptr;
+    if (ZevaDbDormer::open(dormer, dormerId, KvDb::kForRead) == Korv::eOk) windows.setOwnerObject(dormer);
+    JnDbDormerData back(made);
+    const Korv::ErrorStatus es = windows.getEntityData(window, back);
+    windows.setOwnerObject(nullptr);
+    if (dormer != nullptr) dormer->close();
+    const QelDbWindow* plain = QelDbWindow::cast(window);
+    const KvDbObjectId wall =
+        plain != nullptr ? plain->wallId() : QelDbWindowAssembly::cast(window)->wallId();
+    window->close();
+    if (es != Korv::eOk) {
+        kvutPrintf(L"Window: not read back (%ls)\n", Korv::korvErrorStatusText(es));
+        return;
+    }
+    const JnDbDormerWindowAssemblyData& w = back.windowData();
+    kvutPrintf(L"Window %s: %ls in wall %s, size %.4f x %.4f, rise %.4f, sill %.4f\n",
+               handle(made.windowsId()[0]).c_str(), plain != nullptr ? L"window" : L"window assembly",
+               handle(wall).c_str(), w.length(), w.height(), w.rise(), w.parapetHeight());
+}
+
 void addDormer() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
@@ -188,6 +222,7 @@ void addDormer() {
     kvutPrintf(L"Element ids: dormer %s, roof %s, walls %s, window %s\n", handle(id).c_str(),
                handle(data.roofData().roofId()).c_str(), handles(data.wallsId()).c_str(),
                handles(data.windowsId()).c_str());
+    printWindow(data, id);
     printAnchor(anchorId);
 }
 

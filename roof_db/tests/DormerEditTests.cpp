@@ -8,6 +8,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDrawingState.h"
 #include "qelbase/QelScaleInfo.h"
@@ -234,7 +235,7 @@ TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
     EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
 
     // An erased front wall: the full pass with the wall refit.
     ZevaDbDormer* d = nullptr;
@@ -377,31 +378,44 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
         << "its message";
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";
 
     walls.script.throwing.insert("getDormerWallsData");
     EXPECT_EQ(d->updateDormerElements2(), Korv::eBadInput);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
     d->close();
 }
 
 TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWallsProfile) {
+    KvDbObjectId own;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Trapez", own), Korv::eOk);
     JnDbDormerData data;
     fillGable(data);
     data.setShape(ZevaDbDormer::kTrapezoid);
+    data.windowData().setStyleId(own);
+    data.windowData().setAdjustSize(true);
     const KvDbObjectId id = makeDormer(data);
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
-    windows.ownersSeen.clear();
-    windows.profilesSeen.clear();
+    ASSERT_EQ(d->windowIds().length(), 1);
+    auto windowStyle = [&] {
+        QelDbWindow* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, d->windowIds()[0], KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId style = window ? window->styleId() : KvDbObjectId();
+        if (window) window->close();
+        return style;
+    };
+    const KvDbObjectId copy = windowStyle();
+    ASSERT_NE(copy, own) << "a trapezoid dormer's window gets a style copy of its own";
+    // With the style, the window switch and the front wall's face handed over unchanged, the
+    // update keeps that copy instead of making the next one.
     EXPECT_EQ(d->updateDormerElements(true), Korv::eOk);
-    ASSERT_FALSE(windows.profilesSeen.empty());
-    EXPECT_TRUE(windows.profilesSeen.back()) << "the window update saw the old profile";
-    EXPECT_EQ(windows.ownersSeen.back(), d);
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::previousWallProfile(), nullptr);
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::mode(), -1);
+    EXPECT_EQ(windowStyle(), copy);
+    EXPECT_EQ(windows.previousWallProfile(), nullptr);
+    EXPECT_EQ(windows.mode(), -1);
+    EXPECT_TRUE(windows.previousStyleId().isNull());
     d->close();
 }
 

@@ -18,7 +18,7 @@ struct DormerFixture : RoofTest {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
     JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
     JnDbDormerWallManagerImp& walls = JnDbDormerWallManagerImp::current();
-    JnDbDormerWindowAssemblyManagerImp& windows = JnDbDormerWindowAssemblyManagerImp::current();
+    JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     KvDbObjectId roofId;
 
     void SetUp() override {
@@ -41,15 +41,10 @@ struct DormerFixture : RoofTest {
         roofs.updateNeeded = true;
         walls.script.reset();
         walls.placementFound = true;
-        windows.script.reset();
-        windows.ownersSeen.clear();
-        windows.profilesSeen.clear();
-        windows.styleToCreate.clear();
     }
     void resetCalls() {
         roofs.script.calls.clear();
         walls.script.calls.clear();
-        windows.script.calls.clear();
     }
     /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
     KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {

@@ -6,6 +6,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -55,8 +56,12 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     EXPECT_TRUE(QzDbDefinesManager::isComplexRoof(roof, true, false, false)) << "marked as a dormer roof";
     roof->close();
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
-    EXPECT_EQ(windows.ownersSeen.back(), o.d) << "the window was made for the dormer";
-    EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
+    // The window stands in the dormer's front wall, anchored there.
+    QelDbWindow* window = nullptr;
+    ASSERT_EQ(kvdbOpenObject(window, o.d->windowIds()[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(window->wallId(), o.d->wallIds()[0]);
+    window->close();
+    EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
 
     // On the roof's south face at the insertion height, and anchored there.
     const KvGePoint3d start = o.d->startPoint();
@@ -365,7 +370,8 @@ TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithout
         JnDbDormerData data;
         read(o.d, data);
         const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
-        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.0, 1e-9);
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.2, 1e-9)
+            << "else the record's default";
     }
 }
 
@@ -413,16 +419,23 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
     KvDbObjectId own;
     ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Taken from the drawing", own),
               Korv::eOk);
+    // A gable dormer wants shape 10: a style of another shape gets a dormer copy when the record
+    // sizes the window from the wall; a style that fits is used as it is, size adjusted or not.
     struct Case {
-        const wchar_t* made; // the style the window generator files, or none
-        bool styleStays;
+        int styleShape;
+        bool adjustSize;
+        bool copyMade;
     };
-    for (const Case& c : {Case{nullptr, true}, Case{L"Preview copy", false}}) {
+    for (const Case& c : {Case{0, false, false}, Case{10, true, false}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.styleShape * 10 + c.adjustSize);
+        QelDbWindowStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, own, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(style->setShapeType(c.styleShape), Korv::eOk);
+        style->close();
         JnDbDormerData data;
         fillGable(data);
         data.windowData().setStyleId(own);
-        data.windowData().setAdjustSize(true);
-        windows.styleToCreate = c.made ? c.made : L"";
+        data.windowData().setAdjustSize(c.adjustSize);
         ZevaDbDormer* dormer = nullptr;
         KvArray<KvDbObject*> objects;
         double ridge = 0, edge = 0, width = 0;
@@ -430,7 +443,8 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         ASSERT_EQ(objects.length(), 5) << "roof, three walls, window";
         KvDbObjectIdArray ids;
         for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]->objectId());
-        const KvDbObjectId style = QelDbGeo::cast(objects[4])->styleId();
+        const KvDbObjectId used = QelDbGeo::cast(objects[4])->styleId();
+        EXPECT_EQ(used != own, c.copyMade);
         const KvDbObjectId dormerId = dormer->objectId();
         CPaintDC dc(nullptr);
         CRect rect(0, 0, 100, 100);
@@ -438,7 +452,7 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
         for (int i = 0; i < ids.length(); ++i) EXPECT_TRUE(ids[i].isErased());
         EXPECT_TRUE(dormerId.isErased());
-        EXPECT_EQ(!style.isErased(), c.styleStays);
+        EXPECT_EQ(used.isErased(), c.copyMade) << "only the copy the preview made goes";
         EXPECT_FALSE(own.isErased());
     }
 }
@@ -498,4 +512,40 @@ TEST_F(DormerManagerTest, TheSummaryListsDescriptionLengthAndHeightAfterTheFrame
     EXPECT_EQ(entries[3].first, L"Height");
     EXPECT_EQ(entries[3].second, QelDbGeo::lengthText(1.2));
     EXPECT_NE(entries[2].second, entries[3].second);
+}
+
+TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
+    JnDbDormerData data;
+    fillGable(data);
+    data.windowData().setBuildingPart(JnDbDormerWindowAssemblyData::kWindowAssembly);
+    ZevaDbDormer* dormer = nullptr;
+    KvArray<KvDbObject*> objects;
+    double ridge = 0, edge = 0, width = 0;
+    ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
+    ASSERT_EQ(objects.length(), 5);
+    auto* assembly = QelDbWindowAssembly::cast(objects[4]);
+    ASSERT_NE(assembly, nullptr);
+    // A window standing in the assembly's one cell.
+    ASSERT_EQ(assembly->upgradeOpen(), Korv::eOk);
+    QelGridCell cell;
+    cell.upper = KvGePoint2d(0.5, 0.5);
+    ASSERT_EQ(assembly->setCells({cell}), Korv::eOk);
+    auto* member = new QelDbWindow;
+    KvDbObjectId memberId;
+    {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(ms->appendKvDbEntity(memberId, member), Korv::eOk);
+        ms->close();
+    }
+    ASSERT_EQ(qelarch::placeInCell(member, assembly, 0), Korv::eOk);
+    member->close();
+    ASSERT_EQ(assembly->cells()[0].infillId, memberId);
+    const KvDbObjectId assemblyId = assembly->objectId();
+    CPaintDC dc(nullptr);
+    CRect rect(0, 0, 100, 100);
+    QelRmCString text;
+    (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
+    EXPECT_TRUE(assemblyId.isErased());
+    EXPECT_TRUE(memberId.isErased()) << "the assembly's member goes with it";
 }

@@ -332,6 +332,14 @@ master="$(grep -m1 -o '^  master roof h:[0-9A-F]*, elevation 2.5000, ' <<< "$mad
 grep -qE '^Element ids: dormer h:[0-9A-F]+, roof h:[0-9A-F]+, walls h:[0-9A-F]+ h:[0-9A-F]+ h:[0-9A-F]+, window h:[0-9A-F]+$' <<< "$made" \
   || fail "the dormer's elements differ: $made"
 grep -qE "^Anchor h:[0-9A-F]+ ZevaDbAnchorDormerToRoof: master roof $master\$" <<< "$made" || fail "the dormer is not anchored to its roof: $made"
+# The dormer's window stands in its front wall (the first wall), of the window defaults' size
+# (1010 x 1250, rise 750), its sill the defaults' 885 as its anchor got it and the window manager
+# reads it back.
+front="$(sed -n 's/^Element ids: .*, walls \(h:[0-9A-F]*\) .*, window \(h:[0-9A-F]*\)$/\1 \2/p' <<< "$made")"
+read -r frontWall window <<< "$front"
+[ -n "$window" ] || fail "the dormer's front wall and window are not listed: $made"
+grep -qxF "Window $window: window in wall $frontWall, size 1.0100 x 1.2500, rise 0.7500, sill 0.8850" <<< "$made" \
+  || fail "the dormer's window size or sill differs: $made"
 grep -qE '^  anchor point \([^)]*\), edge direction \(1.0000, 0.0000, 0.0000\), slope direction \(0.0000, 1.0000, 0.0000\)$' <<< "$made" \
   || fail "the anchor's face axes differ: $made"
 # The dormer sits at the face's anchor point plus its offset.

@@ -2,6 +2,7 @@
 #include "qelarch/QelArchDispReps.h"
 
 #include <algorithm>
+#include <new>
 
 #include "QelArchInternal.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -46,7 +47,27 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoPlan, QelDbDispRep, 0, 0, 0, nullptr,
     NAME::NAME() = default;                                                    \
     NAME::~NAME() = default;
 
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallPlan, QelDbDispRepGeoPlan)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWallPlan, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
+QelDbDispRepWallPlan::QelDbDispRepWallPlan() = default;
+QelDbDispRepWallPlan::~QelDbDispRepWallPlan() = default;
+
+KvRxClass* QelDbDispRepWallPlan::displayPropsClass() const { return QelDbDispPropsWallPlan::desc(); }
+
+QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
+    QelDbDispProps* p = new (std::nothrow) QelDbDispPropsWallPlan();
+    if (p == nullptr) return nullptr;
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
+
+void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbDispPropsWallPlan* own = QelDbDispPropsWallPlan::cast(props);
+    if (own == nullptr || !own->hasOwnCutPlane()) {
+        QelDbDispRepGeoPlan::draw(object, stream, props);
+        return;
+    }
+    drawAtCutHeight(object, stream, props, own->cutPlaneHeight());
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
@@ -226,10 +247,14 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
 
 namespace qelarch {
 bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z) {
+    return planCut(geo, QelDispRepManager::cutPlaneHeight(geo.database()), cut, z);
+}
+
+bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z) {
     cut.removeAllRings();
     Volumod::Body body;
     if (geo.bodyWorld(body) != Korv::eOk || body.isNull()) return false;
-    z = geo.location().z + QelDispRepManager::cutPlaneHeight(geo.database());
+    z = geo.location().z + cutHeight;
     Volumod::Interval3d box = body.interval();
     // A body the cut plane misses (a slab below it, a roof above it) shows the
     // outline of its lowest section, taken clear of the modeler's tolerance (a
@@ -264,10 +289,17 @@ Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mo
 
 void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (geo == nullptr) return;
+    drawAtCutHeight(object, stream, props, QelDispRepManager::cutPlaneHeight(geo->database()));
+}
+
+void QelDbDispRepGeoPlan::drawAtCutHeight(const KvDbEntity* object, QelStreamKorv* stream,
+                                          const QelDbDispProps* props, double cutHeight) const {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr || stream == nullptr) return;
     QelGeProfile cut;
     double z = 0.0;
-    if (!qelarch::planCut(*geo, cut, z)) return;
+    if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
     const bool heightLines = drawsHeightLines(object);
     if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
     if (visible(props, 0)) {

@@ -61,6 +61,8 @@ void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Vol
 /// the cut-plane height of the display configuration, or just above its bottom when that
 /// plane misses it; `z` is the height of the cut. False when there is nothing to cut.
 bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
+/// The same with the cut plane the height above the object's base elevation.
+bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z);
 /// The host's object snap of building objects (kvdb::setOsnapHook): the nearest point of
 /// the plan outline, at the height of the cut.
 [[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,

@@ -16,10 +16,10 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbAnchorOpeningToWall, QelDbAnchor, 0, 0, 0, null
 
 namespace {
 constexpr Korv::Int16 kEndcapVersion = 1;
-constexpr Korv::Int16 kOpeningEndcapVersion = 1;
+constexpr Korv::Int16 kOpeningEndcapVersion = 2;  // 2: the referenced object
 constexpr Korv::Int16 kLayeredVersion = 1;
 // 2: the side the opening faces.
-constexpr Korv::Int16 kAnchorVersion = 3;  // 3: start and end end-cap styles, flips
+constexpr Korv::Int16 kAnchorVersion = 4;  // 3: start and end end-cap styles, flips; 4: position settings
 constexpr int kMaxComponents = 10000;
 constexpr int kMaxVertices = 100000;
 
@@ -267,17 +267,22 @@ Korv::ErrorStatus QelDbOpeningEndcapStyle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kOpeningEndcapVersion);
     for (const KvDbObjectId& s : mSides) f->writeSoftPointerId(KvDbSoftPointerId(s));
+    f->writeSoftPointerId(KvDbSoftPointerId(mReferenced));
     return f->filerStatus();
 }
 
 Korv::ErrorStatus QelDbOpeningEndcapStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kOpeningEndcapVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kOpeningEndcapVersion, version); es != Korv::eOk) return es;
     for (KvDbObjectId& s : mSides) {
         KvDbSoftPointerId id;
         f->readSoftPointerId(&id);
         s = id;
     }
+    KvDbSoftPointerId referenced;
+    if (version >= 2) f->readSoftPointerId(&referenced);
+    mReferenced = referenced;
     return f->filerStatus();
 }
 
@@ -397,6 +402,28 @@ void QelDbAnchorOpeningToWall::copyValuesFrom(const QelDbAnchorOpeningToWall* so
     mMode = source->mMode;
     mFlag = source->mFlag;
     mFacesLeft = source->mFacesLeft;
+    for (int k = 0; k < 3; ++k) {
+        mSettings[k] = source->mSettings[k];
+        mHasSetting[k] = source->mHasSetting[k];
+    }
+}
+
+bool QelDbAnchorOpeningToWall::hasPositionSetting(PositionKind kind) const {
+    assertReadEnabled();
+    return kind >= kAlongWall && kind <= kVertical && mHasSetting[kind];
+}
+
+QelAnchorPositionSetting QelDbAnchorOpeningToWall::positionSetting(PositionKind kind) const {
+    return hasPositionSetting(kind) ? mSettings[kind] : QelAnchorPositionSetting();
+}
+
+Korv::ErrorStatus QelDbAnchorOpeningToWall::setPositionSetting(PositionKind kind, int wallReference,
+                                                               int openingReference, double distance) {
+    if (kind < kAlongWall || kind > kVertical || !std::isfinite(distance)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mSettings[kind] = QelAnchorPositionSetting{wallReference, openingReference, distance};
+    mHasSetting[kind] = true;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgOutFields(KvDbDwgFiler* f) const {
@@ -413,6 +440,12 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgOutFields(KvDbDwgFiler* f) const 
     f->writeSoftPointerId(KvDbSoftPointerId(mEndEndcap));
     f->writeBool(mFlipX);
     f->writeBool(mFlipY);
+    for (int k = 0; k < 3; ++k) {
+        f->writeBool(mHasSetting[k]);
+        f->writeInt32(mSettings[k].wallReference);
+        f->writeInt32(mSettings[k].openingReference);
+        f->writeDouble(mSettings[k].distance);
+    }
     return f->filerStatus();
 }
 
@@ -438,6 +471,18 @@ Korv::ErrorStatus QelDbAnchorOpeningToWall::dwgInFields(KvDbDwgFiler* f) {
         f->readSoftPointerId(&end);
         f->readBool(&mFlipX);
         f->readBool(&mFlipY);
+    }
+    for (int k = 0; k < 3; ++k) {
+        mHasSetting[k] = false;
+        mSettings[k] = QelAnchorPositionSetting();
+        if (version < 4) continue;
+        Korv::Int32 wallRef = 0, openingRef = 0;
+        f->readBool(&mHasSetting[k]);
+        f->readInt32(&wallRef);
+        f->readInt32(&openingRef);
+        f->readDouble(&mSettings[k].distance);
+        mSettings[k].wallReference = wallRef;
+        mSettings[k].openingReference = openingRef;
     }
     mStartEndcap = start;
     mEndEndcap = end;

@@ -272,3 +272,14 @@ std::wstring qelarch::layerKeyStyleText(const QelDbLayerKeyStyle& style) {
     (void)QelDict::recordName(style.objectId(), name); // a style outside a drawing has none
     return name + L" (" + std::to_wstring(style.numKeys()) + L")";
 }
+
+const wchar_t* qelarch::layerKeyOfNumber(int number) {
+    switch (number) {
+    case 47: return L"MASSELEM";
+    case 60: return L"ROOFSLAB";
+    case 86: return L"WALL";
+    case 90: return L"WINDOW";
+    case 91: return L"WINASSEMBLY";
+    default: return nullptr;
+    }
+}

@@ -426,6 +426,13 @@ Korv::ErrorStatus QelDbGridAssembly::setHeight(double height) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbGridAssembly::setChordLength(double length) {
+    if (!finitePositive(length)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mLength = length;
+    return Korv::eOk;
+}
+
 KvGePoint3d QelDbGridAssembly::endPoint() const { return getEcs() * KvGePoint3d(chordLength(), 0, 0); }
 
 Korv::ErrorStatus QelDbGridAssembly::setBaseline(const KvGePoint3d& start, const KvGePoint3d& end, double bulge) {

@@ -12,8 +12,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullp
 
 namespace {
 constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
-constexpr Korv::Int16 kAssemblyStyleVersion = 4;  // 2: shape type, custom shape, profile; 3: custom grid;
-                                                  // 4: frame definition widths
+constexpr Korv::Int16 kAssemblyStyleVersion = 5;  // 2: shape type, custom shape, profile; 3: custom grid;
+                                                  // 4: frame definition widths; 5: custom-shape data
 constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
@@ -162,6 +162,28 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::setShapeType(int shape) {
     return Korv::eOk;
 }
 
+namespace {
+bool finiteCurve(const QelGePolyline2d& curve) {
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    curve.getVertices(points, bulges);
+    for (int i = 0; i < points.length(); ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+    for (int i = 0; i < bulges.length(); ++i)
+        if (!std::isfinite(bulges[i])) return false;
+    return true;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setCustomShapeData(std::unique_ptr<QelAssemblyCustomShape> data) {
+    if (data)
+        for (const QelAssemblyShapeElement& e : data->elements())
+            if (!finiteCurve(e.curve)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mShapeData = std::move(data);
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kAssemblyStyleVersion);
@@ -188,6 +210,21 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const 
         }
     }
     for (const QelAssemblyFrameDef& fr : mFrames) f->writeDouble(fr.width);
+    f->writeBool(mShapeData != nullptr);
+    if (mShapeData) {
+        f->writeInt32(static_cast<Korv::Int32>(mShapeData->elements().size()));
+        for (const QelAssemblyShapeElement& e : mShapeData->elements()) {
+            KvArray<KvGePoint2d> points;
+            KvArray<double> bulges;
+            e.curve.getVertices(points, bulges);
+            f->writeInt32(points.length());
+            for (int i = 0; i < points.length(); ++i) {
+                f->writeDouble(points[i].x);
+                f->writeDouble(points[i].y);
+                f->writeDouble(i < bulges.length() ? bulges[i] : 0.0);
+            }
+        }
+    }
     return f->filerStatus();
 }
 
@@ -256,6 +293,38 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
             if (!std::isfinite(fr.width) || fr.width < 0.0) return Korv::eFileCorrupt;
         }
     }
+    std::unique_ptr<QelAssemblyCustomShape> shapeData;
+    bool hasShapeData = false;
+    if (version >= 5) f->readBool(&hasShapeData);
+    if (hasShapeData) {
+        Korv::Int32 count = 0;
+        f->readInt32(&count);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (count < 0 || count > 100000) return Korv::eFileCorrupt;
+        shapeData = std::make_unique<QelAssemblyCustomShape>();
+        for (Korv::Int32 k = 0; k < count; ++k) {
+            Korv::Int32 points = 0;
+            f->readInt32(&points);
+            if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+            if (points < 0 || points > 100000) return Korv::eFileCorrupt;
+            std::vector<KvGePoint2d> at(static_cast<size_t>(points));
+            std::vector<double> bulge(static_cast<size_t>(points), 0.0);
+            for (size_t i = 0; i < at.size(); ++i) {
+                f->readDouble(&at[i].x);
+                f->readDouble(&at[i].y);
+                f->readDouble(&bulge[i]);
+                if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+                if (!std::isfinite(at[i].x) || !std::isfinite(at[i].y) || !std::isfinite(bulge[i]))
+                    return Korv::eFileCorrupt;
+            }
+            QelAssemblyShapeElement element;
+            for (size_t i = 1; i < at.size(); ++i)
+                if (element.curve.appendSegment(QelGeSegment2d(at[i - 1], at[i], bulge[i - 1])) != Korv::eOk)
+                    return Korv::eFileCorrupt;
+            shapeData->elements().push_back(std::move(element));
+        }
+    }
+    mShapeData = std::move(shapeData);
     mCells = std::move(cells);
     mShapeType = shape;
     mCustomShape = custom;

@@ -1,5 +1,6 @@
 // Walls and openings.
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
 
 #include <algorithm>
@@ -192,6 +193,20 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;
     for (const KvDbObjectId& id : mOpenings) {
+        QelDbWindowAssembly* assembly = nullptr;
+        if (baselineKind() == 1 && kvdbOpenObject(assembly, id, KvDb::kForRead) == Korv::eOk) {
+            Volumod::Body hole;
+            const bool cuts = assembly->holeInWall(mWidth, hole) == Korv::eOk;
+            assembly->close();
+            if (cuts) {
+                try {
+                    body -= hole;
+                } catch (...) {
+                    // As for an opening: the wall stays whole.
+                }
+            }
+            continue;
+        }
         QelDbOpeningBase* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body hole;

@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -21,7 +22,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nul
 
 namespace {
 constexpr Korv::Int16 kWindowVersion = 2;  // 2: the corner record
-constexpr Korv::Int16 kAssemblyVersion = 2;  // 2: the rise
+constexpr Korv::Int16 kAssemblyVersion = 3;  // 2: the rise; 3: the wall, offset, sill, hole setting
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
 const wchar_t* const kGlass = L"Glass";
@@ -275,6 +276,36 @@ void QelDbDispRepWindowModel::draw(const KvDbEntity* object, QelStreamKorv* stre
 QelDbWindowAssembly::QelDbWindowAssembly() = default;
 QelDbWindowAssembly::~QelDbWindowAssembly() = default;
 
+bool QelDbWindowAssembly::layerKey(std::wstring& key) const {
+    key = L"WINASSEMBLY";
+    return true;
+}
+
+Korv::ErrorStatus QelDbWindowAssembly::anchorTo(QelDbWall* wall, double offset, double sill) {
+    if (wall == nullptr || !std::isfinite(offset) || !std::isfinite(sill)) return Korv::eBadInput;
+    if (objectId().isNull()) return Korv::eNotInDatabase;
+    assertWriteEnabled();
+    if (Korv::ErrorStatus es = qelarch::tieToWall(this, wall); es != Korv::eOk) return es;
+    mWall = wall->objectId();
+    mOffset = offset;
+    mSill = sill;
+    return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+}
+
+Korv::ErrorStatus QelDbWindowAssembly::setSize(double width, double height) {
+    if (!(std::isfinite(width) && width > 0.0 && std::isfinite(height) && height > 0.0)) return Korv::eBadInput;
+    if (Korv::ErrorStatus es = setChordLength(width); es != Korv::eOk) return es;
+    return setHeight(height);
+}
+
+Korv::ErrorStatus QelDbWindowAssembly::holeInWall(double wallWidth, Volumod::Body& body) const {
+    assertReadEnabled();
+    if (!mCutsHole || mWall.isNull()) return Korv::eNotApplicable;
+    const double w = std::max(std::fabs(wallWidth), 1e-3);
+    body = Volumod::Body::box(Volumod::Point3d(mOffset, -w, mSill), Volumod::Vector3d(width(), 2.0 * w, height()));
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWindowAssembly::setElements(const std::vector<int>& elementDefs) {
     for (int e : elementDefs)
         if (e < -1) return Korv::eBadInput;
@@ -294,6 +325,10 @@ Korv::ErrorStatus QelDbWindowAssembly::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt32(static_cast<Korv::Int32>(mElements.size()));
     for (int e : mElements) f->writeInt32(e);
     f->writeDouble(mRise);
+    f->writeSoftPointerId(KvDbSoftPointerId(mWall));
+    f->writeDouble(mOffset);
+    f->writeDouble(mSill);
+    f->writeBool(mCutsHole);
     return f->filerStatus();
 }
 
@@ -317,8 +352,23 @@ Korv::ErrorStatus QelDbWindowAssembly::dwgInFields(KvDbDwgFiler* f) {
     if (version >= 2) f->readDouble(&rise);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (!std::isfinite(rise) || rise < 0.0) return Korv::eFileCorrupt;
+    KvDbSoftPointerId wall;
+    double offset = 0.0, sill = 0.0;
+    bool hole = false;
+    if (version >= 3) {
+        f->readSoftPointerId(&wall);
+        f->readDouble(&offset);
+        f->readDouble(&sill);
+        f->readBool(&hole);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (!std::isfinite(offset) || !std::isfinite(sill)) return Korv::eFileCorrupt;
+    }
     mElements = std::move(elements);
     mRise = rise;
+    mWall = wall;
+    mOffset = offset;
+    mSill = sill;
+    mCutsHole = hole;
     return Korv::eOk;
 }
 

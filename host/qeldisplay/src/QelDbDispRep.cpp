@@ -241,7 +241,8 @@ void initDisplayClasses() {
              QelsDbDispPropsMemberPlan::className(), QelDbDispPropsMassElem::className(),
              QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
              QelDbDispPropsRoofSlabPlan::className(), QelDbDispPropsEntRef::className(),
-             QelDbDispPropsMaterial::className(), QelDbDispPropsOverride::className(),
+             QelDbDispPropsMaterial::className(), QelDbDispPropsWallPlan::className(),
+             QelDbDispPropsOverride::className(),
              QelDbDispRepSet::className(), QelDbDispRepConfig::className(),
              QelDbDispPropsOverrideList::className()});
     }
@@ -257,7 +258,7 @@ void initDisplayClasses() {
                            &QelsDbDispPropsMemberPlan::rxInit, &QelDbDispPropsMassElem::rxInit,
                            &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
                            &QelDbDispPropsRoofSlabPlan::rxInit, &QelDbDispPropsEntRef::rxInit,
-                           &QelDbDispPropsMaterial::rxInit})
+                           &QelDbDispPropsMaterial::rxInit, &QelDbDispPropsWallPlan::rxInit})
         init();
     QelDbDispPropsOverride::rxInit();
     QelDbDispPropsOverrideList::rxInit();

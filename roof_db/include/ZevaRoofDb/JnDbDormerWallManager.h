@@ -7,6 +7,7 @@
 #include "kvge/KvGeVector3d.h"
 
 class JnDbDormerData;
+class KvDbDatabase;
 class QelGeProfile;
 class ZevaDbDormer;
 
@@ -25,6 +26,19 @@ public:
     /// The profile of the wall for the plan direction; false when none was made.
     virtual bool getWallPlacement(const JnDbDormerData& data, const KvDbObjectId& wall,
                                   const KvGeVector3d& direction, QelGeProfile& profile) = 0;
+
+    // The plan cut of a new dormer wall: the wall drops its own plan overrides and gets one per
+    // wall plan representation, a copy of its style's (the style's first for that
+    // representation) or the representation's properties, cut 0.2 m above its base, or 0.1 m
+    // above the window's sill for a re-created front wall of a dormer with windows
+    // (`skipWindowHeight` false). False for a null wall, no drawing or display system, a wall
+    // or style that does not open; a representation that fails is left out.
+    bool setWallCutPlane(const KvDbObjectId& wallId, const bool& skipWindowHeight, const JnDbDormerData& data);
+    /// The same for the representations the current configuration shows in top view only.
+    bool setWallCutPlaneForPreview(const KvDbObjectId& wallId, const bool& skipWindowHeight,
+                                   const JnDbDormerData& data);
+    /// The factor from metres into the drawing's length unit (1 for metres); false without one.
+    static bool getMetersScale(KvDbDatabase* db, double& scale);
 
 protected:
     JnDbDormerWallManager();

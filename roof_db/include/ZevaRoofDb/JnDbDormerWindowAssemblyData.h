@@ -29,17 +29,21 @@ public:
     ZR_WINDOW_FIELD(QelRmCString, assLayer, setAssLayer, mAssLayer)
 #undef ZR_WINDOW_FIELD
 
-    /// Whether any of the first three reveal distances is not zero.
+    JnDbDormerWindowAssemblyData() { initWithDefaults(); }
+    /// Every field to its default: a window, sill 0.2, a style copy allowed, the size as given,
+    /// no style or end cap, reveals as `JnDbRevealsData::init` makes them; the layers stay.
+    void initWithDefaults();
+    /// Whether the reveals have a shape: one of their first three settings is not 0.
     bool hasReveals() const;
-    /// True when every field and the layer are equal (lengths within 1e-5).
+    /// True when the fields are equal, lengths within 1e-5; the two layers are not compared.
     bool compare(const JnDbDormerWindowAssemblyData& other) const;
 
 private:
     BuildingType mBuildingPart = kWindow;
-    double mFrameDistance = 0.0, mParapetHeight = 0.0, mHeight = 0.0, mLength = 0.0, mRise = 0.0;
+    double mFrameDistance = 0.0, mParapetHeight = 0.2, mHeight = 0.0, mLength = 0.0, mRise = 0.0;
     double mDistFromTop = 0.0, mDistFromSide = 0.0, mDistFromBottom = 0.0;
     KvDbObjectId mStyleId, mEndcapStyleId;
-    bool mCreateStyle = false, mAdjustSize = false;
+    bool mCreateStyle = true, mAdjustSize = false;
     JnDbRevealsData mRevealsData;
     QelRmCString mAssLayer;
 };

@@ -78,7 +78,7 @@ Korv::ErrorStatus ZevaDbDormer::updateDormerElements2() { return regenerate(true
 Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
     setDormerContext(kContextRegenerating);
     JnDbDormerManager& manager = JnDbDormerManager::instance();
-    JnDbDormerWindowAssemblyManager::setOwnerObject(this);
+    JnDbDormerWindowAssemblyManager::instance().setOwnerObject(this);
     Korv::ErrorStatus es = Korv::eOk;
     bool upgraded = false;
     try {
@@ -97,10 +97,10 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         if (es == Korv::eOk) {
             std::unique_ptr<QelGeProfile> profile;
             if (data.shape() == kTrapezoid) {
-                JnDbDormerWindowAssemblyManager::setDefaultStyleId(data.windowData().styleId());
-                JnDbDormerWindowAssemblyManager::setMode(data.createWindows() ? 1 : 0);
+                JnDbDormerWindowAssemblyManager::instance().setDefaultStyleId(data.windowData().styleId());
+                JnDbDormerWindowAssemblyManager::instance().setMode(data.createWindows() ? 1 : 0);
                 profile = frontWallProfile(data);
-                JnDbDormerWindowAssemblyManager::setPreviousWallProfile(profile.get());
+                JnDbDormerWindowAssemblyManager::instance().setPreviousWallProfile(profile.get());
             }
             ZevaDbDormer* me = this;
             if (second)
@@ -108,20 +108,20 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
             else
                 (void)manager.applyEntityData(me, data, false, false);
             manager.applyRoofRepToDormer(this);
-            JnDbDormerWindowAssemblyManager::setDefaultStyleId(KvDbObjectId());
-            JnDbDormerWindowAssemblyManager::setMode(-1);
-            JnDbDormerWindowAssemblyManager::setPreviousWallProfile(nullptr);
+            JnDbDormerWindowAssemblyManager::instance().setDefaultStyleId(KvDbObjectId());
+            JnDbDormerWindowAssemblyManager::instance().setMode(-1);
+            JnDbDormerWindowAssemblyManager::instance().setPreviousWallProfile(nullptr);
         }
     } catch (...) {
         // An element manager that fails by throwing ends the regeneration like any failure.
-        JnDbDormerWindowAssemblyManager::setPreviousWallProfile(nullptr);
+        JnDbDormerWindowAssemblyManager::instance().setPreviousWallProfile(nullptr);
         if (es == Korv::eOk) es = Korv::eBadInput;
     }
     if (upgraded) {
         const Korv::ErrorStatus down = downgradeOpen();
         if (es == Korv::eOk) es = down;
     }
-    JnDbDormerWindowAssemblyManager::setOwnerObject(nullptr);
+    JnDbDormerWindowAssemblyManager::instance().setOwnerObject(nullptr);
     setDormerContext(kContextNone);
     return es;
 }

@@ -156,8 +156,10 @@ Korv::ErrorStatus JnDbDormerManagerImp::createWindow(JnDbDormerData& data, ZevaD
     if (Korv::ErrorStatus es = JnDbDormerWindowAssemblyManager::instance().createEntity(data, object);
         es != Korv::eOk)
         return es;
-    KvDbObjectId id;
-    if (Korv::ErrorStatus es = addOrDelete(object, id); es != Korv::eOk) return es;
+    // The window manager files an opening it anchors in the front wall itself.
+    KvDbObjectId id = object->objectId();
+    if (id.isNull())
+        if (Korv::ErrorStatus es = addOrDelete(object, id); es != Korv::eOk) return es;
     KvArray<KvDbObjectId> ids;
     ids.append(id);
     data.setWindowsId(ids);
@@ -202,11 +204,11 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
 
     if (data.createWalls() && data.createWindows()) {
         // A window that cannot be made leaves the dormer without it.
-        JnDbDormerWindowAssemblyManager::setOwnerObject(dormer);
+        JnDbDormerWindowAssemblyManager::instance().setOwnerObject(dormer);
         try {
             (void)createWindow(data, nullptr);
         } catch (...) {}
-        JnDbDormerWindowAssemblyManager::setOwnerObject(nullptr);
+        JnDbDormerWindowAssemblyManager::instance().setOwnerObject(nullptr);
     } else {
         data.setWindowsId(KvArray<KvDbObjectId>());
     }

@@ -31,7 +31,8 @@ void openAll(const KvDbObjectIdArray& ids, KvArray<KvDbObject*>& objects) {
     }
 }
 
-// A temporary object open for read or write: freed from its anchor, erased and closed.
+// A temporary object open for read or write: freed from its anchor, its grid cells dropped from
+// the last to the first (a window assembly's), erased and closed.
 void removeTemporary(KvDbObject* object) {
     if (!object->isWriteEnabled() && object->upgradeOpen() != Korv::eOk) {
         object->close();
@@ -39,8 +40,23 @@ void removeTemporary(KvDbObject* object) {
     }
     if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull())
         (void)geo->releaseAnchor();
+    if (QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object)) {
+        std::vector<QelGridCell> cells = assembly->cells();
+        while (!cells.empty()) {
+            cells.pop_back();
+            (void)assembly->setCells(cells);
+        }
+    }
     (void)object->erase(true);
     object->close();
+}
+
+// The objects standing in a window assembly's cells.
+void collectMembers(const KvDbObject* object, KvDbObjectIdArray& members) {
+    const QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object);
+    if (assembly == nullptr) return;
+    for (const QelGridCell& cell : assembly->cells())
+        if (!cell.infillId.isNull() && !members.contains(cell.infillId)) members.append(cell.infillId);
 }
 } // namespace
 
@@ -81,7 +97,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::generateEntities(const JnDbDormerData& d
     return Korv::eOk;
 }
 
-bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData& data, ZevaDbDormer* dormer,
+bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* dormer,
                                            KvArray<KvDbObject*> objects, CPaintDC& dc, CRect& rect,
                                            unsigned long background, QelRmCString& text) {
     bool result = false;
@@ -90,21 +106,24 @@ bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData& data, ZevaDbDor
             result = QzDbUtils::drawPreview(text, background, &dc, rect, objects);
         } catch (...) { result = false; }
     }
-    KvDbObjectIdArray groups;
+    KvDbObjectIdArray groups, members;
     for (int i = 0; i < objects.length(); ++i) {
         KvDbObject* object = objects[i];
         if (object == nullptr) continue;
         QelDbGeo* geo = QelDbGeo::cast(object);
-        // A style taken from the drawing stays; only the preview's own copy goes.
-        if (geo != nullptr && data.windowData().adjustSize() &&
+        // A style taken from the drawing stays, whatever the record says; only a copy the
+        // preview made goes.
+        if (geo != nullptr &&
             (QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr) &&
             mPreviewStyles.contains(geo->styleId()))
             (void)QzDbEntityUtils::eraseObject(geo->styleId(), true);
+        collectMembers(object, members);
         if (const QelDbWall* wall = QelDbWall::cast(object))
             if (!wall->cleanupGroupId().isNull() && !groups.contains(wall->cleanupGroupId()))
                 groups.append(wall->cleanupGroupId());
         removeTemporary(object);
     }
+    (void)QzDbEntityUtils::eraseObjects(members, true);
     mPreviewStyles.setLogicalLength(0);
     if (dormer != nullptr) {
         // The preview dormer leaves the master roof as it was.

@@ -38,15 +38,28 @@ bool JnDbDormerWallData::compare(const JnDbDormerWallData& o) const {
            mWallIsReversed == o.mWallIsReversed && layer() == o.layer();
 }
 
+void JnDbDormerWindowAssemblyData::initWithDefaults() {
+    mBuildingPart = kWindow;
+    mFrameDistance = 0.0;
+    mParapetHeight = 0.2;
+    mHeight = mLength = mRise = 0.0;
+    mDistFromTop = mDistFromSide = mDistFromBottom = 0.0;
+    mStyleId = mEndcapStyleId = KvDbObjectId();
+    mCreateStyle = true;
+    mAdjustSize = false;
+    (void)mRevealsData.init();
+}
+
 bool JnDbDormerWindowAssemblyData::hasReveals() const {
-    return mRevealsData.distance1 != 0.0 || mRevealsData.distance2 != 0.0 || mRevealsData.distance3 != 0.0;
+    return mRevealsData.quoin != JnDbRevealsData::kQuoin0 || mRevealsData.bevel != JnDbRevealsData::kBevel0 ||
+           mRevealsData.finish != JnDbRevealsData::kFinish0;
 }
 
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
     return mBuildingPart == o.mBuildingPart && near(mFrameDistance, o.mFrameDistance) &&
            near(mParapetHeight, o.mParapetHeight) && near(mHeight, o.mHeight) && near(mLength, o.mLength) &&
-           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) && near(mDistFromSide, o.mDistFromSide) &&
-           near(mDistFromBottom, o.mDistFromBottom) && mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId &&
-           mCreateStyle == o.mCreateStyle && mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData &&
-           mAssLayer == o.mAssLayer && layer() == o.layer();
+           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) &&
+           near(mDistFromSide, o.mDistFromSide) && near(mDistFromBottom, o.mDistFromBottom) &&
+           mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
+           mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }

@@ -26,6 +26,11 @@ public:
     ~QelDbDispRepGeoPlan() override;
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+
+protected:
+    /// Draws with the cut plane at the object's base elevation plus the height.
+    void drawAtCutHeight(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props,
+                         double cutHeight) const;
 };
 
 #define QEL_ARCH_DISP_REP(NAME, BASE)            \
@@ -36,7 +41,18 @@ public:
         ~NAME() override;                        \
     };
 
-QEL_ARCH_DISP_REP(QelDbDispRepWallPlan, QelDbDispRepGeoPlan)
+/// The plan representation of walls: a plan representation whose display properties are wall
+/// plan properties (QelDbDispPropsWallPlan); properties with a cut-plane height of their
+/// own cut the wall at its base elevation plus that height instead of the configuration's.
+class KV_EXPORT QelDbDispRepWallPlan : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepWallPlan);
+    QelDbDispRepWallPlan();
+    ~QelDbDispRepWallPlan() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepWallModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)

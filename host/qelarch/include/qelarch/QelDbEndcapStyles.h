@@ -102,6 +102,10 @@ public:
     /// Sets both jambs (count 2), the jambs and the head (3) or all four sides (4)
     /// in one call; 3 for another count.
     [[nodiscard]] Korv::ErrorStatus setSides(KvDbObjectId wallEndcapStyle, int count);
+    /// The object the style refers to beside its sides (the object that carries the reveals of
+    /// the openings using it; null: none). Filed as a soft pointer.
+    KvDbObjectId referencedObjectId() const { assertReadEnabled(); return mReferenced; }
+    void setReferencedObjectId(KvDbObjectId id) { assertWriteEnabled(); mReferenced = id; }
 
     /// A new style (all sides empty) filed under the name; as QelDbEndcapStyle::create.
     [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id);
@@ -111,6 +115,7 @@ public:
 
 private:
     KvDbObjectId mSides[4];
+    KvDbObjectId mReferenced;
 };
 
 /// One component of a layered wall style: a fixed width, or (width 0) the part
@@ -153,6 +158,15 @@ public:
 private:
     std::vector<QelWallStyleLayer> mLayers;
     KvDbObjectId mOpeningEndcaps[4];
+};
+
+/// One position setting of an opening anchor: the distance of the opening from a reference
+/// of the wall, measured from a reference of the opening (the host's reference codes, kept
+/// as given: 0 start or bottom, 1 middle or face, 2 end, centre or top).
+struct QelAnchorPositionSetting {
+    int wallReference = 0;
+    int openingReference = 0;
+    double distance = 0.0;
 };
 
 /// Ties an opening to its wall: the wall, the offset of the opening's middle
@@ -208,6 +222,16 @@ public:
         mMode = p.mode;
         mFlag = p.flag;
     }
+    /// The three position settings (register "opening anchor positions"): along the wall, in
+    /// the wall (across it) and vertical. A setting is recorded only: the opening's own offset
+    /// and sill stay as anchorTo placed them. None is set on a new anchor.
+    enum PositionKind { kAlongWall = 0, kInWall = 1, kVertical = 2 };
+    bool hasPositionSetting(PositionKind kind) const;
+    /// The setting (all zero when it is not set).
+    QelAnchorPositionSetting positionSetting(PositionKind kind) const;
+    /// 3 for a kind outside 0..2 or a distance that is not finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setPositionSetting(PositionKind kind, int wallReference, int openingReference,
+                                                       double distance);
     /// Takes every value of another anchor but the wall (the anchor a copy of an opening
     /// gets, pointed at its own wall afterwards); nothing for null.
     void copyValuesFrom(const QelDbAnchorOpeningToWall* source);
@@ -222,4 +246,6 @@ private:
     int mMode = 2, mFlag = 1;
     bool mEndcapValid = false;
     bool mFacesLeft = false;
+    QelAnchorPositionSetting mSettings[3];
+    bool mHasSetting[3] = {false, false, false};
 };

@@ -187,6 +187,9 @@ public:
     /// when they lie apart in plan. A null id goes back to the chord as a straight
     /// baseline. 3 for another assembly class, else the curve's open or sampling status.
     [[nodiscard]] Korv::ErrorStatus setBaselineCurve(const KvDbObjectId& curve);
+    /// Sets the chord length, keeping the start and the direction; 3 for a value that is not
+    /// positive and finite.
+    [[nodiscard]] Korv::ErrorStatus setChordLength(double length);
     /// 3 for a depth that is not positive or a frame width that is negative (both finite).
     [[nodiscard]] Korv::ErrorStatus setDepth(double depth);
     [[nodiscard]] Korv::ErrorStatus setFrameWidth(double width);

@@ -7,12 +7,14 @@
 /// block). An assembly style carries its element definitions and its frame
 /// definitions; each element definition names the frame definition it uses.
 /// QelDbStyles.h includes this header (all style classes come with either).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelOpenShape.h"
+#include "qelprofile/QelGePolyline2d.h"
 
 
 
@@ -111,6 +113,22 @@ struct QelAssemblyElementDef {
     int frameDef = -1;
 };
 
+/// One element of an assembly style's custom shape: a 2D curve in the assembly's elevation
+/// (x along it, y up).
+struct QelAssemblyShapeElement {
+    QelGePolyline2d curve;
+};
+
+/// The custom-shape data of an assembly style: the shape's elements in order.
+class KV_EXPORT QelAssemblyCustomShape {
+public:
+    std::vector<QelAssemblyShapeElement>& elements() { return mElements; }
+    const std::vector<QelAssemblyShapeElement>& elements() const { return mElements; }
+
+private:
+    std::vector<QelAssemblyShapeElement> mElements;
+};
+
 class KV_EXPORT QelDbWindowAssemblyStyle : public QelDbStyle {
 public:
     KV_DECLARE_MEMBERS(QelDbWindowAssemblyStyle);
@@ -144,6 +162,12 @@ public:
     const std::vector<std::vector<KvGePoint2d>>& customGridCells() const { assertReadEnabled(); return mCells; }
     /// 3 for a cell of fewer than two points or a point that is not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setCustomGridCells(const std::vector<std::vector<KvGePoint2d>>& cells);
+    /// The custom-shape data (null: the style has none). Filed with the style, each element's
+    /// curve by its vertices and bulges.
+    const QelAssemblyCustomShape* customShapeData() const { assertReadEnabled(); return mShapeData.get(); }
+    /// Takes the data (null removes it); 3 for a curve with a point or bulge that is not finite
+    /// (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setCustomShapeData(std::unique_ptr<QelAssemblyCustomShape> data);
     /// Multiplies the frame definitions' depths and the custom grid's cell points by the factor.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
 
@@ -157,4 +181,5 @@ private:
     int mShapeType = 0;
     KvDbObjectId mCustomShape, mProfile;
     std::vector<std::vector<KvGePoint2d>> mCells;
+    std::unique_ptr<QelAssemblyCustomShape> mShapeData;
 };

@@ -108,8 +108,32 @@ public:
 class KV_EXPORT QelDbWindowAssembly : public QelDbGridAssembly {
 public:
     KV_DECLARE_MEMBERS(QelDbWindowAssembly);
+    /// Layer key "WINASSEMBLY".
+    bool layerKey(std::wstring& key) const override;
     QelDbWindowAssembly();
     ~QelDbWindowAssembly() override;
+
+    // In a wall (register "assemblies in walls"): anchored like a window, the assembly's
+    // width is its chord, its baseline runs along the wall from `offset` at the height `sill`,
+    // and, with its wall-hole setting on, the wall leaves out the box of its width and height
+    // through the whole wall thickness.
+    /// 3 for a null wall or values that are not finite, 86 for an assembly in no drawing,
+    /// else the wall's or the anchor's status.
+    [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
+    KvDbObjectId wallId() const { assertReadEnabled(); return mWall; }
+    double offset() const { assertReadEnabled(); return mOffset; }
+    double sill() const { assertReadEnabled(); return mSill; }
+    double width() const { return chordLength(); }
+    /// Width (the chord, kept from the start along the baseline) and height; 3 for a value that
+    /// is not positive and finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setSize(double width, double height);
+    /// The wall-hole setting (off for a new assembly).
+    bool cutsWallHole() const { assertReadEnabled(); return mCutsHole; }
+    void setCutsWallHole(bool on) { assertWriteEnabled(); mCutsHole = on; }
+    /// The hole in its wall's coordinates (x along the baseline, z up from the wall's base):
+    /// the box from (offset, -wallWidth, sill), width x 2 wallWidth x height. 2 when the setting
+    /// is off or the assembly is in no wall.
+    [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
     const std::vector<int>& elements() const { assertReadEnabled(); return mElements; }
     /// 3 for an index below -1.
     [[nodiscard]] Korv::ErrorStatus setElements(const std::vector<int>& elementDefs);
@@ -130,6 +154,9 @@ public:
 private:
     std::vector<int> mElements;
     double mRise = 0.0;
+    KvDbObjectId mWall;
+    double mOffset = 0.0, mSill = 0.0;
+    bool mCutsHole = false;
 };
 
 namespace qelarch {

@@ -1,0 +1,207 @@
+// Openings in walls: door/window assemblies anchored like windows, the opening anchor's position
+// settings, the end-cap style's referenced object, assembly custom shapes, layer-key numbers and
+// the wall plan's own cut plane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/RecordingStream.h"
+
+#include "QelArchTestSupport.h"
+
+namespace {
+
+using qelarchtest::addWall;
+using qelarchtest::append;
+using qelarchtest::worldVolume;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(QelAssemblyInWall, AnAnchoredAssemblyCutsItsBoxOnlyWithItsHoleSettingOn) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 4, 0, 0.2);
+    auto* assembly = new QelDbWindowAssembly;
+    std::wstring key;
+    ASSERT_TRUE(assembly->layerKey(key));
+    EXPECT_EQ(key, L"WINASSEMBLY");
+    const KvDbObjectId id = append(db, assembly);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(assembly, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(assembly->anchorTo(nullptr, 1, 1), Korv::eBadInput);
+    EXPECT_EQ(assembly->anchorTo(wall, kNaN, 1), Korv::eBadInput);
+    ASSERT_EQ(assembly->anchorTo(wall, 1.0, 0.9), Korv::eOk);
+    wall->close();
+    EXPECT_EQ(assembly->setSize(0, 1), Korv::eBadInput);
+    ASSERT_EQ(assembly->setSize(1.5, 1.2), Korv::eOk);
+    EXPECT_EQ(assembly->wallId(), wallId);
+    EXPECT_DOUBLE_EQ(assembly->width(), 1.5);
+    EXPECT_NEAR(assembly->location().x, 1.0, 1e-12);
+    EXPECT_NEAR(assembly->location().z, 0.9, 1e-12);
+    EXPECT_FALSE(assembly->cutsWallHole());
+    assembly->close();
+    EXPECT_NEAR(worldVolume(wallId), 4 * 0.2 * 2.5, 1e-9) << "no hole until the setting is on";
+
+    ASSERT_EQ(kvdbOpenObject(assembly, id, KvDb::kForWrite), Korv::eOk);
+    assembly->setCutsWallHole(true);
+    assembly->close();
+    EXPECT_NEAR(worldVolume(wallId), 4 * 0.2 * 2.5 - 1.5 * 0.2 * 1.2, 1e-9);
+
+    // Filed with the assembly.
+    auto* copy = new QelDbWindowAssembly;
+    ASSERT_EQ(kvdbOpenObject(assembly, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(copy->copyFrom(assembly), Korv::eOk);
+    assembly->close();
+    EXPECT_EQ(copy->wallId(), wallId);
+    EXPECT_DOUBLE_EQ(copy->sill(), 0.9);
+    EXPECT_DOUBLE_EQ(copy->offset(), 1.0);
+    EXPECT_TRUE(copy->cutsWallHole());
+    delete copy;
+}
+
+TEST(QelOpeningAnchor, PositionSettingsAreRecordedAndFiled) {
+    KvDbDatabase db(true, true);
+    QelDbAnchorOpeningToWall anchor;
+    for (auto kind : {QelDbAnchorOpeningToWall::kAlongWall, QelDbAnchorOpeningToWall::kInWall,
+                      QelDbAnchorOpeningToWall::kVertical})
+        EXPECT_FALSE(anchor.hasPositionSetting(kind));
+    EXPECT_EQ(anchor.setPositionSetting(QelDbAnchorOpeningToWall::kVertical, 2, 0, kNaN), Korv::eBadInput);
+    EXPECT_EQ(anchor.setPositionSetting(static_cast<QelDbAnchorOpeningToWall::PositionKind>(3), 0, 0, 1),
+              Korv::eBadInput);
+    EXPECT_FALSE(anchor.hasPositionSetting(QelDbAnchorOpeningToWall::kVertical));
+    ASSERT_EQ(anchor.setPositionSetting(QelDbAnchorOpeningToWall::kInWall, 1, 2, 0.125), Korv::eOk);
+    ASSERT_EQ(anchor.setPositionSetting(QelDbAnchorOpeningToWall::kVertical, 2, 0, 0.9), Korv::eOk);
+
+    QelDbAnchorOpeningToWall filed;
+    ASSERT_EQ(filed.copyFrom(&anchor), Korv::eOk);
+    EXPECT_FALSE(filed.hasPositionSetting(QelDbAnchorOpeningToWall::kAlongWall));
+    ASSERT_TRUE(filed.hasPositionSetting(QelDbAnchorOpeningToWall::kVertical));
+    const QelAnchorPositionSetting v = filed.positionSetting(QelDbAnchorOpeningToWall::kVertical);
+    EXPECT_EQ(v.wallReference, 2);
+    EXPECT_EQ(v.openingReference, 0);
+    EXPECT_DOUBLE_EQ(v.distance, 0.9);
+    EXPECT_DOUBLE_EQ(filed.positionSetting(QelDbAnchorOpeningToWall::kInWall).distance, 0.125);
+
+    // The end-cap style's referenced object is filed with the style.
+    KvDbObjectId capId, otherId;
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(&db, L"Cap", capId), Korv::eOk);
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(&db, L"Other", otherId), Korv::eOk);
+    QelDbOpeningEndcapStyle* cap = nullptr;
+    ASSERT_EQ(kvdbOpenObject(cap, capId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(cap->referencedObjectId().isNull());
+    cap->setReferencedObjectId(otherId);
+    cap->close();
+    QelDbOpeningEndcapStyle copy;
+    ASSERT_EQ(kvdbOpenObject(cap, capId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(copy.copyFrom(cap), Korv::eOk);
+    cap->close();
+    EXPECT_EQ(copy.referencedObjectId(), otherId);
+}
+
+TEST(QelAssemblyStyle, CustomShapeDataIsFiledAndRefusesNonFiniteCurves) {
+    QelDbWindowAssemblyStyle style;
+    EXPECT_EQ(style.customShapeData(), nullptr);
+    auto bad = std::make_unique<QelAssemblyCustomShape>();
+    QelAssemblyShapeElement element;
+    ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(kNaN, 1), 0.0)),
+              Korv::eOk);
+    bad->elements().push_back(element);
+    EXPECT_EQ(style.setCustomShapeData(std::move(bad)), Korv::eBadInput);
+    EXPECT_EQ(style.customShapeData(), nullptr);
+
+    auto shape = std::make_unique<QelAssemblyCustomShape>();
+    QelAssemblyShapeElement arch;
+    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1.2, 0), 0.0)),
+              Korv::eOk);
+    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(1.2, 0), KvGePoint2d(0, 0), 1.0)),
+              Korv::eOk);
+    shape->elements().push_back(arch);
+    ASSERT_EQ(style.setCustomShapeData(std::move(shape)), Korv::eOk);
+    QelDbWindowAssemblyStyle copy;
+    ASSERT_EQ(copy.copyFrom(&style), Korv::eOk);
+    ASSERT_NE(copy.customShapeData(), nullptr);
+    ASSERT_EQ(copy.customShapeData()->elements().size(), 1u);
+    const QelGePolyline2d& curve = copy.customShapeData()->elements()[0].curve;
+    ASSERT_EQ(curve.numSegments(), 2);
+    EXPECT_NEAR(curve.segmentAt(1)->bulge(), 1.0, 1e-12);
+    KvGePoint2d lo, hi;
+    curve.getExtents(lo, hi);
+    EXPECT_NEAR(hi.y - lo.y, 0.6, 1e-9) << "the half circle over the chord";
+}
+
+TEST(QelLayerKeys, NumbersOfTheLayerKeys) {
+    const struct {
+        int number;
+        const wchar_t* key;
+    } cases[] = {{47, L"MASSELEM"}, {60, L"ROOFSLAB"}, {86, L"WALL"}, {90, L"WINDOW"}, {91, L"WINASSEMBLY"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(qelarch::layerKeyOfNumber(c.number), nullptr);
+        EXPECT_STREQ(qelarch::layerKeyOfNumber(c.number), c.key);
+    }
+    EXPECT_EQ(qelarch::layerKeyOfNumber(0), nullptr);
+    EXPECT_EQ(qelarch::layerKeyOfNumber(92), nullptr);
+}
+
+TEST(QelWallPlanCut, WallPlanPropertiesWithTheirOwnHeightCutTheWallThere) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 4, 0, 0.2);
+    const KvDbObjectId planRep = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, planRep, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<QelDbDispProps> made(rep->createNewDispProps());
+    rep->close();
+    auto* props = QelDbDispPropsWallPlan::cast(made.get());
+    ASSERT_NE(props, nullptr) << "the wall plan makes wall plan properties";
+    EXPECT_FALSE(props->hasOwnCutPlane());
+    EXPECT_EQ(props->setCutPlaneHeight(kNaN), Korv::eBadInput);
+
+    auto cutHeights = [&] {
+        QelDbWall* wall = nullptr;
+        EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+        testkit::RecordingStream plan;
+        plan.pushDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1)));
+        plan.stream(wall);
+        wall->close();
+        std::vector<double> z;
+        for (const auto& line : plan.ofKind("line")) z.push_back(line.points[0].z);
+        return z;
+    };
+    // Without a height of their own the configuration's 1.0 cuts.
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(wall, planRep, *props), Korv::eOk);
+    wall->close();
+    for (double z : cutHeights()) EXPECT_NEAR(z, 1.0, 1e-12);
+
+    ASSERT_EQ(props->setCutPlaneHeight(0.2), Korv::eOk);
+    ASSERT_EQ(props->setSecondCutPlane(true), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(wall, planRep, *props), Korv::eOk);
+    wall->close();
+    const std::vector<double> z = cutHeights();
+    ASSERT_EQ(z.size(), 4u);
+    for (double h : z) EXPECT_NEAR(h, 0.2, 1e-12);
+
+    // Filed, and copied from properties of another kind only their list.
+    QelDbDispPropsWallPlan filed;
+    ASSERT_EQ(filed.KvDbObject::copyFrom(props), Korv::eOk) << "through the filer";
+    EXPECT_TRUE(filed.hasOwnCutPlane());
+    EXPECT_DOUBLE_EQ(filed.cutPlaneHeight(), 0.2);
+    EXPECT_TRUE(filed.secondCutPlane());
+    QelDbDispProps plain;
+    ASSERT_EQ(filed.copyFrom(&plain), Korv::eOk);
+    EXPECT_DOUBLE_EQ(filed.cutPlaneHeight(), 0.2);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// What the dormer-window manager's parts share about a window or window assembly in its wall:
+// the opening anchor, its wall and the removal of an opening that could not be finished.
+#include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
+#include "kvge/KvGeVector3d.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
+
+namespace zr {
+/// The window-style shape code of an outline given by a profile definition.
+constexpr int kProfileShape = 13;
+
+/// The opening's anchor when it is an opening-to-wall anchor (closed by the caller with
+/// `object->closeAnchor`), else null (any other anchor closed again).
+inline QelDbAnchorOpeningToWall* openOpeningAnchor(const QelDbGeo* object, KvDb::OpenMode mode,
+                                                   Korv::ErrorStatus* status = nullptr) {
+    QelDbAnchor* anchor = nullptr;
+    const Korv::ErrorStatus es = object->openAnchor(anchor, mode);
+    if (status != nullptr) *status = es;
+    if (es != Korv::eOk) return nullptr;
+    QelDbAnchorOpeningToWall* opening = QelDbAnchorOpeningToWall::cast(anchor);
+    if (opening == nullptr) object->closeAnchor(anchor);
+    return opening;
+}
+
+/// The wall the opening's anchor refers to (null when it has no opening anchor).
+inline KvDbObjectId anchoredWall(const QelDbGeo* object) {
+    QelDbAnchorOpeningToWall* anchor = openOpeningAnchor(object, KvDb::kForRead);
+    if (anchor == nullptr) return KvDbObjectId();
+    const KvDbObjectId wall = anchor->wallId();
+    object->closeAnchor(anchor);
+    return wall;
+}
+
+/// The reveals that the end-cap style's referenced object carries (the defaults without).
+inline JnDbRevealsData revealsOfEndcap(const KvDbObjectId& endcap) {
+    JnDbRevealsData reveals;
+    (void)reveals.init();
+    if (endcap.isNull() || !endcap.isValid()) return reveals;
+    QelDbOpeningEndcapStyle* style = nullptr;
+    if (kvdbOpenObject(style, endcap, KvDb::kForRead) != Korv::eOk) return reveals;
+    const KvDbObjectId referenced = style->referencedObjectId();
+    style->close();
+    KvDbObject* carrier = nullptr;
+    if (referenced.isNull() || !referenced.isValid() ||
+        kvdbOpenObject(carrier, referenced, KvDb::kForRead) != Korv::eOk)
+        return reveals;
+    (void)JnDbWindowManager::instance().readRevealsData(carrier, reveals);
+    carrier->close();
+    return reveals;
+}
+
+/// Reads the opening anchor's sill (less the correction), in-wall distance, end cap and
+/// reveals into the window record; nothing without an opening anchor.
+inline void readOpeningAnchor(const QelDbGeo* object, double correction, JnDbDormerWindowAssemblyData& w) {
+    QelDbAnchorOpeningToWall* anchor = openOpeningAnchor(object, KvDb::kForRead);
+    if (anchor == nullptr) return;
+    if (anchor->hasPositionSetting(QelDbAnchorOpeningToWall::kVertical))
+        w.setParapetHeight(anchor->positionSetting(QelDbAnchorOpeningToWall::kVertical).distance -
+                           correction);
+    if (anchor->hasPositionSetting(QelDbAnchorOpeningToWall::kInWall))
+        w.setFrameDistance(anchor->positionSetting(QelDbAnchorOpeningToWall::kInWall).distance);
+    const KvDbObjectId endcap = anchor->isEndcapOverrideValid() ? anchor->endcapOverride() : KvDbObjectId();
+    object->closeAnchor(anchor);
+    w.setEndcapStyleId(endcap);
+    w.setRevealsData(revealsOfEndcap(endcap));
+}
+
+/// The plan normal of a wall (open for read) that the front wall's face is asked for: the
+/// perpendicular to the right of its direction, as the dormer asks for it before an update.
+inline KvGeVector3d wallPlanNormal(const QelDbWall* wall) {
+    const KvGeVector3d along = wall->direction();
+    KvGeVector3d normal(along.y, -along.x, 0.0);
+    if (!normal.isZeroLength()) normal.normalize();
+    return normal;
+}
+
+/// The wall id and plan normal of a wall that opens; false when it does not.
+inline bool wallAndNormal(const KvDbObjectId& wallId, KvGeVector3d& normal) {
+    QelDbWall* wall = nullptr;
+    if (wallId.isNull() || kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return false;
+    normal = wallPlanNormal(wall);
+    wall->close();
+    return true;
+}
+
+/// The wall that the opening's anchor refers to and its plan normal; false without such a wall.
+inline bool wallOfOpening(const QelDbGeo* object, KvDbObjectId& wallId, KvGeVector3d& normal) {
+    wallId = anchoredWall(object);
+    return wallAndNormal(wallId, normal);
+}
+
+/// Frees an opening that was filed but could not be finished from its anchor, erases it and
+/// closes it.
+inline void eraseOpening(QelDbGeo* object) {
+    if (object == nullptr) return;
+    if (!object->isWriteEnabled() && object->upgradeOpen() != Korv::eOk) {
+        object->close();
+        return;
+    }
+    if (!object->anchorId().isNull()) (void)object->releaseAnchor();
+    (void)object->erase(true);
+    object->close();
+}
+} // namespace zr
