@@ -339,6 +339,7 @@ void initArchClasses() {
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();
+    QelDbGridAssemblyStyle::rxInit();
     for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
                            &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
                            &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,
