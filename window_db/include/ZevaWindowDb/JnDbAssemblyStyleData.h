@@ -162,7 +162,48 @@ public:
     /// "<text 8382>(<style name>)"; empty for a null name.
     static void getCustomShapeProfileName(const wchar_t* styleName, CString& out);
 
+    /// Forward conversion: lays this record out as the nested grid of `record` (read from the
+    /// style named like this record, or from its template), reusing what the record holds. The
+    /// empty slots leave the infill list (each used infill keeps its slot index) and the width
+    /// becomes the sum of the used widths; the marker is written on the host style first. 3 for
+    /// fewer than one or more than three used infills, a record that is not parametric or an
+    /// unknown grid type; 335 without the style dictionary; the lookup's status without a style
+    /// of this name; the marker's or the outline's status.
+    [[nodiscard]] Korv::ErrorStatus setDataToWindowAssemblyStyleData(QzDbAssembliesStyleData& record);
+    /// Reverse conversion: fills this record from the nested grid of the style named like
+    /// `record`. A style without a readable marker gives the defaults with its name, description
+    /// and size and 0. 335 without the style dictionary, the lookup's status without the style.
+    [[nodiscard]] Korv::ErrorStatus getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record);
+    /// Sorts manual edges ascending by offset (a selection sort: not stable, 1e-6 equality).
+    static void sortManualEdgeArray(QzArray<QzDbAssembliesStyleData::QzDbCompSetData::QzDbAssDivision::QzDbGridDivManEdgeDef>& edges);
+
 private:
+    friend class JnDbAssemblyStyleDataAccess;
+    using Grid = QzDbAssembliesStyleData::QzDbGridAssemblyDefData;
+    Korv::ErrorStatus setDataToWindowAssemblyStyleData_GridTypeStandard(QzDbAssembliesStyleData& record,
+                                                                        unsigned short& next);
+    Korv::ErrorStatus setDataToWindowAssemblyStyleData_GridTypeCustom(QzDbAssembliesStyleData& record,
+                                                                      unsigned short& next);
+    bool setDataToWindowAssemblyStyleData_CheckSubGridStandard(QzDbAssembliesStyleData& record, int a,
+                                                               unsigned short& next);
+    bool setDataToWindowAssemblyStyleData_CheckSubGridCustom(QzDbAssembliesStyleData& record, int a,
+                                                             unsigned short& next);
+    bool getDataFromWindowAssemblyStyleData_CheckSubGridStandard(const QzDbAssembliesStyleData& record, int a,
+                                                                 const Grid& grid);
+    bool getDataFromWindowAssemblyStyleData_CheckSubGridCustom(const QzDbAssembliesStyleData& record, int a);
+    unsigned short getMaxIdAvailable(const QzDbAssembliesStyleData& record) const;
+    /// Writes the marker xrecord on the style (its whole content replaced). The status of the
+    /// second lookup when it cannot be made, 335 when an item cannot be written (the items before
+    /// it are stored), else the status of storing.
+    Korv::ErrorStatus setQzStyleData(const KvDbObjectId& style, const Infills& emptySlots);
+    /// Reads the marker into this record and the empty-slot list. The lookup's status without a
+    /// marker (nothing changed), the load's status (the type is parametric then), 335 for a missing,
+    /// mistyped or damaged item (counts beyond the three slots or negative, slot indexes outside
+    /// them, unknown codes); a marker that fails applies nothing.
+    Korv::ErrorStatus getQzStyleData(const KvDbObjectId& style, Infills& emptySlots);
+    /// The outline profile definition of a custom-shaped style, named after this record.
+    Korv::ErrorStatus setCustomShape(QzDbAssembliesStyleData& record);
+
     Type mType = kStandard;
     GridType mGridType = kGridStandard;
     Infills mInfills;
