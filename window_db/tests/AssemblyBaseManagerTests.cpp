@@ -342,3 +342,16 @@ TEST_F(AssemblyBaseManagerTest, AStyleOfASideDrawingGetsPartsOfItsOwnDrawing) {
     EXPECT_EQ(style->edgeOverrides().at(0)->database(), &side);
     style->close();
 }
+
+TEST_F(AssemblyBaseManagerTest, IdsNotYetGivenGetRealOnesAndTheirReferencesFollow) {
+    // A record whose infill carries 0xFFFF (no id yet): the counter cannot pass it, the write
+    // still ends, and the cells that named 0xFFFF name the host's new id.
+    QelDbWindowAssemblyStyle style;
+    Data data = standardRecord(db.get());
+    data.components.infills[0].id = Data::kNoId;
+    data.grid.defaultCell.infillId = Data::kNoId;
+    ASSERT_EQ(manager().applyBaseStyleData(&style, data), Korv::eOk);
+    const uint16_t infill = style.componentSet()->infills().at(0)->id;
+    EXPECT_NE(infill, Data::kNoId);
+    EXPECT_EQ(style.gridDefinition()->defaultCellAssignment()->infillId(), infill);
+}

@@ -350,3 +350,14 @@ TEST_F(ParametricConversionTest, ADoorAndAWindowWrittenAndReadBack) {
     EXPECT_TRUE(back.getFrame().getEnabled());
     EXPECT_DOUBLE_EQ(back.getMullion().getWidth(), 60);
 }
+
+TEST_F(ParametricConversionTest, IdsNotYetGivenDoNotCountAsInUse) {
+    CStyle style = record(CStyle::kGridStandard, {{CInfill::kDoor, 1000, 0, 0, CInfill::kParapet}});
+    CRecord data = hostRecord();
+    data.grid.defaultCell.id = CRecord::kNoId;
+    data.components.infills[0].id = CRecord::kNoId;
+    const unsigned short before = JnDbAssemblyStyleDataAccess::maxId(style, data);
+    EXPECT_LT(before, CRecord::kNoId) << "new ids would wrap to 0 otherwise";
+    ASSERT_EQ(style.setDataToWindowAssemblyStyleData(data), Korv::eOk);
+    EXPECT_GT(data.components.divisions[1].id, before);
+}
