@@ -46,17 +46,25 @@ Korv::ErrorStatus styleNamed(const CString& name, KvDbObjectId& id) {
 }
 
 // The cell assignment of column a: the default cell for column 0, else entry a − 1 of the list
-// (made when the list is shorter); the list loses the entries beyond the last column.
-Cell& columnCell(Grid& grid, int a, int columns, bool& isNew) {
+// (made when the list is shorter); the list loses the entries beyond the last column. The cell
+// covers its column (the defaults for column 0, index a otherwise) and is divided by the main
+// division.
+Cell& columnCell(QzDbAssembliesStyleData& record, int a, bool& isNew) {
     isNew = false;
-    QzArray<Cell>& cells = grid.cellAssignments;
+    const int columns = static_cast<int>(record.components.infills.GetSize());
+    QzArray<Cell>& cells = record.grid.cellAssignments;
     if (cells.GetSize() < a) {
         cells.SetSize(a);
         isNew = true;
     } else if (a == columns - 1) {
         cells.SetSize(a);
     }
-    return a == 0 ? grid.defaultCell : cells[a - 1];
+    Cell& cell = a == 0 ? record.grid.defaultCell : cells[a - 1];
+    if (a == 0) cell.position.setForDefaults();
+    else cell.position.setForIndex(a);
+    cell.divisionId = record.components.divisions[0].id;
+    cell.isEmpty = false;
+    return cell;
 }
 
 void raiseToCellIds(const Grid& grid, unsigned short& best) {
@@ -214,15 +222,10 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTy
 
 bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandard(QzDbAssembliesStyleData& record,
                                                                                   int a, unsigned short& next) {
-    const int columns = static_cast<int>(record.components.infills.GetSize());
     bool isNew = false;
-    Cell& cell = columnCell(record.grid, a, columns, isNew);
-    if (a == 0) cell.position.setForDefaults();
-    else cell.position.setForIndex(a);
+    Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kNestedGrid;
-    cell.divisionId = record.components.divisions[0].id;
     cell.infillId = 0;
-    cell.isEmpty = false;
     cell.name = numbered(zw::moduleText(8126), a);
     if (isNew) cell.id = ++next;
 
@@ -276,15 +279,10 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTy
 
 bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(QzDbAssembliesStyleData& record,
                                                                                 int a, unsigned short& next) {
-    const int columns = static_cast<int>(record.components.infills.GetSize());
     bool isNew = false;
-    Cell& cell = columnCell(record.grid, a, columns, isNew);
-    if (a == 0) cell.position.setForDefaults();
-    else cell.position.setForIndex(a);
+    Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kInfill;
-    cell.divisionId = record.components.divisions[0].id;
     cell.infillId = record.components.infills[a].id;
-    cell.isEmpty = false;
     if (isNew) {
         cell.name = numbered(zw::moduleText(8380), a);
         cell.id = ++next;
