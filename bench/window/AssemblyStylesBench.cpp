@@ -38,7 +38,8 @@ struct Scene {
         for (int i = 0; i < n; ++i) {
             record.grid.cellAssignments[i] = cell;
             record.grid.cellAssignments[i].position.setForIndex(i + 1);
-            record.grid.cellAssignments[i].nestedGrids()[0].defaultCell.infillId = static_cast<unsigned short>(100 + i % 10);
+            record.grid.cellAssignments[i].nestedGrids()[0].defaultCell.infillId =
+                static_cast<unsigned short>(100 + i % 10);
         }
     }
     ~Scene() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }

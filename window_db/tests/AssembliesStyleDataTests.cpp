@@ -146,7 +146,8 @@ TEST(AssembliesStyleDataRecordTest, IndexSpecifierPresets) {
 
 TEST(AssembliesStyleDataRecordTest, AssignedBoundaryCurvesBelongToTheTarget) {
     Grid target;
-    for (int i = 0; i < 2; ++i) target.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(i + 1, 0)));
+    for (int i = 0; i < 2; ++i)
+        target.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(i + 1, 0)));
     {
         Grid source;
         for (int i = 0; i < 3; ++i)

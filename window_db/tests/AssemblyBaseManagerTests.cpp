@@ -103,7 +103,8 @@ Data richRecord(KvDbDatabase* db) {
 
 void forgetCellIds(Grid& grid) {
     grid.defaultCell.id = 0;
-    for (INT_PTR i = 0; i < grid.defaultCell.nestedGrids().GetSize(); ++i) forgetCellIds(grid.defaultCell.nestedGrids()[i]);
+    for (INT_PTR i = 0; i < grid.defaultCell.nestedGrids().GetSize(); ++i)
+        forgetCellIds(grid.defaultCell.nestedGrids()[i]);
     for (INT_PTR i = 0; i < grid.cellAssignments.GetSize(); ++i) {
         grid.cellAssignments[i].id = 0;
         for (INT_PTR k = 0; k < grid.cellAssignments[i].nestedGrids().GetSize(); ++k)
@@ -181,7 +182,7 @@ TEST_F(AssemblyBaseManagerTest, NewFrameAssignmentsGetIdsAboveHostAndRecord) {
     struct Case {
         const char* name;
         std::vector<unsigned short> recordIds;
-        std::vector<unsigned short> expected;  // the host list's ids afterwards
+        std::vector<unsigned short> expected; // the host list's ids afterwards
     };
     // The busy style's host frame list holds 9 (gone when the record lacks it); its defaults
     // have 1 and 2.
@@ -200,7 +201,8 @@ TEST_F(AssemblyBaseManagerTest, NewFrameAssignmentsGetIdsAboveHostAndRecord) {
         ASSERT_EQ(manager().applyBaseStyleData(&style, data), Korv::eOk);
         const QelGaList<QelGeNgEdgeAssignment>& frames = style.gridDefinition()->boundaryEdgeAssignments();
         ASSERT_EQ(frames.count(), static_cast<int>(c.expected.size()));
-        for (int i = 0; i < frames.count(); ++i) EXPECT_EQ(frames.at(i)->id(), c.expected[static_cast<size_t>(i)]) << i;
+        for (int i = 0; i < frames.count(); ++i)
+            EXPECT_EQ(frames.at(i)->id(), c.expected[static_cast<size_t>(i)]) << i;
     }
 }
 
@@ -223,7 +225,8 @@ TEST_F(AssemblyBaseManagerTest, IdsTheHostChangesOnAddingAreFollowed) {
     const QelGeGridAssemblyDef* grid = style.gridDefinition();
     const QelGeNestedGridDef* nested = grid->defaultCellAssignment()->nestedGridDef();
     ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->defaultCellAssignment()->divisionRef().divisionId(), division) << "in the nested grid too";
+    EXPECT_EQ(nested->defaultCellAssignment()->divisionRef().divisionId(), division)
+        << "in the nested grid too";
     EXPECT_EQ(grid->cellAssignments().at(0)->infillId(), 22) << "the infill kept its id";
     const uint16_t mullion = cs->mullionEdgeDefs().at(0)->id;
     EXPECT_NE(mullion, 31);
@@ -233,8 +236,9 @@ TEST_F(AssemblyBaseManagerTest, IdsTheHostChangesOnAddingAreFollowed) {
     EXPECT_EQ(style.cellOverrides().at(0)->infillId, 22);
 
     QelDbGridAssemblyStyle* asStyle = &style;
-    EXPECT_EQ(QzDbAssemblyBaseManager::replaceComponentSetAt(asStyle, 22, 99, QzDbAssemblyBaseManager::kDivisions),
-              Korv::eOk);
+    EXPECT_EQ(
+        QzDbAssemblyBaseManager::replaceComponentSetAt(asStyle, 22, 99, QzDbAssemblyBaseManager::kDivisions),
+        Korv::eOk);
     EXPECT_EQ(style.cellOverrides().at(0)->infillId, 22) << "divisions change nothing on the style";
     QelGeGridAssemblyDef* none = nullptr;
     EXPECT_EQ(QzDbAssemblyBaseManager::replaceComponentSetAt(none, 1, 2, QzDbAssemblyBaseManager::kInfills),
@@ -269,14 +273,17 @@ TEST_F(AssemblyBaseManagerTest, EdgeOverridesDeriveTheHighIndexFlagAndCellsTheir
         std::vector<int> path;
         bool before, expected;
     };
-    const Case cases[] = {{{0, 1000}, false, true}, {{0, 999}, true, false}, {{0, 0, 1000}, false, true},
-                          {{5}, true, true},         {{5}, false, false}};
+    const Case cases[] = {{{0, 1000}, false, true},
+                          {{0, 999}, true, false},
+                          {{0, 0, 1000}, false, true},
+                          {{5}, true, true},
+                          {{5}, false, false}};
     for (const Case& c : cases) {
         auto* o = new QelGeNgEdgeOverride;
         for (int v : c.path) o->edge.append(v);
         ASSERT_EQ(style.edgeOverrides().add(o), Korv::eOk);
     }
-    auto* bare = new QelGeNgCellAssignment;  // no specifier
+    auto* bare = new QelGeNgCellAssignment; // no specifier
     bare->setInfillId(4);
     ASSERT_EQ(style.gridDefinition()->cellAssignments().add(bare), Korv::eOk);
     auto* holder = new QelGeNgCellAssignment;
@@ -299,14 +306,16 @@ TEST_F(AssemblyBaseManagerTest, EdgeOverridesDeriveTheHighIndexFlagAndCellsTheir
     EXPECT_TRUE(data.grid.cellAssignments[0].position.useFlags);
     EXPECT_EQ(data.grid.cellAssignments[0].position.flags, 16);
     EXPECT_EQ(data.grid.cellAssignments[0].kind, Cell::kInfill);
-    EXPECT_EQ(data.grid.cellAssignments[1].kind, Cell::kNestedGrid) << "a nested grid decides, whatever the infill";
+    EXPECT_EQ(data.grid.cellAssignments[1].kind, Cell::kNestedGrid)
+        << "a nested grid decides, whatever the infill";
 }
 
 TEST_F(AssemblyBaseManagerTest, CustomShapesReadOnceAndWriteTheirCurves) {
     QelDbWindowAssemblyStyle style;
     Data data = standardRecord(db.get());
     data.isCustom = true;
-    for (int i = 0; i < 3; ++i) data.grid.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(i, 0), KvGePoint2d(i + 1, 0)));
+    for (int i = 0; i < 3; ++i)
+        data.grid.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(i, 0), KvGePoint2d(i + 1, 0)));
     ASSERT_EQ(manager().applyBaseStyleData(&style, data), Korv::eOk);
     auto* custom = dynamic_cast<QelGeCustomGridDef*>(style.gridDefinition());
     ASSERT_NE(custom, nullptr);

@@ -36,9 +36,7 @@ struct ParametricStyleManagerTest : WindowTest {
         auto* assembly = new QelDbWindowAssembly;
         EXPECT_EQ(assembly->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(500, 0, 0)), Korv::eOk);
         EXPECT_EQ(assembly->setHeight(700), Korv::eOk);
-        if (!style.isNull()) {
-            EXPECT_EQ(assembly->setStyleId(style), Korv::eOk);
-        }
+        if (!style.isNull()) { EXPECT_EQ(assembly->setStyleId(style), Korv::eOk); }
         return testkit::appendToModelSpace(*db, assembly);
     }
     void sizeOf(const KvDbObjectId& id, double& width, double& height, KvDbObjectId& style) {
@@ -156,7 +154,7 @@ TEST_F(ParametricStyleManagerTest, AssembliesOfAStyleInHostOrderAndTheirSizes) {
     const KvDbObjectId plain = dict.getAt(L"Standard");
     const KvDbObjectId a = addAssembly(parametric), b = addAssembly(plain), c = addAssembly(parametric);
     KvDbObjectIdArray list;
-    list.append(b);  // replaced
+    list.append(b); // replaced
     ASSERT_EQ(styles().getAssembliesWithStyle(parametric, list), Korv::eOk);
     ASSERT_EQ(list.length(), 2);
     EXPECT_EQ(list[0], a);
@@ -174,7 +172,8 @@ TEST_F(ParametricStyleManagerTest, AssembliesOfAStyleInHostOrderAndTheirSizes) {
     QelDbProfileDef* def = nullptr;
     ASSERT_EQ(kvdbOpenObject(def, profileId, KvDb::kForWrite), Korv::eOk);
     KvArray<KvGePoint2d> corners;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1200, 0), KvGePoint2d(1200, 2100), KvGePoint2d(0, 2100)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(0, 0), KvGePoint2d(1200, 0), KvGePoint2d(1200, 2100), KvGePoint2d(0, 2100)})
         corners.append(p);
     KvArray<double> straight;
     QelGeProfile* rect = nullptr;

@@ -16,7 +16,8 @@ namespace {
 using Vars = ZevaDbVarsWindow;
 using WindowSettingsTest = WindowTest;
 
-QzVarsVersionData entry(const wchar_t* year, const wchar_t* major, const wchar_t* minor, const wchar_t* build) {
+QzVarsVersionData entry(const wchar_t* year, const wchar_t* major, const wchar_t* minor,
+                        const wchar_t* build) {
     QzVarsVersionData e;
     e.symbolicVersion = year;
     e.majorVersion = major;
@@ -37,7 +38,7 @@ public:
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
         f->writeInt16(framework);
-        if (framework >= 20 && framework <= 29) f->writeBool(true);  // the boolean such versions carry
+        if (framework >= 20 && framework <= 29) f->writeBool(true); // the boolean such versions carry
         f->writeInt16(version);
         QzArray<QzVarsVersionData> history;
         history.Add(entry(L"2015", L"21", L"0", L"77"));
@@ -57,9 +58,9 @@ Korv::ErrorStatus writeStandInAndRead(WindowTest& t, const std::string& name, Kv
     const std::wstring path = t.file(name);
     {
         Vars::rxUninit();
-        StandInVars::standIn = newKvRxClass(L"ZevaDbVarsWindow", L"QelDbVars", 33, 0, 895,
-                                            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr,
-                                            nullptr);
+        StandInVars::standIn = newKvRxClass(
+            L"ZevaDbVarsWindow", L"QelDbVars", 33, 0, 895,
+            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
@@ -113,8 +114,9 @@ TEST_F(WindowSettingsTest, ANewDrawingGetsDefaultsAndEachBuildStampsOnce) {
     vars->getVersionHistory(history);
     ASSERT_EQ(history.GetSize(), 1) << "the second save adds nothing";
     const wchar_t* stamp[6] = {L"2020", L"22", L"0", L"101", L"00", L"VTRN"};
-    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion, &history[0].minorVersion,
-                               &history[0].buildNumber,     &history[0].patchNumber,  &history[0].comment};
+    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion,
+                               &history[0].minorVersion,    &history[0].buildNumber,
+                               &history[0].patchNumber,     &history[0].comment};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(std::wstring(texts[i]->GetString()), stamp[i]) << i;
     vars->cleanBuildHistory();
     vars->getVersionHistory(history);
@@ -144,7 +146,7 @@ TEST_F(WindowSettingsTest, ANewDrawingGetsDefaultsAndEachBuildStampsOnce) {
 TEST_F(WindowSettingsTest, FilingOfEveryVersionAndOfNewerData) {
     struct Case {
         short framework, version;
-        bool current;  // read as the module's object (else kept as a proxy: 301)
+        bool current; // read as the module's object (else kept as a proxy: 301)
     };
     for (const Case& c : {Case{80, 101, true}, Case{80, 1, true}, Case{25, 101, true}, Case{20, 100, true},
                           Case{80, 102, false}, Case{81, 101, false}}) {
@@ -168,7 +170,6 @@ TEST_F(WindowSettingsTest, FilingOfEveryVersionAndOfNewerData) {
     }
     StandInVars::framework = 80;
     StandInVars::version = 101;
-
 }
 
 TEST_F(WindowSettingsTest, AProxyIsAnsweredForTheHistoryOfANewerBuild) {
@@ -176,10 +177,10 @@ TEST_F(WindowSettingsTest, AProxyIsAnsweredForTheHistoryOfANewerBuild) {
         QzVarsVersionData last;
         bool proxy;
     };
-    for (const Case& c : {Case{entry(L"2021", L"22", L"0", L"5"), true}, Case{entry(L"2020", L"23", L"0", L"5"), true},
-                          Case{entry(L"2020", L"22", L"1", L"5"), true},
-                          Case{entry(L"2020", L"22", L"0", L"101"), false},
-                          Case{entry(L"2019", L"30", L"9", L"5"), false}}) {
+    for (const Case& c :
+         {Case{entry(L"2021", L"22", L"0", L"5"), true}, Case{entry(L"2020", L"23", L"0", L"5"), true},
+          Case{entry(L"2020", L"22", L"1", L"5"), true}, Case{entry(L"2020", L"22", L"0", L"101"), false},
+          Case{entry(L"2019", L"30", L"9", L"5"), false}}) {
         Vars* vars = Vars::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         setHistory(vars, {entry(L"2010", L"21", L"0", L"1"), c.last});
@@ -219,8 +220,7 @@ struct WindowMigrationTest : WindowTest {
         WindowTest::TearDown();
     }
     void answer(const std::string& json) { std::ofstream(script) << json; }
-    template <class Fn>
-    Fn fn(const char* name) {
+    template <class Fn> Fn fn(const char* name) {
         return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
     int calls(const char* name) {
@@ -249,7 +249,8 @@ TEST_F(WindowMigrationTest, TheMigratorsNumberAndHistoryAreTakenAndHandedBack) {
     vars->close();
 
     // A false answer of the data function changes nothing.
-    answer(R"({"needMigration": {"Window": true}, "data": {"Window": false}, "window": {"projectionNumber": 9}})");
+    answer(
+        R"({"needMigration": {"Window": true}, "data": {"Window": false}, "window": {"projectionNumber": 9}})");
     Vars::migrateFromOldVars(db.get());
     ASSERT_NE(vars = Vars::get(KvDb::kForWrite), nullptr);
     EXPECT_EQ(vars->windowProjectionNumber(), 7u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QelArchInternal.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvge/KvGeCircArc2d.h"
@@ -13,7 +14,6 @@
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelUnit.h"
-#include "QelArchInternal.h"
 
 namespace {
 // Standard lengths are given in metres and taken into the drawing's unit (metres when the
@@ -128,7 +128,9 @@ Korv::ErrorStatus QelGeNgCellAssignment::setNestedGridDef(QelGeNestedGridDef* gr
 
 QelGeGridAssemblyDef::QelGeGridAssemblyDef() = default;
 
-QelGeGridAssemblyDef::QelGeGridAssemblyDef(const QelGeGridAssemblyDef& other) : QelGaObject(other) { *this = other; }
+QelGeGridAssemblyDef::QelGeGridAssemblyDef(const QelGeGridAssemblyDef& other) : QelGaObject(other) {
+    *this = other;
+}
 
 QelGeGridAssemblyDef& QelGeGridAssemblyDef::operator=(const QelGeGridAssemblyDef& other) {
     if (this == &other) return *this;
@@ -147,8 +149,8 @@ QelGeGridAssemblyDef::~QelGeGridAssemblyDef() = default;
 
 void QelGeGridAssemblyDef::setDatabaseDefaults(KvDbDatabase* db) {
     QelGaObject::setDatabaseDefaults(db);
-    for (QelGaObject* part : std::initializer_list<QelGaObject*>{mDefaultCell.get(), mDefaultFrame.get(),
-                                                                mDefaultMullion.get()})
+    for (QelGaObject* part :
+         std::initializer_list<QelGaObject*>{mDefaultCell.get(), mDefaultFrame.get(), mDefaultMullion.get()})
         if (part != nullptr) part->setDatabaseDefaults(db);
 }
 
@@ -163,15 +165,15 @@ void QelGeGridAssemblyDef::setToStandard(KvDbDatabase* db) {
     mDefaultMullion->setToStandard(db);
 }
 
-QelGeNgEdgeAssignment* QelGeGridAssemblyDef::findById(const QelGaList<QelGeNgEdgeAssignment>& list, uint16_t id) {
+QelGeNgEdgeAssignment* QelGeGridAssemblyDef::findById(const QelGaList<QelGeNgEdgeAssignment>& list,
+                                                      uint16_t id) {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i) != nullptr && list.at(i)->id() == id) return list.at(i);
     return nullptr;
 }
 
 namespace {
-template <class Visit>
-void forEachCell(const QelGeGridAssemblyDef& def, Visit visit) {
+template <class Visit> void forEachCell(const QelGeGridAssemblyDef& def, Visit visit) {
     auto one = [&](const QelGeNgCellAssignment* cell) {
         if (cell == nullptr) return;
         visit(*cell);
@@ -206,7 +208,8 @@ uint16_t QelGeGridAssemblyDef::highestCellAssignmentId(uint16_t start) const {
 QelGeGridSegment::QelGeGridSegment(KvGeCurve2d* curve) : mCurve(curve) {}
 QelGeGridSegment::QelGeGridSegment(const QelGeGridSegment& other) { *this = other; }
 QelGeGridSegment& QelGeGridSegment::operator=(const QelGeGridSegment& other) {
-    if (this != &other) mCurve.reset(other.mCurve ? static_cast<KvGeCurve2d*>(other.mCurve->copy()) : nullptr);
+    if (this != &other)
+        mCurve.reset(other.mCurve ? static_cast<KvGeCurve2d*>(other.mCurve->copy()) : nullptr);
     return *this;
 }
 QelGeGridSegment::~QelGeGridSegment() = default;
@@ -467,15 +470,18 @@ Korv::ErrorStatus qelarch::completeStyleCopy(const QelDbStyle* source, QelDbStyl
     KvArray<int> indices;
     QelRmCStringArray names;
     KvDbObjectIdArray materials;
-    if (Korv::ErrorStatus es = source->getMaterialComponents(indices, names, materials); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = source->getMaterialComponents(indices, names, materials); es != Korv::eOk)
+        return es;
     KvArray<int> own;
     QelRmCStringArray ownNames;
     KvDbObjectIdArray ownMaterials;
-    if (Korv::ErrorStatus es = target->getMaterialComponents(own, ownNames, ownMaterials); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = target->getMaterialComponents(own, ownNames, ownMaterials); es != Korv::eOk)
+        return es;
     // Components the target lacks are added under the source's names; then the materials follow.
     for (int i = own.length(); i < indices.length(); ++i) (void)target->addComponent(names[i].GetString());
     KvArray<int> targetIndices;
-    if (Korv::ErrorStatus es = target->getMaterialComponents(targetIndices, ownNames, ownMaterials); es != Korv::eOk)
+    if (Korv::ErrorStatus es = target->getMaterialComponents(targetIndices, ownNames, ownMaterials);
+        es != Korv::eOk)
         return es;
     KvArray<int> pick;
     KvDbObjectIdArray picked;
@@ -518,7 +524,8 @@ bool readIndices(KvDbDwgFiler* f, KvArray<int>& a) {
 void writeSpec(KvDbDwgFiler* f, const QelIndexSpecifier* s) {
     f->writeInt16(s == nullptr ? Korv::Int16(-1) : Korv::Int16(s->kind()));
     if (s == nullptr) return;
-    if (const auto* e = dynamic_cast<const QelEdgePositionSpecifier*>(s)) f->writeInt16(Korv::Int16(e->mask()));
+    if (const auto* e = dynamic_cast<const QelEdgePositionSpecifier*>(s))
+        f->writeInt16(Korv::Int16(e->mask()));
     else if (const auto* c = dynamic_cast<const QelCellPositionSpecifier*>(s)) {
         f->writeBool(c->first());
         f->writeBool(c->second());
@@ -699,7 +706,8 @@ void writeGrid(KvDbDwgFiler* f, const QelGeGridAssemblyDef* def) {
     writeCellAss(f, def->defaultCellAssignment());
     writeEdgeAss(f, def->defaultBoundaryEdgeAssignment());
     writeEdgeAss(f, def->defaultInteriorEdgeAssignment());
-    for (const QelGaList<QelGeNgEdgeAssignment>* list : {&def->boundaryEdgeAssignments(), &def->interiorEdgeAssignments()}) {
+    for (const QelGaList<QelGeNgEdgeAssignment>* list :
+         {&def->boundaryEdgeAssignments(), &def->interiorEdgeAssignments()}) {
         f->writeInt32(list->count());
         for (int i = 0; i < list->count(); ++i) writeEdgeAss(f, list->at(i));
     }
@@ -710,7 +718,8 @@ void writeGrid(KvDbDwgFiler* f, const QelGeGridAssemblyDef* def) {
         f->writeBool(shape != nullptr);
         if (shape != nullptr) {
             f->writeInt32(shape->segments().count());
-            for (int i = 0; i < shape->segments().count(); ++i) writeCurve(f, shape->segments().at(i)->curve());
+            for (int i = 0; i < shape->segments().count(); ++i)
+                writeCurve(f, shape->segments().at(i)->curve());
         }
     }
 }
@@ -722,21 +731,27 @@ bool readGrid(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeGridAssemb
     if (f->filerStatus() != Korv::eOk || depth > 64) return false;
     if (kind == -1) return true;
     QelGeCustomGridDef* custom = nullptr;
-    if (kind == QelGeGridAssemblyDef::kGrid) out.reset(new QelGeGridAssemblyDef);
-    else if (kind == QelGeGridAssemblyDef::kNested) out.reset(new QelGeNestedGridDef);
-    else if (kind == QelGeGridAssemblyDef::kCustomShape) out.reset(custom = new QelGeCustomGridDef);
-    else return false;
+    if (kind == QelGeGridAssemblyDef::kGrid)
+        out.reset(new QelGeGridAssemblyDef);
+    else if (kind == QelGeGridAssemblyDef::kNested)
+        out.reset(new QelGeNestedGridDef);
+    else if (kind == QelGeGridAssemblyDef::kCustomShape)
+        out.reset(custom = new QelGeCustomGridDef);
+    else
+        return false;
     out->setDatabaseDefaults(db);
     std::wstring name;
     f->readString(name);
     out->setName(name.c_str());
     std::unique_ptr<QelGeNgCellAssignment> cell;
     std::unique_ptr<QelGeNgEdgeAssignment> frame, mullion;
-    if (!readCellAss(f, db, cell, depth) || !readEdgeAss(f, db, frame) || !readEdgeAss(f, db, mullion)) return false;
+    if (!readCellAss(f, db, cell, depth) || !readEdgeAss(f, db, frame) || !readEdgeAss(f, db, mullion))
+        return false;
     out->setDefaultCellAssignment(cell.release());
     out->setDefaultBoundaryEdgeAssignment(frame.release());
     out->setDefaultInteriorEdgeAssignment(mullion.release());
-    for (QelGaList<QelGeNgEdgeAssignment>* list : {&out->boundaryEdgeAssignments(), &out->interiorEdgeAssignments()}) {
+    for (QelGaList<QelGeNgEdgeAssignment>* list :
+         {&out->boundaryEdgeAssignments(), &out->interiorEdgeAssignments()}) {
         Korv::Int32 n = 0;
         if (!readCount(f, n)) return false;
         for (Korv::Int32 i = 0; i < n; ++i) {
@@ -775,8 +790,8 @@ void writeEdgeDef(KvDbDwgFiler* f, const QelGeNestedGridEdgeDef& e) {
     f->writeUInt16(e.id);
     f->writeString(e.name);
     for (bool b : {e.flag0, e.flag1, e.flag2, e.flag3, e.flag4}) f->writeBool(b);
-    for (double d : {e.value1, e.value2, e.value3, e.value4, e.depth, e.value6, e.width, e.value8, e.value9, e.value10,
-                     e.profileValue})
+    for (double d : {e.value1, e.value2, e.value3, e.value4, e.depth, e.value6, e.width, e.value8, e.value9,
+                     e.value10, e.profileValue})
         f->writeDouble(d);
     f->writeSoftPointerId(KvDbSoftPointerId(e.profileId));
     f->writeSoftPointerId(KvDbSoftPointerId(e.objectId));
@@ -788,8 +803,8 @@ void readEdgeDef(KvDbDwgFiler* f, QelGeNestedGridEdgeDef& e) {
     e.id = id;
     f->readString(e.name);
     for (bool* b : {&e.flag0, &e.flag1, &e.flag2, &e.flag3, &e.flag4}) f->readBool(b);
-    for (double* d : {&e.value1, &e.value2, &e.value3, &e.value4, &e.depth, &e.value6, &e.width, &e.value8, &e.value9,
-                      &e.value10, &e.profileValue})
+    for (double* d : {&e.value1, &e.value2, &e.value3, &e.value4, &e.depth, &e.value6, &e.width, &e.value8,
+                      &e.value9, &e.value10, &e.profileValue})
         f->readDouble(d);
     KvDbSoftPointerId profile, object;
     f->readSoftPointerId(&profile);

@@ -33,11 +33,11 @@ TEST(QelNestedGridTest, AddKeepsAFreeIdElseTheCounterHandsOutTheNext) {
     ASSERT_EQ(set.addInfill(infill), Korv::eOk);
     EXPECT_EQ(infill->id, 7) << "a free id is kept";
     auto* division = new QelGeManualDivision;
-    division->id = 7;  // held by the infill: the shared id space gives the next
+    division->id = 7; // held by the infill: the shared id space gives the next
     ASSERT_EQ(set.addDivision(division), Korv::eOk);
     EXPECT_EQ(division->id, 3);
     auto* edge = new QelGeNestedGridEdgeDef;
-    edge->id = 0xFFFF;  // "not given"
+    edge->id = 0xFFFF; // "not given"
     ASSERT_EQ(set.addFrameEdgeDef(edge), Korv::eOk);
     EXPECT_EQ(edge->id, 4);
     EXPECT_EQ(set.addMullionEdgeDef(nullptr), Korv::eBadInput);
@@ -115,7 +115,8 @@ TEST(QelNestedGridTest, TheStandardStyleFilesAndReadsBackItsNestedGrid) {
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->defaultCellAssignment()->infillId(), 4);
         EXPECT_EQ(grid->defaultCellAssignment()->divisionRef().divisionId(), 3);
-        auto* outer = dynamic_cast<QelEdgePositionSpecifier*>(grid->defaultBoundaryEdgeAssignment()->indexSpecifier());
+        auto* outer =
+            dynamic_cast<QelEdgePositionSpecifier*>(grid->defaultBoundaryEdgeAssignment()->indexSpecifier());
         ASSERT_NE(outer, nullptr);
         EXPECT_EQ(outer->mask(), 0x0F);
 
@@ -123,10 +124,12 @@ TEST(QelNestedGridTest, TheStandardStyleFilesAndReadsBackItsNestedGrid) {
         auto* custom = new QelGeCustomGridDef;
         ASSERT_EQ(custom->copyFrom(grid), Korv::eOk);
         auto* shape = new QelGeGridShape;
-        ASSERT_EQ(shape->segments().add(new QelGeGridSegment(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)))),
+        ASSERT_EQ(shape->segments().add(
+                      new QelGeGridSegment(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)))),
                   Korv::eOk);
-        ASSERT_EQ(shape->segments().add(new QelGeGridSegment(new KvGeCircArc2d(KvGePoint2d(1, 1), 1.0, 0, 1.5))),
-                  Korv::eOk);
+        ASSERT_EQ(
+            shape->segments().add(new QelGeGridSegment(new KvGeCircArc2d(KvGePoint2d(1, 1), 1.0, 0, 1.5))),
+            Korv::eOk);
         custom->setShape(shape);
         auto* cell = cellWithId(5);
         cell->makeEmpty();

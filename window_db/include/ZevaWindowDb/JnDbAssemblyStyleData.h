@@ -175,7 +175,8 @@ public:
     /// and size and 0. 335 without the style dictionary, the lookup's status without the style.
     [[nodiscard]] Korv::ErrorStatus getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record);
     /// Sorts manual edges ascending by offset (a selection sort: not stable, 1e-6 equality).
-    static void sortManualEdgeArray(QzArray<QzDbAssembliesStyleData::QzDbCompSetData::QzDbAssDivision::QzDbGridDivManEdgeDef>& edges);
+    static void sortManualEdgeArray(
+        QzArray<QzDbAssembliesStyleData::QzDbCompSetData::QzDbAssDivision::QzDbGridDivManEdgeDef>& edges);
 
 private:
     friend class JnDbAssemblyStyleDataAccess;

@@ -43,8 +43,14 @@ public:
     /// migrateFromOldVars once per drawing; null forgets the drawing.
     static void migrateVars(KvDbDatabase* database);
 
-    unsigned windowProjectionNumber() const { assertReadEnabled(); return mProjectionNumber; }
-    void setWindowProjectionNumber(unsigned number) { assertWriteEnabled(); mProjectionNumber = number; }
+    unsigned windowProjectionNumber() const {
+        assertReadEnabled();
+        return mProjectionNumber;
+    }
+    void setWindowProjectionNumber(unsigned number) {
+        assertWriteEnabled();
+        mProjectionNumber = number;
+    }
 
     int getVersion() const { return mVersion; }
     void getVersionHistory(QzArray<QzVarsVersionData>& out) const;
@@ -53,7 +59,10 @@ public:
     void cleanBuildHistory();
     /// Appends this build's entry unless it is the last one already.
     void setBuild();
-    const QzVarsMigrationData& migrationData() const { assertReadEnabled(); return mMigration; }
+    const QzVarsMigrationData& migrationData() const {
+        assertReadEnabled();
+        return mMigration;
+    }
     void setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history);
 
     void setToDefaults();

@@ -20,7 +20,8 @@ namespace zw {
 inline constexpr const wchar_t* kModuleName = L"ZevaWindowDb";
 /// The database kind; `appNameChange` is the host's callback for changes of the registered
 /// application name (null: none).
-ZEVA_WINDOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
+ZEVA_WINDOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent,
+                                            KvRxPseudoConstructor ctor,
                                             KvRxAppNameChangeFuncPtr appNameChange = nullptr);
 ZEVA_WINDOWDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
 /// The module's resource text `id` (empty when the resource module lacks it).
@@ -28,16 +29,16 @@ ZEVA_WINDOWDB_API std::wstring moduleText(unsigned id);
 } // namespace zw
 
 /// In the class body: the host's members plus the class's creation function and the typed opens.
-#define ZW_DECLARE_MEMBERS(CLASS_NAME)                                                                      \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                         \
-                                                                                                            \
-public:                                                                                                     \
-    static KvRxObject* pseudoConstructor();                                                                 \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,    \
-                                                bool openErased = false) {                                  \
-        return zeva::openAs(out, id, mode, openErased);                                                     \
-    }                                                                                                       \
+#define ZW_DECLARE_MEMBERS(CLASS_NAME)                                                                       \
+    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                          \
+                                                                                                             \
+public:                                                                                                      \
+    static KvRxObject* pseudoConstructor();                                                                  \
+    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,      \
+                                                bool openErased = false) {                                   \
+        return zeva::openAs(out, id, mode, openErased);                                                      \
+    }                                                                                                        \
     [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                             \
-        return zeva::openTransAs(out, id, mode, openErased);                                                \
+                                                     bool openErased = false) {                              \
+        return zeva::openTransAs(out, id, mode, openErased);                                                 \
     }

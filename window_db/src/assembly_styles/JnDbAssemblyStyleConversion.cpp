@@ -60,8 +60,10 @@ Cell& columnCell(QzDbAssembliesStyleData& record, int a, bool& isNew) {
         cells.SetSize(a);
     }
     Cell& cell = a == 0 ? record.grid.defaultCell : cells[a - 1];
-    if (a == 0) cell.position.setForDefaults();
-    else cell.position.setForIndex(a);
+    if (a == 0)
+        cell.position.setForDefaults();
+    else
+        cell.position.setForIndex(a);
     cell.divisionId = record.components.divisions[0].id;
     cell.isEmpty = false;
     return cell;
@@ -70,7 +72,8 @@ Cell& columnCell(QzDbAssembliesStyleData& record, int a, bool& isNew) {
 void raiseToCellIds(const Grid& grid, unsigned short& best) {
     auto one = [&](const Cell& cell) {
         if (cell.id != Data::kNoId) best = std::max(best, cell.id);
-        for (INT_PTR i = 0; i < cell.nestedGrids().GetSize(); ++i) raiseToCellIds(cell.nestedGrids()[i], best);
+        for (INT_PTR i = 0; i < cell.nestedGrids().GetSize(); ++i)
+            raiseToCellIds(cell.nestedGrids()[i], best);
     };
     one(grid.defaultCell);
     for (INT_PTR i = 0; i < grid.cellAssignments.GetSize(); ++i) one(grid.cellAssignments[i]);
@@ -173,8 +176,9 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData(QzDbAs
     return Korv::eBadInput;
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeStandard(
-    QzDbAssembliesStyleData& record, unsigned short& next) {
+Korv::ErrorStatus
+JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeStandard(QzDbAssembliesStyleData& record,
+                                                                         unsigned short& next) {
     const int n = static_cast<int>(mInfills.GetSize());
     QzArray<Division>& divisions = record.components.divisions;
     const int d0 = static_cast<int>(divisions.GetSize());
@@ -220,8 +224,8 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTy
     return Korv::eOk;
 }
 
-bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandard(QzDbAssembliesStyleData& record,
-                                                                                  int a, unsigned short& next) {
+bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandard(
+    QzDbAssembliesStyleData& record, int a, unsigned short& next) {
     bool isNew = false;
     Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kNestedGrid;
@@ -265,8 +269,9 @@ bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandar
     return true;
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeCustom(
-    QzDbAssembliesStyleData& record, unsigned short& next) {
+Korv::ErrorStatus
+JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeCustom(QzDbAssembliesStyleData& record,
+                                                                       unsigned short& next) {
     (void)setDataToWindowAssemblyStyleData_GridTypeStandard(record, next);
     bool fromInfills = false;
     double height = 0;
@@ -277,8 +282,8 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTy
     return setCustomShape(record);
 }
 
-bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(QzDbAssembliesStyleData& record,
-                                                                                int a, unsigned short& next) {
+bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(
+    QzDbAssembliesStyleData& record, int a, unsigned short& next) {
     bool isNew = false;
     Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kInfill;
@@ -292,7 +297,8 @@ bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(
 
 // ---- reverse ----
 
-Korv::ErrorStatus JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record) {
+Korv::ErrorStatus
+JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record) {
     KvDbObjectId style;
     if (Korv::ErrorStatus es = styleNamed(record.name, style); es != Korv::eOk) return es;
     setToStandard();
@@ -332,7 +338,8 @@ Korv::ErrorStatus JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData(cons
     const bool custom = mGridType == kGridCustom;
     if (!custom || record.grid.defaultCell.kind != Cell::kInfill) {
         if (record.grid.defaultCell.nestedGrids().GetSize() > 0)
-            getDataFromWindowAssemblyStyleData_CheckSubGridStandard(record, 0, record.grid.defaultCell.nestedGrids()[0]);
+            getDataFromWindowAssemblyStyleData_CheckSubGridStandard(record, 0,
+                                                                    record.grid.defaultCell.nestedGrids()[0]);
         for (INT_PTR q = 0; q < record.grid.cellAssignments.GetSize(); ++q) {
             const Cell& cell = record.grid.cellAssignments[q];
             if (cell.nestedGrids().GetSize() > 0)
@@ -364,7 +371,8 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridStand
     if (a >= mInfills.GetSize()) return false;
     const Division* column = record.getDivision(grid.defaultCell.divisionId);
     const auto* infill = record.getInfill(grid.defaultCell.infillId);
-    if (column != nullptr && column->orientation == 1 && column->kind == Division::kManual && column->isValid) {
+    if (column != nullptr && column->orientation == 1 && column->kind == Division::kManual &&
+        column->isValid) {
         if (column->manualEdges.GetSize() == 0) {
             (void)mInfills[a].setParapet(0.0, *this);
         } else if (column->manualEdges.GetSize() == 1 && column->manualEdges[0].from == 0) {
@@ -381,9 +389,10 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridStand
 bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridCustom(
     const QzDbAssembliesStyleData& record, int a) {
     if (mInfills[a].getIndex() < 0) return false;
-    const Cell* cell = a == 0 ? &record.grid.defaultCell
-                              : (a - 1 < record.grid.cellAssignments.GetSize() ? &record.grid.cellAssignments[a - 1]
-                                                                               : nullptr);
+    const Cell* cell =
+        a == 0
+            ? &record.grid.defaultCell
+            : (a - 1 < record.grid.cellAssignments.GetSize() ? &record.grid.cellAssignments[a - 1] : nullptr);
     if (cell == nullptr) return false;
     const auto* infill = record.getInfill(cell->infillId);
     if (infill != nullptr && infill->kind == Data::QzDbCompSetData::QzDbAssInfill::kObject) {
@@ -395,19 +404,23 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridCusto
 
 // ---- the marker ----
 
-Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& style, const Infills& emptySlots) {
+Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& style,
+                                                        const Infills& emptySlots) {
     QzVoDRecordManager& records = QzVoDRecordManager::instance();
     KvDbObjectId marker;
     if (records.getXRecordId(style, marker, kMarkerKey) != Korv::eOk) {
         resbuf* chain = kvutBuildList(280, 0, 0);
         (void)records.setXRecord(style, chain, kMarkerKey);
         kvutRelRb(chain);
-        if (Korv::ErrorStatus es = records.getXRecordId(style, marker, kMarkerKey); es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = records.getXRecordId(style, marker, kMarkerKey); es != Korv::eOk)
+            return es;
     }
     QzVoDRecord out(marker);
     auto value = [&](const Infill& infill) {
-        if (infill.getHeightParameter() == Infill::kHeight) out.write(infill.getHeight());
-        else if (infill.getHeightParameter() == Infill::kParapet) out.write(infill.getParapet());
+        if (infill.getHeightParameter() == Infill::kHeight)
+            out.write(infill.getHeight());
+        else if (infill.getHeightParameter() == Infill::kParapet)
+            out.write(infill.getParapet());
     };
     try {
         const int n = static_cast<int>(mInfills.GetSize());
@@ -499,16 +512,17 @@ Korv::ErrorStatus JnDbAssemblyStyleData::getQzStyleData(const KvDbObjectId& styl
             in.read(frame);
             in.read(mullion);
         }
-    } catch (...) {
-        return Korv::eDataMissing;
-    }
+    } catch (...) { return Korv::eDataMissing; }
 
     if (mInfills.GetSize() < n) mInfills.SetSize(n);
-    for (int i = 0; i < n; ++i) mInfills[i].setHeightParameter(static_cast<Infill::HeightParameter>(parameters[i]));
+    for (int i = 0; i < n; ++i)
+        mInfills[i].setHeightParameter(static_cast<Infill::HeightParameter>(parameters[i]));
     mGridType = static_cast<GridType>(grid);
     auto apply = [&](Infill& infill, double value) {
-        if (infill.getHeightParameter() == Infill::kHeight) (void)infill.setHeight(value, *this);
-        else (void)infill.setParapet(value, *this);
+        if (infill.getHeightParameter() == Infill::kHeight)
+            (void)infill.setHeight(value, *this);
+        else
+            (void)infill.setParapet(value, *this);
     };
     for (size_t i = 0; i < values.size(); ++i) apply(mInfills[static_cast<INT_PTR>(i)], values[i]);
     for (size_t i = 0; i < indexes.size(); ++i) mInfills[static_cast<INT_PTR>(i)].setIndex(indexes[i]);
@@ -519,7 +533,8 @@ Korv::ErrorStatus JnDbAssemblyStyleData::getQzStyleData(const KvDbObjectId& styl
             slot.setIndex(slots[static_cast<size_t>(i)].index);
             slot.setWidth(slots[static_cast<size_t>(i)].width);
             slot.setStyle(slots[static_cast<size_t>(i)].style);
-            slot.setHeightParameter(static_cast<Infill::HeightParameter>(slots[static_cast<size_t>(i)].heightParameter));
+            slot.setHeightParameter(
+                static_cast<Infill::HeightParameter>(slots[static_cast<size_t>(i)].heightParameter));
             apply(slot, slots[static_cast<size_t>(i)].value);
             slot.setType(Infill::kNone);
         }
@@ -547,13 +562,18 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
     for (int i = 0; i < n; ++i) {
         const Infill& infill = mInfills[i];
         double w = infill.getWidth();
-        if (n == 1) w -= 2 * f;
-        else if (i == 0 || i == n - 1) w -= f + 0.5 * m;
-        else w -= m;
+        if (n == 1)
+            w -= 2 * f;
+        else if (i == 0 || i == n - 1)
+            w -= f + 0.5 * m;
+        else
+            w -= m;
         x[static_cast<size_t>(i)] = w;
         X += w;
-        if (infill.getType() == Infill::kDoor) y[static_cast<size_t>(i)] = H - 2 * f;
-        else y[static_cast<size_t>(i)] = infill.getHeight() - f - (isZero(infill.getParapet()) ? f : m);
+        if (infill.getType() == Infill::kDoor)
+            y[static_cast<size_t>(i)] = H - 2 * f;
+        else
+            y[static_cast<size_t>(i)] = infill.getHeight() - f - (isZero(infill.getParapet()) ? f : m);
         Y = std::max(Y, y[static_cast<size_t>(i)]);
     }
     for (int i = 1; i < n; ++i) {
@@ -582,7 +602,7 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
         KvArray<KvGePoint2d> ring;
         KvArray<double> ringBulges;
         if (QzDbProfileUtils::convertRingToVertices(inner->ringAt(0), ring, ringBulges) == Korv::eOk) {
-            const int count = ring.length() - 1;  // the first point comes again at the end
+            const int count = ring.length() - 1; // the first point comes again at the end
             // The single-precision step of the original test points.
             const double step = static_cast<double>(0.001f);
             auto inside = [&](double px, double py) {
@@ -591,16 +611,20 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
             for (int v = 0; v < count; ++v) {
                 const KvGePoint2d p = ring[v];
                 double dx = m, dy = isZero(p.y) ? f : m;
-                if (v == 0 || v == count - 1) dx = dy = f;
-                else if (v == 1 || v == count - 2) dx = f;
+                if (v == 0 || v == count - 1)
+                    dx = dy = f;
+                else if (v == 1 || v == count - 2)
+                    dx = f;
                 KvGePoint2d out;
                 const bool a = inside(p.x + step, p.y + step), b = inside(p.x - step, p.y - step);
                 if (a != b) {
                     out = a ? KvGePoint2d(p.x - dx, p.y - dy) : KvGePoint2d(p.x + dx, p.y + dy);
                 } else {
                     const bool c = inside(p.x + step, p.y - step), d = inside(p.x - step, p.y + step);
-                    if (c != d) out = c ? KvGePoint2d(p.x - dx, p.y + dy) : KvGePoint2d(p.x + dx, p.y - dy);
-                    else out = KvGePoint2d(p.x + step, p.y - step);
+                    if (c != d)
+                        out = c ? KvGePoint2d(p.x - dx, p.y + dy) : KvGePoint2d(p.x + dx, p.y - dy);
+                    else
+                        out = KvGePoint2d(p.x + step, p.y - step);
                 }
                 moved.append(out);
             }
@@ -628,12 +652,14 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
     if (!record.shapeProfileId.isNull()) return fill(record.shapeProfileId);
     if (lookup != Korv::eOk) {
         auto* def = new QelDbProfileDef;
-        if (Korv::ErrorStatus set = QzDbProfileMgr::instance().setProfileDefData(def, definition); set != Korv::eOk) {
+        if (Korv::ErrorStatus set = QzDbProfileMgr::instance().setProfileDefData(def, definition);
+            set != Korv::eOk) {
             delete def;
             return set;
         }
         KvDbObjectId id;
-        if (Korv::ErrorStatus add = dict.addNewRecord(definition.name.GetString(), def, id); add != Korv::eOk) {
+        if (Korv::ErrorStatus add = dict.addNewRecord(definition.name.GetString(), def, id);
+            add != Korv::eOk) {
             delete def;
             return add;
         }

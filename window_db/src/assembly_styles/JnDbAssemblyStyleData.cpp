@@ -73,8 +73,10 @@ void JnDbAssemblyStyleInfillData::setType(Type type) {
 void JnDbAssemblyStyleInfillData::setType() {
     KvRxClass* cls = QzDbUtils::getClass(mStyle, false);
     if (cls == nullptr) return;
-    if (cls->isDerivedFrom(QelDbDoorStyle::desc())) setType(kDoor);
-    else if (cls->isDerivedFrom(QelDbWindowStyle::desc())) setType(kWindow);
+    if (cls->isDerivedFrom(QelDbDoorStyle::desc()))
+        setType(kDoor);
+    else if (cls->isDerivedFrom(QelDbWindowStyle::desc()))
+        setType(kWindow);
 }
 
 void JnDbAssemblyStyleInfillData::setWidth(double width) {
@@ -93,13 +95,14 @@ void JnDbAssemblyStyleInfillData::setHeightParameter(HeightParameter parameter) 
 }
 
 Korv::ErrorStatus JnDbAssemblyStyleInfillData::setHeight(double height, const JnDbAssemblyStyleData& style) {
-    return setHeightParapet(height, style.getHeight(), style.getFrame().getWidth(), style.getMullion().getWidth(),
-                            true);
+    return setHeightParapet(height, style.getHeight(), style.getFrame().getWidth(),
+                            style.getMullion().getWidth(), true);
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleInfillData::setParapet(double parapet, const JnDbAssemblyStyleData& style) {
-    return setHeightParapet(parapet, style.getHeight(), style.getFrame().getWidth(), style.getMullion().getWidth(),
-                            false);
+Korv::ErrorStatus JnDbAssemblyStyleInfillData::setParapet(double parapet,
+                                                          const JnDbAssemblyStyleData& style) {
+    return setHeightParapet(parapet, style.getHeight(), style.getFrame().getWidth(),
+                            style.getMullion().getWidth(), false);
 }
 
 Korv::ErrorStatus JnDbAssemblyStyleInfillData::setHeightParapet(double value, double total, double, double,

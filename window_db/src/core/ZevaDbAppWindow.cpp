@@ -39,8 +39,7 @@ KvRx::AppRetCode ZevaDbAppWindow::initApp() {
         ZevaIfWindowImp* service = nullptr;
         try {
             service = new ZevaIfWindowImp;
-        } catch (...) {
-        }
+        } catch (...) {}
         // The settings class owns the service from here until exitApp; a service of ours that a
         // second start-up replaces goes, another party's stays theirs.
         delete dynamic_cast<ZevaIfWindowImp*>(vars->addX(ZevaIfWindow::desc(), service));
@@ -63,8 +62,8 @@ void ZevaDbAppWindow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 }
 
 void ZevaDbAppWindow::getRequiredModules(QelRmCStringArray& modules) {
-    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
-                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
+                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
         modules.Add(name);
 }
 

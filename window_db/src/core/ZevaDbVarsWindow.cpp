@@ -5,16 +5,14 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
-#include "qelbase/QelFilingScope.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelFilingScope.h"
 
 KvRxObject* ZevaDbVarsWindow::pseudoConstructor() {
     try {
         return new ZevaDbVarsWindow();
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }
 
 ZEVA_DEFINE_RX(ZevaDbVarsWindow,
@@ -33,14 +31,16 @@ ZevaDbVarsWindow::~ZevaDbVarsWindow() = default;
 
 ZevaDbVarsWindow* ZevaDbVarsWindow::get(KvDb::OpenMode mode, KvDbDatabase* database) {
     KvDbObject* obj = nullptr;
-    if (ZevaDbApp::getVarsObject(key(), database, obj, desc(), mode) != Korv::eOk || obj == nullptr) return nullptr;
+    if (ZevaDbApp::getVarsObject(key(), database, obj, desc(), mode) != Korv::eOk || obj == nullptr)
+        return nullptr;
     auto* vars = cast(obj);
     if (vars == nullptr) obj->close();
     return vars;
 }
 
 bool ZevaDbVarsWindow::getIsAProxy() {
-    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db =
+        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     return ZevaDbApp::isVarsAProxy(key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
         const auto* vars = cast(object);
         return vars != nullptr && vars->mVersion == kVersion && vars->mHistory.GetSize() > 0 ? &vars->mHistory
@@ -82,7 +82,8 @@ void ZevaDbVarsWindow::setBuild() {
     mHistory.Add(QzVarsVersionData::current());
 }
 
-void ZevaDbVarsWindow::setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history) {
+void ZevaDbVarsWindow::setMigrationData(const QzVarsMigrationData& data,
+                                        const QzArray<QzVarsVersionData>& history) {
     assertWriteEnabled();
     mMigration = data;
     mHistory = history;
@@ -101,7 +102,8 @@ Korv::ErrorStatus ZevaDbVarsWindow::dwgOutFields(KvDbDwgFiler* filer) const {
 Korv::ErrorStatus ZevaDbVarsWindow::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbVars::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zeva::readVersions(filer, framework, version, kVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zeva::readVersions(filer, framework, version, kVersion); es != Korv::eOk)
+        return es;
     // Read into locals first: a damaged record leaves the object as it was.
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData migration;
@@ -144,8 +146,8 @@ void ZevaDbVarsWindow::migrateFromOldVars(KvDbDatabase* database) {
     history.SetSize(0, 8);
     QzVarsMigrationData migration;
     FARPROC fetch = nullptr;
-    if (!ZevaDbApp::needVarsMigration(database, "needVarsMigrationToWindow", "getVarsDataWindow", history, migration,
-                                      fetch) ||
+    if (!ZevaDbApp::needVarsMigration(database, "needVarsMigrationToWindow", "getVarsDataWindow", history,
+                                      migration, fetch) ||
         fetch == nullptr)
         return;
     unsigned number = 1;

@@ -41,12 +41,12 @@ protected:
 };
 
 /// Defines copyFrom by assignment for a class whose copy is deep.
-#define QELGA_COPY_FROM(CLASS_NAME)                                                         \
-    Korv::ErrorStatus copyFrom(const QelGaObject* other) override {                        \
-        const auto* same = dynamic_cast<const CLASS_NAME*>(other);                         \
-        if (same == nullptr || typeid(*same) != typeid(*this)) return Korv::eWrongClass;    \
-        if (same != this) *this = *same;                                                   \
-        return Korv::eOk;                                                                  \
+#define QELGA_COPY_FROM(CLASS_NAME)                                                                          \
+    Korv::ErrorStatus copyFrom(const QelGaObject* other) override {                                          \
+        const auto* same = dynamic_cast<const CLASS_NAME*>(other);                                           \
+        if (same == nullptr || typeid(*same) != typeid(*this)) return Korv::eWrongClass;                     \
+        if (same != this) *this = *same;                                                                     \
+        return Korv::eOk;                                                                                    \
     }
 
 // ---- index specifiers ----
@@ -197,8 +197,7 @@ private:
 };
 
 /// An owning list of parts: count, at, remove at, add.
-template <class T>
-class QelGaList {
+template <class T> class QelGaList {
 public:
     QelGaList() = default;
     QelGaList(const QelGaList& other) { *this = other; }
@@ -367,8 +366,16 @@ public:
     void setToStandard(KvDbDatabase* db) override;
     /// The host's own value of the definition (not settable).
     virtual double value1() const { return 0.0; }
-    void getFlags(bool& f1, bool& f2, bool& f3) const { f1 = mFlags[0]; f2 = mFlags[1]; f3 = mFlags[2]; }
-    void setFlags(bool f1, bool f2, bool f3) { mFlags[0] = f1; mFlags[1] = f2; mFlags[2] = f3; }
+    void getFlags(bool& f1, bool& f2, bool& f3) const {
+        f1 = mFlags[0];
+        f2 = mFlags[1];
+        f3 = mFlags[2];
+    }
+    void setFlags(bool f1, bool f2, bool f3) {
+        mFlags[0] = f1;
+        mFlags[1] = f2;
+        mFlags[2] = f3;
+    }
     uint16_t id = 0;
     std::wstring name;
     double value2 = 0;
