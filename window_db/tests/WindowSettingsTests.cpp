@@ -278,3 +278,17 @@ TEST_F(WindowSettingsTest, AMigratorWithoutAnswersMigratesNothing) {
     EXPECT_EQ(vars->windowProjectionNumber(), 1u);
     vars->close();
 }
+
+TEST_F(WindowSettingsTest, TypedOpensRefuseNullIdsAndOtherClasses) {
+    Vars* vars = nullptr;
+    EXPECT_EQ(Vars::open(vars, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
+    EXPECT_EQ(Vars::open(vars, db->modelSpaceId(), KvDb::kForRead), Korv::eWrongClass);
+    EXPECT_EQ(vars, nullptr);
+    Vars* made = Vars::get(KvDb::kForRead);
+    ASSERT_NE(made, nullptr);
+    const KvDbObjectId id = made->objectId();
+    made->close();
+    ASSERT_EQ(Vars::open(vars, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(vars->windowProjectionNumber(), 1u);
+    vars->close();
+}
