@@ -130,18 +130,18 @@ TEST(AssembliesStyleDataRecordTest, CellIdsAreNumberedDepthFirst) {
 }
 
 TEST(AssembliesStyleDataRecordTest, IndexSpecifierPresets) {
-    Grid::QzDbIndexSpecifierData spec;
-    spec.setForIndex(7);
-    EXPECT_FALSE(spec.useFlags);
-    EXPECT_EQ(spec.flags, 0);
-    ASSERT_EQ(spec.indices.length(), 1);
-    EXPECT_EQ(spec.indices[0], 7);
-    spec.setForMainGrid();
-    EXPECT_TRUE(spec.useFlags);
-    EXPECT_EQ(spec.flags, 0x0F);
-    EXPECT_EQ(spec.indices.length(), 0);
-    spec.setForDefaults();
-    EXPECT_EQ(spec.flags, 0x10);
+    Grid::QzDbIndexSpecifierData specifier;
+    specifier.setForIndex(7);
+    EXPECT_FALSE(specifier.useFlags);
+    EXPECT_EQ(specifier.flags, 0);
+    ASSERT_EQ(specifier.indices.length(), 1);
+    EXPECT_EQ(specifier.indices[0], 7);
+    specifier.setForMainGrid();
+    EXPECT_TRUE(specifier.useFlags);
+    EXPECT_EQ(specifier.flags, 0x0F);
+    EXPECT_EQ(specifier.indices.length(), 0);
+    specifier.setForDefaults();
+    EXPECT_EQ(specifier.flags, 0x10);
 }
 
 TEST(AssembliesStyleDataRecordTest, AssignedBoundaryCurvesBelongToTheTarget) {

@@ -57,7 +57,7 @@ QelGeNgEdgeAssignment& QelGeNgEdgeAssignment::operator=(const QelGeNgEdgeAssignm
     mEdgeDefId = other.mEdgeDefId;
     mName = other.mName;
     mFlag = other.mFlag;
-    mSpec.reset(other.mSpec ? other.mSpec->clone() : nullptr);
+    mSpecifier.reset(other.mSpecifier ? other.mSpecifier->clone() : nullptr);
     return *this;
 }
 
@@ -70,8 +70,8 @@ void QelGeNgEdgeAssignment::setToStandard(KvDbDatabase* db) {
     mName = kStandardName;
 }
 
-Korv::ErrorStatus QelGeNgEdgeAssignment::setIndexSpecifier(QelIndexSpecifier* spec) {
-    mSpec.reset(spec);
+Korv::ErrorStatus QelGeNgEdgeAssignment::setIndexSpecifier(QelIndexSpecifier* specifier) {
+    mSpecifier.reset(specifier);
     return Korv::eOk;
 }
 
@@ -94,7 +94,7 @@ QelGeNgCellAssignment& QelGeNgCellAssignment::operator=(const QelGeNgCellAssignm
     mInfillId = other.mInfillId;
     mName = other.mName;
     mEmpty = other.mEmpty;
-    mSpec.reset(other.mSpec ? other.mSpec->clone() : nullptr);
+    mSpecifier.reset(other.mSpecifier ? other.mSpecifier->clone() : nullptr);
     mNested.reset(other.mNested ? static_cast<QelGeNestedGridDef*>(other.mNested->clone()) : nullptr);
     mDivision = other.mDivision;
     return *this;
@@ -114,8 +114,8 @@ void QelGeNgCellAssignment::setInfillId(uint16_t id) {
     mEmpty = false;
 }
 
-Korv::ErrorStatus QelGeNgCellAssignment::setIndexSpecifier(QelIndexSpecifier* spec) {
-    mSpec.reset(spec);
+Korv::ErrorStatus QelGeNgCellAssignment::setIndexSpecifier(QelIndexSpecifier* specifier) {
+    mSpecifier.reset(specifier);
     return Korv::eOk;
 }
 
@@ -413,16 +413,16 @@ void QelDbGridAssemblyStyle::resetToStandard(KvDbDatabase* db) {
     cell->setId(1);
     cell->setInfillId(infill->id);
     (void)cell->divisionRef().setDivisionId(division->id);
-    auto* cellSpec = new QelCellPositionSpecifier;
-    cellSpec->setToStandard(db);
-    (void)cell->setIndexSpecifier(cellSpec);
+    auto* cellSpecifier = new QelCellPositionSpecifier;
+    cellSpecifier->setToStandard(db);
+    (void)cell->setIndexSpecifier(cellSpecifier);
     QelGeNgEdgeAssignment* outer = grid->defaultBoundaryEdgeAssignment();
     outer->setId(1);
     outer->setEdgeDefId(frame->id);
-    auto* outerSpec = new QelEdgePositionSpecifier;
-    outerSpec->setToStandard(db);
-    outerSpec->setMask(0x0F);
-    (void)outer->setIndexSpecifier(outerSpec);
+    auto* outerSpecifier = new QelEdgePositionSpecifier;
+    outerSpecifier->setToStandard(db);
+    outerSpecifier->setMask(0x0F);
+    (void)outer->setIndexSpecifier(outerSpecifier);
     QelGeNgEdgeAssignment* inner = grid->defaultInteriorEdgeAssignment();
     inner->setId(2);
     inner->setEdgeDefId(mullion->id);
@@ -521,7 +521,7 @@ bool readIndices(KvDbDwgFiler* f, KvArray<int>& a) {
     return f->filerStatus() == Korv::eOk;
 }
 
-void writeSpec(KvDbDwgFiler* f, const QelIndexSpecifier* s) {
+void writeSpecifier(KvDbDwgFiler* f, const QelIndexSpecifier* s) {
     f->writeInt16(s == nullptr ? Korv::Int16(-1) : Korv::Int16(s->kind()));
     if (s == nullptr) return;
     if (const auto* e = dynamic_cast<const QelEdgePositionSpecifier*>(s))
@@ -534,7 +534,7 @@ void writeSpec(KvDbDwgFiler* f, const QelIndexSpecifier* s) {
         writeIndices(f, l->indices());
 }
 
-bool readSpec(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelIndexSpecifier>& out) {
+bool readSpecifier(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelIndexSpecifier>& out) {
     Korv::Int16 kind = -1;
     f->readInt16(&kind);
     out.reset();
@@ -574,7 +574,7 @@ void writeEdgeAss(KvDbDwgFiler* f, const QelGeNgEdgeAssignment* a) {
     f->writeString(a->name());
     f->writeUInt16(a->edgeDefId());
     f->writeBool(a->flag());
-    writeSpec(f, a->indexSpecifier());
+    writeSpecifier(f, a->indexSpecifier());
 }
 
 bool readEdgeAss(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeNgEdgeAssignment>& out) {
@@ -596,9 +596,9 @@ bool readEdgeAss(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeNgEdgeA
     out->setName(name.c_str());
     out->setEdgeDefId(edge);
     if (flag) out->setFlag();
-    std::unique_ptr<QelIndexSpecifier> spec;
-    if (!readSpec(f, db, spec)) return false;
-    (void)out->setIndexSpecifier(spec.release());
+    std::unique_ptr<QelIndexSpecifier> specifier;
+    if (!readSpecifier(f, db, specifier)) return false;
+    (void)out->setIndexSpecifier(specifier.release());
     return true;
 }
 
@@ -614,7 +614,7 @@ void writeCellAss(KvDbDwgFiler* f, const QelGeNgCellAssignment* a) {
     f->writeBool(a->isEmpty());
     f->writeBool(a->divisionRef().isDivisionKind());
     f->writeUInt16(a->divisionRef().divisionId());
-    writeSpec(f, a->indexSpecifier());
+    writeSpecifier(f, a->indexSpecifier());
     writeGrid(f, a->nestedGridDef());
 }
 
@@ -641,9 +641,9 @@ bool readCellAss(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeNgCellA
     if (empty) out->makeEmpty();
     (void)out->divisionRef().setDivisionId(division);
     out->divisionRef().setDivisionKind(divisionKind);
-    std::unique_ptr<QelIndexSpecifier> spec;
-    if (!readSpec(f, db, spec)) return false;
-    (void)out->setIndexSpecifier(spec.release());
+    std::unique_ptr<QelIndexSpecifier> specifier;
+    if (!readSpecifier(f, db, specifier)) return false;
+    (void)out->setIndexSpecifier(specifier.release());
     std::unique_ptr<QelGeGridAssemblyDef> nested;
     if (!readGrid(f, db, nested, depth + 1)) return false;
     if (nested && nested->kind() != QelGeGridAssemblyDef::kNested) return false;

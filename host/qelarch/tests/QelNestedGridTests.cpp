@@ -74,12 +74,12 @@ TEST(QelNestedGridTest, HighestIdsStartFromTheGivenValueAndCoverNestedGrids) {
 }
 
 TEST(QelNestedGridTest, TheEdgeMaskIsFourBits) {
-    QelEdgePositionSpecifier spec;
-    spec.setMask(0x1F);
-    EXPECT_EQ(spec.mask(), 0x0F);
-    spec.setMask(0x05);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(spec.edge(i), i == 0 || i == 2) << i;
-    EXPECT_FALSE(spec.edge(4));
+    QelEdgePositionSpecifier specifier;
+    specifier.setMask(0x1F);
+    EXPECT_EQ(specifier.mask(), 0x0F);
+    specifier.setMask(0x05);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(specifier.edge(i), i == 0 || i == 2) << i;
+    EXPECT_FALSE(specifier.edge(4));
 }
 
 TEST(QelNestedGridTest, TheStandardStyleFilesAndReadsBackItsNestedGrid) {

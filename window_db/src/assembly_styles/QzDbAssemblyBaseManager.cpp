@@ -215,17 +215,17 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyEdgeAssignmentData(QelGeNgEdgeAs
     KvDbDatabase* db = drawingOf(a);
     if (db == nullptr) return Korv::eNoDrawing;
     if (a->name() != e.name.GetString()) a->setName(e.name.GetString());
-    QelIndexSpecifier* spec = nullptr;
+    QelIndexSpecifier* specifier = nullptr;
     if (!isNewObject && a->indexSpecifier() != nullptr) {
-        spec = newSpecifier(isFrame, e.position, db);
-        (void)a->setIndexSpecifier(spec);
+        specifier = newSpecifier(isFrame, e.position, db);
+        (void)a->setIndexSpecifier(specifier);
     } else if (isNewObject && needIndexSpec) {
-        spec = newSpecifier(isFrame, e.position, db);
+        specifier = newSpecifier(isFrame, e.position, db);
     }
-    (void)applyIndexSpecifierData(spec, e.position);
+    (void)applyIndexSpecifierData(specifier, e.position);
     if (isNewObject && needIndexSpec) {
-        if (Korv::ErrorStatus es = a->setIndexSpecifier(spec); es != Korv::eOk) {
-            delete spec;
+        if (Korv::ErrorStatus es = a->setIndexSpecifier(specifier); es != Korv::eOk) {
+            delete specifier;
             return es;
         }
     }
@@ -249,17 +249,17 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyCellAssignmentData(QelGeNgCellAs
     else if (c.kind == Cell::kInfill && a->infillId() != c.infillId)
         a->setInfillId(c.infillId);
 
-    QelIndexSpecifier* spec = nullptr;
+    QelIndexSpecifier* specifier = nullptr;
     if (!isNewObject && a->indexSpecifier() != nullptr) {
-        spec = newSpecifier(false, c.position, db);
-        (void)a->setIndexSpecifier(spec);
+        specifier = newSpecifier(false, c.position, db);
+        (void)a->setIndexSpecifier(specifier);
     } else if (isNewObject && needIndexSpec) {
-        spec = newSpecifier(false, c.position, db);
+        specifier = newSpecifier(false, c.position, db);
     }
-    (void)applyIndexSpecifierData(spec, c.position);
+    (void)applyIndexSpecifierData(specifier, c.position);
     if (isNewObject && needIndexSpec) {
-        if (Korv::ErrorStatus es = a->setIndexSpecifier(spec); es != Korv::eOk) {
-            delete spec;
+        if (Korv::ErrorStatus es = a->setIndexSpecifier(specifier); es != Korv::eOk) {
+            delete specifier;
             return es;
         }
     }
@@ -685,17 +685,17 @@ int QzDbAssemblyBaseManager::getGridAssemblyDefinitionData(const QelGeGridAssemb
 namespace {
 // The position of an assignment: edge-position bits (edge assignments only), cell-position bits,
 // or the index list; 16 for no specifier or one of no known kind.
-void readPosition(const QelIndexSpecifier* spec, bool edgeAllowed, Grid::QzDbIndexSpecifierData& p) {
+void readPosition(const QelIndexSpecifier* specifier, bool edgeAllowed, Grid::QzDbIndexSpecifierData& p) {
     p.useFlags = true;
-    if (const auto* edge = dynamic_cast<const QelEdgePositionSpecifier*>(spec);
+    if (const auto* edge = dynamic_cast<const QelEdgePositionSpecifier*>(specifier);
         edge != nullptr && edgeAllowed) {
         for (int i = 0; i < 4; ++i)
             if (edge->edge(i)) p.flags |= static_cast<unsigned short>(1u << i);
-    } else if (const auto* cell = dynamic_cast<const QelCellPositionSpecifier*>(spec)) {
+    } else if (const auto* cell = dynamic_cast<const QelCellPositionSpecifier*>(specifier)) {
         if (cell->first()) p.flags |= 0x20;
         if (cell->second()) p.flags |= 0x40;
         if (cell->third()) p.flags |= 0x80;
-    } else if (const auto* list = dynamic_cast<const QelIndexListSpecifier*>(spec)) {
+    } else if (const auto* list = dynamic_cast<const QelIndexListSpecifier*>(specifier)) {
         p.useFlags = false;
         toPath(list->indices(), p.indices);
     } else {

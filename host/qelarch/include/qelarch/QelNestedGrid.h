@@ -132,15 +132,15 @@ public:
     /// Sets the flag (there is no call that clears it).
     void setFlag() { mFlag = true; }
     /// The specifier; null when it has none.
-    QelIndexSpecifier* indexSpecifier() const { return mSpec.get(); }
-    /// Takes `spec` (null: none) in place of the one it had. 0.
-    [[nodiscard]] Korv::ErrorStatus setIndexSpecifier(QelIndexSpecifier* spec);
+    QelIndexSpecifier* indexSpecifier() const { return mSpecifier.get(); }
+    /// Takes `specifier` (null: none) in place of the one it had. 0.
+    [[nodiscard]] Korv::ErrorStatus setIndexSpecifier(QelIndexSpecifier* specifier);
 
 private:
     uint16_t mId = 0, mEdgeDefId = 0;
     std::wstring mName;
     bool mFlag = false;
-    std::unique_ptr<QelIndexSpecifier> mSpec;
+    std::unique_ptr<QelIndexSpecifier> mSpecifier;
 };
 
 /// What a cell assignment's cells are divided by: the division kind names a division
@@ -178,8 +178,8 @@ public:
     bool isEmpty() const { return mEmpty; }
     /// Makes the cells empty (no infill, no nested grid is drawn in them).
     void makeEmpty() { mEmpty = true; }
-    QelIndexSpecifier* indexSpecifier() const { return mSpec.get(); }
-    [[nodiscard]] Korv::ErrorStatus setIndexSpecifier(QelIndexSpecifier* spec);
+    QelIndexSpecifier* indexSpecifier() const { return mSpecifier.get(); }
+    [[nodiscard]] Korv::ErrorStatus setIndexSpecifier(QelIndexSpecifier* specifier);
     /// The nested grid that fills the cells; null when none.
     QelGeNestedGridDef* nestedGridDef() const { return mNested.get(); }
     /// Takes `grid` (null: none) in place of the one it had. 0.
@@ -191,7 +191,7 @@ private:
     uint16_t mId = 0, mInfillId = 0;
     std::wstring mName;
     bool mEmpty = false;
-    std::unique_ptr<QelIndexSpecifier> mSpec;
+    std::unique_ptr<QelIndexSpecifier> mSpecifier;
     std::unique_ptr<QelGeNestedGridDef> mNested;
     QelGeNgDivisionRef mDivision;
 };
