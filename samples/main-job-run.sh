@@ -328,6 +328,15 @@ echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framewor
 run main-job-roof.kvs roof-transcript.txt
 run main-job-roof-reopen.kvs roof-reopen-transcript.txt
 echo "== dormer: made at $(grep -m1 -o 'second point ([^)]*) on the roof ([^)]*)' "$OUT/roof-transcript.txt" | sed 's/second point ([^)]*) on the roof //' | sed 's/^/end /'), $(grep -m1 -o '^Element ids: .*' "$OUT/roof-transcript.txt" | sed 's/Element ids: //'); after the roof's move: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-transcript.txt"); reopened: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-reopen-transcript.txt"), roof settings history $(grep '^Roof settings history: ' "$OUT/roof-reopen-transcript.txt" | sed 's/Roof settings history: //' | paste -sd'/' -) before/after saving again =="
+# The window module: the standard parametric window-assembly style and "Tuer_Fenster" (a door and
+# a window on a parapet, custom grid) written into the sample house and a window assembly given
+# it, saved; a second process prints both styles read back, the assembly's size and the window
+# settings, and the saved drawing's dump shows the settings object.
+run main-job-window.kvs window-transcript.txt
+run main-job-window-reopen.kvs window-reopen-transcript.txt
+"$PRODUCT/Bin/kvdump" "$OUT/c/out/house-window.dwg" > "$OUT/house-window.dump.txt"
+grep -q '^object [0-9A-F]* ZevaDbVarsWindow ' "$OUT/house-window.dump.txt" || { echo "main job: the window settings are not in the saved drawing" >&2; exit 1; }
+echo "== window styles: $(grep -m1 '^  outline ' "$OUT/window-reopen-transcript.txt" | sed 's/^  //'); $(grep -m1 '^Window assembly 0: ' "$OUT/window-reopen-transcript.txt"); $(grep -m1 '^Window settings: ' "$OUT/window-reopen-transcript.txt") =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from
 # the Heinze BauOffice program (its stand-in hbo_fake.py, named by C:\Windows\bdbtrans.ini

@@ -386,4 +386,35 @@ awk '/^Composite roof / { match($0, /volume [0-9.]+/); c = substr($0, RSTART + 7
      END { exit (c < h + p - 1e-3 && c > h && (s - c) ^ 2 < 1e-6) ? 0 : 1 }' <<< "$joined" \
   || fail "the composite roof's or its slabs' volumes do not add up: $joined"
 
+# The window module on the sample house (metres): the standard parametric style (a door and a
+# window 1.1 wide on a parapet of 0.75, and an empty slot) and "Tuer_Fenster" (a door 1.0 and a
+# window 1.2 on a parapet of 0.8, custom grid) are parametric, read back with their slots, and
+# have an outline 2.2 wide and 2.01 high; the new window assembly took Tuer_Fenster's size; a
+# second process reads the same and the window settings carry the first save's build.
+expected_styles="Style Standard_Parametrisch: parametric yes, read ok
+  type parametric, grid custom, height 2.0100, width 2.2000
+  infill 0: door, width 1.1000, height 2.0100, parapet 0.0000, slot 0
+  infill 1: window, width 1.1000, height 1.2600, parapet 0.7500, slot 1
+  infill 2: empty, width 1.1000, height 1.2600, parapet 0.7500, slot 2
+  outline (-0.0600, -0.0600) to (2.1400, 1.9500), 2.2000 x 2.0100
+Style Tuer_Fenster: parametric yes, read ok
+  type parametric, grid custom, height 2.0100, width 2.2000
+  infill 0: door, width 1.0000, height 2.0100, parapet 0.0000, slot 0
+  infill 1: window, width 1.2000, height 1.2100, parapet 0.8000, slot 1
+  infill 2: empty, width 1.1000, height 1.2600, parapet 0.7500, slot 2
+  outline (-0.0600, -0.0600) to (2.1400, 1.9500), 2.2000 x 2.0100
+Window assembly 0: style Tuer_Fenster, width 2.2000, height 2.0100"
+written="$(section "parametric window-assembly styles written into the sample house")"
+for line in "Standard parametric style: ok" "Tuer_Fenster written: ok" "New window assembly styled: ok" \
+            "Window settings: version 101, projection number 1, history 0 entry(ies)"; do
+  grep -qxF "$line" <<< "$written" || fail "the window step lacks '$line': $written"
+done
+[ "$(grep -E '^(Style|  type|  infill|  outline|Window assembly)' <<< "$written")" = "$expected_styles" ] \
+  || fail "the parametric styles written differ: $written"
+reopened="$(section "the parametric window-assembly styles reopened in a second process")"
+[ "$(grep -E '^(Style|  type|  infill|  outline|Window assembly)' <<< "$reopened")" = "$expected_styles" ] \
+  || fail "the parametric styles read by the second process differ: $reopened"
+[ "$(grep -A1 '^Window settings: ' <<< "$reopened" | paste -sd'|' -)" = "Window settings: version 101, projection number 1, history 1 entry(ies)|  2020 22 0 101 00 VTRN" ] \
+  || fail "the window settings after reopening differ: $reopened"
+
 echo "main job figures: ok"

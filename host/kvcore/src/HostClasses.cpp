@@ -177,7 +177,7 @@ const std::vector<HostClassEntry>& hostClassCatalogue() {
     {L"QelDbDispRepZonePlan50", L"QelDbDispRep"},
     {L"QelDbDoor", L"QelDbOpeningBase"},
     {L"QelDbDoorStyle", L"QelDbDictRecord"},
-    {L"QelDbGridAssemblyStyle", L"QelDbDictRecord"},
+    {L"QelDbGridAssemblyStyle", L"QelDbStyle"},
     {L"QelDbLayerKeyStyle", L"QelDbDictRecord"},
     {L"QelDbLayoutGrid2d", L"QelDbGeo"},
     {L"QelDbLayoutGrid3d", L"QelDbGeo"},

@@ -343,6 +343,8 @@ void initArchClasses() {
              QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
              QelDbDimensionGroupOverride::className()});
         qelbase::supersedePlaceholders({QelDbSpace::className(), QelDbZone::className()});
+        // The catalogue names the grid-assembly style, the window-assembly style's base.
+        qelbase::supersedePlaceholders({QelDbGridAssemblyStyle::className()});
         // The host's class catalogue names the multi-view block reference too.
         qelbase::supersedePlaceholders({L"QelDbMvBlockRef"});
         for (const qelarch::StyleDictionary& d : qelarch::styleDictionaries())
@@ -371,6 +373,7 @@ void initArchClasses() {
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
     QelDbStyle::rxInit();
+    QelDbGridAssemblyStyle::rxInit();
     for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
                            &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
                            &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,

@@ -79,6 +79,12 @@ Korv::ErrorStatus projectBodyToZX(const Volumod::Body& body, QelGeProfile& profi
 }
 } // namespace qelarch
 
+Korv::ErrorStatus QelDbWindowAssembly::setWidth(double width) {
+    if (!std::isfinite(width) || width <= 0.0) return Korv::eBadInput;
+    const KvGeMatrix3d ecs = getEcs();
+    return setBaseline(startPoint(), ecs * KvGePoint3d(width, 0, 0));
+}
+
 Korv::ErrorStatus QelDbWindowAssembly::setRise(double rise) {
     if (!std::isfinite(rise) || rise < 0.0) return Korv::eBadInput;
     assertWriteEnabled();

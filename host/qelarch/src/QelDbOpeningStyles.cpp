@@ -8,12 +8,14 @@
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbGridAssemblyStyle, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
-constexpr Korv::Int16 kAssemblyStyleVersion = 5;  // 2: shape type, custom shape, profile; 3: custom grid;
-                                                  // 4: frame definition widths; 5: custom-shape data
+constexpr Korv::Int16 kAssemblyStyleVersion = 6;  // 2: shape type, custom shape, profile; 3: custom grid;
+                                                  // 4: frame definition widths; 5: custom-shape data;
+                                                  // 6: defaults of new assemblies, third length,
+                                                  // code, nested grid
 constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }
@@ -155,6 +157,27 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::setCustomGridCells(const std::vector
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setDefaultWidth(double width) {
+    if (!lengthOk(width)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mDefaultWidth = width;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setDefaultHeight(double height) {
+    if (!lengthOk(height)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mDefaultHeight = height;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindowAssemblyStyle::setAuxLength(double length) {
+    if (!lengthOk(length)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mAuxLength = length;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWindowAssemblyStyle::setShapeType(int shape) {
     if (shape < 0 || shape > kLastShapeType) return Korv::eBadInput;
     assertWriteEnabled();
@@ -225,6 +248,11 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgOutFields(KvDbDwgFiler* f) const 
             }
         }
     }
+    f->writeDouble(mDefaultWidth);
+    f->writeDouble(mDefaultHeight);
+    f->writeDouble(mAuxLength);
+    f->writeUInt16(mAuxCode);
+    dwgOutGridFields(f);
     return f->filerStatus();
 }
 
@@ -324,7 +352,23 @@ Korv::ErrorStatus QelDbWindowAssemblyStyle::dwgInFields(KvDbDwgFiler* f) {
             shapeData->elements().push_back(std::move(element));
         }
     }
+    double width = 0, height = 0, aux = 0;
+    Korv::UInt16 code = 0;
+    if (version >= 6) {
+        f->readDouble(&width);
+        f->readDouble(&height);
+        f->readDouble(&aux);
+        f->readUInt16(&code);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (!lengthOk(width) || !lengthOk(height) || !lengthOk(aux)) return Korv::eFileCorrupt;
+        // Last: it takes the nested grid only when all of it reads.
+        if (Korv::ErrorStatus es = dwgInGridFields(f); es != Korv::eOk) return es;
+    }
     mShapeData = std::move(shapeData);
+    mDefaultWidth = width;
+    mDefaultHeight = height;
+    mAuxLength = aux;
+    mAuxCode = code;
     mCells = std::move(cells);
     mShapeType = shape;
     mCustomShape = custom;

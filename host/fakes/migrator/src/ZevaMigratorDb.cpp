@@ -147,7 +147,37 @@ extern "C" KV_EXPORT bool setVarsDataGaebExport(KvDbDatabase*, CStringArray* gae
     return true;
 }
 extern "C" KV_EXPORT const wchar_t* kvFakeMigratorLastGaebPhase() { return lastGaebPhase().c_str(); }
-KV_FAKE_MIGRATOR_WORD(Window)
+// The window settings travel as the window projection number: getVarsDataWindow writes the
+// script's "window" object's "projectionNumber" (a number) into the caller's value;
+// setVarsDataWindow keeps the one it was handed, answered by kvFakeMigratorLastWindow.
+extern "C" KV_EXPORT bool needVarsMigrationToWindow(KvDbDatabase*) {
+    return need("needVarsMigrationToWindow", "Window");
+}
+extern "C" KV_EXPORT bool getVarsDataWindow(KvDbDatabase*, unsigned* projectionNumber) {
+    if (!data("getVarsDataWindow", "Window")) return false;
+    nlohmann::json j = script();
+    auto w = j.find("window");
+    if (w == j.end() || !w->is_object() || projectionNumber == nullptr) return true;
+    if (auto v = w->find("projectionNumber"); v != w->end() && v->is_number_unsigned())
+        *projectionNumber = v->get<unsigned>();
+    return true;
+}
+namespace {
+struct WindowHandedOver {
+    bool called = false;
+    unsigned projectionNumber = 0;
+} gLastWindow;
+} // namespace
+extern "C" KV_EXPORT bool setVarsDataWindow(KvDbDatabase*, const unsigned* projectionNumber) {
+    ++callCounts()["setVarsDataWindow"];
+    gLastWindow.called = true;
+    gLastWindow.projectionNumber = projectionNumber != nullptr ? *projectionNumber : 0;
+    return true;
+}
+extern "C" KV_EXPORT bool kvFakeMigratorLastWindow(unsigned* projectionNumber) {
+    if (projectionNumber != nullptr) *projectionNumber = gLastWindow.projectionNumber;
+    return gLastWindow.called;
+}
 KV_FAKE_MIGRATOR_WORD(Planes)
 KV_FAKE_MIGRATOR_WORD(Shadow)
 

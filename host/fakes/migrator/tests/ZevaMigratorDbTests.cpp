@@ -139,3 +139,38 @@ TEST_F(ZevaMigratorDbTest, TheRoofTrioHandsOverTheRoofSettings) {
     EXPECT_EQ(shown, 0);
     ASSERT_TRUE(unloadModule(L"ZevaMigratorDb"));
 }
+
+TEST_F(ZevaMigratorDbTest, TheWindowTrioHandsOverTheProjectionNumber) {
+    ASSERT_TRUE(loadModule(L"ZevaMigratorDb"));
+    typedef bool (*GetWindowFn)(KvDbDatabase*, unsigned*);
+    typedef bool (*SetWindowFn)(KvDbDatabase*, const unsigned*);
+    typedef bool (*LastWindowFn)(unsigned*);
+    GetWindowFn get = proc<GetWindowFn>("getVarsDataWindow");
+    SetWindowFn set = proc<SetWindowFn>("setVarsDataWindow");
+    LastWindowFn last = proc<LastWindowFn>("kvFakeMigratorLastWindow");
+    ASSERT_TRUE(get && set && last);
+    struct Case {
+        const char* json;
+        bool answer;
+        unsigned number;
+    } cases[] = {
+        {R"({"data": {"Window": false}, "window": {"projectionNumber": 7}})", false, 1},
+        {R"({"data": {"Window": true}, "window": {"projectionNumber": 7}})", true, 7},
+        {R"({"data": {"Window": true}, "window": {"projectionNumber": "7"}})", true, 1},  // not a number
+        {R"({"data": {"Window": true}, "window": {"projectionNumber": -3}})", true, 1},   // not unsigned
+        {R"({"data": {"Window": true}})", true, 1},
+    };
+    for (const Case& c : cases) {
+        script(c.json);
+        unsigned number = 1;
+        EXPECT_EQ(get(nullptr, &number), c.answer) << c.json;
+        EXPECT_EQ(number, c.number) << c.json;
+    }
+    unsigned kept = 0;
+    EXPECT_FALSE(last(&kept)) << "nothing handed over yet";
+    const unsigned twelve = 12;
+    EXPECT_TRUE(set(nullptr, &twelve));
+    EXPECT_TRUE(last(&kept));
+    EXPECT_EQ(kept, 12u);
+    ASSERT_TRUE(unloadModule(L"ZevaMigratorDb"));
+}

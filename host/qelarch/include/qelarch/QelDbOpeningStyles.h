@@ -5,7 +5,8 @@
 /// follows the thickness of the wall the object sits in), the sash width and the
 /// shape code (`QelOpenShape::ShapeType`; 8 is a window drawn as one whole-window
 /// block). An assembly style carries its element definitions and its frame
-/// definitions; each element definition names the frame definition it uses.
+/// definitions; each element definition names the frame definition it uses, and
+/// its nested grid (QelNestedGrid.h) with the defaults of new assemblies.
 /// QelDbStyles.h includes this header (all style classes come with either).
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelNestedGrid.h"
 #include "qelarch/QelOpenShape.h"
 #include "qelprofile/QelGePolyline2d.h"
 
@@ -129,7 +131,62 @@ private:
     std::vector<QelAssemblyShapeElement> mElements;
 };
 
-class KV_EXPORT QelDbWindowAssemblyStyle : public QelDbStyle {
+/// The grid-assembly style: a style whose look is a nested grid (a grid definition and a
+/// component set) with four style-level lists of cell merges, cell overrides, edge overrides and
+/// edge profile overrides. Window-assembly styles are grid-assembly styles.
+class KV_EXPORT QelDbGridAssemblyStyle : public QelDbStyle {
+public:
+    KV_DECLARE_MEMBERS(QelDbGridAssemblyStyle);
+    QelDbGridAssemblyStyle();
+    ~QelDbGridAssemblyStyle() override;
+
+    /// The name the style is filed under (empty outside a dictionary).
+    virtual void getName(std::wstring& name) const;
+    /// The standard nested grid for the drawing: one panel of one infill in a frame (the
+    /// component set holds a frame edge, a mullion edge, a fixed division and an infill; the
+    /// four lists are emptied). Needs write access.
+    virtual void resetToStandard(KvDbDatabase* db);
+    /// Binds the grid definition and component set to the drawing.
+    virtual void setDatabaseDefaults(KvDbDatabase* db);
+
+    /// The grid definition (owned by the style); null before the first reset.
+    virtual QelGeGridAssemblyDef* gridDefinition() const;
+    /// Takes `def` in place of the one the style had; 3 for null.
+    [[nodiscard]] virtual Korv::ErrorStatus setGridDefinition(QelGeGridAssemblyDef* def);
+    virtual QelGaComponentSet* componentSet() const;
+    /// Takes `set` in place of the one the style had; 3 for null.
+    [[nodiscard]] virtual Korv::ErrorStatus setComponentSet(QelGaComponentSet* set);
+
+    QelGaList<QelGeNgCellMergeData>& cellMerges() { return mMerges; }
+    QelGaList<QelGeNgCellOverride>& cellOverrides() { return mCellOverrides; }
+    QelGaList<QelGeNgEdgeOverride>& edgeOverrides() { return mEdgeOverrides; }
+    QelGaList<QelGeNgEdgeProfileOverride>& edgeProfileOverrides() { return mProfileOverrides; }
+    const QelGaList<QelGeNgCellMergeData>& cellMerges() const { return mMerges; }
+    const QelGaList<QelGeNgCellOverride>& cellOverrides() const { return mCellOverrides; }
+    const QelGaList<QelGeNgEdgeOverride>& edgeOverrides() const { return mEdgeOverrides; }
+    const QelGaList<QelGeNgEdgeProfileOverride>& edgeProfileOverrides() const { return mProfileOverrides; }
+
+protected:
+    /// The nested grid's filing, called by derived styles after their own fields.
+    void dwgOutGridFields(KvDbDwgFiler* f) const;
+    [[nodiscard]] Korv::ErrorStatus dwgInGridFields(KvDbDwgFiler* f);
+
+private:
+    std::unique_ptr<QelGeGridAssemblyDef> mGrid;
+    std::unique_ptr<QelGaComponentSet> mComponents;
+    QelGaList<QelGeNgCellMergeData> mMerges;
+    QelGaList<QelGeNgCellOverride> mCellOverrides;
+    QelGaList<QelGeNgEdgeOverride> mEdgeOverrides;
+    QelGaList<QelGeNgEdgeProfileOverride> mProfileOverrides;
+};
+
+namespace qelarch {
+/// The framework's completion of a style copy: the target takes the source's material
+/// components (names and materials by component index). 3 for a null style.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus completeStyleCopy(const QelDbStyle* source, QelDbStyle* target);
+} // namespace qelarch
+
+class KV_EXPORT QelDbWindowAssemblyStyle : public QelDbGridAssemblyStyle {
 public:
     KV_DECLARE_MEMBERS(QelDbWindowAssemblyStyle);
     QelDbWindowAssemblyStyle();
@@ -171,10 +228,24 @@ public:
     /// Multiplies the frame definitions' depths and the custom grid's cell points by the factor.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
 
+    /// Defaults of new assemblies of the style (drawing units; 0 before they are set), a third
+    /// length and a 16-bit code of the style.
+    double defaultWidth() const { assertReadEnabled(); return mDefaultWidth; }
+    double defaultHeight() const { assertReadEnabled(); return mDefaultHeight; }
+    double auxLength() const { assertReadEnabled(); return mAuxLength; }
+    uint16_t auxCode() const { assertReadEnabled(); return mAuxCode; }
+    /// 3 for a length that is negative or not finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setDefaultWidth(double width);
+    [[nodiscard]] Korv::ErrorStatus setDefaultHeight(double height);
+    [[nodiscard]] Korv::ErrorStatus setAuxLength(double length);
+    void setAuxCode(uint16_t code) { assertWriteEnabled(); mAuxCode = code; }
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    double mDefaultWidth = 0, mDefaultHeight = 0, mAuxLength = 0;
+    uint16_t mAuxCode = 0;
     bool mHasDefs = false;
     std::vector<QelAssemblyElementDef> mElements;
     std::vector<QelAssemblyFrameDef> mFrames;

@@ -10,7 +10,8 @@
 //     "historyColumns": [[...], [...], [...], [...], [...], [...]],   // or six lists as given (may differ in length)
 //     "persistentVersion": 3, "fromOptra": true, "fromSendral": false,
 //     "data": {"AreasQuantities": true},                             // result of getVarsData<Module>
-//     "roof": {"roofWindowBlock": "1F", "showDormerRectangle": false} // what getVarsDataRoof hands over
+//     "roof": {"roofWindowBlock": "1F", "showDormerRectangle": false}, // what getVarsDataRoof hands over
+//     "window": {"projectionNumber": 7}                               // what getVarsDataWindow hands over
 //   }
 //
 // Exports (extern "C", found with GetProcAddress on the module; the module word
@@ -36,6 +37,10 @@
 //   handle the drawing lacks, or a value not given, leaves the argument);
 //   setVarsDataRoof(db, const KvDbObjectId*, const int*) keeps the values, answered by
 //   bool kvFakeMigratorLastRoof(uint64_t* blockHandle, int* show) (false before any call).
+//   The window trio passes the window projection number's address (unsigned*):
+//   getVarsDataWindow writes the script's "window" object's "projectionNumber" into it
+//   (left as it was when not given); setVarsDataWindow(db, const unsigned*) keeps the
+//   number, answered by bool kvFakeMigratorLastWindow(unsigned* number) (false before any call).
 //   The tender trio has its own arguments (CStringArray* output settings,
 //   CStringArray* client texts, KvDbObjectIdArray* selection, bool* refresh):
 //   getVarsDataGaebExport fills the first two and the switch from the script's

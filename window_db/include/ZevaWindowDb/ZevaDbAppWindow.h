@@ -1,0 +1,28 @@
+#pragma once
+/// \file The application object of the window database extension: start-up, registration of
+/// its settings and service classes, the window service, and per drawing the window settings
+/// (created, migrated, stamped with the build on save).
+#include "ZevaWindowDb/ZevaWindowRx.h"
+#include "qelbase/QelApp.h"
+
+class ZEVA_WINDOWDB_API ZevaDbAppWindow : public QelAppMox {
+public:
+    KV_DECLARE_MEMBERS(ZevaDbAppWindow);
+    ZevaDbAppWindow();
+    ~ZevaDbAppWindow() override;
+
+    /// The application object; null outside the library's attach and detach.
+    static ZevaDbAppWindow* getApp();
+
+    [[nodiscard]] KvRx::AppRetCode initApp() override;
+    [[nodiscard]] KvRx::AppRetCode exitApp() override;
+    [[nodiscard]] KvRx::AppRetCode initDwg() override;
+    [[nodiscard]] KvRx::AppRetCode exitDwg() override;
+    [[nodiscard]] KvRx::AppRetCode saveDwg() override;
+    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
+    void getRequiredModules(QelRmCStringArray& modules) override;
+    void registerClasses() override;
+    void unRegisterClasses() override;
+    [[nodiscard]] Korv::ErrorStatus registerServices() override;
+    void unRegisterServices() override;
+};

@@ -1,0 +1,108 @@
+/// \file The application object: construction, start-up, class and service registration, the
+/// per-drawing work and shutdown.
+#include "ZevaWindowDb/ZevaDbAppWindow.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfWindow.h"
+#include "ZevaWindowDb/ZevaDbVarsWindow.h"
+#include "ZevaWindowDb/ZevaIfWindowImp.h"
+#include "core/ZevaWindowDbModule.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppWindow, zw::registerNoCtor(L"ZevaDbAppWindow", L"QelAppMox"))
+
+namespace {
+KvDbDatabase* workingDrawing() {
+    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+} // namespace
+
+ZevaDbAppWindow::ZevaDbAppWindow()
+    : QelAppMox(zw::kModuleName, zw::moduleInstance(), zw::extensionModule(),
+                ZevaDbApp::resourceDllName(zw::kModuleName, zw::moduleInstance())) {}
+
+ZevaDbAppWindow::~ZevaDbAppWindow() = default;
+
+KvRx::AppRetCode ZevaDbAppWindow::initApp() {
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zw::moduleInstance(), zw::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zw::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used
+    // (both registrations are idempotent).
+    ZevaIfWindow::rxInit();
+    ZevaDbVarsWindow::rxInit();
+    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) {
+        ZevaIfWindowImp* service = nullptr;
+        try {
+            service = new ZevaIfWindowImp;
+        } catch (...) {}
+        // The settings class owns the service from here until exitApp; a service of ours that a
+        // second start-up replaces goes, another party's stays theirs.
+        delete dynamic_cast<ZevaIfWindowImp*>(vars->addX(ZevaIfWindow::desc(), service));
+    }
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppWindow::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) {
+        // Only our own service is ours to delete.
+        KvRxObject* removed = vars->delX(ZevaIfWindow::desc());
+        if (auto* service = dynamic_cast<ZevaIfWindowImp*>(removed)) delete service;
+    }
+    return QelAppMox::exitApp();
+}
+
+void ZevaDbAppWindow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppWindow::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
+                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppWindow::registerClasses() {
+    QelAppMox::registerClasses();
+    ZevaDbVarsWindow::rxInit();
+    ZevaIfWindow::rxInit();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppWindow::unRegisterClasses() {
+    if (KvRxClass* service = ZevaIfWindow::desc()) deleteKvRxClass(service);
+    ZevaDbVarsWindow::rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppWindow::registerServices() {
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppWindow::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}
+
+KvRx::AppRetCode ZevaDbAppWindow::initDwg() {
+    if (ZevaDbVarsWindow* vars = ZevaDbVarsWindow::get(KvDb::kForRead)) vars->close();
+    ZevaDbVarsWindow::migrateFromOldVars(workingDrawing());
+    (void)ZevaDbVarsWindow::getIsAProxy();
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppWindow::exitDwg() {
+    (void)ZevaDbVarsWindow::getIsAProxy();
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppWindow::saveDwg() {
+    zeva::stampBuild<ZevaDbVarsWindow>(workingDrawing());
+    return QelAppMox::saveDwg();
+}
