@@ -21,6 +21,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbQueries.h"
 
 namespace {
 
@@ -528,6 +529,84 @@ TEST_F(RoofWindowTest, TheMirrorCommandTakingTheRoofAlongPlacesTheWindowWhicheve
                 roof->close();
             }
             expectNear(windowAt(), mirrored + KvGeVector3d(0.5, 0, 0), "with the roof moved afterwards");
+        }
+    }
+}
+
+TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
+    // COPY, and MIRROR keeping the sources, of the shed roof with its window: the copied window's
+    // anchor is its own, ties it and sits on the copied roof; the original keeps its anchor and
+    // roof; saving and reopening keeps both, and each window follows its own roof.
+    struct Case {
+        const wchar_t* command;
+        std::vector<const wchar_t*> answers;
+    };
+    const Case cases[] = {{L"COPY", {L"0,0", L"0,10", L""}}, {L"MIRROR", {L"0,-1", L"6,-1", L"No"}}};
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.command));
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        addShedRoof();
+        WindowSetup setup;
+        setup.free = true;
+        ASSERT_EQ(addWindow(KvGePoint3d(2.0, 1.0, 0.0), setup), Korv::eOk);
+        const KvDbObjectId roof = roofId, window = windowId;
+        KvDbObjectId originalAnchor;
+        withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) { originalAnchor = anchor->objectId(); });
+        q.clear();
+        q.select({roof, window});
+        q.enter();
+        for (const wchar_t* answer : c.answers) {
+            if (*answer) q.type(answer);
+            else q.enter();
+        }
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(c.command), Korv::eOk);
+        q.clear();
+        KvDbObjectIdArray roofs, windows;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs), Korv::eOk);
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), windows), Korv::eOk);
+        ASSERT_EQ(roofs.length(), 2);
+        ASSERT_EQ(windows.length(), 2);
+        const KvDbObjectId roofCopy = roofs[0] == roof ? roofs[1] : roofs[0];
+        const KvDbObjectId windowCopy = windows[0] == window ? windows[1] : windows[0];
+        const KvDbHandle handles[] = {roof.handle(), window.handle(), roofCopy.handle(), windowCopy.handle()};
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened);
+            KvDbObjectId ids[4];
+            for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
+            KvDbObjectId anchors[2];
+            for (int i = 0; i < 2; ++i) {
+                windowId = ids[1 + 2 * i];
+                withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) {
+                    anchors[i] = anchor->objectId();
+                    EXPECT_EQ(anchor->referenceId(), ids[2 * i]);
+                    EXPECT_EQ(anchor->ownerId(), windowId);
+                    ASSERT_EQ(anchor->tiedObjects().length(), 1);
+                    EXPECT_EQ(anchor->tiedObjects()[0], windowId);
+                });
+            }
+            EXPECT_NE(anchors[0], anchors[1]);
+            if (!reopened) {
+                EXPECT_EQ(anchors[0].handle(), originalAnchor.handle());
+            }
+            // The copied roof moves its own window only.
+            windowId = ids[1];
+            const KvGePoint3d originalAt = windowAt();
+            windowId = ids[3];
+            const KvGePoint3d copyAt = windowAt();
+            {
+                KvEdCommandStack::Scope move(L"MOVE");
+                kvcore::SelectionScope selected({ids[2]});
+                QelDbGeo* moved = nullptr;
+                ASSERT_EQ(kvdbOpenObject(moved, ids[2], KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(moved->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0.5, 0, 0))), Korv::eOk);
+                moved->close();
+            }
+            expectNear(windowAt(), copyAt + KvGeVector3d(0.5, 0, 0), "the copy follows its roof");
+            windowId = ids[1];
+            expectNear(windowAt(), originalAt, "the original stays");
+            if (!reopened) saveAndReopen("window-copy.dwg");
         }
     }
 }
