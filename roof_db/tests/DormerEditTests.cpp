@@ -5,7 +5,6 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
-#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
@@ -487,55 +486,23 @@ TEST_F(DormerEditTest, ACopyTakenWithItsMasterRoofHasItsOwnAnchorOnTheCopiedRoof
         std::vector<const wchar_t*> answers;
     };
     const Case cases[] = {{L"COPY", {L"0,0", L"0,20", L""}}, {L"MIRROR", {L"0,-1", L"10,-1", L"No"}}};
-    kvcore::InputQueue& q = kvcore::InputQueue::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.command));
         db.reset(new KvDbDatabase());
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        QelDbVarsDwgSetup* setup = nullptr;
-        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
-        setup->close();
+        metreUnits();
         roofId = addRoof(0.0);
         const KvDbObjectId dormer = makeGable();
         ASSERT_FALSE(dormer.isNull());
-        q.clear();
-        q.select({roofId, dormer});
-        q.enter();
-        for (const wchar_t* answer : c.answers) {
-            if (*answer) q.type(answer);
-            else q.enter();
-        }
-        ASSERT_EQ(KvEdCommandStack::instance().runCommand(c.command), Korv::eOk);
-        q.clear();
-        KvDbObjectIdArray roofs, dormers;
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs), Korv::eOk);
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
-        ASSERT_EQ(roofs.length(), 2);
-        ASSERT_EQ(dormers.length(), 2);
-        const KvDbObjectId roofCopy = roofs[0] == roofId ? roofs[1] : roofs[0];
-        const KvDbObjectId dormerCopy = dormers[0] == dormer ? dormers[1] : dormers[0];
-        const KvDbHandle handles[] = {roofId.handle(), dormer.handle(), roofCopy.handle(), dormerCopy.handle()};
+        KvDbObjectId roofCopy, dormerCopy;
+        copyWithCommand(c.command, c.answers, roofId, dormer, roofCopy, dormerCopy);
+        const KvDbHandle handles[] = {roofId.handle(), dormer.handle(), roofCopy.handle(),
+                                      dormerCopy.handle()};
         for (bool reopened : {false, true}) {
             SCOPED_TRACE(reopened);
             KvDbObjectId ids[4];
             for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
-            KvDbObjectId anchors[2];
-            for (int i = 0; i < 2; ++i) {
-                const KvDbObjectId object = ids[1 + 2 * i];
-                QelDbGeo* d = nullptr;
-                ASSERT_EQ(kvdbOpenObject(d, object, KvDb::kForRead), Korv::eOk);
-                anchors[i] = d->anchorId();
-                d->close();
-                QelDbAnchorToRef* anchor = nullptr;
-                ASSERT_EQ(kvdbOpenObject(anchor, anchors[i], KvDb::kForRead), Korv::eOk);
-                EXPECT_EQ(anchor->referenceId(), ids[2 * i]);
-                EXPECT_EQ(anchor->ownerId(), object);
-                ASSERT_EQ(anchor->tiedObjects().length(), 1);
-                EXPECT_EQ(anchor->tiedObjects()[0], object);
-                anchor->close();
-            }
-            EXPECT_NE(anchors[0], anchors[1]);
+            EXPECT_NE(expectOwnAnchor(ids[1], ids[0]), expectOwnAnchor(ids[3], ids[2]));
             if (!reopened) saveAndReopen("dormer-copy.dwg");
         }
     }

@@ -8,11 +8,11 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
+#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
@@ -542,7 +542,6 @@ TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
         std::vector<const wchar_t*> answers;
     };
     const Case cases[] = {{L"COPY", {L"0,0", L"0,10", L""}}, {L"MIRROR", {L"0,-1", L"6,-1", L"No"}}};
-    kvcore::InputQueue& q = kvcore::InputQueue::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.command));
         db.reset(new KvDbDatabase());
@@ -554,42 +553,16 @@ TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
         const KvDbObjectId roof = roofId, window = windowId;
         KvDbObjectId originalAnchor;
         withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) { originalAnchor = anchor->objectId(); });
-        q.clear();
-        q.select({roof, window});
-        q.enter();
-        for (const wchar_t* answer : c.answers) {
-            if (*answer) q.type(answer);
-            else q.enter();
-        }
-        ASSERT_EQ(KvEdCommandStack::instance().runCommand(c.command), Korv::eOk);
-        q.clear();
-        KvDbObjectIdArray roofs, windows;
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs), Korv::eOk);
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), windows), Korv::eOk);
-        ASSERT_EQ(roofs.length(), 2);
-        ASSERT_EQ(windows.length(), 2);
-        const KvDbObjectId roofCopy = roofs[0] == roof ? roofs[1] : roofs[0];
-        const KvDbObjectId windowCopy = windows[0] == window ? windows[1] : windows[0];
+        KvDbObjectId roofCopy, windowCopy;
+        copyWithCommand(c.command, c.answers, roof, window, roofCopy, windowCopy);
         const KvDbHandle handles[] = {roof.handle(), window.handle(), roofCopy.handle(), windowCopy.handle()};
         for (bool reopened : {false, true}) {
             SCOPED_TRACE(reopened);
             KvDbObjectId ids[4];
             for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
-            KvDbObjectId anchors[2];
-            for (int i = 0; i < 2; ++i) {
-                windowId = ids[1 + 2 * i];
-                withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) {
-                    anchors[i] = anchor->objectId();
-                    EXPECT_EQ(anchor->referenceId(), ids[2 * i]);
-                    EXPECT_EQ(anchor->ownerId(), windowId);
-                    ASSERT_EQ(anchor->tiedObjects().length(), 1);
-                    EXPECT_EQ(anchor->tiedObjects()[0], windowId);
-                });
-            }
-            EXPECT_NE(anchors[0], anchors[1]);
-            if (!reopened) {
-                EXPECT_EQ(anchors[0].handle(), originalAnchor.handle());
-            }
+            const KvDbObjectId anchor = expectOwnAnchor(ids[1], ids[0]);
+            EXPECT_NE(anchor, expectOwnAnchor(ids[3], ids[2]));
+            if (!reopened) { EXPECT_EQ(anchor, originalAnchor); }
             // The copied roof moves its own window only.
             windowId = ids[1];
             const KvGePoint3d originalAt = windowAt();

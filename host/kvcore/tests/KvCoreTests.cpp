@@ -10,12 +10,12 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdFrame.h"
-#include "mfcx/CWnd.h"
 #include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
+#include "mfcx/CWnd.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -163,7 +163,8 @@ TEST(KvEdCommandStack, RegenRunsTheInstalledDisplayUpdateElseRedraws) {
         return Korv::eOk;
     });
     redraws = record.redraws;
-    for (const wchar_t* command : {L"REGEN", L"REGENALL"}) ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
+    for (const wchar_t* command : {L"REGEN", L"REGENALL"})
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
     kvcore::setRegenHook(nullptr);
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(seen, nullptr) << "the working drawing";

@@ -101,7 +101,7 @@ Korv::ErrorStatus QelDbAnchor::dwgInFields(KvDbDwgFiler* filer) {
     // it over as it is read, so copies made from the opened drawing get their own anchors.
     if (filer->filerStatus() == Korv::eOk && filer->filerType() == KvDb::kFileFiler && ownerId().isNull() &&
         mTied.length() == 1)
-        (void)setOwnerId(mTied[0]);  // during filing: accepted
+        (void)setOwnerId(mTied[0]); // during filing: accepted
     return filer->filerStatus();
 }
 
@@ -223,7 +223,7 @@ Korv::ErrorStatus QelDbGeo::setAnchor(QelDbAnchor* anchor) {
     if (Korv::ErrorStatus es = db->addKvDbObject(anchor); es != Korv::eOk) return es;
     (void)anchor->addTiedObject(objectId());  // not null: the object is in the drawing
     // The object owns its anchor: a copy of the object brings a copy of the anchor along.
-    (void)anchor->setOwnerId(objectId());  // open for write: accepted
+    (void)anchor->setOwnerId(objectId()); // open for write: accepted
     return setAnchorId(anchor->objectId());
 }
 

@@ -470,7 +470,8 @@ namespace {
 // The editor's REGEN and REGENALL run the drawing-wide update from the time the library is loaded.
 struct InstallRegenHook {
     InstallRegenHook() {
-        kvcore::setRegenHook([](KvDbDatabase* db) { return QelDispRepManager::updateDisplay(db, true, true); });
+        kvcore::setRegenHook(
+            [](KvDbDatabase* db) { return QelDispRepManager::updateDisplay(db, true, true); });
     }
 } gInstallRegenHook;
 } // namespace

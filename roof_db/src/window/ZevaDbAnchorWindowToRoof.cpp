@@ -31,9 +31,9 @@ bool roofTransformedAlong(const KvDbObjectId& roofId) {
     return std::find(set.begin(), set.end(), roofId) != set.end();
 }
 bool roofMirroredAlong(const KvDbObjectId& roofId) {
-    return zr::isRunningCommand({L"MIRROR"}) && JnDbDormerGeometry::isRoofSelected() && roofTransformedAlong(roofId);
+    return zr::isRunningCommand({L"MIRROR"}) && JnDbDormerGeometry::isRoofSelected() &&
+           roofTransformedAlong(roofId);
 }
-
 
 const KvGeVector3d kUp(0.0, 0.0, 1.0);
 // No face of the roof takes the point (or the roof does not open): the framework keeps the place.
