@@ -490,3 +490,34 @@ TEST_F(DormerEditTest, ScalingByAScaleDescriptionFollowsTheUnitChangeOrTheScaleC
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     d->close();
 }
+
+TEST_F(DormerEditTest, ACopyTakenWithItsMasterRoofHasItsOwnAnchorOnTheCopiedRoof) {
+    // COPY, and MIRROR keeping the sources, of the master roof with its dormer: the copied dormer's
+    // anchor is its own and sits on the copied roof, the original keeps its anchor and roof, and
+    // saving and reopening keeps both.
+    struct Case {
+        const wchar_t* command;
+        std::vector<const wchar_t*> answers;
+    };
+    const Case cases[] = {{L"COPY", {L"0,0", L"0,20", L""}}, {L"MIRROR", {L"0,-1", L"10,-1", L"No"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.command));
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        metreUnits();
+        roofId = addRoof(0.0);
+        const KvDbObjectId dormer = makeGable();
+        ASSERT_FALSE(dormer.isNull());
+        KvDbObjectId roofCopy, dormerCopy;
+        copyWithCommand(c.command, c.answers, roofId, dormer, roofCopy, dormerCopy);
+        const KvDbHandle handles[] = {roofId.handle(), dormer.handle(), roofCopy.handle(),
+                                      dormerCopy.handle()};
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened);
+            KvDbObjectId ids[4];
+            for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
+            EXPECT_NE(expectOwnAnchor(ids[1], ids[0]), expectOwnAnchor(ids[3], ids[2]));
+            if (!reopened) saveAndReopen("dormer-copy.dwg");
+        }
+    }
+}

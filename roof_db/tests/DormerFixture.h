@@ -24,11 +24,15 @@ struct DormerFixture : RoofTest {
     void SetUp() override {
         RoofTest::SetUp();
         resetDoubles();
+        metreUnits();
+        roofId = addRoof(0.0);
+    }
+    /// The working drawing in metres.
+    void metreUnits() {
         QelDbVarsDwgSetup* setup = nullptr;
         ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
         setup->close();
-        roofId = addRoof(0.0);
     }
     void TearDown() override {
         resetDoubles();

@@ -84,6 +84,28 @@ TEST_F(MasterRoofGeometryTest, EachMasterRoofKindHasItsElevation) {
     delete wall;
 }
 
+TEST_F(MasterRoofGeometryTest, ARoofsElevationIsTheLowestOfItsSlopedEdgesOwnHeights) {
+    // Tipped about x by -0.1, the roof's edges lie at different heights: those starting at y 0 at
+    // 10 + 2 cos 0.1, those starting at y 6 lower by 6 sin 0.1. A gable edge counts for none.
+    const double a = 0.1, high = 10.0 + 2.0 * std::cos(a), low = high - 6.0 * std::sin(a);
+    struct Case {
+        bool hip;
+        double elevation;
+    };
+    for (const Case& c : {Case{true, low}, Case{false, high}}) {
+        SCOPED_TRACE(c.hip);
+        const KvDbObjectId id = addRoof(c.hip, KvGePoint3d::kOrigin, 2.0);
+        QelDbGeo* roof = openFor<QelDbGeo>(id, KvDb::kForWrite);
+        ASSERT_EQ(roof->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 10.0)) *
+                               KvGeMatrix3d::rotation(-a, KvGeVector3d::kXAxis)),
+                  Korv::eOk);
+        double elevation = -1.0;
+        EXPECT_TRUE(JnDbDormerGeometry::getMasterRoofElevation(roof, elevation));
+        EXPECT_NEAR(elevation, c.elevation, 1e-12);
+        roof->close();
+    }
+}
+
 TEST_F(MasterRoofGeometryTest, ARoofWithoutSlopedEdgeHasNoElevationAndTheCalculationsRefuseIt) {
     // Flat faces given explicitly: the roof has a body but no edge below a right angle.
     auto* flat = new QelDbRoof;

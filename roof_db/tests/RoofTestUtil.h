@@ -4,15 +4,21 @@
 // save-and-reopen, and a composite roof to put dormers on.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAppDormex.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelDbQueries.h"
 #include "testkit/HostFixture.h"
 #include "volumod/Body.h"
 
@@ -73,5 +79,52 @@ struct RoofTest : testkit::HostFixture {
         e->close();
         ms->close();
         return id;
+    }
+    /// Runs the copying command on the two objects (selected in this order) with the typed
+    /// answers (an empty one is Enter), and finds the copies it made: the one other object of
+    /// each one's class in the drawing.
+    void copyWithCommand(const wchar_t* command, const std::vector<const wchar_t*>& answers,
+                         const KvDbObjectId& a, const KvDbObjectId& b, KvDbObjectId& aCopy,
+                         KvDbObjectId& bCopy) {
+        kvcore::InputQueue& q = kvcore::InputQueue::instance();
+        q.clear();
+        q.select({a, b});
+        q.enter();
+        for (const wchar_t* answer : answers) {
+            if (*answer)
+                q.type(answer);
+            else
+                q.enter();
+        }
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
+        q.clear();
+        for (auto [original, copy] : {std::pair(&a, &aCopy), std::pair(&b, &bCopy)}) {
+            KvDbObject* object = nullptr;
+            ASSERT_EQ(kvdbOpenObject(object, *original, KvDb::kForRead), Korv::eOk);
+            KvRxClass* cls = object->isA();
+            object->close();
+            KvDbObjectIdArray ids;
+            ASSERT_EQ(qelbase::getAllObjectsOfClass(cls, ids), Korv::eOk);
+            ASSERT_EQ(ids.length(), 2);
+            *copy = ids[0] == *original ? ids[1] : ids[0];
+        }
+    }
+    /// Expects the object's anchor to be its own (owned by it and tying it alone) and to refer
+    /// to `reference`; gives the anchor's id.
+    KvDbObjectId expectOwnAnchor(const KvDbObjectId& object, const KvDbObjectId& reference) {
+        QelDbGeo* geo = nullptr;
+        EXPECT_EQ(kvdbOpenObject(geo, object, KvDb::kForRead), Korv::eOk);
+        if (geo == nullptr) return KvDbObjectId();
+        const KvDbObjectId anchorId = geo->anchorId();
+        geo->close();
+        QelDbAnchorToRef* anchor = nullptr;
+        EXPECT_EQ(kvdbOpenObject(anchor, anchorId, KvDb::kForRead), Korv::eOk);
+        if (anchor == nullptr) return anchorId;
+        EXPECT_EQ(anchor->referenceId(), reference);
+        EXPECT_EQ(anchor->ownerId(), object);
+        const KvDbObjectIdArray tied = anchor->tiedObjects();
+        EXPECT_TRUE(tied.length() == 1 && tied[0] == object);
+        anchor->close();
+        return anchorId;
     }
 };

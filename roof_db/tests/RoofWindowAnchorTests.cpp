@@ -8,11 +8,11 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
+#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
@@ -21,6 +21,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbQueries.h"
 
 namespace {
 
@@ -528,6 +529,57 @@ TEST_F(RoofWindowTest, TheMirrorCommandTakingTheRoofAlongPlacesTheWindowWhicheve
                 roof->close();
             }
             expectNear(windowAt(), mirrored + KvGeVector3d(0.5, 0, 0), "with the roof moved afterwards");
+        }
+    }
+}
+
+TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
+    // COPY, and MIRROR keeping the sources, of the shed roof with its window: the copied window's
+    // anchor is its own, ties it and sits on the copied roof; the original keeps its anchor and
+    // roof; saving and reopening keeps both, and each window follows its own roof.
+    struct Case {
+        const wchar_t* command;
+        std::vector<const wchar_t*> answers;
+    };
+    const Case cases[] = {{L"COPY", {L"0,0", L"0,10", L""}}, {L"MIRROR", {L"0,-1", L"6,-1", L"No"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.command));
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        addShedRoof();
+        WindowSetup setup;
+        setup.free = true;
+        ASSERT_EQ(addWindow(KvGePoint3d(2.0, 1.0, 0.0), setup), Korv::eOk);
+        const KvDbObjectId roof = roofId, window = windowId;
+        KvDbObjectId originalAnchor;
+        withAnchor([&](ZevaDbAnchorWindowToRoof* anchor) { originalAnchor = anchor->objectId(); });
+        KvDbObjectId roofCopy, windowCopy;
+        copyWithCommand(c.command, c.answers, roof, window, roofCopy, windowCopy);
+        const KvDbHandle handles[] = {roof.handle(), window.handle(), roofCopy.handle(), windowCopy.handle()};
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened);
+            KvDbObjectId ids[4];
+            for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
+            const KvDbObjectId anchor = expectOwnAnchor(ids[1], ids[0]);
+            EXPECT_NE(anchor, expectOwnAnchor(ids[3], ids[2]));
+            if (!reopened) { EXPECT_EQ(anchor, originalAnchor); }
+            // The copied roof moves its own window only.
+            windowId = ids[1];
+            const KvGePoint3d originalAt = windowAt();
+            windowId = ids[3];
+            const KvGePoint3d copyAt = windowAt();
+            {
+                KvEdCommandStack::Scope move(L"MOVE");
+                kvcore::SelectionScope selected({ids[2]});
+                QelDbGeo* moved = nullptr;
+                ASSERT_EQ(kvdbOpenObject(moved, ids[2], KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(moved->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0.5, 0, 0))), Korv::eOk);
+                moved->close();
+            }
+            expectNear(windowAt(), copyAt + KvGeVector3d(0.5, 0, 0), "the copy follows its roof");
+            windowId = ids[1];
+            expectNear(windowAt(), originalAt, "the original stays");
+            if (!reopened) saveAndReopen("window-copy.dwg");
         }
     }
 }

@@ -9,6 +9,15 @@
 #include "kvdb/resbuf.h"
 
 namespace kvcore {
+namespace {
+RegenHook gRegenHook = nullptr;
+} // namespace
+void setRegenHook(RegenHook hook) { gRegenHook = hook; }
+Korv::ErrorStatus regenerateDrawing(KvDbDatabase* db) {
+    if (gRegenHook != nullptr) return gRegenHook(db);
+    (void)kvedRedraw(nullptr, 1); // the whole drawing: always accepted
+    return Korv::eOk;
+}
 DisplayRecord& displayRecord() {
     static auto* r = new DisplayRecord();
     return *r;

@@ -10,6 +10,7 @@
 #include "EditorShared.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEditorReactor.h"
@@ -378,6 +379,12 @@ void commandGripMirror() {
 
 void noOp() {}
 
+// REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
+// single view makes the two the same).
+void commandRegen() {
+    if (kvcore::regenerateDrawing(nullptr) != Korv::eOk) out(L"The drawing could not be regenerated.\n");
+}
+
 const bool gRegistered = [] {
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     // The host's own names are unique in their group, so a refusal is a bug here.
@@ -401,8 +408,8 @@ const bool gRegistered = [] {
     add(L"GRIP_MOVE", KvEd::kModal | KvEd::kUsePickSet, &commandGripMove);
     add(L"GRIP_ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandGripRotate);
     add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
-    add(L"REGEN", KvEd::kNoUndoMarker, &noOp);
-    add(L"REGENALL", KvEd::kNoUndoMarker, &noOp);
+    add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
+    add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
     return true;
 }();

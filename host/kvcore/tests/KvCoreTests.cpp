@@ -8,13 +8,14 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdFrame.h"
-#include "mfcx/CWnd.h"
 #include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
+#include "mfcx/CWnd.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -147,6 +148,27 @@ TEST(KvEdCommandStack, RegisterLookUpRun) {
     EXPECT_EQ(s.runCommand(L"nothing"), Korv::eKeyAbsent);
     EXPECT_EQ(s.removeGroup(L"G"), Korv::eOk);
     EXPECT_FALSE(s.lookupCmd(L"HELLO"));
+}
+
+TEST(KvEdCommandStack, RegenRunsTheInstalledDisplayUpdateElseRedraws) {
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    int redraws = record.redraws;
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"REGEN"), Korv::eOk);
+    EXPECT_EQ(record.redraws, redraws + 1) << "no display library: the drawing is redrawn";
+    static int updates = 0;
+    static KvDbDatabase* seen = nullptr;
+    kvcore::setRegenHook([](KvDbDatabase* db) {
+        ++updates;
+        seen = db;
+        return Korv::eOk;
+    });
+    redraws = record.redraws;
+    for (const wchar_t* command : {L"REGEN", L"REGENALL"})
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
+    kvcore::setRegenHook(nullptr);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(seen, nullptr) << "the working drawing";
+    EXPECT_EQ(record.redraws, redraws) << "the update redraws itself";
 }
 
 TEST(KvHostClasses, CatalogueDerivesAsModulesExpect) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "QelArchTestSupport.h"
+#include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbAnchorEntToLayoutNode.h"
 #include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbMassElem.h"
@@ -176,4 +178,153 @@ TEST(QelAnchorChanges, TheUnitOnlyFlagDecidesWhetherTheTransformScales) {
     info.setUnitOnly(true);
     EXPECT_DOUBLE_EQ(info.lengthFactor(), 100.0);
     EXPECT_DOUBLE_EQ(info.scaleFactor(), 100.0) << "the unit factor alone";
+}
+
+namespace {
+// The anchor of the object and what it ties, refers to and is owned by.
+struct AnchorOf {
+    KvDbObjectId anchor, owner, reference;
+    KvDbObjectIdArray tied;
+};
+AnchorOf anchorOf(const KvDbObjectId& id) {
+    AnchorOf a;
+    QelDbGeo* g = nullptr;
+    if (kvdbOpenObject(g, id, KvDb::kForRead) != Korv::eOk) return a;
+    a.anchor = g->anchorId();
+    g->close();
+    QelDbAnchorToRef* anchor = nullptr;
+    if (kvdbOpenObject(anchor, a.anchor, KvDb::kForRead) != Korv::eOk) return a;
+    a.owner = anchor->ownerId();
+    a.reference = anchor->referenceId();
+    a.tied = anchor->tiedObjects();
+    anchor->close();
+    return a;
+}
+KvDbObjectId copyOf(const KvDbIdMapping& map, const KvDbObjectId& id) {
+    KvDbIdPair pair;
+    pair.setKey(id);
+    return map.compute(pair) ? pair.value() : KvDbObjectId();
+}
+void expectOwnAnchor(const KvDbObjectId& object, const KvDbObjectId& reference, const char* what) {
+    const AnchorOf a = anchorOf(object);
+    EXPECT_FALSE(a.anchor.isNull()) << what;
+    EXPECT_EQ(a.owner, object) << what;
+    EXPECT_EQ(a.reference, reference) << what;
+    ASSERT_EQ(a.tied.length(), 1) << what;
+    EXPECT_EQ(a.tied[0], object) << what;
+}
+
+// A box that files its framework fields as builds did before objects owned their anchors.
+class LegacyAnchoredBox : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(LegacyAnchoredBox);
+    LegacyAnchoredBox() = default;
+    static bool legacy; // while the older drawing is saved
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
+        if (!legacy) return QelDbGeo::dwgOutFields(f);
+        if (Korv::ErrorStatus es = QelDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
+        f->writeInt16(2);
+        qelbase::writeMatrix(f, getEcs());
+        f->writeSoftPointerId(KvDbSoftPointerId(anchorId()));
+        f->writeHardPointerId(KvDbHardPointerId(styleId()));
+        f->writeInt32(0); // overrides
+        f->writeInt32(0); // material components
+        f->writeString(description());
+        return f->filerStatus();
+    }
+};
+bool LegacyAnchoredBox::legacy = false;
+} // namespace
+KV_DEFINE_MEMBERS_CREATABLE(LegacyAnchoredBox, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+TEST(QelAnchorChanges, ACopyOwnsACopyOfTheAnchorOnTheCopiedOrTheOriginalReference) {
+    testkit::TempDir dir;
+    KvDbDatabase db;
+    const KvDbObjectId grid = append(db, new QelDbLayoutGrid2d);
+    auto* anchor = new QelDbAnchorEntToLayoutNode;
+    ASSERT_EQ(anchor->setReferenceId(grid, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+    const KvDbObjectId box = anchoredBox(db, anchor);
+    const KvDbObjectId original = anchorOf(box).anchor;
+    expectOwnAnchor(box, grid, "a new anchor");
+
+    // The box alone: its copy's anchor still refers to the grid.
+    KvDbObjectIdArray ids;
+    ids.append(box);
+    KvDbIdMapping alone;
+    ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), alone), Korv::eOk);
+    const KvDbObjectId boxCopy = copyOf(alone, box);
+    expectOwnAnchor(boxCopy, grid, "copied alone");
+    EXPECT_NE(anchorOf(boxCopy).anchor, original);
+
+    // With the grid: the copy follows the copied grid, the original its own.
+    ids.setLogicalLength(0);
+    ids.append(grid);
+    ids.append(box);
+    KvDbIdMapping both;
+    ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), both), Korv::eOk);
+    const KvDbObjectId gridCopy = copyOf(both, grid), pairCopy = copyOf(both, box);
+    expectOwnAnchor(pairCopy, gridCopy, "copied with its reference");
+    moveTo(gridCopy, KvGePoint3d(2, 0, 0));
+    EXPECT_TRUE(locationOf(pairCopy).isEqualTo(KvGePoint3d(2, 0, 0)));
+    EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d::kOrigin));
+    expectOwnAnchor(box, grid, "the original");
+    EXPECT_EQ(anchorOf(box).anchor, original);
+
+    // Into another drawing, with its reference.
+    KvDbDatabase other;
+    KvDbIdMapping out;
+    ASSERT_EQ(other.wblockCloneObjects(ids, other.modelSpaceId(), out, KvDb::kDrcIgnore), Korv::eOk);
+    expectOwnAnchor(copyOf(out, box), copyOf(out, grid), "written out");
+
+    const KvDbHandle copyHandle = pairCopy.handle(), gridHandle = gridCopy.handle();
+    ASSERT_EQ(db.saveAs(dir.file("copies.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("copies.dwg").c_str()), Korv::eOk);
+    KvDbObjectId copyBack, gridBack;
+    ASSERT_EQ(back.getKvDbObjectId(copyBack, false, copyHandle), Korv::eOk);
+    ASSERT_EQ(back.getKvDbObjectId(gridBack, false, gridHandle), Korv::eOk);
+    expectOwnAnchor(copyBack, gridBack, "read back");
+}
+
+TEST(QelAnchorChanges, AnAnchorFiledBeforeObjectsOwnedThemIsTakenOverByItsObject) {
+    LegacyAnchoredBox::rxInit();
+    kvrxBuildClassHierarchy();
+    testkit::TempDir dir;
+    KvDbHandle boxHandle;
+    {
+        KvDbDatabase db;
+        const KvDbObjectId grid = append(db, new QelDbLayoutGrid2d);
+        auto* box = new LegacyAnchoredBox;
+        const KvDbObjectId id = qelarchtest::appendOpen(db, box);
+        // Made as older builds made it: an anchor of the drawing's own, not of the box.
+        auto* anchor = new QelDbAnchorToRef;
+        KvDbObjectId anchorId;
+        ASSERT_EQ(db.addKvDbObject(anchorId, anchor), Korv::eOk);
+        ASSERT_EQ(anchor->setReferenceId(grid), Korv::eOk);
+        ASSERT_EQ(anchor->addTiedObject(id), Korv::eOk);
+        anchor->close();
+        ASSERT_EQ(box->setAnchorId(anchorId), Korv::eOk);
+        box->close();
+        boxHandle = id.handle();
+        LegacyAnchoredBox::legacy = true;
+        const Korv::ErrorStatus saved = db.saveAs(dir.file("legacy.dwg").c_str());
+        LegacyAnchoredBox::legacy = false;
+        ASSERT_EQ(saved, Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("legacy.dwg").c_str()), Korv::eOk);
+    KvDbObjectId box;
+    ASSERT_EQ(db.getKvDbObjectId(box, false, boxHandle), Korv::eOk);
+    const AnchorOf filed = anchorOf(box);
+    ASSERT_FALSE(filed.anchor.isNull()) << "the soft reference of the older version is read";
+    expectOwnAnchor(box, filed.reference, "taken over");
+    KvDbObjectIdArray ids;
+    ids.append(box);
+    KvDbIdMapping map;
+    ASSERT_EQ(db.deepCloneObjects(ids, db.modelSpaceId(), map), Korv::eOk);
+    const KvDbObjectId copy = copyOf(map, box);
+    expectOwnAnchor(copy, filed.reference, "a copy from the older drawing");
+    EXPECT_NE(anchorOf(copy).anchor, filed.anchor);
+    deleteKvRxClass(LegacyAnchoredBox::desc());
+    kvrxBuildClassHierarchy();
 }

@@ -97,6 +97,11 @@ Korv::ErrorStatus QelDbAnchor::dwgInFields(KvDbDwgFiler* filer) {
         filer->readSoftPointerId(&id);
         mTied.append(id);
     }
+    // Drawings filed before objects owned their anchors: the one object the anchor ties takes
+    // it over as it is read, so copies made from the opened drawing get their own anchors.
+    if (filer->filerStatus() == Korv::eOk && filer->filerType() == KvDb::kFileFiler && ownerId().isNull() &&
+        mTied.length() == 1)
+        (void)setOwnerId(mTied[0]); // during filing: accepted
     return filer->filerStatus();
 }
 
@@ -217,6 +222,8 @@ Korv::ErrorStatus QelDbGeo::setAnchor(QelDbAnchor* anchor) {
     if (!anchorId().isNull()) (void)releaseAnchor(true);  // a stale anchor does not stop the new one
     if (Korv::ErrorStatus es = db->addKvDbObject(anchor); es != Korv::eOk) return es;
     (void)anchor->addTiedObject(objectId());  // not null: the object is in the drawing
+    // The object owns its anchor: a copy of the object brings a copy of the anchor along.
+    (void)anchor->setOwnerId(objectId()); // open for write: accepted
     return setAnchorId(anchor->objectId());
 }
 

@@ -53,7 +53,9 @@ QelDbGeo::~QelDbGeo() = default;
 
 namespace {
 // Filed version of QelDbGeo's own fields.
-constexpr Korv::Int16 kGeoVersion = 2; // 2: the description
+// 2: the description; 3: the anchor is filed as owned by the object, so that a copy of the
+// object comes with a copy of its anchor instead of sharing the original's.
+constexpr Korv::Int16 kGeoVersion = 3;
 } // namespace
 
 Korv::ErrorStatus QelDbGeo::setEcs(const KvGeMatrix3d& m) {
@@ -142,7 +144,7 @@ Korv::ErrorStatus QelDbGeo::dwgOutFields(KvDbDwgFiler* filer) const {
     if (es != Korv::eOk) return es;
     filer->writeInt16(kGeoVersion);
     qelbase::writeMatrix(filer, mEcs);
-    filer->writeSoftPointerId(KvDbSoftPointerId(mAnchor));
+    filer->writeHardOwnershipId(KvDbHardOwnershipId(mAnchor));
     filer->writeHardPointerId(KvDbHardPointerId(mStyle));
     mOverrides.dwgOut(filer);
     mMaterials.dwgOut(filer);
@@ -158,9 +160,15 @@ Korv::ErrorStatus QelDbGeo::dwgInFields(KvDbDwgFiler* filer) {
     if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
     if (version < 1 || version > kGeoVersion) return Korv::eNewerVersion;
     qelbase::readMatrix(filer, mEcs);
-    KvDbSoftPointerId anchor;
-    filer->readSoftPointerId(&anchor);
-    mAnchor = anchor;
+    if (version >= 3) {
+        KvDbHardOwnershipId anchor;
+        filer->readHardOwnershipId(&anchor);
+        mAnchor = anchor;
+    } else {
+        KvDbSoftPointerId anchor;
+        filer->readSoftPointerId(&anchor);
+        mAnchor = anchor;
+    }
     KvDbHardPointerId style;
     filer->readHardPointerId(&style);
     mStyle = style;

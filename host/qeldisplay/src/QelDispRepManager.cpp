@@ -465,3 +465,13 @@ Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redr
 }
 
 } // namespace QelDispRepManager
+
+namespace {
+// The editor's REGEN and REGENALL run the drawing-wide update from the time the library is loaded.
+struct InstallRegenHook {
+    InstallRegenHook() {
+        kvcore::setRegenHook(
+            [](KvDbDatabase* db) { return QelDispRepManager::updateDisplay(db, true, true); });
+    }
+} gInstallRegenHook;
+} // namespace

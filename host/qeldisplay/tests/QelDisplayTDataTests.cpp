@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
@@ -137,6 +138,25 @@ TEST_F(TDataTest, TheDisplayUpdateRefreshesAndDrawsEveryObjectOfTheDrawing) {
     ASSERT_EQ(QelDispRepManager::updateDisplay(&db, false, true), Korv::eOk);
     EXPECT_EQ(gRefreshes, 3);
     EXPECT_EQ(record.lastUpdateDrawn.size(), 3U);
+}
+
+TEST_F(TDataTest, RegenAndRegenAllRunTheDisplayUpdateOnTheWorkingDrawing) {
+    const KvDbObjectId geo = append(new TDataGeo);
+    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    for (const wchar_t* command : {L"REGEN", L"_REGENALL"}) {
+        const int updates = record.displayUpdates, redraws = record.redraws;
+        gRefreshes = 0;
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
+        EXPECT_EQ(record.displayUpdates, updates + 1);
+        EXPECT_EQ(gRefreshes, 1);
+        EXPECT_EQ(record.lastUpdateDrawn, (std::vector<KvDbObjectId>{geo}));
+        EXPECT_EQ(record.redraws, redraws + 1);
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const int updates = record.displayUpdates;
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"REGEN"), Korv::eOk);
+    EXPECT_EQ(record.displayUpdates, updates) << "no drawing, nothing updated";
 }
 
 TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {

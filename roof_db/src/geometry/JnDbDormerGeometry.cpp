@@ -231,16 +231,20 @@ bool JnDbDormerGeometry::getMasterRoofElevation(const QelDbGeo* masterRoof, doub
         if (roof->getRoofEdges(edges) != Korv::eOk) return false;
         // A roof without a sloped edge has no eave to measure from: no elevation rather than
         // a huge one that every later height would inherit.
+        // Each edge at its own height: above the roof's location, as the edge's world elevation
+        // less the location's z. A gable edge is an upright one (a slope of a right angle).
+        const double z = roof->location().z;
         bool found = false;
         double lowest = 0.0;
-        for (const QelRoofEdge& edge : edges) {
-            if (edge.gable || !(edge.slope < KvGe::kHalfPi)) continue;
-            const double height = roof->plateHeight();
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const double slope = edges[i].gable ? KvGe::kHalfPi : edges[i].slope;
+            if (!(slope < KvGe::kHalfPi)) continue;
+            const double height = roof->edgeElevation(static_cast<int>(i)) - z;
             if (!found || height < lowest) lowest = height;
             found = true;
         }
         if (!found) return false;
-        elevation = lowest + roof->location().z;
+        elevation = lowest + z;
         return true;
     }
     if (cls == roofSlabClass() || cls == massElemClass()) {

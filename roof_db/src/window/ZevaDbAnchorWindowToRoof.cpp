@@ -26,12 +26,14 @@ namespace {
 // A mirror that takes the window's roof along: the roof is among the objects the command
 // transforms, so the window follows the roof rather than being mirrored by itself, whichever of
 // the two the command takes first.
-bool roofMirroredAlong(const KvDbObjectId& roofId) {
-    if (!zr::isRunningCommand({L"MIRROR"}) || !JnDbDormerGeometry::isRoofSelected()) return false;
+bool roofTransformedAlong(const KvDbObjectId& roofId) {
     const std::vector<KvDbObjectId>& set = kvcore::transformedObjects();
     return std::find(set.begin(), set.end(), roofId) != set.end();
 }
-
+bool roofMirroredAlong(const KvDbObjectId& roofId) {
+    return zr::isRunningCommand({L"MIRROR"}) && JnDbDormerGeometry::isRoofSelected() &&
+           roofTransformedAlong(roofId);
+}
 
 const KvGeVector3d kUp(0.0, 0.0, 1.0);
 // No face of the roof takes the point (or the roof does not open): the framework keeps the place.
@@ -419,8 +421,11 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
 }
 
 Korv::ErrorStatus ZevaDbAnchorWindowToRoof::transformBy(const KvGeMatrix3d& matrix, QelEcsData& data) {
-    // Mirrored together with its roof, the window is placed when the roof tells of its change.
-    if (roofMirroredAlong(referenceId())) return Korv::eOk;
+    // Transformed together with a roof it follows (a copy of both included), the window is placed
+    // when the roof tells of its change; moved by itself as well, it would go twice the way.
+    if (roofMirroredAlong(referenceId()) ||
+        (referenceKind() == kFollowReference && roofTransformedAlong(referenceId())))
+        return Korv::eOk;
     (void)QelDbAnchorToRef::transformBy(matrix, data);
     return Korv::eOk;
 }

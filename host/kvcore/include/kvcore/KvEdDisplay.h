@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/compat.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
+
+class KvDbDatabase;
 
 /// Redraws an entity (null name: the whole drawing). Modes: 1 redraw, 2 hide
 /// (undraw), 3 highlight, 4 take the highlight off. RTNORM, or RTERROR for a
@@ -69,4 +72,12 @@ struct KV_EXPORT DisplayRecord {
     DWORD modelBackground = 0x000000;     // settable by tests
 };
 KV_EXPORT DisplayRecord& displayRecord();
+
+/// The drawing-wide display update that REGEN and REGENALL run on the working drawing: the
+/// display library installs it when it is loaded (the editor knows no representations). Null
+/// (none installed): the commands only redraw the drawing.
+using RegenHook = Korv::ErrorStatus (*)(KvDbDatabase* db);
+KV_EXPORT void setRegenHook(RegenHook hook);
+/// Runs the installed update on the drawing (null: the working one), else redraws the drawing.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus regenerateDrawing(KvDbDatabase* db);
 } // namespace kvcore
