@@ -10,6 +10,9 @@
 #include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelHostHooks.h"
 #include "qelbase/QelResMgr.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 QzArray<CString> ZevaDbApp::mLoadedUiModules;
 JnDbDwgManager* ZevaDbApp::mpDwgManager = nullptr;
@@ -175,6 +178,51 @@ void ZevaDbApp::registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*
     registerList(planList, views.plan);
     addHostClasses(elevationList, kElevationViewClasses);
     registerList(elevationList, views.elevation);
+}
+
+namespace {
+// The drawing's display set of the name, filed when it has none; null id when that fails.
+KvDbObjectId viewSet(KvDbDatabase* db, const CString& name) {
+    KvDbObjectId id = QelDispRepManager::getDisplaySet(db, name.GetString());
+    if (!id.isNull()) return id;
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return id;
+    KvDbObject* obj = nullptr;
+    const Korv::ErrorStatus es = nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForWrite);
+    nod->close();
+    if (es != Korv::eOk) return id;
+    auto* sets = KvDbDictionary::cast(obj);
+    auto* set = new QelDbDispRepSet;
+    if (sets == nullptr || set->setName(name.GetString()) != Korv::eOk ||
+        sets->setAt(name.GetString(), set, id) != Korv::eOk) {
+        delete set;
+        obj->close();
+        return KvDbObjectId();
+    }
+    set->close();
+    obj->close();
+    return id;
+}
+} // namespace
+
+void ZevaDbApp::fillViewSets(KvDbDatabase* db) {
+    if (db == nullptr) return;
+    if (QelDispRepManager::ensureDefaultDisplaySystem(db) != Korv::eOk ||
+        QelDispRepManager::addRegisteredDispReps(db) != Korv::eOk)
+        return;
+    const ViewNames views;
+    for (const QelRmCString* name : {&views.model, &views.plan, &views.elevation}) {
+        const std::vector<KvRxClass*> classes = qel::viewClasses(name->GetString());
+        if (name->IsEmpty() || classes.empty()) continue;
+        const KvDbObjectId setId = viewSet(db, *name);
+        QelDbDispRepSet* set = nullptr;
+        if (setId.isNull() || kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) continue;
+        for (KvRxClass* cls : classes) {
+            const KvDbObjectId rep = QelDispRepManager::getDispRep(db, cls);
+            if (!rep.isNull() && !set->isDisplayed(rep)) (void)set->addDispRep(rep);
+        }
+        set->close();
+    }
 }
 
 void ZevaDbApp::unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,

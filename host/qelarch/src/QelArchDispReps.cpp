@@ -8,6 +8,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelarch/QelDbDispPropsWallPlan.h"
 #include "qelarch/QelDbDispRepMassGroup.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
@@ -358,6 +359,7 @@ void initArchClasses() {
     QelDbDispRepGeoPlan::rxInit();
     QelDbDispPropsMassGroup::rxInit();
     QelDbDispPropsMassGroupPlan::rxInit();
+    QelDbDispPropsWallPlan::rxInit();
     QelDispRepTDataMassGroup::rxInit();
     struct Rep {
         void (*init)();
