@@ -66,6 +66,7 @@ run() {
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house.scene" "$OUT/c/Samples/house.dwg"
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-takeoff.scene" "$OUT/c/Samples/house-takeoff.dwg"
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-parts.scene" "$OUT/c/Samples/house-parts.dwg"
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/earlier-product.scene" "$OUT/c/Samples/earlier-product.dwg"
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt main-job
@@ -328,6 +329,12 @@ echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framewor
 run main-job-roof.kvs roof-transcript.txt
 run main-job-roof-reopen.kvs roof-reopen-transcript.txt
 echo "== dormer: made at $(grep -m1 -o 'second point ([^)]*) on the roof ([^)]*)' "$OUT/roof-transcript.txt" | sed 's/second point ([^)]*) on the roof //' | sed 's/^/end /'), $(grep -m1 -o '^Element ids: .*' "$OUT/roof-transcript.txt" | sed 's/Element ids: //'); after the roof's move: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-transcript.txt"); reopened: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-reopen-transcript.txt"), roof settings history $(grep '^Roof settings history: ' "$OUT/roof-reopen-transcript.txt" | sed 's/Roof settings history: //' | paste -sd'/' -) before/after saving again =="
+# The priorities module: the sample house's 1:50 display configuration, its three 1:50 sets and
+# the scale copies of the module's representations, saved; a second process prints them again
+# unchanged with the settings' history, then converts a drawing of the earlier product.
+run main-job-priorities.kvs priorities-transcript.txt
+run main-job-priorities-reopen.kvs priorities-reopen-transcript.txt
+echo "== priorities: $(grep -m1 -o '^Configuration "[^"]*"' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-transcript.txt") / reopened $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-reopen-transcript.txt" | sed 's/Scale copies: //'), history $(grep -A1 '^Priorities settings history: ' "$OUT/priorities-reopen-transcript.txt" | paste -sd' ' - | sed 's/Priorities settings history: //') =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from
 # the Heinze BauOffice program (its stand-in hbo_fake.py, named by C:\Windows\bdbtrans.ini
