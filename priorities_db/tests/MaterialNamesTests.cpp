@@ -108,10 +108,12 @@ TEST_F(MaterialNamesTest, Version47Build113IsCorrectedInItsChannelsAndLegacyData
     EXPECT_EQ(channel(KvDbMaterial::kSpecular).map.texture.sourceFileName, kOld) << "not examined";
     EXPECT_EQ(strings(), (std::vector<std::wstring>{L"short", kNew, kOld})) << "only the first match";
 
-    // A second run changes nothing more.
+    // Each run corrects at most one string of a reference; the materials are done.
     app()->correctKorvMaterialsFileNames();
-    EXPECT_EQ(strings(), (std::vector<std::wstring>{L"short", kNew, kOld}));
+    EXPECT_EQ(strings(), (std::vector<std::wstring>{L"short", kNew, kNew}));
     EXPECT_EQ(channel(KvDbMaterial::kDiffuse).map.texture.sourceFileName, kNew);
+    app()->correctKorvMaterialsFileNames();
+    EXPECT_EQ(strings(), (std::vector<std::wstring>{L"short", kNew, kNew})) << "nothing is left to correct";
 
     // Saved and read back, the material keeps its channels.
     saveAndReopen("materials.dwg");

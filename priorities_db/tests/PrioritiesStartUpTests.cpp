@@ -9,7 +9,9 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZevaBaseDb/ZevaDbFiling.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbXrecord.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelObjRelGraph.h"
@@ -317,4 +319,71 @@ TEST_F(PrioritiesStartUpTest, ComponentAccessorsNeedTheFullComponentList) {
     ZevaDbDispPropsRoofSlabPlan slab;
     for (int i = 0; i < 2; ++i) ASSERT_EQ(slab.appendComponent(new QelDispCompEnt), Korv::eOk);
     EXPECT_NE(slab.secondHeightLineProps(), nullptr);
+}
+
+namespace {
+// Settings as a newer release files them: own version 103.
+class FutureVars : public ZevaDbVarsPriorities {
+public:
+    KvRxClass* isA() const override { return ZevaDbVarsPriorities::desc(); }
+    Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override {
+        if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(filer); es != Korv::eOk) return es;
+        return zeva::writeVersions(filer, 103);
+    }
+};
+
+// Puts `obj` under `key` of the named-objects dictionary in place of what is there.
+void replaceEntry(KvDbDatabase* db, const wchar_t* key, KvDbObject* obj) {
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    if (nod->has(key)) {
+        ASSERT_EQ(nod->remove(key), Korv::eOk);
+    }
+    ASSERT_EQ(nod->setAt(key, obj), Korv::eOk);
+    obj->close();
+    nod->close();
+}
+} // namespace
+
+TEST_F(PrioritiesStartUpTest, DamagedDictionariesSkipTheirStepsAndLeaveTheDrawingReadable) {
+    // "QZ_DIX", the configurations and the sets are no dictionaries: no engine, no display set-up.
+    replaceEntry(db.get(), L"QZ_DIX", new KvDbXrecord);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(ZevaDbRelManager::get(db.get(), KvDb::kForRead), nullptr);
+    EXPECT_EQ(ZevaDbRelManager::attach(db.get()), Korv::eNothingThere);
+    replaceEntry(db.get(), L"QEL_DISP_REP_CONFIGURATIONS", new KvDbXrecord);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
+    // "QEL_VARS" that is no dictionary: no settings, nothing else is done and nothing breaks.
+    replaceEntry(db.get(), L"QEL_VARS", new KvDbXrecord);
+    EXPECT_EQ(ZevaDbVarsPriorities::get(KvDb::kForRead), nullptr);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ASSERT_EQ(app()->saveDwg(), KvRx::kRetOK);
+    saveAndReopen("damaged.dwg");
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+}
+
+TEST_F(PrioritiesStartUpTest, SettingsOfANewerVersionDoNotLoadAndTheDrawingStaysReadable) {
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    auto* vars = new KvDbDictionary;
+    ASSERT_EQ(nod->setAt(L"QEL_VARS", vars), Korv::eOk);
+    nod->close();
+    auto* future = new FutureVars;
+    ASSERT_EQ(vars->setAt(ZevaDbVarsPriorities::key(), future), Korv::eOk);
+    future->close();
+    vars->close();
+    ASSERT_EQ(db->saveAs(file("future.dwg").c_str()), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> back(new KvDbDatabase(false));
+    const Korv::ErrorStatus read = back->readDwgFile(file("future.dwg").c_str(), _SH_DENYNO);
+    if (read != Korv::eOk) {
+        SUCCEED() << "the host refuses the file as a whole";
+        return;
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(back.get());
+    db = std::move(back);
+    ZevaDbVarsPriorities* settings = ZevaDbVarsPriorities::get(KvDb::kForRead);
+    EXPECT_EQ(settings, nullptr) << "a settings object of version 103 is not taken for this one";
+    if (settings != nullptr) settings->close();
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
 }

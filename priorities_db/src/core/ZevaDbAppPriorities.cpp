@@ -151,6 +151,7 @@ KvRx::AppRetCode ZevaDbAppPriorities::exitApp() {
     if (KvRxClass* vars = ZevaDbVarsPriorities::desc()) {
         if (vars->getX(ZevaIfPriorities::desc()) == mService) (void)vars->delX(ZevaIfPriorities::desc());
     }
+    zp::forgetService();
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();

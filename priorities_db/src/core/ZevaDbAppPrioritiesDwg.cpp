@@ -12,6 +12,7 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
+#include "core/ZevaPrioritiesDbModule.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvrx/KvRxDictionary.h"
 
@@ -29,6 +30,8 @@ int buildNumber(const CString& text) {
 }
 
 } // namespace
+
+void zp::forgetService() { gService = nullptr; }
 
 ZevaDbAppPriorities::BuildHistory ZevaDbAppPriorities::buildHistory(KvDbDatabase* db) {
     BuildHistory h;

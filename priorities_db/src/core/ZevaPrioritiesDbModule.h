@@ -7,4 +7,6 @@ struct AFX_EXTENSION_MODULE;
 namespace zp {
 HINSTANCE moduleInstance();
 AFX_EXTENSION_MODULE* extensionModule();
+/// Forgets the priorities service found by the drawing start (the service goes with exitApp).
+void forgetService();
 } // namespace zp

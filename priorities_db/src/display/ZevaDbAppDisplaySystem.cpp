@@ -77,12 +77,9 @@ using zp::beginsWith;
 
 bool contains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) { return ids.contains(id); }
 
-// The areas service, kept once found.
-ZevaIfAreas* areasService() {
-    static ZevaIfAreas* service = nullptr;
-    if (service == nullptr) service = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
-    return service;
-}
+// The areas service (null while the areas module is not loaded). Looked up at each use: the
+// areas module deletes its service when it stops, so a kept pointer could outlive it.
+ZevaIfAreas* areasService() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"); }
 
 // The class name of the entity a representation draws ("" when it draws none).
 std::wstring drawnClassName(const QelDbDispRep* rep) {
