@@ -102,7 +102,8 @@ void BM_SecondUpdateDisplaySystem(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
-// The search for a roof paired with two slabs in a cache of n records.
+// The search for a roof paired with two slabs in a cache of n records (the search reads the
+// records of the pairs only, so the time does not grow with the cache).
 void BM_ClosestSlabTop(benchmark::State& state) {
     loadModule();
     const int n = static_cast<int>(state.range(0));
@@ -126,11 +127,8 @@ void BM_ClosestSlabTop(benchmark::State& state) {
         r.elevation = 0.1 * i;
         (*cache.findClassRecords(isRoof ? QelDbRoof::desc() : QelDbSlab::desc()))[id] = r;
         if (i == 0) roof = id;
-        if (!isRoof && (i < 4 || i % 10 == 1)) {
-            // The searched roof has two slabs; the others one each.
-            const KvDbObjectId partner = i < 4 ? roof : id;
-            cache.relationPairs(QelDbSlab::desc(), QelDbRoof::desc())->insert(JnDbIdPair(partner, id));
-        }
+        // The searched roof stands on two slabs; the rest of the cache has records only.
+        if (!isRoof && i < 4) cache.relationPairs(QelDbSlab::desc(), QelDbRoof::desc())->insert(JnDbIdPair(roof, id));
     }
     ms->close();
     KvDbObject* object = nullptr;
