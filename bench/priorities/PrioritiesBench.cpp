@@ -46,6 +46,7 @@ void BM_RenameDictEntries(benchmark::State& state) {
         state.PauseTiming();
         KvDbDatabase db(true, true);
         kvdbHostApplicationServices()->setWorkingDatabase(&db);
+        need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
         ZevaDbApp::fillViewSets(&db);
         KvDbDictionary* reps = named(&db, L"QEL_DISP_REPS");
         for (int i = 0; i < n; ++i) {
@@ -80,6 +81,7 @@ void BM_SecondUpdateDisplaySystem(benchmark::State& state) {
     static std::map<double, double> seen;
     KvDbDatabase db(true, true);
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
     ZevaDbApp::fillViewSets(&db);
     const std::wstring plan = L"Grundriss";
     for (int i = 1; i < n; ++i) {

@@ -18,6 +18,7 @@
 struct ConversionTest : PrioritiesTest {
     void SetUp() override {
         PrioritiesTest::SetUp();
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         ZevaDbApp::fillViewSets(db.get());
     }
     KvDbDictionary* dict(const wchar_t* key) {

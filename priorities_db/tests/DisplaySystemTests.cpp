@@ -27,6 +27,7 @@ struct DisplaySystemTest : PrioritiesTest {
     void SetUp() override {
         PrioritiesTest::SetUp();
         ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         ZevaDbApp::fillViewSets(db.get());
     }
     // A scale set made from a base set (as a drawing holds them).

@@ -181,16 +181,20 @@ void ZevaDbApp::registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*
 }
 
 namespace {
-// The drawing's display set of the name, filed when it has none; null id when that fails.
-KvDbObjectId viewSet(KvDbDatabase* db, const CString& name) {
+// The drawing's display set of the name; when it has none, a copy of the drawing's default set
+// of the view (`like`, "Plan" or "Model") is filed under the name, or an empty set when the
+// drawing lacks that one too. Null id when that fails.
+KvDbObjectId viewSet(KvDbDatabase* db, const CString& name, const wchar_t* like) {
     KvDbObjectId id = QelDispRepManager::getDisplaySet(db, name.GetString());
     if (!id.isNull()) return id;
+    if (QelDispRepManager::cloneDictRecord(db, L"QEL_DISP_REP_SETS", like, name.GetString(), id) == Korv::eOk)
+        return id;
     KvDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return id;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObject* obj = nullptr;
     const Korv::ErrorStatus es = nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForWrite);
     nod->close();
-    if (es != Korv::eOk) return id;
+    if (es != Korv::eOk) return KvDbObjectId();
     auto* sets = KvDbDictionary::cast(obj);
     auto* set = new QelDbDispRepSet;
     if (sets == nullptr || set->setName(name.GetString()) != Korv::eOk ||
@@ -206,15 +210,20 @@ KvDbObjectId viewSet(KvDbDatabase* db, const CString& name) {
 } // namespace
 
 void ZevaDbApp::fillViewSets(KvDbDatabase* db) {
-    if (db == nullptr) return;
-    if (QelDispRepManager::ensureDefaultDisplaySystem(db) != Korv::eOk ||
-        QelDispRepManager::addRegisteredDispReps(db) != Korv::eOk)
-        return;
+    // A drawing without display system is left as it is (it gets every registered class with
+    // its default display system).
+    KvDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return;
+    const bool hasDisplaySystem = nod->has(L"QEL_DISP_REP_CONFIGURATIONS");
+    nod->close();
+    if (!hasDisplaySystem || QelDispRepManager::addRegisteredDispReps(db) != Korv::eOk) return;
     const ViewNames views;
-    for (const QelRmCString* name : {&views.model, &views.plan, &views.elevation}) {
+    const std::pair<const QelRmCString*, const wchar_t*> viewsAndSets[] = {
+        {&views.model, L"Model"}, {&views.plan, L"Plan"}, {&views.elevation, L"Model"}};
+    for (const auto& [name, like] : viewsAndSets) {
         const std::vector<KvRxClass*> classes = qel::viewClasses(name->GetString());
         if (name->IsEmpty() || classes.empty()) continue;
-        const KvDbObjectId setId = viewSet(db, *name);
+        const KvDbObjectId setId = viewSet(db, *name, like);
         QelDbDispRepSet* set = nullptr;
         if (setId.isNull() || kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) continue;
         for (KvRxClass* cls : classes) {

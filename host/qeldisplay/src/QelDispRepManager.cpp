@@ -255,6 +255,36 @@ KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass) {
     return repClass ? getDispRep(db, repClass->name()) : KvDbObjectId();
 }
 
+namespace {
+// Files a new representation (not yet in a drawing) under the key of "QEL_DISP_REPS" with new
+// default properties that keep the source's values where the classes agree, filed under "*"
+// in "QEL_DISPLAY_PROPS_DEFAULTS". The representation is deleted when it cannot be filed.
+[[nodiscard]] Korv::ErrorStatus fileCopy(KvDbDatabase* db, QelDbDispRep* rep, const wchar_t* key,
+                                         KvDbObjectId sourceProps, KvDbObjectId& newRep, KvDbObjectId& newProps) {
+    Korv::ErrorStatus es = fileInto(db, kReps, key, rep, newRep);
+    if (es != Korv::eOk) {
+        delete rep;
+        return es;
+    }
+    QelDbDispProps* props = rep->createDefaultDispProps();
+    QelDbDispProps* from = nullptr;
+    if (kvdbOpenObject(from, sourceProps, KvDb::kForRead) == Korv::eOk) {
+        (void)props->copyValuesFrom(from);
+        from->close();
+    }
+    es = fileInto(db, kDefaults, L"*", props, newProps);
+    if (es != Korv::eOk) {
+        delete props;
+        rep->close();
+        return es;
+    }
+    props->close();
+    es = rep->setDefaultDispPropsId(newProps);
+    rep->close();
+    return es;
+}
+} // namespace
+
 Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName, KvDbObjectId& newRep,
                               KvDbObjectId& newProps) {
     newRep = newProps = KvDbObjectId();
@@ -285,27 +315,7 @@ Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar
         key = std::wstring(cls->name()) + L"$D" + std::to_wstring(n);
         if (entryOf(db, kReps, key.c_str()).isNull()) break;
     }
-    es = fileInto(db, kReps, key.c_str(), rep, newRep);
-    if (es != Korv::eOk) {
-        delete rep;
-        return es;
-    }
-    QelDbDispProps* props = rep->createDefaultDispProps();
-    QelDbDispProps* from = nullptr;
-    if (kvdbOpenObject(from, srcProps, KvDb::kForRead) == Korv::eOk) {
-        (void)props->copyValuesFrom(from);  // a copy keeps the source's values where the classes agree
-        from->close();
-    }
-    es = fileInto(db, kDefaults, L"*", props, newProps);
-    if (es != Korv::eOk) {
-        delete props;
-        rep->close();
-        return es;
-    }
-    props->close();
-    es = rep->setDefaultDispPropsId(newProps);
-    rep->close();
-    return es;
+    return fileCopy(db, rep, key.c_str(), srcProps, newRep, newProps);
 }
 
 Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* displayName,
@@ -324,28 +334,8 @@ Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source, const 
     QelDbDispRep* rep = QelDbDispRep::cast(cls->create());
     if (rep == nullptr) return Korv::eNotCreated;
     (void)rep->setDisplayName(displayName);
-    es = fileInto(db, kReps, key, rep, newRep);
-    if (es != Korv::eOk) {
-        delete rep;
-        return es;
-    }
-    QelDbDispProps* props = rep->createDefaultDispProps();
-    QelDbDispProps* from = nullptr;
-    if (kvdbOpenObject(from, srcProps, KvDb::kForRead) == Korv::eOk) {
-        (void)props->copyValuesFrom(from);
-        from->close();
-    }
     KvDbObjectId propsId;
-    es = fileInto(db, kDefaults, L"*", props, propsId);
-    if (es != Korv::eOk) {
-        delete props;
-        rep->close();
-        return es;
-    }
-    props->close();
-    es = rep->setDefaultDispPropsId(propsId);
-    rep->close();
-    return es;
+    return fileCopy(db, rep, key, srcProps, newRep, propsId);
 }
 
 Korv::ErrorStatus cloneDictRecord(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* sourceKey,
