@@ -319,6 +319,20 @@ TEST_F(PrioritiesStartUpTest, ComponentAccessorsNeedTheFullComponentList) {
     ZevaDbDispPropsRoofSlabPlan slab;
     for (int i = 0; i < 2; ++i) ASSERT_EQ(slab.appendComponent(new QelDispCompEnt), Korv::eOk);
     EXPECT_NE(slab.secondHeightLineProps(), nullptr);
+
+    // The standard values come in the drawing's units, with the components when there are none.
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ZevaDbDispPropsMassElemPlanX standard;
+    ASSERT_EQ(standard.setToStandard(db.get()), Korv::eOk);
+    EXPECT_DOUBLE_EQ(standard.firstHeightLine(), 1000.0);
+    EXPECT_DOUBLE_EQ(standard.secondHeightLine(), 2000.0);
+    EXPECT_DOUBLE_EQ(standard.cutPlaneHeight(), 1400.0);
+    EXPECT_EQ(standard.numComponents(), 5);
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+    ZevaDbDispPropsRoofSlabPlan metres;
+    ASSERT_EQ(metres.setToStandard(db.get()), Korv::eOk);
+    EXPECT_DOUBLE_EQ(metres.cutPlaneHeight(), 1.4);
+    EXPECT_EQ(metres.numComponents(), 2);
 }
 
 namespace {

@@ -67,6 +67,16 @@ ZP_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, 1, ZP_REP_EXTRA);
 ZP_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
 ZP_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, 1, ZP_REP_EXTRA);
 
+namespace zp {
+/// The standard values of the display properties with height lines: first and second height
+/// line and cut-plane height from the registry section "Priorities\DispProps" ("FirstHeightLine",
+/// "SecondHeightLine", "CutPlaneHeight"; 1000, 2000 and 1400 millimetres by default, in the
+/// drawing's units), and `components` components when the list is empty.
+[[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
+                                                                         int components, double& first,
+                                                                         double& second, double& cut);
+} // namespace zp
+
 // ---- display properties ----
 ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 1);
 ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
@@ -89,6 +99,11 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
     const QelDispCompEnt* firstHeightLineProps() const { assertReadEnabled(); return component(0); }      \
     QelDispCompEnt* secondHeightLineProps() { assertWriteEnabled(); return component(1); }                \
     const QelDispCompEnt* secondHeightLineProps() const { assertReadEnabled(); return component(1); }     \
+    /** Height lines and cut plane from "Priorities\\DispProps" (1000, 2000, 1400 mm by default),  \
+        and the components when the list is empty. */                                                    \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override {                            \
+        return zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut);                  \
+    }                                                                                                     \
                                                                                                           \
 protected:                                                                                                \
     QelDispCompEnt* component(int index) const {                                                          \

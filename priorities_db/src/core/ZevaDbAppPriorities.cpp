@@ -12,6 +12,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -131,6 +132,9 @@ ZevaDbAppPriorities::~ZevaDbAppPriorities() {
 }
 
 KvRx::AppRetCode ZevaDbAppPriorities::initApp() {
+    // Every drawing that opens gets objects of the module's classes (settings, engines,
+    // representations); they outlive the module's stop, so its code stays mapped.
+    (void)kvwin::pinModule(zp::moduleInstance());
     if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
         linker->registerModule(appPacket());
     ZevaDbApp::registerAppLoader(zp::moduleInstance(), zp::kModuleName, KorvApp::kOnProxyDetection);

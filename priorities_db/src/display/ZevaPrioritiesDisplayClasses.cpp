@@ -4,7 +4,9 @@
 
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelUnit.h"
 #include "qelarch/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -128,6 +130,38 @@ Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDis
     if (auto* wall = QelDbDispPropsWallPlan::cast(props)) {
         if (Korv::ErrorStatus es = wall->setHatchAtCleanups(false); es != Korv::eOk) return es;
         return wall->setOutlineOverCuts(true);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components, double& first,
+                                         double& second, double& cut) {
+    if (Korv::ErrorStatus es = props->QelDbDispProps::setToStandard(db); es != Korv::eOk) return es;
+    QzRegistry_ registry(L"Priorities\\DispProps", KvDb::kForRead, L"", false);
+    double values[3] = {1000.0, 2000.0, 1400.0};
+    const wchar_t* names[3] = {L"FirstHeightLine", L"SecondHeightLine", L"CutPlaneHeight"};
+    for (int i = 0; i < 3; ++i) {
+        const CString fallback = std::to_wstring(static_cast<int>(values[i])).c_str();
+        (void)registry.getDouble(names[i], values[i], fallback);
+        // Millimetres in a metric drawing's units (metres give 1.0, 2.0, 1.4), inches otherwise.
+        if (db != nullptr && db->measurement() == KvDb::kEnglish) values[i] /= 25.4;
+        else if (const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db)); perMetre > 0)
+            values[i] *= perMetre / 1000.0;
+    }
+    first = values[0];
+    second = values[1];
+    cut = values[2];
+    if (props->numComponents() == 0) {
+        const wchar_t* parts[] = {L"First height line", L"Second height line", L"Cut plane", L"Above cut plane",
+                                  L"Below cut plane"};
+        for (int i = 0; i < components && i < 5; ++i) {
+            auto* comp = new QelDispCompEnt;
+            (void)comp->setName(parts[i]);
+            if (Korv::ErrorStatus es = props->appendComponent(comp); es != Korv::eOk) {
+                delete comp;
+                return es;
+            }
+        }
     }
     return Korv::eOk;
 }
