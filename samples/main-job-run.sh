@@ -66,6 +66,7 @@ run() {
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house.scene" "$OUT/c/Samples/house.dwg"
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-takeoff.scene" "$OUT/c/Samples/house-takeoff.dwg"
 "$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-parts.scene" "$OUT/c/Samples/house-parts.dwg"
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/earlier-product.scene" "$OUT/c/Samples/earlier-product.dwg"
 run main-job.kvs transcript.txt
 cp "$OUT/c/out/house-preview.bmp" "$OUT/house-preview.bmp"
 run main-job-reopen.kvs reopen-transcript.txt main-job
@@ -337,6 +338,13 @@ run main-job-window-reopen.kvs window-reopen-transcript.txt
 "$PRODUCT/Bin/kvdump" "$OUT/c/out/house-window.dwg" > "$OUT/house-window.dump.txt"
 grep -q '^object [0-9A-F]* ZevaDbVarsWindow ' "$OUT/house-window.dump.txt" || { echo "main job: the window settings are not in the saved drawing" >&2; exit 1; }
 echo "== window styles: $(grep -m1 '^  outline ' "$OUT/window-reopen-transcript.txt" | sed 's/^  //'); $(grep -m1 '^Window assembly 0: ' "$OUT/window-reopen-transcript.txt"); $(grep -m1 '^Window settings: ' "$OUT/window-reopen-transcript.txt") =="
+
+# The priorities module: the sample house's 1:50 display configuration, its three 1:50 sets and
+# the scale copies of the module's representations, saved; a second process prints them again
+# unchanged with the settings' history, then converts a drawing of the earlier product.
+run main-job-priorities.kvs priorities-transcript.txt
+run main-job-priorities-reopen.kvs priorities-reopen-transcript.txt
+echo "== priorities: $(grep -m1 -o '^Configuration "[^"]*"' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-transcript.txt") / reopened $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-reopen-transcript.txt" | sed 's/Scale copies: //'), history $(grep -A1 '^Priorities settings history: ' "$OUT/priorities-reopen-transcript.txt" | paste -sd' ' - | sed 's/Priorities settings history: //') =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from
 # the Heinze BauOffice program (its stand-in hbo_fake.py, named by C:\Windows\bdbtrans.ini

@@ -1,6 +1,7 @@
 // The slabs and mass elements the wall adapter finds next to walls: lower display
 // priority and overlapping bodies, the wall's attached-object items of kind 2, and the
 // mass elements that are never taken.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,18 +30,21 @@ struct WallNeighbourTest : AdapterTest {
     using Relations = std::map<QzDbObjectId, QzArray<QzDbObjectId>>;
     ZevaIfWall* adapter = ZevaIfWall::instance();
     testkit::PrioritiesDouble service;
-    testkit::AttachedService<ZevaIfPriorities> attached{L"ZevaDbVarsPriorities", &service};
+    // Attached once the modules are loaded: the priorities module registers the settings class.
+    std::unique_ptr<testkit::AttachedService<ZevaIfPriorities>> attached;
     testkit::PrioritiesDouble& priorities() { return service; }
     KvDbObjectId south, east;
 
     void SetUp() override {
         AdapterTest::SetUp();
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &service);
         // Two walls 0.30 × 2.50 of a corner: south along X from the origin, east up Y at x = 10.
         south = wallAt(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0));
         east = wallAt(KvGePoint3d(10, 0, 0), KvGePoint3d(10, 8, 0));
     }
     void TearDown() override {
         adapter->setObject(nullptr);
+        attached.reset();
         AdapterTest::TearDown();
     }
     KvDbObjectId wallAt(const KvGePoint3d& a, const KvGePoint3d& b) {

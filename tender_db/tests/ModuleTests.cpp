@@ -316,7 +316,7 @@ struct StrictLoadTest : testkit::HostFixture {
 TEST_F(StrictLoadTest, AnAbsentRequiredModuleIsReportedAndTheLoadFails) {
     setStrictRequiredModules(true);
     EXPECT_FALSE(linker()->loadModule(L"ZevaGaebExportDb", false));
-    EXPECT_NE(linker()->lastError().find(L"ZevaPrioritiesDb"), std::wstring::npos) << kv::toUtf8(linker()->lastError());
+    EXPECT_NE(linker()->lastError().find(L"ZevaPlanesDb"), std::wstring::npos) << kv::toUtf8(linker()->lastError());
     EXPECT_EQ(zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"), nullptr);
 }
 

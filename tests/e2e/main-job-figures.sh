@@ -417,4 +417,34 @@ reopened="$(section "the parametric window-assembly styles reopened in a second 
 [ "$(grep -A1 '^Window settings: ' <<< "$reopened" | paste -sd'|' -)" = "Window settings: version 101, projection number 1, history 1 entry(ies)|  2020 22 0 101 00 VTRN" ] \
   || fail "the window settings after reopening differ: $reopened"
 
+# The priorities module on the sample house (metres; the house's sets of the three views with
+# their scale sets 1:100 to 1:500): the 1:50 configuration with cut plane 1.4 and limits 3.0 and
+# 0.0, its default set, the plan set for the top view and the side-view set for the four side
+# views, the three 1:50 sets with their descriptions, and 64 scale copies (6 model and 10 plan
+# representations for 4 scales; the side-view sets reuse the model copies). A second process
+# finds the same and the history of the first save; the earlier product's sets take this
+# system's names.
+expected_priorities='Demand load: ZevaPrioritiesDb, reasons 9
+Configuration "TRELVO DIN 1-50": "Darstellung nach DIN 1356", cut plane 1.4, limits 3.0 and 0.0, default set "Modell 1-50"
+  view 0: "Grundriss 1-50"
+  view 2: "Ansicht 1-50"
+  view 3: "Ansicht 1-50"
+  view 4: "Ansicht 1-50"
+  view 5: "Ansicht 1-50"
+Display set "Modell 1-50": "Modell nach DIN 1356"
+Display set "Grundriss 1-50": "Grundriss nach DIN 1356"
+Display set "Ansicht 1-50": "Ansicht nach DIN 1356"
+Scale copies: 64'
+first="$(section "the priorities display system of the sample house" | grep -v '^Command: ')"
+[ "$(head -11 <<< "$first")" = "$expected_priorities" ] || fail "the priorities display system differs: $first"
+grep -qxF 'Priorities settings history: 0 entry(ies)' <<< "$first" || fail "the priorities settings have a history before saving: $first"
+reopened="$(section "the priorities display system reopened in a second process" | grep -v '^Command: ')"
+[ "$(head -11 <<< "$reopened")" = "$expected_priorities" ] || fail "the reopened priorities display system differs: $reopened"
+[ "$(grep -A1 '^Priorities settings history: ' <<< "$reopened" | paste -sd'|' -)" = "Priorities settings history: 1 entry(ies)|  2020 22 0 101 00 VTRN" ] \
+  || fail "the priorities settings' history is not the first save's entry: $reopened"
+converted="$(section "the drawing of the earlier product converted")"
+grep -q '"TRELVO MODELL", "TRELVO PLAN"$' <<< "$converted" || fail "the earlier product's sets kept their names: $converted"
+grep -q '_QZV' <<< "$converted" && fail "a set of the earlier product is left: $converted"
+grep -q '"TRELVO DIN 1-50"' <<< "$converted" || fail "the earlier drawing got no 1:50 configuration: $converted"
+
 echo "main job figures: ok"

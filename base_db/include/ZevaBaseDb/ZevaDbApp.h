@@ -105,6 +105,12 @@ public:
     /// every class of a list under its view name (texts 8238, 8234, 8237).
     static void registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
                               QzArray<KvRxClass*>& elevationList);
+    /// The drawing's display sets named after the three views (texts 8238, 8234, 8237) hold
+    /// the drawing's representation of every class registered under their view; a missing set
+    /// is made as a copy of the drawing's "Plan" (plan view) or "Model" set (registering the
+    /// views decides what the sets of every drawing that opens show). A drawing without display
+    /// system is left as it is.
+    static void fillViewSets(KvDbDatabase* db);
     /// Removes the registration of every class of the three lists.
     static void unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,
                                 QzArray<KvRxClass*>& elevationList);

@@ -76,5 +76,5 @@ public:
     // The volume-room display asks this.
     /// The settings switch that hides the host framework's own representations;
     /// false by default and when the settings object cannot be opened.
-    virtual bool getHideQELReps();
+    virtual bool hideQELReps();
 };

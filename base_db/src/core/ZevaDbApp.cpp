@@ -10,6 +10,9 @@
 #include "qelbase/QelDisplayViews.h"
 #include "qelbase/QelHostHooks.h"
 #include "qelbase/QelResMgr.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 QzArray<CString> ZevaDbApp::mLoadedUiModules;
 JnDbDwgManager* ZevaDbApp::mpDwgManager = nullptr;
@@ -175,6 +178,60 @@ void ZevaDbApp::registerViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*
     registerList(planList, views.plan);
     addHostClasses(elevationList, kElevationViewClasses);
     registerList(elevationList, views.elevation);
+}
+
+namespace {
+// The drawing's display set of the name; when it has none, a copy of the drawing's default set
+// of the view (`like`, "Plan" or "Model") is filed under the name, or an empty set when the
+// drawing lacks that one too. Null id when that fails.
+KvDbObjectId viewSet(KvDbDatabase* db, const CString& name, const wchar_t* like) {
+    KvDbObjectId id = QelDispRepManager::getDisplaySet(db, name.GetString());
+    if (!id.isNull()) return id;
+    if (QelDispRepManager::cloneDictRecord(db, L"QEL_DISP_REP_SETS", like, name.GetString(), id) == Korv::eOk)
+        return id;
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObject* obj = nullptr;
+    const Korv::ErrorStatus es = nod->getAt(L"QEL_DISP_REP_SETS", obj, KvDb::kForWrite);
+    nod->close();
+    if (es != Korv::eOk) return KvDbObjectId();
+    auto* sets = KvDbDictionary::cast(obj);
+    auto* set = new QelDbDispRepSet;
+    if (sets == nullptr || set->setName(name.GetString()) != Korv::eOk ||
+        sets->setAt(name.GetString(), set, id) != Korv::eOk) {
+        delete set;
+        obj->close();
+        return KvDbObjectId();
+    }
+    set->close();
+    obj->close();
+    return id;
+}
+} // namespace
+
+void ZevaDbApp::fillViewSets(KvDbDatabase* db) {
+    // A drawing without display system is left as it is (it gets every registered class with
+    // its default display system).
+    KvDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return;
+    const bool hasDisplaySystem = nod->has(L"QEL_DISP_REP_CONFIGURATIONS");
+    nod->close();
+    if (!hasDisplaySystem || QelDispRepManager::addRegisteredDispReps(db) != Korv::eOk) return;
+    const ViewNames views;
+    const std::pair<const QelRmCString*, const wchar_t*> viewsAndSets[] = {
+        {&views.model, L"Model"}, {&views.plan, L"Plan"}, {&views.elevation, L"Model"}};
+    for (const auto& [name, like] : viewsAndSets) {
+        const std::vector<KvRxClass*> classes = qel::viewClasses(name->GetString());
+        if (name->IsEmpty() || classes.empty()) continue;
+        const KvDbObjectId setId = viewSet(db, *name, like);
+        QelDbDispRepSet* set = nullptr;
+        if (setId.isNull() || kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) continue;
+        for (KvRxClass* cls : classes) {
+            const KvDbObjectId rep = QelDispRepManager::getDispRep(db, cls);
+            if (!rep.isNull() && !set->isDisplayed(rep)) (void)set->addDispRep(rep);
+        }
+        set->close();
+    }
 }
 
 void ZevaDbApp::unRegisterViews(QzArray<KvRxClass*>& modelList, QzArray<KvRxClass*>& planList,

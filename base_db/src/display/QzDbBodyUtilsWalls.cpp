@@ -1,5 +1,6 @@
 // Wall area, body height, mass-group bodies and displayed geometry; the wall
 // side faces of straight walls.
+#include "kvdb/KvDbDictionary.h"
 #include <cmath>
 #include <memory>
 
@@ -142,15 +143,24 @@ void QzDbBodyUtils::getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::B
 }
 
 namespace {
+bool hasDisplaySystem(KvDbDatabase* db) {
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return false;
+    const bool has = nod->has(L"QEL_DISP_REP_CONFIGURATIONS");
+    nod->close();
+    return has;
+}
+
 void displayedGeometry(ZevaIfPriorities* service, const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
                        const QzArray<KvRxClass*>& classes, const CString& text) {
     QzDbPrioritiesBodyOps* ops = prioritiesBodyOps(service);
     if (ops == nullptr || object == nullptr) return;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    // A drawing without display system shows no priority representation; asking for its
+    // current configuration would give it one.
+    if (db == nullptr || !hasDisplaySystem(db)) return;
     QelDbDispRepConfig* config = nullptr;
-    if (db == nullptr ||
-        kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk)
-        return;
+    if (kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return;
     static const KvGeVector3d kModelDirection(1, 1, 1);
     static KvGeVector3d viewDirection;
     viewDirection = QelDispRepManager::currentViewDirection();

@@ -26,9 +26,9 @@ TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
         testkit::AttachedService<ZevaIfAreas> d(L"ZevaDbVarsAreasQuantities", &areas);
         EXPECT_EQ(zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"), &roof);
         EXPECT_EQ(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"), &priorities);
-        EXPECT_FALSE(priorities.getHideQELReps());
-        priorities.hideQELReps = true;
-        EXPECT_TRUE(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities")->getHideQELReps());
+        EXPECT_FALSE(priorities.hideQELReps());
+        priorities.hideReps = true;
+        EXPECT_TRUE(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities")->hideQELReps());
         EXPECT_EQ(queryIfRefurbish(), &refurbish);
         EXPECT_EQ(zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"), &areas);
 

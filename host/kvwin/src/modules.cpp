@@ -530,6 +530,16 @@ bool freeModule(HMODULE module) {
     return true;
 }
 
+bool pinModule(HMODULE module) {
+    std::lock_guard<std::recursive_mutex> g(gModuleMutex);
+    if (!module || !isRecord(module)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    module->pinned = true;
+    return true;
+}
+
 HMODULE registerPseudoModule(const wchar_t* fileName, const std::map<std::string, FARPROC>& exports) {
     std::lock_guard<std::recursive_mutex> g(gModuleMutex);
     ensureExe();

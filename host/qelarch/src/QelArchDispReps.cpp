@@ -9,6 +9,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qelarch/QelDbDispRepMassGroup.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"

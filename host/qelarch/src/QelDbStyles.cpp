@@ -25,8 +25,58 @@ QELARCH_DEFINE_STYLE(QelDbSpaceStyle)
 QELARCH_DEFINE_STYLE(QelDb2dSectionStyle)
 QELARCH_DEFINE_STYLE(QelDbZoneStyle)
 QELARCH_DEFINE_STYLE(QelDbPolygonStyle)
-QELARCH_DEFINE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DEFINE_STYLE
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbScheduleTableStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
+QelDbScheduleTableStyle::QelDbScheduleTableStyle() = default;
+QelDbScheduleTableStyle::~QelDbScheduleTableStyle() = default;
+
+namespace {
+constexpr Korv::Int16 kScheduleStyleVersion = 1;
+constexpr Korv::Int32 kMaxScheduleClasses = 100000;
+} // namespace
+
+Korv::ErrorStatus QelDbScheduleTableStyle::setTitle(const wchar_t* title) {
+    assertWriteEnabled();
+    mTitle = title != nullptr ? title : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbScheduleTableStyle::setAppliesTo(const std::vector<std::wstring>& classNames) {
+    assertWriteEnabled();
+    mAppliesTo = classNames;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbScheduleTableStyle::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kScheduleStyleVersion);
+    f->writeString(mTitle);
+    f->writeInt32(static_cast<Korv::Int32>(mAppliesTo.size()));
+    for (const std::wstring& name : mAppliesTo) f->writeString(name);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbScheduleTableStyle::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    mTitle.clear();
+    mAppliesTo.clear();
+    // Styles filed before they had a title end after the style's fields.
+    if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kScheduleStyleVersion); es != Korv::eOk) return es;
+    std::wstring title;
+    Korv::Int32 count = 0;
+    f->readString(title);
+    f->readInt32(&count);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (count < 0 || count > kMaxScheduleClasses) return Korv::eFileCorrupt;
+    std::vector<std::wstring> names(static_cast<size_t>(count));
+    for (std::wstring& name : names) f->readString(name);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mTitle = std::move(title);
+    mAppliesTo = std::move(names);
+    return Korv::eOk;
+}
 
 namespace {
 constexpr Korv::Int16 kStyleVersion = 1;

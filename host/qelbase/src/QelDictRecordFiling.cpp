@@ -10,27 +10,57 @@
 namespace {
 const wchar_t* const kKeynoteEntry = L"QEL_KEYNOTE";
 constexpr int kKeynoteCode = 1, kKeynoteTextCode = 300;
+const wchar_t* const kNameEntry = L"QEL_RECORD_NAME";
+constexpr int kNameCode = 1;
 } // namespace
 
-Korv::ErrorStatus QelDbDictRecord::getKeynote(std::wstring& keynote, std::wstring& text) const {
-    assertReadEnabled();
-    keynote.clear();
-    text.clear();
+// The chain of the extension dictionary's record `entry` (null without one; the caller releases it).
+Korv::ErrorStatus QelDbDictRecord::readExtensionChain(const wchar_t* entry, resbuf*& chain) const {
+    chain = nullptr;
     const KvDbObjectId dictId = extensionDictionary();
     if (dictId.isNull()) return Korv::eOk;
     KvDbDictionary* dict = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(dict, dictId, KvDb::kForRead);
     if (es != Korv::eOk) return es;
     KvDbObject* obj = nullptr;
-    es = dict->getAt(kKeynoteEntry, obj, KvDb::kForRead);
+    es = dict->getAt(entry, obj, KvDb::kForRead);
     dict->close();
     if (es == Korv::eKeyAbsent) return Korv::eOk;
     if (es != Korv::eOk) return es;
-    resbuf* chain = nullptr;
     auto* record = KvDbXrecord::cast(obj);
     es = record != nullptr ? record->rbChain(chain) : Korv::eWrongClass;
     obj->close();
+    return es;
+}
+
+// Files the chain as the extension dictionary's record `entry` (made when missing).
+Korv::ErrorStatus QelDbDictRecord::writeExtensionChain(const wchar_t* entry, const resbuf* chain) {
+    Korv::ErrorStatus es = createExtensionDictionary();
     if (es != Korv::eOk) return es;
+    KvDbDictionary* dict = nullptr;
+    if ((es = kvdbOpenObject(dict, extensionDictionary(), KvDb::kForWrite)) != Korv::eOk) return es;
+    KvDbObject* existing = nullptr;
+    if (dict->getAt(entry, existing, KvDb::kForWrite) == Korv::eOk) {
+        auto* record = KvDbXrecord::cast(existing);
+        es = record != nullptr ? record->setFromRbChain(chain) : Korv::eWrongClass;
+        existing->close();
+    } else {
+        auto* record = new KvDbXrecord;
+        es = record->setFromRbChain(chain);
+        if (es == Korv::eOk) es = dict->setAt(entry, record);
+        if (es == Korv::eOk) record->close();
+        else delete record;
+    }
+    dict->close();
+    return es;
+}
+
+Korv::ErrorStatus QelDbDictRecord::getKeynote(std::wstring& keynote, std::wstring& text) const {
+    assertReadEnabled();
+    keynote.clear();
+    text.clear();
+    resbuf* chain = nullptr;
+    if (Korv::ErrorStatus es = readExtensionChain(kKeynoteEntry, chain); es != Korv::eOk) return es;
     bool keySeen = false, textSeen = false;
     for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
         const wchar_t* value = rb->resval.rstring != nullptr ? rb->resval.rstring : L"";
@@ -54,24 +84,32 @@ Korv::ErrorStatus QelDbDictRecord::setKeynote(const wchar_t* keynote, const wcha
     if (es != Korv::eOk) return es;
     const std::wstring newKey = keynote != nullptr ? keynote : L"";
     const std::wstring newText = text != nullptr ? std::wstring(text) : newKey == oldKey ? oldText : std::wstring();
-    if ((es = createExtensionDictionary()) != Korv::eOk) return es;
-    KvDbDictionary* dict = nullptr;
-    if ((es = kvdbOpenObject(dict, extensionDictionary(), KvDb::kForWrite)) != Korv::eOk) return es;
     resbuf* chain = kvutBuildList(kKeynoteCode, newKey.c_str(), kKeynoteTextCode, newText.c_str(), 0);
-    KvDbObject* existing = nullptr;
-    if (dict->getAt(kKeynoteEntry, existing, KvDb::kForWrite) == Korv::eOk) {
-        auto* record = KvDbXrecord::cast(existing);
-        es = record != nullptr ? record->setFromRbChain(chain) : Korv::eWrongClass;
-        existing->close();
-    } else {
-        auto* record = new KvDbXrecord;
-        es = record->setFromRbChain(chain);
-        if (es == Korv::eOk) es = dict->setAt(kKeynoteEntry, record);
-        if (es == Korv::eOk) record->close();
-        else delete record;
-    }
+    es = writeExtensionChain(kKeynoteEntry, chain);
     kvutRelRb(chain);
-    dict->close();
+    return es;
+}
+
+Korv::ErrorStatus QelDbDictRecord::getStoredName(std::wstring& name) const {
+    assertReadEnabled();
+    name.clear();
+    resbuf* chain = nullptr;
+    if (Korv::ErrorStatus es = readExtensionChain(kNameEntry, chain); es != Korv::eOk) return es;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == kNameCode) {
+            name = rb->resval.rstring != nullptr ? rb->resval.rstring : L"";
+            break;
+        }
+    kvutRelRb(chain);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDictRecord::setStoredName(const wchar_t* name) {
+    assertWriteEnabled();
+    if (objectId().isNull()) return Korv::eNotInDatabase;
+    resbuf* chain = kvutBuildList(kNameCode, name != nullptr ? name : L"", 0);
+    const Korv::ErrorStatus es = writeExtensionChain(kNameEntry, chain);
+    kvutRelRb(chain);
     return es;
 }
 

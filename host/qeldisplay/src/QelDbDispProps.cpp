@@ -14,7 +14,6 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindow, QelDbDispPropsOpeningBase, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMember, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlan, QelsDbDispPropsMember, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
-KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWallPlan, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 #define QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(NAME)                                  \
     KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr) \
     NAME::NAME() = default;                                                      \
@@ -249,60 +248,6 @@ QelsDbDispPropsMemberPlan::QelsDbDispPropsMemberPlan() = default;
 QelsDbDispPropsMemberPlan::~QelsDbDispPropsMemberPlan() = default;
 
 // ---- material display properties ---------------------------------------------------------------
-
-QelDbDispPropsWallPlan::QelDbDispPropsWallPlan() = default;
-QelDbDispPropsWallPlan::~QelDbDispPropsWallPlan() = default;
-
-Korv::ErrorStatus QelDbDispPropsWallPlan::setCutPlaneHeight(double height) {
-    if (!std::isfinite(height)) return Korv::eBadInput;
-    assertWriteEnabled();
-    mCutHeight = height;
-    mOwnCut = true;
-    return Korv::eOk;
-}
-
-Korv::ErrorStatus QelDbDispPropsWallPlan::setSecondCutPlane(bool on) {
-    assertWriteEnabled();
-    mSecondCut = on;
-    return Korv::eOk;
-}
-
-// Properties of another kind give their list only: the height stays as it was.
-Korv::ErrorStatus QelDbDispPropsWallPlan::copyFrom(const KvRxObject* other) {
-    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
-    if (const QelDbDispPropsWallPlan* o = QelDbDispPropsWallPlan::cast(other)) {
-        mOwnCut = o->mOwnCut;
-        mSecondCut = o->mSecondCut;
-        mCutHeight = o->mCutHeight;
-    }
-    return Korv::eOk;
-}
-
-Korv::ErrorStatus QelDbDispPropsWallPlan::dwgOutFields(KvDbDwgFiler* f) const {
-    if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(1);
-    f->writeBool(mOwnCut);
-    f->writeDouble(mCutHeight);
-    f->writeBool(mSecondCut);
-    return f->filerStatus();
-}
-
-Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
-    if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
-    Korv::Int16 version = 0;
-    bool own = false, second = false;
-    double height = 0.0;
-    f->readInt16(&version);
-    f->readBool(&own);
-    f->readDouble(&height);
-    f->readBool(&second);
-    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version != 1 || !std::isfinite(height)) return Korv::eFileCorrupt;
-    mOwnCut = own;
-    mCutHeight = height;
-    mSecondCut = second;
-    return Korv::eOk;
-}
 
 QelDbDispPropsMaterial::QelDbDispPropsMaterial() = default;
 QelDbDispPropsMaterial::~QelDbDispPropsMaterial() = default;

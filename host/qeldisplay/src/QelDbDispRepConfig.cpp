@@ -10,8 +10,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSet, QelDbObject, 0, 0, 0, nullptr, null
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepConfig, QelDbObject, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSetVersion = 1;
-constexpr Korv::Int16 kConfigVersion = 2; // 2: the fixed view
+constexpr Korv::Int16 kSetVersion = 2; // 2: description and switches
+constexpr Korv::Int16 kConfigVersion = 3; // 2: the fixed view; 3: description and display limits
 constexpr Korv::Int32 kMaxEntries = 100000;
 } // namespace
 
@@ -104,6 +104,8 @@ Korv::ErrorStatus QelDbDispRepSet::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeString(mName);
     f->writeInt32(static_cast<Korv::Int32>(mReps.size()));
     for (const KvDbObjectId& r : mReps) f->writeSoftPointerId(KvDbSoftPointerId(r));
+    f->writeString(mDescription);
+    for (bool on : mSwitches) f->writeBool(on);
     return f->filerStatus();
 }
 
@@ -125,7 +127,30 @@ Korv::ErrorStatus QelDbDispRepSet::dwgInFields(KvDbDwgFiler* f) {
         f->readSoftPointerId(&r);
         mReps.push_back(r);
     }
+    mDescription.clear();
+    for (bool& on : mSwitches) on = false;
+    if (version >= 2) {
+        f->readString(mDescription);
+        for (bool& on : mSwitches) f->readBool(&on);
+    }
     return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispRepSet::setDescription(const wchar_t* text) {
+    assertWriteEnabled();
+    mDescription = text != nullptr ? text : L"";
+    return Korv::eOk;
+}
+
+bool QelDbDispRepSet::switchOn(Switch which) const {
+    return which >= kHiddenEdges && which <= kSurfaceHatching && mSwitches[which];
+}
+
+Korv::ErrorStatus QelDbDispRepSet::setSwitch(Switch which, bool on) {
+    if (which < kHiddenEdges || which > kSurfaceHatching) return Korv::eOutOfRange;
+    assertWriteEnabled();
+    mSwitches[which] = on;
+    return Korv::eOk;
 }
 
 // ---- configurations -------------------------------------------------------------------------
@@ -290,6 +315,9 @@ Korv::ErrorStatus QelDbDispRepConfig::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeBool(mFixedView);
     f->writeInt16(static_cast<Korv::Int16>(mFixedCode));
     f->writeSoftPointerId(KvDbSoftPointerId(mFixedSet));
+    f->writeString(mDescription);
+    f->writeDouble(mUpper);
+    f->writeDouble(mLower);
     return f->filerStatus();
 }
 
@@ -331,5 +359,37 @@ Korv::ErrorStatus QelDbDispRepConfig::dwgInFields(KvDbDwgFiler* f) {
         mFixedCode = fixedCode;
         mFixedSet = fixedSet;
     }
+    mDescription.clear();
+    mUpper = mLower = 0.0;
+    if (version >= 3) {
+        f->readString(mDescription);
+        f->readDouble(&mUpper);
+        f->readDouble(&mLower);
+    }
     return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::removeViewDirectionAt(int index) {
+    if (index < 0 || index >= numViewDirections()) return Korv::eOutOfRange;
+    assertWriteEnabled();
+    mViews.erase(mViews.begin() + index);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setDescription(const wchar_t* text) {
+    assertWriteEnabled();
+    mDescription = text != nullptr ? text : L"";
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setUpperDisplayLimit(double value) {
+    assertWriteEnabled();
+    mUpper = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepConfig::setLowerDisplayLimit(double value) {
+    assertWriteEnabled();
+    mLower = value;
+    return Korv::eOk;
 }

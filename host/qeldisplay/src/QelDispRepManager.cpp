@@ -75,13 +75,14 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
 
 KvDbDatabase* orWorking(KvDbDatabase* db) { return db ? db : kvdbHostApplicationServices()->workingDatabase(); }
 
-// The copies of a representation class ("<class>$D<n>" entries), in filing order.
+// The copies of a representation class ("<class>$D<n>" entries and the duplicates filed under
+// "<class>$<name>"), in filing order.
 std::vector<KvDbObjectId> copiesOf(KvDbDatabase* db, const wchar_t* repClassName) {
     std::vector<KvDbObjectId> ids;
     KvDbObjectId dictId = namedDict(db, kReps, false);
     KvDbDictionary* d = nullptr;
     if (dictId.isNull() || kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return ids;
-    const std::wstring prefix = std::wstring(repClassName) + L"$D";
+    const std::wstring prefix = std::wstring(repClassName) + L"$";
     KvDbDictionaryIterator* it = d->newIterator();
     for (; !it->done(); it->next())
         if (std::wstring(it->name()).compare(0, prefix.size(), prefix) == 0 && !it->objectId().isErased())
@@ -257,6 +258,36 @@ KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass) {
     return repClass ? getDispRep(db, repClass->name()) : KvDbObjectId();
 }
 
+namespace {
+// Files a new representation (not yet in a drawing) under the key of "QEL_DISP_REPS" with new
+// default properties that keep the source's values where the classes agree, filed under "*"
+// in "QEL_DISPLAY_PROPS_DEFAULTS". The representation is deleted when it cannot be filed.
+[[nodiscard]] Korv::ErrorStatus fileCopy(KvDbDatabase* db, QelDbDispRep* rep, const wchar_t* key,
+                                         KvDbObjectId sourceProps, KvDbObjectId& newRep, KvDbObjectId& newProps) {
+    Korv::ErrorStatus es = fileInto(db, kReps, key, rep, newRep);
+    if (es != Korv::eOk) {
+        delete rep;
+        return es;
+    }
+    QelDbDispProps* props = rep->createDefaultDispProps();
+    QelDbDispProps* from = nullptr;
+    if (kvdbOpenObject(from, sourceProps, KvDb::kForRead) == Korv::eOk) {
+        (void)props->copyValuesFrom(from);
+        from->close();
+    }
+    es = fileInto(db, kDefaults, L"*", props, newProps);
+    if (es != Korv::eOk) {
+        delete props;
+        rep->close();
+        return es;
+    }
+    props->close();
+    es = rep->setDefaultDispPropsId(newProps);
+    rep->close();
+    return es;
+}
+} // namespace
+
 Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName, KvDbObjectId& newRep,
                               KvDbObjectId& newProps) {
     newRep = newProps = KvDbObjectId();
@@ -287,27 +318,54 @@ Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar
         key = std::wstring(cls->name()) + L"$D" + std::to_wstring(n);
         if (entryOf(db, kReps, key.c_str()).isNull()) break;
     }
-    es = fileInto(db, kReps, key.c_str(), rep, newRep);
+    return fileCopy(db, rep, key.c_str(), srcProps, newRep, newProps);
+}
+
+Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* displayName,
+                                   const wchar_t* key, KvDbObjectId& newRep) {
+    newRep = KvDbObjectId();
+    db = orWorking(db);
+    if (db == nullptr || displayName == nullptr || *displayName == 0 || key == nullptr || *key == 0)
+        return Korv::eBadInput;
+    if (!entryOf(db, kReps, key).isNull()) return Korv::eDuplicateKey;
+    QelDbDispRep* src = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(src, source, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvRxClass* cls = src->isA();
+    const KvDbObjectId srcProps = src->defaultDispPropsId();
+    src->close();
+    QelDbDispRep* rep = QelDbDispRep::cast(cls->create());
+    if (rep == nullptr) return Korv::eNotCreated;
+    (void)rep->setDisplayName(displayName);
+    KvDbObjectId propsId;
+    return fileCopy(db, rep, key, srcProps, newRep, propsId);
+}
+
+Korv::ErrorStatus cloneDictRecord(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* sourceKey,
+                                  const wchar_t* newKey, KvDbObjectId& newId) {
+    newId = KvDbObjectId();
+    db = orWorking(db);
+    if (db == nullptr || dictKey == nullptr || sourceKey == nullptr || newKey == nullptr || *sourceKey == 0 ||
+        *newKey == 0)
+        return Korv::eBadInput;
+    const KvDbObjectId source = entryOf(db, dictKey, sourceKey);
+    if (source.isNull()) return Korv::eKeyAbsent;
+    if (!entryOf(db, dictKey, newKey).isNull()) return Korv::eDuplicateKey;
+    KvDbObject* src = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(src, source, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvDbObject* copy = KvDbObject::cast(src->clone());
+    src->close();
+    if (copy == nullptr) return Korv::eNotCreated;
+    if (auto* set = QelDbDispRepSet::cast(copy)) (void)set->setName(newKey);
+    else if (auto* config = QelDbDispRepConfig::cast(copy)) (void)config->setName(newKey);
+    es = fileInto(db, dictKey, newKey, copy, newId);
     if (es != Korv::eOk) {
-        delete rep;
+        delete copy;
         return es;
     }
-    QelDbDispProps* props = rep->createDefaultDispProps();
-    QelDbDispProps* from = nullptr;
-    if (kvdbOpenObject(from, srcProps, KvDb::kForRead) == Korv::eOk) {
-        (void)props->copyValuesFrom(from);  // a copy keeps the source's values where the classes agree
-        from->close();
-    }
-    es = fileInto(db, kDefaults, L"*", props, newProps);
-    if (es != Korv::eOk) {
-        delete props;
-        rep->close();
-        return es;
-    }
-    props->close();
-    es = rep->setDefaultDispPropsId(newProps);
-    rep->close();
-    return es;
+    copy->close();
+    return Korv::eOk;
 }
 
 KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName) {

@@ -19,7 +19,7 @@ KV_DEFINE_MEMBERS(QelDictPropertySetDef, QelDict)
 
 namespace {
 constexpr Korv::Int16 kFormatVersion = 1;
-constexpr Korv::Int16 kDefVersion = 2;
+constexpr Korv::Int16 kDefVersion = 3;  // 3: applies to all, automatic sources by class
 constexpr Korv::Int16 kSetVersion = 1;
 
 bool knownDataType(QelPropertyDataType t) {
@@ -264,6 +264,19 @@ Korv::ErrorStatus QelDbPropertySetDef::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeBool(p.readOnly);
         f->writeBool(p.visible);
     }
+    // Version 3: the applies-to-all switch and the automatic sources by class.
+    f->writeBool(mAppliesToAll);
+    Korv::Int32 sources = 0;
+    for (const auto& byProperty : mSources) sources += static_cast<Korv::Int32>(byProperty.second.size());
+    f->writeInt32(sources);
+    for (const auto& [property, byClass] : mSources)
+        for (const auto& [cls, source] : byClass) {
+            f->writeString(property);
+            f->writeString(cls);
+            f->writeString(source.propertyName);
+            f->writeInt32(source.code);
+            f->writeString(source.dataName);
+        }
     return f->filerStatus();
 }
 
@@ -310,11 +323,69 @@ Korv::ErrorStatus QelDbPropertySetDef::dwgInFields(KvDbDwgFiler* f) {
             p.displayOrder = order;
         }
     }
+    bool appliesToAll = false;
+    std::map<std::wstring, std::map<std::wstring, QelAutoPropertySource>> sources;
+    if (version >= 3 && f->filerStatus() == Korv::eOk) {
+        f->readBool(&appliesToAll);
+        Korv::Int32 count = 0;
+        if (Korv::ErrorStatus es = qelproject::readCount(f, count, 5); es != Korv::eOk) return es;
+        for (Korv::Int32 i = 0; i < count && f->filerStatus() == Korv::eOk; ++i) {
+            std::wstring property, cls;
+            QelAutoPropertySource source;
+            Korv::Int32 code = 0;
+            f->readString(property);
+            f->readString(cls);
+            f->readString(source.propertyName);
+            f->readInt32(&code);
+            f->readString(source.dataName);
+            source.code = code;
+            sources[property][cls] = source;
+        }
+    }
     if (Korv::ErrorStatus es = f->filerStatus(); es != Korv::eOk) return es;
     mAppliesTo = std::move(appliesTo);
     mAppliesToObjects = appliesToObjects;
+    mAppliesToAll = appliesToAll;
+    mSources = std::move(sources);
     mStyleBased = styleBased;
     mProps = std::move(props);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbPropertySetDef::setAppliesToAll(bool on) {
+    assertWriteEnabled();
+    mAppliesToAll = on;
+    return Korv::eOk;
+}
+
+bool QelDbPropertySetDef::autoSource(const wchar_t* propertyName, const wchar_t* className,
+                                     QelAutoPropertySource& source) const {
+    assertReadEnabled();
+    if (propertyName == nullptr || className == nullptr) return false;
+    const auto byProperty = mSources.find(propertyName);
+    if (byProperty == mSources.end()) return false;
+    const auto found = byProperty->second.find(className);
+    if (found == byProperty->second.end()) return false;
+    source = found->second;
+    return true;
+}
+
+Korv::ErrorStatus QelDbPropertySetDef::addAutoSource(const wchar_t* propertyName, const wchar_t* className,
+                                                     const QelAutoPropertySource& source) {
+    if (className == nullptr || *className == 0) return Korv::eInvalidKey;
+    if (propertyName == nullptr || propertyDef(propertyName) == nullptr) return Korv::eKeyAbsent;
+    assertWriteEnabled();
+    mSources[propertyName][className] = source;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbPropertySetDef::removeAutoSource(const wchar_t* propertyName, const wchar_t* className) {
+    if (propertyName == nullptr || className == nullptr) return Korv::eKeyAbsent;
+    const auto byProperty = mSources.find(propertyName);
+    if (byProperty == mSources.end() || byProperty->second.count(className) == 0) return Korv::eKeyAbsent;
+    assertWriteEnabled();
+    byProperty->second.erase(className);
+    if (byProperty->second.empty()) mSources.erase(byProperty);
     return Korv::eOk;
 }
 

@@ -306,7 +306,7 @@ TEST(QelPropertySetTest, DamagedOrNewerStreamsAreRefusedAndLeaveTheRecordEmpty) 
              property(f, 4, VT_R8);
          }, Korv::eOk},
         {"newer version", [&](KvDbDwgFiler* f) {
-             f->writeInt16(3); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+             f->writeInt16(4); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
              property(f, 4, VT_R8);
          }, Korv::eNewerVersion},
         {"ends early", [](KvDbDwgFiler* f) { f->writeInt16(1); f->writeInt32(0); f->writeBool(false); },

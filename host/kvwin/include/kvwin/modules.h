@@ -56,6 +56,10 @@ KV_EXPORT HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddres
                              std::wstring* error = nullptr, std::vector<HMODULE>* newlyMapped = nullptr);
 // FreeLibrary; false for an unknown handle.
 KV_EXPORT bool freeModule(HMODULE module);
+// Keeps a loaded module mapped for the rest of the process: freeing it changes nothing from
+// then on (a database extension whose objects drawings may still hold). False for an unknown
+// handle.
+KV_EXPORT bool pinModule(HMODULE module);
 // The message of the last failed load in this process.
 KV_EXPORT std::wstring lastModuleError();
 

@@ -63,8 +63,26 @@ QELARCH_DECLARE_STYLE(QelDbSpaceStyle)
 QELARCH_DECLARE_STYLE(QelDb2dSectionStyle)
 QELARCH_DECLARE_STYLE(QelDbZoneStyle)
 QELARCH_DECLARE_STYLE(QelDbPolygonStyle)
-QELARCH_DECLARE_STYLE(QelDbScheduleTableStyle)
 #undef QELARCH_DECLARE_STYLE
+
+/// A schedule-table style: its title and the host class names its tables list (empty: none
+/// named). Styles filed before they had either read with an empty title and list.
+class KV_EXPORT QelDbScheduleTableStyle : public QelDbStyle {
+public:
+    KV_DECLARE_MEMBERS(QelDbScheduleTableStyle);
+    QelDbScheduleTableStyle();
+    ~QelDbScheduleTableStyle() override;
+    const std::wstring& title() const { assertReadEnabled(); return mTitle; }
+    [[nodiscard]] Korv::ErrorStatus setTitle(const wchar_t* title);
+    const std::vector<std::wstring>& appliesTo() const { assertReadEnabled(); return mAppliesTo; }
+    [[nodiscard]] Korv::ErrorStatus setAppliesTo(const std::vector<std::wstring>& classNames);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mTitle;
+    std::vector<std::wstring> mAppliesTo;
+};
 
 /// Which node of a member an end-shape sits at: a node index counted from the
 /// member's start or from its end.

@@ -49,6 +49,10 @@ public:
     /// A changed keynote takes `text` (null: empty); the same keynote keeps its
     /// text unless one is given.
     [[nodiscard]] Korv::ErrorStatus setKeynote(const wchar_t* keynote, const wchar_t* text = nullptr);
+    /// The name the record keeps of itself beside its key (in the extension dictionary under
+    /// "QEL_RECORD_NAME"); empty when none was set. Setting needs a write open in a drawing (34).
+    [[nodiscard]] Korv::ErrorStatus getStoredName(std::wstring& name) const;
+    [[nodiscard]] Korv::ErrorStatus setStoredName(const wchar_t* name);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     // QelDictRecordFiling.cpp: the framework version of derived records and the DXF form.
@@ -65,6 +69,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dxfInRecordFields(KvDbDxfFiler* filer);
 
 private:
+    [[nodiscard]] Korv::ErrorStatus readExtensionChain(const wchar_t* entry, struct resbuf*& chain) const;
+    [[nodiscard]] Korv::ErrorStatus writeExtensionChain(const wchar_t* entry, const struct resbuf* chain);
     std::wstring mDescription;
     short mQelVersion = 0;
 };

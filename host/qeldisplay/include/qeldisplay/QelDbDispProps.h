@@ -126,31 +126,6 @@ private:
     QelDispCompList mMuntins;
 };
 
-/// Plan display properties of walls (register "wall cut plane"): the base list, and a
-/// cut-plane height of their own that the wall plan representation takes instead of the
-/// display configuration's once it is set, and a second cut-plane flag (a second plane is
-/// not drawn by the stand-in; the flag is kept).
-class KV_EXPORT QelDbDispPropsWallPlan : public QelDbDispProps {
-public:
-    KV_DECLARE_MEMBERS(QelDbDispPropsWallPlan);
-    QelDbDispPropsWallPlan();
-    ~QelDbDispPropsWallPlan() override;
-    /// Whether the properties carry their own height (false until one is set).
-    bool hasOwnCutPlane() const { return mOwnCut; }
-    double cutPlaneHeight() const { return mCutHeight; }
-    /// 3 for a height that is not finite.
-    [[nodiscard]] Korv::ErrorStatus setCutPlaneHeight(double height);
-    bool secondCutPlane() const { return mSecondCut; }
-    [[nodiscard]] Korv::ErrorStatus setSecondCutPlane(bool on);
-    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-
-private:
-    bool mOwnCut = false, mSecondCut = false;
-    double mCutHeight = 0.0;
-};
-
 /// Display properties of structural members: custom member blocks.
 class KV_EXPORT QelsDbDispPropsMember : public QelDbDispProps {
 public:

@@ -31,12 +31,23 @@ public:
     /// whose class works with the object class the nearest parent class wins, and
     /// of equally near ones the last in set order. Null id when none.
     KvDbObjectId dispRepFor(const KvRxClass* objectClass) const;
+    /// The set's description (empty by default).
+    const std::wstring& description() const { return mDescription; }
+    [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
+    /// The set's four drawing switches (all off by default): hidden edges drawn, cut lines
+    /// drawn in model views, face hatching shown, surface hatching shown (register).
+    enum Switch { kHiddenEdges = 0, kCutLines = 1, kFaceHatching = 2, kSurfaceHatching = 3 };
+    bool switchOn(Switch which) const;
+    /// 7 for a value outside the enumeration.
+    [[nodiscard]] Korv::ErrorStatus setSwitch(Switch which, bool on);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     std::wstring mName;
     std::vector<KvDbObjectId> mReps;
+    std::wstring mDescription;
+    bool mSwitches[4] = {false, false, false, false};
 };
 
 class KV_EXPORT QelDbDispRepConfig : public QelDbObject {
@@ -70,6 +81,17 @@ public:
     /// The unit direction of a view direction code (zero vector for an unknown code).
     static KvGeVector3d directionOfCode(int code);
     [[nodiscard]] Korv::ErrorStatus setViewSet(int code, KvDbObjectId set);
+    /// Removes the direction entry at the position (7 outside the range).
+    [[nodiscard]] Korv::ErrorStatus removeViewDirectionAt(int index);
+    /// The configuration's description (empty by default).
+    const std::wstring& description() const { return mDescription; }
+    [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
+    /// The display limits of plan representations above and below the object's base
+    /// (drawing units; 0 by default).
+    double upperDisplayLimit() const { return mUpper; }
+    double lowerDisplayLimit() const { return mLower; }
+    [[nodiscard]] Korv::ErrorStatus setUpperDisplayLimit(double value);
+    [[nodiscard]] Korv::ErrorStatus setLowerDisplayLimit(double value);
     KvDbObjectId viewSet(int code) const;
     KvDbObjectId defaultSet() const { return mDefault; }
     [[nodiscard]] Korv::ErrorStatus setDefaultSet(KvDbObjectId set);
@@ -106,4 +128,6 @@ private:
     bool mFixedView = false;
     int mFixedCode = 0;
     KvDbObjectId mFixedSet;
+    std::wstring mDescription;
+    double mUpper = 0.0, mLower = 0.0;
 };

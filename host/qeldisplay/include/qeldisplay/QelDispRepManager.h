@@ -40,6 +40,22 @@ KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
 /// exists, open failures as they come.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName,
                                                      KvDbObjectId& newRep, KvDbObjectId& newProps);
+/// Duplicates a representation of the drawing under a display name: a representation of the
+/// same class (not user-defined) whose display name is `displayName`, filed in "QEL_DISP_REPS"
+/// under `key`, with a copy of the source's default properties filed under "*" in
+/// "QEL_DISPLAY_PROPS_DEFAULTS". Answers the new id. 3 empty name or key or null drawing, 23
+/// when the key is taken, open failures as they come. The drawing's representations of the
+/// class list it among the copies when the key is the class name, "$" and a text.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source,
+                                                          const wchar_t* displayName, const wchar_t* key,
+                                                          KvDbObjectId& newRep);
+/// Clones a record of a dictionary of the named-objects dictionary (a display set, a
+/// configuration) under a new key of the same dictionary: a deep copy of the record, a set's or
+/// configuration's name set to the new key. 3 empty keys or null drawing, 22 when the
+/// dictionary or the source key is missing, 23 when the new key is taken.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus cloneDictRecord(KvDbDatabase* db, const wchar_t* dictKey,
+                                                         const wchar_t* sourceKey, const wchar_t* newKey,
+                                                         KvDbObjectId& newId);
 /// Adds the representation to the drawing's display set of that name (null drawing:
 /// the working one) unless the set shows it already, which answers eOk as well.
 /// 3 for an empty name, 16 for a null id, 22 when the drawing has no set of that

@@ -12,6 +12,7 @@
 /// A property whose set holds no value of its own shows the definition's
 /// default. Data formats (QelDbPropertyDataFormat, dictionary
 /// "QEL_PROPERTY_DATA_FORMATS") turn values into display texts.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ private:
     std::wstring mSuffix;
 };
 
+/// Where an automatic property takes its value for objects of one class: the source's property
+/// name, its code and its data name.
+struct KV_EXPORT QelAutoPropertySource {
+    std::wstring propertyName;
+    int code = 0;
+    std::wstring dataName;
+    bool operator==(const QelAutoPropertySource& o) const {
+        return propertyName == o.propertyName && code == o.code && dataName == o.dataName;
+    }
+};
+
 class KV_EXPORT QelDbPropertySetDef : public QelDbDictRecord {
 public:
     KV_DECLARE_MEMBERS(QelDbPropertySetDef);
@@ -123,6 +135,18 @@ public:
     /// The definition applies to objects of the filter's classes (not only to styles).
     bool appliesToObjects() const { assertReadEnabled(); return mAppliesToObjects; }
     [[nodiscard]] Korv::ErrorStatus setAppliesToObjects(bool on);
+    /// The definition applies to every object whatever the filter (off by default).
+    bool appliesToAll() const { assertReadEnabled(); return mAppliesToAll; }
+    [[nodiscard]] Korv::ErrorStatus setAppliesToAll(bool on);
+    /// The source of the automatic property `propertyName` for objects of the class (exact
+    /// names); false when it has none there.
+    bool autoSource(const wchar_t* propertyName, const wchar_t* className, QelAutoPropertySource& source) const;
+    /// Sets it (replacing one the class has). 22 for a property the definition does not have,
+    /// 24 for an empty class name.
+    [[nodiscard]] Korv::ErrorStatus addAutoSource(const wchar_t* propertyName, const wchar_t* className,
+                                                  const QelAutoPropertySource& source);
+    /// 22 when the property has no source for the class.
+    [[nodiscard]] Korv::ErrorStatus removeAutoSource(const wchar_t* propertyName, const wchar_t* className);
     /// Announces that properties were added: the sets of the definition learn the
     /// new names when next opened. Counts the announcements (not filed).
     void announcePropertyAdded() { ++mAnnounced; }
@@ -156,8 +180,11 @@ private:
     std::vector<std::wstring> mAppliesTo;
     bool mStyleBased = false;
     bool mAppliesToObjects = false;
+    bool mAppliesToAll = false;
     int mAnnounced = 0;
     std::vector<QelPropertyDef> mProps;
+    /// property name -> class name -> source
+    std::map<std::wstring, std::map<std::wstring, QelAutoPropertySource>> mSources;
 };
 
 /// The property-set definitions of a drawing: "QEL_PROPERTY_SET_DEFS".

@@ -323,6 +323,23 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
             continue;
         }
+        if (kind == "displayset") {
+            // "displayset NAME from BASE": a display set NAME (blanks allowed) made as a copy of the
+            // drawing's set BASE.
+            std::string rest;
+            std::getline(in, rest);
+            const size_t cut = rest.rfind(" from ");
+            const size_t first = rest.find_first_not_of(' ');
+            if (cut == std::string::npos || first == std::string::npos || first >= cut)
+                return fail("displayset needs NAME from BASE");
+            const std::string name = rest.substr(first, cut - first), base = rest.substr(cut + 6);
+            const std::wstring wname = kv::fromUtf8(name), wbase = kv::fromUtf8(base);
+            KvDbObjectId id;
+            if (QelDispRepManager::cloneDictRecord(db, L"QEL_DISP_REP_SETS", wbase.c_str(), wname.c_str(), id) !=
+                Korv::eOk)
+                return fail("display set " + name + " cannot be made from " + base + " (missing base or taken name?)");
+            continue;
+        }
         if (kind == "config") {
             ms.close();
             std::string name;

@@ -1,0 +1,43 @@
+#pragma once
+/// \file The priorities service as the module implements it, attached to the run-time class of
+/// the settings object: the settings through their accessors, the relation registration of both
+/// engines, the conversion of earlier drawings and the operations the body functions use.
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+
+class ZEVA_PRIORITIESDB_API ZevaIfPrioritiesImp : public ZevaIfPriorities, public QzDbPrioritiesBodyOps {
+public:
+    ZevaIfPrioritiesImp();
+    ~ZevaIfPrioritiesImp() override;
+
+    int getVarsVersion() override;
+    void getVarsVersionHistory(QzArray<QzVarsVersionData>& history) override;
+    void getStyleCatalogName(std::wstring& name) override;
+    bool isStyleCatalogFromDrawing() override;
+    void setStyleCatalogName(const std::wstring& name) override;
+    void setCatalogFromDrawing(bool fromDrawing) override;
+    void setHideQELReps(bool hide) override;
+    bool hideQELReps() override;
+    bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]) override;
+    void setRelationSettings(bool ignoreAll, const unsigned int masks[6]) override;
+    /// Drops the class relations of both engines of the working drawing and registers them anew:
+    /// the relation engine's pairs whose bit is clear in the masks (none with ignore-all), the
+    /// elevation engine's slab with roof, roof slab and mass element; then fills the elevation
+    /// cache. Nothing without settings.
+    void updateRelations() override;
+    [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
+
+    // QzDbPrioritiesBodyOps: on the working drawing's relation engine (nothing without one).
+    void pushCutting(bool cutting) override;
+    void popCutting() override;
+    /// Whether the set draws objects of the class with one of the module's representations.
+    bool isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) override;
+    /// The cutting bodies are worked out by the relation engine's cache; until then nothing is cut.
+    void cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>& classes,
+                   const CString& text) override;
+
+    /// The classes of the relation masks by index (wall, member, slab, roof, roof slab, mass
+    /// element, stair); null for a class that is not registered.
+    static KvRxClass* relationClass(int index);
+};

@@ -1,0 +1,167 @@
+#pragma once
+/// \file The display classes of the priorities module: the plan and model representations that
+/// draw plans after German drawing rules (each derived from the host representation it stands
+/// beside), the display properties with cut plane and height lines, the representations'
+/// transient data and the module's graphics streams. Plan representations are named by text
+/// 8223 of the module's resources, model representations by text 8224, until a name is set.
+#include <string>
+
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+#include "qelarch/QelArchDispReps.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+
+class QelDbDispRepConfig;
+
+/// Declares a filed class with its run-time members, default constructor and the version head
+/// of the module's filing (framework version 80, then `VERSION`).
+#define ZP_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                 \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                           \
+    public:                                                                                \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                    \
+        static constexpr short kVersion = VERSION;                                         \
+        CLASS_NAME();                                                                      \
+        ~CLASS_NAME() override;                                                            \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;         \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;  \
+        __VA_ARGS__                                                                        \
+    }
+
+/// A representation of the module: its default display name is a text of the resources.
+#define ZP_REP_EXTRA const wchar_t* displayName() const override;
+
+// ---- model representations ----
+ZP_FILED_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, 1, ZP_REP_EXTRA);
+/// The structural-member model representation keeps an integer display setting (filed).
+#define ZP_MEMBER_MODEL_EXTRA                                     \
+    ZP_REP_EXTRA                                                  \
+    int displaySetting() const { assertReadEnabled(); return mSetting; } \
+    [[nodiscard]] Korv::ErrorStatus setDisplaySetting(int setting);   \
+                                                                  \
+private:                                                          \
+    int mSetting = 0;
+ZP_FILED_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, 1, ZP_MEMBER_MODEL_EXTRA);
+
+// ---- plan representations ----
+ZP_FILED_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, 1);
+ZP_FILED_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan, 1, ZP_REP_EXTRA);
+/// The wall plan representation draws with the host's wall plan display properties; its own
+/// default ones have the hatch at cleanups off and the outline over cuts on.
+#define ZP_WALL_PLAN_EXTRA                                                                          \
+    ZP_REP_EXTRA                                                                                    \
+    KvRxClass* displayPropsClass() const override;                                                  \
+    QelDbDispProps* createNewDispProps() const override;                                            \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+ZP_FILED_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, 1, ZP_WALL_PLAN_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, 1, ZP_REP_EXTRA);
+
+namespace zp {
+/// The standard values of the display properties with height lines: first and second height
+/// line and cut-plane height from the registry section "Priorities\DispProps" ("FirstHeightLine",
+/// "SecondHeightLine", "CutPlaneHeight"; 1000, 2000 and 1400 millimetres by default, in the
+/// drawing's units), and `components` components when the list is empty.
+[[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
+                                                                         int components, double& first,
+                                                                         double& second, double& cut);
+} // namespace zp
+
+// ---- display properties ----
+ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 1);
+ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
+
+/// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).
+#define ZP_HEIGHT_LINE_EXTRA(COUNT)                                                                       \
+    static constexpr int kComponentCount = COUNT;                                                         \
+    const double& firstHeightLine() const { assertReadEnabled(); return mFirst; }                         \
+    const double& secondHeightLine() const { assertReadEnabled(); return mSecond; }                       \
+    void setFirstHeightLine(const double& v) { assertWriteEnabled(); mFirst = v; }                        \
+    void setSecondHeightLine(const double& v) { assertWriteEnabled(); mSecond = v; }                      \
+    const bool& elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                      \
+    void setElevationFromSlab(const bool& v) { assertWriteEnabled(); mFromSlab = v; }                     \
+    const double& cutPlaneHeight() const { assertReadEnabled(); return mCut; }                            \
+    void setCutPlaneHeight(const double& v) { assertWriteEnabled(); mCut = v; }                           \
+    const bool& overrideConfigCutPlane() const { assertReadEnabled(); return mOverride; }                 \
+    void setOverrideConfigCutPlane(const bool& v) { assertWriteEnabled(); mOverride = v; }                \
+    /** Component 0 and 1 (null unless the list holds exactly kComponentCount). */                        \
+    QelDispCompEnt* firstHeightLineProps() { assertWriteEnabled(); return component(0); }                 \
+    const QelDispCompEnt* firstHeightLineProps() const { assertReadEnabled(); return component(0); }      \
+    QelDispCompEnt* secondHeightLineProps() { assertWriteEnabled(); return component(1); }                \
+    const QelDispCompEnt* secondHeightLineProps() const { assertReadEnabled(); return component(1); }     \
+    /** Height lines and cut plane from "Priorities\\DispProps" (1000, 2000, 1400 mm by default),  \
+        and the components when the list is empty. */                                                    \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override {                            \
+        return zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut);                  \
+    }                                                                                                     \
+                                                                                                          \
+protected:                                                                                                \
+    QelDispCompEnt* component(int index) const {                                                          \
+        return numComponents() == kComponentCount ? dynamic_cast<QelDispCompEnt*>(componentAt(index))     \
+                                                  : nullptr;                                              \
+    }                                                                                                     \
+                                                                                                          \
+private:                                                                                                  \
+    double mFirst = 1.0, mSecond = 2.0, mCut = 20.0;                                                      \
+    bool mFromSlab = false, mOverride = true;                                                             \
+                                                                                                          \
+public:
+
+#define ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA                                                              \
+    ZP_HEIGHT_LINE_EXTRA(5)                                                                          \
+    QelDispCompEnt* cutPlaneProps() { assertWriteEnabled(); return component(2); }                   \
+    const QelDispCompEnt* cutPlaneProps() const { assertReadEnabled(); return component(2); }        \
+    QelDispCompEnt* aboveCutPlaneProps() { assertWriteEnabled(); return component(3); }              \
+    const QelDispCompEnt* aboveCutPlaneProps() const { assertReadEnabled(); return component(3); }   \
+    QelDispCompEnt* belowCutPlaneProps() { assertWriteEnabled(); return component(4); }              \
+    const QelDispCompEnt* belowCutPlaneProps() const { assertReadEnabled(); return component(4); }
+ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 1, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 1, ZP_HEIGHT_LINE_EXTRA(2));
+
+// ---- transient data of the representations ----
+#define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                 \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {  \
+    public:                                                       \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                           \
+        CLASS_NAME();                                             \
+        ~CLASS_NAME() override;                                   \
+    }
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTData);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, ZevaDispRepTDataMassElem);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, QelDispRepTData);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
+
+// ---- graphics streams ----
+ZP_TRANSIENT_CLASS(ZevaDbStreamForward, QelStreamKorv);
+ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModel, QelStreamKorv);
+ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModelKvGi, QelStreamKorv);
+ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, QelStreamKorv);
+
+/// Collects the extents of what an object shows: after a display configuration is set, an
+/// object drawn into it adds its bodies (the configuration's side-view set draws them) to the
+/// extents, which start empty.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamExtent : public QelStreamExtent {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamExtent);
+    ZevaDbStreamExtent();
+    ~ZevaDbStreamExtent() override;
+    void setDisplayConfiguration(const QelDbDispRepConfig* config);
+    /// Draws the object through the representation the set gives its class.
+    void drawObject(const KvDbEntity* object);
+    /// Ends the stream (the set pushed for the configuration is taken off).
+    void end();
+
+private:
+    KvDbObjectId mSet;
+};

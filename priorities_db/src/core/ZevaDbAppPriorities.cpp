@@ -1,0 +1,234 @@
+/// \file The application object: construction, start-up, class, service and view registration,
+/// and shutdown.
+#include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
+#include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
+#include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "core/ZevaPrioritiesDbModule.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDispRepRegistration.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppPriorities, zp::registerNoCtor(L"ZevaDbAppPriorities", L"QelAppMox"))
+
+namespace {
+
+// The legacy names in registration order: "KEMU_Jn" + the class name without "Zeva".
+#define ROW(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
+const zeva::LegacyClassRow kLegacyRows[ZevaDbAppPriorities::kLegacyClassCount] = {
+    ROW(DbDispPropsGermanRoofPlan, L"QelDbDispProps"),
+    ROW(DbDispPropsMassElemPlanX, L"QelDbDispPropsMassElem"),
+    ROW(DbDispPropsRoof, L"QelDbDispPropsRoof"),
+    ROW(DbDispPropsRoofSlabPlan, L"QelDbDispPropsRoofSlabPlan"),
+    ROW(DbDispRepDoorPlan, L"QelDbDispRepDoorPlan"),
+    ROW(DbDispRepMassElemModel, L"QelDbDispRepMassElemModel"),
+    ROW(DbDispRepMassElemPlan, L"QelDbDispRepMassElemSchem"),
+    ROW(DbDispRepMassElemPlanX, L"KEMU_JnDbDispRepMassElemPlan"),
+    ROW(DbDispRepMemberModel, L"QelsDbDispRepMemberModel"),
+    ROW(DbDispRepMemberPlan, L"QelsDbDispRepMemberPlan"),
+    ROW(DbDispRepOpening, L"QelDbDispRepOpening"),
+    ROW(DbDispRepRoofModel, L"QelDbDispRepRoofModel"),
+    ROW(DbDispRepRoofPlan, L"QelDbDispRepRoof"),
+    ROW(DbDispRepRoofSlabModel, L"QelDbDispRepRoofSlabModel"),
+    ROW(DbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan"),
+    ROW(DbDispRepSlabModel, L"QelDbDispRepSlabModel"),
+    ROW(DbDispRepSlabPlan, L"QelDbDispRepSlabPlan"),
+    ROW(DbDispRepWallModel, L"QelDbDispRepWallModel"),
+    ROW(DbDispRepWallPlan, L"QelDbDispRepWallPlan"),
+    ROW(DbDispRepWindowAssemblyPlan, L"QelDbDispRepWindowAssemblyPlan"),
+    ROW(DbDispRepWindowPlan, L"QelDbDispRepWindowPlan"),
+    ROW(DbRelManager, L"QelDbDictRecord"),
+};
+#undef ROW
+
+zeva::LegacyClassTable& legacyTable() {
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppPriorities::kLegacyClassCount);
+    return table;
+}
+
+struct ClassRow {
+    void (*rxInit)();
+    void (*rxUninit)();
+};
+#define CLS(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
+// The module's classes in registration order (the settings class first, with its own rxInit).
+const ClassRow kClasses[] = {
+    CLS(ZevaDbRelManager),           CLS(ZevaDbElevManager),          CLS(ZevaDbDispRepWallModel),
+    CLS(ZevaDbDispRepMassElemModel), CLS(ZevaDbDispRepRoofModel),     CLS(ZevaDbDispRepRoofSlabModel),
+    CLS(ZevaDbDispRepMemberModel),   CLS(ZevaDbDispRepSlabModel),     CLS(ZevaDispRepTDataMassElem),
+    CLS(ZevaDispRepTDataMassElemX),  CLS(ZevaDispRepTDataWallPlan),   CLS(ZevaDispRepTDataRoofPlan),
+    CLS(ZevaDispRepTDataRoofSlabPlan), CLS(ZevaDbDispRepSlabPlan),    CLS(ZevaDbDispPropsMassElemPlanX),
+    CLS(ZevaDbDispRepMassElemPlan),  CLS(ZevaDbDispRepMassElemPlanX), CLS(ZevaDbDispRepMemberPlan),
+    CLS(ZevaDbDispRepWallPlan),      CLS(ZevaDbDispPropsGermanRoofPlan), CLS(ZevaDbDispPropsRoof),
+    CLS(ZevaDbDispRepRoofPlan),      CLS(ZevaDbDispRepWindowPlan),    CLS(ZevaDbDispRepDoorPlan),
+    CLS(ZevaDbDispRepOpening),       CLS(ZevaDbDispRepWindowAssemblyPlan), CLS(ZevaDbDispPropsRoofSlabPlan),
+    CLS(ZevaDbDispRepRoofSlabPlan),  CLS(ZevaDbStreamExtent),         CLS(ZevaDbStreamPriorityModelKvGi),
+    CLS(ZevaDbStreamForward),        CLS(ZevaDbStreamPriorityModel),  CLS(ZevaDbStreamPriorityPlan),
+};
+// Removal order (children before parents); the settings class goes with the base's removal.
+const ClassRow kRemoval[] = {
+    CLS(ZevaDbStreamPriorityPlan),    CLS(ZevaDbStreamPriorityModel),    CLS(ZevaDbStreamForward),
+    CLS(ZevaDbStreamPriorityModelKvGi), CLS(ZevaDbStreamExtent),         CLS(ZevaDbElevManager),
+    CLS(ZevaDbRelManager),            CLS(ZevaDbDispRepWallModel),       CLS(ZevaDbDispRepMassElemModel),
+    CLS(ZevaDbDispRepRoofModel),      CLS(ZevaDbDispRepRoofSlabModel),   CLS(ZevaDbDispRepMemberModel),
+    CLS(ZevaDbDispRepSlabModel),      CLS(ZevaDispRepTDataMassElemX),    CLS(ZevaDispRepTDataMassElem),
+    CLS(ZevaDispRepTDataWallPlan),    CLS(ZevaDispRepTDataRoofPlan),     CLS(ZevaDispRepTDataRoofSlabPlan),
+    CLS(ZevaDbDispRepSlabPlan),       CLS(ZevaDbDispRepMassElemPlanX),   CLS(ZevaDbDispRepMassElemPlan),
+    CLS(ZevaDbDispPropsMassElemPlanX), CLS(ZevaDbDispRepMemberPlan),     CLS(ZevaDbDispRepWallPlan),
+    CLS(ZevaDbDispRepRoofPlan),       CLS(ZevaDbDispPropsRoof),          CLS(ZevaDbDispPropsGermanRoofPlan),
+    CLS(ZevaDbDispRepWindowPlan),     CLS(ZevaDbDispRepDoorPlan),        CLS(ZevaDbDispRepOpening),
+    CLS(ZevaDbDispRepWindowAssemblyPlan), CLS(ZevaDbDispRepRoofSlabPlan), CLS(ZevaDbDispPropsRoofSlabPlan),
+    CLS(ZevaDbVarsPriorities),
+};
+#undef CLS
+
+// The representation classes with the display system: which object class each draws.
+struct RepRow {
+    KvRxClass* (*rep)();
+    const wchar_t* objectClass;
+    qeldisplay::ViewType view;
+};
+const RepRow kRepRows[] = {
+    {&ZevaDbDispRepWallModel::desc, L"QelDbWall", qeldisplay::kModelView},
+    {&ZevaDbDispRepMassElemModel::desc, L"QelDbMassElem", qeldisplay::kModelView},
+    {&ZevaDbDispRepRoofModel::desc, L"QelDbRoof", qeldisplay::kModelView},
+    {&ZevaDbDispRepRoofSlabModel::desc, L"QelDbRoofSlab", qeldisplay::kModelView},
+    {&ZevaDbDispRepMemberModel::desc, L"QelsDbMember", qeldisplay::kModelView},
+    {&ZevaDbDispRepSlabModel::desc, L"QelDbSlab", qeldisplay::kModelView},
+    {&ZevaDbDispRepSlabPlan::desc, L"QelDbSlab", qeldisplay::kPlanView},
+    {&ZevaDbDispRepMemberPlan::desc, L"QelsDbMember", qeldisplay::kPlanView},
+    {&ZevaDbDispRepMassElemPlan::desc, L"QelDbMassElem", qeldisplay::kPlanView},
+    {&ZevaDbDispRepMassElemPlanX::desc, L"QelDbMassElem", qeldisplay::kPlanView},
+    {&ZevaDbDispRepWallPlan::desc, L"QelDbWall", qeldisplay::kPlanView},
+    {&ZevaDbDispRepWindowPlan::desc, L"QelDbWindow", qeldisplay::kPlanView},
+    {&ZevaDbDispRepDoorPlan::desc, L"QelDbDoor", qeldisplay::kPlanView},
+    {&ZevaDbDispRepOpening::desc, L"QelDbOpening", qeldisplay::kPlanView},
+    {&ZevaDbDispRepWindowAssemblyPlan::desc, L"QelDbWindowAssembly", qeldisplay::kPlanView},
+    {&ZevaDbDispRepRoofPlan::desc, L"QelDbRoof", qeldisplay::kPlanView},
+    {&ZevaDbDispRepRoofSlabPlan::desc, L"QelDbRoofSlab", qeldisplay::kPlanView},
+};
+
+} // namespace
+
+std::wstring ZevaDbAppPriorities::legacyName(int row) { return legacyTable().name(row); }
+
+ZevaDbAppPriorities::ZevaDbAppPriorities()
+    : QelAppMox(zp::kModuleName, zp::moduleInstance(), zp::extensionModule(),
+                ZevaDbApp::resourceDllName(zp::kModuleName, zp::moduleInstance())) {}
+
+ZevaDbAppPriorities::~ZevaDbAppPriorities() {
+    delete mService;
+    mService = nullptr;
+}
+
+KvRx::AppRetCode ZevaDbAppPriorities::initApp() {
+    // Every drawing that opens gets objects of the module's classes (settings, engines,
+    // representations); they outlive the module's stop, so its code stays mapped.
+    (void)kvwin::pinModule(zp::moduleInstance());
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zp::moduleInstance(), zp::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zp::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used.
+    ZevaIfPriorities::rxInit();
+    ZevaDbVarsPriorities::rxInit(nullptr);
+    if (mService == nullptr) mService = new ZevaIfPrioritiesImp;
+    if (KvRxClass* vars = ZevaDbVarsPriorities::desc()) (void)vars->addX(ZevaIfPriorities::desc(), mService);
+    ZevaDbRelManager::startTimer();
+    ZevaDbElevManager::startTimer();
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppPriorities::exitApp() {
+    ZevaDbRelManager::stopTimer();
+    ZevaDbElevManager::stopTimer();
+    if (KvRxClass* vars = ZevaDbVarsPriorities::desc()) {
+        if (vars->getX(ZevaIfPriorities::desc()) == mService) (void)vars->delX(ZevaIfPriorities::desc());
+    }
+    zp::forgetService();
+    delete mService;
+    mService = nullptr;
+    return QelAppMox::exitApp();
+}
+
+void ZevaDbAppPriorities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppPriorities::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppPriorities::registerClasses() {
+    QelAppMox::registerClasses();
+    ZevaDbVarsPriorities::rxInit(nullptr);
+    for (const ClassRow& row : kClasses) row.rxInit();
+    ZevaIfPriorities::rxInit();
+    legacyTable().registerAll();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppPriorities::unRegisterClasses() {
+    legacyTable().unRegisterAll();
+    if (KvRxClass* service = ZevaIfPriorities::desc()) deleteKvRxClass(service);
+    for (const ClassRow& row : kRemoval) row.rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppPriorities::registerServices() {
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppPriorities::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}
+
+void ZevaDbAppPriorities::viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan,
+                                    QzArray<KvRxClass*>& side) {
+    for (KvRxClass* cls : {ZevaDbDispRepWallModel::desc(), ZevaDbDispRepMassElemModel::desc(),
+                           ZevaDbDispRepRoofModel::desc(), ZevaDbDispRepRoofSlabModel::desc(),
+                           ZevaDbDispRepMemberModel::desc(), ZevaDbDispRepSlabModel::desc()}) {
+        model.Add(cls);
+        side.Add(cls);
+    }
+    for (KvRxClass* cls : {ZevaDbDispRepSlabPlan::desc(), ZevaDbDispRepMemberPlan::desc(),
+                           ZevaDbDispRepMassElemPlanX::desc(), ZevaDbDispRepWallPlan::desc(),
+                           ZevaDbDispRepWindowPlan::desc(), ZevaDbDispRepDoorPlan::desc(),
+                           ZevaDbDispRepOpening::desc(), ZevaDbDispRepWindowAssemblyPlan::desc(),
+                           ZevaDbDispRepRoofPlan::desc(), ZevaDbDispRepRoofSlabPlan::desc()})
+        plan.Add(cls);
+}
+
+void ZevaDbAppPriorities::registerViews() {
+    // Every drawing holds the module's representations; the view sets decide where they show.
+    for (const RepRow& row : kRepRows) {
+        KvRxClass* rep = row.rep();
+        KvRxClass* object = kvrxFindKvRxClass(row.objectClass);
+        if (rep != nullptr && object != nullptr) qeldisplay::registerDispRepClassOutsideSets(rep, object, row.view);
+    }
+    QzArray<KvRxClass*> model, plan, side;
+    viewLists(model, plan, side);
+    ZevaDbApp::registerViews(model, plan, side);
+}
+
+void ZevaDbAppPriorities::unRegisterViews() {
+    QzArray<KvRxClass*> model, plan, side;
+    viewLists(model, plan, side);
+    ZevaDbApp::unRegisterViews(model, plan, side);
+    for (const RepRow& row : kRepRows)
+        if (KvRxClass* rep = row.rep()) qeldisplay::unregisterDispRepClass(rep);
+}

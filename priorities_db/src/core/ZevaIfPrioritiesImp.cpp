@@ -1,0 +1,150 @@
+/// \file The priorities service: settings access, relation registration and body operations.
+#include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
+
+#include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
+#include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
+#include "kvrx/KvRxDictionary.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+
+ZevaIfPrioritiesImp::ZevaIfPrioritiesImp() = default;
+ZevaIfPrioritiesImp::~ZevaIfPrioritiesImp() = default;
+
+namespace {
+// Runs `read` on the working drawing's settings open for read; false without them.
+template <class Read> bool withVars(KvDb::OpenMode mode, Read read) {
+    ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(mode);
+    if (vars == nullptr) return false;
+    read(vars);
+    vars->close();
+    return true;
+}
+} // namespace
+
+int ZevaIfPrioritiesImp::getVarsVersion() {
+    int version = -1;
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { version = v->classVersion(); });
+    return version;
+}
+
+void ZevaIfPrioritiesImp::getVarsVersionHistory(QzArray<QzVarsVersionData>& history) {
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { v->getVersionHistory(history); });
+}
+
+void ZevaIfPrioritiesImp::getStyleCatalogName(std::wstring& name) {
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { name = v->styleCatalogName(); });
+}
+
+bool ZevaIfPrioritiesImp::isStyleCatalogFromDrawing() {
+    bool on = false;
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { on = v->catalogFromDrawing(); });
+    return on;
+}
+
+void ZevaIfPrioritiesImp::setStyleCatalogName(const std::wstring& name) {
+    (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) { v->setStyleCatalogName(name); });
+}
+
+void ZevaIfPrioritiesImp::setCatalogFromDrawing(bool fromDrawing) {
+    (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) { v->setCatalogFromDrawing(fromDrawing); });
+}
+
+void ZevaIfPrioritiesImp::setHideQELReps(bool hide) {
+    (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) { v->setHideQELReps(hide); });
+}
+
+bool ZevaIfPrioritiesImp::hideQELReps() {
+    bool hide = false;
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { hide = v->hideQELReps(); });
+    return hide;
+}
+
+bool ZevaIfPrioritiesImp::getRelationSettings(bool& ignoreAll, unsigned int masks[6]) {
+    return withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) {
+        ignoreAll = v->prioIgnoreAll();
+        for (int i = 0; i < 6; ++i) masks[i] = static_cast<unsigned int>(v->mask(i));
+    });
+}
+
+void ZevaIfPrioritiesImp::setRelationSettings(bool ignoreAll, const unsigned int masks[6]) {
+    (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) {
+        v->setPrioIgnoreAll(ignoreAll);
+        v->setPrioWall(static_cast<int>(masks[0]));
+        v->setPrioStructural(static_cast<int>(masks[1]));
+        v->setPrioSlab(static_cast<int>(masks[2]));
+        v->setPrioRoof(static_cast<int>(masks[3]));
+        v->setPrioRoofSlab(static_cast<int>(masks[4]));
+        v->setPrioMasselement(static_cast<int>(masks[5]));
+    });
+}
+
+KvRxClass* ZevaIfPrioritiesImp::relationClass(int index) {
+    switch (index) {
+    case 0: return QelDbWall::desc();
+    case 1: return kvrxFindKvRxClass(L"QelsDbMember");
+    case 2: return QelDbSlab::desc();
+    case 3: return QelDbRoof::desc();
+    case 4: return QelDbRoofSlab::desc();
+    case 5: return QelDbMassElem::desc();
+    case 6: return kvrxFindKvRxClass(L"QelDbStair");
+    default: return nullptr;
+    }
+}
+
+void ZevaIfPrioritiesImp::updateRelations() {
+    bool ignoreAll = false;
+    unsigned int masks[6] = {0, 0, 0, 0, 0, 0};
+    if (!getRelationSettings(ignoreAll, masks)) return;
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForWrite)) {
+        rel->dropAllRelations();
+        // Each pair is read from the mask of the class named first (the lower index).
+        for (int a = 0; a < 6 && !ignoreAll; ++a)
+            for (int b = a; b < 7; ++b)
+                if ((masks[a] & (1u << b)) == 0) (void)rel->registerClassRelation(relationClass(a), relationClass(b));
+        rel->close();
+    }
+    if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForWrite)) {
+        elev->unregisterAllRelations();
+        (void)elev->registerClassRelation(QelDbSlab::desc(), QelDbRoof::desc());
+        (void)elev->registerClassRelation(QelDbSlab::desc(), QelDbRoofSlab::desc());
+        (void)elev->registerClassRelation(QelDbSlab::desc(), QelDbMassElem::desc());
+        elev->cacheAll();
+        elev->close();
+    }
+}
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::renameDictEntries(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    if (ZevaDbAppPriorities* app = ZevaDbAppPriorities::getApp()) app->renameDictEntries(db);
+    return Korv::eOk;
+}
+
+void ZevaIfPrioritiesImp::pushCutting(bool cutting) {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->pushCutting(cutting);
+        rel->close();
+    }
+}
+
+void ZevaIfPrioritiesImp::popCutting() {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->popCutting();
+        rel->close();
+    }
+}
+
+bool ZevaIfPrioritiesImp::isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) {
+    KvDbObjectPointer<QelDbDispRepSet> set(displaySet, KvDb::kForRead);
+    if (set.openStatus() != Korv::eOk || objectClass == nullptr) return false;
+    const KvDbObjectId rep = set->dispRepFor(objectClass);
+    KvDbObjectPointer<KvDbObject> repObject(rep, KvDb::kForRead);
+    if (repObject.openStatus() != Korv::eOk || repObject->isA() == nullptr) return false;
+    return std::wstring(repObject->isA()->name()).rfind(L"ZevaDbDispRep", 0) == 0;
+}
+
+void ZevaIfPrioritiesImp::cutBodies(const QelDbGeo*, QzArray<Volumod::Body*>&, const QzArray<KvRxClass*>&,
+                                    const CString&) {}

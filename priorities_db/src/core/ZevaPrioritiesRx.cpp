@@ -1,0 +1,56 @@
+/// \file Registration of the module's run-time classes with the host, its resource texts, the
+/// version head of its filed classes and the suspension of the relation graph.
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+
+#include "ZevaBaseDb/ZevaDbFiling.h"
+#include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelResMgr.h"
+
+namespace zp {
+
+KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
+                          KvRxAppNameChangeFuncPtr appNameChange) {
+    return newKvRxClass(name, parent, 33, 0, 895, ctor, zeva::upperDxfName(name).c_str(),
+                        zeva::registrationDescription(kModuleName, zeva::kProductDescription).c_str(),
+                        appNameChange);
+}
+
+KvRxClass* registerTransientKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor) {
+    return newKvRxClass(name, parent, 80, ctor, nullptr, nullptr);
+}
+
+KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent) {
+    return newKvRxClass(name, parent, 0, static_cast<KvRxPseudoConstructor>(nullptr), nullptr, nullptr);
+}
+
+std::wstring moduleText(unsigned id) {
+    std::wstring text;
+    QelResMgr::loadString(kModuleName, id, text);
+    return text;
+}
+
+KvDbDatabase* workingDrawing() {
+    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+
+Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, const KvDbObject* object, short& frameworkVersion,
+                               short& classVersion, short currentVersion) {
+    if (Korv::ErrorStatus es = zeva::readVersions(filer, frameworkVersion, classVersion, currentVersion);
+        es != Korv::eOk)
+        return es;
+    ZevaDbVarsPriorities::migrateVars(object != nullptr ? object->database() : nullptr);
+    return Korv::eOk;
+}
+
+GraphSuspension::GraphSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {
+    if (mGraph != nullptr && mGraph->isSuspended()) mGraph = nullptr;
+    if (mGraph != nullptr) mGraph->suspend();
+}
+
+GraphSuspension::~GraphSuspension() {
+    if (mGraph != nullptr) mGraph->resume();
+}
+
+} // namespace zp
