@@ -18,7 +18,7 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelUnit.h"
-include "qeldisplay/QelDbDispPropsWallPlan.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 

@@ -12,7 +12,7 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
-include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"

@@ -8,7 +8,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelStreamKorv.h"
-include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"

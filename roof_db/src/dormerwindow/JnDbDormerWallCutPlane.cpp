@@ -12,7 +12,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
-include "qeldisplay/QelDbDispPropsWallPlan.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
