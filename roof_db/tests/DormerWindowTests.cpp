@@ -517,13 +517,16 @@ struct CutPlaneTest : WindowTest {
 
 TEST_F(CutPlaneTest, EachWallPlanRepresentationGetsOneOverrideCutAboveTheBase) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    // Modules loaded with the product (the priorities module) may bring wall plan representations
+    // of their own; the copy adds one more.
     KvDbObjectIdArray plans = planReps();
-    ASSERT_EQ(plans.length(), 1);
+    ASSERT_GE(plans.length(), 1);
+    const int before = plans.length();
     KvDbObjectId copyRep, copyProps;
     ASSERT_EQ(QelDispRepManager::copyDispRep(db.get(), plans[0], L"Dormer plan", copyRep, copyProps),
               Korv::eOk);
     plans = planReps();
-    ASSERT_EQ(plans.length(), 2);
+    ASSERT_EQ(plans.length(), before + 1);
     // The wall has a plan override of its own already; the style two for the first representation.
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
@@ -548,7 +551,7 @@ TEST_F(CutPlaneTest, EachWallPlanRepresentationGetsOneOverrideCutAboveTheBase) {
 
     JnDbDormerData data;
     EXPECT_TRUE(JnDbDormerWallManager::instance().setWallCutPlane(wallId, true, data));
-    EXPECT_EQ(overridesOf(wallId), 2) << "one per plan representation";
+    EXPECT_EQ(overridesOf(wallId), plans.length()) << "one per plan representation";
     for (int i = 0; i < plans.length(); ++i) {
         QelDbDispPropsWallPlan* p = planProps(plans[i]);
         ASSERT_NE(p, nullptr);
@@ -563,7 +566,7 @@ TEST_F(CutPlaneTest, EachWallPlanRepresentationGetsOneOverrideCutAboveTheBase) {
     }
     // Again: still one each.
     EXPECT_TRUE(JnDbDormerWallManager::instance().setWallCutPlane(wallId, true, data));
-    EXPECT_EQ(overridesOf(wallId), 2);
+    EXPECT_EQ(overridesOf(wallId), plans.length());
 
     // A front wall re-created for a dormer with windows is cut 100 above the window's sill.
     data.setCreateWindows(true);
