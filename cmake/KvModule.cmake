@@ -12,6 +12,12 @@
 include_guard(GLOBAL)
 
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# A test program's own code is mostly assertion macros expanded many times over,
+# and the work it checks runs in the libraries: optimising it costs more than a
+# third of its compile time and gains its run nothing. -Og keeps the flow analysis
+# the warnings rely on; a Debug build stays at -O0.
+set(KV_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-Og>"
+    CACHE STRING "Compile options of the test programs, after the build type's flags")
 
 function(_kv_common target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
@@ -85,7 +91,7 @@ function(kv_add_tests)
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer/LeakSuppressions.cpp)
   endif()
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS})
+  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")
