@@ -215,7 +215,25 @@ TEST_F(DormerManagerTest, BaseLinePointsChooseStartAndTurningSenseByTheWallsDire
         EXPECT_NEAR(data.directionX().x, c.dx, 1e-9);
         EXPECT_EQ(o.d->isClockWise(), c.clockwise);
         EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
+        EXPECT_EQ(data.state(), D::kDirectionXMod) << "the record's direction was written";
     }
+}
+
+TEST_F(DormerManagerTest, ANewInsertionHeightPlacesTheSecondPointAlsoWhenTheFirstCannotBe) {
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    JnDbDormerData data;
+    read(o.d, data);
+    // The first point beside the roof finds no surface; the second lies in the south face.
+    data.setFirstPointTransf(KvGePoint3d(20, 20, 0));
+    data.setSecondPointTransf(KvGePoint3d(5, 1, surfaceHeight(1.0)));
+    data.resetModifiedFlag();
+    data.setInsertionHeight(0.6);
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_TRUE(data.firstPointTransf().isEqualTo(KvGePoint3d(20, 20, 0)));
+    const KvGePoint3d second = data.secondPointTransf();
+    EXPECT_NEAR(second.z, data.masterRoofElevation() + 0.6, 1e-9);
+    EXPECT_NEAR(second.x, 5.0, 1e-9);
 }
 
 TEST_F(DormerManagerTest, ARebuildThatFindsOnlyTheHeightChangedDoesNothing) {
@@ -355,6 +373,23 @@ TEST_F(DormerManagerTest, ReadingDuringARegenerationLeavesWidthRoofAndWindowMark
     EXPECT_EQ(data.wallsId(), o.d->wallIds());
     EXPECT_EQ(data.shape(), ZevaDbDormer::kGable);
     EXPECT_DOUBLE_EQ(data.length(), 2.0);
+}
+
+TEST_F(DormerManagerTest, ARegenerationWhoseCalculationFailsKeepsTheDormersWidth) {
+    // The calculation works the width out; without the master roof it cannot, and the width
+    // the regeneration writes back is the dormer's own.
+    const KvDbObjectId id = makeGable();
+    OpenDormer o(id);
+    const double width = o.d->width();
+    ASSERT_GT(width, 0.0);
+    ASSERT_EQ(QzDbEntityUtils::eraseObject(roofId, true), Korv::eOk);
+    JnDbDormerData data;
+    ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextRegenerating);
+    read(o.d, data);
+    EXPECT_DOUBLE_EQ(data.width(), width);
+    data.setState(D::kWidthMod);
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+    EXPECT_DOUBLE_EQ(o.d->width(), width);
 }
 
 TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithoutWindow) {

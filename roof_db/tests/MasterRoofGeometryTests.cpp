@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "MasterRoofTestUtil.h"
+#include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "qelarch/QelDbMassElem.h"
@@ -22,6 +24,14 @@ public:
     KvRxClass* isA() const override { return cls; }
 };
 KvRxClass* DerivedRoofSlab::cls = nullptr;
+
+// A class derived from the mass element.
+class DerivedMassElem : public QelDbMassElem {
+public:
+    static KvRxClass* cls;
+    KvRxClass* isA() const override { return cls; }
+};
+KvRxClass* DerivedMassElem::cls = nullptr;
 
 KvDbObjectId addMassElement(MasterRoofTest& t, const KvGePoint3d& at) {
     auto* mass = new QelDbMassElem;
@@ -159,6 +169,64 @@ TEST_F(MasterRoofGeometryTest, BodiesComeOnlyFromRoofsRoofSlabsAndMassElementsTh
     deleteKvRxClass(DerivedRoofSlab::cls);
 }
 
+TEST_F(MasterRoofGeometryTest, ARoofWithoutPiecesHasNoBody) {
+    // An empty union is no body: the calculations give "no body", not a point-search failure.
+    const KvDbObjectId id = add(new QelDbRoof);
+    QelDbGeo* geo = openFor<QelDbGeo>(id);
+    Volumod::Body* body = nullptr;
+    EXPECT_FALSE(JnDbDormerGeometry::getBody(geo, body));
+    EXPECT_EQ(body, nullptr);
+    KvGePoint3d result;
+    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getDormerToInsertion(
+                  geo, 1.0, KvGePoint3d(1, 1, 0), KvGePoint3d(2, 1, 0), KvGeVector3d(0, 0, 1), result)),
+              15);
+    geo->close();
+}
+
+TEST_F(MasterRoofGeometryTest, TheDormerAnchorFollowsTheKindOfItsMasterRoof) {
+    DerivedRoofSlab::cls = newKvRxClass(
+        L"TestDerivedRoofSlab", L"QelDbRoofSlab", 33, 0, 0,
+        [] { return static_cast<KvRxObject*>(new DerivedRoofSlab); }, nullptr, nullptr);
+    DerivedMassElem::cls = newKvRxClass(
+        L"TestDerivedMassElem", L"QelDbMassElem", 33, 0, 0,
+        [] { return static_cast<KvRxObject*>(new DerivedMassElem); }, nullptr, nullptr);
+    kvrxBuildClassHierarchy();
+    auto* slab = new DerivedRoofSlab;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)})
+        pts.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    auto* mass = new DerivedMassElem;
+    ASSERT_EQ(mass->setBox(2, 2, 1), Korv::eOk);
+    struct Case {
+        KvDbObjectId host;
+        const KvRxClass* anchor;
+    };
+    const KvDbObjectId derivedSlab = add(slab), derivedMass = add(mass);
+    for (const Case& c : {Case{addRoof(true), ZevaDbAnchorDormerToRoof::desc()},
+                          Case{derivedSlab, ZevaDbAnchorDormerToRoofSlab::desc()},
+                          Case{derivedMass, ZevaDbAnchorDormerToComplexRoof::desc()}}) {
+        ZevaDbDormer dormer;
+        EXPECT_EQ(JnDbDormerManager::instance().applyDormerToRoofAnchor(&dormer, c.host), Korv::eOk);
+        std::unique_ptr<QelDbAnchorToRef> anchor(dormer.takeHeldAnchor());
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_EQ(anchor->isA(), c.anchor);
+        EXPECT_EQ(anchor->referenceId(), c.host);
+    }
+    ZevaDbDormer dormer;
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0), 0.2, 2.5), Korv::eOk);
+    EXPECT_EQ(JnDbDormerManager::instance().applyDormerToRoofAnchor(&dormer, add(wall)), Korv::eBadInput);
+    EXPECT_EQ(dormer.takeHeldAnchor(), nullptr);
+    for (const KvDbObjectId& id : {derivedSlab, derivedMass})
+        EXPECT_EQ(QzDbEntityUtils::eraseObject(id, true), Korv::eOk);
+    deleteKvRxClass(DerivedRoofSlab::cls);
+    deleteKvRxClass(DerivedMassElem::cls);
+    kvrxBuildClassHierarchy();
+}
+
 TEST_F(MasterRoofGeometryTest, APickedDormerLiesOnTheRoofAtItsInsertionHeight) {
     const KvDbObjectId roof = addRoof(false, KvGePoint3d(0, 0, 1.0));
     JnDbDormerData data = picked(roof, 4, 6, 2, heightAtDistance(2.0));
@@ -243,6 +311,13 @@ TEST_F(MasterRoofGeometryTest, TheInsertionPointIsFoundOnTheRoofAtTheHeight) {
     KvGePoint3d result;
     const double h = heightAtDistance(3.0);
     ASSERT_EQ(JnDbDormerGeometry::getDormerToInsertion(geo, h, KvGePoint3d(5, 1, 10), KvGePoint3d(5, 1, 10),
+                                                       KvGeVector3d(0, 0, 1), result),
+              Korv::eOk);
+    EXPECT_NEAR(result.z, h, 1e-9);
+    EXPECT_NEAR(result.y, 3.0, 1e-9);
+    // Below the roof's back edge: projected up, the point lands on that edge, and the search
+    // from it finds the face above, whichever face the edge names.
+    ASSERT_EQ(JnDbDormerGeometry::getDormerToInsertion(geo, h, KvGePoint3d(5, 6, -5), KvGePoint3d(5, 6, -5),
                                                        KvGeVector3d(0, 0, 1), result),
               Korv::eOk);
     EXPECT_NEAR(result.z, h, 1e-9);

@@ -155,6 +155,8 @@ bool JnDbDormerGeometry::getRoofBody(const QelDbGeo* object, Volumod::Body*& bod
                 (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
         }
         QzDbBodyUtils::killBodyArray(held);
+        // No piece gave a body: the roof has none, as for roof slabs and mass elements, so that
+        // the calculations answer "no body" instead of searching an empty one.
         if (result->isNull()) return false;
         body = result.release();
         return true;
@@ -443,16 +445,19 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerToInsertion(const QelDbGeo* maste
     Volumod::Body* raw = nullptr;
     if (!getBody(masterRoof, raw)) return Korv::eNothingThere;
     std::unique_ptr<Volumod::Body> body(raw);
-    // The surface search starts on the face under the point: searched from no face it may start
-    // on the roof's underside.
+    // A point off the roof's surface is brought onto it first, by the second point when the
+    // first cannot be.
     KvGePoint3d q = point;
-    Volumod::Face* face = nullptr;
-    Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(body.get(), point, q, face, direction);
-    if (es != Korv::eOk && offSurface(*body, point))
-        es = QzDbBodyUtils::getPointOnEntity(body.get(), secondPoint, q, face, direction);
-    if (es != Korv::eOk) return es;
+    if (offSurface(*body, point)) {
+        Volumod::Face* face = nullptr;
+        Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(body.get(), point, q, face, direction);
+        if (es != Korv::eOk)
+            es = QzDbBodyUtils::getPointOnEntity(body.get(), secondPoint, q, face, direction);
+        if (es != Korv::eOk) return es;
+    }
     QzArray<Volumod::Face*> faces;
-    es = QzDbBodyUtils::getBodyPoint(face, *body, q, height, result, faces, true, true, false);
+    const Korv::ErrorStatus es =
+        QzDbBodyUtils::getBodyPoint(nullptr, *body, q, height, result, faces, true, true, false);
     return accepted(es) ? Korv::eOk : es;
 }
 

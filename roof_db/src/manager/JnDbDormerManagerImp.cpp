@@ -237,9 +237,9 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
         // roof keeps the anchor's defaults, and its first placement takes them from the roof.
         (void)toRoof->initialize(roof);
         anchor = toRoof;
-    } else if (c == QelDbRoofSlab::desc())
+    } else if (c->isDerivedFrom(QelDbRoofSlab::desc()))
         anchor = new ZevaDbAnchorDormerToRoofSlab;
-    else if (c == QelDbMassElem::desc()) {
+    else if (c->isDerivedFrom(QelDbMassElem::desc())) {
         auto* toComplexRoof = new ZevaDbAnchorDormerToComplexRoof;
         toComplexRoof->initialize(roof);
         anchor = toComplexRoof;
@@ -481,13 +481,12 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
                 QzArray<Volumod::Face*> faces;
                 KvGePoint3d p;
                 if (QzDbBodyUtils::getBodyPoint(nullptr, *body, data.firstPointTransf(), height, p, faces,
-                                                true, true, false) == Korv::eOk) {
+                                                true, true, false) == Korv::eOk)
                     data.setFirstPointTransf(p);
-                    KvGePoint3d q = data.secondPointTransf();
-                    (void)QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q,
-                                                      faces, true, true, false);
-                    data.setSecondPointTransf(q);
-                }
+                KvGePoint3d q = data.secondPointTransf();
+                (void)QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q, faces,
+                                                  true, true, false);
+                data.setSecondPointTransf(q);
                 delete body;
             }
             if (m == 0) return Korv::eOk;
@@ -509,7 +508,6 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
                 d->setIsClockWise(true);
             }
             data.setDirectionX(dir);
-            data.modifyState(D::kDirectionXMod, false);
             (void)d->setDirection(dir);
             (void)d->setLength(length);
         }))
