@@ -2,7 +2,10 @@
 // 1:50 display configuration of the current drawing with its direction entries, the three 1:50
 // display sets with their descriptions, the number of scale copies of the module's
 // representations and the version history of the drawing's priorities settings. PRIONAMES prints
-// the keys of the drawing's display sets and configurations.
+// the keys of the drawing's display sets and configurations and the texture files of its render
+// materials (also those filed the earlier product's way). PRIOEARLIER gives a drawing on disk the
+// priorities settings a drawing of the earlier product carries (settings migrated from its
+// 2009 release, format version 46), which only this module can file.
 #include <string>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -10,9 +13,13 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbMaterial.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxApp.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -104,6 +111,58 @@ void show() {
     }
 }
 
+// The image files of the render materials' channels, material by material, and the strings of
+// the "ZUP_MATERIAL" data of the references of "RM_SDB" (the earlier product's render materials).
+void textures(KvDbDatabase* db) {
+    static const wchar_t* const channels[] = {L"diffuse", L"reflection", L"opacity", L"bump", L"specular", L"refraction"};
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return;
+    KvDbObject* obj = nullptr;
+    const Korv::ErrorStatus es = nod->getAt(KvDbMaterial::dictionaryName(), obj, KvDb::kForRead);
+    nod->close();
+    if (es == Korv::eOk) {
+        if (auto* dict = KvDbDictionary::cast(obj)) {
+            KvDbDictionaryIterator* it = dict->newIterator();
+            for (; !it->done(); it->next()) {
+                KvDbMaterial* material = nullptr;
+                if (kvdbOpenObject(material, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+                for (int c = 0; c < KvDbMaterial::kChannelCount; ++c) {
+                    const KvDbMaterialChannel channel = material->channel(static_cast<KvDbMaterial::Channel>(c));
+                    if (channel.map.texture.kind == KvDbMaterialTexture::kImageFile)
+                        kvutPrintf(L"Material %ls, %ls: %ls\n", it->name(), channels[c],
+                                   channel.map.texture.sourceFileName.c_str());
+                }
+                material->close();
+            }
+            delete it;
+        }
+        obj->close();
+    }
+    KvDbBlockTable* blocks = nullptr;
+    if (db->getBlockTable(blocks, KvDb::kForRead) != Korv::eOk) return;
+    KvDbObjectId blockId;
+    const Korv::ErrorStatus found = blocks->getAt(L"RM_SDB", blockId);
+    blocks->close();
+    KvDbBlockTableRecord* block = nullptr;
+    if (found != Korv::eOk || kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return;
+    KvDbObjectIdArray refs;
+    const Korv::ErrorStatus listed = block->getBlockReferenceIds(refs, true);
+    block->close();
+    if (listed != Korv::eOk) return;
+    for (int i = 0; i < refs.length(); ++i) {
+        KvDbEntity* ref = nullptr;
+        if (kvdbOpenObject(ref, refs[i], KvDb::kForRead) != Korv::eOk) continue;
+        resbuf* chain = ref->xData(L"ZUP_MATERIAL");
+        ref->close();
+        std::wstring line;
+        for (resbuf* rb = chain != nullptr ? chain->rbnext : nullptr; rb != nullptr; rb = rb->rbnext)
+            if (rb->restype == 1000 && rb->resval.rstring != nullptr)
+                line += (line.empty() ? L"" : L" | ") + std::wstring(rb->resval.rstring);
+        if (chain != nullptr) kvutRelRb(chain);
+        kvutPrintf(L"Earlier render material: %ls\n", line.c_str());
+    }
+}
+
 // The keys of the drawing's display sets and configurations, in key order.
 void names() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
@@ -125,6 +184,40 @@ void names() {
         kvutPrintf(L"%ls: %ls\n", key, line.c_str());
     }
     nod->close();
+    textures(db);
+}
+
+// The earlier product's settings: its 2009 release's entry and the migration's, format 46.
+void fileEarlierSettings() {
+    wchar_t source[512] = {0}, target[512] = {0};
+    if (kvedGetString(1, L"\nDrawing of the earlier product: ", source, 512) != RTNORM ||
+        kvedGetString(1, L"\nSave it as: ", target, 512) != RTNORM)
+        return;
+    KvDbDatabase side(false, true);
+    if (side.readDwgFile(source, KvDb::kForReadAndWriteNoShare, false, nullptr) != Korv::eOk) {
+        kvutPrintf(L"PRIOEARLIER: %ls cannot be read.\n", source);
+        return;
+    }
+    ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForWrite, &side);
+    if (vars == nullptr) {
+        kvutPrintf(L"PRIOEARLIER: no settings can be filed.\n");
+        return;
+    }
+    QzArray<QzVarsVersionData> history;
+    history.Add(QzVarsVersionData{L"2009", L"19", L"0", L"101", L"00", L""});
+    history.Add(QzVarsVersionData{L"2010", L"20", L"0", L"000", L"00", L"MIGRATED"});
+    QzVarsMigrationData migration;
+    migration.migrated = true;
+    migration.lastVersion = history[0];
+    migration.persistentVersion = 46;
+    vars->setMigrationData(migration, history);
+    const int version = vars->getVersion();
+    vars->close();
+    if (side.saveAs(target) != Korv::eOk) {
+        kvutPrintf(L"PRIOEARLIER: %ls cannot be written.\n", target);
+        return;
+    }
+    kvutPrintf(L"Earlier product's settings filed: version %d\n", version);
 }
 
 } // namespace
@@ -134,7 +227,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW", KvEd::kModal,
                                                     &show) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES", KvEd::kModal,
-                                                    &names) != Korv::eOk)
+                                                    &names) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER", KvEd::kModal,
+                                                    &fileEarlierSettings) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIES");  // a group gone is as good as removed

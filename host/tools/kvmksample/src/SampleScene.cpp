@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "kvbase/strings.h"
+#include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -217,6 +219,74 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     return es;
 }
 
+// Gives the render material NAME (made when missing) an image file from disk as the texture of
+// one channel; 7 for an unknown channel, 24 for an empty file name.
+[[nodiscard]] Korv::ErrorStatus addTexture(KvDbDatabase* db, const std::wstring& name, const std::string& channel,
+                                           const std::wstring& file) {
+    const std::pair<const char*, KvDbMaterial::Channel> channels[] = {
+        {"diffuse", KvDbMaterial::kDiffuse},   {"reflection", KvDbMaterial::kReflection},
+        {"opacity", KvDbMaterial::kOpacity},   {"bump", KvDbMaterial::kBump},
+        {"specular", KvDbMaterial::kSpecular}, {"refraction", KvDbMaterial::kRefraction}};
+    const auto found = std::find_if(std::begin(channels), std::end(channels),
+                                    [&](const auto& c) { return channel == c.first; });
+    if (found == std::end(channels)) return Korv::eOutOfRange;
+    if (file.empty()) return Korv::eInvalidKey;
+    KvDbObjectId id = QelDict(KvDbMaterial::dictionaryName(), KvDbMaterial::desc(), db).getAt(name.c_str());
+    Korv::ErrorStatus es = Korv::eOk;
+    if (id.isNull() && (es = KvDbMaterial::create(db, name.c_str(), id)) != Korv::eOk) return es;
+    KvDbMaterial* material = nullptr;
+    if ((es = kvdbOpenObject(material, id, KvDb::kForWrite)) != Korv::eOk) return es;
+    KvDbMaterialChannel value = material->channel(found->second);
+    value.map.source = KvDbMaterialMap::kFile;
+    value.map.texture.kind = KvDbMaterialTexture::kImageFile;
+    value.map.texture.sourceFileName = file;
+    es = material->setChannel(found->second, value);
+    material->close();
+    return es;
+}
+
+// A render material as the earlier product filed it: a reference of the block "RM_SDB" (made
+// when missing) whose "ZUP_MATERIAL" data holds the material's name and its texture file.
+[[nodiscard]] Korv::ErrorStatus addLegacyMaterial(KvDbDatabase* db, const std::wstring& name,
+                                                  const std::wstring& file) {
+    KvDbRegAppTable* apps = nullptr;
+    Korv::ErrorStatus es = db->getRegAppTable(apps, KvDb::kForWrite);
+    if (es != Korv::eOk) return es;
+    if (!apps->has(L"ZUP_MATERIAL")) {
+        auto* app = new KvDbRegAppTableRecord;
+        if ((es = app->setName(L"ZUP_MATERIAL")) == Korv::eOk) es = apps->add(app);
+        if (es != Korv::eOk) delete app;
+        else app->close();
+    }
+    apps->close();
+    if (es != Korv::eOk) return es;
+    KvDbBlockTable* blocks = nullptr;
+    if ((es = db->getBlockTable(blocks, KvDb::kForWrite)) != Korv::eOk) return es;
+    KvDbObjectId blockId;
+    if (blocks->getAt(L"RM_SDB", blockId) != Korv::eOk) {
+        auto* block = new KvDbBlockTableRecord;
+        if ((es = block->setName(L"RM_SDB")) == Korv::eOk) es = blocks->add(blockId, block);
+        if (es != Korv::eOk) delete block;
+        else block->close();
+    }
+    blocks->close();
+    if (es != Korv::eOk) return es;
+    auto* ref = new KvDbBlockReference(KvGePoint3d::kOrigin, blockId);
+    resbuf* chain = kvutBuildList(1001, L"ZUP_MATERIAL", 1000, name.c_str(), 1000, file.c_str(), 0);
+    es = ref->setXData(chain);
+    kvutRelRb(chain);
+    KvDbObjectId id;
+    if (es == Korv::eOk) {
+        ModelSpace ms(db);
+        es = ms.append(ref, id);
+    }
+    if (es != Korv::eOk) {
+        delete ref;
+        return es;
+    }
+    return ref->close();
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -321,6 +391,21 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             for (const auto& [name, value] : known)
                 if (unit == name) code = value;
             if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
+            continue;
+        }
+        if (kind == "texture" || kind == "legacymaterial") {
+            // "texture MATERIAL CHANNEL FILE" and "legacymaterial NAME FILE": the file (blanks
+            // allowed) is the rest of the line.
+            std::string name, channel, file;
+            if (!(in >> name) || (kind == "texture" && !(in >> channel))) return fail(kind + " needs its names and a file");
+            std::getline(in, file);
+            const size_t first = file.find_first_not_of(' ');
+            file = first == std::string::npos ? "" : file.substr(first);
+            ms.close();
+            if (file.empty()) return fail(kind + " needs a file");
+            if (kind == "texture" ? addTexture(db, kv::fromUtf8(name), channel, kv::fromUtf8(file)) != Korv::eOk
+                                  : addLegacyMaterial(db, kv::fromUtf8(name), kv::fromUtf8(file)) != Korv::eOk)
+                return fail(kind + " " + name + " cannot be made (unknown channel?)");
             continue;
         }
         if (kind == "displayset") {

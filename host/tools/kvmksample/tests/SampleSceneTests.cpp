@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kvbase/strings.h"
+#include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMvBlock.h"
@@ -248,6 +250,54 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     ASSERT_EQ(kvdbOpenObject(wall, ids[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(wall->styleId(), QelDict(L"QEL_WALL_STYLES", nullptr, &db).getAt(L"Tragend"));
     wall->close();
+}
+
+// Render materials with image-file textures, and the earlier product's render materials as
+// references of "RM_SDB" with "ZUP_MATERIAL" data; file names keep their blanks.
+TEST(SampleHouse, TexturedAndEarlierRenderMaterialsFromScenes) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "texture Holz diffuse C:\\T\\doors & windows.ash.jpg\n"
+        "texture Holz bump   C:\\T\\bump map.jpg\n"
+        "legacymaterial Marmor C:\\T\\white & green.jpg\n"
+        "legacymaterial Fliese C:\\T\\rose.jpg\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    KvDbMaterial* material = nullptr;
+    ASSERT_EQ(kvdbOpenObject(material, QelDict(KvDbMaterial::dictionaryName(), nullptr, &db).getAt(L"Holz"),
+                             KvDb::kForRead),
+              Korv::eOk);
+    for (auto [channel, file] : {std::pair{KvDbMaterial::kDiffuse, L"C:\\T\\doors & windows.ash.jpg"},
+                                 std::pair{KvDbMaterial::kBump, L"C:\\T\\bump map.jpg"}}) {
+        const KvDbMaterialChannel c = material->channel(channel);
+        EXPECT_EQ(c.map.source, KvDbMaterialMap::kFile);
+        EXPECT_EQ(c.map.texture.kind, KvDbMaterialTexture::kImageFile);
+        EXPECT_EQ(c.map.texture.sourceFileName, file);
+    }
+    EXPECT_EQ(material->channel(KvDbMaterial::kSpecular), KvDbMaterialChannel());
+    material->close();
+    std::vector<std::wstring> strings;
+    for (const KvDbObjectId& id : modelSpaceIds(db)) {
+        KvDbBlockReference* ref = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ref, id, KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(kvdbOpenObject(block, ref->blockTableRecord(), KvDb::kForRead), Korv::eOk);
+        std::wstring name;
+        EXPECT_EQ(block->getName(name), Korv::eOk);
+        EXPECT_EQ(name, L"RM_SDB");
+        block->close();
+        resbuf* chain = ref->xData(L"ZUP_MATERIAL");
+        ref->close();
+        ASSERT_NE(chain, nullptr);
+        for (resbuf* rb = chain->rbnext; rb != nullptr; rb = rb->rbnext) strings.push_back(rb->resval.rstring);
+        kvutRelRb(chain);
+    }
+    EXPECT_EQ(strings, (std::vector<std::wstring>{L"Marmor", L"C:\\T\\white & green.jpg", L"Fliese", L"C:\\T\\rose.jpg"}));
+    for (const char* bad : {"texture Holz glossy C:\\a.jpg\n", "texture Holz diffuse\n", "legacymaterial Marmor\n",
+                            "texture Holz\n"}) {
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(kvsample::buildScene(&other, bad, r), Korv::eBadInput) << bad;
+    }
 }
 
 TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
