@@ -2,7 +2,7 @@
 // 1:50 display configuration of the current drawing with its direction entries, the three 1:50
 // display sets with their descriptions, the number of scale copies of the module's
 // representations and the version history of the drawing's priorities settings. PRIONAMES prints
-// the keys of the drawing's display sets and configurations and the texture files of its render
+// the keys of the drawing's display sets, configurations and layer key styles and the texture files of its render
 // materials (also those filed the earlier product's way). PRIOEARLIER gives a drawing on disk the
 // priorities settings a drawing of the earlier product carries (settings migrated from its
 // 2009 release, format version 46), which only this module can file.
@@ -163,7 +163,7 @@ void textures(KvDbDatabase* db) {
     }
 }
 
-// The keys of the drawing's display sets and configurations, in key order.
+// The keys of the drawing's display sets, configurations and layer key styles, in key order.
 void names() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbDictionary* nod = nullptr;
@@ -171,7 +171,7 @@ void names() {
         kvutPrintf(L"PRIONAMES: no drawing.\n");
         return;
     }
-    for (const wchar_t* key : {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS"}) {
+    for (const wchar_t* key : {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS", L"QEL_LAYERKEY_STYLES"}) {
         KvDbObject* obj = nullptr;
         if (nod->getAt(key, obj, KvDb::kForRead) != Korv::eOk) continue;
         std::wstring line;

@@ -423,7 +423,7 @@ reopened="$(section "the parametric window-assembly styles reopened in a second 
 # views, the three 1:50 sets with their descriptions, and 64 scale copies (6 model and 10 plan
 # representations for 4 scales; the side-view sets reuse the model copies). A second process
 # finds the same and the history of the first save; the earlier product's sets take this
-# system's names. Its drawing carries settings of format 46, so its texture files listed in the
+# system's names, as does its layer key style of 2010 (of this release's year). Its drawing carries settings of format 46, so its texture files listed in the
 # material library's old names get "-" for "&" in the file name (not in the folder), in the
 # case they had; the specular map is left alone, and the two materials filed the earlier
 # product's way are corrected too.
@@ -449,6 +449,7 @@ converted="$(section "the drawing of the earlier product converted")"
 grep -q '"TRELVO MODELL", "TRELVO PLAN"$' <<< "$converted" || fail "the earlier product's sets kept their names: $converted"
 grep -q '_QZV' <<< "$converted" && fail "a set of the earlier product is left: $converted"
 grep -q '"TRELVO DIN 1-50"' <<< "$converted" || fail "the earlier drawing got no 1:50 configuration: $converted"
+grep -qxF 'QEL_LAYERKEY_STYLES: "TRELVODIN2020"' <<< "$converted" || fail "the earlier layer key style kept its name: $converted"
 grep -qxF "Earlier product's settings filed: version 46" "$OUT" || fail "the earlier product's settings were not filed"
 expected_textures='Material Holz, diffuse: C:\Textures\doors - windows.wood doors.ash.jpg
 Material Holz, bump: C:\Textures\DOORS - WINDOWS.WOOD DOORS.ASH.JPG
