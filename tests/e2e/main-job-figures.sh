@@ -423,10 +423,10 @@ reopened="$(section "the parametric window-assembly styles reopened in a second 
 # views, the three 1:50 sets with their descriptions, and 64 scale copies (6 model and 10 plan
 # representations for 4 scales; the side-view sets reuse the model copies). A second process
 # finds the same and the history of the first save; the earlier product's sets take this
-# system's names, as does its layer key style of 2010 (of this release's year). Its drawing carries settings of format 46, so its texture files listed in the
-# material library's old names get "-" for "&" in the file name (not in the folder), in the
-# case they had; the specular map is left alone, and the two materials filed the earlier
-# product's way are corrected too.
+# system's names, as does its layer key style of 2010 (with this release's year). Its drawing
+# carries settings of format 46, so its texture files listed under the material library's old
+# names get "-" for "&" in the file name (not in the folder), in the case they had; the specular
+# map is left alone, and the two materials filed the earlier product's way are corrected too.
 expected_priorities='Demand load: ZevaPrioritiesDb, reasons 9
 Configuration "TRELVO DIN 1-50": "Darstellung nach DIN 1356", cut plane 1.4, limits 3.0 and 0.0, default set "Modell 1-50"
   view 0: "Grundriss 1-50"
@@ -457,7 +457,7 @@ Material Pflaster, diffuse: C:\Bau & Co\sitework.paving - surfacing.cobble stone
 Material Pflaster, specular: C:\Textures\sitework.paving & surfacing.asphalt.jpg
 Earlier render material: Marmor | C:\Textures\masonry.stone.marble.square.stacked.polished.white - green.jpg
 Earlier render material: Fliese | C:\Textures\finishes.tiling.ceramic.mosaic.floral.rose - green.jpg'
-[ "$(grep -E '^(Material|Earlier render material) ' <<< "$converted")" = "$expected_textures" ] \
+[ "$(grep -E '^(Material |Earlier render material: )' <<< "$converted")" = "$expected_textures" ] \
   || fail "the earlier drawing's texture files differ: $converted"
 
 echo "main job figures: ok"
