@@ -66,7 +66,7 @@ TEST_F(RoofServiceTest, ACopiedDormerTakesTheIdsOfItsCopiedElements) {
     EXPECT_EQ(dormer->wallIds()[0], wallIds[0]) << "an id without translation stays";
     EXPECT_EQ(dormer->wallIds()[1], map[wallIds[1]]);
     EXPECT_EQ(dormer->windowIds().length(), windows.length());
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0) << "the second pass: no wall refit";
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 0) << "the second pass: no wall refit";
     dormer->close();
 }
 
@@ -90,6 +90,6 @@ TEST_F(RoofServiceTest, ADirtyDormerIsRegeneratedOnceAndOthersNot) {
         EXPECT_TRUE(service->updateDormerIfDirty(dormer));
         EXPECT_FALSE(dormer->isDirty());
         dormer->close();
-        EXPECT_EQ(walls.script.count("cutWallsWithRoof"), round == 0 ? 1 : 0) << "the walls refitted once";
+        EXPECT_EQ(walls.script.count("fitWallsToDormer"), round == 0 ? 1 : 0) << "the walls refitted once";
     }
 }
