@@ -7,8 +7,23 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 
-using RoofServiceTest = DormerFixture;
+struct RoofServiceTest : DormerFixture {
+    /// A wall as a copy of a dormer's wall comes: anchored to the (copied) dormer.
+    KvDbObjectId copiedWall(const KvDbObjectId& dormer) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 0.2, 1.0), Korv::eOk);
+        const KvDbObjectId id = add(wall);
+        EXPECT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
+        auto* anchor = new ZevaDbAnchorWallToDormer;
+        EXPECT_EQ(anchor->setReferenceId(dormer), Korv::eOk);
+        EXPECT_EQ(wall->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        wall->close();
+        return id;
+    }
+};
 
 TEST_F(RoofServiceTest, ADormerBecomesAPlainLayoutGridInTheBlock) {
     ZevaIfDormex* service = queryIfDormex();
@@ -57,7 +72,7 @@ TEST_F(RoofServiceTest, ACopiedDormerTakesTheIdsOfItsCopiedElements) {
 
     std::map<KvDbObjectId, KvDbObjectId> map;
     map[roof] = add(new QelDbMassElem);
-    map[wallIds[1]] = add(new QelDbWall);
+    map[wallIds[1]] = copiedWall(id);
     ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForWrite), Korv::eOk);
     resetCalls();
     EXPECT_EQ(service->remapDormerElementIds(dormer, &map), Korv::eOk);
