@@ -16,7 +16,8 @@ bool nodeAtPoint(QelDbGeo* dormer, const KvGePoint3d& point, int& index, KvGePoi
 bool nodeCheck(QelDbGeo* dormer, const KvGePoint3d& first, bool withZ, int& index);
 /// The base line of a wall on the path: both ends at the dormer's height (flat rule), or at the
 /// lower end's height (roof rule).
-void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start, KvGePoint3d& end);
+ZEVA_ROOFDB_API void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start,
+                              KvGePoint3d& end);
 Korv::ErrorStatus setBaseLine(QelDbWall* wall, const KvArray<KvGePoint3d>& path, bool roofRule, double zD);
 Korv::ErrorStatus setAnchorValues(ZevaDbAnchorWallToDormer* anchor, const DormerWallAnchorValues& values);
 /// A new anchor tying the wall (open for write, in a drawing) to the dormer's node; the
