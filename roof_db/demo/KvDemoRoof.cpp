@@ -19,6 +19,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
 
 namespace {
@@ -129,6 +130,20 @@ void printHistory() {
     }
 }
 
+// The dormer's walls, front wall and side walls A and B, with their base heights.
+void printWalls(const KvArray<KvDbObjectId>& ids) {
+    static const wchar_t* const kNames[] = {L"front", L"side A", L"side B"};
+    for (int i = 0; i < ids.length() && i < 3; ++i) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) != Korv::eOk) {
+            kvutPrintf(L"Wall %ls: (none)\n", kNames[i]);
+            continue;
+        }
+        kvutPrintf(L"Wall %ls %ls: base height %.4f\n", kNames[i], handle(ids[i]).c_str(), wall->baseHeight());
+        wall->close();
+    }
+}
+
 void addDormer() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
@@ -178,6 +193,7 @@ void addDormer() {
     kvutPrintf(L"Element ids: dormer %s, roof %s, walls %s, window %s\n", handle(id).c_str(),
                handle(data.roofData().roofId()).c_str(), handles(data.wallsId()).c_str(),
                handles(data.windowsId()).c_str());
+    printWalls(data.wallsId());
     printAnchor(anchorId);
 }
 

@@ -16,8 +16,8 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
 
-namespace {
 using Wall = JnDbDormerWallData;
+namespace {
 
 // Counts the write opens of the objects it watches.
 class WriteOpens : public KvDbObjectReactor {
@@ -25,6 +25,8 @@ public:
     int count = 0;
     void openedForModify(const KvDbObject*) override { ++count; }
 };
+
+} // namespace
 
 struct DormerWallTest : DormerFixture {
     JnDbDormerWallManagerImp& imp = walls;
@@ -58,7 +60,6 @@ struct DormerWallTest : DormerFixture {
         return tool;
     }
 };
-} // namespace
 
 // ---- the record -----------------------------------------------------------------------------
 
@@ -547,5 +548,42 @@ TEST_F(DormerWallTest, TheRoofOpeningOfADormerWithoutWalls) {
     d = openDormer(id);
     ASSERT_NE(d->numNodes(), 4);
     EXPECT_FALSE(imp.getRoofOpeningBody(d, 3.0, -0.5, body, false));
+    d->close();
+}
+
+TEST_F(DormerWallTest, UpperFacesAndTheOpeningDownToTheEave) {
+    std::vector<Volumod::Face*> faces;
+    const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 1));
+    ASSERT_TRUE(imp.collectUpperFaces(box, faces));
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(faces[0]->plane().normal().z, 1.0, 1e-12) << "a box gives its top";
+    // A wedge over x 0 to 10: its sloped face z = 0.5 y from the eave at y = 0 up to y = 4.
+    const Volumod::Point3d pts[] = {{0, 0, 0}, {0, 4, 0}, {0, 4, 2}};
+    Volumod::Body wedge = Volumod::Body::extrusion(pts, nullptr, 3, Volumod::Vector3d(10, 0, 0));
+    if (wedge.volume() < 0) wedge = -wedge;
+    ASSERT_TRUE(imp.collectUpperFaces(wedge, faces));
+    ASSERT_EQ(faces.size(), 1u);
+    double eave = 0.0;
+    ASSERT_TRUE(imp.getEaveDistance(wedge, KvGePoint3d(3, 1, 0.5), KvGePoint3d(5, 1, 0.5), eave));
+    EXPECT_NEAR(eave, 1.0, 1e-9);
+
+    auto* dormer = new ZevaDbDormer;
+    ASSERT_EQ(dormer->setStartPoint(KvGePoint3d(3, 1, 0.5)), Korv::eOk);
+    ASSERT_EQ(dormer->setLength(2.0), Korv::eOk);
+    ASSERT_EQ(dormer->setWidth(1.44), Korv::eOk);
+    dormer->setCreateWalls(false);
+    dormer->setInterruptEave(true);
+    dormer->setShapeType(ZevaDbDormer::kGable);
+    const KvDbObjectId id = add(dormer);
+    ZevaDbDormer* d = openDormer(id);
+    Volumod::Body body;
+    ASSERT_TRUE(imp.getRoofOpeningBodyAtEave(d, wedge, 3.0, body, false));
+    // From the roof's lowest z (its box widened by ten times the modeler's tolerance) to 3.
+    const double z0 = body.interval().low().z;
+    EXPECT_NEAR(z0, 0.0, 1e-4);
+    EXPECT_NEAR(body.volume(), 2.0 * (1.0 + 1.44 + 65535.0) * (3.0 - z0), 1e-3);
+    EXPECT_NEAR(body.interval().low().y, 0.0, 1e-9) << "forward to the eave";
+    EXPECT_TRUE(imp.getRoofOpeningBodyAtEave(d, wedge, 0.0, body, false));
+    EXPECT_TRUE(body.isNull());
     d->close();
 }

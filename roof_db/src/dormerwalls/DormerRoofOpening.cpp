@@ -1,6 +1,7 @@
 /// \file The bodies a dormer opens in its master roof: a vertical prism over the dormer's plan
 /// footprint, reaching 65535 units behind its back edge, merged with the plan footprints of its
 /// walls; for a dormer that interrupts the eave it reaches forward to the eave line.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -80,6 +81,136 @@ void orientCounterClockwise(QelGeProfile& profile) {
         if (QelGeRing* ring = profile.ringAt(i)) ring->setOrientation(true);
 }
 } // namespace
+
+namespace {
+std::vector<KvGePoint3d> loopPoints(const Volumod::Face* face) {
+    std::vector<KvGePoint3d> pts;
+    Volumod::Edge* first = face != nullptr ? face->edgeLoop() : nullptr;
+    for (Volumod::Edge* e = first; e != nullptr;) {
+        const Volumod::Point3d p = e->point();
+        pts.emplace_back(p.x, p.y, p.z);
+        e = e->next();
+        if (e == first) break;
+    }
+    return pts;
+}
+} // namespace
+
+bool JnDbDormerWallManagerImp::collectUpperFaces(const Volumod::Body& body, std::vector<Volumod::Face*>& faces) {
+    faces.clear();
+    if (body.isNull()) return false;
+    std::vector<Volumod::Face*> horizontal, upper;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d n = f->plane().normal();
+        if (isNearZero((n - Volumod::Vector3d(0, 0, 1)).length())) horizontal.push_back(f);
+        if (n.length() > 0.0 && n.z / n.length() >= 1e-5) upper.push_back(f);
+    }
+    if (!horizontal.empty() && horizontal.size() >= upper.size()) {
+        faces = horizontal;
+        return true;
+    }
+    if (body.faceCount() == 5 && upper.size() == 2) {
+        faces.push_back(upper[0]->area() > upper[1]->area() ? upper[0] : upper[1]);
+        return true;
+    }
+    if (upper.size() > 2) {
+        // A small triangle of its own (touching no other upper face) is no roof face.
+        std::vector<Volumod::Face*> kept;
+        const KvGeTol tol(1e-6, 1e-6);
+        for (Volumod::Face* f : upper) {
+            const std::vector<KvGePoint3d> own = loopPoints(f);
+            bool touches = own.size() > 3;
+            for (Volumod::Face* g : upper) {
+                if (g == f || touches) continue;
+                for (const KvGePoint3d& p : loopPoints(g))
+                    for (const KvGePoint3d& q : own)
+                        if (p.isEqualTo(q, tol)) touches = true;
+            }
+            if (touches) kept.push_back(f);
+        }
+        upper = kept;
+    }
+    for (int i = static_cast<int>(upper.size()) - 1; i >= 0; --i) {
+        double area = 0.0;
+        Volumod::Point3d centroid;
+        upper[static_cast<size_t>(i)]->massProperties(area, centroid);
+        const Volumod::Vector3d n = upper[static_cast<size_t>(i)]->plane().normal().normal();
+        if (body.contains(centroid + n * 0.002) == Volumod::kPointInside) upper.erase(upper.begin() + i);
+    }
+    faces = upper;
+    return true;
+}
+
+bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft,
+                                               const KvGePoint3d& frontRight, double& distance) {
+    distance = 0.0;
+    std::vector<Volumod::Face*> faces;
+    if (!collectUpperFaces(body, faces)) return false;
+    // The face under the front corners: of the candidates the lowest, the earliest of equals.
+    int index = -1;
+    double lowest = 0.0;
+    const KvGeTol tol(1e-6, 1e-6);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        QelGeRing ring;
+        if (!getFaceOutline(faces[i], ring) || isNearZero(std::fabs(ring.area()))) continue;
+        auto on = [&](const KvGePoint3d& p) {
+            const int where = ring.pointLocation(p.convert2d(), tol);
+            return where == QelGeRing::kInside || where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment;
+        };
+        if (!on(frontLeft) && !on(frontRight)) continue;
+        const std::vector<KvGePoint3d> pts = loopPoints(faces[i]);
+        double z = pts.empty() ? 0.0 : pts[0].z;
+        for (const KvGePoint3d& p : pts) z = std::min(z, p.z);
+        if (index < 0 || z < lowest) {
+            index = static_cast<int>(i);
+            lowest = z;
+        }
+    }
+    if (index < 0) return false;
+    // Its lowest edge, then down the faces sharing it, to the eave.
+    auto lowestEdge = [](const Volumod::Face* face, KvGePoint3d& a, KvGePoint3d& b) {
+        const std::vector<KvGePoint3d> pts = loopPoints(face);
+        if (pts.size() < 3) return false;
+        size_t k = 0;
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (pts[i].z < pts[k].z) k = i;
+        const KvGePoint3d& prev = pts[(k + pts.size() - 1) % pts.size()];
+        const KvGePoint3d& next = pts[(k + 1) % pts.size()];
+        a = pts[k];
+        b = prev.z > next.z ? next : prev;
+        return true;
+    };
+    KvGePoint3d a, b;
+    if (!lowestEdge(faces[static_cast<size_t>(index)], a, b)) return false;
+    std::vector<bool> visited(faces.size(), false);
+    visited[static_cast<size_t>(index)] = true;
+    for (bool found = true; found;) {
+        found = false;
+        for (size_t i = 0; i < faces.size() && !found; ++i) {
+            if (visited[i]) continue;
+            const std::vector<KvGePoint3d> pts = loopPoints(faces[i]);
+            for (size_t k = 0; k < pts.size() && !found; ++k) {
+                const KvGePoint3d& p = pts[k];
+                const KvGePoint3d& q = pts[(k + 1) % pts.size()];
+                if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) || (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) {
+                    visited[i] = true;
+                    KvGePoint3d na, nb;
+                    if (lowestEdge(faces[i], na, nb)) {
+                        a = na;
+                        b = nb;
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    KvGeVector2d eaveDir(b.x - a.x, b.y - a.y);
+    if (eaveDir.length() <= 0.0) return false;
+    eaveDir.normalize();
+    const KvGeVector2d toCorner(frontLeft.x - a.x, frontLeft.y - a.y);
+    distance = std::fabs(eaveDir.x * toCorner.y - eaveDir.y * toCorner.x);
+    return true;
+}
 
 bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, const KvGeVector3d& depth,
                                                 double backExtension, const KvGeTol& tol, QelGeProfile*& profile,
@@ -196,27 +327,13 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     KvGeVector2d d;
     if (!footprintCorners(dormer, corners, d) || d.length() <= 0.0) return false;
     d.normalize();
-    // The eave: the lowest edge of the roof under the front corners, taken as the line of the
-    // roof body's lowest points; the opening reaches forward to it.
     const Volumod::Interval3d box = masterRoofBody.interval(10.0 * Volumod::gEpsAbs);
     const double z0 = box.low().z;
+    const double zD = dormer->location().z;
     double eave = 0.0;
-    bool found = false;
-    for (Volumod::Face* f = masterRoofBody.faceList(); f != nullptr; f = f->next()) {
-        Volumod::Edge* first = f->edgeLoop();
-        if (first == nullptr || f->plane().normal().z < 1e-5) continue;
-        Volumod::Edge* e = first;
-        do {
-            const Volumod::Point3d p = e->point();
-            const double along = (KvGePoint2d(p.x, p.y) - corners[0]).dotProduct(-d);
-            if (std::fabs(p.z - z0) <= 1e-6 && along > eave) {
-                eave = along;
-                found = true;
-            }
-            e = e->next();
-        } while (e != nullptr && e != first);
-    }
-    if (!found) return false;
+    if (!getEaveDistance(masterRoofBody, KvGePoint3d(corners[0].x, corners[0].y, zD),
+                         KvGePoint3d(corners[1].x, corners[1].y, zD), eave))
+        return false;
     corners[0] -= d * eave;
     corners[1] -= d * eave;
     corners[2] += d * kBackExtension;

@@ -1,6 +1,8 @@
 #pragma once
 // The dormer-wall manager's implementation. Its non-virtual helpers are public so that the
 // module's tests reach the wall paths, placements and data exchange one by one.
+#include <vector>
+
 #include "ZevaRoofDb/JnDbDormerWallData.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvbase/KvArray.h"
@@ -82,6 +84,11 @@ public:
     bool getWallBodyInWorld(QelDbWall* wall, Volumod::Body& body);
 
     // ---- roof openings ------------------------------------------------------------------------
+    /// The upward faces of a roof body that open to the sky (a flat roof's horizontal ones).
+    bool collectUpperFaces(const Volumod::Body& body, std::vector<Volumod::Face*>& faces);
+    /// The plan distance from the front-left corner back to the eave of the roof under the front.
+    bool getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft, const KvGePoint3d& frontRight,
+                         double& distance);
     /// A new profile of the wall's plan footprint (its two outer edges), the end towards the
     /// back moved back by the extension and the other end forwards by `forwardExtension` when
     /// the wall runs along the depth; the front wall is not moved.
