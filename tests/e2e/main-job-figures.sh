@@ -332,6 +332,13 @@ master="$(grep -m1 -o '^  master roof h:[0-9A-F]*, elevation 2.5000, ' <<< "$mad
 grep -qE '^Element ids: dormer h:[0-9A-F]+, roof h:[0-9A-F]+, walls h:[0-9A-F]+ h:[0-9A-F]+ h:[0-9A-F]+, window h:[0-9A-F]+$' <<< "$made" \
   || fail "the dormer's elements differ: $made"
 grep -qE "^Anchor h:[0-9A-F]+ ZevaDbAnchorDormerToRoof: master roof $master\$" <<< "$made" || fail "the dormer is not anchored to its roof: $made"
+# The dormer's walls in the order of its wall list, front wall first, each 1.2 high (the
+# dormer's top above its location).
+read -r front sideA sideB < <(grep -m1 -o 'walls h:[0-9A-F]* h:[0-9A-F]* h:[0-9A-F]*' <<< "$made" | sed 's/^walls //')
+walls_expected="Wall front $front: base height 1.2000
+Wall side A $sideA: base height 1.2000
+Wall side B $sideB: base height 1.2000"
+[ "$(grep '^Wall ' <<< "$made")" = "$walls_expected" ] || fail "the dormer's walls or their base heights differ: $made"
 grep -qE '^  anchor point \([^)]*\), edge direction \(1.0000, 0.0000, 0.0000\), slope direction \(0.0000, 1.0000, 0.0000\)$' <<< "$made" \
   || fail "the anchor's face axes differ: $made"
 # The dormer sits at the face's anchor point plus its offset.
