@@ -15,6 +15,7 @@
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
 
 using Wall = JnDbDormerWallData;
 namespace {
@@ -586,4 +587,41 @@ TEST_F(DormerWallTest, UpperFacesAndTheOpeningDownToTheEave) {
     EXPECT_TRUE(imp.getRoofOpeningBodyAtEave(d, wedge, 0.0, body, false));
     EXPECT_TRUE(body.isNull());
     d->close();
+}
+
+TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
+    const KvDbObjectId id = makeGable();
+    JnDbDormerData record;
+    readFull(id, record);
+    const KvDbObjectId front = record.wallsId()[0];
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForRead), Korv::eOk);
+    const KvGeVector3d along = w->direction();
+    w->close();
+    const KvGeVector2d outward(along.y, -along.x);
+    QelGeProfile profile;
+    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(0, 0), profile)) << "zero direction";
+    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(along.x, along.y), profile)) << "along the wall";
+    EXPECT_TRUE(profile.isEmpty());
+    for (const KvGeVector2d& side : {outward, -outward}) {
+        ASSERT_TRUE(imp.getWallFaceProfile(record, front, side, profile));
+        EXPECT_GT(std::fabs(profile.area()), 1e-3);
+    }
+    // A wall without anchor gives none.
+    auto* loose = new QelDbWall;
+    ASSERT_EQ(loose->set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.2, 1.0), Korv::eOk);
+    const KvDbObjectId looseId = add(loose);
+    EXPECT_FALSE(imp.getWallFaceProfile(record, looseId, KvGeVector2d(0, -1), profile));
+    EXPECT_TRUE(profile.isEmpty());
+
+    double width = 5.0;
+    EXPECT_FALSE(imp.getStyleWidth(KvDbObjectId(), 0.24, width));
+    EXPECT_EQ(width, 0.0);
+    EXPECT_TRUE(imp.getStyleWidth(QelDbWallStyle::standardStyleId(db.get()), 0.24, width));
+    EXPECT_NEAR(width, 0.24, 1e-12) << "the standard style takes the base width";
+    bool uses = false;
+    EXPECT_TRUE(styleUsesBaseWidth(QelDbWallStyle::standardStyleId(db.get()), uses));
+    EXPECT_TRUE(uses);
+    EXPECT_FALSE(styleUsesBaseWidth(KvDbObjectId(), uses));
+    EXPECT_FALSE(uses);
 }
