@@ -15,6 +15,7 @@
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
 #include "qelprofile/QelGeProfile.h"
 
 using Wall = JnDbDormerWallData;
@@ -624,4 +625,17 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     EXPECT_TRUE(uses);
     EXPECT_FALSE(styleUsesBaseWidth(KvDbObjectId(), uses));
     EXPECT_FALSE(uses);
+}
+
+TEST_F(DormerWallTest, ACleanupGroupCopyIsFiledAnonymously) {
+    KvDbObjectId group, copy;
+    ASSERT_EQ(QelDbCleanupGroupDef::create(db.get(), L"Standard_Dormer", group), Korv::eOk);
+    ASSERT_TRUE(imp.copyCleanupGroup(group, copy));
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_NE(copy, group);
+    std::wstring name;
+    ASSERT_EQ(QelDict::recordName(copy, name), Korv::eOk);
+    EXPECT_EQ(name.rfind(L"*U", 0), 0u) << "an anonymous name";
+    EXPECT_FALSE(imp.copyCleanupGroup(KvDbObjectId(), copy));
+    EXPECT_TRUE(copy.isNull()) << "the caller keeps its group";
 }
