@@ -265,14 +265,16 @@ TEST(DormerWallAnchors, TheAnchorPlacementTable) {
         bool flagB;
         double rotation, x, y;
     };
-    for (const Case& c : {Case{"side A not reversed j3", false, true, false, 3, true, 3 * pi / 2, 0.12, -0.72},
-                          Case{"side B not reversed j0", false, false, false, 0, true, pi / 2, 0.12, 0.72},
-                          Case{"side A reversed j1", false, true, true, 1, true, pi / 2, 0.0, 0.72},
-                          Case{"side B reversed j2", false, false, true, 2, true, 3 * pi / 2, -0.12, -0.72},
-                          Case{"front reversed j1", true, false, true, 1, true, pi, -0.72, 0.0},
-                          Case{"front reversed j0", true, false, true, 0, true, pi, -0.72, -0.12},
-                          Case{"front not reversed", true, false, false, 3, false, 0.0, 0.0, 0.0}}) {
-        const DormerWallAnchorValues v = JnDbDormerWallManagerImp::anchorValues(c.front, c.first, c.reversed, c.j, L, W);
+    for (const Case& c :
+         {Case{"side A not reversed j3", false, true, false, 3, true, 3 * pi / 2, 0.12, -0.72},
+          Case{"side B not reversed j0", false, false, false, 0, true, pi / 2, 0.12, 0.72},
+          Case{"side A reversed j1", false, true, true, 1, true, pi / 2, 0.0, 0.72},
+          Case{"side B reversed j2", false, false, true, 2, true, 3 * pi / 2, -0.12, -0.72},
+          Case{"front reversed j1", true, false, true, 1, true, pi, -0.72, 0.0},
+          Case{"front reversed j0", true, false, true, 0, true, pi, -0.72, -0.12},
+          Case{"front not reversed", true, false, false, 3, false, 0.0, 0.0, 0.0}}) {
+        const DormerWallAnchorValues v =
+            JnDbDormerWallManagerImp::anchorValues(c.front, c.first, c.reversed, c.j, L, W);
         EXPECT_TRUE(v.flagA) << c.what;
         EXPECT_EQ(v.flagB, c.flagB) << c.what;
         EXPECT_NEAR(v.rotation, c.rotation, 1e-12) << c.what;
@@ -305,7 +307,8 @@ TEST_F(DormerWallTest, APathOverTwoFacesAndItsBaseAndFloorLine) {
     ASSERT_EQ(path.length(), 3);
     const KvGePoint3d expected[] = {{1, 3, 1.5}, {1, 4, 2}, {1, 5, 3}};
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(path[i].isEqualTo(expected[i], KvGeTol(1e-9, 1e-9))) << i << ": " << path[i].y << " " << path[i].z;
+        EXPECT_TRUE(path[i].isEqualTo(expected[i], KvGeTol(1e-9, 1e-9)))
+            << i << ": " << path[i].y << " " << path[i].z;
 
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 0.2, 3.0), Korv::eOk);
@@ -340,7 +343,8 @@ TEST_F(DormerWallTest, APathOverTwoFacesAndItsBaseAndFloorLine) {
     EXPECT_FALSE(imp.buildWallPathOnFaces(roof.faces, KvGePoint2d(1, 3), KvGePoint2d(1, 3 + 5e-7), path));
     QzArray<Volumod::Face*> withNull = roof.faces;
     withNull.InsertAt(0, static_cast<Volumod::Face*>(nullptr));
-    EXPECT_TRUE(imp.buildWallPathOnFaces(withNull, KvGePoint2d(1, 3), KvGePoint2d(1, 5), path)) << "nulls skipped";
+    EXPECT_TRUE(imp.buildWallPathOnFaces(withNull, KvGePoint2d(1, 3), KvGePoint2d(1, 5), path))
+        << "nulls skipped";
 }
 
 // ---- fitting ----------------------------------------------------------------------------------
@@ -602,7 +606,8 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     const KvGeVector2d outward(along.y, -along.x);
     QelGeProfile profile;
     EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(0, 0), profile)) << "zero direction";
-    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(along.x, along.y), profile)) << "along the wall";
+    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(along.x, along.y), profile))
+        << "along the wall";
     EXPECT_TRUE(profile.isEmpty());
     for (const KvGeVector2d& side : {outward, -outward}) {
         ASSERT_TRUE(imp.getWallFaceProfile(record, front, side, profile));
@@ -638,4 +643,41 @@ TEST_F(DormerWallTest, ACleanupGroupCopyIsFiledAnonymously) {
     EXPECT_EQ(name.rfind(L"*U", 0), 0u) << "an anonymous name";
     EXPECT_FALSE(imp.copyCleanupGroup(KvDbObjectId(), copy));
     EXPECT_TRUE(copy.isNull()) << "the caller keeps its group";
+}
+
+TEST_F(DormerWallTest, TheFrontWallInFullModeDropsTheMasterRoofsInterferenceAndKeepsATinyHeight) {
+    const KvDbObjectId id = makeGable();
+    JnDbDormerData record;
+    readFull(id, record);
+    const KvDbObjectId front = record.wallsId()[0];
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->addInterference(roofId), Korv::eOk);
+    const KvArray<KvGePoint3d> line = [&] {
+        KvArray<KvGePoint3d> l;
+        l.append(w->startPoint());
+        l.append(w->endPoint());
+        return l;
+    }();
+    w->close();
+    ZevaDbDormer* d = openDormer(id);
+    ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForRead), Korv::eOk);
+    const double height = w->baseHeight();
+    EXPECT_TRUE(imp.frontWallNeedsUpdate(record.sideWalls(), line, height, roofId, false, d, w))
+        << "the roof interferes";
+    EXPECT_FALSE(imp.frontWallNeedsUpdate(record.sideWalls(), line, height, KvDbObjectId(), true, d, w))
+        << "geometry only: in place";
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(imp.placeFrontWall(record.sideWalls(), line, 5e-5, roofId, false, d, w));
+    EXPECT_TRUE(w->interferences().empty());
+    EXPECT_DOUBLE_EQ(w->baseHeight(), 1e-4);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(imp.frontWallNeedsUpdate(record.sideWalls(), line, 5e-5, roofId, false, d, w));
+    w->close();
+    d->close();
+    d = openDormer(id, KvDb::kForWrite);
+    EXPECT_EQ(imp.fitWallsToDormer(d, record), Korv::eBadInput) << "the dormer open for write";
+    d->close();
 }

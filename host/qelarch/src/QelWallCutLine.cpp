@@ -6,8 +6,10 @@
 namespace {
 constexpr double kOnWall = 1e-9;
 bool knownReferences(const QelWallCutLineVertex& v) {
-    return (v.positionReference == QelWallCutLine::kFromStart || v.positionReference == QelWallCutLine::kFromEnd) &&
-           v.heightReference == QelWallCutLine::kFromBaseLine && std::isfinite(v.position) && std::isfinite(v.height);
+    return (v.positionReference == QelWallCutLine::kFromStart ||
+            v.positionReference == QelWallCutLine::kFromEnd) &&
+           v.heightReference == QelWallCutLine::kFromBaseLine && std::isfinite(v.position) &&
+           std::isfinite(v.height);
 }
 } // namespace
 

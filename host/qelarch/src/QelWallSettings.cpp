@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QelArchInternal.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
-#include "QelArchInternal.h"
 
 using qelarch::finitePositive;
 
@@ -25,8 +25,10 @@ Korv::ErrorStatus QelDbWall::setBaseHeight(double height) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbWall::setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end, const KvGeVector3d& normal) {
-    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) || normal.length() < 1e-12)
+Korv::ErrorStatus QelDbWall::setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end,
+                                         const KvGeVector3d& normal) {
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) ||
+        normal.length() < 1e-12)
         return Korv::eBadInput;
     if (Korv::ErrorStatus es = set(start, end, mWidth, mHeight, 0.0); es != Korv::eOk) return es;
     mNormal = normal / normal.length();
@@ -81,7 +83,8 @@ bool QelDbWall::floorLineBody(Volumod::Body& body, double left) const {
         if (line.evaluatedPoint(i, d, h) != Korv::eOk || !(h < mHeight)) return false;
         bottom.emplace_back(std::min(std::max(d, 0.0), L), h);
     }
-    std::stable_sort(bottom.begin(), bottom.end(), [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x; });
+    std::stable_sort(bottom.begin(), bottom.end(),
+                     [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x; });
     if (bottom.size() < 2 || bottom.front().x > 1e-9 || bottom.back().x < L - 1e-9) return false;
     // The elevation (along the wall, up) swept across the wall's width.
     std::vector<KvGePoint2d> poly = bottom;
@@ -90,7 +93,8 @@ bool QelDbWall::floorLineBody(Volumod::Body& body, double left) const {
     Volumod::Body b = qelarch::prism(poly, -left - mWidth, mWidth);
     if (b.isNull()) return false;
     KvGeMatrix3d m;
-    m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 0));
+    m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1),
+                     KvGeVector3d(0, -1, 0));
     b.transform(Volumod::Transf3d(m));
     body = b;
     return true;
@@ -103,7 +107,8 @@ int QelDbWallStyle::widthDefinedByBaseWidth(int index) const {
     if (index < 0 || index >= static_cast<int>(comps.size())) return -1;
     if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
         const std::vector<QelWallStyleLayer>& layers = layered->layers();
-        return index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)].width == 0.0 ? 1 : 0;
+        return index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)].width == 0.0 ? 1
+                                                                                                          : 0;
     }
     return comps[static_cast<size_t>(index)].width == 0.0 ? 1 : 0;
 }

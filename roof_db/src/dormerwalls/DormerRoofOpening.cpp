@@ -49,9 +49,7 @@ bool dormerProfile(const KvGePoint2d corners[4], QelGeProfile& profile) {
         if (isNearZero(std::fabs(ring->area())) || ring->numSegments() < 3) return false;
         if (profile.appendRing(ring.get()) != Korv::eOk) return false;
         (void)ring.release();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
     return true;
 }
 
@@ -62,7 +60,8 @@ void removeStraightTwoSegmentRings(QelGeProfile& profile) {
         bool straight = ring == nullptr || ring->numSegments() == 2;
         if (ring != nullptr && ring->numSegments() == 2)
             for (int k = 0; k < 2; ++k)
-                if (ring->segmentAt(k) == nullptr || std::fabs(ring->segmentAt(k)->bulge()) >= 1e-12) straight = false;
+                if (ring->segmentAt(k) == nullptr || std::fabs(ring->segmentAt(k)->bulge()) >= 1e-12)
+                    straight = false;
         if (straight) (void)profile.removeRingAt(i);
     }
 }
@@ -96,7 +95,8 @@ std::vector<KvGePoint3d> loopPoints(const Volumod::Face* face) {
 }
 } // namespace
 
-bool JnDbDormerWallManagerImp::collectUpperFaces(const Volumod::Body& body, std::vector<Volumod::Face*>& faces) {
+bool JnDbDormerWallManagerImp::collectUpperFaces(const Volumod::Body& body,
+                                                 std::vector<Volumod::Face*>& faces) {
     faces.clear();
     if (body.isNull()) return false;
     std::vector<Volumod::Face*> horizontal, upper;
@@ -155,7 +155,8 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
         if (!getFaceOutline(faces[i], ring) || isNearZero(std::fabs(ring.area()))) continue;
         auto on = [&](const KvGePoint3d& p) {
             const int where = ring.pointLocation(p.convert2d(), tol);
-            return where == QelGeRing::kInside || where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment;
+            return where == QelGeRing::kInside || where == QelGeRing::kOnVertex ||
+                   where == QelGeRing::kOnSegment;
         };
         if (!on(frontLeft) && !on(frontRight)) continue;
         const std::vector<KvGePoint3d> pts = loopPoints(faces[i]);
@@ -192,7 +193,8 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
             for (size_t k = 0; k < pts.size() && !found; ++k) {
                 const KvGePoint3d& p = pts[k];
                 const KvGePoint3d& q = pts[(k + 1) % pts.size()];
-                if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) || (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) {
+                if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) ||
+                    (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) {
                     visited[i] = true;
                     KvGePoint3d na, nb;
                     if (lowestEdge(faces[i], na, nb)) {
@@ -213,8 +215,8 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
 }
 
 bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, const KvGeVector3d& depth,
-                                                double backExtension, const KvGeTol& tol, QelGeProfile*& profile,
-                                                double forwardExtension) {
+                                                double backExtension, const KvGeTol& tol,
+                                                QelGeProfile*& profile, double forwardExtension) {
     profile = nullptr;
     if (wallId.isNull()) return false;
     QelDbWall* wall = nullptr;
@@ -228,8 +230,8 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     const KvGeMatrix3d ecs = wall->getEcs();
     wall->close();
     KvGePoint2d a0, a1, b0, b1;
-    if (!edgeA || !edgeB || !edgeA->hasStartPoint(a0) || !edgeA->hasEndPoint(a1) || !edgeB->hasStartPoint(b0) ||
-        !edgeB->hasEndPoint(b1))
+    if (!edgeA || !edgeB || !edgeA->hasStartPoint(a0) || !edgeA->hasEndPoint(a1) ||
+        !edgeB->hasStartPoint(b0) || !edgeB->hasEndPoint(b1))
         return false;
     KvGePoint2d pts[4];
     const KvGePoint2d local[4] = {a0, a1, b1, b0};
@@ -263,8 +265,9 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height, const double& baseZ,
-                                                  Volumod::Body& body, bool ignoreWallsOnTop) {
+bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height,
+                                                  const double& baseZ, Volumod::Body& body,
+                                                  bool ignoreWallsOnTop) {
     body.init(true);
     const KvGeTol tol(1e-6, 1e-6);
     const ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
@@ -313,7 +316,8 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, const Volumod::Body& masterRoofBody,
+bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object,
+                                                        const Volumod::Body& masterRoofBody,
                                                         const double& topZ, Volumod::Body& body,
                                                         bool ignoreWallsOnTop) {
     body.init(true);

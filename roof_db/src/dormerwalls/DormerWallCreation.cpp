@@ -33,9 +33,11 @@ struct WallFrame {
     KvGeVector2d direction;
 };
 
-Korv::ErrorStatus wallFrame(JnDbDormerWallManagerImp& walls, QelDbGeo* dormer, JnDbDormerData& data, WallFrame& f) {
+Korv::ErrorStatus wallFrame(JnDbDormerWallManagerImp& walls, QelDbGeo* dormer, JnDbDormerData& data,
+                            WallFrame& f) {
     KvGePoint3d top, bottom;
-    const Korv::ErrorStatus es = JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, top, bottom, nullptr);
+    const Korv::ErrorStatus es =
+        JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, top, bottom, nullptr);
     if (es != Korv::eOk) return es;
     f.height = top.z - dormer->location().z;
     f.direction = data.wallsDirection();
@@ -95,10 +97,12 @@ void applyBaseWidthRule(JnDbDormerWallManagerImp& walls, JnDbDormerWallData& rec
 }
 
 // A wall of the record, the height and the base line, not yet in a drawing; null when refused.
-QelDbWall* newWall(const KvGePoint3d& start, const KvGePoint3d& end, const JnDbDormerWallData& record, double height) {
+QelDbWall* newWall(const KvGePoint3d& start, const KvGePoint3d& end, const JnDbDormerWallData& record,
+                   double height) {
     auto* wall = new QelDbWall;
     const double width = record.enableBaseWidth() ? record.baseWidth() : record.styleWidth();
-    if (wall->set(start, end, width > 0.0 ? width : record.baseWidth(), height > 0.0 ? height : 1e-4) != Korv::eOk) {
+    if (wall->set(start, end, width > 0.0 ? width : record.baseWidth(), height > 0.0 ? height : 1e-4) !=
+        Korv::eOk) {
         delete wall;
         return nullptr;
     }
@@ -109,7 +113,8 @@ Korv::ErrorStatus addToModelSpace(QelDbWall* wall, KvDbObjectId& id) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     KvDbBlockTableRecord* ms = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk)
+        return es;
     const Korv::ErrorStatus es = ms->appendKvDbEntity(id, wall);
     ms->close();
     return es;
@@ -140,7 +145,8 @@ bool JnDbDormerWallManagerImp::copyCleanupGroup(const KvDbObjectId& groupId, KvD
 
 bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormerWallData& data,
                                               const KvArray<KvGePoint3d>& line, const double& height,
-                                              const bool& isFirst, const bool& wallsOnTop, KvDbObjectId& newWallId) {
+                                              const bool& isFirst, const bool& wallsOnTop,
+                                              KvDbObjectId& newWallId) {
     newWallId = KvDbObjectId();
     if (dormer == nullptr || !dormer->isReadEnabled() || line.isEmpty() ||
         kvdbHostApplicationServices()->workingDatabase() == nullptr)
@@ -163,9 +169,7 @@ bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormer
             else
                 (void)setFlatFloorLine(line.first().z, wall);
         }
-    } catch (...) {
-        built = false;
-    }
+    } catch (...) { built = false; }
     if (!built) {
         delete wall;
         return false;
@@ -175,8 +179,9 @@ bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormer
         delete wall;
         return false;
     }
-    const DormerWallAnchorValues v = anchorValues(false, isFirst, data.wallIsReversed(),
-                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
+    const DormerWallAnchorValues v =
+        anchorValues(false, isFirst, data.wallIsReversed(), static_cast<int>(data.justifyType()),
+                     wall->length(), wall->width());
     if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) {
         eraseAndClose(wall);
         return false;
@@ -207,15 +212,15 @@ bool JnDbDormerWallManagerImp::createFrontWall(QelDbGeo* dormer, const JnDbDorme
             (void)setFlatFloorLine(line.first().z, wall);
             (void)applyWallData(data, wall);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     KvDbObjectId id;
     if (addToModelSpace(wall, id) != Korv::eOk) {
         delete wall;
         return false;
     }
-    const DormerWallAnchorValues v = anchorValues(true, false, data.wallIsReversed(),
-                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
+    const DormerWallAnchorValues v =
+        anchorValues(true, false, data.wallIsReversed(), static_cast<int>(data.justifyType()), wall->length(),
+                     wall->width());
     if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) {
         eraseAndClose(wall);
         return false;
@@ -226,7 +231,8 @@ bool JnDbDormerWallManagerImp::createFrontWall(QelDbGeo* dormer, const JnDbDorme
 }
 
 bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData& data) {
-    if (dormer == nullptr || data.masterRoofBody().isNull() || data.selectedFaces().GetSize() == 0) return false;
+    if (dormer == nullptr || data.masterRoofBody().isNull() || data.selectedFaces().GetSize() == 0)
+        return false;
     // The services are asked on every call: a pointer kept from an earlier call would outlive
     // the module that provides it.
     ZevaIfPriorities* priorities = queryIfPriorities();
@@ -259,7 +265,8 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
         wall->close();
         KvDbObjectId tool;
         ZevaDbAnchorWallToDormer* anchor = nullptr;
-        if (ZevaDbAnchorWallToDormer::open(anchor, anchorId, KvDb::kForRead) == Korv::eOk && anchor != nullptr) {
+        if (ZevaDbAnchorWallToDormer::open(anchor, anchorId, KvDb::kForRead) == Korv::eOk &&
+            anchor != nullptr) {
             tool = anchor->referenceId();
             anchor->close();
         }
@@ -276,7 +283,8 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
         JnDbDormerWallData record = data.sideWalls();
         KvDbObjectId sideCopy;
         const bool frontOwnGroup = data.frontWallIsDifferent() &&
-                                   data.frontWall().cleanupGroup() != data.sideWalls().cleanupGroup() && !sides;
+                                   data.frontWall().cleanupGroup() != data.sideWalls().cleanupGroup() &&
+                                   !sides;
         if (preview && !frontOwnGroup && copyCleanupGroup(record.cleanupGroup(), sideCopy))
             record.setCleanupGroup(sideCopy);
         applyBaseWidthRule(*this, record);
@@ -333,18 +341,20 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
     while (ids.length() < 3) ids.append(KvDbObjectId());
     JnDbDormerWallData record = data.sideWalls();
     if (sides) {
-        const bool rebuild = (data.lastShape() == ZevaDbDormer::kTriangle || data.lastShape() == ZevaDbDormer::kRound) &&
-                             data.lastShape() != data.shape();
+        const bool rebuild =
+            (data.lastShape() == ZevaDbDormer::kTriangle || data.lastShape() == ZevaDbDormer::kRound) &&
+            data.lastShape() != data.shape();
         for (const bool isFirst : {true, false}) {
             const int entry = isFirst ? 1 : 2;
             if (!sideWallLine(*this, data, record, f, isFirst, line)) continue;
             QelDbWall* wall = nullptr;
             if (kvdbOpenObject(wall, ids[entry], KvDb::kForRead) == Korv::eOk) {
-                const bool needed =
-                    sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer, wall);
+                const bool needed = sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(),
+                                                        false, dormer, wall);
                 wall->close();
                 if (needed && kvdbOpenObject(wall, ids[entry], KvDb::kForWrite) == Korv::eOk) {
-                    if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer, wall))
+                    if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer,
+                                      wall))
                         wall->close();
                     else
                         (void)wall->cancel();
@@ -373,7 +383,8 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
     frontWallLine(data, record, f, line);
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, ids[0], KvDb::kForRead) == Korv::eOk) {
-        const bool needed = frontWallNeedsUpdate(record, line, f.height, data.masterRoofId(), false, dormer, wall);
+        const bool needed =
+            frontWallNeedsUpdate(record, line, f.height, data.masterRoofId(), false, dormer, wall);
         wall->close();
         if (needed && kvdbOpenObject(wall, ids[0], KvDb::kForWrite) == Korv::eOk) {
             if (placeFrontWall(record, line, f.height, data.masterRoofId(), false, dormer, wall))
@@ -410,7 +421,8 @@ Korv::ErrorStatus JnDbDormerWallManagerImp::fitWallsToDormer(QelDbGeo* dormer, J
             if (!sideWallLine(*this, data, record, f, isFirst, line)) continue;
             QelDbWall* wall = nullptr;
             if (kvdbOpenObject(wall, ids[entry], KvDb::kForRead) != Korv::eOk) continue;
-            const bool needed = sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall);
+            const bool needed =
+                sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall);
             wall->close();
             if (!needed || kvdbOpenObject(wall, ids[entry], KvDb::kForWrite) != Korv::eOk) continue;
             if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall))

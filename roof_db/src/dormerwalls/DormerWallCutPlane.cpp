@@ -7,6 +7,7 @@ bool JnDbDormerWallManagerImp::setWallCutPlane(const KvDbObjectId&, const bool&,
     return false;
 }
 
-bool JnDbDormerWallManagerImp::setWallCutPlaneForPreview(const KvDbObjectId&, const bool&, const JnDbDormerData&) {
+bool JnDbDormerWallManagerImp::setWallCutPlaneForPreview(const KvDbObjectId&, const bool&,
+                                                         const JnDbDormerData&) {
     return false;
 }

@@ -53,8 +53,8 @@ void JnDbDormerWallManagerImp::markDataDifferences(const JnDbDormerWallData& a, 
 }
 
 bool JnDbDormerWallManagerImp::readWallDefaults(JnDbDormerWallData& data, bool frontWall) {
-    QzRegistry_ registry(frontWall ? CString(L"Dormer\\Walls\\FrontWall") : CString(L"Dormer\\Walls"), KvDb::kForRead,
-                         CString(L"DORMER_WALL"), true);
+    QzRegistry_ registry(frontWall ? CString(L"Dormer\\Walls\\FrontWall") : CString(L"Dormer\\Walls"),
+                         KvDb::kForRead, CString(L"DORMER_WALL"), true);
     double value = 0.0;
     if (registry.getDouble(L"BaseWidth", value, CString(L"240"))) data.setBaseWidth(value);
     if (registry.getDouble(L"CleanupRadius", value, CString(L"100"))) data.setCleanupRadius(value);
@@ -82,7 +82,8 @@ bool JnDbDormerWallManagerImp::readWallDefaults(JnDbDormerWallData& data, bool f
     if (registry.getBool(L"Cleanup", flag, CString(L"TRUE"))) data.setDoCleanup(flag);
     id = KvDbObjectId();
     if (registry.getString(L"CleanupGroup", name, CString(L"Standard_Dormer")) &&
-        JnDbDormerManager::instance().getStyleIdFromName(QelDbCleanupGroupDef::desc(), QelRmCString(name), id) &&
+        JnDbDormerManager::instance().getStyleIdFromName(QelDbCleanupGroupDef::desc(), QelRmCString(name),
+                                                         id) &&
         id.isValid())
         data.setCleanupGroup(id);
     else
@@ -101,7 +102,8 @@ bool JnDbDormerWallManagerImp::getWallData(KvDbEntity* entity, JnDbDormerWallDat
     bool uses = false;
     data.setEnableBaseWidth(styleUsesBaseWidth(wall->styleId(), uses) && uses);
     data.setJustifyType(static_cast<QelArch::WallJustifType>(wall->justification()));
-    data.setGraphlinePosition(wall->isGraphLine() ? JnDbDormerWallData::kGraphline0 : JnDbDormerWallData::kGraphline1);
+    data.setGraphlinePosition(wall->isGraphLine() ? JnDbDormerWallData::kGraphline0
+                                                  : JnDbDormerWallData::kGraphline1);
     data.setDoCleanup(!wall->isCleanupOff());
     data.setCleanupRadius(wall->cleanupRadius());
     data.setCleanupGroup(wall->cleanupGroupId());
@@ -119,14 +121,17 @@ bool JnDbDormerWallManagerImp::applyWallData(const JnDbDormerWallData& data, KvD
     using D = JnDbDormerWallData;
     // The single setters' statuses do not change the answer.
     if (!data.isDataDifferent(D::kWallStyleId)) (void)wall->setStyleId(data.wallStyleId());
-    if (!data.isDataDifferent(D::kBaseWidth) && data.enableBaseWidth()) (void)wall->setBaseWidth(data.baseWidth());
-    if (!data.isDataDifferent(D::kJustifyType)) (void)wall->setJustification(static_cast<int>(data.justifyType()));
+    if (!data.isDataDifferent(D::kBaseWidth) && data.enableBaseWidth())
+        (void)wall->setBaseWidth(data.baseWidth());
+    if (!data.isDataDifferent(D::kJustifyType))
+        (void)wall->setJustification(static_cast<int>(data.justifyType()));
     if (!data.isDataDifferent(D::kGraphlinePosition)) wall->setGraphLine(data.graphlinePosition() == 0);
     if (!data.isDataDifferent(D::kDoCleanup)) wall->setCleanupOff(!data.doCleanup());
     if (!data.isDataDifferent(D::kCleanupRadius)) (void)wall->setCleanupRadius(data.cleanupRadius());
     if (!data.isDataDifferent(D::kCleanupGroup)) wall->setCleanupGroupId(data.cleanupGroup());
 
-    KvDbDatabase* db = wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db =
+        wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
     // The refurbishment module's drawing mode decides between the layer standard and the
     // record's own layer; without the module (or before it can be asked) the standard holds.
     const long long drawingMode = 0;
@@ -173,15 +178,13 @@ bool JnDbDormerWallManagerImp::getEntityData(KvDbObject* object, JnDbDormerData&
             if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) != Korv::eOk) continue;
             if (belongsTo(wall, dormer->objectId())) ok[i] = getWallData(wall, r[i]);
             wall->close();
-        } catch (...) {
-            ok[i] = false;
-        }
+        } catch (...) { ok[i] = false; }
     }
     const int shape = data.shape();
-    const bool damaged = shape < -2                                          ? !(ok[0] && ok[1] && ok[2])
+    const bool damaged = shape < -2 ? !(ok[0] && ok[1] && ok[2])
                          : (shape == ZevaDbDormer::kTriangle || shape == ZevaDbDormer::kRound) ? !ok[0]
-                         : shape >= 0                                        ? !(ok[0] && ok[1] && ok[2])
-                                                                             : false;
+                         : shape >= 0 ? !(ok[0] && ok[1] && ok[2])
+                                      : false;
     if (damaged) data.setWasModified(true);
 
     if (dormer->frontWallIsDifferent()) {

@@ -37,7 +37,7 @@ bool JnDbDormerWallManagerImp::getFaceTopEdge(Volumod::Face* face, KvGePoint3d& 
     if (best->prev() == nullptr || best->next() == nullptr) return false;
     top = toKv(best->point());
     neighbour = best->prev()->point().z > best->next()->point().z ? toKv(best->prev()->point())
-                                                                   : toKv(best->next()->point());
+                                                                  : toKv(best->next()->point());
     return true;
 }
 
@@ -64,8 +64,9 @@ bool JnDbDormerWallManagerImp::projectPointOnFace(Volumod::Face* face, const KvG
     return std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z);
 }
 
-bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
-                                                    const KvGePoint2d& end, KvArray<KvGePoint3d>& path) {
+bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces,
+                                                    const KvGePoint2d& start, const KvGePoint2d& end,
+                                                    KvArray<KvGePoint3d>& path) {
     path.setLogicalLength(0);
     if (faces.GetSize() == 0 || start.isEqualTo(end, kPathTol)) return false;
     const KvGeLineSeg2d wall(start, end);
@@ -79,7 +80,8 @@ bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*
         if (!wall.intersectWith(edge, crossing, kPathTol)) continue;
         if (crossing.isEqualTo(start, kPathTol) || crossing.isEqualTo(end, kPathTol)) continue;
         KvGePoint3d lifted;
-        if (projectPointOnFace(face, KvGePoint3d(crossing.x, crossing.y, 0.0), up, lifted)) path.append(lifted);
+        if (projectPointOnFace(face, KvGePoint3d(crossing.x, crossing.y, 0.0), up, lifted))
+            path.append(lifted);
     }
     bool startFound = false, endFound = false;
     for (int i = 0; i < faces.GetSize() && !(startFound && endFound); ++i) {
@@ -90,7 +92,8 @@ bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*
         if (std::fabs(outline.area() - 1e-6) <= 1e-6) continue;
         auto onFace = [&](const KvGePoint2d& p) {
             const int where = outline.pointLocation(p, kPathTol);
-            return where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment || where == QelGeRing::kInside;
+            return where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment ||
+                   where == QelGeRing::kInside;
         };
         KvGePoint3d lifted;
         if (onFace(start) && projectPointOnFace(face, KvGePoint3d(start.x, start.y, 0.0), up, lifted)) {

@@ -48,7 +48,8 @@ bool nodeCheck(QelDbGeo* dormer, const KvGePoint3d& first, bool withZ, int& inde
     return near(position.x, at.x) && near(position.y, at.y) && (!withZ || near(position.z, at.z));
 }
 
-void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start, KvGePoint3d& end) {
+void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start,
+              KvGePoint3d& end) {
     const KvGePoint3d& F = path.first();
     const KvGePoint3d& E = path.last();
     if (!roofRule) {
@@ -77,7 +78,8 @@ Korv::ErrorStatus setBaseLine(QelDbWall* wall, const KvArray<KvGePoint3d>& path,
 }
 
 // The values an anchor's state is compared with or set to.
-bool anchorMatches(const ZevaDbAnchorWallToDormer* anchor, const DormerWallAnchorValues& v, bool compareFlagsAndRotation) {
+bool anchorMatches(const ZevaDbAnchorWallToDormer* anchor, const DormerWallAnchorValues& v,
+                   bool compareFlagsAndRotation) {
     if (!anchor->offset().isEqualTo(v.offset, tolerance())) return false;
     if (!compareFlagsAndRotation) return true;
     return anchor->flagA() == v.flagA && anchor->flagB() == v.flagB && near(anchor->rotation(), v.rotation);
@@ -90,7 +92,8 @@ Korv::ErrorStatus setAnchorValues(ZevaDbAnchorWallToDormer* anchor, const Dormer
     return anchor->setOffset(v.offset);
 }
 
-Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node, const DormerWallAnchorValues& v) {
+Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node,
+                                  const DormerWallAnchorValues& v) {
     auto* anchor = new ZevaDbAnchorWallToDormer;
     Korv::ErrorStatus es = setAnchorValues(anchor, v);
     if (es == Korv::eOk) es = anchor->setReferenceId(dormer->objectId());
@@ -112,9 +115,12 @@ Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node, c
 using namespace dormerwalls;
 
 DormerWallAnchorValues JnDbDormerWallManagerImp::anchorValues(bool isFront, bool isFirst, bool reversed,
-                                                              int justification, double length, double width) {
+                                                              int justification, double length,
+                                                              double width) {
     DormerWallAnchorValues v;
-    const double across = justification == 0 ? -width / 2.0 : (justification == 2 || justification == 3) ? width / 2.0 : 0.0;
+    const double across = justification == 0                           ? -width / 2.0
+                          : (justification == 2 || justification == 3) ? width / 2.0
+                                                                       : 0.0;
     if (isFront) {
         if (reversed) {
             v.rotation = KvGe::kPi;
@@ -124,16 +130,18 @@ DormerWallAnchorValues JnDbDormerWallManagerImp::anchorValues(bool isFront, bool
         }
         return v;
     }
-    const bool quarter = isFirst == reversed;  // rotation pi/2, the offset towards +y
+    const bool quarter = isFirst == reversed; // rotation pi/2, the offset towards +y
     v.rotation = quarter ? KvGe::kHalfPi : 3.0 * KvGe::kHalfPi;
     v.offset.set(isFirst ? across : -across, quarter ? length / 2.0 : -length / 2.0, 0.0);
     return v;
 }
 
 namespace {
-DormerWallAnchorValues tableFor(const QelDbWall* wall, bool isFront, bool isFirst, const JnDbDormerWallData& data) {
+DormerWallAnchorValues tableFor(const QelDbWall* wall, bool isFront, bool isFirst,
+                                const JnDbDormerWallData& data) {
     return JnDbDormerWallManagerImp::anchorValues(isFront, isFirst, data.wallIsReversed(),
-                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
+                                                  static_cast<int>(data.justifyType()), wall->length(),
+                                                  wall->width());
 }
 
 bool hasDrawing() { return kvdbHostApplicationServices()->workingDatabase() != nullptr; }
@@ -158,7 +166,8 @@ std::unique_ptr<QelWallCutLine> flatFloorLine(const QelDbWall* wall, double z) {
 
 bool resolvesValid(const QelWallCutLine& line, int index) {
     double d = 0.0, h = 0.0;
-    return line.resolveVertex(index, QelWallCutLine::kFromBaseLine, d, h) == Korv::eOk && line.isVertexValid(index);
+    return line.resolveVertex(index, QelWallCutLine::kFromBaseLine, d, h) == Korv::eOk &&
+           line.isVertexValid(index);
 }
 
 // The floor line climbing with the path: the lower end on the base line, every inner point and
@@ -178,14 +187,14 @@ std::unique_ptr<QelWallCutLine> pathFloorLine(const QelDbWall* wall, const KvArr
     }
     for (int i = 1; i + 1 < path.length(); ++i) {
         const double along = std::hypot(path[i].x - F.x, path[i].y - F.y);
-        (void)line->insertVertexAt(i, {along, QelWallCutLine::kFromStart, path[i].z - zRef,
-                                       QelWallCutLine::kFromBaseLine});
+        (void)line->insertVertexAt(
+            i, {along, QelWallCutLine::kFromStart, path[i].z - zRef, QelWallCutLine::kFromBaseLine});
     }
     if (!resolvesValid(*line, line->numVertices() - 1)) return nullptr;
     if (E.z > F.z) {
         const int last = line->numVertices() - 1;
-        if (line->setVertex(last, {0.0, QelWallCutLine::kFromEnd, E.z - F.z, QelWallCutLine::kFromBaseLine}) !=
-                Korv::eOk ||
+        if (line->setVertex(last, {0.0, QelWallCutLine::kFromEnd, E.z - F.z,
+                                   QelWallCutLine::kFromBaseLine}) != Korv::eOk ||
             !resolvesValid(*line, last))
             return nullptr;
     }
@@ -230,7 +239,8 @@ bool JnDbDormerWallManagerImp::setFloorLineAlongPath(const KvArray<KvGePoint3d>&
     return giveFloorLine(wall, pathFloorLine(wall, path));
 }
 
-bool JnDbDormerWallManagerImp::isFloorLineAlongPathDifferent(const KvArray<KvGePoint3d>& path, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::isFloorLineAlongPathDifferent(const KvArray<KvGePoint3d>& path,
+                                                             KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr || !wall->isReadEnabled() || path.length() < 2) return false;
     const std::unique_ptr<QelWallCutLine> wanted = pathFloorLine(wall, path);
@@ -260,18 +270,21 @@ bool JnDbDormerWallManagerImp::isWallDifferentFromData(const JnDbDormerWallData&
     // The layer the standard gives a new wall.
     QelDbWall probe;
     KvDbObjectId standard;
-    KvDbDatabase* db = wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db =
+        wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
     if (qelarch::layerForKey(db, L"WALL", standard) == Korv::eOk && probe.setLayer(standard) == Korv::eOk)
         return probe.layerId() != wall->layerId();
     return false;
 }
 
-bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                                                   const double& height, const bool& isFirst, const bool& wallsOnTop,
-                                                   const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& data,
+                                                   const KvArray<KvGePoint3d>& path, const double& height,
+                                                   const bool& isFirst, const bool& wallsOnTop,
+                                                   const bool& geometryOnly, QelDbGeo* dormer,
+                                                   KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
-    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isReadEnabled() || !hasDrawing() ||
-        path.isEmpty())
+    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isReadEnabled() ||
+        !hasDrawing() || path.isEmpty())
         return false;
     const double zD = dormer->location().z;
     int node = -1;
@@ -281,24 +294,28 @@ bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& dat
     if (!near(wall->baseHeight(), height)) return true;
     if (!geometryOnly && isWallDifferentFromData(data, wall)) return true;
     if (!baseLineMatches(wall, path, wallsOnTop, zD)) return true;
-    if (wallsOnTop ? isFloorLineAlongPathDifferent(path, wall) : isFlatFloorLineDifferent(path.first().z, wall))
+    if (wallsOnTop ? isFloorLineAlongPathDifferent(path, wall)
+                   : isFlatFloorLineDifferent(path.first().z, wall))
         return true;
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk || anchor == nullptr)
+    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk ||
+        anchor == nullptr)
         return !geometryOnly;
     const DormerWallAnchorValues v = tableFor(wall, false, isFirst, data);
     bool differs = !anchorMatches(anchor, v, !geometryOnly);
-    if (!geometryOnly) differs = differs || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
+    if (!geometryOnly)
+        differs = differs || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
     anchor->close();
     return differs;
 }
 
 bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                                             const double& height, const bool& isFirst, const bool& wallsOnTop,
-                                             const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
+                                             const double& height, const bool& isFirst,
+                                             const bool& wallsOnTop, const bool& geometryOnly,
+                                             QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
-    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isWriteEnabled() || !hasDrawing() ||
-        path.isEmpty())
+    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isWriteEnabled() ||
+        !hasDrawing() || path.isEmpty())
         return false;
     const double zD = dormer->location().z;
     int node = -1;
@@ -313,7 +330,8 @@ bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, con
     }
     const DormerWallAnchorValues v = tableFor(wall, false, isFirst, data);
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    const Korv::ErrorStatus opened = ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
+    const Korv::ErrorStatus opened =
+        ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
     if (opened == Korv::eOk && anchor != nullptr) {
         Korv::ErrorStatus es = geometryOnly ? anchor->setOffset(v.offset) : setAnchorValues(anchor, v);
         if (!geometryOnly && es == Korv::eOk) es = anchor->setReferenceId(dormer->objectId());
@@ -330,9 +348,10 @@ bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, con
     return true;
 }
 
-bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                                                    const double& height, const KvDbObjectId& roofId,
-                                                    const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& data,
+                                                    const KvArray<KvGePoint3d>& path, const double& height,
+                                                    const KvDbObjectId& roofId, const bool& geometryOnly,
+                                                    QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (path.isEmpty() || !hasDrawing() || dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr ||
         !wall->isReadEnabled())
@@ -351,20 +370,23 @@ bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& da
                 if (i.object == roofId) return true;
     }
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk || anchor == nullptr)
+    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk ||
+        anchor == nullptr)
         return !geometryOnly;
     const DormerWallAnchorValues v = tableFor(wall, true, false, data);
     bool differs = anchor->flagB() != v.flagB || !near(anchor->rotation(), v.rotation) ||
                    !anchor->offset().isEqualTo(v.offset, tolerance());
     if (!geometryOnly)
-        differs = differs || !anchor->flagA() || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
+        differs = differs || !anchor->flagA() || anchor->referenceId() != dormer->objectId() ||
+                  anchor->index() != node;
     anchor->close();
     return differs;
 }
 
-bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                                              const double& height, const KvDbObjectId& roofId,
-                                              const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data,
+                                              const KvArray<KvGePoint3d>& path, const double& height,
+                                              const KvDbObjectId& roofId, const bool& geometryOnly,
+                                              QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (path.isEmpty() || !hasDrawing() || dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr ||
         !wall->isWriteEnabled())
@@ -389,7 +411,8 @@ bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data, co
     }
     const DormerWallAnchorValues v = tableFor(wall, true, false, data);
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    const Korv::ErrorStatus opened = ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
+    const Korv::ErrorStatus opened =
+        ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
     if (opened == Korv::eOk && anchor != nullptr) {
         anchor->setFlagB(v.flagB);
         Korv::ErrorStatus es = anchor->setRotation(v.rotation);

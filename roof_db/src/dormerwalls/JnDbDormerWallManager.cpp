@@ -54,7 +54,8 @@ bool JnDbDormerWallManagerImp::getWallBodyInWorld(QelDbWall* wall, Volumod::Body
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     const KvGeMatrix3d ecs = wall->getEcs();
     KvArray<void*> bodies;
-    if (wall->getComponentBodies(bodies, true, false, false, false, true, false, true) != Korv::eOk) return false;
+    if (wall->getComponentBodies(bodies, true, false, false, false, true, false, true) != Korv::eOk)
+        return false;
     for (void* p : bodies) {
         auto* part = static_cast<Volumod::Body*>(p);
         if (part == nullptr) continue;
@@ -82,16 +83,19 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
     if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return false;
     Volumod::Body body;
     try {
-        KvGeVector2d along(wall->endPoint().x - wall->startPoint().x, wall->endPoint().y - wall->startPoint().y);
-        const bool usable = wall->baselineKind() == 1 && !wall->anchorId().isNull() && !along.isZeroLength(tol) &&
-                            along.isPerpendicularTo(direction, tol);
+        KvGeVector2d along(wall->endPoint().x - wall->startPoint().x,
+                           wall->endPoint().y - wall->startPoint().y);
+        const bool usable = wall->baselineKind() == 1 && !wall->anchorId().isNull() &&
+                            !along.isZeroLength(tol) && along.isPerpendicularTo(direction, tol);
         if (!usable || !getWallBodyInWorld(wall, body)) {
             wall->close();
             return false;
         }
         // Below the dormer's base the wall is no part of the face.
-        const Volumod::Plane base(Volumod::Point3d(0, 0, data.firstPointTransf().z), Volumod::Vector3d(0, 0, -1));
-        if (body.planeIntersectsBody(base) && (data.interruptEave() || !data.wallsOnTop())) body.section(base);
+        const Volumod::Plane base(Volumod::Point3d(0, 0, data.firstPointTransf().z),
+                                  Volumod::Vector3d(0, 0, -1));
+        if (body.planeIntersectsBody(base) && (data.interruptEave() || !data.wallsOnTop()))
+            body.section(base);
         wall->close();
     } catch (...) {
         wall->close();
