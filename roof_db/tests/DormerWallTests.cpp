@@ -681,3 +681,18 @@ TEST_F(DormerWallTest, TheFrontWallInFullModeDropsTheMasterRoofsInterferenceAndK
     EXPECT_EQ(imp.fitWallsToDormer(d, record), Korv::eBadInput) << "the dormer open for write";
     d->close();
 }
+
+TEST_F(DormerWallTest, TheFrontWallsInnerFaceLiesHalfItsWidthBehindTheFrontEdge) {
+    const KvDbObjectId id = makeGable();
+    JnDbDormerData record;
+    readFull(id, record);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, record.wallsId()[0], KvDb::kForRead), Korv::eOk);
+    const double width = w->width();
+    const KvGePoint2d s = w->startPoint().convert2d(), e = w->endPoint().convert2d();
+    w->close();
+    double offset = 0.0;
+    ASSERT_TRUE(imp.getFrontWallInnerOffset(record.wallsId()[0], s, e, KvGeVector2d(0, 1), offset));
+    EXPECT_NEAR(offset, width / 2.0, 1e-9);
+    EXPECT_FALSE(imp.getFrontWallInnerOffset(KvDbObjectId(), s, e, KvGeVector2d(0, 1), offset));
+}

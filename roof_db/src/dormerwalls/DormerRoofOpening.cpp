@@ -214,6 +214,39 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
     return true;
 }
 
+bool JnDbDormerWallManagerImp::getFrontWallInnerOffset(const KvDbObjectId& wallId,
+                                                       const KvGePoint2d& frontLeft,
+                                                       const KvGePoint2d& frontRight,
+                                                       const KvGeVector2d& depth, double& offset) {
+    offset = 0.0;
+    if (wallId.isNull()) return false;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return false;
+    int right = -1, left = -1;
+    std::unique_ptr<KvGeCurve2d> edgeA, edgeB;
+    if (wall->outermostComponents(wall->location().z, right, left) == Korv::eOk) {
+        edgeA.reset(wall->componentEdge(left, true, 0.0, 1.0, 0.0));
+        edgeB.reset(wall->componentEdge(right, false, 0.0, 1.0, 0.0));
+    }
+    const KvGeMatrix3d ecs = wall->getEcs();
+    wall->close();
+    KvGePoint2d a, b;
+    if (!edgeA || !edgeB || !edgeA->hasStartPoint(a) || !edgeB->hasStartPoint(b)) return false;
+    KvGePoint3d a3(a.x, a.y, 0.0), b3(b.x, b.y, 0.0);
+    a3.transformBy(ecs);
+    b3.transformBy(ecs);
+    KvGeVector2d u(b3.x - a3.x, b3.y - a3.y);
+    KvGeVector2d front = frontRight - frontLeft;
+    if (u.length() <= 0.0 || front.length() <= 0.0) return false;
+    u.normalize();
+    front.normalize();
+    // The face further back: the one the unit vector between the faces points to along the depth.
+    const KvGePoint3d& inner = u.isEqualTo(depth, KvGeTol(1e-6, 1e-6)) ? b3 : a3;
+    const KvGeVector2d toInner(inner.x - frontLeft.x, inner.y - frontLeft.y);
+    offset = std::fabs(front.x * toInner.y - front.y * toInner.x);
+    return true;
+}
+
 bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, const KvGeVector3d& depth,
                                                 double backExtension, const KvGeTol& tol,
                                                 QelGeProfile*& profile, double forwardExtension) {
@@ -369,8 +402,14 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object,
         orientCounterClockwise(*walls);
         merged.reset(dormerRing.unite(*walls, tol));
         if (merged && !ignoreWallsOnTop && dormer->wallsOnTop()) {
-            // Under the side walls behind the front edge the roof stays.
-            const KvGePoint2d a = corners[1] + d * eave, b = corners[0] + d * eave;
+            // Under the side walls behind the front wall's inner face the roof stays; in front
+            // of it the whole width opens down to the eave.
+            double inner = 0.0;
+            const KvArray<KvDbObjectId> ids = dormer->wallIds();
+            if (ids.isEmpty() ||
+                !getFrontWallInnerOffset(ids[0], corners[0] + d * eave, corners[1] + d * eave, d, inner))
+                inner = 0.0;
+            const KvGePoint2d a = corners[1] + d * (eave + inner), b = corners[0] + d * (eave + inner);
             std::unique_ptr<QelGeProfile> behind(walls->clipByLine(a, b, tol));
             if (behind)
                 if (QelGeProfile* rest = merged->subtract(*behind, tol)) merged.reset(rest);

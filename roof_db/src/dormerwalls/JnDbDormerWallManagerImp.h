@@ -90,6 +90,9 @@ public:
     // ---- roof openings ------------------------------------------------------------------------
     /// The upward faces of a roof body that open to the sky (a flat roof's horizontal ones).
     bool collectUpperFaces(const Volumod::Body& body, std::vector<Volumod::Face*>& faces);
+    /// The distance from the dormer's front edge to the front wall's face that lies further back.
+    bool getFrontWallInnerOffset(const KvDbObjectId& wallId, const KvGePoint2d& frontLeft,
+                                 const KvGePoint2d& frontRight, const KvGeVector2d& depth, double& offset);
     /// The plan distance from the front-left corner back to the eave of the roof under the front.
     bool getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft,
                          const KvGePoint3d& frontRight, double& distance);
