@@ -31,6 +31,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "volumod/Body.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
 
 namespace {
@@ -173,6 +174,20 @@ void printWindow(const JnDbDormerData& made, const KvDbObjectId& dormerId) {
                handle(wall).c_str(), w.length(), w.height(), w.rise(), w.parapetHeight());
 }
 
+// The dormer's walls, front wall and side walls A and B, with their base heights.
+void printWalls(const KvArray<KvDbObjectId>& ids) {
+    static const wchar_t* const kNames[] = {L"front", L"side A", L"side B"};
+    for (int i = 0; i < ids.length() && i < 3; ++i) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) != Korv::eOk) {
+            kvutPrintf(L"Wall %ls: (none)\n", kNames[i]);
+            continue;
+        }
+        kvutPrintf(L"Wall %ls %ls: base height %.4f\n", kNames[i], handle(ids[i]).c_str(), wall->baseHeight());
+        wall->close();
+    }
+}
+
 void addDormer() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
@@ -223,6 +238,7 @@ void addDormer() {
                handle(data.roofData().roofId()).c_str(), handles(data.wallsId()).c_str(),
                handles(data.windowsId()).c_str());
     printWindow(data, id);
+    printWalls(data.wallsId());
     printAnchor(anchorId);
 }
 

@@ -231,7 +231,7 @@ TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     resetCalls();
     notify(id, roofId);
     // All elements there: the second pass (no wall refit; the manager brings the elements up to date).
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0);
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 0);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
     EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
@@ -245,7 +245,7 @@ TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     ASSERT_EQ(QzDbEntityUtils::eraseObject(front, true), Korv::eOk);
     resetCalls();
     notify(id, roofId);
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 1);
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 1);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
 }
 
@@ -372,7 +372,7 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     const KvDbObjectId id = makeGable();
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
-    walls.script.answers["cutWallsWithRoof"] = static_cast<Korv::ErrorStatus>(10009);
+    walls.script.answers["fitWallsToDormer"] = static_cast<Korv::ErrorStatus>(10009);
     kv::Transcript::instance().clear();
     EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
     EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
@@ -381,7 +381,7 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";
 
-    walls.script.throwing.insert("getDormerWallsData");
+    walls.script.throwing.insert("getEntityData");
     EXPECT_EQ(d->updateDormerElements2(), Korv::eBadInput);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);

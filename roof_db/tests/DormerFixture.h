@@ -7,7 +7,7 @@
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
-#include "ZevaRoofDb/JnDbDormerWallManager.h"
+#include "WallManagerRecorder.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "qelarch/QelDbRoof.h"
@@ -17,7 +17,7 @@
 struct DormerFixture : RoofTest {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
     JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
-    JnDbDormerWallManagerImp& walls = JnDbDormerWallManagerImp::current();
+    RecordingWallManager& walls = RecordingWallManager::current();
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     KvDbObjectId roofId;
 
@@ -40,7 +40,6 @@ struct DormerFixture : RoofTest {
         roofs.script.reset();
         roofs.updateNeeded = true;
         walls.script.reset();
-        walls.placementFound = true;
     }
     void resetCalls() {
         roofs.script.calls.clear();

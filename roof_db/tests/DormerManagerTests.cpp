@@ -440,10 +440,13 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         KvArray<KvDbObject*> objects;
         double ridge = 0, edge = 0, width = 0;
         ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-        ASSERT_EQ(objects.length(), 5) << "roof, three walls, window";
+        // The preview's record has no depth until the roof works it out, so only the front wall
+        // stands between the roof and the window.
+        ASSERT_EQ(objects.length(), 3) << "roof, front wall, window";
+        EXPECT_NE(QelDbWall::cast(objects[1]), nullptr);
         KvDbObjectIdArray ids;
         for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]->objectId());
-        const KvDbObjectId used = QelDbGeo::cast(objects[4])->styleId();
+        const KvDbObjectId used = QelDbGeo::cast(objects[objects.length() - 1])->styleId();
         EXPECT_EQ(used != own, c.copyMade);
         const KvDbObjectId dormerId = dormer->objectId();
         CPaintDC dc(nullptr);

@@ -340,6 +340,14 @@ read -r frontWall window <<< "$front"
 [ -n "$window" ] || fail "the dormer's front wall and window are not listed: $made"
 grep -qxF "Window $window: window in wall $frontWall, size 1.0100 x 1.2500, rise 0.7500, sill 0.8850" <<< "$made" \
   || fail "the dormer's window size or sill differs: $made"
+
+# The dormer's walls in the order of its wall list, front wall first, each 1.2 high (the
+# dormer's top above its location).
+read -r front sideA sideB < <(grep -m1 -o 'walls h:[0-9A-F]* h:[0-9A-F]* h:[0-9A-F]*' <<< "$made" | sed 's/^walls //')
+walls_expected="Wall front $front: base height 1.2000
+Wall side A $sideA: base height 1.2000
+Wall side B $sideB: base height 1.2000"
+[ "$(grep '^Wall ' <<< "$made")" = "$walls_expected" ] || fail "the dormer's walls or their base heights differ: $made"
 grep -qE '^  anchor point \([^)]*\), edge direction \(1.0000, 0.0000, 0.0000\), slope direction \(0.0000, 1.0000, 0.0000\)$' <<< "$made" \
   || fail "the anchor's face axes differ: $made"
 # The dormer sits at the face's anchor point plus its offset.

@@ -357,7 +357,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     window.setDistFromTop(d->windowDistFromTop());
     data.setWindowData(window);
 
-    (void)JnDbDormerWallManager::instance().getDormerWallsData(d, data);
+    (void)JnDbDormerWallManager::instance().getEntityData(const_cast<ZevaDbDormer*>(d), data);
     (void)getDormerCalculation(data, false, masterRoof, true);
 
     std::wstring command;

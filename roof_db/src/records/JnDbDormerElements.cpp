@@ -4,6 +4,9 @@
 #include "ZevaRoofDb/JnDbDormerRoofData.h"
 #include "ZevaRoofDb/JnDbDormerWallData.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyData.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbComponentStyles.h"
 
 namespace {
 bool near(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
@@ -22,20 +25,33 @@ bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
            mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo && layer() == o.layer();
 }
 
-bool JnDbDormerWallData::isDataDifferent(DataDifference kind) const {
-    return kind >= 0 && kind < kDifferenceCount && mDifferent[kind];
+JnDbDormerWallData::JnDbDormerWallData() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    mWallStyleId = QelDbWallStyle::standardStyleId(db);
+    mCleanupGroup = QelDbCleanupGroupDef::defaultGroupId(db);
 }
 
-void JnDbDormerWallData::setDataDifference(DataDifference kind, bool different) {
+JnDbDormerWallData::~JnDbDormerWallData() = default;
+
+const bool& JnDbDormerWallData::isDataDifferent(const DataDifference& kind) const {
+    static const bool kNone = false;
+    return kind >= 0 && kind < kDifferenceCount ? mDifferent[kind] : kNone;
+}
+
+void JnDbDormerWallData::setDataDifference(const DataDifference& kind, bool different) {
     if (kind >= 0 && kind < kDifferenceCount) mDifferent[kind] = different;
 }
 
 bool JnDbDormerWallData::compare(const JnDbDormerWallData& o) const {
-    return mWallStyleId == o.mWallStyleId && near(mBaseWidth, o.mBaseWidth) && near(mStyleWidth, o.mStyleWidth) &&
-           near(mWallElevation, o.mWallElevation) && mEnableBaseWidth == o.mEnableBaseWidth &&
-           mJustifyType == o.mJustifyType && mGraphlinePosition == o.mGraphlinePosition &&
-           mDoCleanup == o.mDoCleanup && near(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
-           mWallIsReversed == o.mWallIsReversed && layer() == o.layer();
+    if (!(mWallStyleId == o.mWallStyleId && near(mBaseWidth, o.mBaseWidth) && near(mWallElevation, o.mWallElevation) &&
+          mJustifyType == o.mJustifyType && mGraphlinePosition == o.mGraphlinePosition && mDoCleanup == o.mDoCleanup &&
+          near(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
+          mWallIsReversed == o.mWallIsReversed))
+        return false;
+    for (int i = 0; i < kDifferenceCount; ++i)
+        if (mDifferent[i] != o.mDifferent[i]) return false;
+    return true;
 }
 
 void JnDbDormerWindowAssemblyData::initWithDefaults() {

@@ -247,6 +247,11 @@ private:
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
                                            bool openErased = false);
 
+/// Test hook: the next kvdbOpenObject of the id answers the status (once, opening nothing);
+/// eOk withdraws a pending answer. The stand-in answers such statuses (86, 46 for an object
+/// of the right class ...) only through this hook.
+KV_EXPORT void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status);
+
 /// Opens with a class check: 46 (wrong class) when the object is not of
 /// class T or derived from it; the object is then closed again.
 template <class T>
