@@ -525,8 +525,8 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     KvArray<KvDbObject*> objects;
     double ridge = 0, edge = 0, width = 0;
     ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-    ASSERT_EQ(objects.length(), 5);
-    auto* assembly = QelDbWindowAssembly::cast(objects[4]);
+    ASSERT_EQ(objects.length(), 3) << "roof, front wall, assembly";
+    auto* assembly = QelDbWindowAssembly::cast(objects[2]);
     ASSERT_NE(assembly, nullptr);
     // A window standing in the assembly's one cell.
     ASSERT_EQ(assembly->upgradeOpen(), Korv::eOk);

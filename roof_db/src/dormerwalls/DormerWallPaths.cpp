@@ -10,7 +10,7 @@
 namespace {
 const KvGeTol kPathTol(1e-6, 1e-6);
 
-KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
+KvGePoint3d pathPoint(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
 } // namespace
 
 bool JnDbDormerWallManagerImp::getSideWallLength(QelDbGeo* dormer, double& length) {
@@ -35,9 +35,9 @@ bool JnDbDormerWallManagerImp::getFaceTopEdge(Volumod::Face* face, KvGePoint3d& 
     for (Volumod::Edge* e = first->next(); e != nullptr && e != first; e = e->next())
         if (e->point().z > best->point().z) best = e;
     if (best->prev() == nullptr || best->next() == nullptr) return false;
-    top = toKv(best->point());
-    neighbour = best->prev()->point().z > best->next()->point().z ? toKv(best->prev()->point())
-                                                                  : toKv(best->next()->point());
+    top = pathPoint(best->point());
+    neighbour = best->prev()->point().z > best->next()->point().z ? pathPoint(best->prev()->point())
+                                                                  : pathPoint(best->next()->point());
     return true;
 }
 
@@ -59,7 +59,7 @@ bool JnDbDormerWallManagerImp::projectPointOnFace(Volumod::Face* face, const KvG
                                                   const KvGeVector3d& direction, KvGePoint3d& result) {
     if (face == nullptr || face->edgeLoop() == nullptr) return false;
     const Volumod::Vector3d n = face->plane().normal();
-    const KvGePlane plane(toKv(face->edgeLoop()->point()), KvGeVector3d(n.x, n.y, n.z));
+    const KvGePlane plane(pathPoint(face->edgeLoop()->point()), KvGeVector3d(n.x, n.y, n.z));
     result = point.project(plane, direction);
     return std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z);
 }

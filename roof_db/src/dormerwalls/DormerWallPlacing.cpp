@@ -7,6 +7,7 @@
 #include "JnDbDormerWallManagerImp.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelEcsData.h"

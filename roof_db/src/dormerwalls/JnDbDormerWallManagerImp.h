@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZevaRoofDb/JnDbDormerWallData.h"
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePoint2d.h"

@@ -9,19 +9,19 @@
 #include "qelarch/QelDbComponentStyles.h"
 
 namespace {
-bool near(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
+bool sameValue(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
 } // namespace
 
 JnDbDormerElementsData::~JnDbDormerElementsData() = default;
 
 bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
-    return mRoofId == o.mRoofId && mEaveType == o.mEaveType && near(mThickness, o.mThickness) &&
-           near(mFrontElevation, o.mFrontElevation) && near(mFront1stAngle, o.mFront1stAngle) &&
-           near(mFront2ndAngle, o.mFront2ndAngle) && near(mFrontExtention, o.mFrontExtention) &&
-           near(mSideElevation, o.mSideElevation) && near(mSide1stAngle, o.mSide1stAngle) &&
-           near(mSide2ndAngle, o.mSide2ndAngle) && near(mSideExtention, o.mSideExtention) &&
-           near(mCuttingHeight, o.mCuttingHeight) && near(mGableExtention, o.mGableExtention) &&
-           near(mRidgeHeight, o.mRidgeHeight) && near(mCalculatedWidth, o.mCalculatedWidth) &&
+    return mRoofId == o.mRoofId && mEaveType == o.mEaveType && sameValue(mThickness, o.mThickness) &&
+           sameValue(mFrontElevation, o.mFrontElevation) && sameValue(mFront1stAngle, o.mFront1stAngle) &&
+           sameValue(mFront2ndAngle, o.mFront2ndAngle) && sameValue(mFrontExtention, o.mFrontExtention) &&
+           sameValue(mSideElevation, o.mSideElevation) && sameValue(mSide1stAngle, o.mSide1stAngle) &&
+           sameValue(mSide2ndAngle, o.mSide2ndAngle) && sameValue(mSideExtention, o.mSideExtention) &&
+           sameValue(mCuttingHeight, o.mCuttingHeight) && sameValue(mGableExtention, o.mGableExtention) &&
+           sameValue(mRidgeHeight, o.mRidgeHeight) && sameValue(mCalculatedWidth, o.mCalculatedWidth) &&
            mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo && layer() == o.layer();
 }
 
@@ -44,9 +44,9 @@ void JnDbDormerWallData::setDataDifference(const DataDifference& kind, bool diff
 }
 
 bool JnDbDormerWallData::compare(const JnDbDormerWallData& o) const {
-    if (!(mWallStyleId == o.mWallStyleId && near(mBaseWidth, o.mBaseWidth) && near(mWallElevation, o.mWallElevation) &&
+    if (!(mWallStyleId == o.mWallStyleId && sameValue(mBaseWidth, o.mBaseWidth) && sameValue(mWallElevation, o.mWallElevation) &&
           mJustifyType == o.mJustifyType && mGraphlinePosition == o.mGraphlinePosition && mDoCleanup == o.mDoCleanup &&
-          near(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
+          sameValue(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
           mWallIsReversed == o.mWallIsReversed))
         return false;
     for (int i = 0; i < kDifferenceCount; ++i)
@@ -72,10 +72,10 @@ bool JnDbDormerWindowAssemblyData::hasReveals() const {
 }
 
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
-    return mBuildingPart == o.mBuildingPart && near(mFrameDistance, o.mFrameDistance) &&
-           near(mParapetHeight, o.mParapetHeight) && near(mHeight, o.mHeight) && near(mLength, o.mLength) &&
-           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) &&
-           near(mDistFromSide, o.mDistFromSide) && near(mDistFromBottom, o.mDistFromBottom) &&
+    return mBuildingPart == o.mBuildingPart && sameValue(mFrameDistance, o.mFrameDistance) &&
+           sameValue(mParapetHeight, o.mParapetHeight) && sameValue(mHeight, o.mHeight) && sameValue(mLength, o.mLength) &&
+           sameValue(mRise, o.mRise) && sameValue(mDistFromTop, o.mDistFromTop) &&
+           sameValue(mDistFromSide, o.mDistFromSide) && sameValue(mDistFromBottom, o.mDistFromBottom) &&
            mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
            mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }
