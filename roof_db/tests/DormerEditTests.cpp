@@ -227,12 +227,21 @@ void notify(const KvDbObjectId& dormerId, const KvDbObjectId& notifierId) {
 
 TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     const KvDbObjectId id = makeGable();
+    KvDbObjectId dormerRoof;
+    {
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        dormerRoof = d->roofId();
+        d->close();
+    }
     resetCalls();
     notify(id, roofId);
-    // All elements there: the second pass (no wall refit; the manager brings the elements up to date).
+    // All elements there: the second pass (no wall refit; the manager brings the elements up to
+    // date, the unchanged roof kept as it is).
     EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
-    EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
+    EXPECT_FALSE(dormerRoof.isNull());
+    EXPECT_FALSE(dormerRoof.isErased());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::ownerObject(), nullptr);
 

@@ -16,7 +16,7 @@
 
 struct DormerFixture : RoofTest {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
-    JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
     JnDbDormerWallManagerImp& walls = JnDbDormerWallManagerImp::current();
     JnDbDormerWindowAssemblyManagerImp& windows = JnDbDormerWindowAssemblyManagerImp::current();
     KvDbObjectId roofId;
@@ -37,8 +37,6 @@ struct DormerFixture : RoofTest {
         RoofTest::TearDown();
     }
     void resetDoubles() {
-        roofs.script.reset();
-        roofs.updateNeeded = true;
         walls.script.reset();
         walls.placementFound = true;
         windows.script.reset();
@@ -47,7 +45,6 @@ struct DormerFixture : RoofTest {
         windows.styleToCreate.clear();
     }
     void resetCalls() {
-        roofs.script.calls.clear();
         walls.script.calls.clear();
         windows.script.calls.clear();
     }
@@ -79,6 +76,11 @@ struct DormerFixture : RoofTest {
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);
         data.setHeight(1.2);
+        // A roof of 45 degrees on both sides and at the front.
+        JnDbDormerRoofData roof = data.roofData();
+        roof.setSide1stAngle(std::atan(1.0));
+        roof.setFront1stAngle(std::atan(1.0));
+        data.setRoofData(roof);
         data.setCreateWindows(true);
     }
     /// Creates, files and finalises a dormer from the record; closed.

@@ -154,13 +154,26 @@ TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitc
     JnDbDormerData data;
     read(o.d, data);
     resetCalls();
+    // The roof is not rebuilt: its body keeps the old length's volume.
+    const auto roofVolume = [&] {
+        QelDbMassElem* roof = nullptr;
+        EXPECT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+        Volumod::Body body;
+        if (roof != nullptr) {
+            (void)roof->bodyWorld(body);
+            roof->close();
+        }
+        return body.volume();
+    };
+    const double before = roofVolume();
+    EXPECT_GT(before, 0.0);
     data.setLength(3.5);
     EXPECT_EQ(data.state(), D::kLengthMod);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_DOUBLE_EQ(o.d->length(), 3.5);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
     EXPECT_EQ(walls.script.count("applyEntityData"), 0);
-    EXPECT_TRUE(roofs.script.calls.empty());
+    EXPECT_DOUBLE_EQ(roofVolume(), before);
 
     data.setFrontWallIsDifferent(true);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
@@ -236,15 +249,20 @@ TEST_F(DormerManagerTest, ARebuildMakesTheNewDormerBeforeTheOldOneGoes) {
     data.setLength(3.0);
     data.recreateOnApply = true;
 
-    // The new dormer cannot be finished: it goes, the old one stays, and so does the request.
-    roofs.script.answers["createEntity"] = static_cast<Korv::ErrorStatus>(10000);
+    // The new dormer cannot be finished (a roof without side slope cannot be built): it goes,
+    // the old one stays, and so does the request.
+    JnDbDormerRoofData roof = data.roofData();
+    const double slope = roof.side1stAngle();
+    roof.setSide1stAngle(0.0);
+    data.setRoofData(roof);
     ZevaDbDormer* target = d;
     EXPECT_EQ(static_cast<int>(manager.applyEntityData(target, data, false, false)), 10000);
     EXPECT_EQ(target, d);
     EXPECT_FALSE(d->isErased());
     EXPECT_TRUE(data.recreateOnApply);
 
-    roofs.script.answers.clear();
+    roof.setSide1stAngle(slope);
+    data.setRoofData(roof);
     EXPECT_EQ(manager.applyEntityData(target, data, false, false), Korv::eOk);
     ASSERT_NE(target, d);
     EXPECT_FALSE(data.recreateOnApply);

@@ -25,6 +25,9 @@ public:
     /// The profile of the wall for the plan direction; false when none was made.
     virtual bool getWallPlacement(const JnDbDormerData& data, const KvDbObjectId& wall,
                                   const KvGeVector3d& direction, QelGeProfile& profile) = 0;
+    /// The total width that the wall style yields for the base width; false (width 0) when the
+    /// style does not open.
+    virtual bool getStyleWidth(const KvDbObjectId& styleId, const double& baseWidth, double& width) = 0;
 
 protected:
     JnDbDormerWallManager();
@@ -45,5 +48,6 @@ public:
     [[nodiscard]] Korv::ErrorStatus cutWallsWithRoof(ZevaDbDormer* dormer, JnDbDormerData& data) override;
     bool getWallPlacement(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector3d& direction,
                           QelGeProfile& profile) override;
+    bool getStyleWidth(const KvDbObjectId& styleId, const double& baseWidth, double& width) override;
     static JnDbDormerWallManagerImp& current() { return static_cast<JnDbDormerWallManagerImp&>(instance()); }
 };

@@ -6,6 +6,7 @@
 
 #include "ElementDrawing.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
+#include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -76,4 +77,14 @@ bool JnDbDormerWallManagerImp::getWallPlacement(const JnDbDormerData&, const KvD
                                                 const KvGeVector3d&, QelGeProfile&) {
     (void)script.enter("getWallPlacement");
     return placementFound;
+}
+
+// The sum of the style's component widths (the base width is not looked at yet).
+bool JnDbDormerWallManagerImp::getStyleWidth(const KvDbObjectId& styleId, const double&, double& width) {
+    width = 0.0;
+    QelDbWallStyle* style = nullptr;
+    if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
+    for (const QelWallComponent& c : style->wallComponents()) width += c.width;
+    style->close();
+    return true;
 }
