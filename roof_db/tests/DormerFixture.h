@@ -76,10 +76,12 @@ struct DormerFixture : RoofTest {
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);
         data.setHeight(1.2);
-        // A roof of 45 degrees on both sides and at the front.
+        // A roof of 30 degrees on both sides and at the front, its eaves 0.3 above the base (a
+        // gable's eaves lie at its front elevation), low enough to stay under the roof's top.
         JnDbDormerRoofData roof = data.roofData();
-        roof.setSide1stAngle(std::atan(1.0));
-        roof.setFront1stAngle(std::atan(1.0));
+        roof.setSide1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFront1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFrontElevation(0.3);
         data.setRoofData(roof);
         data.setCreateWindows(true);
     }

@@ -41,7 +41,8 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
     EXPECT_DOUBLE_EQ(o.d->width(), 1.5);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
-    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 1.2);
+    // The gable's eaves lie at its front elevation.
+    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 0.3);
     EXPECT_FALSE(o.d->isClockWise());
     EXPECT_TRUE(isLive(o.d->roofId()));
     ASSERT_EQ(o.d->wallIds().length(), 3);

@@ -75,7 +75,11 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     Volumod::Interval3d box = data.masterRoofBody().interval(10 * Volumod::gEpsAbs);
     box.enlarge(10000);
     body = Volumod::Body::box(box.lower(), box.upper() - box.lower());
-    return runGenerator(body, data, 0);
+    const ErrorStatus es = runGenerator(body, data, 0);
+    // Sizes that leave nothing of the roof (a roof without thickness) give no roof.
+    if (es == Korv::eOk && data.shape() >= 0 && data.shape() <= 7 && (body.isNull() || !body.isValid(-1)))
+        return zr::dormer_roof::kFailed;
+    return es;
 }
 
 ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,

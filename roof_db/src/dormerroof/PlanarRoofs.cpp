@@ -118,11 +118,14 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         body.init(true);
         if (!zdr::unite(body, m) || !zdr::unite(body, c1) || !zdr::unite(body, c2)) return zdr::kFailed;
         sectionBodyByPlane(body, R - s * mFrontOverhangSlope, -t);
-        KvGeVector3d a = r1, b = s;
-        sectionBodyByPlane(body, S1, mPlumbEaves ? -e : orientedPlaneNormal(S1, a, b, false));
-        a = r2;
-        b = s;
-        sectionBodyByPlane(body, S2, mPlumbEaves ? e : orientedPlaneNormal(S2, a, b, false));
+        // An eave square to its side slab removes what lies beyond the eave, away from the middle.
+        const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab, const KvGePoint3d& inner) {
+            KvGeVector3d a = slab, b = s;
+            KvGeVector3d n = orientedPlaneNormal(at, a, b, false);
+            return n.dotProduct(at - inner) < 0 ? -n : n;
+        };
+        sectionBodyByPlane(body, S1, mPlumbEaves ? -e : eaveNormal(S1, r1, R));
+        sectionBodyByPlane(body, S2, mPlumbEaves ? e : eaveNormal(S2, r2, Q));
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;

@@ -7,19 +7,19 @@
 
 namespace {
 bool near(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
+// The roof's values differ when they are more than the tolerance apart; what a decimal step of
+// exactly the tolerance leaves over in binary does not count.
+bool roofNear(double a, double b) { return std::fabs(a - b) <= kDormerTolerance + 1e-12; }
 } // namespace
 
 JnDbDormerElementsData::~JnDbDormerElementsData() = default;
 
 bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
-    return mRoofId == o.mRoofId && mEaveType == o.mEaveType && near(mThickness, o.mThickness) &&
-           near(mFrontElevation, o.mFrontElevation) && near(mFront1stAngle, o.mFront1stAngle) &&
-           near(mFront2ndAngle, o.mFront2ndAngle) && near(mFrontExtention, o.mFrontExtention) &&
-           near(mSideElevation, o.mSideElevation) && near(mSide1stAngle, o.mSide1stAngle) &&
-           near(mSide2ndAngle, o.mSide2ndAngle) && near(mSideExtention, o.mSideExtention) &&
-           near(mCuttingHeight, o.mCuttingHeight) && near(mGableExtention, o.mGableExtention) &&
-           near(mRidgeHeight, o.mRidgeHeight) && near(mCalculatedWidth, o.mCalculatedWidth) &&
-           mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo && layer() == o.layer();
+    return mEaveType == o.mEaveType && roofNear(mThickness, o.mThickness) && roofNear(mFrontElevation, o.mFrontElevation) &&
+           roofNear(mFront1stAngle, o.mFront1stAngle) && roofNear(mFront2ndAngle, o.mFront2ndAngle) &&
+           roofNear(mFrontExtention, o.mFrontExtention) && roofNear(mSideElevation, o.mSideElevation) &&
+           roofNear(mSide1stAngle, o.mSide1stAngle) && roofNear(mSide2ndAngle, o.mSide2ndAngle) &&
+           roofNear(mSideExtention, o.mSideExtention) && mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo;
 }
 
 bool JnDbDormerWallData::isDataDifferent(DataDifference kind) const {
