@@ -382,8 +382,8 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     JnDbDormerData data;
     fillGable(data);
     data.setShape(ZevaDbDormer::kTrapezoid);
-    // Its slab rises more steeply than the roof, so that it meets it.
-    data.roofData().setFront1stAngle(std::atan(1.0));
+    // Its slab rises less steeply than the roof, so that it meets it.
+    data.roofData().setFront1stAngle(0.35);
     data.roofData().setFrontElevation(0.6);
     data.roofData().setSideElevation(0.4);
     const KvDbObjectId id = makeDormer(data);

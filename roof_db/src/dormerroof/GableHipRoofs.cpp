@@ -47,6 +47,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
         sectionBodyByPlane(body, E2o, mPlumbEaves ? e : KvGeVector3d(E2o - R));
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
+        fprintf(stderr, "DBG hip exception\n");
         if (es == Korv::eOk) es = zdr::kFailed;
     }
     return es;
@@ -109,6 +110,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyByPlane(c2, A, -I);
         sectionBodyByPlane(c3, K, -J);
         body.init(true);
+        fprintf(stderr, "DBG c %g %g %g body %g\n", c1.volume(), c2.volume(), c3.volume(), body.volume());
         if (!zdr::unite(body, c1) || !zdr::unite(body, c2) || !zdr::unite(body, c3)) return zdr::kFailed;
 
         const KvGePlane H1(X2, A, X1), H2(X3, X1, A), S(A, e);
@@ -123,9 +125,11 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
         body.init(true);
+        fprintf(stderr, "DBG p %g %g %g\n", frontPiece.volume(), side1.volume(), side2.volume());
         if (!zdr::unite(body, frontPiece) || !zdr::unite(body, side1) || !zdr::unite(body, side2)) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
+        fprintf(stderr, "DBG hip exception\n");
         if (es == Korv::eOk) es = zdr::kFailed;
     }
     return es;
