@@ -44,6 +44,15 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
     return QzDbBodyUtils::safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite);
 }
 
+void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane) {
+    try {
+        body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (Volumod::ErrorCode) {
+        const Volumod::Point3d moved = plane.point() + plane.normal() * (0.1 * Volumod::gEpsAbs);
+        body.section(Volumod::Plane(moved, plane.normal()), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    }
+}
+
 ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const int shape = data.shape();
     if (shape < 0 || shape > 7) return Korv::eOk;
@@ -73,7 +82,16 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     if (data.masterRoofBody().isNull()) return Korv::eNothingThere;
     Volumod::Interval3d box = data.masterRoofBody().interval(10 * Volumod::gEpsAbs);
-    box.enlarge(10000);
+    // Every dormer roof lies within its size of the master roof (its base points are on it), and
+    // what reaches further is cut off by the roof faces: so the box around it need only be that
+    // much larger. The modeler's booleans stay exact on bodies of the dormer's scale, where the
+    // master roof's box enlarged by 10000 defeats them.
+    const JnDbDormerRoofData& r = data.roofData();
+    const double reach = 2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
+                              std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
+                         1.0;
+    const bool shaped = data.shape() >= 0 && data.shape() <= 7;
+    box.enlarge(shaped && std::isfinite(reach) && reach < 10000 ? reach : 10000);
     body = Volumod::Body::box(box.lower(), box.upper() - box.lower());
     const ErrorStatus es = runGenerator(body, data, 0);
     // Sizes that leave nothing of the roof (a roof without thickness) give no roof.
@@ -134,14 +152,14 @@ ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body, cons
         }
         if (isPair) {
             Volumod::Body piece = body.copy();
-            piece.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            zr::dormer_roof::sectionRobustly(piece, cut);
             if (piece.isNull() || !piece.isValid(-1)) continue;
             if (result.isNull())
                 result = std::move(piece);
             else
                 (void)zr::dormer_roof::unite(result, piece);
         } else {
-            result.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            zr::dormer_roof::sectionRobustly(result, cut);
         }
     }
     body = std::move(result);
@@ -204,7 +222,7 @@ KvGeVector3d JnDbDormerRoofManagerImp::orientedPlaneNormal(const KvGePoint3d& po
 
 void JnDbDormerRoofManagerImp::sectionBodyByPlane(Volumod::Body& body, const KvGePoint3d& point,
                                                   const KvGeVector3d& normal) {
-    body.section(Volumod::Plane(point, normal), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    zr::dormer_roof::sectionRobustly(body, Volumod::Plane(point, normal));
 }
 
 void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane,
@@ -213,7 +231,7 @@ void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlan
     KvGeVector3d n = reference - q;
     if (keepReferenceSide) n = -n;
     const Volumod::Plane cut(plane.pointOnPlane(), n);
-    if (body.planeIntersectsBody(cut)) body.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    if (body.planeIntersectsBody(cut)) zr::dormer_roof::sectionRobustly(body, cut);
 }
 
 void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,

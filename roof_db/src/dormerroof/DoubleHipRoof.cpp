@@ -168,6 +168,12 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             sectionBodyByPlane(f2, K2, -FU);
             sectionBodyByPlane(f2, K2, -zdr::kUp);
         }
+        // The pieces cut back by the roof faces first, as for the hip.
+        for (int i = 0; i < count; ++i) (void)cutBodyWithFaces(pieces[i], data.selectedFaces(), 0.0, false);
+        if (fillers) {
+            (void)cutBodyWithFaces(f1, data.selectedFaces(), 0.0, false);
+            (void)cutBodyWithFaces(f2, data.selectedFaces(), 0.0, false);
+        }
         body.init(true);
         for (int i = 0; i < count; ++i) {
             // These unions report nothing: a refused one leaves the piece out.

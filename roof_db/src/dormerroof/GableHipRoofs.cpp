@@ -47,7 +47,6 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
         sectionBodyByPlane(body, E2o, mPlumbEaves ? e : KvGeVector3d(E2o - R));
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
-        fprintf(stderr, "DBG hip exception\n");
         if (es == Korv::eOk) es = zdr::kFailed;
     }
     return es;
@@ -110,7 +109,6 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyByPlane(c2, A, -I);
         sectionBodyByPlane(c3, K, -J);
         body.init(true);
-        fprintf(stderr, "DBG c %g %g %g body %g\n", c1.volume(), c2.volume(), c3.volume(), body.volume());
         if (!zdr::unite(body, c1) || !zdr::unite(body, c2) || !zdr::unite(body, c3)) return zdr::kFailed;
 
         const KvGePlane H1(X2, A, X1), H2(X3, X1, A), S(A, e);
@@ -124,12 +122,14 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H1, E2o, true);
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
+        // Each piece cut back by the roof faces first: the final cut then has nothing left to take
+        // (it gives the same body, cuts and unions commuting), and the modeler unites small pieces.
+        for (Volumod::Body* piece : {&frontPiece, &side1, &side2})
+            (void)cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
         body.init(true);
-        fprintf(stderr, "DBG p %g %g %g\n", frontPiece.volume(), side1.volume(), side2.volume());
         if (!zdr::unite(body, frontPiece) || !zdr::unite(body, side1) || !zdr::unite(body, side2)) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
-        fprintf(stderr, "DBG hip exception\n");
         if (es == Korv::eOk) es = zdr::kFailed;
     }
     return es;

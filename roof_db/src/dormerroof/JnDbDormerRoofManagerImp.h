@@ -86,6 +86,10 @@ constexpr Korv::ErrorStatus kFailed = static_cast<Korv::ErrorStatus>(10000);
 /// body := body united with piece (an empty body takes the piece over); false when the modeler
 /// refuses the union (the body then stays as it was).
 bool unite(Volumod::Body& body, Volumod::Body& piece);
+/// Cuts the body by the plane (what lies on the side of its normal goes). A cut the modeler
+/// refuses (a plane through the body's vertices can defeat its booleans) is tried once more with
+/// the plane moved a tenth of the modeler's tolerance along its normal; a second refusal throws.
+void sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
