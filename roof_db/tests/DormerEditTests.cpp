@@ -383,7 +383,7 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     fillGable(data);
     data.setShape(ZevaDbDormer::kTrapezoid);
     // Its slab rises less steeply than the roof, so that it meets it.
-    data.roofData().setFront1stAngle(0.35);
+    data.roofData().setFront1stAngle(0.2);
     data.roofData().setFrontElevation(0.6);
     data.roofData().setSideElevation(0.4);
     const KvDbObjectId id = makeDormer(data);

@@ -168,12 +168,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             sectionBodyByPlane(f2, K2, -FU);
             sectionBodyByPlane(f2, K2, -zdr::kUp);
         }
-        // The pieces cut back by the roof faces first, as for the hip.
-        for (int i = 0; i < count; ++i) (void)cutBodyWithFaces(pieces[i], data.selectedFaces(), 0.0, false);
-        if (fillers) {
-            (void)cutBodyWithFaces(f1, data.selectedFaces(), 0.0, false);
-            (void)cutBodyWithFaces(f2, data.selectedFaces(), 0.0, false);
-        }
+        zdr::cutPiecesByFaces(*this, data, {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
+        if (fillers) zdr::cutPiecesByFaces(*this, data, {&f1, &f2});
         body.init(true);
         for (int i = 0; i < count; ++i) {
             // These unions report nothing: a refused one leaves the piece out.

@@ -122,10 +122,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H1, E2o, true);
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
-        // Each piece cut back by the roof faces first: the final cut then has nothing left to take
-        // (it gives the same body, cuts and unions commuting), and the modeler unites small pieces.
-        for (Volumod::Body* piece : {&frontPiece, &side1, &side2})
-            (void)cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+        zdr::cutPiecesByFaces(*this, data, {&frontPiece, &side1, &side2});
         body.init(true);
         if (!zdr::unite(body, frontPiece) || !zdr::unite(body, side1) || !zdr::unite(body, side2)) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <utility>
 // The dormer-roof manager's implementation: the working state that locating a dormer on its
 // master roof fills and the shape generators read, and the generators themselves. A generator
@@ -90,6 +91,11 @@ bool unite(Volumod::Body& body, Volumod::Body& piece);
 /// refuses (a plane through the body's vertices can defeat its booleans) is tried once more with
 /// the plane moved a tenth of the modeler's tolerance along its normal; a second refusal throws.
 void sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane);
+/// Cuts each piece back by the dormer's roof faces (no check) before the pieces are united: the
+/// closing cut of the united body then has nothing left to take, giving the same body (the cuts
+/// and the unions commute), and the modeler unites pieces of the dormer's size.
+inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                             std::initializer_list<Volumod::Body*> pieces);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
@@ -106,3 +112,8 @@ inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGeP
     return KvGeLine3d(p1, d1).intersectWith(KvGeLine3d(p2, d2), at, KvGeContext::gTol);
 }
 } // namespace zr::dormer_roof
+
+inline void zr::dormer_roof::cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                                              std::initializer_list<Volumod::Body*> pieces) {
+    for (Volumod::Body* piece : pieces) (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+}

@@ -124,8 +124,9 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
             KvGeVector3d n = orientedPlaneNormal(at, a, b, false);
             return n.dotProduct(at - inner) < 0 ? -n : n;
         };
-        sectionBodyByPlane(body, S1, mPlumbEaves ? -e : eaveNormal(S1, r1, R));
-        sectionBodyByPlane(body, S2, mPlumbEaves ? e : eaveNormal(S2, r2, Q));
+        const KvGePoint3d middle = midPoint(B1, B2) + zdr::kUp * roof.sideElevation();
+        sectionBodyByPlane(body, S1, mPlumbEaves ? -e : eaveNormal(S1, r1, middle));
+        sectionBodyByPlane(body, S2, mPlumbEaves ? e : eaveNormal(S2, r2, middle));
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;
