@@ -44,6 +44,18 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
     return QzDbBodyUtils::safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite);
 }
 
+bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                                std::initializer_list<Volumod::Body*> pieces) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
+        body.init(true);
+        bool united = true;
+        for (Volumod::Body* piece : pieces) united = united && unite(body, *piece);
+        if (united) return true;
+    }
+    return false;
+}
+
 void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane) {
     try {
         body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());

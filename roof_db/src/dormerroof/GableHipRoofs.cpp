@@ -40,8 +40,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
         Volumod::Body c1 = body.copy(), c2 = body.copy();
         sectionBodyByPlane(c1, R, -N1);
         sectionBodyByPlane(c2, R, -N2);
-        body.init(true);
-        if (!zdr::unite(body, c1) || !zdr::unite(body, c2)) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) return zdr::kFailed;
         sectionBodyByPlane(body, R - t * roof.frontExtention(), -t);
         sectionBodyByPlane(body, E1o, mPlumbEaves ? -e : KvGeVector3d(E1o - R));
         sectionBodyByPlane(body, E2o, mPlumbEaves ? e : KvGeVector3d(E2o - R));
@@ -108,8 +107,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyByPlane(c1, A, -F);
         sectionBodyByPlane(c2, A, -I);
         sectionBodyByPlane(c3, K, -J);
-        body.init(true);
-        if (!zdr::unite(body, c1) || !zdr::unite(body, c2) || !zdr::unite(body, c3)) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&c1, &c2, &c3})) return zdr::kFailed;
 
         const KvGePlane H1(X2, A, X1), H2(X3, X1, A), S(A, e);
         Volumod::Body side1 = body.copy(), side2 = body.copy(), frontPiece = body.copy();
@@ -123,8 +121,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
         zdr::cutPiecesByFaces(*this, data, {&frontPiece, &side1, &side2});
-        body.init(true);
-        if (!zdr::unite(body, frontPiece) || !zdr::unite(body, side1) || !zdr::unite(body, side2)) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&frontPiece, &side1, &side2})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;

@@ -96,6 +96,11 @@ void sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane);
 /// and the unions commute), and the modeler unites pieces of the dormer's size.
 inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
                              std::initializer_list<Volumod::Body*> pieces);
+/// body := the union of the pieces, in order (body emptied first). When the modeler refuses,
+/// the pieces are cut back by the roof faces (giving the same final body) and united again;
+/// false when that is refused too.
+bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+              std::initializer_list<Volumod::Body*> pieces);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }

@@ -61,8 +61,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& b
         Volumod::Body c1 = body.copy(), c2 = body.copy();
         sectionBodyByPlane(c1, R, -N1);
         sectionBodyByPlane(c2, R, -N2);
-        body.init(true);
-        if (!zdr::unite(body, c1) || !zdr::unite(body, c2)) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) return zdr::kFailed;
         sectionBodyByPlane(body, R - t * data.roofData().frontExtention(), -t);
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
@@ -115,8 +114,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         sectionBodyByPlane(m, R, -n);
         sectionBodyByPlane(c1, R, -r1);
         sectionBodyByPlane(c2, Q, -r2);
-        body.init(true);
-        if (!zdr::unite(body, m) || !zdr::unite(body, c1) || !zdr::unite(body, c2)) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&m, &c1, &c2})) return zdr::kFailed;
         sectionBodyByPlane(body, R - s * mFrontOverhangSlope, -t);
         // An eave square to its side slab removes what lies beyond the eave, away from the middle.
         const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab, const KvGePoint3d& inner) {

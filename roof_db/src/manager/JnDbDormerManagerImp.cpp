@@ -176,6 +176,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
 
     QelDbMassElem* roof = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
+    // The roof manager builds the roof's body only when the record asks for it.
+    data.modifyState(JnDbDormerData::kRoofDataMod, true);
     try {
         es = JnDbDormerRoofManager::instance().createEntity(data, roof);
     } catch (...) {
