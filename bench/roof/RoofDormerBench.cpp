@@ -172,31 +172,19 @@ BENCHMARK(BM_JigFrames)->Unit(benchmark::kMicrosecond);
 
 // ---- the dormer roof's body on master roofs of 4, 40 and 400 faces ----
 
-// A master roof of about n faces with one face of normal (0, -0.7071, 0.7071) through the
-// origin's x axis: a tetrahedron for 4, else a prism of n - 2 sides along x turned so that one
-// side has that normal.
+// A master roof of n faces (4, or about n: six for every box) whose face z = y (normal
+// (0, -0.7071, 0.7071)) carries the dormer: a tetrahedron for 4, else the box [-5, 5] x [0, 10] x
+// [-0.5, 0] turned 45 degrees about X with boxes beside it that add their faces.
 Volumod::Body masterRoofOfFaces(int n) {
     const double s = std::sqrt(0.5);
     if (n <= 4) {
-        const Volumod::Point3d p[] = {{-5, 0, 0}, {5, 0, 0}, {0, 10 * s, 10 * s}, {0, 5, -5}};
+        const Volumod::Point3d p[] = {{-8, 0, 0}, {8, 0, 0}, {0, 10 * s, 10 * s}, {0, 5, -5}};
         return Volumod::Body::convexHull(p, 4);
     }
-    Volumod::Body b = Volumod::Body::cylinder(
-        Volumod::Line3d(Volumod::Point3d(-5, 0, 0), Volumod::Vector3d(10, 0, 0)), 20.0, n - 2);
-    const Volumod::Vector3d want(0, -s, s);
-    const Volumod::Face* best = nullptr;
-    for (const Volumod::Face* f = b.faceList(); f; f = f->next())
-        if (!best || f->plane().normal().dot(want) > best->plane().normal().dot(want)) best = f;
-    const Volumod::Vector3d have = best->plane().normal();
-    const double turn = std::atan2(want.z, want.y) - std::atan2(have.z, have.y);
-    b.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0, 0)), turn);
-    // The face through the origin's x axis.
-    for (const Volumod::Face* f = b.faceList(); f; f = f->next())
-        if (f->plane().normal().isEqual(want, 1e-6)) {
-            const Volumod::Point3d c = f->interval().mid();
-            b.translate(Volumod::Vector3d(0, -c.y, -c.z));
-            break;
-        }
+    Volumod::Body b = Volumod::Body::box(Volumod::Point3d(-5, 0, -0.5), Volumod::Vector3d(10, 10, 0.5));
+    b.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0, 0)), std::atan(1.0));
+    for (int k = 0; 6 * (k + 2) <= n + 5; ++k)
+        b += Volumod::Body::box(Volumod::Point3d(20.0 + 2.0 * k, 0, 0), Volumod::Vector3d(1, 1, 1));
     return b;
 }
 
@@ -210,17 +198,21 @@ struct DormerOnRoof {
         for (Volumod::Face* f = data.masterRoofBody().faceList(); f; f = f->next())
             if (f->plane().normal().isEqual(Volumod::Vector3d(0, -s, s), 1e-6)) under.Add(std::move(f));
         data.setSelectedFaces(under);
-        data.setFirstPointTransf(KvGePoint3d(-1, 0, 0));
-        data.setSecondPointTransf(KvGePoint3d(1, 0, 0));
+        data.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+        data.setSecondPointTransf(KvGePoint3d(2, 0, 0));
         data.setLength(2.0);
+        data.setWallsOnTop(false);
+        // The figures of the roof tests: 45 degrees, the front 1.2 above the base; sheds and
+        // trapezoids rise less than the roof, hips have lower side eaves.
         JnDbDormerRoofData roof;
         const double q = std::atan(1.0);
-        roof.setFront1stAngle(shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid ? 1.0 : q);
+        const bool slab = shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid;
+        roof.setFront1stAngle(slab ? 0.5 : shape == ZevaDbDormer::kGable ? q : 1.0);
         roof.setFront2ndAngle(0.6);
         roof.setSide1stAngle(q);
         roof.setSide2ndAngle(0.6);
-        roof.setFrontElevation(1.0);
-        roof.setSideElevation(0.7);
+        roof.setFrontElevation(1.2);
+        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9 : shape == ZevaDbDormer::kGable ? 0.5 : 0.8);
         data.setRoofData(roof);
     }
 };

@@ -3,8 +3,8 @@
 // the record the manager worked out, the ids of the dormer and its elements and the dormer's
 // anchor on the roof. ROOFDORMERSHOW prints every dormer of the drawing with its anchor, and the
 // version history of the drawing's roof settings. ROOFDORMERSHAPES puts a dormer with a 45-degree
-// roof low on the south face, as a gable, a hip and a shed, and prints each roof's location,
-// extents and volume.
+// roof low on the south face, as a gable, a hip, a round and a shed dormer, and prints each
+// roof's location, extents and volume.
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -28,7 +28,7 @@ namespace {
 
 // The dormer of the sample: a gable dormer with its walls and window, its base line picked from
 // (3.0, 0.5) to (5.0, 0.5) on the south face, 1.2 high and 1.5 deep, its base line 0.5 above the
-// eave (a new dormer's insertion height).
+// eave (a new dormer's insertion height), its roof at the house's slope.
 constexpr double kBaseY = 0.5, kBaseStartX = 3.0, kBaseEndX = 5.0;
 constexpr double kHeight = 1.2, kWidth = 1.5, kInsertionHeight = 0.5;
 
@@ -180,6 +180,12 @@ void addDormer() {
     data.setInsertionHeight(kInsertionHeight);
     data.setWidth(kWidth);
     data.setHeight(kHeight);
+    // Its roof at the house's 30 degrees, the eaves 0.6 above the base line.
+    JnDbDormerRoofData roof = data.roofData();
+    roof.setFrontElevation(0.6);
+    roof.setFront1stAngle(std::atan(1.0) * 2 / 3);
+    roof.setSide1stAngle(std::atan(1.0) * 2 / 3);
+    data.setRoofData(roof);
     data.setCreateWalls(true);
     data.setCreateWindows(true);
     JnDbDormerWindowAssemblyData window = data.windowData();
@@ -208,9 +214,9 @@ void showDormers() {
 }
 
 // The dormer roofs of the shapes: a dormer 2.0 long on the south face, x 4.0 to 6.0, its base
-// line 0.3 above the eave (the lowest the roof's top surface reaches there), its roof at 45
+// line 0.25 above the eave (about the lowest the roof's top surface reaches there), its roof at 45
 // degrees with the front 1.2 above the base and 0.1 thick, so that the gable's ridge stays under
-// the house's ridge; with walls and a window.
+// the house's ridge; the hip's side eaves 0.3 above the base. With walls and a window.
 void dormerShapes() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
@@ -225,6 +231,7 @@ void dormerShapes() {
         double front;
     } shapes[] = {{ZevaDbDormer::kGable, L"gable", slope},
                   {ZevaDbDormer::kHip, L"hip", slope},
+                  {ZevaDbDormer::kRound, L"round", slope},
                   {ZevaDbDormer::kShaded, L"shed", 0.2}}; // a shed's slab rises less than the roof
     for (const auto& s : shapes) {
         JnDbDormerData data;
@@ -240,7 +247,7 @@ void dormerShapes() {
         data.setCreateWindows(true);
         JnDbDormerRoofData roof = data.roofData();
         roof.setFrontElevation(kHeight);
-        roof.setSideElevation(s.shape == ZevaDbDormer::kHip ? 0.6 : kHeight);
+        roof.setSideElevation(s.shape == ZevaDbDormer::kHip ? 0.3 : kHeight);
         roof.setFront1stAngle(s.front);
         roof.setSide1stAngle(slope);
         roof.setThickness(0.1);

@@ -370,3 +370,62 @@ TEST_F(DormerRoofTest, TheRoofEntityHoldsTheGeneratedBodyInTheWorldAndItsAnchor)
     EXPECT_FALSE(roofs.applyEntityDataIsNeeded(roof, data));
     roof->close();
 }
+
+TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
+    // A half-circle round dormer: the front 1.0 above the base of a dormer 2.0 long; its arch
+    // carries segmentsNo facets, 60 round the full circle.
+    JnDbDormerData round;
+    fillGable(round, ZevaDbDormer::kRound);
+    round.roofData().setFrontElevation(1.0);
+    Volumod::Body body;
+    ASSERT_EQ(roofs.getDormerRoofBody(round, body), Korv::eOk);
+    EXPECT_TRUE(body.isValid());
+    EXPECT_TRUE(finiteRoofBody(body));
+    // The tube's cross-section: half the ring between radii 1 and 1.2, the arch's facets
+    // (60 round the circle) cutting off a little.
+    const double length = body.interval().upper().y - body.interval().lower().y;
+    const double ring = 0.5 * (1.2 * 1.2 - 1.0) * 60 * std::sin(2 * 3.141592653589793 / 60) / 2;
+    EXPECT_GT(body.volume(), 0.0);
+    EXPECT_LT(body.volume(), ring * length + 1e-9);
+    EXPECT_NEAR(body.interval().upper().z, 1.2, 1e-6);
+    // Reversed base points give the same roof.
+    JnDbDormerData reversed;
+    fillGable(reversed, ZevaDbDormer::kRound);
+    reversed.roofData().setFrontElevation(1.0);
+    reversed.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+    reversed.setSecondPointTransf(KvGePoint3d(2, 0, 0));
+    Volumod::Body other;
+    ASSERT_EQ(roofs.getDormerRoofBody(reversed, other), Korv::eOk);
+    EXPECT_NEAR(other.volume(), body.volume(), 1e-9);
+    // Without walls the planes and the front-wall fill have nothing to do.
+    QzArray<KvGePlane> planes;
+    EXPECT_EQ(roofs.getDormerWallCuttingPlanes(round, 1, planes), Korv::eOk);
+    EXPECT_EQ(planes.GetSize(), 0);
+
+    // Collinear arc points (the front at the base) and no segments: a status, no body.
+    for (auto spoil : {+[](JnDbDormerData& d) { d.roofData().setFrontElevation(0.0); },
+                       +[](JnDbDormerData& d) { d.roofData().setSegmentsNo(0); }}) {
+        JnDbDormerData bad;
+        fillGable(bad, ZevaDbDormer::kRound);
+        spoil(bad);
+        Volumod::Body none;
+        EXPECT_EQ(static_cast<int>(roofs.getDormerRoofBody(bad, none)), 10000);
+    }
+
+    // A compass dormer with square eaves and one whose eaves lie below the outer circle (the full
+    // tube, shaped only by the roof faces, which it may outreach): a roof, or the coverage status,
+    // never a body with non-finite points.
+    for (double sideExtension : {0.0, 5.0}) {
+        JnDbDormerData compass;
+        fillGable(compass, ZevaDbDormer::kCompass);
+        compass.roofData().setFrontElevation(1.0);
+        compass.roofData().setSideElevation(0.5);
+        compass.roofData().setSideExtention(sideExtension);
+        compass.roofData().setFrontExtention(0.2); // the arch reaches out in front of its centre
+        Volumod::Body tube;
+        const int status = static_cast<int>(roofs.getDormerRoofBody(compass, tube));
+        EXPECT_TRUE(status == 0 || status == 10002) << sideExtension << ": " << status;
+        if (status == 0) EXPECT_TRUE(tube.isValid());
+        EXPECT_TRUE(finiteRoofBody(tube));
+    }
+}

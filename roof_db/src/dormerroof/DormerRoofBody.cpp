@@ -46,11 +46,15 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
 
 bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
                                 std::initializer_list<Volumod::Body*> pieces) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::vector<Volumod::Body*> order(pieces);
+    for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
         body.init(true);
         bool united = true;
-        for (Volumod::Body* piece : pieces) united = united && unite(body, *piece);
+        // The last attempt unites the other way round: the modeler may take in one order what it
+        // refuses in the other.
+        for (size_t i = 0; i < order.size() && united; ++i)
+            united = unite(body, *order[attempt == 2 ? order.size() - 1 - i : i]);
         if (united) return true;
     }
     return false;
@@ -82,9 +86,10 @@ ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDorm
         return createDormerRoof_Hip(body, data, mode);
     case ZevaDbDormer::kDoubleHip:
         return createDormerRoof_DoubleHip(body, data, mode);
+    case ZevaDbDormer::kRound:
+        return createDormerRoof_Round(body, data, mode);
     default:
-        // The arched shapes have no generator yet.
-        return zr::dormer_roof::kFailed;
+        return createDormerRoof_Compass(body, data, mode);
     }
 }
 

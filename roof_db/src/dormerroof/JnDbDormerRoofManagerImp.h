@@ -41,6 +41,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data, int mode);
     [[nodiscard]] Korv::ErrorStatus createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data, int mode);
     [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data, int mode);
 
     // Shared pieces of the generators.
     static KvGePoint3d midPoint(const KvGePoint3d& a, const KvGePoint3d& b);
@@ -72,6 +74,8 @@ public:
     bool mStateUsable = false;
 
 private:
+    // The round (compass false) and compass roofs share one construction.
+    Korv::ErrorStatus arched(Volumod::Body& body, JnDbDormerData& data, int mode, bool compass);
     // One run of the shape's generator; 0 for a shape without one.
     Korv::ErrorStatus runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode);
     bool stateIsUsable(const JnDbDormerData& data) const;
@@ -101,6 +105,9 @@ inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData&
 /// false when that is refused too.
 bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
               std::initializer_list<Volumod::Body*> pieces);
+/// The facets round a full circle that give an arc sweeping `sweep` radians about `segments`
+/// facets (truncated), at most kMaxFacets; 0 for no sweep or no segments.
+int arcFacetCount(double sweep, unsigned short segments);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
