@@ -425,7 +425,9 @@ TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
         Volumod::Body tube;
         const int status = static_cast<int>(roofs.getDormerRoofBody(compass, tube));
         EXPECT_TRUE(status == 0 || status == 10002) << sideExtension << ": " << status;
-        if (status == 0) EXPECT_TRUE(tube.isValid());
+        if (status == 0) {
+            EXPECT_TRUE(tube.isValid());
+        }
         EXPECT_TRUE(finiteRoofBody(tube));
     }
 }
