@@ -213,6 +213,7 @@ struct DormerOnRoof {
         roof.setSide2ndAngle(0.6);
         roof.setFrontElevation(1.2);
         roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9 : shape == ZevaDbDormer::kGable ? 0.5 : 0.8);
+        if (shape == ZevaDbDormer::kCompass) roof.setFrontExtention(0.2);
         data.setRoofData(roof);
     }
 };
@@ -235,7 +236,7 @@ void BM_DormerRoofBody(benchmark::State& state) {
     state.counters["failures"] = failures;
 }
 BENCHMARK(BM_DormerRoofBody)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4, 40, 400}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {4, 40, 400}})
     ->ArgNames({"shape", "faces"})
     ->Unit(benchmark::kMillisecond);
 
