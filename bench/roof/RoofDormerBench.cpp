@@ -212,7 +212,9 @@ struct DormerOnRoof {
         roof.setSide1stAngle(q);
         roof.setSide2ndAngle(0.6);
         roof.setFrontElevation(1.2);
-        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9 : shape == ZevaDbDormer::kGable ? 0.5 : 0.8);
+        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9
+                              : shape == ZevaDbDormer::kGable   ? 0.5
+                                                                : 0.8);
         if (shape == ZevaDbDormer::kCompass) roof.setFrontExtention(0.2);
         data.setRoofData(roof);
     }

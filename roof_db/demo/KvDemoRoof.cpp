@@ -134,7 +134,8 @@ void printHistory() {
 
 // Makes the dormer of the record through the manager, files and finishes it; its id, or null
 // after a message.
-KvDbObjectId makeDormer(KvDbDatabase* db, JnDbDormerData& data, const wchar_t* command, KvDbObjectId& anchorId) {
+KvDbObjectId makeDormer(KvDbDatabase* db, JnDbDormerData& data, const wchar_t* command,
+                        KvDbObjectId& anchorId) {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;
     if (Korv::ErrorStatus es = manager.createEntity(data, dormer); es != Korv::eOk) {

@@ -146,7 +146,8 @@ TEST_F(DormerRoofTest, TheGableOnTheRoofGivesTheIssuesFigures) {
         int wall;
         std::vector<std::array<double, 3>> normals;
     };
-    for (const Case& c : {Case{0, {{-kS, 0, kS}}}, Case{2, {{kS, 0, kS}}}, Case{1, {{-kS, 0, kS}, {kS, 0, kS}}}}) {
+    for (const Case& c :
+         {Case{0, {{-kS, 0, kS}}}, Case{2, {{kS, 0, kS}}}, Case{1, {{-kS, 0, kS}, {kS, 0, kS}}}}) {
         QzArray<KvGePlane> planes;
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, c.wall, planes), Korv::eOk);
         ASSERT_EQ(planes.GetSize(), static_cast<INT_PTR>(c.normals.size())) << c.wall;
@@ -200,9 +201,9 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
         ZevaDbDormer::DormerShape shape;
         int frontPlanes;
     };
-    for (const Case& c : {Case{ZevaDbDormer::kShaded, 1}, Case{ZevaDbDormer::kTriangle, 2},
-                          Case{ZevaDbDormer::kHip, 3}, Case{ZevaDbDormer::kTrapezoid, 3},
-                          Case{ZevaDbDormer::kDoubleHip, 6}}) {
+    for (const Case& c :
+         {Case{ZevaDbDormer::kShaded, 1}, Case{ZevaDbDormer::kTriangle, 2}, Case{ZevaDbDormer::kHip, 3},
+          Case{ZevaDbDormer::kTrapezoid, 3}, Case{ZevaDbDormer::kDoubleHip, 6}}) {
         JnDbDormerData data;
         fillGable(data, c.shape);
         data.roofData().setSideElevation(c.shape == ZevaDbDormer::kDoubleHip ? 0.9 : 0.8);
@@ -425,9 +426,7 @@ TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
         Volumod::Body tube;
         const int status = static_cast<int>(roofs.getDormerRoofBody(compass, tube));
         EXPECT_TRUE(status == 0 || status == 10002) << sideExtension << ": " << status;
-        if (status == 0) {
-            EXPECT_TRUE(tube.isValid());
-        }
+        if (status == 0) { EXPECT_TRUE(tube.isValid()); }
         EXPECT_TRUE(finiteRoofBody(tube));
     }
 }

@@ -17,7 +17,8 @@ bool circleThrough(const KvGePoint3d& p, const KvGePoint3d& q, const KvGePoint3d
     const KvGeVector3d a = q - p, b = s - p, n = a.crossProduct(b);
     const double nn = n.dotProduct(n);
     if (!(nn > 1e-24)) return false;
-    const KvGeVector3d toCentre = (n.crossProduct(a) * b.dotProduct(b) + b.crossProduct(n) * a.dotProduct(a)) / (2 * nn);
+    const KvGeVector3d toCentre =
+        (n.crossProduct(a) * b.dotProduct(b) + b.crossProduct(n) * a.dotProduct(a)) / (2 * nn);
     centre = p + toCentre;
     radius = toCentre.length();
     return std::isfinite(radius) && radius > 0;
@@ -49,7 +50,8 @@ int zr::dormer_roof::arcFacetCount(double sweep, unsigned short segments) {
     return static_cast<int>(n);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data, int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data,
+                                                             int mode) {
     return arched(body, data, mode, false);
 }
 
@@ -58,7 +60,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Compass(Volumod::Body& bo
     return arched(body, data, mode, true);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData& data, int mode, bool compass) {
+ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData& data, int mode,
+                                             bool compass) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -116,11 +119,13 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
                 Volumod::Entity* entity = nullptr;
                 Volumod::Face* face = nullptr;
                 Volumod::Body tube = body.copy();
-                if (ErrorStatus ray_es = QzDbBodyUtils::intersect(ray, tube, hit, entity, face); ray_es != Korv::eOk)
+                if (ErrorStatus ray_es = QzDbBodyUtils::intersect(ray, tube, hit, entity, face);
+                    ray_es != Korv::eOk)
                     return ray_es;
                 if (face == nullptr) return Korv::eNothingThere;
                 KvGeLine3d along;
-                if (!KvGePlane(KvGePoint3d(hit), KvGeVector3d(face->plane().normal())).intersectWith(front, along))
+                if (!KvGePlane(KvGePoint3d(hit), KvGeVector3d(face->plane().normal()))
+                         .intersectWith(front, along))
                     return static_cast<ErrorStatus>(10004);
                 KvGeVector3d down = along.direction();
                 if (QzDbGeometryUtils::compareDouble(down.z, 0.0, 0) > 0) down = -down;

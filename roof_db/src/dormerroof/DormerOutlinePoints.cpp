@@ -27,7 +27,8 @@ void runPair(double a, double g, double& slope, double& other) {
 double planGap(const KvGePoint3d& a, const KvGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The first hit of the ray from p along d on the body: 0 and the point, 15 without a body or hit.
-Korv::ErrorStatus castRoofRay(Volumod::Body& body, const KvGePoint3d& p, const KvGeVector3d& d, KvGePoint3d& hit) {
+Korv::ErrorStatus castRoofRay(Volumod::Body& body, const KvGePoint3d& p, const KvGeVector3d& d,
+                              KvGePoint3d& hit) {
     if (body.isNull()) return Korv::eNothingThere;
     Volumod::Line3d line(p, d);
     Volumod::Point3d at;
@@ -84,17 +85,17 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
                      mFrontOverhangSlope})
         if (!workable(v)) return false;
     if (data.shape() == ZevaDbDormer::kDoubleHip)
-        for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun, mHipFrontSlope,
-                         mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
+        for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun,
+                         mHipFrontSlope, mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
             if (!workable(v)) return false;
     return finiteAt(mRidgeFrontPoint) && finiteAt(mRidgeFrontTopPoint) &&
            workable(mRidgeFrontTopPoint.z - mRidgeFrontPoint.z);
 }
 
 Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d& start,
-                                                               const KvGeVector3d& direction, JnDbDormerData& data,
-                                                               const KvGePoint3d& first, const KvGePoint3d& second,
-                                                               bool straight) {
+                                                               const KvGeVector3d& direction,
+                                                               JnDbDormerData& data, const KvGePoint3d& first,
+                                                               const KvGePoint3d& second, bool straight) {
     double w = 0.0;
     const JnDbDormerWallData& walls = data.sideWalls();
     if (!JnDbDormerWallManager::instance().getStyleWidth(walls.wallStyleId(), walls.baseWidth(), w)) w = 0.0;
@@ -141,7 +142,8 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
 }
 
 Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
-                                                                     KvGePoint3d& bottom, KvGePoint3d* front) {
+                                                                     KvGePoint3d& bottom,
+                                                                     KvGePoint3d* front) {
     mStateUsable = false;
     JnDbDormerRoofData& roof = data.roofData();
     const double L = data.length(), t = roof.thickness(), s1 = roof.side1stAngle(), f1 = roof.front1stAngle();
@@ -170,7 +172,8 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     switch (shape) {
     case ZevaDbDormer::kShaded:
     case ZevaDbDormer::kTrapezoid:
-        R = FS + zr::dormer_roof::kUp * fe + (shape == ZevaDbDormer::kTrapezoid ? U * mSideRiseRun : KvGeVector3d());
+        R = FS + zr::dormer_roof::kUp * fe +
+            (shape == ZevaDbDormer::kTrapezoid ? U * mSideRiseRun : KvGeVector3d());
         Rt = R + zr::dormer_roof::kUp * (t / std::cos(f1));
         mFrontSlopeDirection = slopeDir;
         break;
@@ -204,33 +207,33 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
         (void)calculateWallWidth(R, mFrontSlopeDirection, data, R + U, R, true);
         break;
     case ZevaDbDormer::kTrapezoid: {
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, mFrontSlopeDirection, data, FS + zr::dormer_roof::kUp * se, R, true);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, mFrontSlopeDirection, data,
+                                 FS + zr::dormer_roof::kUp * se, R, true);
         const double w1 = data.width();
         (void)calculateWallWidth(R, mFrontSlopeDirection, data, R + U, R, true);
         if (w1 < data.width()) data.setWidth(w1);
         roof.setCalculatedWidth(L - 2 * (mSideRiseRun - t / std::cos(s1 / 2) * std::sin(s1 / 2)));
         break;
     }
-    case ZevaDbDormer::kTriangle:
-        (void)calculateWallWidth(FS, W, data, FS, R, true);
-        break;
+    case ZevaDbDormer::kTriangle: (void)calculateWallWidth(FS, W, data, FS, R, true); break;
     case ZevaDbDormer::kGable:
     case ZevaDbDormer::kHip:
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, R, true);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, R,
+                                 true);
         break;
     case ZevaDbDormer::kDoubleHip: {
         const KvGePoint3d C = FS + zr::dormer_roof::kUp * fe + U * mHipRiseRun;
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, C, true);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, C,
+                                 true);
         const double w1 = data.width();
         (void)calculateWallWidth(C, W, data, C, R, true);
         if (w1 < data.width()) data.setWidth(w1);
         break;
     }
-    case ZevaDbDormer::kRound:
-        (void)calculateWallWidth(FS, W, data, FS, FE, false);
-        break;
+    case ZevaDbDormer::kRound: (void)calculateWallWidth(FS, W, data, FS, FE, false); break;
     default:
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, FE + zr::dormer_roof::kUp * se, false);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se,
+                                 FE + zr::dormer_roof::kUp * se, false);
         break;
     }
 
@@ -263,7 +266,9 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     mRoofContactPoint = hit;
     bottom = FS;
     if (front != nullptr)
-        *front = (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip) ? FS + zr::dormer_roof::kUp * se : R;
+        *front = (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip)
+                     ? FS + zr::dormer_roof::kUp * se
+                     : R;
     if ((shape == ZevaDbDormer::kTriangle || shape == ZevaDbDormer::kRound) && nearZero(data.width()))
         data.setWidth(planGap(R, hit));
 
@@ -276,8 +281,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
         if (QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0) return dormerStatus(10009);
         if (roofExceeds(Rt.z, roofTop)) return dormerStatus(10017);
         return ray != Korv::eOk ? dormerStatus(10010) : Korv::eOk;
-    case ZevaDbDormer::kTriangle:
-        return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
+    case ZevaDbDormer::kTriangle: return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
     case ZevaDbDormer::kGable:
         if (roofExceeds(FS.z + se, roofTop)) return dormerStatus(10017);
         return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
@@ -290,8 +294,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
             return dormerStatus(10016);
         if (roofExceeds(Rt.z, roofTop)) return dormerStatus(shape == ZevaDbDormer::kHip ? 10013 : 10014);
         return ray;
-    case ZevaDbDormer::kRound:
-        return ray;
+    case ZevaDbDormer::kRound: return ray;
     default:
         if (roofExceeds(fe - se, L)) return dormerStatus(10020);
         return roofExceeds(Rt.z, roofTop) ? dormerStatus(10022) : ray;

@@ -45,7 +45,7 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
 }
 
 bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
-                                std::initializer_list<Volumod::Body*> pieces) {
+                               std::initializer_list<Volumod::Body*> pieces) {
     const std::vector<Volumod::Body*> order(pieces);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
@@ -65,7 +65,8 @@ void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane&
         body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (Volumod::ErrorCode) {
         const Volumod::Point3d moved = plane.point() + plane.normal() * (0.1 * Volumod::gEpsAbs);
-        body.section(Volumod::Plane(moved, plane.normal()), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.section(Volumod::Plane(moved, plane.normal()),
+                     Volumod::keepInputBodiesWhenBooleanOperationsFail());
     }
 }
 
@@ -74,22 +75,14 @@ ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDorm
     if (shape < 0 || shape > 7) return Korv::eOk;
     if (!mStateUsable) return zr::dormer_roof::kFailed;
     switch (shape) {
-    case ZevaDbDormer::kShaded:
-        return createDormerRoof_Shaded(body, data, mode);
-    case ZevaDbDormer::kTrapezoid:
-        return createDormerRoof_Trapezoid(body, data, mode);
-    case ZevaDbDormer::kTriangle:
-        return createDormerRoof_Triangle(body, data, mode);
-    case ZevaDbDormer::kGable:
-        return createDormerRoof_Gable(body, data, mode);
-    case ZevaDbDormer::kHip:
-        return createDormerRoof_Hip(body, data, mode);
-    case ZevaDbDormer::kDoubleHip:
-        return createDormerRoof_DoubleHip(body, data, mode);
-    case ZevaDbDormer::kRound:
-        return createDormerRoof_Round(body, data, mode);
-    default:
-        return createDormerRoof_Compass(body, data, mode);
+    case ZevaDbDormer::kShaded: return createDormerRoof_Shaded(body, data, mode);
+    case ZevaDbDormer::kTrapezoid: return createDormerRoof_Trapezoid(body, data, mode);
+    case ZevaDbDormer::kTriangle: return createDormerRoof_Triangle(body, data, mode);
+    case ZevaDbDormer::kGable: return createDormerRoof_Gable(body, data, mode);
+    case ZevaDbDormer::kHip: return createDormerRoof_Hip(body, data, mode);
+    case ZevaDbDormer::kDoubleHip: return createDormerRoof_DoubleHip(body, data, mode);
+    case ZevaDbDormer::kRound: return createDormerRoof_Round(body, data, mode);
+    default: return createDormerRoof_Compass(body, data, mode);
     }
 }
 
@@ -104,9 +97,10 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     // much larger. The modeler's booleans stay exact on bodies of the dormer's scale, where the
     // master roof's box enlarged by 10000 defeats them.
     const JnDbDormerRoofData& r = data.roofData();
-    const double reach = 2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
-                              std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
-                         1.0;
+    const double reach =
+        2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
+             std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
+        1.0;
     const bool shaped = data.shape() >= 0 && data.shape() <= 7;
     box.enlarge(shaped && std::isfinite(reach) && reach < 10000 ? reach : 10000);
     body = Volumod::Body::box(box.lower(), box.upper() - box.lower());
@@ -124,7 +118,8 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     mWallSelector = wall;
     mWallCuttingPlanes.SetSize(0);
-    if (wall == 1 && data.wallsOnTop() && !data.interruptEave()) appendFacePlanes(data.selectedFaces(), planes, true);
+    if (wall == 1 && data.wallsOnTop() && !data.interruptEave())
+        appendFacePlanes(data.selectedFaces(), planes, true);
     Volumod::Body scratch;
     if (ErrorStatus es = runGenerator(scratch, data, 3); es != Korv::eOk) return es;
     planes.Append(mWallCuttingPlanes);
@@ -132,15 +127,17 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
     return Korv::eOk;
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data, Volumod::Body& body) {
+ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data,
+                                                                      Volumod::Body& body) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     return runGenerator(body, data, 4);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& list,
-                                                       double offset, bool check) {
+ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body,
+                                                       const QzArray<Volumod::Face*>& list, double offset,
+                                                       bool check) {
     const std::vector<const Volumod::Face*> faces = nonNullFaces(list);
     if (faces.empty() || !std::isfinite(offset)) return Korv::eBadInput;
     const Volumod::Vector3d n0 = faces[0]->plane().normal();
@@ -218,7 +215,8 @@ ErrorStatus JnDbDormerRoofManagerImp::bodyToProfile(const Volumod::Body& body, c
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         QelGeProfile one;
         // Faces seen edge-on add nothing.
-        if (faceToProfile(f, plane, one) == Korv::eOk && std::fabs(one.area()) > 1e-12) uniteProfileInto(profile, one);
+        if (faceToProfile(f, plane, one) == Korv::eOk && std::fabs(one.area()) > 1e-12)
+            uniteProfileInto(profile, one);
     }
     return Korv::eOk;
 }
@@ -251,8 +249,8 @@ void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlan
     if (body.planeIntersectsBody(cut)) zr::dormer_roof::sectionRobustly(body, cut);
 }
 
-void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,
-                                                bool opposite) {
+void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces,
+                                                QzArray<KvGePlane>& planes, bool opposite) {
     for (const Volumod::Face* f : nonNullFaces(faces)) {
         const KvGeVector3d n = f->plane().normal();
         planes.Add(KvGePlane(KvGePoint3d(f->edgeLoop()->point()), opposite ? -n : n));

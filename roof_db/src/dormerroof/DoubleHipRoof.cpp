@@ -23,7 +23,7 @@ KvGePoint3d hitOnPlane(const KvGePlane& plane, const KvGePoint3d& p, const KvGeV
     return at;
 }
 void cutAtKnee(Volumod::Body& body, const KvGePoint3d& p1, const KvGeVector3d& n1, const KvGePoint3d& p2,
-             const KvGeVector3d& n2, bool both) {
+               const KvGeVector3d& n2, bool both) {
     QzDbBodyUtils::sectionBodyExterior(&body, p1, n1, p2, n2, both);
 }
 } // namespace
@@ -34,8 +34,10 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
     const JnDbDormerRoofData& roof = data.roofData();
     const double halfPi = 4 * std::atan(1.0) / 2;
     const bool frontVertical = QzDbGeometryUtils::compareDouble(roof.front1stAngle(), halfPi, 0) == 0;
-    const bool sideConvex = QzDbGeometryUtils::compareDouble(roof.side1stAngle(), roof.side2ndAngle(), 0) >= 0;
-    const bool frontConvex = QzDbGeometryUtils::compareDouble(roof.front1stAngle(), roof.front2ndAngle(), 0) >= 0;
+    const bool sideConvex =
+        QzDbGeometryUtils::compareDouble(roof.side1stAngle(), roof.side2ndAngle(), 0) >= 0;
+    const bool frontConvex =
+        QzDbGeometryUtils::compareDouble(roof.front1stAngle(), roof.front2ndAngle(), 0) >= 0;
     KvGePoint3d B1 = data.firstPointTransf(), B2 = data.secondPointTransf();
     if (!zdr::unitOf(B2 - B1).isEqualTo(e)) std::swap(B1, B2);
     mRidgeFrontPoint += t * (mHipFrontRun + mUpperFrontRun);
@@ -52,7 +54,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             E1o = E1 - zdr::kUp * mSideOverhangDrop - e * roof.sideExtention();
             E2o = E2 - zdr::kUp * mSideOverhangDrop + e * roof.sideExtention();
         }
-        const KvGePoint3d Fo = (frontVertical ? K1 : E1) - zdr::kUp * mFrontOverhangDrop - t * roof.frontExtention();
+        const KvGePoint3d Fo =
+            (frontVertical ? K1 : E1) - zdr::kUp * mFrontOverhangDrop - t * roof.frontExtention();
         const KvGeVector3d SL1 = upwardNormal(K1, E1 - K1, t), SU1 = upwardNormal(A, K1 - A, t);
         const KvGeVector3d SL2 = upwardNormal(K2, E2 - K2, t), SU2 = upwardNormal(A, K2 - A, t);
         const KvGeVector3d FU = upwardNormal(A, K1 - A, K2 - A);
@@ -85,8 +88,10 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
 
         KvGePoint3d X1, X2, X3;
         const KvGePoint3d frontTop = E1 - t * mFrontThicknessRun;
-        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return static_cast<ErrorStatus>(10007);
-        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2))
+            return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3))
+            return static_cast<ErrorStatus>(10007);
         const KvGePoint3d Mk = midPoint(K1, K2);
         const KvGeVector3d Ld = zdr::unitOf(A - Mk);
         if (!zdr::linesMeet(Mk + FU * th, Ld, Rt, t, X1)) return static_cast<ErrorStatus>(10007);
@@ -98,7 +103,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             kf = KvGeLine3d(K1 + FU * th, e);
         else if (!TFU.intersectWith(TFL, kf, KvGeContext::gTol))
             return static_cast<ErrorStatus>(10004);
-        const KvGePoint3d KT1 = k1.closestPointTo(K1), KT2 = k2.closestPointTo(K2), KTF = kf.closestPointTo(K1);
+        const KvGePoint3d KT1 = k1.closestPointTo(K1), KT2 = k2.closestPointTo(K2),
+                          KTF = kf.closestPointTo(K1);
         const KvGePlane PR(A, P, X1), PL1(X2, E1, K1), PU1(K1, A, X1), PL2(X3, E2, K2), PU2(K2, A, X1);
         const KvGePlane PK1(K1, KT1 - K1, t), PK2(K2, KT2 - K2, t), PKF(K1, KTF - K1, e);
         const KvGeVector3d dS1 = hitOnPlane(KvGePlane(K1, t), E1, t) - K1;
@@ -115,8 +121,12 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
         const int count = frontVertical ? 5 : 6;
         Volumod::Body pieces[6];
         for (int i = 0; i < count; ++i) pieces[i] = body.copy();
-        auto away = [](Volumod::Body& b, const KvGePlane& pl, const KvGePoint3d& p) { sectionBodyAwayFrom(b, pl, p, false); };
-        auto toward = [](Volumod::Body& b, const KvGePlane& pl, const KvGePoint3d& p) { sectionBodyAwayFrom(b, pl, p, true); };
+        auto away = [](Volumod::Body& b, const KvGePlane& pl, const KvGePoint3d& p) {
+            sectionBodyAwayFrom(b, pl, p, false);
+        };
+        auto toward = [](Volumod::Body& b, const KvGePlane& pl, const KvGePoint3d& p) {
+            sectionBodyAwayFrom(b, pl, p, true);
+        };
         away(pieces[0], PR, E2);
         away(pieces[0], PK1, E1);
         away(pieces[0], PU1, K2);
@@ -168,7 +178,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             sectionBodyByPlane(f2, K2, -FU);
             sectionBodyByPlane(f2, K2, -zdr::kUp);
         }
-        zdr::cutPiecesByFaces(*this, data, {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
+        zdr::cutPiecesByFaces(*this, data,
+                              {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
         if (fillers) zdr::cutPiecesByFaces(*this, data, {&f1, &f2});
         body.init(true);
         for (int i = 0; i < count; ++i) {
@@ -179,8 +190,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
                 else if (!pieces[i].isNull())
                     body = body.boolOper(pieces[i], Volumod::kBoolOperUnite, true, nullptr,
                                          Volumod::keepInputBodiesWhenBooleanOperationsFail());
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         if (fillers && (!zdr::unite(body, f1) || !zdr::unite(body, f2))) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);

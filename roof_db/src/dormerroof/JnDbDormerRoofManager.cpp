@@ -54,7 +54,8 @@ struct HostTolerance {
 
 Korv::ErrorStatus JnDbDormerRoofManagerImp::createEntity(JnDbDormerData& data, QelDbMassElem*& roof) {
     roof = nullptr;
-    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db =
+        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     if (db == nullptr) return Korv::eNoDrawing;
     auto* element = new (std::nothrow) QelDbMassElem;
     if (element == nullptr) return Korv::eNotCreated;

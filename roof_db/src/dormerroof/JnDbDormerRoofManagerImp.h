@@ -21,28 +21,38 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyEntityData(QelDbMassElem*& roof, JnDbDormerData& data) override;
     bool applyEntityDataIsNeeded(QelDbMassElem*& roof, JnDbDormerData& data) override;
     [[nodiscard]] Korv::ErrorStatus getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
-                                                             KvGePoint3d& bottom, KvGePoint3d* front) override;
+                                                             KvGePoint3d& bottom,
+                                                             KvGePoint3d* front) override;
     [[nodiscard]] Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) override;
-    [[nodiscard]] Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& faces,
-                                                     double offset, bool check) override;
+    [[nodiscard]] Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body,
+                                                     const QzArray<Volumod::Face*>& faces, double offset,
+                                                     bool check) override;
     [[nodiscard]] Korv::ErrorStatus getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,
                                                                QzArray<KvGePlane>& planes) override;
     [[nodiscard]] Korv::ErrorStatus getDormerFrontWallProjectToRoof(JnDbDormerData& data,
                                                                     Volumod::Body& body) override;
 
     [[nodiscard]] Korv::ErrorStatus updateDormerData(JnDbDormerData& data);
-    [[nodiscard]] Korv::ErrorStatus calculateWallWidth(const KvGePoint3d& start, const KvGeVector3d& direction,
-                                                       JnDbDormerData& data, const KvGePoint3d& first,
-                                                       const KvGePoint3d& second, bool straight);
+    [[nodiscard]] Korv::ErrorStatus calculateWallWidth(const KvGePoint3d& start,
+                                                       const KvGeVector3d& direction, JnDbDormerData& data,
+                                                       const KvGePoint3d& first, const KvGePoint3d& second,
+                                                       bool straight);
 
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data,
+                                                            int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data,
+                                                               int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data,
+                                                              int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data,
+                                                           int mode);
     [[nodiscard]] Korv::ErrorStatus createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data,
+                                                               int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data,
+                                                           int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data,
+                                                             int mode);
 
     // Shared pieces of the generators.
     static KvGePoint3d midPoint(const KvGePoint3d& a, const KvGePoint3d& b);
@@ -56,7 +66,8 @@ public:
     /// side); a plane that misses the body leaves it whole.
     static void sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane, const KvGePoint3d& reference,
                                     bool keepReferenceSide);
-    static void appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes, bool opposite);
+    static void appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,
+                                 bool opposite);
 
     // The working state of the call in progress.
     double mSideThicknessRun = 0, mFrontThicknessRun = 0, mSideThicknessOffset = 0, mFrontThicknessOffset = 0;
@@ -79,8 +90,10 @@ private:
     // One run of the shape's generator; 0 for a shape without one.
     Korv::ErrorStatus runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode);
     bool stateIsUsable(const JnDbDormerData& data) const;
-    static Korv::ErrorStatus faceToProfile(const Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile);
-    static Korv::ErrorStatus bodyToProfile(const Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile);
+    static Korv::ErrorStatus faceToProfile(const Volumod::Face* face, const KvGePlane& plane,
+                                           QelGeProfile& profile);
+    static Korv::ErrorStatus bodyToProfile(const Volumod::Body& body, const KvGePlane& plane,
+                                           QelGeProfile& profile);
 };
 
 namespace zr::dormer_roof {
@@ -112,20 +125,21 @@ int arcFacetCount(double sweep, unsigned short segments);
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
 /// The two base points of the record, the second lying along the eave direction from the first.
-inline void orderedBasePoints(const KvGePoint3d& first, const KvGePoint3d& second,
-                              const KvGeVector3d& eave, KvGePoint3d& b1, KvGePoint3d& b2) {
+inline void orderedBasePoints(const KvGePoint3d& first, const KvGePoint3d& second, const KvGeVector3d& eave,
+                              KvGePoint3d& b1, KvGePoint3d& b2) {
     b1 = first;
     b2 = second;
     if (!unitOf(b2 - b1).isEqualTo(eave)) std::swap(b1, b2);
 }
 /// Where two lines meet; false when they do not.
-inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGePoint3d& p2, const KvGeVector3d& d2,
-                      KvGePoint3d& at) {
+inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGePoint3d& p2,
+                      const KvGeVector3d& d2, KvGePoint3d& at) {
     return KvGeLine3d(p1, d1).intersectWith(KvGeLine3d(p2, d2), at, KvGeContext::gTol);
 }
 } // namespace zr::dormer_roof
 
 inline void zr::dormer_roof::cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
                                               std::initializer_list<Volumod::Body*> pieces) {
-    for (Volumod::Body* piece : pieces) (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+    for (Volumod::Body* piece : pieces)
+        (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
 }

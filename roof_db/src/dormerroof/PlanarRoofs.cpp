@@ -7,7 +7,8 @@ using Korv::ErrorStatus;
 
 namespace zdr = zr::dormer_roof;
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data, int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data,
+                                                              int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection, s = mFrontSlopeDirection;
     ErrorStatus es = Korv::eOk;
     try {
@@ -45,7 +46,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& b
     try {
         const KvGePoint3d R = mRidgeFrontPoint, Rt = mRidgeFrontTopPoint;
         KvGeVector3d u1 = B1 - R, v1 = t, u2 = B2 - R, v2 = t;
-        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true), N2 = orientedPlaneNormal(R, u2, v2, true);
+        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true),
+                           N2 = orientedPlaneNormal(R, u2, v2, true);
         if (mode == 3) {
             if (mWallSelector == 0 || mWallSelector == 1) mWallCuttingPlanes.Add(KvGePlane(R, N1));
             if (mWallSelector == 2 || mWallSelector == 1) mWallCuttingPlanes.Add(KvGePlane(R, N2));
@@ -117,7 +119,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         if (!zdr::uniteAll(*this, data, body, {&m, &c1, &c2})) return zdr::kFailed;
         sectionBodyByPlane(body, R - s * mFrontOverhangSlope, -t);
         // An eave square to its side slab removes what lies beyond the eave, away from the middle.
-        const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab, const KvGePoint3d& inner) {
+        const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab,
+                                    const KvGePoint3d& inner) {
             KvGeVector3d a = slab, b = s;
             KvGeVector3d n = orientedPlaneNormal(at, a, b, false);
             return n.dotProduct(at - inner) < 0 ? -n : n;
