@@ -219,6 +219,24 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
         QzArray<KvGePlane> planes;
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, 1, planes), Korv::eOk);
         EXPECT_EQ(planes.GetSize(), c.frontPlanes) << c.shape;
+        // The planes' order: the first side's normal leans to -x, the second side's to +x, a
+        // middle or front plane's to the front (-y).
+        std::vector<char> lean;
+        for (INT_PTR i = 0; i < planes.GetSize(); ++i) {
+            const KvGeVector3d n = planes[i].normal();
+            lean.push_back(n.x < -1e-6 ? '1' : n.x > 1e-6 ? '2' : n.y < -1e-6 ? 'f' : 'm');
+        }
+        const std::string order(lean.begin(), lean.end());
+        const char* expected = c.shape == ZevaDbDormer::kShaded      ? "f"
+                               : c.shape == ZevaDbDormer::kTriangle  ? "12"
+                               : c.shape == ZevaDbDormer::kHip       ? "12f"
+                               : c.shape == ZevaDbDormer::kTrapezoid ? "f12"
+                                                                     : "1122ff";
+        EXPECT_EQ(order, expected) << "shape " << c.shape;
+        if (c.shape == ZevaDbDormer::kHip) { // all three through the apex
+            for (INT_PTR i = 1; i < planes.GetSize(); ++i)
+                EXPECT_NEAR(planes[i].distanceTo(planes[0].pointOnPlane()), 0.0, 1e-9);
+        }
         QzArray<KvGePlane> none;
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, 3, none), Korv::eOk);
         EXPECT_EQ(none.GetSize(), 0) << c.shape;
