@@ -228,12 +228,21 @@ void notify(const KvDbObjectId& dormerId, const KvDbObjectId& notifierId) {
 
 TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     const KvDbObjectId id = makeGable();
+    KvDbObjectId dormerRoof;
+    {
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        dormerRoof = d->roofId();
+        d->close();
+    }
     resetCalls();
     notify(id, roofId);
-    // All elements there: the second pass (no wall refit; the manager brings the elements up to date).
+    // All elements there: the second pass (no wall refit; the manager brings the elements up to
+    // date, the unchanged roof kept as it is).
     EXPECT_EQ(walls.script.count("fitWallsToDormer"), 0);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
-    EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
+    EXPECT_FALSE(dormerRoof.isNull());
+    EXPECT_FALSE(dormerRoof.isErased());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
 
@@ -267,7 +276,8 @@ TEST_F(DormerEditTest, ARegenerationOfADormerWithoutItsWallsLeavesNoWallsNothing
 }
 
 TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
-    ASSERT_FALSE(makeGable().isNull());
+    const KvDbObjectId id = makeGable();
+    ASSERT_FALSE(id.isNull());
     db->setUndoRecording(true);
     ASSERT_EQ(db->beginUndoGroup(L"TEST"), Korv::eOk);
     QelDbRoof* roof = nullptr;
@@ -277,10 +287,22 @@ TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
     roof->close();
     ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "the change itself regenerates";
+    auto dormerRoof = [&] {
+        ZevaDbDormer* d = nullptr;
+        KvDbObjectId roofOfDormer;
+        if (ZevaDbDormer::open(d, id, KvDb::kForRead) != Korv::eOk) return roofOfDormer;
+        roofOfDormer = d->roofId();
+        d->close();
+        return roofOfDormer;
+    };
+    const KvDbObjectId regenerated = dormerRoof();
     resetCalls();
     ASSERT_EQ(db->undo(), Korv::eOk);
     EXPECT_TRUE(walls.script.calls.empty()) << "the undo puts the elements back by itself";
-    EXPECT_TRUE(roofs.script.calls.empty());
+    const KvDbObjectId afterUndo = dormerRoof();
+    EXPECT_FALSE(afterUndo.isNull());
+    EXPECT_FALSE(afterUndo.isErased()) << "the dormer's roof is back, not built again";
+    EXPECT_TRUE(afterUndo == regenerated || regenerated.isErased());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
 }
 
@@ -396,6 +418,10 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     data.setShape(ZevaDbDormer::kTrapezoid);
     data.windowData().setStyleId(own);
     data.windowData().setAdjustSize(true);
+    // Its slab rises less steeply than the roof, so that it meets it.
+    data.roofData().setFront1stAngle(0.2);
+    data.roofData().setFrontElevation(0.6);
+    data.roofData().setSideElevation(0.4);
     const KvDbObjectId id = makeDormer(data);
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);

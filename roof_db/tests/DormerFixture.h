@@ -16,7 +16,7 @@
 
 struct DormerFixture : RoofTest {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
-    JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
     RecordingWallManager& walls = RecordingWallManager::current();
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     KvDbObjectId roofId;
@@ -37,12 +37,9 @@ struct DormerFixture : RoofTest {
         RoofTest::TearDown();
     }
     void resetDoubles() {
-        roofs.script.reset();
-        roofs.updateNeeded = true;
         walls.script.reset();
     }
     void resetCalls() {
-        roofs.script.calls.clear();
         walls.script.calls.clear();
     }
     /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
@@ -73,6 +70,13 @@ struct DormerFixture : RoofTest {
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);
         data.setHeight(1.2);
+        // A roof of 30 degrees on both sides and at the front, its eaves 0.3 above the base (a
+        // gable's eaves lie at its front elevation), low enough to stay under the roof's top.
+        JnDbDormerRoofData roof = data.roofData();
+        roof.setSide1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFront1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFrontElevation(0.3);
+        data.setRoofData(roof);
         data.setCreateWindows(true);
     }
     /// Creates, files and finalises a dormer from the record; closed.

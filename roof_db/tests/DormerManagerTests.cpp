@@ -41,9 +41,12 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     ASSERT_NE(o.d, nullptr);
     EXPECT_EQ(o.d->masterRoofId(), roofId);
     EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
-    EXPECT_DOUBLE_EQ(o.d->width(), 1.5);
+    // The depth the roof works out: where the eaves, 0.3 above the base line, reach the master
+    // roof's top surface up the 30-degree face.
+    EXPECT_NEAR(o.d->width(), 0.619615, 1e-6);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
-    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 1.2);
+    // The gable's eaves lie at its front elevation.
+    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 0.3);
     EXPECT_FALSE(o.d->isClockWise());
     EXPECT_TRUE(isLive(o.d->roofId()));
     ASSERT_EQ(o.d->wallIds().length(), 3);
@@ -160,13 +163,26 @@ TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitc
     JnDbDormerData data;
     read(o.d, data);
     resetCalls();
+    // The roof is not rebuilt: its body keeps the old length's volume.
+    const auto roofVolume = [&] {
+        QelDbMassElem* roof = nullptr;
+        EXPECT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+        Volumod::Body body;
+        if (roof != nullptr) {
+            (void)roof->bodyWorld(body);
+            roof->close();
+        }
+        return body.volume();
+    };
+    const double before = roofVolume();
+    EXPECT_GT(before, 0.0);
     data.setLength(3.5);
     EXPECT_EQ(data.state(), D::kLengthMod);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_DOUBLE_EQ(o.d->length(), 3.5);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
     EXPECT_EQ(walls.script.count("applyEntityData"), 0);
-    EXPECT_TRUE(roofs.script.calls.empty());
+    EXPECT_DOUBLE_EQ(roofVolume(), before);
 
     data.setFrontWallIsDifferent(true);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
@@ -242,15 +258,20 @@ TEST_F(DormerManagerTest, ARebuildMakesTheNewDormerBeforeTheOldOneGoes) {
     data.setLength(3.0);
     data.recreateOnApply = true;
 
-    // The new dormer cannot be finished: it goes, the old one stays, and so does the request.
-    roofs.script.answers["createEntity"] = static_cast<Korv::ErrorStatus>(10000);
+    // The new dormer cannot be finished (a roof without side slope cannot be built): it goes,
+    // the old one stays, and so does the request.
+    JnDbDormerRoofData roof = data.roofData();
+    const double slope = roof.side1stAngle();
+    roof.setSide1stAngle(0.0);
+    data.setRoofData(roof);
     ZevaDbDormer* target = d;
     EXPECT_EQ(static_cast<int>(manager.applyEntityData(target, data, false, false)), 10000);
     EXPECT_EQ(target, d);
     EXPECT_FALSE(d->isErased());
     EXPECT_TRUE(data.recreateOnApply);
 
-    roofs.script.answers.clear();
+    roof.setSide1stAngle(slope);
+    data.setRoofData(roof);
     EXPECT_EQ(manager.applyEntityData(target, data, false, false), Korv::eOk);
     ASSERT_NE(target, d);
     EXPECT_FALSE(data.recreateOnApply);
@@ -440,9 +461,8 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         KvArray<KvDbObject*> objects;
         double ridge = 0, edge = 0, width = 0;
         ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-        // The preview's record has no depth until the roof works it out, so only the front wall
-        // stands between the roof and the window.
-        ASSERT_EQ(objects.length(), 3) << "roof, front wall, window";
+        // The roof works out the preview's depth, so the side walls stand behind the front wall.
+        ASSERT_EQ(objects.length(), 5) << "roof, front wall, side walls, window";
         EXPECT_NE(QelDbWall::cast(objects[1]), nullptr);
         KvDbObjectIdArray ids;
         for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]->objectId());
@@ -525,8 +545,8 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     KvArray<KvDbObject*> objects;
     double ridge = 0, edge = 0, width = 0;
     ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-    ASSERT_EQ(objects.length(), 3) << "roof, front wall, assembly";
-    auto* assembly = QelDbWindowAssembly::cast(objects[2]);
+    ASSERT_EQ(objects.length(), 5) << "roof, front wall, side walls, assembly";
+    auto* assembly = QelDbWindowAssembly::cast(objects[4]);
     ASSERT_NE(assembly, nullptr);
     // A window standing in the assembly's one cell.
     ASSERT_EQ(assembly->upgradeOpen(), Korv::eOk);

@@ -3,7 +3,7 @@
 // each operation is recorded and answers as scripted (a non-success status, a throw), else as
 // the real manager does.
 #include "../src/dormerwalls/JnDbDormerWallManagerImp.h"
-#include "ZevaRoofDb/JnDbDormerElementCalls.h"
+#include "ElementCalls.h"
 
 class RecordingWallManager : public JnDbDormerWallManagerImp {
 public:

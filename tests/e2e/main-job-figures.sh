@@ -394,4 +394,20 @@ awk '/^Composite roof / { match($0, /volume [0-9.]+/); c = substr($0, RSTART + 7
      END { exit (c < h + p - 1e-3 && c > h && (s - c) ^ 2 < 1e-6) ? 0 : 1 }' <<< "$joined" \
   || fail "the composite roof's or its slabs' volumes do not add up: $joined"
 
+# The dormer roofs of four shapes on the sample house's south face (2.0 long from x 4.0, the
+# base 0.25 above the eave, 45 degrees, the front 1.2 above the base, 0.1 thick; the round one's
+# arch of 30 facets a hair off the middle): each roof is a mass element placed at its body's
+# centre, with the body's extents and volume.
+shapes="$(section "dormer roofs of four shapes on the south face")"
+expected_shapes="Dormer roof, gable:
+  location (5.0000, 1.9107, 4.5207), extents (3.9293, -0.1170, 3.9500) to (6.0707, 3.9385, 5.0914), volume 0.8895
+Dormer roof, hip:
+  location (5.0000, 1.0960, 3.6207), extents (3.9293, -0.1877, 3.0500) to (6.0707, 2.3796, 4.1914), volume 0.2944
+Dormer roof, round:
+  location (4.9990, 1.0084, 3.3998), extents (3.8833, -0.1170, 2.7500) to (6.1147, 2.1338, 4.0495), volume 0.5050
+Dormer roof, shed:
+  location (5.0000, 1.6108, 4.3533), extents (4.0000, -0.1369, 3.9500) to (6.0000, 3.3584, 4.7565), volume 0.6835"
+[ "$(grep -E '^(Dormer roof, |  location )' <<< "$shapes")" = "$expected_shapes" ] \
+  || fail "the dormer roofs of the four shapes differ: $shapes"
+
 echo "main job figures: ok"

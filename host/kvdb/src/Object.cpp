@@ -390,6 +390,8 @@ Korv::ErrorStatus KvDbObject::subErase(bool) { return Korv::eOk; }
 void KvDbObject::subDeepCloned(KvDbObject*, const KvDbIdMapping&, bool) const {}
 Korv::ErrorStatus KvDbObject::subOpen(KvDb::OpenMode) { return Korv::eOk; }
 Korv::ErrorStatus KvDbObject::subClose() { return Korv::eOk; }
+void KvDbObject::joinedDatabase() {}
+
 const wchar_t* KvDbObject::filedClassName() const {
     KvRxClass* c = isA();
     return c ? c->name() : L"KvDbObject";

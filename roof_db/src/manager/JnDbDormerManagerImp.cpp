@@ -16,7 +16,7 @@
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "dormer/DormerCommands.h"
-#include "dormergeom/ElementDrawing.h"
+#include "core/ElementDrawing.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "manager/DormerPriorities.h"
@@ -178,6 +178,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
 
     QelDbMassElem* roof = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
+    // The roof manager builds the roof's body only when the record asks for it.
+    data.modifyState(JnDbDormerData::kRoofDataMod, true);
     try {
         es = JnDbDormerRoofManager::instance().createEntity(data, roof);
     } catch (...) {

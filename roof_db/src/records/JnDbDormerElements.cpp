@@ -10,19 +10,19 @@
 
 namespace {
 bool sameValue(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
+// The roof's values differ when they are more than the tolerance apart; what a decimal step of
+// exactly the tolerance leaves over in binary does not count.
+bool roofNear(double a, double b) { return std::fabs(a - b) <= kDormerTolerance + 1e-12; }
 } // namespace
 
 JnDbDormerElementsData::~JnDbDormerElementsData() = default;
 
 bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
-    return mRoofId == o.mRoofId && mEaveType == o.mEaveType && sameValue(mThickness, o.mThickness) &&
-           sameValue(mFrontElevation, o.mFrontElevation) && sameValue(mFront1stAngle, o.mFront1stAngle) &&
-           sameValue(mFront2ndAngle, o.mFront2ndAngle) && sameValue(mFrontExtention, o.mFrontExtention) &&
-           sameValue(mSideElevation, o.mSideElevation) && sameValue(mSide1stAngle, o.mSide1stAngle) &&
-           sameValue(mSide2ndAngle, o.mSide2ndAngle) && sameValue(mSideExtention, o.mSideExtention) &&
-           sameValue(mCuttingHeight, o.mCuttingHeight) && sameValue(mGableExtention, o.mGableExtention) &&
-           sameValue(mRidgeHeight, o.mRidgeHeight) && sameValue(mCalculatedWidth, o.mCalculatedWidth) &&
-           mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo && layer() == o.layer();
+    return mEaveType == o.mEaveType && roofNear(mThickness, o.mThickness) && roofNear(mFrontElevation, o.mFrontElevation) &&
+           roofNear(mFront1stAngle, o.mFront1stAngle) && roofNear(mFront2ndAngle, o.mFront2ndAngle) &&
+           roofNear(mFrontExtention, o.mFrontExtention) && roofNear(mSideElevation, o.mSideElevation) &&
+           roofNear(mSide1stAngle, o.mSide1stAngle) && roofNear(mSide2ndAngle, o.mSide2ndAngle) &&
+           roofNear(mSideExtention, o.mSideExtention) && mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo;
 }
 
 JnDbDormerWallData::JnDbDormerWallData() {

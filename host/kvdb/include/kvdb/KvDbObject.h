@@ -214,6 +214,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus subClose();
     /// The class name written into files (a proxy answers its original class).
     virtual const wchar_t* filedClassName() const;
+    /// Called once the object was appended to a drawing (open for write): what it took over
+    /// while in memory joins the drawing too. The base does nothing.
+    virtual void joinedDatabase();
 
     /// Puts `replacement` (a new object outside any database) in this object's
     /// place: it takes the identifier, handle, owner, extension dictionary,
