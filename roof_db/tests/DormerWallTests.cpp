@@ -608,6 +608,7 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, front, KvDb::kForRead), Korv::eOk);
     const KvGeVector3d along = w->direction();
+    const double fullFace = w->length() * w->baseHeight();
     w->close();
     const KvGeVector2d outward(along.y, -along.x);
     QelGeProfile profile;
@@ -618,7 +619,16 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     for (const KvGeVector2d& side : {outward, -outward}) {
         ASSERT_TRUE(imp.getWallFaceProfile(record, front, side, profile));
         EXPECT_GT(std::fabs(profile.area()), 1e-3);
+        // Trimmed by the roof manager to what lies under the gable's roof: the corners above
+        // the eaves are gone.
+        EXPECT_LT(std::fabs(profile.area()), fullFace - 0.1);
     }
+    // A round dormer's front is the roof manager's; without an arched front (none is built for
+    // walls) there is no face.
+    JnDbDormerData round(record);
+    round.setShape(ZevaDbDormer::kRound);
+    EXPECT_FALSE(imp.getWallFaceProfile(round, front, outward, profile));
+    EXPECT_TRUE(profile.isEmpty());
     // A wall without anchor gives none.
     auto* loose = new QelDbWall;
     ASSERT_EQ(loose->set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.2, 1.0), Korv::eOk);

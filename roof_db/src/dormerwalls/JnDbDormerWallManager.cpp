@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -101,8 +102,29 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
         wall->close();
         return false;
     }
-    // A round dormer's roof manager builds the front itself.
-    if (data.shape() == ZevaDbDormer::kRound) return false;
+    // The face ends under the dormer's roof. A round dormer's roof manager builds the front
+    // itself; a compass dormer's wall keeps what lies below the springing of its arch and gets
+    // the arch's front from the roof manager.
+    JnDbDormerData record(data);
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
+    try {
+        if (data.shape() == ZevaDbDormer::kRound) {
+            body.init(true);
+            if (roofs.getDormerFrontWallProjectToRoof(record, body) != Korv::eOk) return false;
+        } else if (data.shape() == ZevaDbDormer::kCompass) {
+            const Volumod::Plane springing(
+                Volumod::Point3d(0, 0, data.firstPointTransf().z + data.roofData().sideElevation()),
+                Volumod::Vector3d(0, 0, 1));
+            if (body.planeIntersectsBody(springing)) body.section(springing);
+            Volumod::Body front;
+            if (roofs.getDormerFrontWallProjectToRoof(record, front) != Korv::eOk) return false;
+            body += front;
+        } else if (roofs.getDormerFrontWallProjectToRoof(record, body) != Korv::eOk) {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
     const Volumod::Vector3d wanted(direction.x, direction.y, 0.0);
     Volumod::Face* found = nullptr;
     int count = 0;
