@@ -12,8 +12,10 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
 #include "qelprofile/QelGeProfile.h"
@@ -646,6 +648,40 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     EXPECT_TRUE(uses);
     EXPECT_FALSE(styleUsesBaseWidth(KvDbObjectId(), uses));
     EXPECT_FALSE(uses);
+}
+
+TEST_F(DormerWallTest, TheRefurbishmentDrawingModeDecidesBetweenTheLayerStandardAndTheRecordsLayer) {
+    const KvDbObjectId id = makeGable();
+    const KvArray<KvDbObjectId> ids = wallIdsOf(id);
+    KvDbObjectId standard;
+    ASSERT_EQ(qelarch::layerForKey(db.get(), L"WALL", standard), Korv::eOk);
+    Wall r;
+    r.setLayer(QelRmCString(L"Dormer walls"));
+    // Every field flagged: only the layer is written.
+    for (int i = 0; i < Wall::kDifferenceCount; ++i)
+        r.setDataDifference(static_cast<Wall::DataDifference>(i), true);
+    auto layerAfterApply = [&] {
+        QelDbWall* w = nullptr;
+        KvDbObjectId layer;
+        if (kvdbOpenObject(w, ids[0], KvDb::kForWrite) != Korv::eOk) return layer;
+        EXPECT_TRUE(imp.applyWallData(r, w));
+        layer = w->layerId();
+        w->close();
+        return layer;
+    };
+    EXPECT_EQ(layerAfterApply(), standard) << "without the refurbishment module the standard holds";
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    EXPECT_EQ(layerAfterApply(), standard) << "a drawing the module answers 0 for";
+    refurbish.drawingModes[db.get()] = 2;
+    const KvDbObjectId own = layerAfterApply();
+    EXPECT_NE(own, standard) << "the record's layer, made for it";
+    std::wstring name;
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, own, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(layer->getName(name), Korv::eOk);
+    layer->close();
+    EXPECT_EQ(name, L"Dormer walls");
 }
 
 TEST_F(DormerWallTest, ACleanupGroupCopyIsFiledAnonymously) {

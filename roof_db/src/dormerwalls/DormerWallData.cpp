@@ -5,6 +5,7 @@
 
 #include "JnDbDormerWallManagerImp.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -134,7 +135,8 @@ bool JnDbDormerWallManagerImp::applyWallData(const JnDbDormerWallData& data, KvD
         wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
     // The refurbishment module's drawing mode decides between the layer standard and the
     // record's own layer; without the module (or before it can be asked) the standard holds.
-    const long long drawingMode = 0;
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    const Korv::Int64 drawingMode = refurbish != nullptr ? refurbish->getDrawingMode(db) : 0;
     if (drawingMode == 0) {
         KvDbObjectId layer;
         if (qelarch::layerForKey(db, L"WALL", layer) == Korv::eOk) (void)wall->setLayer(layer);
