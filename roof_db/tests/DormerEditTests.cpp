@@ -3,6 +3,7 @@
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -12,6 +13,7 @@
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDrawingState.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -435,6 +437,30 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     };
     const KvDbObjectId copy = windowStyle();
     ASSERT_NE(copy, own) << "a trapezoid dormer's window gets a style copy of its own";
+    // The window is sized from the real front wall's face under the trapezoid's roof: as wide
+    // as the face less its side distances, its rise the face's slope over that width.
+    {
+        JnDbDormerData record(data);
+        QelDbWall* front = nullptr;
+        ASSERT_EQ(kvdbOpenObject(front, d->wallIds()[0], KvDb::kForRead), Korv::eOk);
+        const KvGeVector3d along = front->direction();
+        front->close();
+        QelGeProfile face;
+        ASSERT_TRUE(JnDbDormerWallManager::instance().getWallFaceProfile(
+            record, d->wallIds()[0], KvGeVector2d(along.y, -along.x), face));
+        KvGePoint2d lo, hi;
+        face.getExtents(lo, hi);
+        QelDbWindow* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, d->windowIds()[0], KvDb::kForRead), Korv::eOk);
+        const double width = window->width(), height = window->height(), rise = window->rise();
+        window->close();
+        const JnDbDormerWindowAssemblyData& w = data.windowData();
+        EXPECT_NEAR(width, (hi.x - lo.x) - 2 * w.distFromSide(), 1e-6) << "the face's width less its sides";
+        EXPECT_NEAR(height, (hi.y - lo.y) - w.distFromTop() - w.distFromBottom(), 1e-6);
+        EXPECT_GT(width, 0.5);
+        EXPECT_GT(rise, 0.0) << "the trapezoid's sloped top";
+        EXPECT_LT(rise, height);
+    }
     // With the style, the window switch and the front wall's face handed over unchanged, the
     // update keeps that copy instead of making the next one.
     EXPECT_EQ(d->updateDormerElements(true), Korv::eOk);
