@@ -2,6 +2,7 @@
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -571,4 +572,42 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
     EXPECT_TRUE(assemblyId.isErased());
     EXPECT_TRUE(memberId.isErased()) << "the assembly's member goes with it";
+}
+
+TEST_F(DormerManagerTest, JoinedRoofsHandTheirDormerToTheCompositeRoofWhichRebuildsIt) {
+    // A second roof over the first one's east part, a little lower, joined with it.
+    const KvDbObjectId second = addRoof(-0.3, KvGePoint3d(6, 3, 0));
+    JnDbCompRoofManager& compRoofs = JnDbCompRoofManager::instance();
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
+    {
+        const KvDbObjectId id = makeGable();
+        KvDbObjectId oldRoof;
+        {
+            OpenDormer o(id, KvDb::kForRead);
+            oldRoof = o.d->roofId();
+        }
+        ASSERT_TRUE(isLive(oldRoof));
+        QelDbMassElem* element = nullptr;
+        ASSERT_EQ(compRoofs.createEntity(element), QzDbFreeformData::eOk);
+        const KvDbObjectId composite = add(element);
+        ASSERT_EQ(kvdbOpenObject(element, composite, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(compRoofs.completeRoof(element, roofId, second), QzDbFreeformData::eOk);
+        element->close();
+        roofService.dormersOfRoof[roofId] = {id};
+        KvArray<KvDbObjectId> oldIds, newIds;
+        oldIds.append(roofId);
+        oldIds.append(second);
+        newIds.append(composite);
+        resetCalls();
+        EXPECT_EQ(compRoofs.transferAnchoredObjects(oldIds, newIds), Korv::eOk);
+        EXPECT_GE(walls.script.count("applyEntityData"), 1) << "the walls rebuilt with the dormer";
+        // The dormer now stands on the composite roof, rebuilt against it with every field changed.
+        OpenDormer o(id, KvDb::kForRead);
+        ASSERT_NE(o.d, nullptr) << "the dormer fits the joined roof and stays";
+        EXPECT_EQ(o.d->masterRoofId(), composite);
+        EXPECT_EQ(o.d->roofId(), oldRoof) << "its roof element is built again in place";
+        ASSERT_EQ(o.d->wallIds().length(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(isLive(o.d->wallIds()[i])) << i;
+    }
 }
