@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the dormer and dormer-manager tests: a hip roof as master roof, dormers made through
-// the manager with the element managers' recording doubles, and the doubles reset between tests.
+// the manager with the real managers, the wall manager's calls recorded (WallManagerRecorder.h)
+// and the record reset between tests.
 #include <cmath>
 
 #include "RoofTestUtil.h"
@@ -36,12 +37,8 @@ struct DormerFixture : RoofTest {
         ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
         RoofTest::TearDown();
     }
-    void resetDoubles() {
-        walls.script.reset();
-    }
-    void resetCalls() {
-        walls.script.calls.clear();
-    }
+    void resetDoubles() { walls.script.reset(); }
+    void resetCalls() { walls.script.calls.clear(); }
     /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
     KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {
         auto* roof = new QelDbRoof;

@@ -5,9 +5,9 @@
 
 #include "JnDbDormerWallManagerImp.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
-#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"

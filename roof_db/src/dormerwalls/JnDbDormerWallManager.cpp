@@ -122,9 +122,7 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
         } else if (roofs.getDormerFrontWallProjectToRoof(record, body) != Korv::eOk) {
             return false;
         }
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
     const Volumod::Vector3d wanted(direction.x, direction.y, 0.0);
     Volumod::Face* found = nullptr;
     int count = 0;

@@ -3,8 +3,8 @@
 // module's tests reach the wall paths, placements and data exchange one by one.
 #include <vector>
 
-#include "ZevaRoofDb/JnDbDormerWallData.h"
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaRoofDb/JnDbDormerWallData.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePoint2d.h"

@@ -18,11 +18,12 @@ bool roofNear(double a, double b) { return std::fabs(a - b) <= kDormerTolerance 
 JnDbDormerElementsData::~JnDbDormerElementsData() = default;
 
 bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
-    return mEaveType == o.mEaveType && roofNear(mThickness, o.mThickness) && roofNear(mFrontElevation, o.mFrontElevation) &&
-           roofNear(mFront1stAngle, o.mFront1stAngle) && roofNear(mFront2ndAngle, o.mFront2ndAngle) &&
-           roofNear(mFrontExtention, o.mFrontExtention) && roofNear(mSideElevation, o.mSideElevation) &&
-           roofNear(mSide1stAngle, o.mSide1stAngle) && roofNear(mSide2ndAngle, o.mSide2ndAngle) &&
-           roofNear(mSideExtention, o.mSideExtention) && mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo;
+    return mEaveType == o.mEaveType && roofNear(mThickness, o.mThickness) &&
+           roofNear(mFrontElevation, o.mFrontElevation) && roofNear(mFront1stAngle, o.mFront1stAngle) &&
+           roofNear(mFront2ndAngle, o.mFront2ndAngle) && roofNear(mFrontExtention, o.mFrontExtention) &&
+           roofNear(mSideElevation, o.mSideElevation) && roofNear(mSide1stAngle, o.mSide1stAngle) &&
+           roofNear(mSide2ndAngle, o.mSide2ndAngle) && roofNear(mSideExtention, o.mSideExtention) &&
+           mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo;
 }
 
 JnDbDormerWallData::JnDbDormerWallData() {
@@ -44,8 +45,9 @@ void JnDbDormerWallData::setDataDifference(const DataDifference& kind, bool diff
 }
 
 bool JnDbDormerWallData::compare(const JnDbDormerWallData& o) const {
-    if (!(mWallStyleId == o.mWallStyleId && sameValue(mBaseWidth, o.mBaseWidth) && sameValue(mWallElevation, o.mWallElevation) &&
-          mJustifyType == o.mJustifyType && mGraphlinePosition == o.mGraphlinePosition && mDoCleanup == o.mDoCleanup &&
+    if (!(mWallStyleId == o.mWallStyleId && sameValue(mBaseWidth, o.mBaseWidth) &&
+          sameValue(mWallElevation, o.mWallElevation) && mJustifyType == o.mJustifyType &&
+          mGraphlinePosition == o.mGraphlinePosition && mDoCleanup == o.mDoCleanup &&
           sameValue(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
           mWallIsReversed == o.mWallIsReversed))
         return false;
@@ -73,9 +75,10 @@ bool JnDbDormerWindowAssemblyData::hasReveals() const {
 
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
     return mBuildingPart == o.mBuildingPart && sameValue(mFrameDistance, o.mFrameDistance) &&
-           sameValue(mParapetHeight, o.mParapetHeight) && sameValue(mHeight, o.mHeight) && sameValue(mLength, o.mLength) &&
-           sameValue(mRise, o.mRise) && sameValue(mDistFromTop, o.mDistFromTop) &&
-           sameValue(mDistFromSide, o.mDistFromSide) && sameValue(mDistFromBottom, o.mDistFromBottom) &&
-           mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
+           sameValue(mParapetHeight, o.mParapetHeight) && sameValue(mHeight, o.mHeight) &&
+           sameValue(mLength, o.mLength) && sameValue(mRise, o.mRise) &&
+           sameValue(mDistFromTop, o.mDistFromTop) && sameValue(mDistFromSide, o.mDistFromSide) &&
+           sameValue(mDistFromBottom, o.mDistFromBottom) && mStyleId == o.mStyleId &&
+           mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
            mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }
