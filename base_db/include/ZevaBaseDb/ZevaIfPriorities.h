@@ -28,6 +28,10 @@ public:
     virtual int getVarsVersion();
     /// Operation 63: their version history; left unchanged without them.
     virtual void getVarsVersionHistory(QzArray<QzVarsVersionData>& history);
+    /// Has the drawing's priority relation manager, then its elevation manager, process their
+    /// pending messages with the argument; nothing for a manager that does not exist (always
+    /// without the module).
+    virtual void processMessages(int argument);
     /// Operation 66: the style catalogue named in them; left unchanged without them.
     virtual void getStyleCatalogName(std::wstring& name);
     /// Operation 69: whether the style catalogue comes from them; false without them.

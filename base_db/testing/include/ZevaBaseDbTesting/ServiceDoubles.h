@@ -254,6 +254,9 @@ public:
     };
     std::vector<KvDbObjectId> markedModified;
     std::vector<RoofRepRequest> roofRepRequests;
+    /// The arguments processMessages was called with, in order.
+    std::vector<int> processedMessages;
+    void processMessages(int argument) override { processedMessages.push_back(argument); }
     void markModified(const KvDbObjectId& id) override { markedModified.push_back(id); }
     void applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double elevation, const KvDbObjectId& dormerRoofId,
                               const KvDbObjectIdArray& wallIds, const KvDbObjectIdArray& windowIds) override {
