@@ -2,11 +2,54 @@
 // input before the tree is built, the distance to the light and the outline of a face group.
 #include "ShadowState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 using namespace zeva_shadow;
 
 namespace {
+
+// Edges by the grid cell of their start point, so the search for an equal edge looks at the few
+// edges near it instead of the whole list. The cell is ten times the equality tolerance, so an
+// equal point lies in the same cell or a neighbouring one. Ids are list positions; a removed edge
+// stays in the index and is skipped through the caller's alive flags.
+class EdgeIndex {
+public:
+    explicit EdgeIndex(double tolerance) : cell_(10.0 * tolerance) {}
+    void add(int id, const point3d& start) {
+        cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
+    }
+    // The least id accepted by match among the edges starting near p (no more than below).
+    template <class Match> int first(const point3d& p, int below, Match match) const {
+        int best = below;
+        const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    auto it = cells_.find(key(cx + dx, cy + dy, cz + dz));
+                    if (it == cells_.end()) continue;
+                    for (int id : it->second)
+                        if (id < best && match(id)) best = id;
+                }
+        return best;
+    }
+
+private:
+    int64_t cellOf(double v) const {
+        // Far-out coordinates share the outermost cells rather than overflow the cast.
+        return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
+    }
+    static uint64_t key(int64_t x, int64_t y, int64_t z) {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+        return h;
+    }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+};
 
 double distance(const point3d& a, const point3d& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
@@ -368,18 +411,25 @@ Polygon* getFaces() { return g.groups; }
 Segment* computeFaces(PointNode* first) {
     Segment* head = new Segment{nullptr, nullptr, nullptr, nullptr};
     if (!first) return head;
-    std::vector<Segment*> edges;
-    // 1. Edges; an edge shared by two faces is inner and cancels.
+    // 1. Edges; an edge shared by two faces is inner and cancels: the first one of the list
+    // equal to it in either direction goes, and no edge is added.
+    std::vector<Segment*> all;
+    std::vector<char> alive;
+    EdgeIndex index(1e-6);
     point3d* start = first->point;
     point3d* prev = start;
     for (PointNode* n = first->next; n;) {
         point3d* t = n->point;
-        size_t k = 0;
-        while (k < edges.size() && !sameEdge(edges[k], *prev, *t, 1e-6)) ++k;
-        if (k < edges.size())
-            dropEdge(edges, k);
-        else
-            edges.push_back(new Segment{nullptr, prev, t, nullptr});
+        const int none = static_cast<int>(all.size());
+        auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
+        const int found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
+        if (found < none) {
+            alive[found] = 0;
+        } else {
+            all.push_back(new Segment{nullptr, prev, t, nullptr});
+            alive.push_back(1);
+            index.add(none, *prev);
+        }
         if (t->x == start->x && t->y == start->y && t->z == start->z && n->next) {
             n = n->next;
             start = prev = n->point;
@@ -388,6 +438,13 @@ Segment* computeFaces(PointNode* first) {
         }
         prev = t;
         n = n->next;
+    }
+    std::vector<Segment*> edges;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (alive[i])
+            edges.push_back(all[i]);
+        else
+            deleteSegment(all[i]);
     }
     // 2. Line data.
     for (Segment* s : edges) setLine(s);
@@ -399,17 +456,29 @@ Segment* computeFaces(PointNode* first) {
         *n->point = {n->point->x * g.scale, n->point->y * g.scale, n->point->z * g.scale};
     // The line data follows the points, so it too is in drawing units.
     for (Segment* s : edges) setLine(s);
-    // 6. Duplicates within the merge tolerance go in pairs.
-    for (size_t i = 0; i < edges.size();) {
-        size_t j = i + 1;
-        while (j < edges.size() && !sameEdge(edges[j], *edges[i]->start, *edges[i]->end, g.mergeTolerance))
-            ++j;
-        if (j < edges.size()) {
-            dropEdge(edges, j);
-            dropEdge(edges, i);
-        } else {
-            ++i;
+    // 6. Duplicates within the merge tolerance go in pairs: each edge with the first later one.
+    {
+        const int count = static_cast<int>(edges.size());
+        std::vector<char> kept(edges.size(), 1);
+        EdgeIndex later(g.mergeTolerance);
+        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
+        for (int i = 0; i < count; ++i) {
+            if (!kept[i]) continue;
+            const Segment* e = edges[i];
+            auto equal = [&](int id) {
+                return id > i && kept[id] && sameEdge(edges[id], *e->start, *e->end, g.mergeTolerance);
+            };
+            const int j = std::min(later.first(*e->start, count, equal), later.first(*e->end, count, equal));
+            if (j < count) kept[i] = kept[j] = 0;
         }
+        std::vector<Segment*> rest;
+        for (int i = 0; i < count; ++i) {
+            if (kept[i])
+                rest.push_back(edges[i]);
+            else
+                deleteSegment(edges[i]);
+        }
+        edges.swap(rest);
     }
     Segment* tail = head;
     for (Segment* s : edges) tail = tail->next = s;

@@ -150,6 +150,41 @@ TEST(ShadowCasting, OccluderShadesThePolygonBehindIt) {
     delVals();
 }
 
+// The outline of the face group lying in the plane z = h (null group: no edges).
+Outline outlineAt(double h) {
+    for (Polygon* f : groupsWithFaces())
+        if (std::fabs(f->plane->c) > 0 && std::fabs(f->plane->a) < 1e-12 && std::fabs(f->plane->b) < 1e-12 &&
+            std::fabs(-f->plane->d / f->plane->c - h) < 1e-9)
+            return outlineOf(f);
+    return Outline{};
+}
+
+TEST(ShadowCasting, SplitThroughOppositeCorners) {
+    // The triangle's side plane along the diagonal cuts the square below through two corners: the
+    // halves are triangles, the one under the occluder is the shadow.
+    const Points triangle{{0, 0, 2}, {1, 0, 2}, {1, 1, 2}};
+    const Points plate{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    EXPECT_EQ(run(straightDown, 1.0, {triangle, plate}, 0), 2);
+    const Outline o = outlineAt(1.0);
+    EXPECT_EQ(o.edges, 3);
+    EXPECT_NEAR(o.area, 0.5, 1e-9);
+    delVals();
+}
+
+TEST(ShadowCasting, NonConvexPolygonCrossingASidePlaneOftenGoesWhole) {
+    // A comb whose two teeth cross the occluder's side plane y = 0 four times goes whole by its
+    // reference point instead of dropping out, so it still shades the plate below it.
+    const Points comb{{0.2, -1, 1}, {0.4, -1, 1}, {0.4, 0.5, 1}, {0.6, 0.5, 1},
+                      {0.6, -1, 1}, {0.8, -1, 1}, {0.8, 0.8, 1}, {0.2, 0.8, 1}};
+    const Points plate{{-2, -2, 0.5}, {3, -2, 0.5}, {3, 3, 0.5}, {-2, 3, 0.5}};
+    EXPECT_EQ(run(straightDown, 1.0, {unitSquareAt2, comb, plate}, 0), 3);
+    const Outline o = outlineAt(0.5);
+    EXPECT_TRUE(o.finite);
+    EXPECT_NEAR(o.low.y, -1.0, 1e-9); // the teeth reach y = -1, the square's shadow only y = 0
+    EXPECT_NEAR(o.low.x, 0.0, 1e-9);
+    delVals();
+}
+
 TEST(ShadowCasting, NothingToCastLeavesTheGroundGroupAlone) {
     EXPECT_EQ(run(pointAbove, 10.0, {}), 0);
     ASSERT_NE(getFaces(), nullptr);
