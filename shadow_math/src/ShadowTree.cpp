@@ -129,6 +129,12 @@ int createTree() {
 }
 
 TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
+    if (!list) return node;
+    if (!g.currentRef) { // no computation open
+        freeList(*list);
+        *list = nullptr;
+        return node;
+    }
     TreeNode* root = node;
     std::vector<Work> stack;
     stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef});
@@ -227,6 +233,7 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
 }
 
 TreeNode* shadowTree(PointNode* list) {
+    if (!g.currentRef) return nullptr;
     TreeNode* polygonNode = new TreeNode{nullptr, nullptr, g.currentPlane, 1, new point3d(*g.currentRef)};
     std::vector<point3d*> p;
     for (PointNode* n = list; n; n = n->next) p.push_back(n->point);

@@ -10,6 +10,15 @@ namespace {
 
 using Points = std::vector<point3d>;
 
+void freeList(PointNode* list) {
+    while (list) {
+        PointNode* next = list->next;
+        delete list->point;
+        delete list;
+        list = next;
+    }
+}
+
 PointNode* makeList(const Points& points) {
     PointNode* first = nullptr;
     PointNode* last = nullptr;
@@ -402,6 +411,25 @@ TEST(ShadowBadInput, NoNaNAndNothingLost) {
     while (createTree()) {}
     EXPECT_TRUE(groupsWithFaces().empty());
     delVals();
+}
+
+TEST(ShadowGeometry, CastingAlongAReceiverAddsNothing) {
+    const double down[3] = {0, 0, -1};
+    initVals(0, 1.0, 0, 0.0, down, 1000.0, nullptr);
+    Plane wall{1, 0, 0, 0};
+    PointNode* list = makeList(unitSquareAt2);
+    castShadow(list, &wall);
+    EXPECT_TRUE(groupsWithFaces().empty());
+    freeList(list);
+    delVals();
+    // Idle (no computation open): the steps that need one do nothing.
+    list = makeList(unitSquareAt2);
+    EXPECT_EQ(addPolygonToTree(nullptr, &list, nullptr), nullptr);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(createTree(), 0);
+    EXPECT_EQ(filter(1), 0);
+    addPointsToTree(makeList(unitSquareAt2));
+    EXPECT_EQ(getFaces(), nullptr);
 }
 
 TEST(ShadowGeometry, PlaneFunctions) {
