@@ -58,10 +58,20 @@ protected:
     [[nodiscard]] virtual Korv::ErrorStatus readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion,
                                                             short& objectVersion);
 
+    const short mCurrentVersion;
+    short mVersion;
+    QzArray<QzVarsVersionData> mHistory;
+    QzVarsMigrationData mMigration;
+};
+
+/// The typed side of the settings class Vars (which derives from ZevaDbVarsOf<Vars>): its
+/// look-up, its newer-build check and the steps around its exchange with the migrator module.
+template <class Vars> class ZevaDbVarsOf : public ZevaDbVarsBase {
+public:
     /// The settings object of class Vars under Vars::key() of the drawing (null: the working
     /// drawing), created on demand with its standard values, opened in `mode`; null when it
     /// cannot be had or is not of the class (a proxy). The caller closes it.
-    template <class Vars> static Vars* getAs(KvDb::OpenMode mode, KvDbDatabase* database) {
+    static Vars* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr) {
         KvDbObject* obj = nullptr;
         if (ZevaDbApp::getVarsObject(Vars::key(), database, obj, Vars::desc(), mode) != Korv::eOk ||
             obj == nullptr)
@@ -73,12 +83,12 @@ protected:
 
     /// Whether the working drawing's settings of class Vars are a proxy or were last saved by a
     /// newer build (judged only for an object of this build's version with a history).
-    template <class Vars> static bool isAProxy() {
+    static bool getIsAProxy() {
         KvDbDatabase* db =
             kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
         return ZevaDbApp::isVarsAProxy(
             Vars::key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
-                const ZevaDbVarsBase* vars = Vars::cast(object);
+                const Vars* vars = Vars::cast(object);
                 return vars != nullptr && vars->mVersion == vars->mCurrentVersion &&
                                vars->mHistory.GetSize() > 0
                            ? &vars->mHistory
@@ -86,12 +96,15 @@ protected:
             });
     }
 
+protected:
+    using ZevaDbVarsBase::ZevaDbVarsBase;
+
     /// Takes the migrator's record over into the drawing's settings of class Vars when the
     /// migrator's `testExport` asks for it: `fetch` calls the migrator's `fetchExport` function
     /// for the module's values (false: nothing is taken over), `apply` sets them on the object,
     /// which gets the migrated history and migration record as well. Stops silently at the first
     /// missing piece.
-    template <class Vars, class Fetch, class Apply>
+    template <class Fetch, class Apply>
     static void migrateFrom(KvDbDatabase* database, const char* testExport, const char* fetchExport,
                             Fetch fetch, Apply apply) {
         QzArray<QzVarsVersionData> history;
@@ -113,7 +126,7 @@ protected:
     /// Hands the module's values to the migrator's `exportName` function: `read` takes them
     /// from the drawing's settings of class Vars (open for read, closed again before the hand
     /// over), `hand` calls the function. Nothing without the migrator or without the object.
-    template <class Vars, class Read, class Hand>
+    template <class Read, class Hand>
     static void migrateTo(KvDbDatabase* database, const char* exportName, Read read, Hand hand) {
         FARPROC fn = nullptr;
         if (!ZevaDbApp::getMigrationToOldVarsFunc(exportName, fn) || fn == nullptr) return;
@@ -123,9 +136,4 @@ protected:
         vars->close();
         hand(fn);
     }
-
-    const short mCurrentVersion;
-    short mVersion;
-    QzArray<QzVarsVersionData> mHistory;
-    QzVarsMigrationData mMigration;
 };

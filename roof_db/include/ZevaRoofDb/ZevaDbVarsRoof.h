@@ -9,7 +9,7 @@
 #include "kvrx/KvRxAppNameChange.h"
 #include "qelbase/QelRmCString.h"
 
-class ZEVA_ROOFDB_API ZevaDbVarsRoof : public ZevaDbVarsBase {
+class ZEVA_ROOFDB_API ZevaDbVarsRoof : public ZevaDbVarsOf<ZevaDbVarsRoof> {
 public:
     ZR_DECLARE_MEMBERS(ZevaDbVarsRoof);
     /// rxInit with the host's callback for changes of the registered application name.
@@ -22,13 +22,6 @@ public:
     ZevaDbVarsRoof();
     ~ZevaDbVarsRoof() override;
 
-    /// The drawing's object (null: the working drawing), created on demand, opened in `mode`;
-    /// null when it cannot be had or is not of this class (a proxy). The caller closes it.
-    static ZevaDbVarsRoof* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr) {
-        return getAs<ZevaDbVarsRoof>(mode, database);
-    }
-    /// Whether the working drawing's roof settings are a proxy or come from a newer build.
-    static bool getIsAProxy() { return isAProxy<ZevaDbVarsRoof>(); }
     static void migrateFromOldVars(KvDbDatabase* database);
     static void migrateToOldVars(KvDbDatabase* database);
     /// Migrates a drawing once, before its first roof object is read; null forgets the drawing.

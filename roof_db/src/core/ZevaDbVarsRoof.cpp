@@ -15,7 +15,7 @@ void ZevaDbVarsRoof::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {
     gpDesc = zr::registerDbKind(className(), L"QelDbVars", &pseudoConstructor, appNameChange);
 }
 
-ZevaDbVarsRoof::ZevaDbVarsRoof() : ZevaDbVarsBase(kVersion) { setToDefaults(); }
+ZevaDbVarsRoof::ZevaDbVarsRoof() : ZevaDbVarsOf(kVersion) { setToDefaults(); }
 ZevaDbVarsRoof::~ZevaDbVarsRoof() = default;
 
 void ZevaDbVarsRoof::setToDefaults() {
@@ -72,7 +72,7 @@ void ZevaDbVarsRoof::migrateVars(KvDbDatabase* database) {
 void ZevaDbVarsRoof::migrateFromOldVars(KvDbDatabase* database) {
     KvDbObjectId block;
     int show = 1;
-    migrateFrom<ZevaDbVarsRoof>(
+    migrateFrom(
         database, "needVarsMigrationToRoof", "getVarsDataRoof",
         [&](FARPROC fetch) {
             return reinterpret_cast<RoofVarsFn>(reinterpret_cast<void*>(fetch))(database, &block, &show);
@@ -86,7 +86,7 @@ void ZevaDbVarsRoof::migrateFromOldVars(KvDbDatabase* database) {
 void ZevaDbVarsRoof::migrateToOldVars(KvDbDatabase* database) {
     KvDbObjectId block;
     int show = 1;
-    migrateTo<ZevaDbVarsRoof>(
+    migrateTo(
         database, "setVarsDataRoof",
         [&](const ZevaDbVarsRoof& vars) {
             block = vars.mRwBlockId;

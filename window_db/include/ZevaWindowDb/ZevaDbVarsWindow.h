@@ -9,7 +9,7 @@
 #include "kvrx/KvRxAppNameChange.h"
 #include "qelbase/QelRmCString.h"
 
-class ZEVA_WINDOWDB_API ZevaDbVarsWindow : public ZevaDbVarsBase {
+class ZEVA_WINDOWDB_API ZevaDbVarsWindow : public ZevaDbVarsOf<ZevaDbVarsWindow> {
 public:
     ZW_DECLARE_MEMBERS(ZevaDbVarsWindow);
     /// rxInit with the host's callback for changes of the registered application name.
@@ -25,14 +25,6 @@ public:
     ZevaDbVarsWindow();
     ~ZevaDbVarsWindow() override;
 
-    /// The drawing's object (null: the working drawing), created on demand with its defaults,
-    /// opened in `mode`; null when it cannot be had or is not of this class (a proxy). The
-    /// caller closes it.
-    static ZevaDbVarsWindow* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr) {
-        return getAs<ZevaDbVarsWindow>(mode, database);
-    }
-    /// Whether the working drawing's window settings are a proxy or come from a newer build.
-    static bool getIsAProxy() { return isAProxy<ZevaDbVarsWindow>(); }
     /// Takes the projection number, history and migration record over from the migrator
     /// module; stops silently at the first missing piece.
     static void migrateFromOldVars(KvDbDatabase* database);

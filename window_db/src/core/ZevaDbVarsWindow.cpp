@@ -20,7 +20,7 @@ void ZevaDbVarsWindow::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {
     gpDesc = zw::registerDbKind(className(), L"QelDbVars", &pseudoConstructor, appNameChange);
 }
 
-ZevaDbVarsWindow::ZevaDbVarsWindow() : ZevaDbVarsBase(kVersion) { setToDefaults(); }
+ZevaDbVarsWindow::ZevaDbVarsWindow() : ZevaDbVarsOf(kVersion) { setToDefaults(); }
 ZevaDbVarsWindow::~ZevaDbVarsWindow() = default;
 
 void ZevaDbVarsWindow::setToDefaults() { mProjectionNumber = 1; }
@@ -58,7 +58,7 @@ void ZevaDbVarsWindow::migrateVars(KvDbDatabase* database) {
 
 void ZevaDbVarsWindow::migrateFromOldVars(KvDbDatabase* database) {
     unsigned number = 1;
-    migrateFrom<ZevaDbVarsWindow>(
+    migrateFrom(
         database, "needVarsMigrationToWindow", "getVarsDataWindow",
         [&](FARPROC fetch) {
             return reinterpret_cast<WindowVarsFn>(reinterpret_cast<void*>(fetch))(database, &number);
@@ -68,7 +68,7 @@ void ZevaDbVarsWindow::migrateFromOldVars(KvDbDatabase* database) {
 
 void ZevaDbVarsWindow::migrateToOldVars(KvDbDatabase* database) {
     unsigned number = 1;
-    migrateTo<ZevaDbVarsWindow>(
+    migrateTo(
         database, "setVarsDataWindow", [&](const ZevaDbVarsWindow& vars) { number = vars.mProjectionNumber; },
         [&](FARPROC fn) {
             (void)reinterpret_cast<WindowVarsFn>(reinterpret_cast<void*>(fn))(database, &number);
