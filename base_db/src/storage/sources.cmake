@@ -14,6 +14,7 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/QzDbData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbReactor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsStorage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbFiling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbStorageDwg.cpp)
   list(APPEND BASEDB_LINKS kvdb kvcore kvge mfcx qelbase kvwin)
