@@ -143,8 +143,6 @@ public:
     /// The arch height of an arched assembly outline (0 none); 3 when negative or not finite.
     double rise() const { assertReadEnabled(); return mRise; }
     [[nodiscard]] Korv::ErrorStatus setRise(double rise);
-    /// The width: the baseline's length.
-    double width() const { return chordLength(); }
     /// Makes the baseline `width` long from the same start point in the same direction; 3 for a
     /// width that is not positive or not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setWidth(double width);
