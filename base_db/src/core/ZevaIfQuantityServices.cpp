@@ -7,10 +7,11 @@
 
 unsigned short ZevaIfPriorities::objPriority(const KvDbObjectId&) { return 0; }
 unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
+Korv::ErrorStatus ZevaIfPriorities::setObjPriority(KvDbObject*, unsigned short) { return Korv::eOk; }
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
-bool ZevaIfPriorities::getHideQELReps() { return false; }
+bool ZevaIfPriorities::hideQELReps() { return false; }
 void ZevaIfPriorities::markModified(const KvDbObjectId&) {}
 void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&, const KvDbObjectIdArray&,
                                             const KvDbObjectIdArray&) {}

@@ -161,7 +161,7 @@ QzUiOptionsPage::QzUiOptionsPage(const CString& moduleName, UINT templateId, UIN
     addProperty(archSwitch);
     auto* hideReps = new QzUiButton(kHideRepsCheck, false);
     ZevaIfPriorities* priorities = queryIfPriorities();
-    hideReps->setVal(priorities && priorities->getHideQELReps() ? 1 : 0);
+    hideReps->setVal(priorities && priorities->hideQELReps() ? 1 : 0);
     addProperty(hideReps);
     auto* units = new UnitCombo(kUnitCombo);
     for (const auto& entry : kDrawingUnits) units->registerString(zeva::ui::text(entry.text), entry.unit);

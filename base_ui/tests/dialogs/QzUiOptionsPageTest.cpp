@@ -204,7 +204,7 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     ASSERT_EQ(kvdbOpenObject(scaled, lineId, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(scaled->endPoint().x, 2000.0, 1e-9) << "2 m became 2000 mm";
     scaled->close();
-    EXPECT_TRUE(priorities.hideQELReps);
+    EXPECT_TRUE(priorities.hideReps);
     EXPECT_FALSE(autoUpdateRelated()) << "the tick is written inverted";
     EXPECT_FALSE(priorities.catalogName.empty()) << "the registered path became the drawing's catalogue name";
 }

@@ -37,7 +37,7 @@ public:
 // priorities' switch; off without that module).
 bool hideHostReps() {
     ZevaIfPriorities* priorities = queryIfPriorities();
-    return priorities != nullptr && priorities->getHideQELReps();
+    return priorities != nullptr && priorities->hideQELReps();
 }
 
 Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::setDispPropsData(KvDbObject* object) {

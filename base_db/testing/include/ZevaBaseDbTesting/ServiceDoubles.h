@@ -210,13 +210,17 @@ public:
     std::vector<std::pair<bool, bool>> cacheSwitches;
     unsigned short objPriority(const KvDbObjectId& id) override;
     unsigned short objPriority(const KvDbObject* object) override;
+    /// Keeps the priority in `priorities` under the object's id; `setPriorityResult`
+    /// other than 0 is answered instead, with nothing kept (3 for a null object).
+    Korv::ErrorStatus setPriorityResult = Korv::eOk;
+    Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority) override;
     bool isWallMassElemRelationOff() override { return wallMassElemRelationOff; }
     /// A present body that overlaps the wall's cutting body loses it.
     void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
     void setCuttingBodyCache(bool active, bool clear) override { cacheSwitches.emplace_back(active, clear); }
     /// The switch that hides the host framework's own representations (the volume-room display asks it).
-    bool hideQELReps = false;
-    bool getHideQELReps() override { return hideQELReps; }
+    bool hideReps = false;
+    bool hideQELReps() override { return hideReps; }
 
     int getVarsVersion() override { return version; }
     void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
@@ -224,7 +228,7 @@ public:
     bool isStyleCatalogFromDrawing() override { return catalogFromDrawing; }
     void setStyleCatalogName(const std::wstring& name) override { catalogName = name; }
     void setCatalogFromDrawing(bool fromDrawing) override { catalogFromDrawing = fromDrawing; }
-    void setHideQELReps(bool hide) override { hideQELReps = hide; }
+    void setHideQELReps(bool hide) override { hideReps = hide; }
     /// The relation settings the performance page reads and writes; `relationsReadable`
     /// false answers as a settings object that cannot be opened.
     bool relationsReadable = true;
