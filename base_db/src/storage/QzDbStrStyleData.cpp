@@ -2,15 +2,11 @@
 
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 
-#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
-#include "kvrx/KvRxObject.h"
-#include "qelarch/QelDbProfileDef.h"
-#include "qelbase/QelDict.h"
 #include "qelbase/QelUnit.h"
 
 #include <cmath>
@@ -55,7 +51,8 @@ public:
         value = item->resval.rreal;
         return true;
     }
-    template <typename Int> bool integer(int code, Int& value) {
+    template <typename Int>
+    bool integer(int code, Int& value) {
         const resbuf* item = nullptr;
         if (!take(code, item)) return false;
         value = static_cast<Int>(code == 90 ? item->resval.rlong : item->resval.rint);
@@ -73,7 +70,7 @@ private:
     const resbuf* mItem;
     int mTaken = 0;
 };
-} // namespace
+}  // namespace
 
 // ---- parameter records -------------------------------------------------------------
 
@@ -90,9 +87,7 @@ void QzTypeRegularData::scaleBy(const double& factor) {
     depth *= factor, width *= factor, thickness *= factor;
 }
 
-QzTypeCapitelData::QzTypeCapitelData() : angle(kStrStylePi / 12.0) {
-    (void)setToStandard(strStyleWorkingDrawing());
-}
+QzTypeCapitelData::QzTypeCapitelData() : angle(kStrStylePi / 12.0) { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeCapitelData::setToStandard(KvDbDatabase* drawing) {
     if (!drawing) return Korv::eNoDrawing;
     strStyleSetLengths(drawing, {{&height, 0.25}, {&radius, 0.075}});
@@ -103,16 +98,9 @@ void QzTypeCapitelData::scaleBy(const double& factor) { height *= factor, radius
 QzTypeConsoleData::QzTypeConsoleData() { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeConsoleData::setToStandard(KvDbDatabase* drawing) {
     if (!drawing) return Korv::eNoDrawing;
-    strStyleSetLengths(drawing, {{&width, 0.2},
-                                 {&depth, 0.2},
-                                 {&inset, 0.025},
-                                 {&upperOffset, 0.3},
-                                 {&lowerTop, 1.0},
-                                 {&upperFaceHeight, 0.5},
-                                 {&lowerFaceHeight, 0.5},
-                                 {&upperEndHeight, 0.3},
-                                 {&lowerEndHeight, 0.25},
-                                 {&upperProjection, 0.2},
+    strStyleSetLengths(drawing, {{&width, 0.2}, {&depth, 0.2}, {&inset, 0.025}, {&upperOffset, 0.3},
+                                 {&lowerTop, 1.0}, {&upperFaceHeight, 0.5}, {&lowerFaceHeight, 0.5},
+                                 {&upperEndHeight, 0.3}, {&lowerEndHeight, 0.25}, {&upperProjection, 0.2},
                                  {&lowerProjection, 0.35}});
     return Korv::eOk;
 }
@@ -133,27 +121,12 @@ void QzTypePolygonalData::scaleBy(const double& factor) { radius *= factor; }
 QzTypeYData::QzTypeYData() : angle(kStrStylePi / 6.0) { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeYData::setToStandard(KvDbDatabase* drawing) {
     if (!drawing) return Korv::eNoDrawing;
-    strStyleSetLengths(drawing, {{&shaftWidth, 0.15},
-                                 {&armWidth, 0.15},
-                                 {&thickness, 0.15},
-                                 {&armHeight, 2.05},
+    strStyleSetLengths(drawing, {{&shaftWidth, 0.15}, {&armWidth, 0.15}, {&thickness, 0.15}, {&armHeight, 2.05},
                                  {&transitionHeight, 0.2}});
     return Korv::eOk;
 }
 void QzTypeYData::scaleBy(const double& factor) {
-    for (double* field : {&shaftWidth, &armWidth, &thickness, &armHeight, &transitionHeight})
-        *field *= factor;
-}
-
-// ---- components ----------------------------------------------------------------------
-
-QzNodeComponent::QzNodeComponent() : shapeName(QelDict::standardEntryName()) {}
-void QzNodeComponent::scaleBy(const double& factor) { offset *= factor, x *= factor, y *= factor; }
-
-void QzComponentData::scaleBy(const double& factor) {
-    startOffset *= factor, endOffset *= factor;
-    start.scaleBy(factor);
-    end.scaleBy(factor);
+    for (double* field : {&shaftWidth, &armWidth, &thickness, &armHeight, &transitionHeight}) *field *= factor;
 }
 
 // ---- the record ------------------------------------------------------------------------
@@ -178,13 +151,10 @@ void QzDbStrStyleData::copyFrom(const QzDbStrStyleData& other) {
     console = other.console;
     polygonal = other.polygonal;
     y = other.y;
-    predefined = other.predefined;
     priority = other.priority;
-    components = other.components;
 }
 
 void QzDbStrStyleData::scaleBy(const double& factor) {
-    for (INT_PTR i = 0; i < components.GetSize(); ++i) components.ElementAt(i).scaleBy(factor);
     regular.scaleBy(factor);
     capitel.scaleBy(factor);
     console.scaleBy(factor);
@@ -210,8 +180,8 @@ void QzDbStrStyleData::buildNewDataList(resbuf*& out) const {
     case QzDbStructureStyleData::kCapitel: reals({capitel.angle, capitel.height, capitel.radius}); break;
     case QzDbStructureStyleData::kConsole:
         reals({console.width, console.depth, console.inset, console.upperOffset, console.lowerTop,
-               console.upperFaceHeight, console.lowerFaceHeight, console.upperEndHeight,
-               console.lowerEndHeight, console.upperProjection, console.lowerProjection});
+               console.upperFaceHeight, console.lowerFaceHeight, console.upperEndHeight, console.lowerEndHeight,
+               console.upperProjection, console.lowerProjection});
         append(70)->resval.rint = console.count;
         break;
     case QzDbStructureStyleData::kPolygonal:
@@ -259,8 +229,8 @@ int QzDbStrStyleData::getNewData(const resbuf* list, int, KvDbDatabase* drawing)
         complete = cursor.integer(70, polygonal.sideCount) && cursor.real(polygonal.radius);
         break;
     case QzDbStructureStyleData::kY:
-        complete = cursor.reals(
-            {&y.shaftWidth, &y.armWidth, &y.thickness, &y.armHeight, &y.transitionHeight, &y.angle});
+        complete = cursor.reals({&y.shaftWidth, &y.armWidth, &y.thickness, &y.armHeight, &y.transitionHeight,
+                                 &y.angle});
         break;
     case QzDbStructureStyleData::kRegular: {
         short shape = 0;
@@ -279,11 +249,7 @@ int QzDbStrStyleData::getNewData(const resbuf* list, int, KvDbDatabase* drawing)
             KvDbDatabase* db = drawing ? drawing : strStyleWorkingDrawing();
             if (!handle.isNull() && db) {
                 KvDbObjectId found;
-                // A handle of any other kind of object (a wall, a block) is no profile.
-                if (db->getKvDbObjectId(found, false, handle) == Korv::eOk && found.isValid()) {
-                    KvRxClass* kind = QzDbUtils::getClass(found);
-                    if (kind && kind->isDerivedFrom(QelDbProfileDef::desc())) customProfileId = found;
-                }
+                if (db->getKvDbObjectId(found, false, handle) == Korv::eOk && found.isValid()) customProfileId = found;
             }
         }
         break;
