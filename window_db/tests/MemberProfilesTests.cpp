@@ -11,6 +11,9 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDict.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -159,6 +162,85 @@ TEST_F(MemberProfilesTest, PrioritiesServiceIsLookedUpUntilFoundThenKept) {
         EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities);
     }
     EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities) << "kept once found";
+}
+
+}  // namespace
+
+namespace {
+
+// Components written from their records and made for the parametric writers.
+struct MemberComponentsTest : WindowTest {
+    QzDbStrStyleManagerImp manager;
+    KvDbObjectId styleId, shapeId;
+    void SetUp() override {
+        WindowTest::SetUp();
+        QelDict shapes(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), db.get());
+        ASSERT_EQ(shapes.addNewRecord(L"Col_0", new QelsDbMemberNodeShape, shapeId), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(db.get(), QelsDbMemberStyle::desc(), L"Col", styleId), Korv::eOk);
+    }
+};
+
+TEST_F(MemberComponentsTest, RecordBecomesComponentWithNodesOffsetsAndNumber) {
+    QzComponentData data;
+    data.name = L"Schaft";
+    data.componentNumber = 4;
+    data.value = 9;
+    data.startOffset = 0.7;  // the component's offsets come from the nodes
+    data.start.shapeName = L"Col_0";
+    data.start.offset = 0.25;
+    data.start.x = 0.01, data.start.y = -0.02;
+    data.start.flag = true;
+    data.start.firstReal = 0.5;
+    data.end.shapeName = L"Fehlt";
+    data.end.offset = 0.1;
+    data.end.nodeIndex = 2;
+    data.end.relativeEnd = 1;
+    KvDbObjectPointer<QelsDbMemberStyle> style(styleId, KvDb::kForWrite);
+    ASSERT_EQ(manager.setComponent(style.object(), data), Korv::eOk);
+    ASSERT_EQ(style->numMemberComponents(), 1);
+    const QelsMemberComponent& written = *style->memberComponent(0);
+    EXPECT_EQ(written.shapeEntry(0), shapeId);
+    EXPECT_TRUE(written.shapeEntry(1).isNull()) << "a name not filed gives no node shape";
+    EXPECT_DOUBLE_EQ(written.startOffset, 0.25);
+    EXPECT_DOUBLE_EQ(written.endOffset, 0.1);
+    EXPECT_EQ(written.componentNumber, 4);
+    EXPECT_EQ(written.value, 9);
+    EXPECT_TRUE(written.ends[0].flag());
+    EXPECT_DOUBLE_EQ(written.ends[0].firstReal(), 0.5);
+    EXPECT_DOUBLE_EQ(written.ends[0].offset().y, -0.02);
+    EXPECT_EQ(written.ends[1].nodeId().index, 2);
+    EXPECT_EQ(written.ends[1].nodeId().relativeEnd, QelsMemberNodeId::kFromEnd);
+
+    EXPECT_EQ(manager.setComponent(nullptr, data), Korv::eBadInput);
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    EXPECT_EQ(manager.setComponent(style.object(), data), Korv::eNoDrawing);
+    EXPECT_EQ(style->numMemberComponents(), 1);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    (void)style.close();
+    KvDbObjectPointer<QelsDbMemberStyle> reading(styleId, KvDb::kForRead);
+    EXPECT_EQ(manager.setComponent(reading.object(), data), Korv::eNeedsWriteOpen);
+    EXPECT_EQ(manager.createComponent(reading.object(), CString(L"x"), shapeId, shapeId, 0.0, 0.0, 0, 1,
+                                      KvDbObjectId()),
+              Korv::eNeedsWriteOpen);
+}
+
+TEST_F(MemberComponentsTest, MadeComponentAttachesAnEndWithoutNodeShapeAllTheSame) {
+    KvDbObjectPointer<QelsDbMemberStyle> style(styleId, KvDb::kForWrite);
+    ASSERT_EQ(manager.createComponent(style.object(), CString(L"0"), shapeId, KvDbObjectId(), 0.0, 0.25, 0, 1,
+                                      KvDbObjectId()),
+              Korv::eOk);
+    ASSERT_EQ(style->numMemberComponents(), 1);
+    const QelsMemberComponent& made = *style->memberComponent(0);
+    EXPECT_EQ(made.shapeEntry(0), shapeId);
+    EXPECT_TRUE(made.shapeEntry(1).isNull());
+    EXPECT_EQ(made.ends[1].nodeId().relativeEnd, QelsMemberNodeId::kFromStart) << "host defaults kept";
+    EXPECT_DOUBLE_EQ(made.ends[1].secondReal(), 1.0);
+    EXPECT_DOUBLE_EQ(made.endOffset, 0.25);
+    EXPECT_EQ(made.componentNumber, 1);
+
+    QelsMemberEndShape end;
+    EXPECT_EQ(manager.initNode(end, KvDbObjectId(), 1), Korv::eBadInput);
+    EXPECT_EQ(end.nodeId().relativeEnd, QelsMemberNodeId::kFromStart) << "nothing set";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 /// \file The structural-member style service's shared operations: cutting member bodies into
 /// cross-section profiles, the console start profile, ring helpers and the priorities service.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaWindowDb/ZevaWindowRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvge/KvGePlane.h"
@@ -9,6 +10,8 @@
 #include "kvge/KvGeVector2d.h"
 
 class QelGeProfile;
+class QelsDbMemberStyle;
+class QelsMemberEndShape;
 class QelGeRing;
 class ZevaIfPriorities;
 namespace Volumod {
@@ -17,6 +20,28 @@ class Body;
 
 class ZEVA_WINDOWDB_API QzDbStrStyleManagerImp {
 public:
+    /// Appends the component record to the style (open for write): its name and material, its
+    /// two end-shapes from the record's nodes, the nodes' offsets as the component's start and
+    /// end offsets, and its number. 3 without style, 45 for a style not open for write, 124
+    /// without working drawing, else the first failing end-shape's status (the component then
+    /// stays with what was set so far).
+    [[nodiscard]] Korv::ErrorStatus setComponent(QelsDbMemberStyle* style, const QzComponentData& data);
+    /// Fills an end-shape from a node record; the node shape is looked up by name in the working
+    /// drawing's node shapes (null when not there). 335 when they cannot be reached.
+    [[nodiscard]] Korv::ErrorStatus setNode(QelsMemberEndShape& end, const QzNodeComponent& node);
+    /// Appends a component as the parametric writers make it: end-shapes with the system's
+    /// defaults and the node shapes (an end without node shape keeps the host's defaults and is
+    /// attached all the same), the offsets, number 1 and the material. 3 without style, 45 for a
+    /// style not open for write.
+    [[nodiscard]] Korv::ErrorStatus createComponent(QelsDbMemberStyle* style, const CString& name,
+                                                    const KvDbObjectId& startShape, const KvDbObjectId& endShape,
+                                                    const double& startOffset, const double& endOffset,
+                                                    const int& startRelativeEnd, const int& endRelativeEnd,
+                                                    const KvDbObjectId& material);
+    /// The system's end-shape: flag off, reals 0 and 1, no offset, the node shape, node index 0
+    /// and the relative end. 3 (nothing set) for a null node shape.
+    [[nodiscard]] Korv::ErrorStatus initNode(QelsMemberEndShape& end, const KvDbObjectId& shape, int relativeEnd);
+
     /// One profile per plane through the host's section stream (the caller owns them): 3 for a
     /// null body or no planes, 6 when a profile cannot be made, 2 (list emptied) when a plane
     /// gives no valid profile.
