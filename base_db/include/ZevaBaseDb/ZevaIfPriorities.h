@@ -58,6 +58,9 @@ public:
     /// The object's display priority (a higher number wins); 0 by default.
     virtual unsigned short objPriority(const KvDbObjectId& id);
     virtual unsigned short objPriority(const KvDbObject* object);
+    /// Stores the object's display priority on the object that holds it (a member
+    /// style holds its own), upgrading the open as needed; 0 and nothing stored by default.
+    [[nodiscard]] virtual Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority);
     /// Whether the working drawing's priorities settings switch the relation
     /// between walls and mass elements off; false by default and without settings.
     virtual bool isWallMassElemRelationOff();
