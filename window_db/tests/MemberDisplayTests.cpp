@@ -7,6 +7,7 @@
 #include "WindowTestUtil.h"
 #include "ZevaWindowDb/QzDbDispPropsMemberOther.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
