@@ -154,14 +154,17 @@ TEST_F(MemberProfilesTest, SplittingHalvesStraightEdgesAndKeepsArcs) {
 }
 
 TEST_F(MemberProfilesTest, PrioritiesServiceIsLookedUpUntilFoundThenKept) {
-    EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), nullptr) << "module not loaded";
+    // With the product's priorities module loaded its service is found at once; without it
+    // nothing is found until a service is attached.
+    ZevaIfPriorities* const loaded = QzDbStrStyleManagerImp::queryIfPriorities();
     // Kept for the life of the module, so the double outlives the test.
     static testkit::PrioritiesDouble priorities;
+    ZevaIfPriorities* const expected = loaded != nullptr ? loaded : &priorities;
     {
         testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
-        EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities);
+        EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), expected);
     }
-    EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities) << "kept once found";
+    EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), expected) << "kept once found";
 }
 
 }  // namespace
