@@ -9,7 +9,9 @@
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -167,6 +169,95 @@ void BM_JigFrames(benchmark::State& state) {
     state.counters["ratio"] = later / static_cast<double>(frames) / first;
 }
 BENCHMARK(BM_JigFrames)->Unit(benchmark::kMicrosecond);
+
+// ---- the dormer roof's body on master roofs of 4, 40 and 400 faces ----
+
+// A master roof of n faces (4, or about n: six for every box) whose face z = y (normal
+// (0, -0.7071, 0.7071)) carries the dormer: a tetrahedron for 4, else the box [-5, 5] x [0, 10] x
+// [-0.5, 0] turned 45 degrees about X with boxes beside it that add their faces.
+Volumod::Body masterRoofOfFaces(int n) {
+    const double s = std::sqrt(0.5);
+    if (n <= 4) {
+        const Volumod::Point3d p[] = {{-8, 0, 0}, {8, 0, 0}, {0, 10 * s, 10 * s}, {0, 5, -5}};
+        return Volumod::Body::convexHull(p, 4);
+    }
+    Volumod::Body b = Volumod::Body::box(Volumod::Point3d(-5, 0, -0.5), Volumod::Vector3d(10, 10, 0.5));
+    b.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0, 0)), std::atan(1.0));
+    for (int k = 0; 6 * (k + 2) <= n + 5; ++k)
+        b += Volumod::Body::box(Volumod::Point3d(20.0 + 2.0 * k, 0, 0), Volumod::Vector3d(1, 1, 1));
+    return b;
+}
+
+struct DormerOnRoof {
+    JnDbDormerData data;
+    DormerOnRoof(int faces, ZevaDbDormer::DormerShape shape) {
+        data.setShape(shape);
+        data.setMasterRoofBody(masterRoofOfFaces(faces));
+        const double s = std::sqrt(0.5);
+        QzArray<Volumod::Face*> under;
+        for (Volumod::Face* f = data.masterRoofBody().faceList(); f; f = f->next())
+            if (f->plane().normal().isEqual(Volumod::Vector3d(0, -s, s), 1e-6)) under.Add(std::move(f));
+        data.setSelectedFaces(under);
+        data.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+        data.setSecondPointTransf(KvGePoint3d(2, 0, 0));
+        data.setLength(2.0);
+        data.setWallsOnTop(false);
+        // The figures of the roof tests: 45 degrees, the front 1.2 above the base; sheds and
+        // trapezoids rise less than the roof, hips have lower side eaves.
+        JnDbDormerRoofData roof;
+        const double q = std::atan(1.0);
+        const bool slab = shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid;
+        roof.setFront1stAngle(slab ? 0.5 : shape == ZevaDbDormer::kGable ? q : 1.0);
+        roof.setFront2ndAngle(0.6);
+        roof.setSide1stAngle(q);
+        roof.setSide2ndAngle(0.6);
+        roof.setFrontElevation(1.2);
+        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9
+                              : shape == ZevaDbDormer::kGable   ? 0.5
+                                                                : 0.8);
+        if (shape == ZevaDbDormer::kCompass) roof.setFrontExtention(0.2);
+        data.setRoofData(roof);
+    }
+};
+
+// One call of getDormerRoofBody; against it the modeler's own share: the master box cut by as
+// many planes and united as often as the gable needs (eight sections, two unions).
+void BM_DormerRoofBody(benchmark::State& state) {
+    loadRoofModule();
+    const auto shape = static_cast<ZevaDbDormer::DormerShape>(state.range(0));
+    const int faces = static_cast<int>(state.range(1));
+    DormerOnRoof dormer(faces, shape);
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
+    int failures = 0;
+    for (auto _ : state) {
+        Volumod::Body body;
+        if (roofs.getDormerRoofBody(dormer.data, body) != Korv::eOk) ++failures;
+        benchmark::DoNotOptimize(body);
+    }
+    state.counters["faces"] = dormer.data.masterRoofBody().faceCount();
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_DormerRoofBody)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {4, 40, 400}})
+    ->ArgNames({"shape", "faces"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DormerRoofModelerShare(benchmark::State& state) {
+    const double s = std::sqrt(0.5);
+    for (auto _ : state) {
+        Volumod::Body box = Volumod::Body::box(Volumod::Point3d(-10005, -10005, -10005),
+                                               Volumod::Vector3d(20010, 20010, 20010));
+        for (int i = 0; i < 6; ++i)
+            box.section(Volumod::Plane(Volumod::Point3d(0, 0, 2.0 + 0.1 * i),
+                                       Volumod::Vector3d(i % 2 ? s : -s, 0, s)));
+        Volumod::Body a = box.copy(), b = box.copy();
+        a.section(Volumod::Plane(Volumod::Point3d(0, 0, 1.8), Volumod::Vector3d(s, 0, -s)));
+        b.section(Volumod::Plane(Volumod::Point3d(0, 0, 1.8), Volumod::Vector3d(-s, 0, -s)));
+        Volumod::Body u = a + b;
+        benchmark::DoNotOptimize(u);
+    }
+}
+BENCHMARK(BM_DormerRoofModelerShare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

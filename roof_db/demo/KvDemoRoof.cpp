@@ -4,7 +4,9 @@
 // anchor on the roof. ROOFDORMERSHOW prints every dormer of the drawing with its anchor, and the
 // version history of the drawing's roof settings. ROOFCOMPOSITE joins a shed porch roof with the
 // drawing's roof into a composite roof, prints its volume and mark, converts it back into roof
-// slabs and prints their thicknesses and "OVERHANG" values.
+// slabs and prints their thicknesses and "OVERHANG" values. ROOFDORMERSHAPES puts a dormer with a
+// 45-degree roof low on the south face, as a gable, a hip, a round and a shed dormer, and prints
+// each roof's location, extents and volume.
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -31,13 +33,14 @@
 #include "qelarch/QelDbSlab.h"
 #include "volumod/Body.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
 
 namespace {
 
 // The dormer of the sample: a gable dormer with its walls and window, its base line picked from
 // (3.0, 0.5) to (5.0, 0.5) on the south face, 1.2 high and 1.5 deep, its base line 0.5 above the
-// eave (a new dormer's insertion height).
+// eave (a new dormer's insertion height), its roof at the house's slope.
 constexpr double kBaseY = 0.5, kBaseStartX = 3.0, kBaseEndX = 5.0;
 constexpr double kHeight = 1.2, kWidth = 1.5, kInsertionHeight = 0.5;
 
@@ -173,6 +176,52 @@ void printWindow(const JnDbDormerData& made, const KvDbObjectId& dormerId) {
                handle(wall).c_str(), w.length(), w.height(), w.rise(), w.parapetHeight());
 }
 
+// The dormer's walls, front wall and side walls A and B, with their base heights.
+void printWalls(const KvArray<KvDbObjectId>& ids) {
+    static const wchar_t* const kNames[] = {L"front", L"side A", L"side B"};
+    for (int i = 0; i < ids.length() && i < 3; ++i) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) != Korv::eOk) {
+            kvutPrintf(L"Wall %ls: (none)\n", kNames[i]);
+            continue;
+        }
+        kvutPrintf(L"Wall %ls %ls: base height %.4f\n", kNames[i], handle(ids[i]).c_str(), wall->baseHeight());
+        wall->close();
+    }
+}
+
+// Makes the dormer of the record through the manager, files and finishes it; its id, or null
+// after a message.
+KvDbObjectId makeDormer(KvDbDatabase* db, JnDbDormerData& data, const wchar_t* command,
+                        KvDbObjectId& anchorId) {
+    JnDbDormerManager& manager = JnDbDormerManager::instance();
+    ZevaDbDormer* dormer = nullptr;
+    if (Korv::ErrorStatus es = manager.createEntity(data, dormer); es != Korv::eOk) {
+        kvutPrintf(L"%ls: the dormer was not made (%ls, %d).\n", command, Korv::korvErrorStatusText(es),
+                   static_cast<int>(es));
+        return KvDbObjectId();
+    }
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectId id;
+    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    if (es == Korv::eOk) {
+        es = ms->appendKvDbEntity(id, dormer);
+        ms->close();
+    }
+    if (es != Korv::eOk) {
+        delete dormer;
+        kvutPrintf(L"%ls: the dormer was not added (%ls).\n", command, Korv::korvErrorStatusText(es));
+        return KvDbObjectId();
+    }
+    es = manager.finalizeEntity(data, dormer);
+    anchorId = dormer->anchorId();
+    dormer->close();
+    if (es != Korv::eOk)
+        kvutPrintf(L"%ls: the dormer was not finished (%ls, %d).\n", command, Korv::korvErrorStatusText(es),
+                   static_cast<int>(es));
+    return id;
+}
+
 void addDormer() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
@@ -190,39 +239,27 @@ void addDormer() {
     data.setInsertionHeight(kInsertionHeight);
     data.setWidth(kWidth);
     data.setHeight(kHeight);
+    // Its roof at the house's 30 degrees, the eaves 0.6 above the base line.
+    JnDbDormerRoofData roof = data.roofData();
+    roof.setFrontElevation(0.6);
+    roof.setFront1stAngle(std::atan(1.0) * 2 / 3);
+    roof.setSide1stAngle(std::atan(1.0) * 2 / 3);
+    data.setRoofData(roof);
     data.setCreateWalls(true);
     data.setCreateWindows(true);
     JnDbDormerWindowAssemblyData window = data.windowData();
     (void)static_cast<JnDbDormerManagerImp&>(manager).initWindowDataFromReg(window);
     data.setWindowData(window);
 
-    ZevaDbDormer* dormer = nullptr;
-    if (Korv::ErrorStatus es = manager.createEntity(data, dormer); es != Korv::eOk) {
-        kvutPrintf(L"ROOFDORMER: the dormer was not made (%ls).\n", Korv::korvErrorStatusText(es));
-        return;
-    }
-    KvDbBlockTableRecord* ms = nullptr;
-    KvDbObjectId id;
-    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
-    if (es == Korv::eOk) {
-        es = ms->appendKvDbEntity(id, dormer);
-        ms->close();
-    }
-    if (es != Korv::eOk) {
-        delete dormer;
-        kvutPrintf(L"ROOFDORMER: the dormer was not added (%ls).\n", Korv::korvErrorStatusText(es));
-        return;
-    }
-    es = manager.finalizeEntity(data, dormer);
-    const KvDbObjectId anchorId = dormer->anchorId();
-    dormer->close();
-    if (es != Korv::eOk)
-        kvutPrintf(L"ROOFDORMER: the dormer was not finished (%ls).\n", Korv::korvErrorStatusText(es));
+    KvDbObjectId anchorId;
+    const KvDbObjectId id = makeDormer(db, data, L"ROOFDORMER", anchorId);
+    if (id.isNull()) return;
     printRecord(data);
     kvutPrintf(L"Element ids: dormer %s, roof %s, walls %s, window %s\n", handle(id).c_str(),
                handle(data.roofData().roofId()).c_str(), handles(data.wallsId()).c_str(),
                handles(data.windowsId()).c_str());
     printWindow(data, id);
+    printWalls(data.wallsId());
     printAnchor(anchorId);
 }
 
@@ -354,6 +391,63 @@ void joinAndConvert() {
     printSlabs(before);
 }
 
+// The dormer roofs of the shapes: a dormer 2.0 long on the south face, x 4.0 to 6.0, its base
+// line 0.25 above the eave (about the lowest the roof's top surface reaches there), its roof at 45
+// degrees with the front 1.2 above the base and 0.1 thick, so that the gable's ridge stays under
+// the house's ridge; the hip's side eaves 0.3 above the base. With walls and a window.
+void dormerShapes() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
+    if (roofId.isNull()) {
+        kvutPrintf(L"ROOFDORMERSHAPES: no roof in the drawing.\n");
+        return;
+    }
+    const double slope = std::atan(1.0);
+    const struct {
+        ZevaDbDormer::DormerShape shape;
+        const wchar_t* name;
+        double front;
+    } shapes[] = {{ZevaDbDormer::kGable, L"gable", slope},
+                  {ZevaDbDormer::kHip, L"hip", slope},
+                  {ZevaDbDormer::kRound, L"round", slope},
+                  {ZevaDbDormer::kShaded, L"shed", 0.2}}; // a shed's slab rises less than the roof
+    for (const auto& s : shapes) {
+        JnDbDormerData data;
+        data.setMasterRoofId(roofId);
+        data.setShape(s.shape);
+        data.setFirstPoint(KvGePoint2d(4.0, kBaseY));
+        data.setSecondPoint(KvGePoint2d(6.0, kBaseY));
+        data.setWallsDirection(KvGeVector2d(0, 1));
+        data.setInsertionHeight(0.25);
+        data.setWidth(kWidth);
+        data.setHeight(kHeight);
+        data.setCreateWalls(true);
+        data.setCreateWindows(true);
+        JnDbDormerRoofData roof = data.roofData();
+        roof.setFrontElevation(kHeight);
+        roof.setSideElevation(s.shape == ZevaDbDormer::kHip ? 0.3 : kHeight);
+        roof.setFront1stAngle(s.front);
+        roof.setSide1stAngle(slope);
+        roof.setThickness(0.1);
+        data.setRoofData(roof);
+        KvDbObjectId anchorId;
+        kvutPrintf(L"Dormer roof, %ls:\n", s.name);
+        if (makeDormer(db, data, L"ROOFDORMERSHAPES", anchorId).isNull()) continue;
+        QelDbMassElem* element = nullptr;
+        if (kvdbOpenObject(element, data.roofData().roofId(), KvDb::kForRead) != Korv::eOk) {
+            kvutPrintf(L"  no roof\n");
+            continue;
+        }
+        Volumod::Body body;
+        (void)element->bodyWorld(body);
+        const KvGePoint3d at = element->location();
+        element->close();
+        const Volumod::Interval3d box = body.interval();
+        kvutPrintf(L"  location %s, extents %s to %s, volume %.4f\n", point(at).c_str(),
+                   point(box.lower()).c_str(), point(box.upper()).c_str(), body.volume());
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -367,6 +461,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFCOMPOSITE", L"ROOFCOMPOSITE", KvEd::kModal,
                                      &joinAndConvert);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHAPES", L"ROOFDORMERSHAPES", KvEd::kModal,
+                                     &dormerShapes);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

@@ -3,6 +3,7 @@
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbIdMapping.h"
@@ -12,6 +13,7 @@
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDrawingState.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -228,12 +230,21 @@ void notify(const KvDbObjectId& dormerId, const KvDbObjectId& notifierId) {
 
 TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     const KvDbObjectId id = makeGable();
+    KvDbObjectId dormerRoof;
+    {
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+        dormerRoof = d->roofId();
+        d->close();
+    }
     resetCalls();
     notify(id, roofId);
-    // All elements there: the second pass (no wall refit; the manager brings the elements up to date).
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0);
+    // All elements there: the second pass (no wall refit; the manager brings the elements up to
+    // date, the unchanged roof kept as it is).
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 0);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
-    EXPECT_EQ(roofs.script.count("applyEntityDataIsNeeded"), 1);
+    EXPECT_FALSE(dormerRoof.isNull());
+    EXPECT_FALSE(dormerRoof.isErased());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
 
@@ -245,7 +256,7 @@ TEST_F(DormerEditTest, TheMasterRoofsChangeRegeneratesTheElements) {
     ASSERT_EQ(QzDbEntityUtils::eraseObject(front, true), Korv::eOk);
     resetCalls();
     notify(id, roofId);
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 1);
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 1);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
 }
 
@@ -267,7 +278,8 @@ TEST_F(DormerEditTest, ARegenerationOfADormerWithoutItsWallsLeavesNoWallsNothing
 }
 
 TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
-    ASSERT_FALSE(makeGable().isNull());
+    const KvDbObjectId id = makeGable();
+    ASSERT_FALSE(id.isNull());
     db->setUndoRecording(true);
     ASSERT_EQ(db->beginUndoGroup(L"TEST"), Korv::eOk);
     QelDbRoof* roof = nullptr;
@@ -277,10 +289,22 @@ TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
     roof->close();
     ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "the change itself regenerates";
+    auto dormerRoof = [&] {
+        ZevaDbDormer* d = nullptr;
+        KvDbObjectId roofOfDormer;
+        if (ZevaDbDormer::open(d, id, KvDb::kForRead) != Korv::eOk) return roofOfDormer;
+        roofOfDormer = d->roofId();
+        d->close();
+        return roofOfDormer;
+    };
+    const KvDbObjectId regenerated = dormerRoof();
     resetCalls();
     ASSERT_EQ(db->undo(), Korv::eOk);
     EXPECT_TRUE(walls.script.calls.empty()) << "the undo puts the elements back by itself";
-    EXPECT_TRUE(roofs.script.calls.empty());
+    const KvDbObjectId afterUndo = dormerRoof();
+    EXPECT_FALSE(afterUndo.isNull());
+    EXPECT_FALSE(afterUndo.isErased()) << "the dormer's roof is back, not built again";
+    EXPECT_TRUE(afterUndo == regenerated || regenerated.isErased());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
 }
 
@@ -372,7 +396,7 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     const KvDbObjectId id = makeGable();
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
-    walls.script.answers["cutWallsWithRoof"] = static_cast<Korv::ErrorStatus>(10009);
+    walls.script.answers["fitWallsToDormer"] = static_cast<Korv::ErrorStatus>(10009);
     kv::Transcript::instance().clear();
     EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
     EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
@@ -381,7 +405,7 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";
 
-    walls.script.throwing.insert("getDormerWallsData");
+    walls.script.throwing.insert("getEntityData");
     EXPECT_EQ(d->updateDormerElements2(), Korv::eBadInput);
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
@@ -396,6 +420,10 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     data.setShape(ZevaDbDormer::kTrapezoid);
     data.windowData().setStyleId(own);
     data.windowData().setAdjustSize(true);
+    // Its slab rises less steeply than the roof, so that it meets it.
+    data.roofData().setFront1stAngle(0.2);
+    data.roofData().setFrontElevation(0.6);
+    data.roofData().setSideElevation(0.4);
     const KvDbObjectId id = makeDormer(data);
     ZevaDbDormer* d = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
@@ -409,6 +437,30 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     };
     const KvDbObjectId copy = windowStyle();
     ASSERT_NE(copy, own) << "a trapezoid dormer's window gets a style copy of its own";
+    // The window is sized from the real front wall's face under the trapezoid's roof: as wide
+    // as the face less its side distances, its rise the face's slope over that width.
+    {
+        JnDbDormerData record(data);
+        QelDbWall* front = nullptr;
+        ASSERT_EQ(kvdbOpenObject(front, d->wallIds()[0], KvDb::kForRead), Korv::eOk);
+        const KvGeVector3d along = front->direction();
+        front->close();
+        QelGeProfile face;
+        ASSERT_TRUE(JnDbDormerWallManager::instance().getWallFaceProfile(
+            record, d->wallIds()[0], KvGeVector2d(along.y, -along.x), face));
+        KvGePoint2d lo, hi;
+        face.getExtents(lo, hi);
+        QelDbWindow* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, d->windowIds()[0], KvDb::kForRead), Korv::eOk);
+        const double width = window->width(), height = window->height(), rise = window->rise();
+        window->close();
+        const JnDbDormerWindowAssemblyData& w = data.windowData();
+        EXPECT_NEAR(width, (hi.x - lo.x) - 2 * w.distFromSide(), 1e-6) << "the face's width less its sides";
+        EXPECT_NEAR(height, (hi.y - lo.y) - w.distFromTop() - w.distFromBottom(), 1e-6);
+        EXPECT_GT(width, 0.5);
+        EXPECT_GT(rise, 0.0) << "the trapezoid's sloped top";
+        EXPECT_LT(rise, height);
+    }
     // With the style, the window switch and the front wall's face handed over unchanged, the
     // update keeps that copy instead of making the next one.
     EXPECT_EQ(d->updateDormerElements(true), Korv::eOk);

@@ -1,13 +1,14 @@
 #pragma once
 // Fixture of the dormer and dormer-manager tests: a hip roof as master roof, dormers made through
-// the manager with the element managers' recording doubles, and the doubles reset between tests.
+// the manager with the real managers, the wall manager's calls recorded (WallManagerRecorder.h)
+// and the record reset between tests.
 #include <cmath>
 
 #include "RoofTestUtil.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
-#include "ZevaRoofDb/JnDbDormerWallManager.h"
+#include "WallManagerRecorder.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "qelarch/QelDbRoof.h"
@@ -16,8 +17,8 @@
 
 struct DormerFixture : RoofTest {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
-    JnDbDormerRoofManagerImp& roofs = JnDbDormerRoofManagerImp::current();
-    JnDbDormerWallManagerImp& walls = JnDbDormerWallManagerImp::current();
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
+    RecordingWallManager& walls = RecordingWallManager::current();
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     KvDbObjectId roofId;
 
@@ -40,16 +41,8 @@ struct DormerFixture : RoofTest {
         ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
         RoofTest::TearDown();
     }
-    void resetDoubles() {
-        roofs.script.reset();
-        roofs.updateNeeded = true;
-        walls.script.reset();
-        walls.placementFound = true;
-    }
-    void resetCalls() {
-        roofs.script.calls.clear();
-        walls.script.calls.clear();
-    }
+    void resetDoubles() { walls.script.reset(); }
+    void resetCalls() { walls.script.calls.clear(); }
     /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
     KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {
         auto* roof = new QelDbRoof;
@@ -78,6 +71,13 @@ struct DormerFixture : RoofTest {
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);
         data.setHeight(1.2);
+        // A roof of 30 degrees on both sides and at the front, its eaves 0.3 above the base (a
+        // gable's eaves lie at its front elevation), low enough to stay under the roof's top.
+        JnDbDormerRoofData roof = data.roofData();
+        roof.setSide1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFront1stAngle(std::atan(1.0) * 2 / 3);
+        roof.setFrontElevation(0.3);
+        data.setRoofData(roof);
         data.setCreateWindows(true);
     }
     /// Creates, files and finalises a dormer from the record; closed.

@@ -2,6 +2,7 @@
 // by group, rebuilding, reading dormers back, the preview objects and the grip-stretch list.
 #include "DormerFixture.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -41,9 +42,12 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
     ASSERT_NE(o.d, nullptr);
     EXPECT_EQ(o.d->masterRoofId(), roofId);
     EXPECT_DOUBLE_EQ(o.d->length(), 2.0);
-    EXPECT_DOUBLE_EQ(o.d->width(), 1.5);
+    // The depth the roof works out: where the eaves, 0.3 above the base line, reach the master
+    // roof's top surface up the 30-degree face.
+    EXPECT_NEAR(o.d->width(), 0.619615, 1e-6);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
-    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 1.2);
+    // The gable's eaves lie at its front elevation.
+    EXPECT_DOUBLE_EQ(o.d->roofSideElevation(), 0.3);
     EXPECT_FALSE(o.d->isClockWise());
     EXPECT_TRUE(isLive(o.d->roofId()));
     ASSERT_EQ(o.d->wallIds().length(), 3);
@@ -160,13 +164,26 @@ TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitc
     JnDbDormerData data;
     read(o.d, data);
     resetCalls();
+    // The roof is not rebuilt: its body keeps the old length's volume.
+    const auto roofVolume = [&] {
+        QelDbMassElem* roof = nullptr;
+        EXPECT_EQ(kvdbOpenObject(roof, o.d->roofId(), KvDb::kForRead), Korv::eOk);
+        Volumod::Body body;
+        if (roof != nullptr) {
+            (void)roof->bodyWorld(body);
+            roof->close();
+        }
+        return body.volume();
+    };
+    const double before = roofVolume();
+    EXPECT_GT(before, 0.0);
     data.setLength(3.5);
     EXPECT_EQ(data.state(), D::kLengthMod);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_DOUBLE_EQ(o.d->length(), 3.5);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
     EXPECT_EQ(walls.script.count("applyEntityData"), 0);
-    EXPECT_TRUE(roofs.script.calls.empty());
+    EXPECT_DOUBLE_EQ(roofVolume(), before);
 
     data.setFrontWallIsDifferent(true);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
@@ -260,15 +277,20 @@ TEST_F(DormerManagerTest, ARebuildMakesTheNewDormerBeforeTheOldOneGoes) {
     data.setLength(3.0);
     data.recreateOnApply = true;
 
-    // The new dormer cannot be finished: it goes, the old one stays, and so does the request.
-    roofs.script.answers["createEntity"] = static_cast<Korv::ErrorStatus>(10000);
+    // The new dormer cannot be finished (a roof without side slope cannot be built): it goes,
+    // the old one stays, and so does the request.
+    JnDbDormerRoofData roof = data.roofData();
+    const double slope = roof.side1stAngle();
+    roof.setSide1stAngle(0.0);
+    data.setRoofData(roof);
     ZevaDbDormer* target = d;
     EXPECT_EQ(static_cast<int>(manager.applyEntityData(target, data, false, false)), 10000);
     EXPECT_EQ(target, d);
     EXPECT_FALSE(d->isErased());
     EXPECT_TRUE(data.recreateOnApply);
 
-    roofs.script.answers.clear();
+    roof.setSide1stAngle(slope);
+    data.setRoofData(roof);
     EXPECT_EQ(manager.applyEntityData(target, data, false, false), Korv::eOk);
     ASSERT_NE(target, d);
     EXPECT_FALSE(data.recreateOnApply);
@@ -475,10 +497,12 @@ TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
         KvArray<KvDbObject*> objects;
         double ridge = 0, edge = 0, width = 0;
         ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-        ASSERT_EQ(objects.length(), 5) << "roof, three walls, window";
+        // The roof works out the preview's depth, so the side walls stand behind the front wall.
+        ASSERT_EQ(objects.length(), 5) << "roof, front wall, side walls, window";
+        EXPECT_NE(QelDbWall::cast(objects[1]), nullptr);
         KvDbObjectIdArray ids;
         for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]->objectId());
-        const KvDbObjectId used = QelDbGeo::cast(objects[4])->styleId();
+        const KvDbObjectId used = QelDbGeo::cast(objects[objects.length() - 1])->styleId();
         EXPECT_EQ(used != own, c.copyMade);
         const KvDbObjectId dormerId = dormer->objectId();
         CPaintDC dc(nullptr);
@@ -557,7 +581,7 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     KvArray<KvDbObject*> objects;
     double ridge = 0, edge = 0, width = 0;
     ASSERT_EQ(manager.generateEntities(data, dormer, objects, ridge, edge, width), Korv::eOk);
-    ASSERT_EQ(objects.length(), 5);
+    ASSERT_EQ(objects.length(), 5) << "roof, front wall, side walls, assembly";
     auto* assembly = QelDbWindowAssembly::cast(objects[4]);
     ASSERT_NE(assembly, nullptr);
     // A window standing in the assembly's one cell.
@@ -583,4 +607,42 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     (void)manager.drawPlanPreview(data, dormer, objects, dc, rect, 0, text);
     EXPECT_TRUE(assemblyId.isErased());
     EXPECT_TRUE(memberId.isErased()) << "the assembly's member goes with it";
+}
+
+TEST_F(DormerManagerTest, JoinedRoofsHandTheirDormerToTheCompositeRoofWhichRebuildsIt) {
+    // A second roof over the first one's east part, a little lower, joined with it.
+    const KvDbObjectId second = addRoof(-0.3, KvGePoint3d(6, 3, 0));
+    JnDbCompRoofManager& compRoofs = JnDbCompRoofManager::instance();
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
+    {
+        const KvDbObjectId id = makeGable();
+        KvDbObjectId oldRoof;
+        {
+            OpenDormer o(id, KvDb::kForRead);
+            oldRoof = o.d->roofId();
+        }
+        ASSERT_TRUE(isLive(oldRoof));
+        QelDbMassElem* element = nullptr;
+        ASSERT_EQ(compRoofs.createEntity(element), QzDbFreeformData::eOk);
+        const KvDbObjectId composite = add(element);
+        ASSERT_EQ(kvdbOpenObject(element, composite, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(compRoofs.completeRoof(element, roofId, second), QzDbFreeformData::eOk);
+        element->close();
+        roofService.dormersOfRoof[roofId] = {id};
+        KvArray<KvDbObjectId> oldIds, newIds;
+        oldIds.append(roofId);
+        oldIds.append(second);
+        newIds.append(composite);
+        resetCalls();
+        EXPECT_EQ(compRoofs.transferAnchoredObjects(oldIds, newIds), Korv::eOk);
+        EXPECT_GE(walls.script.count("applyEntityData"), 1) << "the walls rebuilt with the dormer";
+        // The dormer now stands on the composite roof, rebuilt against it with every field changed.
+        OpenDormer o(id, KvDb::kForRead);
+        ASSERT_NE(o.d, nullptr) << "the dormer fits the joined roof and stays";
+        EXPECT_EQ(o.d->masterRoofId(), composite);
+        EXPECT_EQ(o.d->roofId(), oldRoof) << "its roof element is built again in place";
+        ASSERT_EQ(o.d->wallIds().length(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(isLive(o.d->wallIds()[i])) << i;
+    }
 }

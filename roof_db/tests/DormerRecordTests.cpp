@@ -71,12 +71,13 @@ TEST(DormerRecord, SettersMarkTheirBitsAndCarryTheirSideEffects) {
         EXPECT_TRUE(r.state() & Data::kHeightMod);
     }
 
-    // A wall record's setter clears the difference flag of its field.
+    // A wall record's setter leaves the difference flag of its field: the flag says that the
+    // walls the record sums up disagree, whatever value the record holds.
     JnDbDormerWallData wall;
     wall.setDataDifference(JnDbDormerWallData::kCleanupRadius, true);
     EXPECT_TRUE(wall.isDataDifferent(JnDbDormerWallData::kCleanupRadius));
     wall.setCleanupRadius(0.1);
-    EXPECT_FALSE(wall.isDataDifferent(JnDbDormerWallData::kCleanupRadius));
+    EXPECT_TRUE(wall.isDataDifferent(JnDbDormerWallData::kCleanupRadius));
 }
 
 TEST(DormerRecord, AssignmentKeepsWidthAndPickFlagsAndACopysFacesAreItsOwn) {

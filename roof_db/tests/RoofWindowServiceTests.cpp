@@ -7,8 +7,23 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 
-using RoofServiceTest = DormerFixture;
+struct RoofServiceTest : DormerFixture {
+    /// A wall as a copy of a dormer's wall comes: anchored to the (copied) dormer.
+    KvDbObjectId copiedWall(const KvDbObjectId& dormer) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 0.2, 1.0), Korv::eOk);
+        const KvDbObjectId id = add(wall);
+        EXPECT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
+        auto* anchor = new ZevaDbAnchorWallToDormer;
+        EXPECT_EQ(anchor->setReferenceId(dormer), Korv::eOk);
+        EXPECT_EQ(wall->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        wall->close();
+        return id;
+    }
+};
 
 TEST_F(RoofServiceTest, ADormerBecomesAPlainLayoutGridInTheBlock) {
     ZevaIfDormex* service = queryIfDormex();
@@ -57,7 +72,7 @@ TEST_F(RoofServiceTest, ACopiedDormerTakesTheIdsOfItsCopiedElements) {
 
     std::map<KvDbObjectId, KvDbObjectId> map;
     map[roof] = add(new QelDbMassElem);
-    map[wallIds[1]] = add(new QelDbWall);
+    map[wallIds[1]] = copiedWall(id);
     ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForWrite), Korv::eOk);
     resetCalls();
     EXPECT_EQ(service->remapDormerElementIds(dormer, &map), Korv::eOk);
@@ -66,7 +81,7 @@ TEST_F(RoofServiceTest, ACopiedDormerTakesTheIdsOfItsCopiedElements) {
     EXPECT_EQ(dormer->wallIds()[0], wallIds[0]) << "an id without translation stays";
     EXPECT_EQ(dormer->wallIds()[1], map[wallIds[1]]);
     EXPECT_EQ(dormer->windowIds().length(), windows.length());
-    EXPECT_EQ(walls.script.count("cutWallsWithRoof"), 0) << "the second pass: no wall refit";
+    EXPECT_EQ(walls.script.count("fitWallsToDormer"), 0) << "the second pass: no wall refit";
     dormer->close();
 }
 
@@ -90,6 +105,6 @@ TEST_F(RoofServiceTest, ADirtyDormerIsRegeneratedOnceAndOthersNot) {
         EXPECT_TRUE(service->updateDormerIfDirty(dormer));
         EXPECT_FALSE(dormer->isDirty());
         dormer->close();
-        EXPECT_EQ(walls.script.count("cutWallsWithRoof"), round == 0 ? 1 : 0) << "the walls refitted once";
+        EXPECT_EQ(walls.script.count("fitWallsToDormer"), round == 0 ? 1 : 0) << "the walls refitted once";
     }
 }

@@ -325,7 +325,7 @@ AGREE
 made="$(section "a gable dormer on the sample house's south face")"
 grep -qxF 'Dormer record: shape 3, first point (3.0000, 0.5000) on the roof (3.0000, 0.3160, 3.0000), second point (5.0000, 0.5000) on the roof (5.0000, 0.3160, 3.0000)' <<< "$made" \
   || fail "the dormer's base line differs: $made"
-grep -qxF '  length 2.0000, width 1.5000, height 1.2000, insertion height 0.5000, direction (1.0000, 0.0000, 0.0000)' <<< "$made" \
+grep -qxF '  length 2.0000, width 1.1392, height 1.2000, insertion height 0.5000, direction (1.0000, 0.0000, 0.0000)' <<< "$made" \
   || fail "the dormer's sizes differ: $made"
 master="$(grep -m1 -o '^  master roof h:[0-9A-F]*, elevation 2.5000, ' <<< "$made" | sed 's/^  master roof \(h:[0-9A-F]*\),.*/\1/')"
 [ -n "$master" ] || fail "the master roof's elevation is not 2.5: $made"
@@ -340,6 +340,16 @@ read -r frontWall window <<< "$front"
 [ -n "$window" ] || fail "the dormer's front wall and window are not listed: $made"
 grep -qxF "Window $window: window in wall $frontWall, size 1.0100 x 1.2500, rise 0.7500, sill 0.8850" <<< "$made" \
   || fail "the dormer's window size or sill differs: $made"
+
+# The dormer's walls in the order of its wall list, front wall first, each as high as the top of
+# the dormer's roof above the base line: the eaves 0.6 up, the ridge half the length (1.0) at 30
+# degrees above them, the roof's 0.2 thickness measured plumb (0.6 + 0.5774 + 0.2309 = 1.4083,
+# the ridge height 4.4083 less the base at 3.0).
+read -r front sideA sideB < <(grep -m1 -o 'walls h:[0-9A-F]* h:[0-9A-F]* h:[0-9A-F]*' <<< "$made" | sed 's/^walls //')
+walls_expected="Wall front $front: base height 1.4083
+Wall side A $sideA: base height 1.4083
+Wall side B $sideB: base height 1.4083"
+[ "$(grep '^Wall ' <<< "$made")" = "$walls_expected" ] || fail "the dormer's walls or their base heights differ: $made"
 grep -qE '^  anchor point \([^)]*\), edge direction \(1.0000, 0.0000, 0.0000\), slope direction \(0.0000, 1.0000, 0.0000\)$' <<< "$made" \
   || fail "the anchor's face axes differ: $made"
 # The dormer sits at the face's anchor point plus its offset.
@@ -353,7 +363,7 @@ grep -qE '^  face [0-9]+, offset \([^)]*\), roof mode 0$' <<< "$offset" || fail 
 moved="$(section "the dormer after moving the roof 1.0 east")"
 dormer='^Dormer h:[0-9A-F]*: shape 3, start point (4.0000, 0.3160, 3.0000), end point (6.0000, 0.3160, 3.0000), clockwise no$'
 grep -q "$dormer" <<< "$moved" || fail "the dormer did not follow the roof: $moved"
-grep -qxF "  length 2.0000, width 1.5000, height 1.2000, insertion height 0.5000, master roof $master" <<< "$moved" \
+grep -qxF "  length 2.0000, width 1.1392, height 1.2000, insertion height 0.5000, master roof $master" <<< "$moved" \
   || fail "the dormer's insertion height or master roof changed with the move: $moved"
 [ "$(grep -m1 '^  face ' <<< "$moved")" = "$offset" ] || fail "the roof's move changed the anchor's offset: $moved"
 grep -qxF 'Roof settings history: 0 entry(ies)' <<< "$moved" || fail "the roof settings have a history before the first save"
@@ -459,5 +469,21 @@ Earlier render material: Marmor | C:\Textures\masonry.stone.marble.square.stacke
 Earlier render material: Fliese | C:\Textures\finishes.tiling.ceramic.mosaic.floral.rose - green.jpg'
 [ "$(grep -E '^(Material |Earlier render material: )' <<< "$converted")" = "$expected_textures" ] \
   || fail "the earlier drawing's texture files differ: $converted"
+
+# The dormer roofs of four shapes on the sample house's south face (2.0 long from x 4.0, the
+# base 0.25 above the eave, 45 degrees, the front 1.2 above the base, 0.1 thick; the round one's
+# arch of 30 facets a hair off the middle): each roof is a mass element placed at its body's
+# centre, with the body's extents and volume.
+shapes="$(section "dormer roofs of four shapes on the south face")"
+expected_shapes="Dormer roof, gable:
+  location (5.0000, 1.9107, 4.5207), extents (3.9293, -0.1170, 3.9500) to (6.0707, 3.9385, 5.0914), volume 0.8895
+Dormer roof, hip:
+  location (5.0000, 1.0960, 3.6207), extents (3.9293, -0.1877, 3.0500) to (6.0707, 2.3796, 4.1914), volume 0.2944
+Dormer roof, round:
+  location (4.9990, 1.0084, 3.3998), extents (3.8833, -0.1170, 2.7500) to (6.1147, 2.1338, 4.0495), volume 0.5050
+Dormer roof, shed:
+  location (5.0000, 1.6108, 4.3533), extents (4.0000, -0.1369, 3.9500) to (6.0000, 3.3584, 4.7565), volume 0.6835"
+[ "$(grep -E '^(Dormer roof, |  location )' <<< "$shapes")" = "$expected_shapes" ] \
+  || fail "the dormer roofs of the four shapes differ: $shapes"
 
 echo "main job figures: ok"

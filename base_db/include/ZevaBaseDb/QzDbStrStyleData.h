@@ -4,10 +4,12 @@
 /// host member style under "ZINTARELX2000_PROPS". The window and the quantities
 /// modules share this one definition, so field order, defaults and the stored-values
 /// list are the same in both.
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
+#include "qelprofile/QelGeProfile.h"
 
 #include <cstdint>
 
@@ -65,6 +67,45 @@ struct ZEVA_BASEDB_API QzTypeYData {
     double shaftWidth = 0.0, armWidth = 0.0, thickness = 0.0, armHeight = 0.0, transitionHeight = 0.0, angle = 0.0;
 };
 
+/// One end of a style component: where its node shape sits and which member node
+/// it belongs to. `relativeEnd` takes the host's node-id values (0 counted from the
+/// member's start, 1 from its end).
+struct ZEVA_BASEDB_API QzNodeComponent {
+    QzNodeComponent();
+    bool flag = false;
+    double firstReal = 0.0;
+    double secondReal = 1.0;
+    double offset = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    /// Name of the member node shape; the host's standard entry name by default.
+    CString shapeName;
+    int16_t nodeIndex = 0;
+    int32_t relativeEnd = 0;
+    /// Lengths only: offset, x and y (the two reals are no lengths).
+    void scaleBy(const double& factor);
+};
+
+/// One component of a member style with its two ends.
+struct ZEVA_BASEDB_API QzComponentData {
+    CString name = L"Unnamed";
+    QzNodeComponent start;
+    QzNodeComponent end;
+    double startOffset = 0.0;
+    double endOffset = 0.0;
+    uint16_t componentNumber = 1;
+    int32_t value = 0;
+    KvDbObjectId materialId;
+    void scaleBy(const double& factor);
+};
+
+/// A plain entry the record carries and copies for the member style sheet; the
+/// record itself gives it no meaning.
+struct ZEVA_BASEDB_API QzPredefData {
+    CString name;
+    int32_t value = 0;
+};
+
 class ZEVA_BASEDB_API QzDbStrStyleData {
 public:
     QzDbStrStyleData();
@@ -72,7 +113,8 @@ public:
     QzDbStrStyleData& operator=(const QzDbStrStyleData& other);
     virtual ~QzDbStrStyleData();
 
-    /// Copies texts, kinds, the profile id, the parameter records and the priority.
+    /// Copies texts, kinds, the profile id, the parameter records, the plain entries,
+    /// the priority and the components; flag, sectionProfile and columnSelector stay.
     void copyFrom(const QzDbStrStyleData& other);
     /// A new stored-values list for the record's member type (the caller releases it
     /// with kvutRelRb); `out` is left alone for a member type outside 0 to 5.
@@ -80,12 +122,14 @@ public:
     /// Reads a stored-values list: the number of items taken (the version item not
     /// counted); 0 and nothing changed without list or for a version of 2 or more.
     /// A list that ends early keeps what was read up to there. A profile handle is
-    /// looked up in `drawing` (the working drawing when null).
+    /// looked up in `drawing` (the working drawing when null) and kept only when it
+    /// names a profile definition.
     virtual int getNewData(const resbuf* list, int, KvDbDatabase* drawing);
     /// Reads the values stored with a host style: 3 without style, 137 when it has no
     /// extension dictionary, the look-up's status when the record is missing.
     [[nodiscard]] virtual Korv::ErrorStatus getNewData(KvDbObject* style);
-    /// Multiplies every length (not angles, counts, texts or ids).
+    /// Multiplies every length, component offsets included (not angles, counts, the
+    /// nodes' two reals, texts, ids or the section profile).
     void scaleBy(const double& factor);
 
     CString name;
@@ -94,12 +138,17 @@ public:
     int32_t shapeKind = QzDbStructureStyleData::kRectangular;
     int32_t memberType = QzDbStructureStyleData::kRegular;
     KvDbObjectId customProfileId;
+    QzArray<QzPredefData> predefined;
     uint16_t priority = 100;
     QzTypeRegularData regular;
     QzTypeCapitelData capitel;
     QzTypeConsoleData console;
     QzTypePolygonalData polygonal;
     QzTypeYData y;
+    QzArray<QzComponentData> components;
     bool flag = true;
+    /// The section of a regular member whose columnSelector is not 1.
+    QelGeProfile sectionProfile;
+    /// 1: a regular member's section is built from shapeKind, else from sectionProfile.
     int32_t columnSelector = 1;
 };

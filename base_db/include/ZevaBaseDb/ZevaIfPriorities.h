@@ -28,6 +28,10 @@ public:
     virtual int getVarsVersion();
     /// Operation 63: their version history; left unchanged without them.
     virtual void getVarsVersionHistory(QzArray<QzVarsVersionData>& history);
+    /// Has the drawing's priority relation manager, then its elevation manager, process their
+    /// pending messages with the argument; nothing for a manager that does not exist (always
+    /// without the module).
+    virtual void processMessages(int argument);
     /// Operation 66: the style catalogue named in them; left unchanged without them.
     virtual void getStyleCatalogName(std::wstring& name);
     /// Operation 69: whether the style catalogue comes from them; false without them.
@@ -54,6 +58,9 @@ public:
     /// The object's display priority (a higher number wins); 0 by default.
     virtual unsigned short objPriority(const KvDbObjectId& id);
     virtual unsigned short objPriority(const KvDbObject* object);
+    /// Stores the object's display priority on the object that holds it (a member
+    /// style holds its own), upgrading the open as needed; 0 and nothing stored by default.
+    [[nodiscard]] virtual Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority);
     /// Whether the working drawing's priorities settings switch the relation
     /// between walls and mass elements off; false by default and without settings.
     virtual bool isWallMassElemRelationOff();

@@ -7,6 +7,7 @@
 
 unsigned short ZevaIfPriorities::objPriority(const KvDbObjectId&) { return 0; }
 unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
+Korv::ErrorStatus ZevaIfPriorities::setObjPriority(KvDbObject*, unsigned short) { return Korv::eOk; }
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}

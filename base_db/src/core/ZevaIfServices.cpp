@@ -138,6 +138,7 @@ bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObject*) { return false; }
 // Without the priorities module: no settings, no history, no catalogue.
 int ZevaIfPriorities::getVarsVersion() { return -1; }
 void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
+void ZevaIfPriorities::processMessages(int) {}
 void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
 bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
 void ZevaIfPriorities::setStyleCatalogName(const std::wstring&) {}

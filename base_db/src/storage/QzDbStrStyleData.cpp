@@ -2,11 +2,15 @@
 
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
+#include "kvrx/KvRxObject.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelUnit.h"
 
 #include <cmath>
@@ -129,6 +133,17 @@ void QzTypeYData::scaleBy(const double& factor) {
     for (double* field : {&shaftWidth, &armWidth, &thickness, &armHeight, &transitionHeight}) *field *= factor;
 }
 
+// ---- components ----------------------------------------------------------------------
+
+QzNodeComponent::QzNodeComponent() : shapeName(QelDict::standardEntryName()) {}
+void QzNodeComponent::scaleBy(const double& factor) { offset *= factor, x *= factor, y *= factor; }
+
+void QzComponentData::scaleBy(const double& factor) {
+    startOffset *= factor, endOffset *= factor;
+    start.scaleBy(factor);
+    end.scaleBy(factor);
+}
+
 // ---- the record ------------------------------------------------------------------------
 
 QzDbStrStyleData::QzDbStrStyleData() = default;
@@ -151,10 +166,13 @@ void QzDbStrStyleData::copyFrom(const QzDbStrStyleData& other) {
     console = other.console;
     polygonal = other.polygonal;
     y = other.y;
+    predefined = other.predefined;
     priority = other.priority;
+    components = other.components;
 }
 
 void QzDbStrStyleData::scaleBy(const double& factor) {
+    for (INT_PTR i = 0; i < components.GetSize(); ++i) components.ElementAt(i).scaleBy(factor);
     regular.scaleBy(factor);
     capitel.scaleBy(factor);
     console.scaleBy(factor);
@@ -249,7 +267,11 @@ int QzDbStrStyleData::getNewData(const resbuf* list, int, KvDbDatabase* drawing)
             KvDbDatabase* db = drawing ? drawing : strStyleWorkingDrawing();
             if (!handle.isNull() && db) {
                 KvDbObjectId found;
-                if (db->getKvDbObjectId(found, false, handle) == Korv::eOk && found.isValid()) customProfileId = found;
+                // A handle of any other kind of object (a wall, a block) is no profile.
+                if (db->getKvDbObjectId(found, false, handle) == Korv::eOk && found.isValid()) {
+                    KvRxClass* kind = QzDbUtils::getClass(found);
+                    if (kind && kind->isDerivedFrom(QelDbProfileDef::desc())) customProfileId = found;
+                }
             }
         }
         break;

@@ -2,7 +2,7 @@
 # suppression and the database reactor, object identity across external
 # references, per-object records, xrecords, extended data, the sequential
 # filer, the flag word and the utilities they share.
-if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET kvge AND TARGET kvwin)
+if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET qelarch AND TARGET qelprofile AND TARGET kvge AND TARGET kvwin)
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QzDbXdata.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QzVoDRecordManager.cpp
@@ -14,7 +14,8 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/QzDbData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbReactor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsStorage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaDbVarsBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbFiling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbStorageDwg.cpp)
-  list(APPEND BASEDB_LINKS kvdb kvcore kvge mfcx qelbase kvwin)
+  list(APPEND BASEDB_LINKS kvdb kvcore kvge mfcx qelbase qelarch qelprofile kvwin)
 endif()

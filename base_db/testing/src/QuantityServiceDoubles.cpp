@@ -176,6 +176,13 @@ unsigned short PrioritiesDouble::objPriority(const KvDbObject* object) {
     return object ? objPriority(object->objectId()) : 0;
 }
 
+Korv::ErrorStatus PrioritiesDouble::setObjPriority(KvDbObject* object, unsigned short priority) {
+    if (object == nullptr) return Korv::eBadInput;
+    if (setPriorityResult != Korv::eOk) return setPriorityResult;
+    priorities[object->objectId()] = priority;
+    return Korv::eOk;
+}
+
 void PrioritiesDouble::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
     if (wall == nullptr) return;
     auto it = roofCuttingBodies.find(wall->objectId());

@@ -50,6 +50,7 @@ int compareNoCase(std::wstring_view a, std::wstring_view b) {
     if (KvDbHeavyPolyline* hp = KvDbHeavyPolyline::cast(obj)) hp->joinDatabase();
     // So do attributes appended to a block reference in memory.
     if (KvDbBlockReference* br = KvDbBlockReference::cast(obj)) br->joinDatabase();
+    obj->joinedDatabase();
     return Korv::eOk;
 }
 

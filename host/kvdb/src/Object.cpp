@@ -2,6 +2,7 @@
 // dictionaries, extended data, reactors and notifications.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbDictionary.h"
@@ -389,6 +390,8 @@ Korv::ErrorStatus KvDbObject::subErase(bool) { return Korv::eOk; }
 void KvDbObject::subDeepCloned(KvDbObject*, const KvDbIdMapping&, bool) const {}
 Korv::ErrorStatus KvDbObject::subOpen(KvDb::OpenMode) { return Korv::eOk; }
 Korv::ErrorStatus KvDbObject::subClose() { return Korv::eOk; }
+void KvDbObject::joinedDatabase() {}
+
 const wchar_t* KvDbObject::filedClassName() const {
     KvRxClass* c = isA();
     return c ? c->name() : L"KvDbObject";
@@ -553,10 +556,32 @@ KvRxObject* KvDbObject::clone() const {
 }
 
 // ---- opening ---------------------------------------------------------------------------
+namespace {
+std::map<KvDbStub*, Korv::ErrorStatus>& pendingOpenAnswers() {
+    static std::map<KvDbStub*, Korv::ErrorStatus> answers;
+    return answers;
+}
+} // namespace
+
+void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
+    if (id.stub() == nullptr) return;
+    if (status == Korv::eOk)
+        pendingOpenAnswers().erase(id.stub());
+    else
+        pendingOpenAnswers()[id.stub()] = status;
+}
+
 [[nodiscard]] Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
     obj = nullptr;
     KvDbStub* s = id.stub();
     if (!s) return Korv::eNullId;
+    if (auto& pending = pendingOpenAnswers(); !pending.empty()) {
+        if (auto it = pending.find(s); it != pending.end()) {
+            const Korv::ErrorStatus answer = it->second;
+            pending.erase(it);
+            return answer;
+        }
+    }
     if (!s->database || (s->flags & KvDbStub::kDbGone)) return Korv::eNotInDatabase;
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbObject* o = s->object;

@@ -378,6 +378,7 @@ void initArchClasses() {
     for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
                            &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
                            &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,
+                           &QelsDbMemberNodeShape::rxInit,
                            &QelDbSlabStyle::rxInit, &QelDbRoofSlabStyle::rxInit, &QelDbStairStyle::rxInit,
                            &QelDbRailingStyle::rxInit, &QelDbMvBlockDef::rxInit, &QelDbDimensionStyle::rxInit,
                            &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,

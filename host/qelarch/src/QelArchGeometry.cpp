@@ -235,6 +235,35 @@ QelGeRing* sectionRing(const std::vector<KvGePoint2d>& pts, const std::vector<ch
 
 } // namespace
 
+QelSectionStream::~QelSectionStream() { delete mProfile; }
+
+void QelSectionStream::reset() {
+    mHasPlane = false;
+    delete mProfile;
+    mProfile = nullptr;
+}
+
+Korv::ErrorStatus QelSectionStream::setPlane(const KvGePlane& plane) {
+    const Volumod::Plane cut(plane);
+    mHasPlane = std::fabs(std::fabs(cut.normal().z) - 1.0) <= 1e-9;
+    if (!mHasPlane) return Korv::eBadInput;
+    mHeight = cut.point().z;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelSectionStream::sectionBody(const Volumod::Body& body) {
+    if (!mHasPlane) return Korv::eBadInput;
+    if (!mProfile) mProfile = new QelGeProfile;
+    const Volumod::Body copy(body);
+    return QelSectionTool::section(copy, mHeight, *mProfile);
+}
+
+QelGeProfile* QelSectionStream::takeProfile() {
+    QelGeProfile* taken = mProfile ? mProfile : new QelGeProfile;
+    mProfile = nullptr;
+    return taken;
+}
+
 Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, QelGeProfile& profile) {
     profile.removeAllRings();
     if (body.isNull()) return Korv::eOk;

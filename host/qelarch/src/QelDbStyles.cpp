@@ -218,7 +218,7 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
 namespace {
 // 2: each component's start and end offsets and its shape entries' offsets.
 // 3: each end-shape's switch, two values and member node.
-constexpr Korv::Int16 kMemberStyleVersion = 3;
+constexpr Korv::Int16 kMemberStyleVersion = 4;  // 4: component number and value
 } // namespace
 
 Korv::ErrorStatus QelsMemberEndShape::setFirstReal(double value) {
@@ -245,6 +245,45 @@ Korv::ErrorStatus QelsMemberEndShape::setNodeId(Korv::UInt16 index, int relative
     mNode.index = index;
     mNode.relativeEnd = static_cast<QelsMemberNodeId::RelativeEnd>(relativeEnd);
     return Korv::eOk;
+}
+
+KV_DEFINE_MEMBERS_CREATABLE(QelsDbMemberNodeShape, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
+QelsDbMemberNodeShape::QelsDbMemberNodeShape() = default;
+QelsDbMemberNodeShape::~QelsDbMemberNodeShape() = default;
+
+namespace {
+constexpr Korv::Int16 kNodeShapeVersion = 1;
+}
+
+Korv::ErrorStatus QelsDbMemberNodeShape::getProfile(int level, QelGeProfile& profile) const {
+    assertReadEnabled();
+    if (level < 0 || level >= kLevels) {
+        profile.removeAllRings();
+        return Korv::eBadInput;
+    }
+    profile = mProfiles[level];
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMemberNodeShape::setProfile(int level, const QelGeProfile& profile) {
+    if (level < 0 || level >= kLevels) return Korv::eBadInput;
+    assertWriteEnabled();
+    mProfiles[level] = profile;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMemberNodeShape::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(kNodeShapeVersion);
+    for (const QelGeProfile& profile : mProfiles) qelarch::writeProfile(f, profile);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelsDbMemberNodeShape::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kNodeShapeVersion); es != Korv::eOk) return es;
+    for (QelGeProfile& profile : mProfiles) qelarch::readProfile(f, profile);
+    return f->filerStatus();
 }
 
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbMemberStyle, QelDbStyle, 0, 0, 0, nullptr, nullptr)
@@ -283,6 +322,14 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberShapeOffset(int position, int whic
     return setMemberEndShape(position, which, shape);
 }
 
+Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentNumber(int position, Korv::UInt16 number, Korv::Int32 value) {
+    if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    mMemberComps[static_cast<size_t>(position)].componentNumber = number;
+    mMemberComps[static_cast<size_t>(position)].value = value;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelsDbMemberStyle::setMemberEndShape(int position, int which, const QelsMemberEndShape& shape) {
     if (position < 0 || position >= numMemberComponents() || (which != 0 && which != 1)) return Korv::eInvalidIndex;
     assertWriteEnabled();
@@ -294,9 +341,14 @@ bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const {
     profile.removeAllRings();
     const QelsMemberComponent* component = memberComponent(0);
     if (!component || component->shapeEntry(0).isNull()) return false;
-    KvDbObjectPointer<QelDbProfileDef> shape(component->shapeEntry(0), KvDb::kForRead);
-    if (shape.openStatus() != Korv::eOk) return false;
-    return shape->getProfile(QelDbProfileDef::kPlanDetail, profile) == Korv::eOk && profile.numRings() > 0;
+    KvDbObjectPointer<KvDbObject> entry(component->shapeEntry(0), KvDb::kForRead);
+    if (entry.openStatus() != Korv::eOk) return false;
+    Korv::ErrorStatus es = Korv::eBadInput;
+    if (auto* nodeShape = QelsDbMemberNodeShape::cast(entry.object()))
+        es = nodeShape->getProfile(QelDbProfileDef::kPlanDetail, profile);
+    else if (auto* definition = QelDbProfileDef::cast(entry.object()))
+        es = definition->getProfile(QelDbProfileDef::kPlanDetail, profile);
+    return es == Korv::eOk && profile.numRings() > 0;
 }
 
 Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
@@ -318,6 +370,8 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgOutFields(KvDbDwgFiler* f) const {
             f->writeUInt16(end.mNode.index);
             f->writeInt16(static_cast<Korv::Int16>(end.mNode.relativeEnd));
         }
+        f->writeUInt16(c.componentNumber);
+        f->writeInt32(c.value);
     }
     return f->filerStatus();
 }
@@ -357,6 +411,10 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
                 f->readUInt16(&end.mNode.index);
                 f->readInt16(&relativeEnd[e]);
             }
+        if (version >= 4) {  // older components keep number 1 and value 0
+            f->readUInt16(&c.componentNumber);
+            f->readInt32(&c.value);
+        }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         for (double v : {c.startOffset, c.endOffset, c.ends[0].mOffset.x, c.ends[0].mOffset.y, c.ends[1].mOffset.x,
                          c.ends[1].mOffset.y, c.ends[0].mFirstReal, c.ends[0].mSecondReal, c.ends[1].mFirstReal,

@@ -22,7 +22,7 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 4;  // 4: the clean-up radius
+constexpr Korv::Int16 kWallVersion = 5;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line
 constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
@@ -165,7 +165,10 @@ Korv::ErrorStatus QelDbWall::removeAttachedItem(int index) {
 Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     body.init(true);
     if (mBulge == 0.0) {
-        body = Volumod::Body::box(Volumod::Point3d(0, -mWidth / 2.0, 0), Volumod::Vector3d(length(), mWidth, mHeight));
+        // Justification 0 puts the body on the base line's left, 2 and 3 on its right.
+        const double left = mJustification == 0 ? 0.0 : mJustification == 1 ? -mWidth / 2.0 : -mWidth;
+        if (mFloorLine && floorLineBody(body, left)) return Korv::eOk;
+        body = Volumod::Body::box(Volumod::Point3d(0, left, 0), Volumod::Vector3d(length(), mWidth, mHeight));
         return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
     }
     KvGePoint3d c;
@@ -265,6 +268,25 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
         f->writeSoftPointerId(KvDbSoftPointerId(item.object));
     }
     f->writeDouble(mCleanupRadius);
+    f->writeVector3d(mNormal);
+    f->writeInt16(static_cast<Korv::Int16>(mJustification));
+    f->writeBool(mGraphLine);
+    f->writeInt32(static_cast<Korv::Int32>(mInterferences.size()));
+    for (const QelWallInterference& i : mInterferences) f->writeSoftPointerId(KvDbSoftPointerId(i.object));
+    f->writeBool(mFloorLine != nullptr);
+    if (mFloorLine) {
+        f->writeDouble(mFloorLine->baseHeight());
+        f->writeDouble(mFloorLine->length());
+        f->writeInt32(mFloorLine->numVertices());
+        for (int i = 0; i < mFloorLine->numVertices(); ++i) {
+            QelWallCutLineVertex v;
+            (void)mFloorLine->getVertex(i, v);
+            f->writeDouble(v.position);
+            f->writeInt16(static_cast<Korv::Int16>(v.positionReference));
+            f->writeDouble(v.height);
+            f->writeInt16(static_cast<Korv::Int16>(v.heightReference));
+        }
+    }
     return f->filerStatus();
 }
 
@@ -361,6 +383,57 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (!std::isfinite(radius) || radius < 0.0) return Korv::eFileCorrupt;
     mCleanupRadius = radius;
+    mNormal = KvGeVector3d(0, 0, 1);
+    mJustification = 1;
+    mGraphLine = false;
+    mInterferences.clear();
+    mFloorLine.reset();
+    if (version < 5) return Korv::eOk;
+    KvGeVector3d normal;
+    Korv::Int16 justification = 1;
+    bool graphLine = false, hasFloorLine = false;
+    f->readVector3d(&normal);
+    f->readInt16(&justification);
+    f->readBool(&graphLine);
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (justification < 0 || justification > 3 || n < 0 || n > 100000 || !(normal.length() > 1e-12))
+        return Korv::eFileCorrupt;
+    std::vector<QelWallInterference> interferences;
+    for (int i = 0; i < n; ++i) {
+        KvDbSoftPointerId object;
+        f->readSoftPointerId(&object);
+        interferences.push_back({object});
+    }
+    f->readBool(&hasFloorLine);
+    std::unique_ptr<QelWallCutLine> floor;
+    if (hasFloorLine) {
+        double base = 0.0, len = 0.0;
+        f->readDouble(&base);
+        f->readDouble(&len);
+        f->readInt32(&n);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        floor = std::make_unique<QelWallCutLine>(QelWallCutLine::kFloorLine);
+        if (n < 2 || n > 100000 || floor->initialize(base, len) != Korv::eOk) return Korv::eFileCorrupt;
+        for (int i = 0; i < n; ++i) {
+            QelWallCutLineVertex v;
+            Korv::Int16 posRef = 0, heightRef = 2;
+            f->readDouble(&v.position);
+            f->readInt16(&posRef);
+            f->readDouble(&v.height);
+            f->readInt16(&heightRef);
+            v.positionReference = posRef;
+            v.heightReference = heightRef;
+            const Korv::ErrorStatus es = i < 2 ? floor->setVertex(i, v) : floor->insertVertexAt(i, v);
+            if (es != Korv::eOk || !floor->isVertexValid(i)) return Korv::eFileCorrupt;
+        }
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mNormal = normal;
+    mJustification = justification;
+    mGraphLine = graphLine;
+    mInterferences = std::move(interferences);
+    mFloorLine = std::move(floor);
     return Korv::eOk;
 }
 

@@ -22,6 +22,32 @@ Korv::ErrorStatus QelDbRoof::getPieceBodies(std::vector<Volumod::Body>& bodies, 
     return bodies.empty() ? Korv::eNotApplicable : Korv::eOk;
 }
 
+bool QelDbRoof::getEdgePieceBody(int edgeIndex, Volumod::Body& body) const {
+    body.init(true);
+    if (edgeIndex < 0 || edgeIndex >= static_cast<int>(edges().size())) return false;
+    for (const QelRoofFaceGeometry& face : roofFaces())
+        if (face.edgeIndex() == edgeIndex) {
+            if (face.buildBody(body) != 1) body.init(true);
+            break;
+        }
+    return true;
+}
+
+KvGeVector3d QelDbRoof::direction() const {
+    const std::vector<KvGePoint2d>& points = outline();
+    for (size_t i = 0; i < edges().size() && i < points.size(); ++i) {
+        if (edges()[i].isGable(1e-9)) continue;
+        const KvGePoint2d& a = points[i];
+        const KvGePoint2d& b = points[(i + 1) % points.size()];
+        // The outline runs counter-clockwise: the inside lies on the left of each edge.
+        KvGeVector3d inward(-(b.y - a.y), b.x - a.x, 0.0);
+        if (inward.length() == 0.0) continue;
+        inward.normalize();
+        return inward.transformBy(getEcs());
+    }
+    return KvGeVector3d(0, 0, 0);
+}
+
 Korv::ErrorStatus QelDbRoof::currentDispRepName(int selector, std::wstring& name) const {
     name.clear();
     if (selector != 1 && selector != 2) return Korv::eBadInput;

@@ -22,6 +22,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbVarsArchBase.h"
 #include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeRing.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelScaleInfo.h"
@@ -344,6 +345,62 @@ TEST(QelDbStyleTest, MemberEndShapesAreFiledCopiedAndScaled) {
     }
     OlderMemberStyle::filedVersion = 1;
     OlderMemberStyle::rxUninit();
+}
+
+// Node shapes of their own class hold one profile per level and are filed; a member style's
+// components keep their number and value, and the cross-section is read from a node shape as
+// from a profile definition.
+TEST(QelDbStyleTest, NodeShapesAndComponentNumbersAreFiled) {
+    testkit::TempDir dir("nodeshapes");
+    KvArray<KvGePoint2d> corners;
+    for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 1), KvGePoint2d(0, 1)})
+        corners.append(p);
+    QelGeProfile oblong;
+    ASSERT_EQ(oblong.appendRing(QelGeRing(corners)), Korv::eOk);
+    KvDbObjectId styleId, shapeId;
+    {
+        KvDbDatabase db(true, true);
+        QelDict shapes(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), &db);
+        auto* shape = new QelsDbMemberNodeShape;
+        EXPECT_EQ(shape->setProfile(2, oblong), Korv::eOk);
+        EXPECT_EQ(shape->setProfile(3, oblong), Korv::eBadInput);
+        EXPECT_EQ(shape->setProfile(-1, oblong), Korv::eBadInput);
+        ASSERT_EQ(shapes.addNewRecord(L"S_0", shape, shapeId), Korv::eOk);
+        ASSERT_EQ(QelDbStyle::create(&db, QelsDbMemberStyle::desc(), L"S", styleId), Korv::eOk);
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        style->addMemberComponent(L"0", shapeId, shapeId);
+        EXPECT_EQ(style->memberComponent(0)->componentNumber, 1);
+        EXPECT_EQ(style->setMemberComponentNumber(0, 7, -40000), Korv::eOk);
+        EXPECT_EQ(style->setMemberComponentNumber(1, 7, 0), Korv::eInvalidIndex);
+        style->close();
+        ASSERT_EQ(db.saveAs(dir.file("shapes.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("shapes.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id, shape;
+    ASSERT_EQ(back.getKvDbObjectId(id, false, styleId.handle()), Korv::eOk);
+    ASSERT_EQ(back.getKvDbObjectId(shape, false, shapeId.handle()), Korv::eOk);
+    EXPECT_EQ(QelDict(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), &back).getAt(L"S_0"),
+              shape);
+    QelsDbMemberNodeShape* node = nullptr;
+    ASSERT_EQ(kvdbOpenObject(node, shape, KvDb::kForRead), Korv::eOk);
+    QelGeProfile level;
+    EXPECT_EQ(node->getProfile(0, level), Korv::eOk);
+    EXPECT_TRUE(level.isEmpty());
+    EXPECT_EQ(node->getProfile(2, level), Korv::eOk);
+    EXPECT_NEAR(level.area(), 2.0, 1e-12);
+    EXPECT_EQ(node->getProfile(3, level), Korv::eBadInput);
+    EXPECT_TRUE(level.isEmpty());
+    node->close();
+    QelsDbMemberStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(style->memberComponent(0)->componentNumber, 7);
+    EXPECT_EQ(style->memberComponent(0)->value, -40000);
+    QelGeProfile section;
+    EXPECT_TRUE(style->crossSection(section));
+    EXPECT_NEAR(section.area(), 2.0, 1e-12);
+    style->close();
 }
 
 // The architecture settings: made on first open with the switch on, not made by a

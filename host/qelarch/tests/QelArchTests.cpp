@@ -1,6 +1,8 @@
 // Building objects: bodies by the registered geometry rules, filing, and their
 // display through the representations.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <stdlib.h>
 
 #include <cmath>
@@ -403,6 +405,24 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     EXPECT_NEAR(cut.area(), 6.0, 1e-12);
     ASSERT_EQ(QelSectionTool::section(box, 5.0, cut), Korv::eOk);
     EXPECT_TRUE(cut.isEmpty());
+}
+
+// The section stream: one plane at a time, the body itself untouched; a tilted plane
+// or a missing plane is refused.
+TEST(QelSectionStreamTest, CutsACopyAtThePlaneAndHandsTheProfileOver) {
+    const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 3, 1));
+    QelSectionStream stream;
+    EXPECT_EQ(stream.sectionBody(box), Korv::eBadInput) << "no plane yet";
+    EXPECT_EQ(stream.setPlane(KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(1, 0, 1))), Korv::eBadInput);
+    ASSERT_EQ(stream.setPlane(KvGePlane(KvGePoint3d(7, 7, 0.5), KvGeVector3d(0, 0, 1))), Korv::eOk);
+    ASSERT_EQ(stream.sectionBody(box), Korv::eOk);
+    std::unique_ptr<QelGeProfile> cut(stream.takeProfile());
+    EXPECT_NEAR(cut->area(), 6.0, 1e-12);
+    EXPECT_NEAR(box.volume(), 6.0, 1e-12) << "a copy is cut";
+    std::unique_ptr<QelGeProfile> none(stream.takeProfile());
+    EXPECT_TRUE(none->isEmpty());
+    stream.reset();
+    EXPECT_EQ(stream.sectionBody(box), Korv::eBadInput);
 }
 
 // The section of an extrusion whose outline has an arc gives that arc back (not its

@@ -369,3 +369,41 @@ TEST(QelRoofDependants, AnchorsSeeTheRunningCommandItsSelectionAndGripDragWhileT
     kvDocManagerPtr()->closeAll();
     TestTransformAnchor::rxUninit();
 }
+
+TEST(QelRoofDependants, EdgePiecesInOwnCoordinatesAndTheShedDirection) {
+    std::unique_ptr<QelDbRoof> roof(hipRoof());
+    KvGeMatrix3d placed;
+    placed.setToTranslation(KvGeVector3d(100, 0, 0));
+    ASSERT_EQ(roof->setEcs(placed), Korv::eOk);
+    std::vector<Volumod::Body> world;
+    KvArray<int> indices;
+    ASSERT_EQ(roof->getPieceBodies(world, indices), Korv::eOk);
+    for (int i = 0; i < indices.length(); ++i) {
+        Volumod::Body own;
+        ASSERT_TRUE(roof->getEdgePieceBody(indices[i], own));
+        EXPECT_NEAR(own.volume(), world[i].volume(), 1e-9);
+        EXPECT_NEAR(own.interval().lower().x + 100, world[i].interval().lower().x, 1e-9);
+    }
+    Volumod::Body none;
+    EXPECT_FALSE(roof->getEdgePieceBody(4, none));
+    EXPECT_FALSE(roof->getEdgePieceBody(-1, none));
+
+    // A shed: one sloped edge (the north one), the others gables: empty pieces, and the roof
+    // rises southwards.
+    auto* shed = new QelDbRoof;
+    std::vector<QelRoofEdge> edges(4);
+    for (int i = 0; i < 4; ++i) {
+        edges[i].slope = M_PI / 6;
+        edges[i].gable = i != 2;
+    }
+    ASSERT_EQ(shed->set({{0, 0}, {8, 0}, {8, 4}, {0, 4}}, edges, 0.0), Korv::eOk);
+    std::unique_ptr<QelDbRoof> owned(shed);
+    EXPECT_EQ(shed->shapeCode(), 4);
+    Volumod::Body gable;
+    ASSERT_TRUE(shed->getEdgePieceBody(0, gable));
+    EXPECT_TRUE(gable.isNull());
+    Volumod::Body sloped;
+    ASSERT_TRUE(shed->getEdgePieceBody(2, sloped));
+    EXPECT_GT(sloped.volume(), 0.0);
+    EXPECT_TRUE(shed->direction().isEqualTo(KvGeVector3d(0, -1, 0)));
+}

@@ -227,6 +227,23 @@ Korv::ErrorStatus QelDbGeo::setAnchor(QelDbAnchor* anchor) {
     return setAnchorId(anchor->objectId());
 }
 
+Korv::ErrorStatus QelDbGeo::holdAnchor(QelDbAnchor* anchor) {
+    if (!anchor) return Korv::eBadInput;
+    if (!anchor->objectId().isNull() || !objectId().isNull()) return Korv::eAlreadyInDb;
+    mHeldAnchor.reset(anchor);
+    return Korv::eOk;
+}
+
+void QelDbGeo::joinedDatabase() {
+    QelDbEntity::joinedDatabase();
+    if (!mHeldAnchor) return;
+    QelDbAnchor* anchor = mHeldAnchor.release();
+    if (setAnchor(anchor) == Korv::eOk)
+        (void)anchor->close();
+    else
+        delete anchor;  // a drawing that refuses the anchor leaves the object free
+}
+
 Korv::ErrorStatus QelDbGeo::releaseAnchor(bool /*keepPosition*/) {
     const KvDbObjectId id = anchorId();
     if (id.isNull()) return Korv::eNullId;

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelDbAnchor.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbUnitsText.h"
 #include "kvdb/resbuf.h"

@@ -13,6 +13,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpeningBase, QelDbDispProps, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindow, QelDbDispPropsOpeningBase, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMember, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlan, QelsDbDispPropsMember, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlanSketch, QelsDbDispPropsMemberPlan, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 #define QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(NAME)                                  \
     KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr) \
@@ -244,8 +245,123 @@ QelsDbDispPropsMember::~QelsDbDispPropsMember() = default;
 bool QelsDbDispPropsMember::acceptsCustomBlock(const QelDispComp* block) const {
     return QelCustomMemberBlock::cast(block) != nullptr;
 }
+Korv::ErrorStatus QelsDbDispPropsMember::setCustomBlocksDisabled(bool off) {
+    assertWriteEnabled();
+    mBlocksOff = off;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMember::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const auto* o = QelsDbDispPropsMember::cast(other)) mBlocksOff = o->mBlocksOff;
+    return Korv::eOk;
+}
+
+// The member fields follow the base's; display properties filed before they had them end
+// after the base's fields and keep the defaults.
+Korv::ErrorStatus QelsDbDispPropsMember::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt16(1);
+    f->writeBool(mBlocksOff);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelsDbDispPropsMember::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
+    mBlocksOff = false;
+    if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
+    Korv::Int16 version = 0;
+    f->readInt16(&version);
+    f->readBool(&mBlocksOff);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    return version == 1 ? Korv::eOk : Korv::eFileCorrupt;
+}
+
 QelsDbDispPropsMemberPlan::QelsDbDispPropsMemberPlan() = default;
 QelsDbDispPropsMemberPlan::~QelsDbDispPropsMemberPlan() = default;
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::setFlags(Korv::Int32 flags) {
+    if ((flags & ~(kTrueCutBody | kConfigCutPlane)) != 0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFlags = flags;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::setCutPlaneElevation(double elevation) {
+    if (!std::isfinite(elevation)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mElevation = elevation;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMember::copyFrom(other); es != Korv::eOk) return es;
+    if (const auto* o = QelsDbDispPropsMemberPlan::cast(other)) mFlags = o->mFlags, mElevation = o->mElevation;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMember::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeInt32(mFlags);
+    f->writeDouble(mElevation);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMember::dwgInFields(f); es != Korv::eOk) return es;
+    mFlags = 0, mElevation = 0.0;
+    if (f->bytesLeft() == 0) return Korv::eOk;
+    Korv::Int32 flags = 0;
+    double elevation = 0.0;
+    f->readInt32(&flags);
+    f->readDouble(&elevation);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if ((flags & ~(kTrueCutBody | kConfigCutPlane)) != 0 || !std::isfinite(elevation)) return Korv::eFileCorrupt;
+    mFlags = flags, mElevation = elevation;
+    return Korv::eOk;
+}
+
+QelsDbDispPropsMemberPlanSketch::QelsDbDispPropsMemberPlanSketch() = default;
+QelsDbDispPropsMemberPlanSketch::~QelsDbDispPropsMemberPlanSketch() = default;
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlanSketch::setSketchFlag(bool on) {
+    assertWriteEnabled();
+    mSketchFlag = on;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlanSketch::setSketchValue(int index, double value) {
+    if (index < 0 || index >= 3 || !std::isfinite(value)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mValues[index] = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlanSketch::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMemberPlan::copyFrom(other); es != Korv::eOk) return es;
+    if (const auto* o = QelsDbDispPropsMemberPlanSketch::cast(other)) {
+        mSketchFlag = o->mSketchFlag;
+        for (int i = 0; i < 3; ++i) mValues[i] = o->mValues[i];
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlanSketch::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMemberPlan::dwgOutFields(f); es != Korv::eOk) return es;
+    f->writeBool(mSketchFlag);
+    for (double v : mValues) f->writeDouble(v);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlanSketch::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelsDbDispPropsMemberPlan::dwgInFields(f); es != Korv::eOk) return es;
+    f->readBool(&mSketchFlag);
+    for (double& v : mValues) f->readDouble(&v);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    for (double v : mValues)
+        if (!std::isfinite(v)) return Korv::eFileCorrupt;
+    return Korv::eOk;
+}
 
 // ---- material display properties ---------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qeldisplay/QelDispRepRegistration.h"
 #include "qelprofile/QelGeProfile.h"
@@ -600,4 +602,51 @@ TEST(QelDisplaySystem, SectionSetsShowModelThenSectionRepresentationsAndAddsByNa
     EXPECT_TRUE(set->isDisplayed(model));
     EXPECT_TRUE(set->isDisplayed(section));
     set->close();
+}
+
+// Member display properties keep the custom-blocks switch, the plan's flag word and cut-plane
+// elevation and the plan sketch's switch and values through save and reopen; bad values are
+// refused.
+TEST(QelMemberDispProps, FieldsAreFiledAndBadValuesRefused) {
+    TempDir dir;
+    KvDbHandle planH, sketchH;
+    {
+        KvDbDatabase db(true, true);
+        auto* plan = new QelsDbDispPropsMemberPlan;
+        EXPECT_EQ(plan->setFlags(QelsDbDispPropsMemberPlan::kTrueCutBody), Korv::eOk);
+        EXPECT_EQ(plan->setFlags(4), Korv::eBadInput);
+        EXPECT_EQ(plan->setCutPlaneElevation(1.25), Korv::eOk);
+        EXPECT_EQ(plan->setCutPlaneElevation(std::nan("")), Korv::eBadInput);
+        EXPECT_EQ(plan->setCustomBlocksDisabled(true), Korv::eOk);
+        auto* sketch = new QelsDbDispPropsMemberPlanSketch;
+        EXPECT_EQ(sketch->setSketchFlag(true), Korv::eOk);
+        EXPECT_EQ(sketch->setSketchValue(2, 0.75), Korv::eOk);
+        EXPECT_EQ(sketch->setFlags(QelsDbDispPropsMemberPlan::kConfigCutPlane), Korv::eOk);
+        KvDbObjectId planId, sketchId;
+        ASSERT_EQ(db.addKvDbObject(planId, plan), Korv::eOk);
+        ASSERT_EQ(db.addKvDbObject(sketchId, sketch), Korv::eOk);
+        planH = planId.handle();
+        sketchH = sketchId.handle();
+        plan->close();
+        sketch->close();
+        ASSERT_EQ(db.saveAs(dir.file("memberprops.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("memberprops.dwg").c_str()), Korv::eOk);
+    KvDbObjectId planId, sketchId;
+    ASSERT_EQ(db.getKvDbObjectId(planId, false, planH), Korv::eOk);
+    ASSERT_EQ(db.getKvDbObjectId(sketchId, false, sketchH), Korv::eOk);
+    QelsDbDispPropsMemberPlan* plan = nullptr;
+    ASSERT_EQ(kvdbOpenObject(plan, planId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(plan->flags(), QelsDbDispPropsMemberPlan::kTrueCutBody);
+    EXPECT_DOUBLE_EQ(plan->cutPlaneElevation(), 1.25);
+    EXPECT_TRUE(plan->customBlocksDisabled());
+    plan->close();
+    QelsDbDispPropsMemberPlanSketch* sketch = nullptr;
+    ASSERT_EQ(kvdbOpenObject(sketch, sketchId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(sketch->sketchFlag());
+    EXPECT_DOUBLE_EQ(sketch->sketchValue(2), 0.75);
+    EXPECT_EQ(sketch->flags(), QelsDbDispPropsMemberPlan::kConfigCutPlane);
+    EXPECT_FALSE(sketch->customBlocksDisabled());
+    sketch->close();
 }

@@ -161,6 +161,21 @@ void QelGeProfile::cleanUp(const KvGeTol& tol) {
     }
 }
 
+void QelGeProfile::normalize(bool clean, const KvGeTol& tol) {
+    if (clean) cleanUp(tol);
+    if (rings_.isEmpty()) return;
+    int largest = 0;
+    for (int i = 1; i < rings_.length(); ++i)
+        if (std::fabs(rings_[i]->area()) > std::fabs(rings_[largest]->area())) largest = i;
+    if (largest != 0) {
+        QelGeRing* first = rings_[largest];
+        rings_[largest] = rings_[0];
+        rings_[0] = first;
+    }
+    for (int i = 0; i < rings_.length(); ++i)
+        if ((i == 0) == rings_[i]->isClockwise()) rings_[i]->reverse();
+}
+
 namespace {
 std::vector<const QelGeRing*> ringList(const QelGeProfile& p) {
     std::vector<const QelGeRing*> v;

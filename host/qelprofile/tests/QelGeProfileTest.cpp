@@ -347,3 +347,22 @@ TEST(QelGeRing, SegmentCrossingsAndExtents) {
     EXPECT_NEAR(hi.y, 1, 1e-12);
 }
 }  // namespace
+
+TEST(QelGeProfileNormalize, LargestRingFirstCounterClockwiseHolesClockwise) {
+    QelGeProfile p;
+    KvArray<KvGePoint2d> hole, outer, flat;
+    for (const KvGePoint2d& q : {KvGePoint2d(1, 1), KvGePoint2d(2, 1), KvGePoint2d(2, 2), KvGePoint2d(1, 2)})
+        hole.append(q);
+    for (const KvGePoint2d& q : {KvGePoint2d(0, 0), KvGePoint2d(0, 5), KvGePoint2d(5, 5), KvGePoint2d(5, 0)})
+        outer.append(q);
+    for (const KvGePoint2d& q : {KvGePoint2d(7, 0), KvGePoint2d(8, 0), KvGePoint2d(9, 0)}) flat.append(q);
+    ASSERT_EQ(p.appendRing(QelGeRing(hole)), Korv::eOk);
+    ASSERT_EQ(p.appendRing(QelGeRing(outer)), Korv::eOk);
+    ASSERT_EQ(p.appendRing(QelGeRing(flat)), Korv::eOk);
+    p.update();
+    p.normalize(true);
+    ASSERT_EQ(p.numRings(), 2);
+    EXPECT_NEAR(p.ringAt(0)->area(), 25.0, 1e-9);
+    EXPECT_NEAR(p.ringAt(1)->area(), -1.0, 1e-9);
+    EXPECT_NEAR(p.area(), 24.0, 1e-9);
+}

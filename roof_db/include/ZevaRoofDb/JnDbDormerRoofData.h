@@ -31,14 +31,16 @@ public:
     ZR_ROOF_FIELD(unsigned short, segmentsNo, setSegmentsNo, mSegmentsNo)
 #undef ZR_ROOF_FIELD
 
-    /// True when both records are equal: identifiers, eave, segment count and layer exactly,
-    /// lengths and angles within 1e-5.
+    /// True when a roof built from either would be the same: eave, style and segment count
+    /// exactly, thickness, elevations, angles and extensions within 1e-5. The layer, the roof's
+    /// id, the cut height, the gable extension, the ridge height and the calculated width do
+    /// not count.
     bool compare(const JnDbDormerRoofData& other) const;
 
 private:
     KvDbObjectId mRoofId;
-    RoofEaveType mEaveType = kEaveType0;
-    double mThickness = 0.0;
+    RoofEaveType mEaveType = kEaveType1;
+    double mThickness = 0.2;
     double mFrontElevation = 0.0, mFront1stAngle = 0.0, mFront2ndAngle = 0.0, mFrontExtention = 0.0;
     double mSideElevation = 0.0, mSide1stAngle = 0.0, mSide2ndAngle = 0.0, mSideExtention = 0.0;
     double mCuttingHeight = 0.0, mGableExtention = 0.0, mRidgeHeight = 0.0, mCalculatedWidth = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 /// \file The record of a dormer's side walls or of its front wall, with one difference flag per
-/// field (a setter clears the flag of its field).
+/// field: set where the walls the record sums up disagree, so that writing the record into a
+/// wall leaves that field alone. Setters leave the flags as they are.
 #include "ZevaRoofDb/JnDbDormerElementsData.h"
 #include "kvdb/KvDbObjectId.h"
 #include "qelarch/QelArch.h"
@@ -18,45 +19,51 @@ public:
         kCleanupGroup = 6,
         kEnableBaseWidth = 7,
         kStyleWidth = 8,
-        kWallElevation = 9,
-        kWallIsReversed = 10,
+        // Entries 9 and 10 mark no field; they stay false unless copied from another record.
+        kUnused9 = 9,
+        kUnused10 = 10,
         kDifferenceCount = 11
     };
 
-#define ZR_WALL_FIELD(TYPE, NAME, SETTER, MEMBER, KIND) \
-    const TYPE& NAME() const { return MEMBER; }       \
-    void SETTER(const TYPE& value) {                  \
-        MEMBER = value;                               \
-        mDifferent[KIND] = false;                     \
-    }
-    ZR_WALL_FIELD(KvDbObjectId, wallStyleId, setWallStyleId, mWallStyleId, kWallStyleId)
-    ZR_WALL_FIELD(double, baseWidth, setBaseWidth, mBaseWidth, kBaseWidth)
-    ZR_WALL_FIELD(double, styleWidth, setStyleWidth, mStyleWidth, kStyleWidth)
-    ZR_WALL_FIELD(double, wallElevation, setWallElevation, mWallElevation, kWallElevation)
-    ZR_WALL_FIELD(bool, enableBaseWidth, setEnableBaseWidth, mEnableBaseWidth, kEnableBaseWidth)
-    ZR_WALL_FIELD(QelArch::WallJustifType, justifyType, setJustifyType, mJustifyType, kJustifyType)
-    ZR_WALL_FIELD(GraphlinePosition, graphlinePosition, setGraphlinePosition, mGraphlinePosition,
-                  kGraphlinePosition)
-    ZR_WALL_FIELD(bool, doCleanup, setDoCleanup, mDoCleanup, kDoCleanup)
-    ZR_WALL_FIELD(double, cleanupRadius, setCleanupRadius, mCleanupRadius, kCleanupRadius)
-    ZR_WALL_FIELD(KvDbObjectId, cleanupGroup, setCleanupGroup, mCleanupGroup, kCleanupGroup)
-    ZR_WALL_FIELD(bool, wallIsReversed, setWallIsReverse, mWallIsReversed, kWallIsReversed)
+    /// The defaults; the style and the clean-up group are the working drawing's standard ones
+    /// (null without a drawing).
+    JnDbDormerWallData();
+    JnDbDormerWallData(const JnDbDormerWallData&) = default;
+    JnDbDormerWallData& operator=(const JnDbDormerWallData&) = default;
+    ~JnDbDormerWallData() override;
+
+#define ZR_WALL_FIELD(TYPE, NAME, SETTER, MEMBER) \
+    const TYPE& NAME() const { return MEMBER; } \
+    void SETTER(const TYPE& value) { MEMBER = value; }
+    ZR_WALL_FIELD(KvDbObjectId, wallStyleId, setWallStyleId, mWallStyleId)
+    ZR_WALL_FIELD(double, baseWidth, setBaseWidth, mBaseWidth)
+    ZR_WALL_FIELD(double, styleWidth, setStyleWidth, mStyleWidth)
+    ZR_WALL_FIELD(double, wallElevation, setWallElevation, mWallElevation)
+    ZR_WALL_FIELD(bool, enableBaseWidth, setEnableBaseWidth, mEnableBaseWidth)
+    ZR_WALL_FIELD(QelArch::WallJustifType, justifyType, setJustifyType, mJustifyType)
+    ZR_WALL_FIELD(GraphlinePosition, graphlinePosition, setGraphlinePosition, mGraphlinePosition)
+    ZR_WALL_FIELD(bool, doCleanup, setDoCleanup, mDoCleanup)
+    ZR_WALL_FIELD(double, cleanupRadius, setCleanupRadius, mCleanupRadius)
+    ZR_WALL_FIELD(KvDbObjectId, cleanupGroup, setCleanupGroup, mCleanupGroup)
+    ZR_WALL_FIELD(bool, wallIsReversed, setWallIsReverse, mWallIsReversed)
 #undef ZR_WALL_FIELD
 
-    /// The difference flag of a field; false for a kind outside the table.
-    bool isDataDifferent(DataDifference kind) const;
-    void setDataDifference(DataDifference kind, bool different);
-    /// True when every field and the layer are equal (lengths within 1e-5).
+    /// The difference flag of a field (entries 0 to 10); false for an index outside them.
+    const bool& isDataDifferent(const DataDifference& kind) const;
+    void setDataDifference(const DataDifference& kind, bool different);
+    /// True when style, base width and elevation (within 1e-5), justification, graph line,
+    /// clean-up switch, radius (1e-5) and group, reversal and all eleven flags are equal; the
+    /// layer, the style width and the base-width switch take no part.
     bool compare(const JnDbDormerWallData& other) const;
 
 private:
     KvDbObjectId mWallStyleId;
-    double mBaseWidth = 0.0, mStyleWidth = 0.0, mWallElevation = 0.0;
+    double mBaseWidth = 0.1, mStyleWidth = 0.1, mWallElevation = 0.1;
     bool mEnableBaseWidth = false;
-    QelArch::WallJustifType mJustifyType = QelArch::kLeft;
-    GraphlinePosition mGraphlinePosition = kGraphline0;
-    bool mDoCleanup = false;
-    double mCleanupRadius = 0.0;
+    QelArch::WallJustifType mJustifyType = QelArch::kBaseline;
+    GraphlinePosition mGraphlinePosition = kGraphline1;
+    bool mDoCleanup = true;
+    double mCleanupRadius = 0.2;
     KvDbObjectId mCleanupGroup;
     bool mWallIsReversed = false;
     bool mDifferent[kDifferenceCount] = {};

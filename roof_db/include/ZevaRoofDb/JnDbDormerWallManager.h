@@ -1,31 +1,62 @@
 #pragma once
-/// \file The dormer-wall manager: creates a dormer's three walls (front wall, then the two side
-/// walls) or brings them up to date from the record, reads them back into the wall records,
-/// refits them to the dormer and the master roof, and gives the profile of a wall.
-#include "ZevaRoofDb/JnDbDormerElementCalls.h"
+/// \file The dormer-wall manager: creates, refits, re-creates or removes a dormer's three walls
+/// (front wall, side wall A at the first front corner, side wall B at the second), reads them
+/// back into the wall records, fits them to a changed dormer, gives the bodies a dormer opens
+/// in its master roof, a wall's face profile and a wall style's width.
+///
+/// Earlier names of these operations, still found in older callers' notes: `getDormerWallsData`
+/// (getEntityData), `cutWallsWithRoof` (fitWallsToDormer), `updateWalls`, `getWallBody` and
+/// `getWallPlacement` (the slots 6 to 8: the two roof-opening bodies and getWallFaceProfile).
+#include "ZevaBaseDb/QzAutoPtr.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbObjectId.h"
-#include "kvge/KvGeVector3d.h"
+#include "kvge/KvGeVector2d.h"
+#include "volumod/Body.h"
 
 class JnDbDormerData;
 class KvDbDatabase;
+class JnDbDormerWallData;
+class KvDbEntity;
+class KvDbObject;
+class QelDbGeo;
 class QelGeProfile;
-class ZevaDbDormer;
 
 class ZEVA_ROOFDB_API JnDbDormerWallManager {
 public:
+    /// The one manager, made on the first call.
     static JnDbDormerWallManager& instance();
     virtual ~JnDbDormerWallManager();
 
-    /// Creates the walls or updates them; their identifiers go into the record's `wallsId`.
-    [[nodiscard]] virtual Korv::ErrorStatus applyEntityData(ZevaDbDormer* dormer, JnDbDormerData& data) = 0;
-    /// Reads the dormer's walls into the side-wall and front-wall records.
-    [[nodiscard]] virtual Korv::ErrorStatus getDormerWallsData(const ZevaDbDormer* dormer,
-                                                               JnDbDormerData& data) = 0;
-    /// Refits the walls to the dormer's outline, its height and the master roof's selected faces.
-    [[nodiscard]] virtual Korv::ErrorStatus cutWallsWithRoof(ZevaDbDormer* dormer, JnDbDormerData& data) = 0;
-    /// The profile of the wall for the plan direction; false when none was made.
-    virtual bool getWallPlacement(const JnDbDormerData& data, const KvDbObjectId& wall,
-                                  const KvGeVector3d& direction, QelGeProfile& profile) = 0;
+    /// Makes the walls agree with the record: creates them, refits them, re-creates lost ones,
+    /// erases the side walls of a shape without them, or all walls when the dormer wants none;
+    /// the ids go into the record's `wallsId` as [front, side A, side B]. False without dormer,
+    /// master-roof body or selected faces, when the top point cannot be had, for shape -1 (or
+    /// -2 without walls) and when the layer states cannot be recorded.
+    virtual bool applyEntityData(QelDbGeo* dormer, JnDbDormerData& data) = 0;
+    /// Reads the dormer's three walls into the record's front-wall and side-wall records (the
+    /// registry defaults for a dormer without walls, during "ZEVA_MODIFY" and "ZEVA_DORMER").
+    virtual bool getEntityData(KvDbObject* dormer, JnDbDormerData& data) = 0;
+    /// Reads one wall (open for read) into a wall record.
+    virtual bool getWallData(KvDbEntity* wall, JnDbDormerWallData& data) = 0;
+    /// Writes a wall record into a wall open for write, skipping the fields flagged different.
+    virtual bool applyWallData(const JnDbDormerWallData& data, KvDbObject* wall) = 0;
+    /// Moves the existing walls to the dormer's current geometry (base height, base line, floor
+    /// line, anchor offset) and changes nothing else. 3 for bad input, or the status of the top
+    /// point.
+    [[nodiscard]] virtual Korv::ErrorStatus fitWallsToDormer(QelDbGeo* dormer, JnDbDormerData& data) = 0;
+    /// The body a dormer that interrupts the eave opens in its master roof: from the roof's
+    /// lowest z up to `topZ`, reaching forward to the eave.
+    virtual bool getRoofOpeningBodyAtEave(KvDbObject* dormer, const Volumod::Body& masterRoofBody,
+                                          const double& topZ, Volumod::Body& body, bool ignoreWallsOnTop) = 0;
+    /// The body a dormer opens in its master roof: from `baseZ` up by `height`.
+    virtual bool getRoofOpeningBody(KvDbObject* dormer, const double& height, const double& baseZ,
+                                    Volumod::Body& body, bool ignoreWallsOnTop) = 0;
+    /// The profile of the wall's face whose outward plan normal is the direction.
+    virtual bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall,
+                                    const KvGeVector2d& direction, QelGeProfile& profile) = 0;
+    /// The total width the wall style yields for the base width; false (width 0) when the
+    /// style does not open.
+    virtual bool getStyleWidth(const KvDbObjectId& wallStyleId, const double& baseWidth, double& width) = 0;
 
     // The plan cut of a new dormer wall: the wall drops its own plan overrides and gets one per
     // wall plan representation, a copy of its style's (the style's first for that
@@ -42,22 +73,9 @@ public:
 
 protected:
     JnDbDormerWallManager();
+    static QzAutoPtr<JnDbDormerWallManager> mInstance;
 };
 
-/// Until the wall generators exist: three straight walls on the dormer's outline (front wall on
-/// the base line, side walls across it by the dormer's width), made once and then only
-/// recorded; the calls recorded and the statuses scripted.
-class ZEVA_ROOFDB_API JnDbDormerWallManagerImp : public JnDbDormerWallManager {
-public:
-    JnDbDormerElementCalls script;
-    /// What getWallPlacement answers.
-    bool placementFound = true;
-
-    [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbDormer* dormer, JnDbDormerData& data) override;
-    [[nodiscard]] Korv::ErrorStatus getDormerWallsData(const ZevaDbDormer* dormer,
-                                                       JnDbDormerData& data) override;
-    [[nodiscard]] Korv::ErrorStatus cutWallsWithRoof(ZevaDbDormer* dormer, JnDbDormerData& data) override;
-    bool getWallPlacement(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector3d& direction,
-                          QelGeProfile& profile) override;
-    static JnDbDormerWallManagerImp& current() { return static_cast<JnDbDormerWallManagerImp&>(instance()); }
-};
+/// Whether a wall style takes a component width or edge offset from the wall's base width.
+/// False (usesBaseWidth false) for a null id or a style that does not open.
+ZEVA_ROOFDB_API bool styleUsesBaseWidth(const KvDbObjectId& wallStyleId, bool& usesBaseWidth);

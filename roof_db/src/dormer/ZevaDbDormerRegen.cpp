@@ -41,7 +41,8 @@ std::unique_ptr<QelGeProfile> frontWallProfile(const JnDbDormerData& data) {
     wall->close();
     const KvGeVector3d across = -KvGeVector3d(-along.y, along.x, 0.0);
     auto profile = std::make_unique<QelGeProfile>();
-    if (!JnDbDormerWallManager::instance().getWallPlacement(data, data.wallsId()[0], across, *profile))
+    if (!JnDbDormerWallManager::instance().getWallFaceProfile(data, data.wallsId()[0],
+                                                               KvGeVector2d(across.x, across.y), *profile))
         return nullptr;
     return profile;
 }
@@ -86,7 +87,7 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         const ZevaDbDormer* self = this;
         es = manager.getEntityData(self, data, nullptr);
         if (es == Korv::eOk && !second && !noWallRefit) {
-            es = JnDbDormerWallManager::instance().cutWallsWithRoof(this, data);
+            es = JnDbDormerWallManager::instance().fitWallsToDormer(this, data);
             if (es != Korv::eOk)
                 kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(es).GetString());
         }

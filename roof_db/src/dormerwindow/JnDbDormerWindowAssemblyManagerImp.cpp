@@ -9,7 +9,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
-#include "dormergeom/ElementDrawing.h"
+#include "core/ElementDrawing.h"
 #include "dormerwindow/DormerOpening.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbEndcapStyles.h"

@@ -32,7 +32,8 @@ QelDict styleDictionary(int kind, KvDbDatabase* db) {
 // The face of the front wall that the opening looks out of.
 bool frontWallFace(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector3d& normal,
                    QelGeProfile& face) {
-    return JnDbDormerWallManager::instance().getWallPlacement(data, wall, normal, face);
+    return JnDbDormerWallManager::instance().getWallFaceProfile(data, wall, KvGeVector2d(normal.x, normal.y),
+                                                                face);
 }
 
 void setOpeningSize(QelDbGeo* object, double width, double height, double rise) {

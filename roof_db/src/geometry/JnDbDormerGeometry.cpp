@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -81,10 +82,12 @@ void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d
     data.setSelectedFaces(faces);
 }
 
-// The dormer's top and bottom points on the master roof come from the dormer-roof generation;
-// until it answers they are the first point, as after a failed calculation.
+// The dormer's top and bottom points on the master roof, as the dormer-roof manager locates the
+// dormer; both are the first point when it cannot.
 void topBottomAndRidge(Volumod::Body& body, JnDbDormerData& data, bool recollect) {
-    const KvGePoint3d top = data.firstPointTransf(), bottom = data.firstPointTransf();
+    KvGePoint3d top, bottom;
+    if (JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, top, bottom, nullptr) != Korv::eOk)
+        top = bottom = data.firstPointTransf();
     data.roofData().setRidgeHeight(top.z);
     if (recollect) recollectFaces(body, data, top, bottom);
 }

@@ -15,8 +15,8 @@
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "core/ElementDrawing.h"
 #include "dormer/DormerCommands.h"
-#include "dormergeom/ElementDrawing.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "manager/DormerPriorities.h"
@@ -178,6 +178,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
 
     QelDbMassElem* roof = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
+    // The roof manager builds the roof's body only when the record asks for it.
+    data.modifyState(JnDbDormerData::kRoofDataMod, true);
     try {
         es = JnDbDormerRoofManager::instance().createEntity(data, roof);
     } catch (...) {
@@ -357,7 +359,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     window.setDistFromTop(d->windowDistFromTop());
     data.setWindowData(window);
 
-    (void)JnDbDormerWallManager::instance().getDormerWallsData(d, data);
+    (void)JnDbDormerWallManager::instance().getEntityData(const_cast<ZevaDbDormer*>(d), data);
     (void)getDormerCalculation(data, false, masterRoof, true);
 
     std::wstring command;

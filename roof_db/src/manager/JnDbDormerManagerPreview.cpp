@@ -3,7 +3,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
-#include "dormergeom/ElementDrawing.h"
+#include "core/ElementDrawing.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"

@@ -4,38 +4,56 @@
 #include "ZevaRoofDb/JnDbDormerRoofData.h"
 #include "ZevaRoofDb/JnDbDormerWallData.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyData.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbComponentStyles.h"
 
 namespace {
-bool near(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
+bool sameValue(double a, double b) { return std::fabs(a - b) <= kDormerTolerance; }
+// The roof's values differ when they are more than the tolerance apart; what a decimal step of
+// exactly the tolerance leaves over in binary does not count.
+bool roofNear(double a, double b) { return std::fabs(a - b) <= kDormerTolerance + 1e-12; }
 } // namespace
 
 JnDbDormerElementsData::~JnDbDormerElementsData() = default;
 
 bool JnDbDormerRoofData::compare(const JnDbDormerRoofData& o) const {
-    return mRoofId == o.mRoofId && mEaveType == o.mEaveType && near(mThickness, o.mThickness) &&
-           near(mFrontElevation, o.mFrontElevation) && near(mFront1stAngle, o.mFront1stAngle) &&
-           near(mFront2ndAngle, o.mFront2ndAngle) && near(mFrontExtention, o.mFrontExtention) &&
-           near(mSideElevation, o.mSideElevation) && near(mSide1stAngle, o.mSide1stAngle) &&
-           near(mSide2ndAngle, o.mSide2ndAngle) && near(mSideExtention, o.mSideExtention) &&
-           near(mCuttingHeight, o.mCuttingHeight) && near(mGableExtention, o.mGableExtention) &&
-           near(mRidgeHeight, o.mRidgeHeight) && near(mCalculatedWidth, o.mCalculatedWidth) &&
-           mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo && layer() == o.layer();
+    return mEaveType == o.mEaveType && roofNear(mThickness, o.mThickness) &&
+           roofNear(mFrontElevation, o.mFrontElevation) && roofNear(mFront1stAngle, o.mFront1stAngle) &&
+           roofNear(mFront2ndAngle, o.mFront2ndAngle) && roofNear(mFrontExtention, o.mFrontExtention) &&
+           roofNear(mSideElevation, o.mSideElevation) && roofNear(mSide1stAngle, o.mSide1stAngle) &&
+           roofNear(mSide2ndAngle, o.mSide2ndAngle) && roofNear(mSideExtention, o.mSideExtention) &&
+           mStyleId == o.mStyleId && mSegmentsNo == o.mSegmentsNo;
 }
 
-bool JnDbDormerWallData::isDataDifferent(DataDifference kind) const {
-    return kind >= 0 && kind < kDifferenceCount && mDifferent[kind];
+JnDbDormerWallData::JnDbDormerWallData() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    mWallStyleId = QelDbWallStyle::standardStyleId(db);
+    mCleanupGroup = QelDbCleanupGroupDef::defaultGroupId(db);
 }
 
-void JnDbDormerWallData::setDataDifference(DataDifference kind, bool different) {
+JnDbDormerWallData::~JnDbDormerWallData() = default;
+
+const bool& JnDbDormerWallData::isDataDifferent(const DataDifference& kind) const {
+    static const bool kNone = false;
+    return kind >= 0 && kind < kDifferenceCount ? mDifferent[kind] : kNone;
+}
+
+void JnDbDormerWallData::setDataDifference(const DataDifference& kind, bool different) {
     if (kind >= 0 && kind < kDifferenceCount) mDifferent[kind] = different;
 }
 
 bool JnDbDormerWallData::compare(const JnDbDormerWallData& o) const {
-    return mWallStyleId == o.mWallStyleId && near(mBaseWidth, o.mBaseWidth) && near(mStyleWidth, o.mStyleWidth) &&
-           near(mWallElevation, o.mWallElevation) && mEnableBaseWidth == o.mEnableBaseWidth &&
-           mJustifyType == o.mJustifyType && mGraphlinePosition == o.mGraphlinePosition &&
-           mDoCleanup == o.mDoCleanup && near(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
-           mWallIsReversed == o.mWallIsReversed && layer() == o.layer();
+    if (!(mWallStyleId == o.mWallStyleId && sameValue(mBaseWidth, o.mBaseWidth) &&
+          sameValue(mWallElevation, o.mWallElevation) && mJustifyType == o.mJustifyType &&
+          mGraphlinePosition == o.mGraphlinePosition && mDoCleanup == o.mDoCleanup &&
+          sameValue(mCleanupRadius, o.mCleanupRadius) && mCleanupGroup == o.mCleanupGroup &&
+          mWallIsReversed == o.mWallIsReversed))
+        return false;
+    for (int i = 0; i < kDifferenceCount; ++i)
+        if (mDifferent[i] != o.mDifferent[i]) return false;
+    return true;
 }
 
 void JnDbDormerWindowAssemblyData::initWithDefaults() {
@@ -56,10 +74,11 @@ bool JnDbDormerWindowAssemblyData::hasReveals() const {
 }
 
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
-    return mBuildingPart == o.mBuildingPart && near(mFrameDistance, o.mFrameDistance) &&
-           near(mParapetHeight, o.mParapetHeight) && near(mHeight, o.mHeight) && near(mLength, o.mLength) &&
-           near(mRise, o.mRise) && near(mDistFromTop, o.mDistFromTop) &&
-           near(mDistFromSide, o.mDistFromSide) && near(mDistFromBottom, o.mDistFromBottom) &&
-           mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
+    return mBuildingPart == o.mBuildingPart && sameValue(mFrameDistance, o.mFrameDistance) &&
+           sameValue(mParapetHeight, o.mParapetHeight) && sameValue(mHeight, o.mHeight) &&
+           sameValue(mLength, o.mLength) && sameValue(mRise, o.mRise) &&
+           sameValue(mDistFromTop, o.mDistFromTop) && sameValue(mDistFromSide, o.mDistFromSide) &&
+           sameValue(mDistFromBottom, o.mDistFromBottom) && mStyleId == o.mStyleId &&
+           mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
            mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }

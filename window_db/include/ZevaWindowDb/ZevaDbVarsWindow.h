@@ -4,15 +4,12 @@
 /// the migration record of a drawing converted from the earlier product, and the window
 /// projection number, a running number the window plug-in hands to the framework's window and
 /// reveal geometry for each projection. Its run-time class carries the window service.
-#include "ZevaBaseDb/QzArray.h"
-#include "ZevaBaseDb/QzVarsVersionData.h"
+#include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaWindowDb/ZevaWindowRx.h"
 #include "kvrx/KvRxAppNameChange.h"
-#include "mfcx/CString.h"
-#include "qelbase/QelDbVars.h"
 #include "qelbase/QelRmCString.h"
 
-class ZEVA_WINDOWDB_API ZevaDbVarsWindow : public QelDbVars {
+class ZEVA_WINDOWDB_API ZevaDbVarsWindow : public ZevaDbVarsOf<ZevaDbVarsWindow> {
 public:
     ZW_DECLARE_MEMBERS(ZevaDbVarsWindow);
     /// rxInit with the host's callback for changes of the registered application name.
@@ -28,12 +25,6 @@ public:
     ZevaDbVarsWindow();
     ~ZevaDbVarsWindow() override;
 
-    /// The drawing's object (null: the working drawing), created on demand with its defaults,
-    /// opened in `mode`; null when it cannot be had or is not of this class (a proxy). The
-    /// caller closes it.
-    static ZevaDbVarsWindow* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr);
-    /// Whether the working drawing's window settings are a proxy or come from a newer build.
-    static bool getIsAProxy();
     /// Takes the projection number, history and migration record over from the migrator
     /// module; stops silently at the first missing piece.
     static void migrateFromOldVars(KvDbDatabase* database);
@@ -53,34 +44,18 @@ public:
     }
 
     int getVersion() const { return mVersion; }
-    void getVersionHistory(QzArray<QzVarsVersionData>& out) const;
-    /// The build texts (the fourth of each entry's six) in history order.
-    void getBuildHistory(QzArray<CString>& out) const;
-    void cleanBuildHistory();
-    /// Appends this build's entry unless it is the last one already.
-    void setBuild();
-    const QzVarsMigrationData& migrationData() const {
-        assertReadEnabled();
-        return mMigration;
-    }
-    void setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history);
 
-    void setToDefaults();
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    void setToDefaults() override;
     void displayName(QelRmCString& out) const;
 
-    /// 301 for a class version above 80 or an object version above 101 (nothing further is
-    /// read); the object keeps its values when the record is damaged.
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    /// No DXF groups of its own: input only into an existing object (52 otherwise); output
-    /// answers 1 when the filer refuses it, which leaves the object out of a DXF file.
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    /// No DXF groups of its own (input as every settings object); output answers 1 when the
+    /// filer refuses it, which leaves the object out of a DXF file.
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
+protected:
+    void dwgOutOwnFields(KvDbDwgFiler* filer) const override;
+    std::function<void()> dwgInOwnFields(KvDbDwgFiler* filer) override;
+
 private:
-    short mVersion = kVersion;
-    QzArray<QzVarsVersionData> mHistory;
-    QzVarsMigrationData mMigration;
     unsigned mProjectionNumber = 1;
 };

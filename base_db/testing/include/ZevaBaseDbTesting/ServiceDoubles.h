@@ -210,6 +210,10 @@ public:
     std::vector<std::pair<bool, bool>> cacheSwitches;
     unsigned short objPriority(const KvDbObjectId& id) override;
     unsigned short objPriority(const KvDbObject* object) override;
+    /// Keeps the priority in `priorities` under the object's id; `setPriorityResult`
+    /// other than 0 is answered instead, with nothing kept (3 for a null object).
+    Korv::ErrorStatus setPriorityResult = Korv::eOk;
+    Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority) override;
     bool isWallMassElemRelationOff() override { return wallMassElemRelationOff; }
     /// A present body that overlaps the wall's cutting body loses it.
     void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
@@ -254,6 +258,9 @@ public:
     };
     std::vector<KvDbObjectId> markedModified;
     std::vector<RoofRepRequest> roofRepRequests;
+    /// The arguments processMessages was called with, in order.
+    std::vector<int> processedMessages;
+    void processMessages(int argument) override { processedMessages.push_back(argument); }
     void markModified(const KvDbObjectId& id) override { markedModified.push_back(id); }
     void applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double elevation, const KvDbObjectId& dormerRoofId,
                               const KvDbObjectIdArray& wallIds, const KvDbObjectIdArray& windowIds) override {

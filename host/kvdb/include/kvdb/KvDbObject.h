@@ -214,6 +214,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus subClose();
     /// The class name written into files (a proxy answers its original class).
     virtual const wchar_t* filedClassName() const;
+    /// Called once the object was appended to a drawing (open for write): what it took over
+    /// while in memory joins the drawing too. The base does nothing.
+    virtual void joinedDatabase();
 
     /// Puts `replacement` (a new object outside any database) in this object's
     /// place: it takes the identifier, handle, owner, extension dictionary,
@@ -246,6 +249,11 @@ private:
 /// object in `obj`, null otherwise.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
                                            bool openErased = false);
+
+/// Test hook: the next kvdbOpenObject of the id answers the status (once, opening nothing);
+/// eOk withdraws a pending answer. The stand-in answers such statuses (86, 46 for an object
+/// of the right class ...) only through this hook.
+KV_EXPORT void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status);
 
 /// Opens with a class check: 46 (wrong class) when the object is not of
 /// class T or derived from it; the object is then closed again.

@@ -38,6 +38,33 @@ public:
     [[nodiscard]] static Korv::ErrorStatus section(const Volumod::Body& body, double z, QelGeProfile& profile);
 };
 
+/// The section stream: cuts bodies by one plane at a time into profiles. Used as:
+/// reset, set the plane, section a body (a copy of it is cut), take the profile.
+/// Only horizontal planes are cut (the stand-in's section tool works at a height).
+class KV_EXPORT QelSectionStream {
+public:
+    QelSectionStream() = default;
+    ~QelSectionStream();
+    QelSectionStream(const QelSectionStream&) = delete;
+    QelSectionStream& operator=(const QelSectionStream&) = delete;
+    /// Forgets the plane and the profile not yet taken.
+    void reset();
+    /// 3 for a plane that is not horizontal (the plane is then forgotten).
+    [[nodiscard]] Korv::ErrorStatus setPlane(const KvGePlane& plane);
+    /// Sections a copy of the body by the plane, replacing the profile held so far:
+    /// 3 without a plane, else the section tool's status (an empty profile when the
+    /// plane misses the body).
+    [[nodiscard]] Korv::ErrorStatus sectionBody(const Volumod::Body& body);
+    /// Hands the profile of the last section to the caller (an empty profile when
+    /// there is none); the stream holds none afterwards.
+    QelGeProfile* takeProfile();
+
+private:
+    bool mHasPlane = false;
+    double mHeight = 0.0;
+    QelGeProfile* mProfile = nullptr;
+};
+
 /// The solid stream: a graphics stream for one drawing that unites every body
 /// streamed into it into one modeler body. Used as: create for a drawing, set
 /// the display set, stream an object, take the body, release the stream.

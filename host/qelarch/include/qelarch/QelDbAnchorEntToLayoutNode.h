@@ -19,10 +19,19 @@ public:
     [[nodiscard]] Korv::ErrorStatus setIndex(int index);
     KvGeVector3d offset() const { assertReadEnabled(); return mOffset; }
     [[nodiscard]] Korv::ErrorStatus setOffset(const KvGeVector3d& offset);
+    /// Two anchor switches (false for a new anchor) and the rotation about the node (radians,
+    /// 0 for a new anchor): the object's axes are the node's turned by it. 3 for a non-finite
+    /// rotation.
+    bool flagA() const { assertReadEnabled(); return mFlagA; }
+    bool flagB() const { assertReadEnabled(); return mFlagB; }
+    void setFlagA(bool on) { assertWriteEnabled(); mFlagA = on; }
+    void setFlagB(bool on) { assertWriteEnabled(); mFlagB = on; }
+    double rotation() const { assertReadEnabled(); return mRotation; }
+    [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
 
-    /// Places the object at the node (cell) plus the offset. A reference that
-    /// is no layout grid or does not open, or an index the grid does not have,
-    /// leaves the record as it is.
+    /// Places the object at the node (cell) plus the offset, turned by the rotation. A reference
+    /// that is no layout grid or does not open, or an index the grid does not have, leaves the
+    /// record as it is; so does a wall, which its base line places.
     void updateEcs(QelEcsData& ecs) override;
     /// The offset is a length: the unit change multiplies it.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -37,4 +46,6 @@ protected:
 private:
     int mIndex = 0;
     KvGeVector3d mOffset;
+    bool mFlagA = false, mFlagB = false;
+    double mRotation = 0.0;
 };

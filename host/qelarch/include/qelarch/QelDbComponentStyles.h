@@ -38,6 +38,15 @@ public:
     [[nodiscard]] Korv::ErrorStatus setWallComponents(const std::vector<QelWallComponent>& comps);
     /// Index of the component with the identifier; -1 when there is none.
     int componentIndexOfId(Korv::UInt16 id) const;
+    /// Whether the component's width, or its edge offset, is defined by the wall's base width
+    /// (register "wall settings"): 1 yes, 0 no, -1 for another index.
+    int widthDefinedByBaseWidth(int index) const;
+    int edgeOffsetDefinedByBaseWidth(int index) const;
+    /// The width across all components for a wall of the base width.
+    double totalWidth(double baseWidth) const;
+    /// The drawing's standard wall style: the style filed under "Standard", made (one component
+    /// "Wall" defined by the base width) when the drawing has none; null without a drawing.
+    static KvDbObjectId standardStyleId(KvDbDatabase* db);
     /// A unit change: the components' widths and edge offsets.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

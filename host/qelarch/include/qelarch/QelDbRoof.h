@@ -108,6 +108,14 @@ public:
     /// world coordinates, each with its piece index (the face's outline edge).
     /// 2 for a roof without faces (both lists empty).
     [[nodiscard]] Korv::ErrorStatus getPieceBodies(std::vector<Volumod::Body>& bodies, KvArray<int>& pieceIndices) const;
+    /// The piece of one outline edge in the roof's own coordinates: a sloped edge's face solid;
+    /// a gable edge (or a sloped edge whose plane is nowhere the lowest) an empty body. False
+    /// (body empty) for an index outside the edges.
+    bool getEdgePieceBody(int edgeIndex, Volumod::Body& body) const;
+    /// The direction the roof rises in, in the world: the plan direction square to its first
+    /// sloped edge, into the roof; zero for a roof without sloped edge. A shed roof (shape code 4)
+    /// rises along it.
+    KvGeVector3d direction() const;
     /// The display name of the representation that draws the roof now:
     /// selector 1 in the top view's display set, 2 in the set of the current
     /// view direction. 3 for another selector, 124 outside a drawing, 137 when

@@ -124,10 +124,33 @@ private:
     QelsMemberNodeId mNode;
 };
 
+/// A member node shape: the cross-section an end-shape takes, one profile per
+/// detail level 0 to 2, filed by name in "QELS_MEMBER_NODE_SHAPE".
+class KV_EXPORT QelsDbMemberNodeShape : public QelDbDictRecord {
+public:
+    KV_DECLARE_MEMBERS(QelsDbMemberNodeShape);
+    QelsDbMemberNodeShape();
+    ~QelsDbMemberNodeShape() override;
+    static const wchar_t* dictionaryKey() { return L"QELS_MEMBER_NODE_SHAPE"; }
+    static constexpr int kLevels = 3;
+    /// The profile of the level; 3 (profile emptied) outside 0 to 2.
+    [[nodiscard]] Korv::ErrorStatus getProfile(int level, QelGeProfile& profile) const;
+    /// 3 outside 0 to 2 (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setProfile(int level, const QelGeProfile& profile);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    QelGeProfile mProfiles[kLevels];
+};
+
 /// One component of a member style: a start and an end end-shape. The start's
 /// node shape gives the component's cross-section.
 struct KV_EXPORT QelsMemberComponent {
     int index = 0;
+    /// A number and a value the style's maker keeps with the component.
+    Korv::UInt16 componentNumber = 1;
+    Korv::Int32 value = 0;
     /// 0 the start end-shape, 1 the end end-shape.
     QelsMemberEndShape ends[2];
     /// How far the component starts after the member's start and ends before its
@@ -162,11 +185,14 @@ public:
     /// Replaces end-shape `which` (0 start, 1 end) of the component at the position.
     /// 8 beyond the list or for another end (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setMemberEndShape(int position, int which, const QelsMemberEndShape& shape);
+    /// Sets the component number and value of the component at the position; 8 beyond the list.
+    [[nodiscard]] Korv::ErrorStatus setMemberComponentNumber(int position, Korv::UInt16 number, Korv::Int32 value);
     /// Multiplies each component's start and end offsets and its end-shapes' 2D
     /// offsets by the factor (the end-shapes' two values are no lengths).
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// The first component's cross-section: the profile of its first shape entry for
-    /// the plan detail, in the member's x/y. False without one.
+    /// the plan detail (a node shape's level 2 or a profile definition's plan profile),
+    /// in the member's x/y. False without one.
     bool crossSection(QelGeProfile& profile) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -8,6 +8,7 @@
 /// box [0, L] x [-W/2, W/2] x [0, H] in it, minus the hole of every anchored
 /// opening; a curved wall's body is the annular sector between the radii r -
 /// W/2 and r + W/2 (arcs faceted, kArcChordsPerTurn per full turn).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeCurve2d.h"
 #include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
 
 class KvDbLine;
@@ -26,6 +28,11 @@ class QelDbWallStyle;
 /// stands in or against.
 struct QelWallAttachedItem {
     int kind = 0;
+    KvDbObjectId object;
+};
+
+/// An object the wall interferes with (register "wall settings").
+struct QelWallInterference {
     KvDbObjectId object;
 };
 
@@ -165,7 +172,43 @@ public:
     /// World to wall coordinates.
     KvGeMatrix3d worldToWall() const { return getEcs().inverse(); }
     KvGeVector3d yAxis() const;
-    KvGeVector3d normal() const { return KvGeVector3d(0, 0, 1); }
+    /// The normal the base line was given (the z axis unless setBaseLine said otherwise).
+    KvGeVector3d normal() const { return mNormal; }
+
+    // ---- settings (register "wall settings") ----------------------------------------------
+    /// The base width: the width of the components the style defines by it; the wall's width.
+    double baseWidth() const { assertReadEnabled(); return mWidth; }
+    /// 3 for a non-positive or non-finite width.
+    [[nodiscard]] Korv::ErrorStatus setBaseWidth(double width);
+    /// 3 for a non-positive or non-finite height.
+    [[nodiscard]] Korv::ErrorStatus setBaseHeight(double height);
+    /// The base line from start to end (end at the start's height) with its normal; width and
+    /// height stay. 3 for coincident points in plan or a zero normal.
+    [[nodiscard]] Korv::ErrorStatus setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end,
+                                                const KvGeVector3d& normal);
+    /// Where the body lies across the base line: 0 on its left, 1 centred (a new wall), 2 on its
+    /// right, 3 on its right as well (the base line on the left face).
+    int justification() const { assertReadEnabled(); return mJustification; }
+    /// 3 outside 0..3.
+    [[nodiscard]] Korv::ErrorStatus setJustification(int justification);
+    bool isGraphLine() const { assertReadEnabled(); return mGraphLine; }
+    void setGraphLine(bool on) { assertWriteEnabled(); mGraphLine = on; }
+    /// The objects the wall interferes with, in the order they were added.
+    const std::vector<QelWallInterference>& interferences() const { assertReadEnabled(); return mInterferences; }
+    /// 16 for a null id; an object already listed is not added twice.
+    [[nodiscard]] Korv::ErrorStatus addInterference(KvDbObjectId object);
+    /// Removes the object's entry; `removed` receives the ids taken out. 22 when it is not listed.
+    [[nodiscard]] Korv::ErrorStatus removeInterference(KvDbObjectId object, KvDbObjectIdArray& removed);
+    /// The anchor-state operation: only recorded (how often it was called and the last value),
+    /// in memory.
+    void setAnchorState(bool on) { assertWriteEnabled(); mAnchorState = on; ++mAnchorStateCalls; }
+    int anchorStateCalls() const { return mAnchorStateCalls; }
+    /// The floor line (null for none): the wall's bottom edge follows it.
+    const QelWallCutLine* floorLine() const { assertReadEnabled(); return mFloorLine.get(); }
+    /// Takes a floor line over (the wall then owns it; null removes the wall's line). 3, the
+    /// caller keeping the line, for a line of another kind or form, one with fewer than two
+    /// vertices or an invalid vertex.
+    [[nodiscard]] Korv::ErrorStatus setFloorLine(QelWallCutLine* line);
     /// The baseline's midpoint (on the arc for a curved wall), world coordinates.
     KvGePoint3d midPoint() const;
     /// The baseline arc in world (false) or wall coordinates (true); null for a straight wall.
@@ -195,6 +238,15 @@ private:
     bool mTemporaryCopy = false;
     bool mOpeningSwitch = true;
     KvDbObjectId mCleanupGroup;
+    KvGeVector3d mNormal{0, 0, 1};
+    int mJustification = 1;
+    bool mGraphLine = false;
+    std::vector<QelWallInterference> mInterferences;
+    bool mAnchorState = false;
+    int mAnchorStateCalls = 0;
+    std::unique_ptr<QelWallCutLine> mFloorLine;
+    // The straight body with the floor line as its bottom edge; false when the line gives none.
+    bool floorLineBody(Volumod::Body& body, double left) const;
 };
 
 /// The common base of openings, windows and doors anchored in a straight wall:

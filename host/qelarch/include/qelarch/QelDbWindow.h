@@ -123,6 +123,7 @@ public:
     KvDbObjectId wallId() const { assertReadEnabled(); return mWall; }
     double offset() const { assertReadEnabled(); return mOffset; }
     double sill() const { assertReadEnabled(); return mSill; }
+    /// The width: the baseline's length (its chord).
     double width() const { return chordLength(); }
     /// Width (the chord, kept from the start along the baseline) and height; 3 for a value that
     /// is not positive and finite (nothing changed).

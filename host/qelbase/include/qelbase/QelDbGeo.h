@@ -7,6 +7,7 @@
 /// representations draw it through a graphics stream; the framework's lookup of
 /// representations is installed into QelStreamKorv by the display library.
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,14 @@ public:
     /// object's anchor, releasing a previous one. 3 null anchor, 34 object not in
     /// a drawing, 86 anchor already in a drawing; the caller keeps a refused anchor.
     [[nodiscard]] Korv::ErrorStatus setAnchor(QelDbAnchor* anchor);
+    /// An anchor for an object still in memory: the object owns it and, once it is appended
+    /// to a drawing, takes it over as setAnchor does (the anchor closed again); deleted with
+    /// the object when that never happens. 3 null anchor, 86 anchor or object already in a
+    /// drawing. A second held anchor replaces the first.
+    [[nodiscard]] Korv::ErrorStatus holdAnchor(QelDbAnchor* anchor);
+    /// The anchor held for the drawing (null when none).
+    QelDbAnchor* heldAnchor() const { return mHeldAnchor.get(); }
+    void joinedDatabase() override;
     /// Frees the object from its anchor, which then no longer ties it. With
     /// `keepPosition` the object stays where it is; the stand-in always keeps it,
     /// as an object's coordinate system is its own. 16 when it has no anchor.
@@ -197,6 +206,7 @@ private:
     KvGeMatrix3d mEcs;
     KvDbObjectId mAnchor, mStyle;
     std::wstring mDescription;
+    std::unique_ptr<QelDbAnchor> mHeldAnchor;
     QelDbOverrideList mOverrides;
     QelMaterialComponents mMaterials;
 };

@@ -134,15 +134,61 @@ public:
     ~QelsDbDispPropsMember() override;
     bool holdsCustomBlocks() const override { return true; }
     bool acceptsCustomBlock(const QelDispComp* block) const override;
+    /// Custom member blocks switched off for the representation (off by default).
+    bool customBlocksDisabled() const { return mBlocksOff; }
+    [[nodiscard]] Korv::ErrorStatus setCustomBlocksDisabled(bool off);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    bool mBlocksOff = false;
 };
 
 /// The plan display properties of structural members (component names carry a
-/// detail suffix, " (Low Detail)" ...).
+/// detail suffix, " (Low Detail)" ...): a flag word and their own cut-plane elevation.
 class KV_EXPORT QelsDbDispPropsMemberPlan : public QelsDbDispPropsMember {
 public:
     KV_DECLARE_MEMBERS(QelsDbDispPropsMemberPlan);
     QelsDbDispPropsMemberPlan();
     ~QelsDbDispPropsMemberPlan() override;
+    /// Bits of the flag word: the true cut body is shown; the display configuration's cut
+    /// plane is used instead of the elevation below.
+    enum Flags : Korv::Int32 { kTrueCutBody = 1, kConfigCutPlane = 2 };
+    Korv::Int32 flags() const { return mFlags; }
+    /// 3 for bits other than the two above (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setFlags(Korv::Int32 flags);
+    double cutPlaneElevation() const { return mElevation; }
+    /// 3 for an elevation that is not finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setCutPlaneElevation(double elevation);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    Korv::Int32 mFlags = 0;
+    double mElevation = 0.0;
+};
+
+/// The plan-sketch display properties of structural members: a switch and three values.
+class KV_EXPORT QelsDbDispPropsMemberPlanSketch : public QelsDbDispPropsMemberPlan {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispPropsMemberPlanSketch);
+    QelsDbDispPropsMemberPlanSketch();
+    ~QelsDbDispPropsMemberPlanSketch() override;
+    bool sketchFlag() const { return mSketchFlag; }
+    [[nodiscard]] Korv::ErrorStatus setSketchFlag(bool on);
+    /// The three values, index 0 to 2 (0 outside).
+    double sketchValue(int index) const { return index >= 0 && index < 3 ? mValues[index] : 0.0; }
+    /// 3 for another index or a value that is not finite (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setSketchValue(int index, double value);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    bool mSketchFlag = false;
+    double mValues[3] = {0.0, 0.0, 0.0};
 };
 
 /// Further display properties that hold custom blocks (opening blocks): mass

@@ -61,6 +61,13 @@ public:
     void mergeCollinear(const KvGeTol& tol = KvGeContext::gTol);
     /// Every ring cleaned up; rings left without area are removed.
     void cleanUp(const KvGeTol& tol = KvGeContext::gTol);
+    /// Works out anew what the profile keeps worked out of its rings (the stand-in keeps
+    /// nothing: a change of the rings is seen at once).
+    void update() {}
+    /// Puts the rings in the profile's order: the ring of the largest area first and counter-
+    /// clockwise, the others clockwise (holes). With `cleanUp`, rings are cleaned up first and
+    /// those left without area removed.
+    void normalize(bool cleanUp, const KvGeTol& tol = KvGeContext::gTol);
 
     /// Booleans under the tolerance t = tol.equalPoint(): arcs stay arcs with their
     /// source centre and radius. A new profile owned by the caller, or null when the

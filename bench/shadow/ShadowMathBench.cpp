@@ -1,0 +1,175 @@
+// Growth of the shadow library's phases with the number of polygons, per scene and light kind,
+// and the depth of the shadow tree; the largest box grid checks that a deep tree is walked
+// without overflowing the call stack.
+#include "BenchSetup.h"
+#include "ShadowState.h"
+#include "ZevaShadowDbMath/ZevaShadowDbMath.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Face = std::vector<point3d>;
+struct Object {
+    std::vector<Face> faces;
+    double box[6];
+};
+
+Object withBox(std::vector<Face> faces) {
+    Object o{std::move(faces), {1e300, 1e300, 1e300, -1e300, -1e300, -1e300}};
+    for (const Face& f : o.faces)
+        for (const point3d& p : f) {
+            const double v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                o.box[k] = std::min(o.box[k], v[k]);
+                o.box[k + 3] = std::max(o.box[k + 3], v[k]);
+            }
+        }
+    return o;
+}
+
+// Rows of wall panels 1 wide and 3 high along x, facing −y, a row every 3 units.
+std::vector<Object> facadeRows(int polygons, double& width) {
+    const int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(polygons))));
+    width = 1.5 * perRow;
+    std::vector<Object> objects;
+    for (int i = 0; i < polygons; ++i) {
+        const double x = 1.5 * (i % perRow), y = 3.0 * (i / perRow);
+        objects.push_back(withBox({{{x, y, 0}, {x + 1, y, 0}, {x + 1, y, 3}, {x, y, 3}}}));
+    }
+    return objects;
+}
+
+// Boxes 1 × 1 × 2 on a grid of pitch 2, six faces each, counter-clockwise seen from outside.
+std::vector<Object> boxGrid(int polygons, double& width) {
+    const int boxes = std::max(1, polygons / 6);
+    const int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(boxes))));
+    width = 2.0 * perRow;
+    std::vector<Object> objects;
+    for (int i = 0; i < boxes; ++i) {
+        const double x = 2.0 * (i % perRow), y = 2.0 * (i / perRow), h = 2.0;
+        const point3d a{x, y, 0.1}, b{x + 1, y, 0.1}, c{x + 1, y + 1, 0.1}, d{x, y + 1, 0.1};
+        const point3d e{x, y, h}, f{x + 1, y, h}, g{x + 1, y + 1, h}, k{x, y + 1, h};
+        objects.push_back(
+            withBox({{a, d, c, b}, {e, f, g, k}, {a, b, f, e}, {b, c, g, f}, {c, d, k, g}, {d, a, e, k}}));
+    }
+    return objects;
+}
+
+struct Times {
+    double intake = 0, prepare = 0, filter = 0, tree = 0, faces = 0;
+    int depth = 0;
+};
+
+int treeDepth(const TreeNode* root) {
+    int deepest = 0;
+    std::vector<std::pair<const TreeNode*, int>> stack;
+    if (root) stack.push_back({root, 1});
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, d);
+        if (n->left) stack.push_back({n->left, d + 1});
+        if (n->right) stack.push_back({n->right, d + 1});
+    }
+    return deepest;
+}
+
+double since(std::chrono::steady_clock::time_point& t) {
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - t).count();
+    t = now;
+    return s;
+}
+
+// One computation in the engine's order; light 0 parallel from −y above, 1 point, 2 spot.
+Times compute(std::vector<Object> objects, double width, int light) {
+    Times times;
+    const double centre = width / 2;
+    const double parallel[3] = {0, 1, -1}, point[3] = {centre, -10, 50}, spot[3] = {centre, centre, 100};
+    const double target[3] = {centre, centre, 0};
+    initVals(light, 1.0, 1, 0.0, light == 0 ? parallel : light == 1 ? point : spot, 1e5, target);
+    if (light == 2) {
+        const int n = 32;
+        const double radius = 0.8 * width / 100.0 + 0.1, pi = 4 * std::atan(1.0);
+        std::vector<double> ring;
+        for (int i = 0; i <= n; ++i)
+            ring.insert(ring.end(), {centre + radius * std::cos(2 * pi * (i % n) / n),
+                                     centre + radius * std::sin(2 * pi * (i % n) / n), 99.0});
+        createLightCone(ring.data(), n);
+    }
+    createXOYplane(0.0, 100.0);
+    auto t = std::chrono::steady_clock::now();
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t i = 0; i < objects.size(); ++i) order.push_back({distanceToLight(objects[i].box), i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, i] : order)
+        for (const Face& f : objects[i].faces) {
+            PointNode* first = nullptr;
+            PointNode** end = &first;
+            for (const point3d& p : f) {
+                *end = createPoints();
+                *(*end)->point = p;
+                end = &(*end)->next;
+            }
+            addPointsToTree(first);
+        }
+    times.intake = since(t);
+    scaleAndCalcAngles();
+    times.prepare = since(t);
+    const int kept = filter(0);
+    times.filter = since(t);
+    if (kept > 0)
+        while (createTree()) {}
+    times.tree = since(t);
+    times.depth = treeDepth(zeva_shadow::g.tree);
+    for (Polygon* group = getFaces(); group; group = group->next)
+        if (group->first) deleteSegments(computeFaces(group->first));
+    times.faces = since(t);
+    delVals();
+    return times;
+}
+
+template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::State& state) {
+    static std::map<double, double> seen[3][5];
+    const int light = static_cast<int>(state.range(1));
+    double width = 0;
+    const std::vector<Object> objects = Scene(static_cast<int>(state.range(0)), width);
+    Times sum;
+    int runs = 0;
+    for (auto _ : state) {
+        const Times t = compute(objects, width, light);
+        sum.intake += t.intake, sum.prepare += t.prepare, sum.filter += t.filter, sum.tree += t.tree,
+            sum.faces += t.faces, sum.depth = t.depth;
+        ++runs;
+    }
+    const double n = static_cast<double>(state.range(0));
+    const double each[5] = {sum.intake / runs, sum.prepare / runs, sum.filter / runs, sum.tree / runs,
+                            sum.faces / runs};
+    const char* names[5] = {"intake", "scaleAndCalcAngles", "filter", "createTree", "computeFaces"};
+    for (int p = 0; p < 5; ++p) {
+        countStepExponent(state, seen[light][p], n, std::max(each[p], 1e-9));
+        state.counters[std::string(names[p]) + "_ms"] = each[p] * 1e3;
+        state.counters[std::string(names[p]) + "_exp"] = state.counters["exponent"];
+    }
+    state.counters.erase("exponent");
+    state.counters["treeDepth"] = sum.depth;
+}
+
+void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts) {
+    for (int light : {0, 1, 2})
+        for (int n : counts)
+            if (!smokeRun() || n <= 250) b->Args({n, light});
+    b->ArgNames({"polygons", "light"})->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000}); });
+BENCHMARK_TEMPLATE(phases, boxGrid)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 64000}); });
+
+} // namespace
+
+BENCHMARK_MAIN();

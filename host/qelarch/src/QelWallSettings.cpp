@@ -1,0 +1,154 @@
+// The settings a wall keeps besides its style: base width and height, the base line with its
+// normal, justification, graph line, interferences, the anchor state and the floor line; and
+// what a wall style answers about the base width.
+#include <algorithm>
+#include <cmath>
+
+#include "QelArchInternal.h"
+#include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
+
+using qelarch::finitePositive;
+
+Korv::ErrorStatus QelDbWall::setBaseWidth(double width) {
+    if (!finitePositive(width)) return Korv::eBadInput;
+    return set(mStart, mEnd, width, mHeight, mBulge);
+}
+
+Korv::ErrorStatus QelDbWall::setBaseHeight(double height) {
+    if (!finitePositive(height)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mHeight = height;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end,
+                                         const KvGeVector3d& normal) {
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) ||
+        normal.length() < 1e-12)
+        return Korv::eBadInput;
+    if (Korv::ErrorStatus es = set(start, end, mWidth, mHeight, 0.0); es != Korv::eOk) return es;
+    mNormal = normal / normal.length();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::setJustification(int justification) {
+    if (justification < 0 || justification > 3) return Korv::eBadInput;
+    assertWriteEnabled();
+    mJustification = justification;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::addInterference(KvDbObjectId object) {
+    if (object.isNull()) return Korv::eNullId;
+    assertWriteEnabled();
+    for (const QelWallInterference& i : mInterferences)
+        if (i.object == object) return Korv::eOk;
+    mInterferences.push_back({object});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWall::removeInterference(KvDbObjectId object, KvDbObjectIdArray& removed) {
+    removed.setLogicalLength(0);
+    for (size_t i = 0; i < mInterferences.size(); ++i)
+        if (mInterferences[i].object == object) {
+            assertWriteEnabled();
+            removed.append(object);
+            mInterferences.erase(mInterferences.begin() + static_cast<long>(i));
+            return Korv::eOk;
+        }
+    return Korv::eKeyAbsent;
+}
+
+Korv::ErrorStatus QelDbWall::setFloorLine(QelWallCutLine* line) {
+    if (line != nullptr) {
+        if (line->kind() != QelWallCutLine::kFloorLine || line->numVertices() < 2) return Korv::eBadInput;
+        for (int i = 0; i < line->numVertices(); ++i)
+            if (!line->isVertexValid(i)) return Korv::eBadInput;
+    }
+    assertWriteEnabled();
+    mFloorLine.reset(line);
+    return Korv::eOk;
+}
+
+bool QelDbWall::floorLineBody(Volumod::Body& body, double left) const {
+    const QelWallCutLine& line = *mFloorLine;
+    const double L = length();
+    std::vector<KvGePoint2d> bottom;
+    for (int i = 0; i < line.numEvaluatedPoints(); ++i) {
+        double d = 0.0, h = 0.0;
+        if (line.evaluatedPoint(i, d, h) != Korv::eOk || !(h < mHeight)) return false;
+        bottom.emplace_back(std::min(std::max(d, 0.0), L), h);
+    }
+    std::stable_sort(bottom.begin(), bottom.end(),
+                     [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x; });
+    if (bottom.size() < 2 || bottom.front().x > 1e-9 || bottom.back().x < L - 1e-9) return false;
+    // The elevation (along the wall, up) swept across the wall's width.
+    std::vector<KvGePoint2d> poly = bottom;
+    poly.emplace_back(L, mHeight);
+    poly.emplace_back(0.0, mHeight);
+    Volumod::Body b = qelarch::prism(poly, -left - mWidth, mWidth);
+    if (b.isNull()) return false;
+    KvGeMatrix3d m;
+    m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1),
+                     KvGeVector3d(0, -1, 0));
+    b.transform(Volumod::Transf3d(m));
+    body = b;
+    return true;
+}
+
+// ---- wall styles and the base width ------------------------------------------------------------
+
+int QelDbWallStyle::widthDefinedByBaseWidth(int index) const {
+    const std::vector<QelWallComponent>& comps = wallComponents();
+    if (index < 0 || index >= static_cast<int>(comps.size())) return -1;
+    if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
+        const std::vector<QelWallStyleLayer>& layers = layered->layers();
+        return index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)].width == 0.0 ? 1
+                                                                                                          : 0;
+    }
+    return comps[static_cast<size_t>(index)].width == 0.0 ? 1 : 0;
+}
+
+int QelDbWallStyle::edgeOffsetDefinedByBaseWidth(int index) const {
+    const std::vector<QelWallComponent>& comps = wallComponents();
+    if (index < 0 || index >= static_cast<int>(comps.size())) return -1;
+    // A layered style lays its components side by side from the first face at -W/2.
+    return QelDbLayeredWallStyle::cast(this) != nullptr ? 1 : 0;
+}
+
+double QelDbWallStyle::totalWidth(double baseWidth) const {
+    std::vector<double> widths, offsets;
+    if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
+        layered->layersAt(baseWidth, widths, offsets);
+    } else {
+        for (const QelWallComponent& c : wallComponents()) {
+            widths.push_back(c.width == 0.0 ? baseWidth : c.width);
+            offsets.push_back(c.width == 0.0 ? -baseWidth / 2.0 : c.edgeOffset);
+        }
+    }
+    if (widths.empty()) return baseWidth;
+    double lo = offsets[0], hi = offsets[0] + widths[0];
+    for (size_t i = 1; i < widths.size(); ++i) {
+        lo = std::min(lo, offsets[i]);
+        hi = std::max(hi, offsets[i] + widths[i]);
+    }
+    return hi - lo;
+}
+
+KvDbObjectId QelDbWallStyle::standardStyleId(KvDbDatabase* db) {
+    if (db == nullptr) return KvDbObjectId();
+    QelDict dict(L"QEL_WALL_STYLES", QelDbWallStyle::desc(), db);
+    KvDbObjectId id = dict.getAt(QelDict::standardEntryName());
+    if (!id.isNull()) return id;
+    auto* style = new QelDbWallStyle;
+    if (style->setWallComponents({{L"Wall", 0.0, 0.0, 0, L""}}) != Korv::eOk ||
+        dict.addNewRecord(QelDict::standardEntryName(), style, id) != Korv::eOk) {
+        delete style;
+        return KvDbObjectId();
+    }
+    return id;
+}

@@ -1,0 +1,258 @@
+/// \file The dormer roof's body services: the roof body, the walls' cutting planes and the
+/// front wall trimmed to the roof (each runs the shape's generator), the cut of a body by the
+/// master roof's faces with its coverage check, and the small operations the generators share.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "JnDbDormerRoofManagerImp.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
+#include "qelprofile/QelGeProfile.h"
+
+using Korv::ErrorStatus;
+
+namespace {
+// What faces the caller handed over, without the null entries.
+std::vector<const Volumod::Face*> nonNullFaces(const QzArray<Volumod::Face*>& faces) {
+    std::vector<const Volumod::Face*> out;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i)
+        if (faces[i] != nullptr) out.push_back(faces[i]);
+    return out;
+}
+
+// profile := profile united with other (an empty profile takes the other over).
+void uniteProfileInto(QelGeProfile& profile, const QelGeProfile& other) {
+    if (other.isEmpty()) return;
+    if (profile.isEmpty()) {
+        profile = other;
+        return;
+    }
+    std::unique_ptr<QelGeProfile> u(profile.unite(other));
+    if (u) profile = *u;
+}
+} // namespace
+
+bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
+    if (piece.isNull()) return true;
+    if (body.isNull()) {
+        body = piece.copy();
+        return true;
+    }
+    return QzDbBodyUtils::safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite);
+}
+
+bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                               std::initializer_list<Volumod::Body*> pieces) {
+    const std::vector<Volumod::Body*> order(pieces);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
+        body.init(true);
+        bool united = true;
+        // The last attempt unites the other way round: the modeler may take in one order what it
+        // refuses in the other.
+        for (size_t i = 0; i < order.size() && united; ++i)
+            united = unite(body, *order[attempt == 2 ? order.size() - 1 - i : i]);
+        if (united) return true;
+    }
+    return false;
+}
+
+void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane) {
+    try {
+        body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    } catch (Volumod::ErrorCode) {
+        const Volumod::Point3d moved = plane.point() + plane.normal() * (0.1 * Volumod::gEpsAbs);
+        body.section(Volumod::Plane(moved, plane.normal()),
+                     Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    }
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode) {
+    const int shape = data.shape();
+    if (shape < 0 || shape > 7) return Korv::eOk;
+    if (!mStateUsable) return zr::dormer_roof::kFailed;
+    switch (shape) {
+    case ZevaDbDormer::kShaded: return createDormerRoof_Shaded(body, data, mode);
+    case ZevaDbDormer::kTrapezoid: return createDormerRoof_Trapezoid(body, data, mode);
+    case ZevaDbDormer::kTriangle: return createDormerRoof_Triangle(body, data, mode);
+    case ZevaDbDormer::kGable: return createDormerRoof_Gable(body, data, mode);
+    case ZevaDbDormer::kHip: return createDormerRoof_Hip(body, data, mode);
+    case ZevaDbDormer::kDoubleHip: return createDormerRoof_DoubleHip(body, data, mode);
+    case ZevaDbDormer::kRound: return createDormerRoof_Round(body, data, mode);
+    default: return createDormerRoof_Compass(body, data, mode);
+    }
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    KvGePoint3d top, bottom;
+    (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
+    if (data.masterRoofBody().isNull()) return Korv::eNothingThere;
+    Volumod::Interval3d box = data.masterRoofBody().interval(10 * Volumod::gEpsAbs);
+    // Every dormer roof lies within its size of the master roof (its base points are on it), and
+    // what reaches further is cut off by the roof faces: so the box around it need only be that
+    // much larger. The modeler's booleans stay exact on bodies of the dormer's scale, where the
+    // master roof's box enlarged by 10000 defeats them.
+    const JnDbDormerRoofData& r = data.roofData();
+    const double reach =
+        2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
+             std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
+        1.0;
+    const bool shaped = data.shape() >= 0 && data.shape() <= 7;
+    box.enlarge(shaped && std::isfinite(reach) && reach < 10000 ? reach : 10000);
+    body = Volumod::Body::box(box.lower(), box.upper() - box.lower());
+    const ErrorStatus es = runGenerator(body, data, 0);
+    // Sizes that leave nothing of the roof (a roof without thickness) give no roof.
+    if (es == Korv::eOk && data.shape() >= 0 && data.shape() <= 7 && (body.isNull() || !body.isValid(-1)))
+        return zr::dormer_roof::kFailed;
+    return es;
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,
+                                                                 QzArray<KvGePlane>& planes) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    KvGePoint3d top, bottom;
+    (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
+    mWallSelector = wall;
+    mWallCuttingPlanes.SetSize(0);
+    if (wall == 1 && data.wallsOnTop() && !data.interruptEave())
+        appendFacePlanes(data.selectedFaces(), planes, true);
+    Volumod::Body scratch;
+    if (ErrorStatus es = runGenerator(scratch, data, 3); es != Korv::eOk) return es;
+    planes.Append(mWallCuttingPlanes);
+    mWallCuttingPlanes.SetSize(0);
+    return Korv::eOk;
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data,
+                                                                      Volumod::Body& body) {
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    KvGePoint3d top, bottom;
+    (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
+    return runGenerator(body, data, 4);
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body,
+                                                       const QzArray<Volumod::Face*>& list, double offset,
+                                                       bool check) {
+    const std::vector<const Volumod::Face*> faces = nonNullFaces(list);
+    if (faces.empty() || !std::isfinite(offset)) return Korv::eBadInput;
+    const Volumod::Vector3d n0 = faces[0]->plane().normal();
+    bool isPair = false;
+    if (faces.size() == 2) {
+        const Volumod::Plane& second = faces[1]->plane();
+        const Volumod::Point3d p1 = second.project(faces[1]->interval().mid());
+        const Volumod::Point3d p0 = faces[0]->plane().project(p1);
+        const Volumod::Vector3d across = (p0 - p1).normal();
+        isPair = (n0 - across).lengthSqrd() <= Volumod::gEpsNorSqrd;
+    }
+    const KvGePlane checkPlane(KvGePoint3d::kOrigin, KvGeVector3d(n0).perpVector(), KvGeVector3d::kZAxis);
+    QelGeProfile covered;
+    ErrorStatus profileStatus = Korv::eOk;
+    Volumod::Body result = isPair ? Volumod::Body() : body.copy();
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Volumod::Vector3d n = faces[i]->plane().normal();
+        const Volumod::Point3d start = faces[i]->edgeLoop()->point();
+        const bool behind = i == 1 && n0.angle(faces[1]->plane().normal()) > Volumod::kHalfPi;
+        const Volumod::Plane cut = behind ? Volumod::Plane(start + n * offset, n)
+                                          : Volumod::Plane(start - n * offset, Volumod::Vector3d() - n);
+        if (check) {
+            QelGeProfile profile;
+            profileStatus = faceToProfile(faces[i], checkPlane, profile);
+            if (profileStatus == Korv::eOk) uniteProfileInto(covered, profile);
+        }
+        if (isPair) {
+            Volumod::Body piece = body.copy();
+            zr::dormer_roof::sectionRobustly(piece, cut);
+            if (piece.isNull() || !piece.isValid(-1)) continue;
+            if (result.isNull())
+                result = std::move(piece);
+            else
+                (void)zr::dormer_roof::unite(result, piece);
+        } else {
+            zr::dormer_roof::sectionRobustly(result, cut);
+        }
+    }
+    body = std::move(result);
+    if (!check) return Korv::eOk;
+    QelGeProfile outline;
+    (void)bodyToProfile(body, checkPlane, outline);
+    const double a0 = covered.area();
+    uniteProfileInto(covered, outline);
+    const double a1 = covered.area();
+    if (QzDbGeometryUtils::compareDouble(a0, a1, 0) < 0) return static_cast<ErrorStatus>(10002);
+    return profileStatus;
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::faceToProfile(const Volumod::Face* face, const KvGePlane& plane,
+                                                    QelGeProfile& profile) {
+    if (face == nullptr) return Korv::eInvalidDrawing;
+    KvGePoint3d origin;
+    KvGeVector3d x, y;
+    plane.getCoordSystem(origin, x, y);
+    profile.removeAllRings();
+    KvArray<KvGePoint2d> points;
+    const Volumod::Edge* e = face->edgeLoop();
+    for (int i = 0; i < face->edgeCount() && e != nullptr; ++i, e = e->next()) {
+        const KvGeVector3d d = KvGePoint3d(e->point()) - origin;
+        points.append(KvGePoint2d(d.dotProduct(x), d.dotProduct(y)));
+    }
+    auto ring = std::make_unique<QelGeRing>(points);
+    if (ring->isClockwise()) {
+        KvArray<KvGePoint2d> reversed;
+        for (int i = points.length() - 1; i >= 0; --i) reversed.append(points[i]);
+        ring = std::make_unique<QelGeRing>(reversed);
+    }
+    return profile.appendRing(ring.release());
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::bodyToProfile(const Volumod::Body& body, const KvGePlane& plane,
+                                                    QelGeProfile& profile) {
+    profile.removeAllRings();
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        QelGeProfile one;
+        // Faces seen edge-on add nothing.
+        if (faceToProfile(f, plane, one) == Korv::eOk && std::fabs(one.area()) > 1e-12)
+            uniteProfileInto(profile, one);
+    }
+    return Korv::eOk;
+}
+
+KvGePoint3d JnDbDormerRoofManagerImp::midPoint(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+}
+
+KvGeVector3d JnDbDormerRoofManagerImp::orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u,
+                                                           KvGeVector3d& v, bool upward) {
+    u.normalize();
+    v.normalize();
+    KvGeVector3d n = KvGePlane(point, u, v).normal();
+    const int side = QzDbGeometryUtils::compareDouble(n.z, 0.0, 0);
+    if ((upward && side < 0) || (!upward && side > 0)) n = -n;
+    return n;
+}
+
+void JnDbDormerRoofManagerImp::sectionBodyByPlane(Volumod::Body& body, const KvGePoint3d& point,
+                                                  const KvGeVector3d& normal) {
+    zr::dormer_roof::sectionRobustly(body, Volumod::Plane(point, normal));
+}
+
+void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane,
+                                                   const KvGePoint3d& reference, bool keepReferenceSide) {
+    const KvGePoint3d q = plane.closestPointTo(reference);
+    KvGeVector3d n = reference - q;
+    if (keepReferenceSide) n = -n;
+    const Volumod::Plane cut(plane.pointOnPlane(), n);
+    if (body.planeIntersectsBody(cut)) zr::dormer_roof::sectionRobustly(body, cut);
+}
+
+void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces,
+                                                QzArray<KvGePlane>& planes, bool opposite) {
+    for (const Volumod::Face* f : nonNullFaces(faces)) {
+        const KvGeVector3d n = f->plane().normal();
+        planes.Add(KvGePlane(KvGePoint3d(f->edgeLoop()->point()), opposite ? -n : n));
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <initializer_list>
+#include <utility>
+// The dormer-roof manager's implementation: the working state that locating a dormer on its
+// master roof fills and the shape generators read, and the generators themselves. A generator
+// runs in mode 0 (build the roof body in the box it is given), 3 (collect the cutting planes of
+// the wall named by mWallSelector) or 4 (cut the given front-wall body down to the roof's
+// underside).
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "kvge/KvGeLinearEnt3d.h"
+#include "kvge/KvGeVector3d.h"
+#include "volumod/Body.h"
+
+class QelGeProfile;
+
+class JnDbDormerRoofManagerImp : public JnDbDormerRoofManager {
+public:
+    JnDbDormerRoofManagerImp();
+
+    [[nodiscard]] Korv::ErrorStatus createEntity(JnDbDormerData& data, QelDbMassElem*& roof) override;
+    [[nodiscard]] Korv::ErrorStatus applyEntityData(QelDbMassElem*& roof, JnDbDormerData& data) override;
+    bool applyEntityDataIsNeeded(QelDbMassElem*& roof, JnDbDormerData& data) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
+                                                             KvGePoint3d& bottom,
+                                                             KvGePoint3d* front) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) override;
+    [[nodiscard]] Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body,
+                                                     const QzArray<Volumod::Face*>& faces, double offset,
+                                                     bool check) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,
+                                                               QzArray<KvGePlane>& planes) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerFrontWallProjectToRoof(JnDbDormerData& data,
+                                                                    Volumod::Body& body) override;
+
+    [[nodiscard]] Korv::ErrorStatus updateDormerData(JnDbDormerData& data);
+    [[nodiscard]] Korv::ErrorStatus calculateWallWidth(const KvGePoint3d& start,
+                                                       const KvGeVector3d& direction, JnDbDormerData& data,
+                                                       const KvGePoint3d& first, const KvGePoint3d& second,
+                                                       bool straight);
+
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data,
+                                                            int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data,
+                                                               int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data,
+                                                              int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data,
+                                                           int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data,
+                                                               int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data,
+                                                           int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data,
+                                                             int mode);
+
+    // Shared pieces of the generators.
+    static KvGePoint3d midPoint(const KvGePoint3d& a, const KvGePoint3d& b);
+    /// The unit normal of the plane through `point` spanned by u and v (both normalised in
+    /// place), turned upward (`upward`) or downward; a horizontal normal stays as it is.
+    static KvGeVector3d orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u, KvGeVector3d& v,
+                                            bool upward);
+    /// Removes what lies on the side of the plane through `point` into which `normal` points.
+    static void sectionBodyByPlane(Volumod::Body& body, const KvGePoint3d& point, const KvGeVector3d& normal);
+    /// Keeps the side of the plane away from `reference` (or, with `keepReferenceSide`, its
+    /// side); a plane that misses the body leaves it whole.
+    static void sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane, const KvGePoint3d& reference,
+                                    bool keepReferenceSide);
+    static void appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,
+                                 bool opposite);
+
+    // The working state of the call in progress.
+    double mSideThicknessRun = 0, mFrontThicknessRun = 0, mSideThicknessOffset = 0, mFrontThicknessOffset = 0;
+    double mSideOverhangSlope = 0, mSideOverhangDrop = 0, mSideRiseSlope = 0, mSideRiseRun = 0;
+    double mFrontOverhangDrop = 0, mFrontOverhangSlope = 0;
+    double mHipRise = 0, mHipRiseSlope = 0, mHipRiseRun = 0, mUpperRise = 0, mUpperSlope = 0, mUpperRun = 0;
+    double mHipFrontSlope = 0, mHipFrontRun = 0, mUpperFrontSlope = 0, mUpperFrontRun = 0;
+    KvGePoint3d mRidgeFrontPoint, mRidgeFrontTopPoint, mRoofContactPoint;
+    KvGeVector3d mEaveDirection, mDepthDirection, mRoofFaceNormal, mSlopeNormal, mFrontSlopeDirection;
+    bool mPlumbEaves = false;
+    int mWallSelector = -1;
+    QzArray<KvGePlane> mWallCuttingPlanes;
+    /// False when the record gives lengths the modeler cannot take (a zero or right side or
+    /// front angle, coincident base points): nothing is built from such a state.
+    bool mStateUsable = false;
+
+private:
+    // The round (compass false) and compass roofs share one construction.
+    Korv::ErrorStatus arched(Volumod::Body& body, JnDbDormerData& data, int mode, bool compass);
+    // One run of the shape's generator; 0 for a shape without one.
+    Korv::ErrorStatus runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode);
+    bool stateIsUsable(const JnDbDormerData& data) const;
+    static Korv::ErrorStatus faceToProfile(const Volumod::Face* face, const KvGePlane& plane,
+                                           QelGeProfile& profile);
+    static Korv::ErrorStatus bodyToProfile(const Volumod::Body& body, const KvGePlane& plane,
+                                           QelGeProfile& profile);
+};
+
+namespace zr::dormer_roof {
+/// Facet counts handed to the modeler never exceed this.
+constexpr int kMaxFacets = 4096;
+/// The dormer status for a failed construction.
+constexpr Korv::ErrorStatus kFailed = static_cast<Korv::ErrorStatus>(10000);
+/// body := body united with piece (an empty body takes the piece over); false when the modeler
+/// refuses the union (the body then stays as it was).
+bool unite(Volumod::Body& body, Volumod::Body& piece);
+/// Cuts the body by the plane (what lies on the side of its normal goes). A cut the modeler
+/// refuses (a plane through the body's vertices can defeat its booleans) is tried once more with
+/// the plane moved a tenth of the modeler's tolerance along its normal; a second refusal throws.
+void sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane);
+/// Cuts each piece back by the dormer's roof faces (no check) before the pieces are united: the
+/// closing cut of the united body then has nothing left to take, giving the same body (the cuts
+/// and the unions commute), and the modeler unites pieces of the dormer's size.
+inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                             std::initializer_list<Volumod::Body*> pieces);
+/// body := the union of the pieces, in order (body emptied first). When the modeler refuses,
+/// the pieces are cut back by the roof faces (giving the same final body) and united again;
+/// false when that is refused too.
+bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+              std::initializer_list<Volumod::Body*> pieces);
+/// The facets round a full circle that give an arc sweeping `sweep` radians about `segments`
+/// facets (truncated), at most kMaxFacets; 0 for no sweep or no segments.
+int arcFacetCount(double sweep, unsigned short segments);
+/// The world Z axis.
+inline const KvGeVector3d kUp(0, 0, 1);
+inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
+/// The two base points of the record, the second lying along the eave direction from the first.
+inline void orderedBasePoints(const KvGePoint3d& first, const KvGePoint3d& second, const KvGeVector3d& eave,
+                              KvGePoint3d& b1, KvGePoint3d& b2) {
+    b1 = first;
+    b2 = second;
+    if (!unitOf(b2 - b1).isEqualTo(eave)) std::swap(b1, b2);
+}
+/// Where two lines meet; false when they do not.
+inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGePoint3d& p2,
+                      const KvGeVector3d& d2, KvGePoint3d& at) {
+    return KvGeLine3d(p1, d1).intersectWith(KvGeLine3d(p2, d2), at, KvGeContext::gTol);
+}
+} // namespace zr::dormer_roof
+
+inline void zr::dormer_roof::cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                                              std::initializer_list<Volumod::Body*> pieces) {
+    for (Volumod::Body* piece : pieces)
+        (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+}

@@ -1,0 +1,450 @@
+// The dormer-roof manager on a master roof that is a box turned 45 degrees about X (its top face
+// z = y, normal (0, -0.7071, 0.7071), reaching z = 7.07): the record, locating the dormer, the
+// cut by faces, the generators' planes and trimming, the placement statuses and bad input.
+#include <cmath>
+
+#include "RoofTestUtil.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "kvdb/KvDbObjectId.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
+
+namespace {
+constexpr double kQuarter = 0.7853981633974483; // 45 degrees
+constexpr double kS = 0.7071067811865476;
+
+Volumod::Body roofBox(double x0, double y0, double z0, double x1, double y1, double z1) {
+    return Volumod::Body::box(Volumod::Point3d(x0, y0, z0), Volumod::Vector3d(x1 - x0, y1 - y0, z1 - z0));
+}
+
+// The face of the body whose outward normal is n.
+Volumod::Face* faceOfNormal(const Volumod::Body& body, const Volumod::Vector3d& n) {
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (f->plane().normal().isEqual(n, 1e-6)) return f;
+    return nullptr;
+}
+
+bool finiteRoofBody(const Volumod::Body& body) {
+    for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+        if (!std::isfinite(v->point().x) || !std::isfinite(v->point().y) || !std::isfinite(v->point().z))
+            return false;
+    return true;
+}
+
+} // namespace
+
+struct DormerRoofTest : RoofTest {
+    JnDbDormerRoofManager& roofs = JnDbDormerRoofManager::instance();
+    KvDbObjectId wallStyle;
+
+    void SetUp() override {
+        RoofTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
+        ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Side 24", wallStyle), Korv::eOk);
+        QelDbWallStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, wallStyle, KvDb::kForWrite), Korv::eOk);
+        QelWallComponent c;
+        c.width = 0.24;
+        ASSERT_EQ(style->setWallComponents({c}), Korv::eOk);
+        style->close();
+    }
+
+    // The master roof: the box [-5, 5] x [0, 10] x [-0.5, 0] turned 45 degrees about X.
+    static Volumod::Body masterRoof() {
+        Volumod::Body b = roofBox(-5, 0, -0.5, 5, 10, 0);
+        b.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0, 0)), kQuarter);
+        return b;
+    }
+
+    // The issue's gable: points (2,0,0) and (0,0,0), length 2, 45 degrees, t 0.2, front
+    // elevation 1.2, side 0.5, side walls 0.24 wide justified 3.
+    void fillGable(JnDbDormerData& data, ZevaDbDormer::DormerShape shape = ZevaDbDormer::kGable) {
+        data.setShape(shape);
+        data.setMasterRoofBody(masterRoof());
+        QzArray<Volumod::Face*> faces;
+        faces.Add(faceOfNormal(data.masterRoofBody(), Volumod::Vector3d(0, -kS, kS)));
+        data.setSelectedFaces(faces);
+        data.setFirstPointTransf(KvGePoint3d(2, 0, 0));
+        data.setSecondPointTransf(KvGePoint3d(0, 0, 0));
+        data.setLength(2.0);
+        data.setWallsOnTop(false);
+        JnDbDormerRoofData roof;
+        roof.setFront1stAngle(kQuarter);
+        roof.setFront2ndAngle(kQuarter);
+        roof.setSide1stAngle(kQuarter);
+        roof.setSide2ndAngle(kQuarter);
+        roof.setThickness(0.2);
+        roof.setFrontElevation(1.2);
+        roof.setSideElevation(0.5);
+        data.setRoofData(roof);
+        JnDbDormerWallData walls = data.sideWalls();
+        walls.setWallStyleId(wallStyle);
+        walls.setJustifyType(static_cast<QelArch::WallJustifType>(3));
+        data.setSideWalls(walls);
+    }
+};
+
+namespace {
+void expectRoofPoint(const KvGePoint3d& p, double x, double y, double z) {
+    EXPECT_NEAR(p.x, x, 1e-5);
+    EXPECT_NEAR(p.y, y, 1e-5);
+    EXPECT_NEAR(p.z, z, 1e-5);
+}
+void expectPlaneNormal(const KvGePlane& p, double x, double y, double z) {
+    EXPECT_NEAR(p.normal().x, x, 1e-6);
+    EXPECT_NEAR(p.normal().y, y, 1e-6);
+    EXPECT_NEAR(p.normal().z, z, 1e-6);
+}
+} // namespace
+
+TEST(DormerRoofRecordTest, DefaultsAndTheComparisonTable) {
+    const JnDbDormerRoofData r;
+    EXPECT_EQ(r.eaveType(), JnDbDormerRoofData::kEaveType1);
+    EXPECT_DOUBLE_EQ(r.thickness(), 0.2);
+    EXPECT_EQ(r.segmentsNo(), 30);
+    EXPECT_DOUBLE_EQ(r.frontElevation(), 0.0);
+    EXPECT_TRUE(r.roofId().isNull());
+    struct Row {
+        const char* change;
+        void (*apply)(JnDbDormerRoofData&);
+        bool equal;
+    };
+    const Row rows[] = {
+        {"thickness +1e-5", [](JnDbDormerRoofData& d) { d.setThickness(0.2 + 1e-5); }, true},
+        {"thickness -1e-5", [](JnDbDormerRoofData& d) { d.setThickness(0.2 - 1e-5); }, true},
+        {"thickness +2e-5", [](JnDbDormerRoofData& d) { d.setThickness(0.2 + 2e-5); }, false},
+        {"thickness -2e-5", [](JnDbDormerRoofData& d) { d.setThickness(0.2 - 2e-5); }, false},
+        {"ridge height", [](JnDbDormerRoofData& d) { d.setRidgeHeight(3.0); }, true},
+        {"layer", [](JnDbDormerRoofData& d) { d.setLayer(QelRmCString(L"Other")); }, true},
+        {"gable extension", [](JnDbDormerRoofData& d) { d.setGableExt(1.0); }, true},
+        {"eave type", [](JnDbDormerRoofData& d) { d.setEaveType(JnDbDormerRoofData::kEaveType2); }, false},
+        {"segments", [](JnDbDormerRoofData& d) { d.setSegmentsNo(12); }, false},
+    };
+    for (const Row& row : rows) {
+        JnDbDormerRoofData other = r;
+        EXPECT_TRUE(other.compare(r));
+        row.apply(other);
+        EXPECT_EQ(other.compare(r), row.equal) << row.change;
+    }
+}
+
+TEST_F(DormerRoofTest, TheGableOnTheRoofGivesTheIssuesFigures) {
+    JnDbDormerData data;
+    fillGable(data);
+    KvGePoint3d top, bottom, front;
+    EXPECT_EQ(roofs.getDormerTopBottomPoints(data, top, bottom, &front), Korv::eOk);
+    expectRoofPoint(bottom, 0, 0, 0); // the points swapped along the eave (1, 0, 0)
+    expectRoofPoint(front, 1, 0, 2.2);
+    expectRoofPoint(top, 1, 2.482843, 2.482843);
+    EXPECT_NEAR(data.width(), 1.44, 1e-5);
+    EXPECT_NEAR(data.wallsDirection().x, 0.0, 1e-9);
+    EXPECT_NEAR(data.wallsDirection().y, 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(data.roofData().sideElevation(), 1.2);
+
+    struct Case {
+        int wall;
+        std::vector<std::array<double, 3>> normals;
+    };
+    for (const Case& c :
+         {Case{0, {{-kS, 0, kS}}}, Case{2, {{kS, 0, kS}}}, Case{1, {{-kS, 0, kS}, {kS, 0, kS}}}}) {
+        QzArray<KvGePlane> planes;
+        EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, c.wall, planes), Korv::eOk);
+        ASSERT_EQ(planes.GetSize(), static_cast<INT_PTR>(c.normals.size())) << c.wall;
+        for (size_t i = 0; i < c.normals.size(); ++i) {
+            expectPlaneNormal(planes[i], c.normals[i][0], c.normals[i][1], c.normals[i][2]);
+            EXPECT_NEAR(planes[i].distanceTo(KvGePoint3d(1, 0, 2.2)), 0.0, 1e-9);
+        }
+    }
+    // Walls on the roof, the eave not interrupted: the roof face's plane, reversed, comes first.
+    data.setWallsOnTop(true);
+    QzArray<KvGePlane> planes;
+    EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, 1, planes), Korv::eOk);
+    ASSERT_EQ(planes.GetSize(), 3);
+    expectPlaneNormal(planes[0], 0, kS, -kS);
+
+    // The roof body: a gable slab above the roof face, the same for the points given reversed.
+    Volumod::Body body;
+    ASSERT_EQ(roofs.getDormerRoofBody(data, body), Korv::eOk);
+    EXPECT_TRUE(body.isValid());
+    EXPECT_GT(body.volume(), 0.0);
+    const Volumod::Interval3d extent = body.interval();
+    EXPECT_NEAR(extent.upper().z, 2.482843, 1e-5);
+    EXPECT_NEAR(extent.lower().z, 1.2, 1e-5);
+    JnDbDormerData reversed;
+    fillGable(reversed);
+    reversed.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+    reversed.setSecondPointTransf(KvGePoint3d(2, 0, 0));
+    Volumod::Body other;
+    ASSERT_EQ(roofs.getDormerRoofBody(reversed, other), Korv::eOk);
+    EXPECT_NEAR(other.volume(), body.volume(), 1e-9);
+
+    // Trimming: a body wholly under the roof's underside stays as it is; one reaching above loses
+    // what lies above.
+    Volumod::Body low = roofBox(0.5, 0.1, 0, 1.5, 0.2, 1.0);
+    ASSERT_EQ(roofs.getDormerFrontWallProjectToRoof(data, low), Korv::eOk);
+    EXPECT_NEAR(low.volume(), 0.1, 1e-9);
+    Volumod::Body tall = roofBox(0, 0, 0, 2, 0.1, 4);
+    ASSERT_EQ(roofs.getDormerFrontWallProjectToRoof(data, tall), Korv::eOk);
+    EXPECT_NEAR(tall.interval().upper().z, 2.2, 1e-6);
+
+    // Plumb eaves end in vertical faces.
+    data.roofData().setEaveType(JnDbDormerRoofData::kEaveType2);
+    Volumod::Body plumb;
+    ASSERT_EQ(roofs.getDormerRoofBody(data, plumb), Korv::eOk);
+    EXPECT_NE(faceOfNormal(plumb, Volumod::Vector3d(1, 0, 0)), nullptr);
+    EXPECT_NE(faceOfNormal(plumb, Volumod::Vector3d(-1, 0, 0)), nullptr);
+}
+
+TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
+    struct Case {
+        ZevaDbDormer::DormerShape shape;
+        int frontPlanes;
+    };
+    for (const Case& c :
+         {Case{ZevaDbDormer::kShaded, 1}, Case{ZevaDbDormer::kTriangle, 2}, Case{ZevaDbDormer::kHip, 3},
+          Case{ZevaDbDormer::kTrapezoid, 3}, Case{ZevaDbDormer::kDoubleHip, 6}}) {
+        JnDbDormerData data;
+        fillGable(data, c.shape);
+        data.roofData().setSideElevation(c.shape == ZevaDbDormer::kDoubleHip ? 0.9 : 0.8);
+        // A shed's or trapezoid's slab rises less steeply than the roof it meets.
+        const bool slab = c.shape == ZevaDbDormer::kShaded || c.shape == ZevaDbDormer::kTrapezoid;
+        data.roofData().setFront1stAngle(slab ? 0.5 : 1.0);
+        data.roofData().setSide2ndAngle(0.6);
+        data.roofData().setFront2ndAngle(0.6);
+        Volumod::Body body;
+        EXPECT_EQ(roofs.getDormerRoofBody(data, body), Korv::eOk) << "shape " << c.shape;
+        EXPECT_FALSE(body.isNull()) << c.shape;
+        EXPECT_TRUE(finiteRoofBody(body)) << c.shape;
+        QzArray<KvGePlane> planes;
+        EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, 1, planes), Korv::eOk);
+        EXPECT_EQ(planes.GetSize(), c.frontPlanes) << c.shape;
+        // The planes' order: the first side's normal leans to -x, the second side's to +x, a
+        // middle or front plane's to the front (-y).
+        std::vector<char> lean;
+        for (INT_PTR i = 0; i < planes.GetSize(); ++i) {
+            const KvGeVector3d n = planes[i].normal();
+            lean.push_back(n.x < -1e-6 ? '1' : n.x > 1e-6 ? '2' : n.y < -1e-6 ? 'f' : 'm');
+        }
+        const std::string order(lean.begin(), lean.end());
+        const char* expected = c.shape == ZevaDbDormer::kShaded      ? "f"
+                               : c.shape == ZevaDbDormer::kTriangle  ? "12"
+                               : c.shape == ZevaDbDormer::kHip       ? "12f"
+                               : c.shape == ZevaDbDormer::kTrapezoid ? "f12"
+                                                                     : "1122ff";
+        EXPECT_EQ(order, expected) << "shape " << c.shape;
+        if (c.shape == ZevaDbDormer::kHip) { // all three through the apex
+            for (INT_PTR i = 1; i < planes.GetSize(); ++i)
+                EXPECT_NEAR(planes[i].distanceTo(planes[0].pointOnPlane()), 0.0, 1e-9);
+        }
+        QzArray<KvGePlane> none;
+        EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, 3, none), Korv::eOk);
+        EXPECT_EQ(none.GetSize(), 0) << c.shape;
+    }
+    // A shed gives every wall its one plane.
+    JnDbDormerData shed;
+    fillGable(shed, ZevaDbDormer::kShaded);
+    shed.roofData().setFront1stAngle(0.5);
+    for (int wall : {0, 1, 2}) {
+        QzArray<KvGePlane> planes;
+        EXPECT_EQ(roofs.getDormerWallCuttingPlanes(shed, wall, planes), Korv::eOk);
+        EXPECT_EQ(planes.GetSize(), 1) << wall;
+    }
+}
+
+TEST_F(DormerRoofTest, PlacementStatuses) {
+    KvGePoint3d top, bottom;
+    JnDbDormerData trapezoid;
+    fillGable(trapezoid, ZevaDbDormer::kTrapezoid);
+    trapezoid.roofData().setSideElevation(1.2); // equal elevations
+    EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(trapezoid, top, bottom, nullptr)), 10009);
+    trapezoid.roofData().setFrontElevation(3.0); // and the side rise runs longer than the dormer
+    trapezoid.roofData().setSideElevation(0.5);
+    EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(trapezoid, top, bottom, nullptr)), 10015);
+
+    JnDbDormerData shed;
+    fillGable(shed, ZevaDbDormer::kShaded);
+    shed.roofData().setFront1stAngle(0.5);
+    shed.roofData().setFrontElevation(7.5); // above the roof's top
+    EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(shed, top, bottom, nullptr)), 10017);
+    shed.roofData().setFrontElevation(1.0);
+    EXPECT_EQ(roofs.getDormerTopBottomPoints(shed, top, bottom, nullptr), Korv::eOk);
+
+    // A shape outside the eight: nothing written, the body the enlarged box.
+    JnDbDormerData other;
+    fillGable(other);
+    other.setShape(static_cast<ZevaDbDormer::DormerShape>(8));
+    KvGePoint3d untouched(9, 9, 9), also(9, 9, 9);
+    EXPECT_EQ(roofs.getDormerTopBottomPoints(other, untouched, also, nullptr), Korv::eOk);
+    expectRoofPoint(untouched, 9, 9, 9);
+    Volumod::Body body;
+    EXPECT_EQ(roofs.getDormerRoofBody(other, body), Korv::eOk);
+    const Volumod::Interval3d master = other.masterRoofBody().interval();
+    EXPECT_NEAR(body.interval().lower().x, master.lower().x - 10000, 1e-3);
+    EXPECT_NEAR(body.interval().upper().z, master.upper().z + 10000, 1e-3);
+}
+
+TEST_F(DormerRoofTest, BadInputGivesAStatusAndNoBody) {
+    struct Case {
+        const char* what;
+        void (*spoil)(JnDbDormerData&);
+    };
+    const Case cases[] = {
+        {"zero side angle", [](JnDbDormerData& d) { d.roofData().setSide1stAngle(0.0); }},
+        {"zero front angle",
+         [](JnDbDormerData& d) {
+             d.setShape(ZevaDbDormer::kShaded);
+             d.roofData().setFront1stAngle(0.0);
+         }},
+        {"coincident base points", [](JnDbDormerData& d) { d.setSecondPointTransf(d.firstPointTransf()); }},
+        {"no master body", [](JnDbDormerData& d) { d.setMasterRoofBody(Volumod::Body()); }},
+        {"no thickness", [](JnDbDormerData& d) { d.roofData().setThickness(0.0); }},
+    };
+    for (const Case& c : cases) {
+        JnDbDormerData data;
+        fillGable(data);
+        c.spoil(data);
+        Volumod::Body body;
+        EXPECT_NE(roofs.getDormerRoofBody(data, body), Korv::eOk) << c.what;
+        EXPECT_TRUE(finiteRoofBody(body)) << c.what;
+        QelDbMassElem* roof = reinterpret_cast<QelDbMassElem*>(1);
+        data.setState(JnDbDormerData::kRoofDataMod);
+        EXPECT_NE(roofs.createEntity(data, roof), Korv::eOk) << c.what;
+        EXPECT_EQ(roof, nullptr) << c.what;
+    }
+}
+
+TEST_F(DormerRoofTest, CutBodyWithFacesVolumes) {
+    const Volumod::Body cube = roofBox(0, 0, 0, 1, 1, 1);
+    // Faces z = 0.5 facing up and down, z = 0.3 facing up and down.
+    const Volumod::Body at05 = roofBox(-1, -1, -1, 2, 2, 0.5), at03 = roofBox(-1, -1, 0.3, 2, 2, 3);
+    const Volumod::Body at05down = roofBox(-1, -1, 0.5, 2, 2, 3), at03up = roofBox(-1, -1, -1, 2, 2, 0.3);
+    Volumod::Face* up05 = faceOfNormal(at05, Volumod::Vector3d(0, 0, 1));
+    Volumod::Face* down03 = faceOfNormal(at03, Volumod::Vector3d(0, 0, -1));
+    Volumod::Face* down05 = faceOfNormal(at05down, Volumod::Vector3d(0, 0, -1));
+    Volumod::Face* up03 = faceOfNormal(at03up, Volumod::Vector3d(0, 0, 1));
+    struct Case {
+        const char* what;
+        std::vector<Volumod::Face*> faces;
+        double offset;
+        int status;
+        double volume;
+    };
+    const Case cases[] = {
+        {"no faces", {}, 0.0, 3, 1.0},
+        {"only nulls", {nullptr, nullptr}, 0.0, 3, 1.0},
+        {"one face", {up05}, 0.0, 0, 0.5},
+        {"one face and a null", {nullptr, up05}, 0.0, 0, 0.5},
+        {"offset", {up05}, 0.1, 0, 0.6},
+        {"a pair", {up05, down03}, 0.0, 0, 0.7},
+        {"no pair", {down05, up03}, 0.0, 0, 0.3},
+    };
+    for (const Case& c : cases) {
+        QzArray<Volumod::Face*> faces;
+        for (Volumod::Face* f : c.faces) faces.Add(std::move(f));
+        Volumod::Body body = cube.copy();
+        EXPECT_EQ(static_cast<int>(roofs.cutBodyWithFaces(body, faces, c.offset, false)), c.status) << c.what;
+        EXPECT_NEAR(body.volume(), c.volume, 1e-9) << c.what;
+    }
+    // With the check: a body reaching beyond the face seen across it is 10002, and still cut.
+    const Volumod::Body slope = masterRoof();
+    QzArray<Volumod::Face*> faces;
+    faces.Add(faceOfNormal(slope, Volumod::Vector3d(0, -kS, kS)));
+    Volumod::Body inside = roofBox(-1, 1, 1, 1, 2, 2);
+    EXPECT_EQ(roofs.cutBodyWithFaces(inside, faces, 0.0, true), Korv::eOk);
+    Volumod::Body beyond = roofBox(4, 1, 1, 7, 2, 2);
+    EXPECT_EQ(static_cast<int>(roofs.cutBodyWithFaces(beyond, faces, 0.0, true)), 10002);
+    EXPECT_LT(beyond.volume(), 3.0);
+}
+
+TEST_F(DormerRoofTest, TheRoofEntityHoldsTheGeneratedBodyInTheWorldAndItsAnchor) {
+    JnDbDormerData data;
+    fillGable(data);
+    data.cellOrigin = KvGePoint3d(0.5, 0, 0);
+    Volumod::Body generated;
+    ASSERT_EQ(roofs.getDormerRoofBody(data, generated), Korv::eOk);
+    QelDbMassElem* roof = nullptr;
+    data.setState(JnDbDormerData::kRoofDataMod);
+    ASSERT_EQ(roofs.createEntity(data, roof), Korv::eOk);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_NE(roof->heldAnchor(), nullptr);
+    Volumod::Body world;
+    ASSERT_EQ(roof->bodyWorld(world), Korv::eOk);
+    EXPECT_NEAR(world.volume(), generated.volume(), 1e-9);
+    EXPECT_TRUE(world.interval().lower().isEqual(generated.interval().lower(), 1e-9));
+    EXPECT_TRUE(world.interval().upper().isEqual(generated.interval().upper(), 1e-9));
+    EXPECT_TRUE(roof->location().isEqualTo(KvGePoint3d(generated.interval(10 * Volumod::gEpsAbs).mid())));
+    // Filed, the element takes its anchor over.
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(ms->appendKvDbEntity(id, roof), Korv::eOk);
+    ms->close();
+    EXPECT_FALSE(roof->anchorId().isNull());
+    EXPECT_EQ(roof->heldAnchor(), nullptr);
+    // Nothing changed: no rebuild asked; with the roof bit clear, none either.
+    data.setState(JnDbDormerData::kRoofDataMod);
+    EXPECT_FALSE(roofs.applyEntityDataIsNeeded(roof, data));
+    data.setState(0);
+    EXPECT_FALSE(roofs.applyEntityDataIsNeeded(roof, data));
+    roof->close();
+}
+
+TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
+    // A half-circle round dormer: the front 1.0 above the base of a dormer 2.0 long; its arch
+    // carries segmentsNo facets, 60 round the full circle.
+    JnDbDormerData round;
+    fillGable(round, ZevaDbDormer::kRound);
+    round.roofData().setFrontElevation(1.0);
+    Volumod::Body body;
+    ASSERT_EQ(roofs.getDormerRoofBody(round, body), Korv::eOk);
+    EXPECT_TRUE(body.isValid());
+    EXPECT_TRUE(finiteRoofBody(body));
+    // The tube's cross-section: half the ring between radii 1 and 1.2, the arch's facets
+    // (60 round the circle) cutting off a little.
+    const double length = body.interval().upper().y - body.interval().lower().y;
+    const double ring = 0.5 * (1.2 * 1.2 - 1.0) * 60 * std::sin(2 * 3.141592653589793 / 60) / 2;
+    EXPECT_GT(body.volume(), 0.0);
+    EXPECT_LT(body.volume(), ring * length + 1e-9);
+    EXPECT_NEAR(body.interval().upper().z, 1.2, 1e-6);
+    // Reversed base points give the same roof.
+    JnDbDormerData reversed;
+    fillGable(reversed, ZevaDbDormer::kRound);
+    reversed.roofData().setFrontElevation(1.0);
+    reversed.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+    reversed.setSecondPointTransf(KvGePoint3d(2, 0, 0));
+    Volumod::Body other;
+    ASSERT_EQ(roofs.getDormerRoofBody(reversed, other), Korv::eOk);
+    EXPECT_NEAR(other.volume(), body.volume(), 1e-9);
+    // Without walls the planes and the front-wall fill have nothing to do.
+    QzArray<KvGePlane> planes;
+    EXPECT_EQ(roofs.getDormerWallCuttingPlanes(round, 1, planes), Korv::eOk);
+    EXPECT_EQ(planes.GetSize(), 0);
+
+    // Collinear arc points (the front at the base) and no segments: a status, no body.
+    for (auto spoil : {+[](JnDbDormerData& d) { d.roofData().setFrontElevation(0.0); },
+                       +[](JnDbDormerData& d) { d.roofData().setSegmentsNo(0); }}) {
+        JnDbDormerData bad;
+        fillGable(bad, ZevaDbDormer::kRound);
+        spoil(bad);
+        Volumod::Body none;
+        EXPECT_EQ(static_cast<int>(roofs.getDormerRoofBody(bad, none)), 10000);
+    }
+
+    // A compass dormer with square eaves and one whose eaves lie below the outer circle (the full
+    // tube, shaped only by the roof faces, which it may outreach): a roof, or the coverage status,
+    // never a body with non-finite points.
+    for (double sideExtension : {0.0, 5.0}) {
+        JnDbDormerData compass;
+        fillGable(compass, ZevaDbDormer::kCompass);
+        compass.roofData().setFrontElevation(1.0);
+        compass.roofData().setSideElevation(0.5);
+        compass.roofData().setSideExtention(sideExtension);
+        compass.roofData().setFrontExtention(0.2); // the arch reaches out in front of its centre
+        Volumod::Body tube;
+        const int status = static_cast<int>(roofs.getDormerRoofBody(compass, tube));
+        EXPECT_TRUE(status == 0 || status == 10002) << sideExtension << ": " << status;
+        if (status == 0) { EXPECT_TRUE(tube.isValid()); }
+        EXPECT_TRUE(finiteRoofBody(tube));
+    }
+}

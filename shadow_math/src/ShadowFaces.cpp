@@ -1,0 +1,503 @@
+// Shadow faces and outlines: casting onto a receiver, collecting faces by plane, filtering the
+// input before the tree is built, the distance to the light and the outline of a face group.
+#include "ShadowState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+using namespace zeva_shadow;
+
+namespace {
+
+// Edges by the grid cell of their start point, so the search for an equal edge looks at the few
+// edges near it instead of the whole list. The cell is ten times the equality tolerance, so an
+// equal point lies in the same cell or a neighbouring one. Ids are list positions; a removed edge
+// stays in the index and is skipped through the caller's alive flags.
+class EdgeIndex {
+public:
+    explicit EdgeIndex(double tolerance) : cell_(10.0 * tolerance) {}
+    void add(int id, const point3d& start) {
+        cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
+    }
+    // The least id accepted by match among the edges starting near p (no more than below).
+    template <class Match> int first(const point3d& p, int below, Match match) const {
+        int best = below;
+        const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    auto it = cells_.find(key(cx + dx, cy + dy, cz + dz));
+                    if (it == cells_.end()) continue;
+                    for (int id : it->second)
+                        if (id < best && match(id)) best = id;
+                }
+        return best;
+    }
+
+private:
+    int64_t cellOf(double v) const {
+        // Far-out coordinates share the outermost cells rather than overflow the cast.
+        return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
+    }
+    static uint64_t key(int64_t x, int64_t y, int64_t z) {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+        return h;
+    }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+};
+
+double distance(const point3d& a, const point3d& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+void setLine(Segment* s) {
+    if (!s->line) s->line = new SegmentLine{};
+    const point3d& a = *s->start;
+    const point3d& b = *s->end;
+    SegmentLine& l = *s->line;
+    l.dx = a.x - b.x;
+    l.dy = a.y - b.y;
+    l.dz = a.z - b.z;
+    l.length = std::sqrt(l.dx * l.dx + l.dy * l.dy + l.dz * l.dz);
+    l.mxy = a.x * b.y - b.x * a.y;
+    l.myz = a.y * b.z - b.y * a.z;
+    l.mxz = a.x * b.z - b.x * a.z;
+}
+
+bool onLine(const point3d& p, const SegmentLine& l, double t) {
+    return std::fabs(p.y * l.dx - p.x * l.dy - l.mxy) <= t &&
+           std::fabs(p.z * l.dx - p.x * l.dz - l.mxz) <= t && std::fabs(p.z * l.dy - p.y * l.dz - l.myz) <= t;
+}
+
+bool sameEdge(const Segment* s, const point3d& a, const point3d& b, double t) {
+    return (samePoint(*s->start, a, t) && samePoint(*s->end, b, t)) ||
+           (samePoint(*s->start, b, t) && samePoint(*s->end, a, t));
+}
+
+void dropEdge(std::vector<Segment*>& edges, size_t i) {
+    deleteSegment(edges[i]);
+    edges.erase(edges.begin() + static_cast<long>(i));
+}
+
+void setEnds(Segment* s, point3d* start, point3d* end) {
+    s->start = start;
+    s->end = end;
+    setLine(s);
+}
+
+// Some product of corresponding direction components with the given sign.
+bool someProduct(const SegmentLine& c, const SegmentLine& a, bool negative) {
+    const double p[3] = {c.dx * a.dx, c.dy * a.dy, c.dz * a.dz};
+    for (double v : p)
+        if (negative ? v < 0.0 : v > 0.0) return true;
+    return false;
+}
+
+// Folded edges that share an end point and run over each other become the part covered once.
+void joinFolded(std::vector<Segment*>& edges) {
+    size_t i = 0;
+    while (i < edges.size()) {
+        Segment* c = edges[i];
+        if (c->line->length < 1e-6) {
+            dropEdge(edges, i);
+            continue;
+        }
+        bool cRemoved = false;
+        for (size_t j = i + 1; j < edges.size();) {
+            Segment* a = edges[j];
+            if (a->line->length < 1e-6) {
+                dropEdge(edges, j);
+                continue;
+            }
+            point3d *v = c->start, *w = c->end, *a1 = a->start, *a2 = a->end;
+            point3d *cs = nullptr, *ce = nullptr, *as = nullptr, *ae = nullptr;
+            const SegmentLine &lc = *c->line, &la = *a->line;
+            if (samePoint(*v, *a2, 1e-6)) {
+                if (someProduct(lc, la, true) && onLine(*a1, lc, 1e-8)) cs = as = a1, ce = ae = w;
+            } else if (samePoint(*w, *a1, 1e-6)) {
+                if (someProduct(lc, la, true) && onLine(*a2, lc, 1e-8)) cs = as = v, ce = ae = a2;
+            } else if (samePoint(*v, *a1, 1e-6)) {
+                if (someProduct(lc, la, false) && onLine(*a2, lc, 1e-8)) cs = a2, ce = w, as = w, ae = a2;
+            } else if (samePoint(*w, *a2, 1e-6)) {
+                if (someProduct(lc, la, false) && onLine(*a1, lc, 1e-8)) cs = v, ce = a1, as = a1, ae = v;
+            }
+            if (!cs) {
+                ++j;
+                continue;
+            }
+            if (la.length <= lc.length) {
+                dropEdge(edges, j);
+                setEnds(c, cs, ce);
+                j = i + 1;
+            } else {
+                setEnds(a, as, ae);
+                dropEdge(edges, i);
+                cRemoved = true;
+                break;
+            }
+        }
+        if (!cRemoved) ++i;
+    }
+}
+
+bool between(const point3d& x, const point3d& y, const point3d& z, bool inclusive) {
+    const double excess = distance(x, y) + distance(x, z) - distance(y, z);
+    return inclusive ? excess <= 1e-8 : excess < 1e-8;
+}
+
+bool apartInSomeCoordinate(const point3d& w, const point3d& f, const point3d& r, const point3d& q) {
+    const double wv[3] = {w.x, w.y, w.z}, fv[3] = {f.x, f.y, f.z}, rv[3] = {r.x, r.y, r.z},
+                 qv[3] = {q.x, q.y, q.z};
+    for (int k = 0; k < 3; ++k)
+        if ((wv[k] - rv[k]) * (wv[k] - qv[k]) > 1e-10 && (fv[k] - rv[k]) * (fv[k] - qv[k]) > 1e-10 &&
+            (rv[k] - wv[k]) * (rv[k] - fv[k]) > 1e-10 && (qv[k] - wv[k]) * (qv[k] - fv[k]) > 1e-10)
+            return true;
+    return false;
+}
+
+// One change of E against a collinear G that it meets or overlaps; false when nothing changes.
+bool cutOverlap(Segment* e, Segment* g2) {
+    point3d *w = e->start, *f = e->end, *r = g2->start, *q = g2->end;
+    const double dwq = distance(*w, *q), dfr = distance(*f, *r), dwr = distance(*w, *r),
+                 dfq = distance(*f, *q);
+    auto set = [](Segment* s, point3d* a, point3d* b, double length) {
+        s->start = a;
+        s->end = b;
+        s->line->length = length;
+    };
+    if (dwq < 1e-6) {
+        set(e, r, f, dfr), g2->line->length = 0.0;
+    } else if (dfr < 1e-6) {
+        set(e, w, q, dwq), g2->line->length = 0.0;
+    } else if (dwr < 1e-6) {
+        set(e, q, f, dfq), g2->line->length = 0.0;
+    } else if (dfq < 1e-6) {
+        set(e, w, r, dwr), g2->line->length = 0.0;
+    } else if (!between(*w, *r, *q, true)) {
+        if (between(*r, *w, *f, false))
+            set(e, w, r, dwr), set(g2, f, q, dfq);
+        else if (between(*q, *w, *f, false))
+            set(e, w, q, dwq), set(g2, r, f, dfr);
+        else
+            return false;
+    } else {
+        if (between(*f, *r, *q, true)) return false; // E lies inside G
+        if (between(*r, *w, *f, false))
+            set(e, r, f, dfr), set(g2, w, q, dwq);
+        else if (between(*q, *w, *f, false))
+            set(e, q, f, dfq), set(g2, r, w, dwr);
+        else
+            return false;
+    }
+    return true;
+}
+
+void cutOverlaps(std::vector<Segment*>& edges) {
+    for (double t = 1e-7; t < 0.5 * 1e-5; t *= 10.0) {
+        size_t i = 0;
+        while (i < edges.size()) {
+            if (edges[i]->line->length < 1e-6) {
+                dropEdge(edges, i);
+                continue;
+            }
+            // Each change shortens or joins edges; the budget only guards against a cycle of
+            // changes that rounding could make on nearly collinear input.
+            size_t budget = 4 * edges.size() + 64;
+            for (size_t j = 0; j < edges.size();) {
+                if (j == i) {
+                    ++j;
+                    continue;
+                }
+                Segment* e = edges[i];
+                Segment* other = edges[j];
+                if (other->line->length < 1e-6) {
+                    dropEdge(edges, j);
+                    if (j < i) --i;
+                    continue;
+                }
+                const SegmentLine& le = *e->line;
+                if (!onLine(*other->start, le, t) || !onLine(*other->end, le, t) ||
+                    apartInSomeCoordinate(*e->start, *e->end, *other->start, *other->end) ||
+                    !cutOverlap(e, other)) {
+                    ++j;
+                    continue;
+                }
+                if (e->line->length > 1e-6) setLine(e);
+                if (other->line->length > 1e-6) setLine(other);
+                if (budget-- == 0) break;
+                j = 0;
+            }
+            ++i;
+        }
+    }
+    for (size_t i = 0; i < edges.size();) {
+        if (edges[i]->line->length < 1e-6)
+            dropEdge(edges, i);
+        else
+            ++i;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void castShadow(PointNode* list, Plane* receiver) {
+    if (!receiver) return;
+    std::vector<PointNode*> nodes;
+    for (PointNode* n = list; n; n = n->next) {
+        point3d out{};
+        const int hit = g.lightKind == 0 ? posSegPlaneResD(n->point, receiver, &out)
+                                         : posSegPlaneResPS(n->point, receiver, &out);
+        if (!hit) continue;
+        if (!nodes.empty() && samePoint(*nodes.back()->point, out, 1e-6)) continue;
+        nodes.push_back(newNode(out));
+    }
+    if (nodes.size() >= 2 && samePoint(*nodes.back()->point, *nodes.front()->point, 1e-6)) {
+        freeList(nodes.back());
+        nodes.pop_back();
+    }
+    for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->next = nodes[i + 1];
+    if (nodes.size() < 3) {
+        if (!nodes.empty()) freeList(nodes.front());
+        return;
+    }
+    addFaceToTree(nodes.front(), receiver);
+}
+
+void addFaceToTree(PointNode* list, Plane* plane) {
+    if (!list || !plane) {
+        freeList(list);
+        return;
+    }
+    Polygon* group = g.groups;
+    while (group && coplanar(plane, group->plane, 1e-6) != -1) group = group->next;
+    if (!group) {
+        group = new Polygon{g.groups, plane, g.borrowPlanes, 0.0, nullptr, nullptr};
+        g.groups = group;
+    }
+    if (group->last)
+        group->last->next = list;
+    else
+        group->first = list;
+    PointNode* end = list;
+    while (end->next) end = end->next;
+    end->next = newNode(*list->point);
+    group->last = end->next;
+}
+
+double rectangleArea() {
+    if (g.containerCount < 3) return 0.0;
+    auto crossLength = [](const point3d& o, const point3d& a, const point3d& b) {
+        const point3d u{o.x - a.x, o.y - a.y, o.z - a.z}, v{o.x - b.x, o.y - b.y, o.z - b.z};
+        const point3d c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        return std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+    };
+    point3d* const* k = g.container;
+    double area = crossLength(*k[0], *k[2], *k[1]);
+    if (g.containerCount == 4) area += crossLength(*k[0], *k[2], *k[3]);
+    return area;
+}
+
+int checkPosition(point3d* p, double areaMeasure) {
+    if (g.containerCount < 3 || !p) return 1;
+    const point3d* prev = g.container[g.containerCount - 1];
+    double sum = 0.0;
+    for (int i = 0; i < g.containerCount && sum < areaMeasure; ++i) {
+        const point3d* k = g.container[i];
+        if (samePoint(*p, *prev, 1e-6)) return 0;
+        const point3d u{p->x - k->x, p->y - k->y, p->z - k->z},
+            v{p->x - prev->x, p->y - prev->y, p->z - prev->z};
+        const point3d c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        sum += std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+        prev = k;
+    }
+    return areaMeasure < sum ? 1 : 0;
+}
+
+int filter(int keepTurnedAway) {
+    if (!g.polygons || g.filtered) return 0;
+    Polygon* sentinel = g.polygons;
+    for (Polygon* c = sentinel->next; c; c = c->next) {
+        g.containerCount = 0;
+        for (PointNode* n = c->first; n && g.containerCount < 4; n = n->next)
+            g.container[g.containerCount++] = n->point;
+        const double area = rectangleArea() + 1e-6;
+        for (Polygon* before = sentinel; before->next;) {
+            Polygon* p = before->next;
+            bool inside = p != c && p->angle <= 1.570796 && p->number == c->number;
+            for (PointNode* n = p->first; inside && n; n = n->next)
+                inside = checkPosition(n->point, area) == 0;
+            if (!inside) {
+                before = p;
+                continue;
+            }
+            before->next = p->next;
+            freeList(p->first);
+            delete p->plane;
+            delete p;
+        }
+    }
+    int count = 0;
+    for (Polygon* before = sentinel; before->next;) {
+        Polygon* p = before->next;
+        if (!(p->angle > 1.570796)) {
+            ++count;
+            before = p;
+            continue;
+        }
+        before->next = p->next;
+        if (keepTurnedAway) {
+            Polygon* group = g.groups;
+            while (group && coplanar(p->plane, group->plane, 1e-6) != -1) group = group->next;
+            addFaceToTree(p->first, p->plane);
+            if (group) delete p->plane; // the face joined a group that has its own plane
+        } else {
+            freeList(p->first);
+            delete p->plane;
+        }
+        delete p;
+    }
+    g.borrowPlanes = 1;
+    g.polygons = sentinel->next;
+    delete sentinel;
+    g.tail = nullptr;
+    g.cursor = g.polygons;
+    g.filtered = true;
+    // The container's corners may belong to polygons freed above; checkPosition stays usable on
+    // the last container only while that polygon is kept.
+    bool containerKept = false;
+    for (Polygon* p = g.polygons; p && !containerKept; p = p->next)
+        containerKept = p->first && g.containerCount > 0 && p->first->point == g.container[0];
+    if (!containerKept) g.containerCount = 0;
+    return count;
+}
+
+double distanceToLight(double* box) {
+    const double s = g.scale;
+    const double start = 1e10 * s;
+    double best = start;
+    if (!box) return best;
+    const double limit = start;
+    auto consider = [&](double v) {
+        if (v < best && v < limit) best = v;
+    };
+    if (g.lightKind == 0) {
+        const double n = g.lightNormalLength;
+        if (!(n > 0.0)) return best;
+        const double k[3] = {g.light.x, g.light.y, g.light.z};
+        for (int i = 0; i < 6; ++i) box[i] *= k[i % 3];
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                for (int m = 0; m < 2; ++m)
+                    consider((box[3 * i] + box[3 * j + 1] + box[3 * m + 2] + g.lightD) / n);
+    } else {
+        const double l[3] = {g.light.x * s, g.light.y * s, g.light.z * s};
+        for (int i = 0; i < 6; ++i) box[i] = (box[i] - l[i % 3]) * (box[i] - l[i % 3]);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                for (int m = 0; m < 2; ++m) consider(box[3 * i] + box[3 * j + 1] + box[3 * m + 2]);
+    }
+    return best;
+}
+
+Polygon* getFaces() { return g.groups; }
+
+Segment* computeFaces(PointNode* first) {
+    Segment* head = new Segment{nullptr, nullptr, nullptr, nullptr};
+    if (!first) return head;
+    // 1. Edges; an edge shared by two faces is inner and cancels: the first one of the list
+    // equal to it in either direction goes, and no edge is added.
+    std::vector<Segment*> all;
+    std::vector<char> alive;
+    EdgeIndex index(1e-6);
+    point3d* start = first->point;
+    point3d* prev = start;
+    for (PointNode* n = first->next; n;) {
+        point3d* t = n->point;
+        const int none = static_cast<int>(all.size());
+        auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
+        const int found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
+        if (found < none) {
+            alive[found] = 0;
+        } else {
+            all.push_back(new Segment{nullptr, prev, t, nullptr});
+            alive.push_back(1);
+            index.add(none, *prev);
+        }
+        if (t->x == start->x && t->y == start->y && t->z == start->z && n->next) {
+            n = n->next;
+            start = prev = n->point;
+            n = n->next;
+            continue;
+        }
+        prev = t;
+        n = n->next;
+    }
+    std::vector<Segment*> edges;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (alive[i])
+            edges.push_back(all[i]);
+        else
+            deleteSegment(all[i]);
+    }
+    // 2. Line data.
+    for (Segment* s : edges) setLine(s);
+    // 3. and 4.
+    joinFolded(edges);
+    cutOverlaps(edges);
+    // 5. Back to drawing units, in place, closing copies included.
+    for (PointNode* n = first; n; n = n->next)
+        *n->point = {n->point->x * g.scale, n->point->y * g.scale, n->point->z * g.scale};
+    // The line data follows the points, so it too is in drawing units.
+    for (Segment* s : edges) setLine(s);
+    // 6. Duplicates within the merge tolerance go in pairs: each edge with the first later one.
+    {
+        const int count = static_cast<int>(edges.size());
+        std::vector<char> kept(edges.size(), 1);
+        EdgeIndex later(g.mergeTolerance);
+        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
+        for (int i = 0; i < count; ++i) {
+            if (!kept[i]) continue;
+            const Segment* e = edges[i];
+            auto equal = [&](int id) {
+                return id > i && kept[id] && sameEdge(edges[id], *e->start, *e->end, g.mergeTolerance);
+            };
+            const int j = std::min(later.first(*e->start, count, equal), later.first(*e->end, count, equal));
+            if (j < count) kept[i] = kept[j] = 0;
+        }
+        std::vector<Segment*> rest;
+        for (int i = 0; i < count; ++i) {
+            if (kept[i])
+                rest.push_back(edges[i]);
+            else
+                deleteSegment(edges[i]);
+        }
+        edges.swap(rest);
+    }
+    Segment* tail = head;
+    for (Segment* s : edges) tail = tail->next = s;
+    tail->next = nullptr;
+    return head;
+}
+
+void deleteSegment(Segment* segment) {
+    if (!segment) return;
+    delete segment->line;
+    delete segment;
+}
+
+void deleteSegments(Segment* first) {
+    while (first) {
+        Segment* next = first->next;
+        deleteSegment(first);
+        first = next;
+    }
+}
+
+} // extern "C"

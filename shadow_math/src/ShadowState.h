@@ -1,0 +1,58 @@
+// The one computation's process-wide state and the small helpers the library's steps share.
+#pragma once
+
+#include "ZevaShadowDbMath/ZevaShadowDbMath.h"
+
+#include <vector>
+
+namespace zeva_shadow {
+
+struct State {
+    int lightKind = 0;
+    int pointLight = 0;
+    double scale = 1.0;
+    int groundFlag = 0;
+    point3d light{}; // point and spot light: position in library units; parallel: the light plane's normal
+    double lightD = 0.0;
+    double lightNormalLength = 0.0;
+    point3d target{}; // spot light, library units; cone planes point at it as their ref
+    double mergeTolerance = 1e-4;
+    double pi = 0.0;
+    point3d lightPoint{};
+    Plane* currentPlane = nullptr;
+    point3d* currentRef = nullptr;
+    point3d* nodeRef = nullptr;
+    int nodeKind = 0;
+    // Before filter: an empty sentinel record followed by the input polygons; afterwards the first
+    // polygon kept. delVals frees the whole chain from here.
+    Polygon* polygons = nullptr;
+    Polygon* tail = nullptr;
+    Polygon* cursor = nullptr;
+    bool filtered = false;
+    Polygon* groups = nullptr;
+    Polygon* groundGroup = nullptr;
+    TreeNode* tree = nullptr;
+    int borrowPlanes = 0;
+    point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
+    int containerCount = 0;
+};
+
+extern State g;
+
+inline double planeValue(const Plane& p, const point3d& q) { return p.a * q.x + p.b * q.y + p.c * q.z + p.d; }
+
+inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
+    return (a.x - b.x <= tolerance && b.x - a.x <= tolerance) &&
+           (a.y - b.y <= tolerance && b.y - a.y <= tolerance) &&
+           (a.z - b.z <= tolerance && b.z - a.z <= tolerance);
+}
+
+PointNode* newNode(const point3d& p);
+void freeList(PointNode* list);
+int listLength(const PointNode* list);
+point3d average(const PointNode* list);
+//! Drops the earlier of two consecutive points equal within 1e-6 (the last followed by the first);
+//! returns the rebuilt list, or null (everything freed) when fewer than three points remain.
+PointNode* dropRepeatedPoints(std::vector<PointNode*>& nodes);
+
+} // namespace zeva_shadow

@@ -1,0 +1,274 @@
+// The shadow tree: spot-light cone, ground rectangle, shadow volumes, the filtering of a polygon
+// down the tree and its classification against one tree plane. Tree walks keep their own stack,
+// so a deep tree (long chains of side planes) cannot overflow the call stack.
+#include "ShadowState.h"
+
+#include <cmath>
+
+using namespace zeva_shadow;
+
+namespace {
+
+struct Crossing {
+    point3d* point;
+    int edge;
+};
+
+// Splits the n points of nodes at two crossings (k0 < k1) into halves A and B; the points are
+// reused, the crossing points go to B and their copies to A. Either half may come back empty.
+void splitAt(std::vector<PointNode*>& nodes, Crossing c0, Crossing c1, PointNode*& halfA, PointNode*& halfB) {
+    const int n = static_cast<int>(nodes.size());
+    std::vector<PointNode*> a, b;
+    b.push_back(new PointNode{nullptr, c0.point});
+    for (int i = c0.edge; i < c1.edge; ++i) b.push_back(new PointNode{nullptr, nodes[i]->point});
+    b.push_back(new PointNode{nullptr, c1.point});
+    for (int i = 0; i < c0.edge; ++i) a.push_back(new PointNode{nullptr, nodes[i]->point});
+    a.push_back(newNode(*c0.point));
+    a.push_back(newNode(*c1.point));
+    for (int i = c1.edge; i < n; ++i) a.push_back(new PointNode{nullptr, nodes[i]->point});
+    for (PointNode* node : nodes) delete node;
+    nodes.clear();
+    halfA = dropRepeatedPoints(a);
+    halfB = dropRepeatedPoints(b);
+}
+
+// Looks for the crossings of the polygon's edges with plane, the closing edge first. Returns the
+// number of distinct crossings (at most 3, the third only counted); inPlane tells that the search
+// stopped at an edge lying in the plane.
+int findCrossings(const std::vector<PointNode*>& nodes, Plane* plane, double equal, Crossing found[2],
+                  bool& inPlane) {
+    const int n = static_cast<int>(nodes.size());
+    int count = 0;
+    inPlane = false;
+    for (int k = 0; k < n && count < 3; ++k) {
+        point3d* start = nodes[k == 0 ? n - 1 : k - 1]->point;
+        point3d* end = nodes[k]->point;
+        point3d out{};
+        const int r = posSegPlaneTol(start, end, plane, &out, 1e-8);
+        if (r == -1) {
+            inPlane = true;
+            break;
+        }
+        if (r != 1) continue;
+        bool known = false;
+        for (int i = 0; i < count && i < 2; ++i) {
+            const point3d& f = *found[i].point;
+            known = known || (std::fabs(out.x - f.x) < equal && std::fabs(out.y - f.y) < equal &&
+                              std::fabs(out.z - f.z) < equal);
+        }
+        if (known) continue;
+        if (count < 2) found[count] = {new point3d(out), k};
+        ++count;
+    }
+    return count;
+}
+
+void freeCrossings(Crossing found[2], int count) {
+    for (int i = 0; i < count && i < 2; ++i) delete found[i].point;
+}
+
+enum class Step { filterDown, addFace };
+
+struct Work {
+    Step step;
+    TreeNode** slot;
+    PointNode* list;
+    Plane* receiver;
+    point3d ref;
+};
+
+} // namespace
+
+extern "C" {
+
+void createLightCone(const double* ring, int n) {
+    if (!ring || n < 1 || !g.currentRef) return;
+    TreeNode* chain = nullptr;
+    for (int i = 1; i <= n; ++i) {
+        point3d a{ring[3 * (i - 1)], ring[3 * (i - 1) + 1], ring[3 * (i - 1) + 2]};
+        point3d b{ring[3 * i], ring[3 * i + 1], ring[3 * i + 2]};
+        chain = new TreeNode{nullptr, chain, makePlaneMy(&a, &b), 0, &g.target};
+    }
+    if (g.tree) {
+        delTree(g.tree);
+        delete g.tree;
+    }
+    g.tree = chain;
+}
+
+void createXOYplane(double groundElevation, double halfSize) {
+    if (g.lightKind == 2 || !g.groundFlag || !g.groundGroup) return;
+    const double s = g.scale, h = halfSize, z = groundElevation / s;
+    const point3d corners[4] = {
+        {-s * h, s * h, z}, {s * h, s * h, z}, {s * h, -s * h, z}, {-s * h, -s * h, z}};
+    PointNode* list = nullptr;
+    for (int i = 3; i >= 0; --i) {
+        PointNode* node = newNode(corners[i]);
+        node->next = list;
+        list = node;
+    }
+    g.currentPlane = g.groundGroup->plane;
+    *g.currentRef = {0.0, 0.0, z};
+    g.tree = addPolygonToTree(g.tree, &list, nullptr);
+    freeList(list);
+}
+
+int createTree() {
+    Polygon* p = g.cursor;
+    if (!p || !g.filtered) return 0;
+    g.currentPlane = p->plane;
+    *g.currentRef = average(p->first);
+    // The container of filter may stand on these points, which the insertion consumes.
+    g.containerCount = 0;
+    PointNode* list = p->first;
+    p->first = nullptr;
+    g.tree = addPolygonToTree(g.tree, &list, nullptr);
+    freeList(list);
+    g.cursor = p->next;
+    return g.cursor ? 1 : 0;
+}
+
+TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
+    if (!list) return node;
+    if (!g.currentRef) { // no computation open
+        freeList(*list);
+        *list = nullptr;
+        return node;
+    }
+    TreeNode* root = node;
+    std::vector<Work> stack;
+    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef});
+    *list = nullptr;
+    while (!stack.empty()) {
+        Work w = stack.back();
+        stack.pop_back();
+        if (w.step == Step::addFace) {
+            addFaceToTree(w.list, g.currentPlane);
+            continue;
+        }
+        *g.currentRef = w.ref;
+        TreeNode* at = *w.slot;
+        if (!at) {
+            // A lit place: the fragment shades its receiver and adds its own shadow volume.
+            if (w.receiver) castShadow(w.list, w.receiver);
+            *w.slot = shadowTree(w.list);
+            freeList(w.list);
+            continue;
+        }
+        g.nodeRef = at->ref;
+        g.nodeKind = at->isPolygon;
+        PointNode* whole = w.list;
+        PointNode* outside = nullptr;
+        PointNode* inside = nullptr;
+        classifyPolygon(at->plane, &whole, &outside, &inside);
+        if (whole && whole != outside && whole != inside) freeList(whole);
+        const bool split = !whole;
+        const point3d outRef = (split && outside) ? average(outside) : w.ref;
+        const point3d inRef = (split && inside) ? average(inside) : w.ref;
+        if (at->isPolygon) {
+            // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
+            // occluder as receiver. Pushed in reverse, so the front part is finished first.
+            if (inside) stack.push_back({Step::addFace, nullptr, inside, nullptr, inRef});
+            if (outside) stack.push_back({Step::filterDown, &at->left, outside, at->plane, outRef});
+        } else {
+            if (inside) stack.push_back({Step::filterDown, &at->right, inside, w.receiver, inRef});
+            if (outside) {
+                if (g.lightKind == 2 && at->ref == &g.target)
+                    stack.push_back({Step::addFace, nullptr, outside, nullptr, outRef}); // outside the cone
+                else
+                    stack.push_back({Step::filterDown, &at->left, outside, w.receiver, outRef});
+            }
+        }
+    }
+    return root;
+}
+
+void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointNode** inside) {
+    *outside = nullptr;
+    *inside = nullptr;
+    if (!list || !*list || listLength(*list) < 3 || !g.currentPlane) return;
+    const bool polygonNode = g.nodeKind != 0;
+    const int c = coplanar(plane, g.currentPlane, polygonNode ? 1e-5 : 1e-6);
+    if (polygonNode && c != -1 && g.lightKind == 0) orthoProjectionCen();
+    if (c == -1) {
+        *inside = *list;
+        return;
+    }
+    // The side of the whole list: at a side plane by the segment from the volume's reference
+    // point, at a polygon node by the segment toward the light point.
+    auto wholeSide = [&]() {
+        const bool in = polygonNode ? posSegPlane(g.currentRef, &g.lightPoint, plane) == 1
+                                    : posSegPlane(g.nodeRef, g.currentRef, plane) != 1;
+        (in ? *inside : *outside) = *list;
+    };
+    if (c == 0) {
+        wholeSide();
+        return;
+    }
+    std::vector<PointNode*> nodes;
+    for (PointNode* n = *list; n; n = n->next) nodes.push_back(n);
+    Crossing found[2] = {{nullptr, 0}, {nullptr, 0}};
+    bool inPlane = false;
+    const int count = findCrossings(nodes, plane, polygonNode ? 1e-6 : 1e-5, found, inPlane);
+    // A polygon that crosses more than twice (non-convex) is not split and goes whole by its
+    // reference point, at a side plane as at a polygon node.
+    const bool doSplit = count == 2 && (polygonNode || !inPlane);
+    if (!doSplit) {
+        freeCrossings(found, count);
+        wholeSide();
+        return;
+    }
+    PointNode* halfA = nullptr;
+    PointNode* halfB = nullptr;
+    splitAt(nodes, found[0], found[1], halfA, halfB);
+    *list = nullptr;
+    PointNode* decide = halfB ? halfB : halfA;
+    PointNode* other = halfB ? halfA : nullptr;
+    if (!decide) return;
+    point3d mid = average(decide);
+    bool decideInside =
+        polygonNode ? posSegPlane(&mid, &g.lightPoint, plane) == 1 : posSegPlane(&mid, g.nodeRef, plane) != 1;
+    *inside = decideInside ? decide : other;
+    *outside = decideInside ? other : decide;
+}
+
+TreeNode* shadowTree(PointNode* list) {
+    if (!g.currentRef) return nullptr;
+    TreeNode* polygonNode = new TreeNode{nullptr, nullptr, g.currentPlane, 1, new point3d(*g.currentRef)};
+    std::vector<point3d*> p;
+    for (PointNode* n = list; n; n = n->next) p.push_back(n->point);
+    TreeNode* last = polygonNode;
+    const size_t n = p.size();
+    // Edges pn → pn−1, …, p2 → p1, then p1 → pn; the last made is the root of the volume.
+    for (size_t i = n; i >= 2; --i)
+        last = new TreeNode{nullptr, last, makePlaneMy(p[i - 1], p[i - 2]), 0, polygonNode->ref};
+    if (n >= 2) last = new TreeNode{nullptr, last, makePlaneMy(p[0], p[n - 1]), 0, polygonNode->ref};
+    return last;
+}
+
+void delTree(TreeNode* node) {
+    if (!node) return;
+    std::vector<TreeNode*> stack;
+    if (node->left) stack.push_back(node->left);
+    if (node->right) stack.push_back(node->right);
+    node->left = node->right = nullptr;
+    auto freeOwned = [](TreeNode* t) {
+        if (t->isPolygon)
+            delete t->ref;
+        else
+            delete t->plane;
+        t->ref = nullptr;
+        t->plane = nullptr;
+    };
+    while (!stack.empty()) {
+        TreeNode* t = stack.back();
+        stack.pop_back();
+        if (t->left) stack.push_back(t->left);
+        if (t->right) stack.push_back(t->right);
+        freeOwned(t);
+        delete t;
+    }
+    freeOwned(node);
+}
+
+} // extern "C"
