@@ -57,7 +57,7 @@ struct DormerRoofTest : RoofTest {
         return b;
     }
 
-    // The gable: points (2,0,0) and (0,0,0), length 2, 45 degrees, t 0.2, front
+    // The reference gable: points (2,0,0) and (0,0,0), length 2, 45 degrees, t 0.2, front
     // elevation 1.2, side 0.5, side walls 0.24 wide justified 3.
     void fillGable(JnDbDormerData& data, ZevaDbDormer::DormerShape shape = ZevaDbDormer::kGable) {
         data.setShape(shape);
