@@ -22,7 +22,11 @@ echo "sanitizer build time: $((end - start)) s"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # korvex and the tools carry no suppressions of their own, unlike the test programs.
-export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp"
+# The leak check does not scan thread-local storage: with the number of modules a korvex
+# run loads, its walk of the modules' dynamic thread-local blocks reads a block the loader has
+# not laid out yet and the check itself faults ("Tracer caught signal 11"). The system's
+# objects kept only there are suppressed in lsan.supp; the project keeps nothing there.
+export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp:use_tls=0"
 # Unloaded modules stay mapped: the leak check at exit then still reads their
 # data and symbols (with a module gone, its statics look like leaks, and the
 # check's own scan of a korvex run can fault on the unmapped pages).

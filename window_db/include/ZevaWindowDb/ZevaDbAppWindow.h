@@ -5,6 +5,8 @@
 #include "ZevaWindowDb/ZevaWindowRx.h"
 #include "qelbase/QelApp.h"
 
+class ZevaIfWindowImp;
+
 class ZEVA_WINDOWDB_API ZevaDbAppWindow : public QelAppMox {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppWindow);
@@ -25,4 +27,9 @@ public:
     void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
+
+private:
+    /// The window service this application made; it stays ours whatever happens to the
+    /// settings class it is attached to.
+    ZevaIfWindowImp* mService = nullptr;
 };

@@ -24,7 +24,11 @@ ZevaDbAppWindow::ZevaDbAppWindow()
     : QelAppMox(zw::kModuleName, zw::moduleInstance(), zw::extensionModule(),
                 ZevaDbApp::resourceDllName(zw::kModuleName, zw::moduleInstance())) {}
 
-ZevaDbAppWindow::~ZevaDbAppWindow() = default;
+ZevaDbAppWindow::~ZevaDbAppWindow() {
+    // The service is ours whatever happened to the settings class meanwhile.
+    delete mService;
+    mService = nullptr;
+}
 
 KvRx::AppRetCode ZevaDbAppWindow::initApp() {
     if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
@@ -35,24 +39,22 @@ KvRx::AppRetCode ZevaDbAppWindow::initApp() {
     // (both registrations are idempotent).
     ZevaIfWindow::rxInit();
     ZevaDbVarsWindow::rxInit();
-    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) {
-        ZevaIfWindowImp* service = nullptr;
+    if (mService == nullptr) {
         try {
-            service = new ZevaIfWindowImp;
+            mService = new ZevaIfWindowImp;
         } catch (...) {}
-        // The settings class owns the service from here until exitApp; a service of ours that a
-        // second start-up replaces goes, another party's stays theirs.
-        delete dynamic_cast<ZevaIfWindowImp*>(vars->addX(ZevaIfWindow::desc(), service));
     }
+    // What the attachment replaces belongs to whoever attached it.
+    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) (void)vars->addX(ZevaIfWindow::desc(), mService);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppWindow::exitApp() {
     if (KvRxClass* vars = ZevaDbVarsWindow::desc()) {
-        // Only our own service is ours to delete.
-        KvRxObject* removed = vars->delX(ZevaIfWindow::desc());
-        if (auto* service = dynamic_cast<ZevaIfWindowImp*>(removed)) delete service;
+        if (vars->getX(ZevaIfWindow::desc()) == mService) (void)vars->delX(ZevaIfWindow::desc());
     }
+    delete mService;
+    mService = nullptr;
     return QelAppMox::exitApp();
 }
 
