@@ -22,14 +22,16 @@ echo "sanitizer build time: $((end - start)) s"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # korvex and the tools carry no suppressions of their own, unlike the test programs.
-# The leak check does not scan thread-local storage: with the number of modules a korvex
-# run loads, its walk of the modules' dynamic thread-local blocks reads a block the loader has
-# not laid out yet and the check itself faults ("Tracer caught signal 11"). The system's
-# objects kept only there are suppressed in lsan.supp; the project keeps nothing there.
-export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp:use_tls=0"
+export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp"
 # Unloaded modules stay mapped: the leak check at exit then still reads their
 # data and symbols (with a module gone, its statics look like leaks, and the
 # check's own scan of a korvex run can fault on the unmapped pages).
 export KORVEX_KEEP_MODULES=1
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 1200 "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 1200 -LE e2e "$@"
+# The end-to-end runs go through korvex, which loads every module: there the leak check's walk
+# of the modules' dynamic thread-local blocks reads a block the loader has not laid out yet and
+# the check itself faults ("Tracer caught signal 11"). These runs do not scan thread-local
+# storage; what the system libraries keep only there is suppressed in lsan.supp, and the
+# project keeps nothing there.
+LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" ctest --output-on-failure -j "$(nproc)" --timeout 1200 -L e2e "$@"
