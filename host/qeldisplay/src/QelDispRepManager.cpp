@@ -112,6 +112,36 @@ struct RepsByView {
     }
 };
 
+// Files a new representation (not yet in a drawing) under the key of "QEL_DISP_REPS" with new
+// default properties filed under `propsKey` in "QEL_DISPLAY_PROPS_DEFAULTS"; they keep the
+// values of `sourceProps` (when given) where the classes agree. The representation is deleted
+// when it cannot be filed.
+[[nodiscard]] Korv::ErrorStatus fileCopy(KvDbDatabase* db, QelDbDispRep* rep, const wchar_t* key,
+                                         const wchar_t* propsKey, KvDbObjectId sourceProps, KvDbObjectId& newRep,
+                                         KvDbObjectId& newProps) {
+    Korv::ErrorStatus es = fileInto(db, kReps, key, rep, newRep);
+    if (es != Korv::eOk) {
+        delete rep;
+        return es;
+    }
+    QelDbDispProps* props = rep->createDefaultDispProps();
+    QelDbDispProps* from = nullptr;
+    if (!sourceProps.isNull() && kvdbOpenObject(from, sourceProps, KvDb::kForRead) == Korv::eOk) {
+        (void)props->copyValuesFrom(from);
+        from->close();
+    }
+    es = fileInto(db, kDefaults, propsKey, props, newProps);
+    if (es != Korv::eOk) {
+        delete props;
+        rep->close();
+        return es;
+    }
+    props->close();
+    es = rep->setDefaultDispPropsId(newProps);
+    rep->close();
+    return es;
+}
+
 // The representations (with default properties) of the registered classes the
 // drawing lacks. `reps` gets those meant for the default sets of their view:
 // every such one, or with `onlyNew` the ones made now.
@@ -123,22 +153,8 @@ struct RepsByView {
         if (made) {
             QelDbDispRep* rep = QelDbDispRep::cast(e.repClass->create());
             if (rep == nullptr) continue;
-            Korv::ErrorStatus es = fileInto(db, kReps, name, rep, repId);
-            if (es != Korv::eOk) {
-                delete rep;
-                return es;
-            }
-            QelDbDispProps* props = rep->createDefaultDispProps();
             KvDbObjectId propsId;
-            es = fileInto(db, kDefaults, name, props, propsId);
-            if (es != Korv::eOk) {
-                delete props;
-                rep->close();
-                return es;
-            }
-            props->close();
-            es = rep->setDefaultDispPropsId(propsId);
-            rep->close();
+            const Korv::ErrorStatus es = fileCopy(db, rep, name, name, KvDbObjectId(), repId, propsId);
             if (es != Korv::eOk) return es;
         }
         if ((made || !onlyNew) && !qeldisplay::isOutsideDefaultSets(e.repClass)) reps.of(e.view).push_back(repId);
@@ -258,35 +274,6 @@ KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass) {
     return repClass ? getDispRep(db, repClass->name()) : KvDbObjectId();
 }
 
-namespace {
-// Files a new representation (not yet in a drawing) under the key of "QEL_DISP_REPS" with new
-// default properties that keep the source's values where the classes agree, filed under "*"
-// in "QEL_DISPLAY_PROPS_DEFAULTS". The representation is deleted when it cannot be filed.
-[[nodiscard]] Korv::ErrorStatus fileCopy(KvDbDatabase* db, QelDbDispRep* rep, const wchar_t* key,
-                                         KvDbObjectId sourceProps, KvDbObjectId& newRep, KvDbObjectId& newProps) {
-    Korv::ErrorStatus es = fileInto(db, kReps, key, rep, newRep);
-    if (es != Korv::eOk) {
-        delete rep;
-        return es;
-    }
-    QelDbDispProps* props = rep->createDefaultDispProps();
-    QelDbDispProps* from = nullptr;
-    if (kvdbOpenObject(from, sourceProps, KvDb::kForRead) == Korv::eOk) {
-        (void)props->copyValuesFrom(from);
-        from->close();
-    }
-    es = fileInto(db, kDefaults, L"*", props, newProps);
-    if (es != Korv::eOk) {
-        delete props;
-        rep->close();
-        return es;
-    }
-    props->close();
-    es = rep->setDefaultDispPropsId(newProps);
-    rep->close();
-    return es;
-}
-} // namespace
 
 Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName, KvDbObjectId& newRep,
                               KvDbObjectId& newProps) {
@@ -318,7 +305,7 @@ Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar
         key = std::wstring(cls->name()) + L"$D" + std::to_wstring(n);
         if (entryOf(db, kReps, key.c_str()).isNull()) break;
     }
-    return fileCopy(db, rep, key.c_str(), srcProps, newRep, newProps);
+    return fileCopy(db, rep, key.c_str(), L"*", srcProps, newRep, newProps);
 }
 
 Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* displayName,
@@ -338,7 +325,7 @@ Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source, const 
     if (rep == nullptr) return Korv::eNotCreated;
     (void)rep->setDisplayName(displayName);
     KvDbObjectId propsId;
-    return fileCopy(db, rep, key, srcProps, newRep, propsId);
+    return fileCopy(db, rep, key, L"*", srcProps, newRep, propsId);
 }
 
 Korv::ErrorStatus cloneDictRecord(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* sourceKey,

@@ -124,6 +124,9 @@ public:
 
 private:
     void syncRecordMaps();
+    /// Calls `visit(partner, record)` for every live partner of `self` (of class `cls`) over
+    /// all relations of the class that has a record.
+    template <class Visit> void forEachCachedPartner(const KvDbObjectId& self, const KvRxClass* cls, Visit visit);
 
     std::vector<JnDbClassRelation> mRelations;
     std::map<KvRxClass*, RecordMap> mRecords;

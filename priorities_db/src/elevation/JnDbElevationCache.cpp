@@ -102,6 +102,22 @@ KvDbObjectId partnerOf(const JnDbIdPair& pair, const KvDbObjectId& self) {
 }
 } // namespace
 
+template <class Visit>
+void JnDbElevationCache::forEachCachedPartner(const KvDbObjectId& self, const KvRxClass* cls, Visit visit) {
+    std::vector<KvRxClass*> related;
+    relatedClasses(cls, related);
+    for (KvRxClass* other : related) {
+        const std::set<JnDbIdPair>* pairs = relationPairs(cls, other);
+        if (pairs == nullptr) continue;
+        for (const JnDbIdPair& pair : *pairs) {
+            const KvDbObjectId partner = partnerOf(pair, self);
+            if (partner.isNull() || partner.isErased()) continue;
+            const JnDbElevationRecord* record = findRecord(partner, QzDbUtils::getClass(partner));
+            if (record != nullptr) visit(partner, *record);
+        }
+    }
+}
+
 bool JnDbElevationCache::closestSlabTopElevation(const KvDbObject* object, double& elevation) {
     elevation = 0.0;
     if (object == nullptr || !isRoofClass(object->isA())) return false;
@@ -110,22 +126,12 @@ bool JnDbElevationCache::closestSlabTopElevation(const KvDbObject* object, doubl
     if (own == nullptr) return false;
     elevation = -1e10;
     bool found = false;
-    std::vector<KvRxClass*> related;
-    relatedClasses(object->isA(), related);
-    for (KvRxClass* other : related) {
-        const std::set<JnDbIdPair>* pairs = relationPairs(object->isA(), other);
-        if (pairs == nullptr) continue;
-        for (const JnDbIdPair& pair : *pairs) {
-            const KvDbObjectId candidate = partnerOf(pair, self);
-            if (candidate.isNull() || candidate.isErased()) continue;
-            const JnDbElevationRecord* record = findRecord(candidate, QzDbUtils::getClass(candidate));
-            if (record == nullptr) continue;
-            if (std::fabs(record->elevation - own->elevation) < std::fabs(elevation - own->elevation)) {
-                elevation = record->elevation;
-                found = true;
-            }
+    forEachCachedPartner(self, object->isA(), [&](const KvDbObjectId&, const JnDbElevationRecord& record) {
+        if (std::fabs(record.elevation - own->elevation) < std::fabs(elevation - own->elevation)) {
+            elevation = record.elevation;
+            found = true;
         }
-    }
+    });
     return found;
 }
 
@@ -145,17 +151,8 @@ void JnDbElevationCache::relatedRoofsOfSlab(const KvDbObject* object, KvDbObject
     if (object == nullptr || !isSlabClass(object->isA())) return;
     const KvDbObjectId self = object->objectId();
     if (findRecord(self, object->isA()) == nullptr) return;
-    std::vector<KvRxClass*> related;
-    relatedClasses(object->isA(), related);
-    for (KvRxClass* other : related) {
-        const std::set<JnDbIdPair>* pairs = relationPairs(object->isA(), other);
-        if (pairs == nullptr) continue;
-        for (const JnDbIdPair& pair : *pairs) {
-            const KvDbObjectId roof = partnerOf(pair, self);
-            if (roof.isNull() || roof.isErased()) continue;
-            if (findRecord(roof, QzDbUtils::getClass(roof)) != nullptr) roofs.append(roof);
-        }
-    }
+    forEachCachedPartner(self, object->isA(),
+                         [&](const KvDbObjectId& roof, const JnDbElevationRecord&) { roofs.append(roof); });
 }
 
 void JnDbElevationCache::relatedRoofsOfSlabId(const KvDbObjectId& id, KvDbObjectIdArray& roofs) {
