@@ -49,6 +49,15 @@ bool lineMeetsSegment(const KvGePoint3d& p, const KvGeVector3d& v, const KvGePoi
     return true;
 }
 
+// The ends of the wall's baseline and its width.
+ErrorStatus baselineEnds(const KvDbObjectId& wallId, KvGePoint3d& s, KvGePoint3d& e, double& width) {
+    std::unique_ptr<KvGeCurve3d> baseline;
+    if (ErrorStatus es = zdr::wallBaselineAndWidth(wallId, baseline, width); es != Korv::eOk) return es;
+    (void)baseline->hasStartPoint(s);
+    (void)baseline->hasEndPoint(e);
+    return Korv::eOk;
+}
+
 // Shoots the point straight down onto the body.
 ErrorStatus shootDown(Volumod::Body& body, KvGePoint3d& point, Volumod::Face*& face) {
     Volumod::Line3d ray(Volumod::Point3d(point), Volumod::Vector3d(0, 0, -1));
@@ -128,13 +137,9 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
     KvGePoint3d p1 = point, p2 = point + dir * (data.length() / 2);
     bool stepOver = false;
     if (!wallId.isNull()) {
-        std::unique_ptr<KvGeCurve3d> baseline;
-        double width = 0;
-        if (ErrorStatus es = wallBaselineAndWidth(wallId, baseline, width); es != Korv::eOk) return es;
         KvGePoint3d s, e;
-        (void)baseline->hasStartPoint(s);
-        (void)baseline->hasEndPoint(e);
-        baseline.reset();
+        double width = 0;
+        if (ErrorStatus es = baselineEnds(wallId, s, e, width); es != Korv::eOk) return es;
         const KvGePoint3d m = JnDbDormerRoofManagerImp::midPoint(s, e);
         if ((e - s).isParallelTo(dir)) {
             // The front wall: from its middle to just beyond its end furthest along dir.
@@ -196,13 +201,9 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
 ErrorStatus zr::dormer_roof::fillFrontWallToArch(const KvDbObjectId& wallId, const KvGePoint3d& springing,
                                                  const KvGeVector3d& depth, Volumod::Body& body,
                                                  Volumod::Body& inner) {
-    std::unique_ptr<KvGeCurve3d> baseline;
-    double width = 0;
-    if (ErrorStatus es = wallBaselineAndWidth(wallId, baseline, width); es != Korv::eOk) return es;
     KvGePoint3d s, e;
-    (void)baseline->hasStartPoint(s);
-    (void)baseline->hasEndPoint(e);
-    baseline.reset();
+    double width = 0;
+    if (ErrorStatus es = baselineEnds(wallId, s, e, width); es != Korv::eOk) return es;
     const KvGePoint3d m = JnDbDormerRoofManagerImp::midPoint(s, e);
     const KvGePoint3d fa = m - depth * (width / 2), fb = m + depth * (width / 2);
     try {
