@@ -6,7 +6,8 @@
 // drawing's roof into a composite roof, prints its volume and mark, converts it back into roof
 // slabs and prints their thicknesses and "OVERHANG" values. ROOFDORMERSHAPES puts a dormer with a
 // 45-degree roof low on the south face, as a gable, a hip, a round and a shed dormer, and prints
-// each roof's location, extents and volume.
+// each roof's location, extents and volume, and for the round one the area of its front wall's
+// face up to the arch.
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -35,6 +37,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -445,6 +448,14 @@ void dormerShapes() {
         const Volumod::Interval3d box = body.interval();
         kvutPrintf(L"  location %s, extents %s to %s, volume %.4f\n", point(at).c_str(),
                    point(box.lower()).c_str(), point(box.upper()).c_str(), body.volume());
+        if (s.shape != ZevaDbDormer::kRound || data.wallsId().isEmpty()) continue;
+        // The round dormer's front wall reaches up into its arch: its face, seen from the front.
+        QelGeProfile face;
+        const KvGeVector2d outward = -data.wallsDirection();
+        if (JnDbDormerWallManager::instance().getWallFaceProfile(data, data.wallsId()[0], outward, face))
+            kvutPrintf(L"  front wall face up to the arch: area %.4f\n", std::fabs(face.area()));
+        else
+            kvutPrintf(L"  front wall face up to the arch: none\n");
     }
 }
 

@@ -485,5 +485,9 @@ Dormer roof, shed:
   location (5.0000, 1.6108, 4.3533), extents (4.0000, -0.1369, 3.9500) to (6.0000, 3.3584, 4.7565), volume 0.6835"
 [ "$(grep -E '^(Dormer roof, |  location )' <<< "$shapes")" = "$expected_shapes" ] \
   || fail "the dormer roofs of the four shapes differ: $shapes"
+# The round dormer's front wall reaches up into its arch: the arch, wider than a half circle
+# (radius 1.0167, its centre 0.1833 above the base), over the wall from x 4.0 to 6.0.
+grep -qxF '  front wall face up to the arch: area 1.9828' <<< "$shapes" \
+  || fail "the round dormer's front wall face differs: $shapes"
 
 echo "main job figures: ok"
