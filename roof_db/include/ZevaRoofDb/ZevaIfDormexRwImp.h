@@ -16,5 +16,5 @@ public:
     remapDormerElementIds(KvDbObject* dormer, const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
     /// The body's upward faces (the unit normal's z at least 1e-5), in face order.
-    void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
 };

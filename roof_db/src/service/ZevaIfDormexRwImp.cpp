@@ -72,7 +72,7 @@ bool ZevaIfDormexRwImp::updateDormerIfDirty(KvDbObject* object) {
     return true;
 }
 
-void ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+bool ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
     faces.RemoveAll();
     // Every face that looks up, in face order: also one that touches no other upper face.
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
@@ -80,4 +80,5 @@ void ZevaIfDormexRwImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volum
         const double length = n.length();
         if (length > 0.0 && n.z / length >= 1e-5) faces.Add(f);
     }
+    return true;
 }
