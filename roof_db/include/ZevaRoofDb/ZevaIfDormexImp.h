@@ -1,0 +1,95 @@
+#pragma once
+/// \file The dormer half of the roof service: which objects are dormers or dormer elements,
+/// the bodies dormers cut out of their roofs (with the two body caches), the dormer sections,
+/// walls and parameters. The roof-window operations are ZevaIfDormexRwImp's; isA answers
+/// ZevaIfDormex's class.
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
+
+class ZevaDbDormer;
+class ZevaIfAreas;
+
+class ZEVA_ROOFDB_API ZevaIfDormexImp : public ZevaIfDormex {
+public:
+    ZevaIfDormexImp();
+    ~ZevaIfDormexImp() override;
+
+    KvDbObject* isDormer(KvDbObject* object) override;
+    bool getDormersOfRoof(const KvDbObject* roof, KvDbObjectIdArray& dormerIds, bool byContourSettings,
+                          bool byRoomMaterialSettings, bool byStates, bool allStates,
+                          QzArray<unsigned short> states) override;
+    bool getDormerBodiesForObject(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds,
+                                  QzArray<Volumod::Body>& bodies, QzArray<bool>& interruptsEave, bool cutWithDormerRoof,
+                                  bool honourInterruptEave, bool bypassCache) override;
+    bool getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                            QzArray<bool>& interruptsEave, bool cutWithDormerRoof) override;
+    bool getDormerOpeningBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                                bool cutWithDormerRoof) override;
+    bool getRoofThicknessAt(const KvDbObject* massElement, double& thickness, const KvGePoint3d* point) override;
+    bool getDormerOfRoof(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    bool isDormerRoof(const KvDbObject* object) override;
+    bool getDormerOfWall(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    bool isDormerWall(const KvDbObject* object) override;
+    bool isDormerWindow(const KvDbObject* object) override;
+    bool getDormerOfWindow(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    bool isDormerElement(const KvDbObject* object) override;
+    bool getDormerOfElement(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    CString getDormerRoofText(const KvDbObject* dormerRoof) override;
+    bool getMasterRoofOfElement(const KvDbObject* object, KvDbObjectId& roofId) override;
+    bool getDormerRoofBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies) override;
+    void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& bodies,
+                               bool allStates, QzArray<unsigned short> states) override;
+    [[nodiscard]] Korv::ErrorStatus remapDormerElementIds(KvDbObject* dormer,
+                                                          const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
+    bool updateDormerIfDirty(KvDbObject* dormer) override;
+    bool markDormerDirty(KvDbObject* dormer, bool dirty) override;
+    bool isDormerInPreview() override;
+    bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    void getDormerSectionsAtHeight(const KvDbObject* roof, double& height, QzArray<QelGeProfile*>& sections,
+                                   bool honourInterruptEave) override;
+    void clearBodyCaches() override;
+    void setBodyCacheDisabled(const bool& disabled) override;
+    [[nodiscard]] Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
+                                                              KvDbObjectId& gridId) override;
+    int getDormerShape(const KvDbObjectId& dormerId) override;
+    double getDormerRoofEdgeDistance(const KvDbObjectId& dormerId) override;
+    void setWallsOnTopMode(bool on) override;
+
+    /// The faces of the body that neither are top faces nor touch one (a vertex of a top face
+    /// within 2e-6 of one of their edge lines); false for an empty body or no top faces.
+    bool getUndersideFaces(const Volumod::Body& body, const QzArray<Volumod::Face*>& topFaces,
+                           QzArray<Volumod::Face*>& faces) const;
+    /// Whether cache A holds a usable result (for tests and the benchmark).
+    bool isCacheAValid() const { return mCacheAValid; }
+    INT_PTR cacheABodyCount() const { return mCacheABodies.GetSize(); }
+
+protected:
+    /// The areas service, looked up until found (null while the areas module is absent).
+    ZevaIfAreas* areas();
+
+private:
+    enum class BodyUse { forObject, cut, opening };
+    // One dormer's cut body (steps of the body operations); false when the dormer gives none.
+    bool dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use, bool cutWithDormerRoof,
+                       bool honourInterruptEave, double& cutDistance, bool& cutDistanceKnown,
+                       Volumod::Body& body, bool& interruptsEave, bool& masterMissing);
+    bool collectCutBodies(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds, BodyUse use,
+                          bool cutWithDormerRoof, bool honourInterruptEave, QzArray<Volumod::Body>& bodies,
+                          QzArray<bool>* interruptsEave, bool* aborted);
+    void emptyCacheA();
+    void emptyCacheB();
+
+    ZevaDbDormer* mCurrentDormer = nullptr;
+    KvDbObjectId mCacheAKey;
+    KvDbObjectId mCacheBKey;
+    QzArray<Volumod::Body> mCacheABodies;
+    QzArray<Volumod::Body> mCacheBBodies;
+    QzArray<bool> mCacheAFlags;
+    bool mCacheACutWithDormerRoof = false;
+    bool mCacheAHonourInterruptEave = false;
+    bool mWallsOnTopMode = false;
+    bool mCacheAValid = false;
+    bool mCacheBValid = false;
+    bool mCachingDisabled = true;
+    ZevaIfAreas* mAreas = nullptr;
+};
