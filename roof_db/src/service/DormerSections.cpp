@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -22,8 +21,27 @@ bool nearZero(double v);
 }
 
 namespace {
-KvGePoint3d toKv(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
 KvGeVector3d toKv(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v.y, v.z); }
+Volumod::Point3d toVm(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
+
+// The face a ray from `start` along `direction` meets first, with the point; null when it
+// misses. A ray that meets an edge or a vertex answers a face that holds it.
+const Volumod::Face* castRay(const Volumod::Body& body, const Volumod::Point3d& start,
+                             const Volumod::Vector3d& direction, Volumod::Point3d& hit) {
+    Volumod::Entity* entity = nullptr;
+    try {
+        if (body.rayIntersection(Volumod::Line3d(start, direction), 1e-9, entity, &hit) == Volumod::kRayMisses)
+            return nullptr;
+    } catch (const Volumod::ErrorCode&) {
+        return nullptr;
+    }
+    if (const auto* face = dynamic_cast<const Volumod::Face*>(entity)) return face;
+    if (const auto* edge = dynamic_cast<const Volumod::Edge*>(entity)) return edge->face();
+    if (entity != nullptr)
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+            if (f->isPointInside(hit)) return f;
+    return nullptr;
+}
 
 // The ring through the (x, y) of the face's loop, counter-clockwise; null with fewer than three
 // points.
@@ -155,56 +173,48 @@ bool ZevaIfDormexImp::getRoofThicknessAt(const KvDbObject* massElement, double& 
     const QelDbGeo* geo = QelDbGeo::cast(massElement);
     Volumod::Body body;
     if (geo == nullptr || geo->bodyLocal(body) != Korv::eOk || body.isNull()) return false;
-    // Along the normal from a point on an upward face down to the face under it.
-    const auto measure = [&body](const KvGePoint3d& from, const KvGeVector3d& down, KvGePoint3d& hit) {
-        Volumod::Face* face = nullptr;
-        return QzDbBodyUtils::getPointOnEntity(&body, from, hit, face, down) == Korv::eOk && face != nullptr;
-    };
     if (point != nullptr) {
-        KvGePoint3d first;
-        Volumod::Face* face = nullptr;
-        if (QzDbBodyUtils::getPointOnEntity(&body, *point, first, face, -toKv(body.faceList()->plane().normal())) ==
-                Korv::eOk &&
-            face != nullptr) {
-            const KvGeVector3d n = toKv(face->plane().normal().normal());
-            const KvGePoint3d start = *point - n * 1e-6;
-            KvGePoint3d second;
-            if (measure(start, -n, second)) {
-                thickness = start.distanceTo(second) + 1e-6;
+        Volumod::Point3d first;
+        const Volumod::Face* face = castRay(body, toVm(*point), -body.faceList()->plane().normal(), first);
+        if (face != nullptr) {
+            const Volumod::Vector3d n = face->plane().normal().normal();
+            const Volumod::Point3d start = toVm(*point) - n * 1e-6;
+            Volumod::Point3d second;
+            if (castRay(body, start, -n, second) != nullptr) {
+                thickness = start.dist(second) + 1e-6;
                 return true;
             }
         }
     }
+    // From just inside each upward face along its normal down to the face under it.
     const bool millimetres = working != nullptr && working->insunits() == 4;
     bool rayCast = false, lastHit = false;
-    KvGePoint3d centroid, hit;
+    Volumod::Point3d centroid, hit;
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        const Volumod::Vector3d nv = f->plane().normal().normal();
-        if (QzDbGeometryUtils::compareDouble(nv.z, 0.0, 0) != 1) continue;
-        // The average of the face's vertices, moved just inside the body.
-        KvGeVector3d sum(0, 0, 0);
+        const Volumod::Vector3d n = f->plane().normal().normal();
+        if (QzDbGeometryUtils::compareDouble(n.z, 0.0, 0) != 1) continue;
+        Volumod::Vector3d sum(0, 0, 0);
         int count = 0;
         const Volumod::Edge* first = f->edgeLoop();
         for (const Volumod::Edge* e = first; e != nullptr;) {
-            sum += toKv(e->point()).asVector();
+            sum += e->point().asVector();
             ++count;
             e = e->next();
             if (e == first) break;
         }
         if (count == 0) continue;
-        const KvGeVector3d n = toKv(nv);
-        centroid = KvGePoint3d::kOrigin + sum / count;
-        const KvGePoint3d start = centroid - n * (millimetres ? 1.0 : 1e-6);
-        Volumod::Face* reached = nullptr;
+        centroid = Volumod::Point3d(sum.x / count, sum.y / count, sum.z / count);
+        const Volumod::Point3d start = centroid - n * (millimetres ? 1.0 : 1e-6);
         rayCast = true;
-        lastHit = QzDbBodyUtils::getPointOnEntity(&body, start, hit, reached, -n) == Korv::eOk && reached != nullptr;
-        if (lastHit && toKv(reached->plane().normal()).isParallelTo(n)) break;
+        const Volumod::Face* reached = castRay(body, start, -n, hit);
+        lastHit = reached != nullptr;
+        if (lastHit && toKv(reached->plane().normal()).isParallelTo(toKv(n))) break;
     }
     if (!rayCast) {
         thickness = 1e-6;
         return true;
     }
     if (!lastHit) return false;
-    thickness = centroid.distanceTo(hit) + 1e-6;
+    thickness = centroid.dist(hit) + 1e-6;
     return true;
 }

@@ -1,0 +1,313 @@
+// The dormer half of the roof service as other modules reach it: which objects are dormers and
+// dormer elements, the slope text, the cut bodies with their cache and walls-on-top mode, the
+// top faces of a body, the dormer roof bodies and the thickness of a mass-element roof.
+#include <cmath>
+
+#include "DormerFixture.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaIfDormexRwImp.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+
+namespace {
+const double kDegree = std::atan(1.0) / 45.0;
+} // namespace
+
+struct DormerServiceTest : DormerFixture {
+    ZevaIfDormex* service = nullptr;
+    void SetUp() override {
+        DormerFixture::SetUp();
+        service = queryIfDormex();
+        ASSERT_NE(service, nullptr);
+    }
+    template <class F>
+    void withDormer(const KvDbObjectId& id, KvDb::OpenMode mode, F use) {
+        ZevaDbDormer* dormer = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(dormer, id, mode), Korv::eOk);
+        use(dormer);
+        dormer->close();
+    }
+    KvDbObjectId roofOf(const KvDbObjectId& dormer) {
+        KvDbObjectId roof;
+        withDormer(dormer, KvDb::kForRead, [&](ZevaDbDormer* d) { roof = d->roofId(); });
+        return roof;
+    }
+    template <class T, class F>
+    void withOpen(const KvDbObjectId& id, F use) {
+        T* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        use(object);
+        object->close();
+    }
+    // The dormer bodies of the master roof, as the quantities module asks for them.
+    bool bodiesOf(ZevaIfDormex& s, const KvDbObjectId& roof, const KvDbObjectIdArray& dormers,
+                  QzArray<Volumod::Body>& bodies, QzArray<bool>& flags) {
+        bool found = false;
+        withOpen<KvDbObject>(roof, [&](KvDbObject* r) {
+            found = s.getDormerBodiesForObject(r, dormers, bodies, flags, true, true, false);
+        });
+        return found;
+    }
+};
+
+TEST_F(DormerServiceTest, TheAttachedServiceIsFoundThroughTheRoofSettingsAndAnswersTheServiceClass) {
+    EXPECT_EQ(service->isA(), ZevaIfDormex::desc());
+    EXPECT_EQ(ZevaIfDormex::cast(service), service);
+    EXPECT_NE(dynamic_cast<ZevaIfDormexRwImp*>(service), nullptr);
+}
+
+TEST_F(DormerServiceTest, ADormersRoofWallsAndWindowAreItsElementsAndOrdinaryOnesAreNot) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectId roof, front, window;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        roof = d->roofId();
+        ASSERT_GT(d->wallIds().length(), 0);
+        front = d->wallIds()[0];
+        ASSERT_GT(d->windowIds().length(), 0);
+        window = d->windowIds()[0];
+    });
+    for (const KvDbObjectId& element : {roof, front, window})
+        withOpen<KvDbObject>(element, [&](KvDbObject* e) {
+            KvDbObjectId dormer;
+            EXPECT_TRUE(service->isDormerElement(e));
+            EXPECT_TRUE(service->getDormerOfElement(e, dormer));
+            EXPECT_EQ(dormer, id);
+        });
+    withOpen<KvDbObject>(roof, [&](KvDbObject* e) {
+        EXPECT_TRUE(service->isDormerRoof(e));
+        EXPECT_FALSE(service->isDormerWall(e));
+        KvDbObjectId master;
+        EXPECT_TRUE(service->getMasterRoofOfElement(e, master));
+        EXPECT_EQ(master, roofId);
+    });
+    withOpen<KvDbObject>(window, [&](KvDbObject* e) { EXPECT_TRUE(service->isDormerWindow(e)); });
+
+    // A window in an ordinary wall, a plain mass element, the master roof and null are none.
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set({20, 0, 0}, {24, 0, 0}, 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = add(wall);
+    auto* plainWindow = new QelDbWindow;
+    const KvDbObjectId plainId = add(plainWindow);
+    ASSERT_EQ(kvdbOpenObject(plainWindow, plainId, KvDb::kForWrite), Korv::eOk);
+    auto* anchor = new QelDbAnchorOpeningToWall;
+    anchor->setWallId(wallId);
+    ASSERT_EQ(plainWindow->setAnchor(anchor), Korv::eOk);
+    anchor->close();
+    plainWindow->close();
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId massId = add(mass);
+    for (const KvDbObjectId& other : {plainId, wallId, massId, roofId})
+        withOpen<KvDbObject>(other, [&](KvDbObject* e) {
+            KvDbObjectId dormer;
+            EXPECT_FALSE(service->isDormerElement(e));
+            EXPECT_FALSE(service->getDormerOfElement(e, dormer));
+            EXPECT_TRUE(dormer.isNull()) << "the out id is left alone";
+            EXPECT_EQ(service->getDormerRoofText(e), CString());
+        });
+    KvDbObjectId none;
+    EXPECT_FALSE(service->isDormerElement(nullptr));
+    EXPECT_FALSE(service->getDormerOfRoof(nullptr, none));
+    EXPECT_EQ(service->isDormer(nullptr), nullptr);
+    EXPECT_EQ(service->getDormerShape(KvDbObjectId()), -1);
+    EXPECT_EQ(service->getDormerRoofEdgeDistance(id), -1.0) << "the gable does not interrupt the eave";
+}
+
+TEST_F(DormerServiceTest, TheDormersOfARoofAreListedOnceEachInDrawingOrder) {
+    const KvDbObjectId first = makeGable();
+    JnDbDormerData data;
+    fillGable(data);
+    data.setFirstPoint(KvGePoint2d(5.5, 0.5));
+    data.setSecondPoint(KvGePoint2d(7.5, 0.5));
+    const KvDbObjectId second = makeDormer(data);
+    const KvDbObjectId otherRoof = addRoof(0.0, KvGePoint3d(30, 0, 0));
+    KvDbObjectIdArray ids;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* roof) {
+        EXPECT_TRUE(service->getDormersOfRoof(roof, ids, false, false, false, false, QzArray<unsigned short>()));
+    });
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], first);
+    EXPECT_EQ(ids[1], second);
+    withOpen<KvDbObject>(otherRoof, [&](KvDbObject* roof) {
+        EXPECT_TRUE(service->getDormersOfRoof(roof, ids, false, false, false, false, QzArray<unsigned short>()));
+    });
+    EXPECT_EQ(ids.length(), 0);
+    EXPECT_FALSE(service->getDormersOfRoof(nullptr, ids, false, false, false, false, QzArray<unsigned short>()));
+}
+
+TEST_F(DormerServiceTest, TheSlopeTextFollowsTheShape) {
+    const KvDbObjectId id = makeGable();
+    const KvDbObjectId roof = roofOf(id);
+    struct Case {
+        ZevaDbDormer::DormerShape shape;
+        double front2nd, front1st, side2nd, side1st;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {ZevaDbDormer::kDoubleHip, 45, 30, 60, 22.5, L"45, 30, 60, 22.5"},
+        {ZevaDbDormer::kShaded, 0, 30, 0, 0, L"30"},
+        {ZevaDbDormer::kHip, 0, 45.5, 0, 40, L"45.5, 40"},
+        {ZevaDbDormer::kGable, 0, 10, 0, 35, L"35"},
+        {ZevaDbDormer::kRound, 0, 30, 0, 30, L"---"},
+        {ZevaDbDormer::kCompass, 0, 30, 0, 30, L"---"},
+    };
+    for (const Case& c : cases) {
+        withDormer(id, KvDb::kForWrite, [&](ZevaDbDormer* d) {
+            d->setShapeType(c.shape);
+            d->setRoofFront2ndAngle(c.front2nd * kDegree);
+            d->setRoofFront1stAngle(c.front1st * kDegree);
+            d->setRoofSide2ndAngle(c.side2nd * kDegree);
+            d->setRoofSide1stAngle(c.side1st * kDegree);
+        });
+        withOpen<KvDbObject>(roof, [&](KvDbObject* e) { EXPECT_EQ(service->getDormerRoofText(e), CString(c.text)); });
+        EXPECT_EQ(service->getDormerShape(id), static_cast<int>(c.shape));
+    }
+}
+
+TEST_F(DormerServiceTest, ANewServiceComputesEveryTimeUntilCachingIsSwitchedOn) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray dormers;
+    dormers.append(id);
+    ZevaIfDormexRwImp fresh;
+    QzArray<Volumod::Body> bodies, again;
+    QzArray<bool> flags;
+    ASSERT_TRUE(bodiesOf(fresh, roofId, dormers, bodies, flags));
+    ASSERT_EQ(bodies.GetSize(), 1);
+    ASSERT_EQ(flags.GetSize(), 1);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_GT(bodies[0].volume(), 0.0);
+    EXPECT_FALSE(fresh.isCacheAValid()) << "caching starts switched off";
+    EXPECT_EQ(fresh.cacheABodyCount(), 0);
+
+    fresh.setBodyCacheDisabled(false);
+    ASSERT_TRUE(bodiesOf(fresh, roofId, dormers, bodies, flags));
+    EXPECT_TRUE(fresh.isCacheAValid());
+    // Erased, the dormer cannot be opened: only the cache can answer now.
+    withDormer(id, KvDb::kForWrite, [](ZevaDbDormer* d) { ASSERT_EQ(d->erase(), Korv::eOk); });
+    ASSERT_TRUE(bodiesOf(fresh, roofId, dormers, again, flags));
+    ASSERT_EQ(again.GetSize(), 1);
+    EXPECT_NEAR(again[0].volume(), bodies[0].volume(), 1e-9);
+    // Bypassing the cache computes afresh (and finds nothing now), and so does another roof.
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) {
+        EXPECT_FALSE(fresh.getDormerBodiesForObject(r, dormers, again, flags, true, true, true));
+    });
+    EXPECT_FALSE(fresh.isCacheAValid());
+    EXPECT_EQ(again.GetSize(), 0);
+    EXPECT_EQ(flags.GetSize(), 0);
+    // Empty input and a null roof leave both lists empty.
+    EXPECT_FALSE(fresh.getDormerBodiesForObject(nullptr, dormers, again, flags, true, true, false));
+    KvDbObjectIdArray none;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) {
+        EXPECT_FALSE(fresh.getDormerBodiesForObject(r, none, again, flags, true, true, false));
+    });
+}
+
+TEST_F(DormerServiceTest, WallsOnTopModeKeepsTheIndexOfEveryDormerAndFillsNoCache) {
+    KvDbObjectIdArray dormers;
+    // Two on the front eave, one on the back eave.
+    struct Place {
+        double x1, x2, y, toRidge;
+    };
+    for (const Place& p : {Place{3.0, 5.0, 0.5, 1.0}, Place{5.5, 7.5, 0.5, 1.0}, Place{5.0, 3.0, 5.5, -1.0}}) {
+        JnDbDormerData data;
+        fillGable(data);
+        data.setFirstPoint(KvGePoint2d(p.x1, p.y));
+        data.setSecondPoint(KvGePoint2d(p.x2, p.y));
+        data.setWallsDirection(KvGeVector2d(0, p.toRidge));
+        dormers.append(makeDormer(data));
+    }
+    for (int i = 0; i < 3; ++i)
+        withDormer(dormers[i], KvDb::kForWrite, [&](ZevaDbDormer* d) { d->setWallsOnTop(i != 1); });
+    ZevaIfDormexRwImp fresh;
+    fresh.setBodyCacheDisabled(false);
+    fresh.setWallsOnTopMode(true);
+    QzArray<Volumod::Body> bodies;
+    QzArray<bool> flags;
+    ASSERT_TRUE(bodiesOf(fresh, roofId, dormers, bodies, flags));
+    ASSERT_EQ(bodies.GetSize(), 3);
+    ASSERT_EQ(flags.GetSize(), 3);
+    EXPECT_FALSE(bodies[0].isNull());
+    EXPECT_TRUE(bodies[1].isNull());
+    EXPECT_FALSE(flags[1]);
+    EXPECT_FALSE(bodies[2].isNull());
+    EXPECT_FALSE(fresh.isCacheAValid());
+    EXPECT_EQ(fresh.cacheABodyCount(), 0);
+}
+
+TEST_F(DormerServiceTest, TopFacesOfABodyOfSixFacesAreTheLargerOfTwoUpwardFaces) {
+    // A quadrilateral prism along y: a flatter upper face (4, 1)-(1, 3) and a steeper,
+    // smaller one (1, 3)-(0, 0).
+    const Volumod::Point3d section[] = {{0, 0, 0}, {4, 0, 0}, {4, 0, 1}, {1, 0, 3}};
+    const Volumod::Body body = Volumod::Body::extrusion(section, nullptr, 4, Volumod::Vector3d(0, 2, 0));
+    ASSERT_EQ(body.faceCount(), 6);
+    QzArray<Volumod::Face*> faces;
+    ASSERT_TRUE(service->getBodyTopFaces(body, faces));
+    ASSERT_EQ(faces.GetSize(), 1);
+    const Volumod::Vector3d n = faces[0]->plane().normal().normal();
+    EXPECT_NEAR(std::fabs(n.x), 2 / std::sqrt(13.0), 1e-9);
+    EXPECT_NEAR(n.z, 3 / std::sqrt(13.0), 1e-9);
+    // A flat slab has its one level top face; an empty body none.
+    const Volumod::Body slab = Volumod::Body::box({0, 0, 0}, {4, 4, 0.2});
+    ASSERT_TRUE(service->getBodyTopFaces(slab, faces));
+    ASSERT_EQ(faces.GetSize(), 1);
+    EXPECT_NEAR(faces[0]->plane().normal().z, 1.0, 1e-12);
+    EXPECT_FALSE(service->getBodyTopFaces(Volumod::Body(), faces));
+    EXPECT_EQ(faces.GetSize(), 0);
+}
+
+TEST_F(DormerServiceTest, DormerRoofBodiesLeaveOutDegenerateAndInvisibleRoofs) {
+    const KvDbObjectId id = makeGable();
+    const KvDbObjectId roof = roofOf(id);
+    KvDbObjectIdArray dormers;
+    dormers.append(id);
+    QzArray<Volumod::Body> bodies;
+    // The zero test counts volumes up to 2e-6 as none.
+    struct Case {
+        double volume;
+        int count;
+    };
+    for (const Case& c : {Case{1.5e-6, 0}, Case{3e-6, 1}}) {
+        QelDbMassElem* element = nullptr;
+        ASSERT_EQ(kvdbOpenObject(element, roof, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(element->setBox(c.volume / 0.001, 0.001, 1.0), Korv::eOk);
+        element->close();
+        ASSERT_TRUE(service->getDormerRoofBodies(dormers, bodies));
+        ASSERT_EQ(bodies.GetSize(), c.count) << c.volume;
+        if (c.count == 1) {
+            EXPECT_NEAR(bodies[0].volume(), c.volume, 1e-12);
+        }
+    }
+    QelDbMassElem* element = nullptr;
+    ASSERT_EQ(kvdbOpenObject(element, roof, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(element->setVisibility(1), Korv::eOk);
+    element->close();
+    ASSERT_TRUE(service->getDormerRoofBodies(dormers, bodies));
+    EXPECT_EQ(bodies.GetSize(), 0);
+}
+
+TEST_F(DormerServiceTest, TheThicknessOfAFlatMassElementRoofIsMeasuredFromItsTopFace) {
+    struct Case {
+        int insunits;
+        double size, thickness;
+    };
+    for (const Case& c : {Case{6, 4.0, 0.2}, Case{4, 4000.0, 200.0}}) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        auto* slab = new QelDbMassElem;
+        ASSERT_EQ(slab->setBox(c.size, c.size, c.thickness), Korv::eOk);
+        const KvDbObjectId id = add(slab);
+        withOpen<KvDbObject>(id, [&](KvDbObject* e) {
+            double t = 0.0;
+            EXPECT_TRUE(service->getRoofThicknessAt(e, t, nullptr));
+            EXPECT_NEAR(t, c.thickness + 1e-6, 1e-9) << c.insunits;
+            // From a point on the top face the second ray starts 1e-6 inside.
+            const KvGePoint3d onTop(c.size / 4, c.size / 4, c.thickness);
+            EXPECT_TRUE(service->getRoofThicknessAt(e, t, &onTop));
+            EXPECT_NEAR(t, c.thickness, 1e-9) << c.insunits;
+        });
+    }
+    double t = 5.0;
+    EXPECT_FALSE(service->getRoofThicknessAt(nullptr, t, nullptr));
+    EXPECT_EQ(t, 0.0);
+}
