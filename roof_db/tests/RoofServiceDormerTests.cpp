@@ -311,3 +311,40 @@ TEST_F(DormerServiceTest, TheThicknessOfAFlatMassElementRoofIsMeasuredFromItsTop
     EXPECT_FALSE(service->getRoofThicknessAt(nullptr, t, nullptr));
     EXPECT_EQ(t, 0.0);
 }
+
+TEST_F(DormerServiceTest, LiftedBodiesFillTheSpaceUnderADormerAlsoOnARoofHighAboveTheOrigin) {
+    // The same dormer on a roof at plate height 0 and on one 300 higher: the lifted body is the
+    // same solid moved up (a fixed extrusion from z = 0 would miss the high roof).
+    const KvDbObjectId low = makeGable();
+    roofId = addRoof(300.0, KvGePoint3d(0, 20, 0));
+    JnDbDormerData data;
+    fillGable(data);
+    data.setFirstPoint(KvGePoint2d(3.0, 20.5));
+    data.setSecondPoint(KvGePoint2d(5.0, 20.5));
+    const KvDbObjectId high = makeDormer(data);
+    ASSERT_FALSE(high.isNull());
+    KvDbObjectId lowRoof;
+    withDormer(low, KvDb::kForRead, [&](ZevaDbDormer* d) { lowRoof = d->masterRoofId(); });
+    ZevaIfDormexRwImp fresh;
+    QzArray<Volumod::Body> lowBodies, highBodies;
+    withOpen<KvDbObject>(lowRoof, [&](KvDbObject* r) { ASSERT_TRUE(fresh.getDormerLiftedBodies(r, lowBodies)); });
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { ASSERT_TRUE(fresh.getDormerLiftedBodies(r, highBodies)); });
+    ASSERT_EQ(lowBodies.GetSize(), 1);
+    ASSERT_EQ(highBodies.GetSize(), 1);
+    EXPECT_GT(lowBodies[0].volume(), 0.0);
+    EXPECT_NEAR(highBodies[0].volume(), lowBodies[0].volume(), 1e-6);
+    EXPECT_NEAR(highBodies[0].interval().lower().z - lowBodies[0].interval().lower().z, 300.0, 1e-6);
+    EXPECT_FALSE(fresh.isCacheBValid()) << "caching starts switched off";
+
+    // With caching on, the second call for the same roof is answered from cache B.
+    fresh.setBodyCacheDisabled(false);
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { ASSERT_TRUE(fresh.getDormerLiftedBodies(r, highBodies)); });
+    EXPECT_TRUE(fresh.isCacheBValid());
+    withDormer(high, KvDb::kForWrite, [](ZevaDbDormer* d) { ASSERT_EQ(d->erase(), Korv::eOk); });
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { EXPECT_TRUE(fresh.getDormerLiftedBodies(r, highBodies)); });
+    EXPECT_EQ(highBodies.GetSize(), 1);
+    fresh.clearBodyCaches();
+    EXPECT_FALSE(fresh.isCacheBValid());
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { EXPECT_FALSE(fresh.getDormerLiftedBodies(r, highBodies)); });
+    EXPECT_EQ(highBodies.GetSize(), 0);
+}

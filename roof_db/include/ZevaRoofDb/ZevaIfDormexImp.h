@@ -45,6 +45,7 @@ public:
     bool markDormerDirty(KvDbObject* dormer, bool dirty) override;
     bool isDormerInPreview() override;
     bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    bool getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volumod::Body>& bodies) override;
     void getDormerSectionsAtHeight(const KvDbObject* roof, double& height, QzArray<QelGeProfile*>& sections,
                                    bool honourInterruptEave) override;
     void clearBodyCaches() override;
@@ -62,6 +63,7 @@ public:
     /// Whether cache A holds a usable result (for tests and the benchmark).
     bool isCacheAValid() const { return mCacheAValid; }
     INT_PTR cacheABodyCount() const { return mCacheABodies.GetSize(); }
+    bool isCacheBValid() const { return mCacheBValid; }
 
 protected:
     /// The areas service, looked up until found (null while the areas module is absent).
