@@ -348,3 +348,85 @@ TEST_F(DormerServiceTest, LiftedBodiesFillTheSpaceUnderADormerAlsoOnARoofHighAbo
     withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { EXPECT_FALSE(fresh.getDormerLiftedBodies(r, highBodies)); });
     EXPECT_EQ(highBodies.GetSize(), 0);
 }
+
+TEST_F(DormerServiceTest, DormerParametersWrittenThroughTheServiceAreReadBackThroughIt) {
+    const KvDbObjectId id = makeGable();
+    struct Values {
+        bool b[12] = {};
+        double d[20] = {};
+        short s[3] = {};
+        KvDbObjectId style;
+    };
+    // Reads all 36 values; bools b[0..11], doubles d[0..19], shorts s[0..2] in argument order.
+    const auto read = [this](const KvDbObject* dormer, Values& v) {
+        return service->getDormerData(dormer, v.b[0], v.b[1], v.b[2], v.d[0], v.b[3], v.d[1], v.s[0], v.d[2], v.d[3],
+                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11],
+                                      v.s[1], v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14],
+                                      v.d[15], v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], v.d[19], v.d[19], v.d[19]);
+    };
+    const auto write = [this](KvDbObject* dormer, const Values& v) {
+        return service->setDormerData(dormer, v.b[0], v.b[1], v.b[2], v.d[0], v.b[3], v.d[1], v.s[0], v.d[2], v.d[3],
+                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11],
+                                      v.s[1], v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14],
+                                      v.d[15], v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], 0.1, 0.2, 0.05);
+    };
+    Values before;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        ASSERT_EQ(read(d, before), Korv::eOk);
+        EXPECT_EQ(before.s[1], ZevaDbDormer::kGable);
+        EXPECT_NEAR(before.d[17], 2.0, 1e-9) << "the length";
+        Values changed = before;
+        changed.d[0] = 0.7;
+        EXPECT_EQ(write(d, changed), Korv::eBadInput) << "open for read";
+    });
+    Values changed = before;
+    changed.s[1] = ZevaDbDormer::kHip;
+    changed.d[0] = 0.7;      // insertion height
+    changed.d[4] = 0.6;      // front first angle
+    changed.b[6] = true;     // walls on top
+    changed.d[16] = 0.15;    // window distance from top
+    withDormer(id, KvDb::kForWrite, [&](ZevaDbDormer* d) { ASSERT_EQ(write(d, changed), Korv::eOk); });
+    Values after;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { ASSERT_EQ(read(d, after), Korv::eOk); });
+    EXPECT_EQ(after.s[1], ZevaDbDormer::kHip);
+    EXPECT_DOUBLE_EQ(after.d[0], 0.7);
+    EXPECT_DOUBLE_EQ(after.d[4], 0.6);
+    EXPECT_TRUE(after.b[6]);
+    EXPECT_DOUBLE_EQ(after.d[16], 0.15);
+    EXPECT_EQ(service->getDormerData(nullptr, after.b[0], after.b[1], after.b[2], after.d[0], after.b[3], after.d[1],
+                                     after.s[0], after.d[2], after.d[3], after.d[4], after.d[5], after.d[6],
+                                     after.d[7], after.d[8], after.d[9], after.d[10], after.style, after.d[11],
+                                     after.s[1], after.d[12], after.b[4], after.d[13], after.b[5], after.b[6],
+                                     after.b[7], after.s[2], after.d[14], after.d[15], after.d[16], after.d[17],
+                                     after.d[18], after.b[8], after.b[9], after.d[19], after.d[19], after.d[19]),
+              Korv::eNothingThere);
+    KvDbObjectIdArray elements;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        ASSERT_EQ(service->getDormerElementIds(d, elements), Korv::eOk);
+        // The roof, three walls and the window in the front wall.
+        ASSERT_EQ(elements.length(), 1 + d->wallIds().length() + d->windowIds().length());
+        EXPECT_EQ(elements[0], d->roofId());
+        EXPECT_TRUE(elements.contains(d->windowIds()[0]));
+    });
+}
+
+TEST_F(DormerServiceTest, RoofOutlinesStayIndexAlignedWithTheDormersAndAnErasedOneLeavesItsEntryEmpty) {
+    KvDbObjectIdArray dormers;
+    dormers.append(makeGable());
+    JnDbDormerData data;
+    fillGable(data);
+    data.setFirstPoint(KvGePoint2d(5.5, 0.5));
+    data.setSecondPoint(KvGePoint2d(7.5, 0.5));
+    dormers.append(makeDormer(data));
+    dormers.append(dormers[0]);
+    withDormer(dormers[1], KvDb::kForWrite, [](ZevaDbDormer* d) { ASSERT_EQ(d->erase(), Korv::eOk); });
+    QzArray<QelGeProfile> outlines;
+    ASSERT_TRUE(service->getDormerRoofOutlines(dormers, outlines));
+    ASSERT_EQ(outlines.GetSize(), 3);
+    EXPECT_EQ(outlines[1].numRings(), 0);
+    // The gable roof's two upward faces meet at the ridge: one ring over the dormer's plan.
+    ASSERT_EQ(outlines[0].numRings(), 1);
+    EXPECT_EQ(outlines[2].numRings(), 1);
+    EXPECT_GT(outlines[0].ringAt(0)->area(), 2.0 * 1.0) << "at least the dormer's base times its depth";
+    EXPECT_FALSE(service->getDormerRoofOutlines(KvDbObjectIdArray(), outlines));
+}

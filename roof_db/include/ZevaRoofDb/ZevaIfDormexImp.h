@@ -39,15 +39,47 @@ public:
     bool getDormerRoofBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies) override;
     void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& bodies,
                                bool allStates, QzArray<unsigned short> states) override;
+    [[nodiscard]] Korv::ErrorStatus
+    getDormerData(const KvDbObject* dormer, bool& createWalls, bool& createWindow, bool& frontWallIsDifferent,
+                  double& insertionHeight, bool& interruptEave, double& roofCuttingHeight, short& roofEaveType,
+                  double& roofFrontElevation, double& roofFrontExtension, double& roofFront1stAngle,
+                  double& roofFront2ndAngle, double& roofGableExtension, double& roofSideElevation,
+                  double& roofSideExtension, double& roofSide1stAngle, double& roofSide2ndAngle,
+                  KvDbObjectId& roofStyleId, double& roofThickness, short& shape, double& wallFrontElevation,
+                  bool& wallFrontReversed, double& wallSideElevation, bool& wallSideReversed, bool& wallsOnTop,
+                  bool& windowAdjustSize, short& windowBuildingPart, double& windowDistFromBottom,
+                  double& windowDistFromSide, double& windowDistFromTop, double& length, double& width,
+                  bool& frontWallCleanup, bool& sideWallsCleanup, double& frontWallCleanupRadius,
+                  double& sideWallsCleanupRadius, double& windowFrameDistance) override;
+    [[nodiscard]] Korv::ErrorStatus
+    setDormerData(KvDbObject* dormer, const bool& createWalls, const bool& createWindow,
+                  const bool& frontWallIsDifferent, const double& insertionHeight, const bool& interruptEave,
+                  const double& roofCuttingHeight, const short& roofEaveType, const double& roofFrontElevation,
+                  const double& roofFrontExtension, const double& roofFront1stAngle, const double& roofFront2ndAngle,
+                  const double& roofGableExtension, const double& roofSideElevation, const double& roofSideExtension,
+                  const double& roofSide1stAngle, const double& roofSide2ndAngle, const KvDbObjectId& roofStyleId,
+                  const double& roofThickness, const short& shape, const double& wallFrontElevation,
+                  const bool& wallFrontReversed, const double& wallSideElevation, const bool& wallSideReversed,
+                  const bool& wallsOnTop, const bool& windowAdjustSize, const short& windowBuildingPart,
+                  const double& windowDistFromBottom, const double& windowDistFromSide,
+                  const double& windowDistFromTop, const double& length, const double& width,
+                  const bool& frontWallCleanup, const bool& sideWallsCleanup, const double& frontWallCleanupRadius,
+                  const double& sideWallsCleanupRadius, const double& windowFrameDistance) override;
     [[nodiscard]] Korv::ErrorStatus remapDormerElementIds(KvDbObject* dormer,
                                                           const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
     bool markDormerDirty(KvDbObject* dormer, bool dirty) override;
+    void setDormerWindowIds(KvDbObject* dormer, KvDbObjectIdArray windowIds) override;
     bool isDormerInPreview() override;
+    KvDbObjectId getDormerRoofId(const KvDbObjectId& dormerId) override;
+    bool getDormerRoofIdOfWallAnchor(const KvDbObjectId& anchorId, KvDbObjectId& roofId) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerElementIds(const KvRxObject* dormer, KvDbObjectIdArray& ids) override;
     bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    bool getDormerRoofOutlines(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& outlines) override;
     bool getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volumod::Body>& bodies) override;
     void getDormerSectionsAtHeight(const KvDbObject* roof, double& height, QzArray<QelGeProfile*>& sections,
                                    bool honourInterruptEave) override;
+    [[nodiscard]] Korv::ErrorStatus getWallIdsOfDormer(const KvRxObject* dormer, KvDbObjectIdArray& wallIds) override;
     void clearBodyCaches() override;
     void setBodyCacheDisabled(const bool& disabled) override;
     [[nodiscard]] Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,

@@ -2,10 +2,16 @@
 /// dormer its copied elements' ids, mark it dirty and regenerate it when marked.
 #include <memory>
 
+#include "../dormerwindow/DormerOpening.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaIfDormexImp.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayoutGrid.h"
+#include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 
 namespace {
 // The id the clone made of `id`; `id` itself when it has none.
@@ -74,4 +80,91 @@ bool ZevaIfDormexImp::markDormerDirty(KvDbObject* object, bool dirty) {
     if (dormer == nullptr) return false;
     dormer->setIsDirty(dirty);
     return true;
+}
+
+Korv::ErrorStatus ZevaIfDormexImp::setDormerData(
+    KvDbObject* object, const bool& createWalls, const bool& createWindow, const bool& frontWallIsDifferent,
+    const double& insertionHeight, const bool& interruptEave, const double& roofCuttingHeight,
+    const short& roofEaveType, const double& roofFrontElevation, const double& roofFrontExtension,
+    const double& roofFront1stAngle, const double& roofFront2ndAngle, const double& roofGableExtension,
+    const double& roofSideElevation, const double& roofSideExtension, const double& roofSide1stAngle,
+    const double& roofSide2ndAngle, const KvDbObjectId& roofStyleId, const double& roofThickness, const short& shape,
+    const double& wallFrontElevation, const bool& wallFrontReversed, const double& wallSideElevation,
+    const bool& wallSideReversed, const bool& wallsOnTop, const bool& windowAdjustSize,
+    const short& windowBuildingPart, const double& windowDistFromBottom, const double& windowDistFromSide,
+    const double& windowDistFromTop, const double& length, const double& width, const bool& frontWallCleanup,
+    const bool& sideWallsCleanup, const double& frontWallCleanupRadius, const double& sideWallsCleanupRadius,
+    const double& windowFrameDistance) {
+    if (object == nullptr) return Korv::eNothingThere;
+    ZevaDbDormer* d = ZevaDbDormer::cast(object);
+    if (d == nullptr || !d->isWriteEnabled()) return Korv::eBadInput;
+    // The shape first: the other setters of a dormer read it.
+    d->setShapeType(static_cast<ZevaDbDormer::DormerShape>(shape));
+    d->setCreateWalls(createWalls);
+    d->setCreateWindows(createWindow);
+    d->setFrontWallIsDifferent(frontWallIsDifferent);
+    (void)d->setInsertionHeight(insertionHeight);
+    d->setInterruptEave(interruptEave);
+    d->setRoofCutHeight(roofCuttingHeight);
+    d->setRoofEaveType(static_cast<JnDbDormerRoofData::RoofEaveType>(roofEaveType));
+    d->setRoofFrontElevation(roofFrontElevation);
+    d->setRoofFrontExtention(roofFrontExtension);
+    d->setRoofFront1stAngle(roofFront1stAngle);
+    d->setRoofFront2ndAngle(roofFront2ndAngle);
+    d->setRoofGableExt(roofGableExtension);
+    d->setRoofSideElevation(roofSideElevation);
+    d->setRoofSideExtention(roofSideExtension);
+    d->setRoofSide1stAngle(roofSide1stAngle);
+    d->setRoofSide2ndAngle(roofSide2ndAngle);
+    d->setRoofStyleId(roofStyleId);
+    d->setRoofThickness(roofThickness);
+    d->setWallFrontElevation(wallFrontElevation);
+    d->setWallFrontReversed(wallFrontReversed);
+    d->setWallSideElevation(wallSideElevation);
+    d->setWallSideReversed(wallSideReversed);
+    d->setWallsOnTop(wallsOnTop);
+    d->setWindowAdjustSize(windowAdjustSize);
+    d->setWindowBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(windowBuildingPart));
+    d->setWindowDistFromBotton(windowDistFromBottom);
+    d->setWindowDistFromSide(windowDistFromSide);
+    d->setWindowDistFromTop(windowDistFromTop);
+    (void)d->setLength(length);
+    (void)d->setWidth(width);
+
+    // The walls: the front wall first, then the side walls. The host switch says whether
+    // clean-up is off, the opposite sense of the flag.
+    const KvDbObjectIdArray walls = d->wallIds();
+    for (int i = 0; i < walls.length(); ++i) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, walls[i], KvDb::kForWrite) != Korv::eOk) continue;
+        wall->setCleanupOff(!(i == 0 ? frontWallCleanup : sideWallsCleanup));
+        (void)wall->setCleanupRadius(i == 0 ? frontWallCleanupRadius : sideWallsCleanupRadius);
+        wall->close();
+    }
+    // The windows sit at the frame distance in their walls unless the dormer's window has reveals.
+    JnDbDormerData data;
+    const ZevaDbDormer* reading = d;
+    (void)JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
+    const KvDbObjectIdArray windows = d->windowIds();
+    for (int i = 0; i < windows.length(); ++i) {
+        KvDbObject* opened = nullptr;
+        if (kvdbOpenObject(opened, windows[i], KvDb::kForRead) != Korv::eOk) continue;
+        const QelDbGeo* opening = QelDbWindow::cast(opened);
+        if (opening == nullptr) opening = QelDbWindowAssembly::cast(opened);
+        if (opening != nullptr) {
+            if (QelDbAnchorOpeningToWall* anchor = zr::openOpeningAnchor(opening, KvDb::kForRead)) {
+                if ((anchor->isWriteEnabled() || anchor->upgradeOpen() == Korv::eOk) && !data.windowData().hasReveals())
+                    (void)anchor->setPositionSetting(QelDbAnchorOpeningToWall::kInWall, 1, 2, windowFrameDistance);
+                opening->closeAnchor(anchor);
+            }
+        }
+        opened->close();
+    }
+    return Korv::eOk;
+}
+
+void ZevaIfDormexImp::setDormerWindowIds(KvDbObject* object, KvDbObjectIdArray windowIds) {
+    if (object == nullptr) return;
+    object->assertWriteEnabled();
+    if (ZevaDbDormer* dormer = ZevaDbDormer::cast(object)) dormer->setWindowIds(windowIds);
 }
