@@ -6,6 +6,7 @@
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaIfDormexRwImp.h"
+#include "qelarch/QelDbAnchorEntToLayoutCell.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
@@ -429,4 +430,61 @@ TEST_F(DormerServiceTest, RoofOutlinesStayIndexAlignedWithTheDormersAndAnErasedO
     EXPECT_EQ(outlines[2].numRings(), 1);
     EXPECT_GT(outlines[0].ringAt(0)->area(), 2.0 * 1.0) << "at least the dormer's base times its depth";
     EXPECT_FALSE(service->getDormerRoofOutlines(KvDbObjectIdArray(), outlines));
+}
+
+TEST_F(DormerServiceTest, AConvertedDormersRoofAndWallsHangOnTheGridAndTheGridOnTheMasterRoof) {
+    const auto anchorOf = [this](const KvDbObjectId& id, KvRxClass*& cls, KvDbObjectId& reference) {
+        withOpen<QelDbGeo>(id, [&](QelDbGeo* geo) {
+            cls = nullptr;
+            reference = KvDbObjectId();
+            QelDbAnchor* anchor = nullptr;
+            if (geo->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return;
+            cls = anchor->isA();
+            if (const QelDbAnchorToRef* ref = QelDbAnchorToRef::cast(anchor)) reference = ref->referenceId();
+            geo->closeAnchor(anchor);
+        });
+    };
+    const auto convert = [this](const KvDbObjectId& id, KvDbObjectId& grid) {
+        Korv::ErrorStatus es = Korv::eNotImplemented;
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { es = service->convertDormerToLayoutGrid(ms, d, grid); });
+        ms->close();
+        return es;
+    };
+    const KvDbObjectId id = makeGable();
+    KvDbObjectId roof;
+    KvDbObjectIdArray walls;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        roof = d->roofId();
+        walls = d->wallIds();
+    });
+    ASSERT_EQ(walls.length(), 3);
+    KvDbObjectId grid;
+    ASSERT_EQ(convert(id, grid), Korv::eOk);
+    KvRxClass* cls = nullptr;
+    KvDbObjectId reference;
+    anchorOf(roof, cls, reference);
+    EXPECT_EQ(cls, QelDbAnchorEntToLayoutCell::desc());
+    EXPECT_EQ(reference, grid);
+    for (int i = 0; i < walls.length(); ++i) {
+        anchorOf(walls[i], cls, reference);
+        EXPECT_EQ(cls, QelDbAnchorEntToLayoutNode::desc()) << i;
+        EXPECT_EQ(reference, grid) << i;
+    }
+    anchorOf(grid, cls, reference);
+    EXPECT_EQ(reference, roofId) << "the grid stands on the master roof";
+
+    // With the master roof erased the conversion still succeeds; the grid then has no anchor.
+    JnDbDormerData data;
+    fillGable(data);
+    data.setFirstPoint(KvGePoint2d(5.5, 0.5));
+    data.setSecondPoint(KvGePoint2d(7.5, 0.5));
+    const KvDbObjectId second = makeDormer(data);
+    KvDbObject* master = nullptr;
+    ASSERT_EQ(kvdbOpenObject(master, roofId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(master->erase(), Korv::eOk);
+    master->close();
+    ASSERT_EQ(convert(second, grid), Korv::eOk);
+    withOpen<QelDbGeo>(grid, [](QelDbGeo* g) { EXPECT_TRUE(g->anchorId().isNull()); });
 }

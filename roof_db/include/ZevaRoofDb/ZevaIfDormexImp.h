@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 
+class QelDbLayoutGrid2d;
 class ZevaDbDormer;
 class ZevaIfAreas;
 
@@ -96,6 +97,12 @@ public:
     bool isCacheAValid() const { return mCacheAValid; }
     INT_PTR cacheABodyCount() const { return mCacheABodies.GetSize(); }
     bool isCacheBValid() const { return mCacheBValid; }
+
+    /// Moves the dormer's anchors over to the grid made of it (open, in the drawing): its roof
+    /// and walls onto the grid, the grid onto the master roof. 3 for a missing argument or a
+    /// dormer in no drawing; the status of opening the master roof (the roof and walls are
+    /// re-anchored by then).
+    [[nodiscard]] Korv::ErrorStatus reanchorToLayoutGrid(const ZevaDbDormer* dormer, QelDbLayoutGrid2d* grid);
 
 protected:
     /// The areas service, looked up until found (null while the areas module is absent).

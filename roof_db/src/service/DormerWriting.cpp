@@ -5,10 +5,13 @@
 #include "../dormerwindow/DormerOpening.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaIfDormexImp.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbAnchorEntToLayoutCell.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -27,15 +30,78 @@ KvArray<KvDbObjectId> translated(const std::map<KvDbObjectId, KvDbObjectId>& idM
 }
 } // namespace
 
+namespace {
+// The element's dormer anchor (of class Old) replaced by a plain host layout anchor of class New
+// with the same settings, referring to the grid.
+template <class Element, class Old, class New>
+void reanchorElement(const KvDbObjectId& id, const KvDbObjectId& gridId) {
+    Element* element = nullptr;
+    if (kvdbOpenObject(element, id, KvDb::kForWrite) != Korv::eOk) return;
+    QelDbAnchor* anchor = nullptr;
+    if (element->openAnchor(anchor, KvDb::kForRead) == Korv::eOk) {
+        const Old* old = Old::cast(anchor);
+        auto* replacement = old != nullptr ? new New : nullptr;
+        if (replacement != nullptr) {
+            replacement->copyLayoutSettingsFrom(*old);
+            (void)replacement->setReferenceId(gridId);
+        }
+        element->closeAnchor(anchor);
+        if (replacement != nullptr) {
+            (void)element->releaseAnchor();
+            if (element->setAnchor(replacement) == Korv::eOk)
+                replacement->close();
+            else
+                delete replacement;
+        }
+    }
+    element->close();
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfDormexImp::reanchorToLayoutGrid(const ZevaDbDormer* dormer, QelDbLayoutGrid2d* grid) {
+    if (dormer == nullptr || grid == nullptr || dormer->database() == nullptr) return Korv::eBadInput;
+    JnDbDormerData data;
+    const ZevaDbDormer* reading = dormer;
+    (void)JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
+    const KvDbObjectId gridId = grid->objectId();
+    reanchorElement<QelDbMassElem, ZevaDbAnchorRoofToDormer, QelDbAnchorEntToLayoutCell>(data.roofData().roofId(),
+                                                                                        gridId);
+    const KvDbObjectIdArray walls = data.wallsId();
+    for (int i = 0; i < walls.length(); ++i)
+        reanchorElement<QelDbWall, ZevaDbAnchorWallToDormer, QelDbAnchorEntToLayoutNode>(walls[i], gridId);
+
+    // The grid takes the dormer's place on its master roof.
+    QelDbAnchor* anchor = nullptr;
+    if (dormer->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    KvDbObjectId masterId;
+    if (ZevaDbAnchorDormerToRoof::cast(anchor) != nullptr || ZevaDbAnchorDormerToComplexRoof::cast(anchor) != nullptr ||
+        ZevaDbAnchorDormerToRoofSlab::cast(anchor) != nullptr)
+        masterId = static_cast<QelDbAnchorToRef*>(anchor)->referenceId();
+    dormer->closeAnchor(anchor);
+    QelDbGeo* master = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(master, masterId, KvDb::kForRead); es != Korv::eOk) return es;
+    const KvGeMatrix3d ecs = master->getEcs();
+    master->close();
+    auto* onRoof = new QelDbAnchorToRef;
+    (void)onRoof->setReferenceId(masterId);
+    (void)onRoof->setRefEcs(ecs);
+    if (Korv::ErrorStatus es = grid->setAnchor(onRoof); es != Korv::eOk) {
+        delete onRoof;
+        return es;
+    }
+    onRoof->close();
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus ZevaIfDormexImp::convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* object,
-                                                               KvDbObjectId& gridId) {
+                                                             KvDbObjectId& gridId) {
     gridId = KvDbObjectId();
     if (blockRecord == nullptr || object == nullptr) return Korv::eBadInput;
+    if (object->database() == nullptr) return Korv::eNoDrawing;
     const ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
     if (dormer == nullptr) return Korv::eWrongClass;
     KvDbBlockTableRecord* block = KvDbBlockTableRecord::cast(blockRecord);
     if (block == nullptr) return Korv::eWrongClass;
-    if (dormer->database() == nullptr) return Korv::eNoDrawing;
     auto grid = std::make_unique<QelDbLayoutGrid2d>();
     grid->setDatabaseDefaults(dormer->database());
     QelDbLayoutGrid2d* target = grid.get();
@@ -44,8 +110,10 @@ Korv::ErrorStatus ZevaIfDormexImp::convertDormerToLayoutGrid(KvDbObject* blockRe
         if (Korv::ErrorStatus es = block->upgradeOpen(); es != Korv::eOk) return es;
     KvDbObjectId id;
     if (Korv::ErrorStatus es = block->appendKvDbEntity(id, grid.get()); es != Korv::eOk) return es;
-    grid.release()->close();
     gridId = id;
+    // A grid left without its anchors is still the conversion the caller asked for.
+    (void)reanchorToLayoutGrid(dormer, grid.get());
+    grid.release()->close();
     return Korv::eOk;
 }
 
