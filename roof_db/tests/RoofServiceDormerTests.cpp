@@ -5,6 +5,8 @@
 
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/ZevaIfDormexRwImp.h"
 #include "qelarch/QelDbAnchorEntToLayoutCell.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -487,4 +489,105 @@ TEST_F(DormerServiceTest, AConvertedDormersRoofAndWallsHangOnTheGridAndTheGridOn
     master->close();
     ASSERT_EQ(convert(second, grid), Korv::eOk);
     withOpen<QelDbGeo>(grid, [](QelDbGeo* g) { EXPECT_TRUE(g->anchorId().isNull()); });
+}
+
+namespace {
+QelGeProfile rectangle(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> c;
+    for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1),
+                                 KvGePoint2d(x0, y0)})
+        c.append(p);
+    QelGeProfile profile;
+    (void)profile.appendRing(QelGeRing(c));
+    return profile;
+}
+} // namespace
+
+TEST_F(DormerServiceTest, DormerWallsCountForARoomWhenTwoOfTheDormersNodesLieInIt) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray own;
+    KvGePoint3d end;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        own = d->wallIds();
+        end = d->endPoint();
+    });
+    ASSERT_EQ(own.length(), 3);
+    withDormer(id, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setWallsOnTop(false); });
+    KvDbObjectIdArray walls;
+    QzArray<KvGeMatrix3d> transforms;
+    service->collectDormerWalls(rectangle(0, -1, 10, 7), walls, transforms, false);
+    EXPECT_EQ(walls.length(), 3);
+    ASSERT_EQ(transforms.GetSize(), 3);
+    EXPECT_TRUE(transforms[0].isEqualTo(KvGeMatrix3d::kIdentity));
+    for (int i = 0; i < walls.length(); ++i) EXPECT_TRUE(own.contains(walls[i]));
+    // Only the node at the base line's end lies in this room.
+    transforms.RemoveAll();
+    service->collectDormerWalls(rectangle(end.x - 0.1, end.y - 0.1, end.x + 0.1, end.y + 0.1), walls, transforms,
+                                false);
+    EXPECT_EQ(walls.length(), 0);
+    QelGeProfile outline;
+    ASSERT_TRUE(service->getDormerWallsOutline(id, outline, false));
+    EXPECT_GT(outline.area(), 0.0);
+    const double withFront = outline.area();
+
+    // A dormer through the eave: its front wall is no room's wall and no part of the outline.
+    withDormer(id, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setInterruptEave(true); });
+    transforms.RemoveAll();
+    service->collectDormerWalls(rectangle(0, -1, 10, 7), walls, transforms, false);
+    EXPECT_EQ(walls.length(), 2);
+    EXPECT_FALSE(walls.contains(own[0]));
+    ASSERT_TRUE(service->getDormerWallsOutline(id, outline, false));
+    EXPECT_LT(outline.area(), withFront);
+    // With walls on top: nothing for the outline (unless ignored) and nothing when skipped.
+    withDormer(id, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setWallsOnTop(true); });
+    EXPECT_FALSE(service->getDormerWallsOutline(id, outline, false));
+    EXPECT_TRUE(service->getDormerWallsOutline(id, outline, true));
+    transforms.RemoveAll();
+    service->collectDormerWalls(rectangle(0, -1, 10, 7), walls, transforms, true);
+    EXPECT_EQ(walls.length(), 0);
+}
+
+TEST_F(DormerServiceTest, DormerWallsAtAHeightAreThoseWhoseHeightRangeHoldsIt) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray own;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { own = d->wallIds(); });
+    double top = -1e100;
+    for (int i = 0; i < own.length(); ++i)
+        withOpen<QelDbWall>(own[i], [&](QelDbWall* w) {
+            Volumod::Body body;
+            ASSERT_EQ(w->bodyWorld(body), Korv::eOk);
+            top = std::max(top, body.interval().upper().z);
+        });
+    const QelGeProfile room = rectangle(0, -1, 10, 7);
+    struct Case {
+        double height;
+        bool found;
+    };
+    for (const Case& c : {Case{top - 1e-7, true}, Case{top + 1e-6, true}, Case{top + 2e-6, false}}) {
+        KvDbObjectIdArray walls;
+        QzArray<KvGeMatrix3d> transforms;
+        double height = c.height;
+        service->getDormerWallsAtHeight(room, height, walls, transforms, false);
+        EXPECT_EQ(walls.length() > 0, c.found) << c.height - top;
+        EXPECT_EQ(transforms.GetSize(), walls.length());
+    }
+}
+
+TEST_F(DormerServiceTest, OnlyTheFrontWallIsCutUnderADormerRoofWithoutTheUmbrellaFlag) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray own;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { own = d->wallIds(); });
+    QzArray<KvGePlane> planes;
+    // The double answers no umbrella flag for any roof.
+    testkit::PrioritiesDouble priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    withOpen<KvDbObject>(own[0], [&](KvDbObject* w) {
+        EXPECT_TRUE(service->getDormerWallCuttingPlanes(w, planes));
+        EXPECT_GT(planes.GetSize(), 0);
+    });
+    withOpen<KvDbObject>(own[1], [&](KvDbObject* w) {
+        EXPECT_FALSE(service->getDormerWallCuttingPlanes(w, planes));
+        EXPECT_EQ(planes.GetSize(), 0);
+    });
+    EXPECT_FALSE(service->getDormerWallCuttingPlanes(nullptr, planes));
 }

@@ -7,6 +7,7 @@
 #include "ZevaRoofDb/ZevaRoofRx.h"
 
 class QelDbLayoutGrid2d;
+class QelDbWall;
 class ZevaDbDormer;
 class ZevaIfAreas;
 
@@ -77,6 +78,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus getDormerElementIds(const KvRxObject* dormer, KvDbObjectIdArray& ids) override;
     bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
     bool getDormerRoofOutlines(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& outlines) override;
+    void subtractDormerWalls(QelGeProfile& roomContour, const KvGeMatrix3d& transform) override;
+    void getDormerWallsAtHeight(const QelGeProfile& roomContour, double& height, KvDbObjectIdArray& wallIds,
+                                QzArray<KvGeMatrix3d>& transforms, bool skipWallsOnTop) override;
+    void collectDormerWalls(const QelGeProfile& roomContour, KvDbObjectIdArray& wallIds,
+                            QzArray<KvGeMatrix3d>& transforms, bool skipWallsOnTop) override;
+    bool getDormerWallsOutline(const KvDbObjectId& dormerId, QelGeProfile& outline, bool ignoreWallsOnTop) override;
+    bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) override;
     bool getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volumod::Body>& bodies) override;
     void getDormerSectionsAtHeight(const KvDbObject* roof, double& height, QzArray<QelGeProfile*>& sections,
                                    bool honourInterruptEave) override;
@@ -104,8 +112,17 @@ public:
     /// re-anchored by then).
     [[nodiscard]] Korv::ErrorStatus reanchorToLayoutGrid(const ZevaDbDormer* dormer, QelDbLayoutGrid2d* grid);
 
+    /// The dormers of the roofs, composite roofs and roof slabs (of the working drawing and,
+    /// through temporary copies, of its external references) whose plan meets the profile.
+    void getDormersOverProfile(const QelGeProfile& profile, KvDbObjectIdArray& dormerIds);
+    /// A copy of a wall, roof, mass element or roof slab (exact classes) in the working drawing's
+    /// model space, moved by the transform, into `copyId`; anything else is not copied.
+    void copyIntoWorkingDrawing(const KvDbObjectId& sourceId, const KvGeMatrix3d& transform, KvDbObjectId& copyId);
+    /// The wall's plan outline in world coordinates, rings counter-clockwise.
+    bool getWallOutline(const QelDbWall* wall, QelGeProfile& outline) const;
+
 protected:
-    /// The areas service, looked up until found (null while the areas module is absent).
+    /// The areas service (null while the areas module is absent).
     ZevaIfAreas* areas();
 
 private:
@@ -132,5 +149,4 @@ private:
     bool mCacheAValid = false;
     bool mCacheBValid = false;
     bool mCachingDisabled = true;
-    ZevaIfAreas* mAreas = nullptr;
 };

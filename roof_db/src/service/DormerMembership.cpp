@@ -70,10 +70,8 @@ KvDbObject* ZevaIfDormexImp::isDormer(KvDbObject* object) {
     return mCurrentDormer;
 }
 
-ZevaIfAreas* ZevaIfDormexImp::areas() {
-    if (mAreas == nullptr) mAreas = queryIfAreas();
-    return mAreas;
-}
+// Looked up on every call: a kept pointer would outlive an areas module unloaded meanwhile.
+ZevaIfAreas* ZevaIfDormexImp::areas() { return queryIfAreas(); }
 
 bool ZevaIfDormexImp::getDormersOfRoof(const KvDbObject* roof, KvDbObjectIdArray& dormerIds, bool byContourSettings,
                                        bool byRoomMaterialSettings, bool byStates, bool allStates,
