@@ -68,16 +68,18 @@ bool cutArchedRoof(ZevaIfDormex& service, const ZevaIfDormexImp& imp, Volumod::B
 }
 } // namespace zr
 
-namespace {
-// How far the master roof's faces move down for the cut: its thickness.
-bool cutDistanceOf(ZevaIfDormex& service, const KvDbObject* roof, double& distance) {
+namespace zr {
+// The roof's thickness by its exact class: a host roof's and a roof slab's own, a composite
+// roof's measured at the centroid of the largest of its top faces (its own coordinates); false
+// for another class.
+bool roofThicknessByClass(ZevaIfDormex& service, const KvDbObject* roof, double& thickness) {
     if (roof == nullptr) return false;
     if (roof->isA() == QelDbRoof::desc()) {
-        distance = static_cast<const QelDbRoof*>(roof)->thickness();
+        thickness = static_cast<const QelDbRoof*>(roof)->thickness();
         return true;
     }
     if (roof->isA() == QelDbRoofSlab::desc()) {
-        distance = static_cast<const QelDbRoofSlab*>(roof)->thickness();
+        thickness = static_cast<const QelDbRoofSlab*>(roof)->thickness();
         return true;
     }
     if (roof->isA() == QelDbMassElem::desc()) {
@@ -85,12 +87,12 @@ bool cutDistanceOf(ZevaIfDormex& service, const KvDbObject* roof, double& distan
         if (static_cast<const QelDbMassElem*>(roof)->bodyLocal(body) != Korv::eOk) return false;
         QzArray<Volumod::Face*> top;
         (void)service.getBodyTopFaces(body, top);
-        const KvGePoint3d at = zr::largestFaceCentroid(top);
-        return service.getRoofThicknessAt(roof, distance, top.GetSize() > 0 ? &at : nullptr);
+        const KvGePoint3d at = largestFaceCentroid(top);
+        return service.getRoofThicknessAt(roof, thickness, top.GetSize() > 0 ? &at : nullptr);
     }
     return false;
 }
-} // namespace
+} // namespace zr
 
 bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use,
                                     bool cutWithDormerRoof, bool honourInterruptEave, double& cutDistance,
@@ -148,14 +150,14 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
 
     if (!cutDistanceKnown) {
         if (use == BodyUse::forObject) {
-            cutDistanceKnown = cutDistanceOf(*this, givenRoof, cutDistance);
+            cutDistanceKnown = zr::roofThicknessByClass(*this, givenRoof, cutDistance);
         } else {
             KvDbObjectPointer<KvDbObject> master(data.masterRoofId(), KvDb::kForRead);
             if (master.openStatus() != Korv::eOk) {
                 masterMissing = true;
                 return false;
             }
-            cutDistanceKnown = cutDistanceOf(*this, master.object(), cutDistance);
+            cutDistanceKnown = zr::roofThicknessByClass(*this, master.object(), cutDistance);
         }
         if (!cutDistanceKnown) cutDistance = 0.0;
     }

@@ -21,7 +21,7 @@
 #include "volumod/Epsilon.h"
 
 namespace zr {
-KvGePoint3d largestFaceCentroid(const QzArray<Volumod::Face*>& faces);
+bool roofThicknessByClass(ZevaIfDormex& service, const KvDbObject* roof, double& thickness);
 bool dormerRoofBody(ZevaIfDormex& service, const KvDbObjectId& roofId, Volumod::Body& body);
 bool cutArchedRoof(ZevaIfDormex& service, const ZevaIfDormexImp& imp, Volumod::Body& roofBody, double level,
                    QzArray<Volumod::Face*>& top, QzArray<Volumod::Face*>& underside);
@@ -74,27 +74,6 @@ bool computeDormerLiftedBody(const Volumod::Body& wallBody, const QzArray<Volumo
 }
 } // namespace zr
 
-namespace {
-// The roof's thickness by its exact class; false for another class.
-bool roofThickness(ZevaIfDormex& service, const KvDbObject* roof, const Volumod::Body& localBody,
-                   double& thickness) {
-    if (roof->isA() == QelDbRoof::desc()) {
-        thickness = static_cast<const QelDbRoof*>(roof)->thickness();
-        return true;
-    }
-    if (roof->isA() == QelDbRoofSlab::desc()) {
-        thickness = static_cast<const QelDbRoofSlab*>(roof)->thickness();
-        return true;
-    }
-    if (roof->isA() == QelDbMassElem::desc()) {
-        QzArray<Volumod::Face*> top;
-        (void)service.getBodyTopFaces(localBody, top);
-        const KvGePoint3d at = zr::largestFaceCentroid(top);
-        return service.getRoofThicknessAt(roof, thickness, top.GetSize() > 0 ? &at : nullptr);
-    }
-    return false;
-}
-} // namespace
 
 bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volumod::Body>& bodies) {
     QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-8, 1e-8, 1e-8);
@@ -129,8 +108,6 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
     QzArray<Volumod::Face*> roofTop, roofUnderside;
     (void)getBodyTopFaces(*roofBody, roofTop);
     (void)getUndersideFaces(*roofBody, roofTop, roofUnderside);
-    Volumod::Body localBody;
-    (void)geo->bodyLocal(localBody);
     double thickness = 0.0;
     bool thicknessKnown = false;
     const bool filling = !mCachingDisabled;
@@ -177,7 +154,7 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
         }
         dormer->close();
         if (!built) continue;
-        if (!thicknessKnown) thicknessKnown = roofThickness(*this, roof, localBody, thickness);
+        if (!thicknessKnown) thicknessKnown = zr::roofThicknessByClass(*this, roof, thickness);
         try {
             Volumod::Body cut(wallBody);
             if (archedHigh && !zr::cutArchedRoof(*this, *this, dormerRoof, archLevel, top, underside)) continue;

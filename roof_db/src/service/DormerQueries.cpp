@@ -1,22 +1,18 @@
 /// \file A dormer's parameters, element ids and walls for modules that do not link the roof
 /// module, and the plan outlines of dormer roofs. Everything opened by id is opened for read and
 /// closed again.
-#include <memory>
-
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaIfDormexImp.h"
 #include "kvdb/KvDbObject.h"
-#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
-#include "qelprofile/QelGeRing.h"
 
 namespace zr {
-bool nearZero(double v);
+void facesToPlanProfile(const QzArray<Volumod::Face*>& faces, QelGeProfile& profile);
 }
 
 Korv::ErrorStatus ZevaIfDormexImp::getDormerData(
@@ -127,7 +123,6 @@ Korv::ErrorStatus ZevaIfDormexImp::getWallIdsOfDormer(const KvRxObject* object, 
 bool ZevaIfDormexImp::getDormerRoofOutlines(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& outlines) {
     outlines.SetSize(dormerIds.length());
     if (dormerIds.length() == 0) return false;
-    const KvGeTol tol(0.000001, 0.000001);
     for (int i = 0; i < dormerIds.length(); ++i) {
         const KvDbObjectId roofId = getDormerRoofId(dormerIds[i]);
         QelDbMassElem* roof = nullptr;
@@ -138,35 +133,7 @@ bool ZevaIfDormexImp::getDormerRoofOutlines(const KvDbObjectIdArray& dormerIds, 
         if (!read || body.isNull()) continue;
         QzArray<Volumod::Face*> top;
         (void)getBodyTopFaces(body, top);
-        std::unique_ptr<QelGeProfile> outline;
-        for (INT_PTR k = 0; k < top.GetSize(); ++k) {
-            double area = 0.0;
-            Volumod::Point3d centroid;
-            top[k]->massProperties(area, centroid);
-            if (zr::nearZero(area)) continue;
-            KvArray<KvGePoint2d> points;
-            const Volumod::Edge* first = top[k]->edgeLoop();
-            for (const Volumod::Edge* e = first; e != nullptr;) {
-                points.append(KvGePoint2d(e->point().x, e->point().y));
-                e = e->next();
-                if (e == first) break;
-            }
-            if (points.length() <= 2) continue;
-            points.append(points[0]);
-            QelGeRing ring(points);
-            if (!ring.isValid() || zr::nearZero(ring.area())) continue;
-            if (ring.area() < 0.0) ring.reverse();
-            if (outline == nullptr) {
-                outline = std::make_unique<QelGeProfile>();
-                if (outline->appendRing(ring) != Korv::eOk) outline.reset();
-                continue;
-            }
-            QelGeProfile single;
-            if (single.appendRing(ring) != Korv::eOk) continue;
-            if (std::unique_ptr<QelGeProfile> united(outline->unite(single, tol)); united != nullptr)
-                outline = std::move(united);
-        }
-        if (outline != nullptr) outlines[i] = *outline;
+        zr::facesToPlanProfile(top, outlines[i]);
     }
     return true;
 }

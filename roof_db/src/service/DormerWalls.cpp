@@ -33,9 +33,7 @@ namespace zr {
 bool nearZero(double v);
 }
 
-namespace {
-const KvGeTol kProfileTol(0.000001, 0.000001);
-
+namespace zr {
 // The plan outline of the faces (x and y of their loops), counter-clockwise rings united.
 void facesToPlanProfile(const QzArray<Volumod::Face*>& faces, QelGeProfile& profile) {
     profile.removeAllRings();
@@ -62,10 +60,15 @@ void facesToPlanProfile(const QzArray<Volumod::Face*>& faces, QelGeProfile& prof
         }
         QelGeProfile single;
         if (single.appendRing(ring) != Korv::eOk) continue;
-        if (std::unique_ptr<QelGeProfile> united(profile.unite(single, kProfileTol)); united != nullptr)
+        if (std::unique_ptr<QelGeProfile> united(profile.unite(single, KvGeTol(0.000001, 0.000001))); united != nullptr)
             profile = *united;
     }
 }
+} // namespace zr
+
+namespace {
+const KvGeTol kProfileTol(0.000001, 0.000001);
+using zr::facesToPlanProfile;
 
 // Whether the outline meets the profile with an area that is not zero.
 bool meets(const QelGeProfile& outline, const QelGeProfile& profile) {
