@@ -591,3 +591,35 @@ TEST_F(DormerServiceTest, OnlyTheFrontWallIsCutUnderADormerRoofWithoutTheUmbrell
     });
     EXPECT_FALSE(service->getDormerWallCuttingPlanes(nullptr, planes));
 }
+
+TEST_F(DormerServiceTest, SectionsAtAHeightCutEachDormerBodyAndLeaveANullEntryAtItsTopOrAbove) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray dormers;
+    dormers.append(id);
+    QzArray<Volumod::Body> bodies;
+    QzArray<bool> flags;
+    ASSERT_TRUE(bodiesOf(*service, roofId, dormers, bodies, flags));
+    const Volumod::Interval3d box = bodies[0].interval();
+    KvDbObjectIdArray listed;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) {
+        EXPECT_TRUE(service->getDormersOfRoof(r, listed, true, false, false, false, QzArray<unsigned short>()));
+    });
+    EXPECT_EQ(listed.length(), 1) << "the contour settings keep the dormer";
+    struct Case {
+        double height;
+        bool section;
+    };
+    for (const Case& c : {Case{(box.lower().z + box.upper().z) / 2, true}, Case{box.upper().z, false},
+                          Case{box.upper().z + 1.0, false}}) {
+        QzArray<QelGeProfile*> sections;
+        double height = c.height;
+        withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { service->getDormerSectionsAtHeight(r, height, sections, true); });
+        ASSERT_EQ(sections.GetSize(), 1) << c.height;
+        EXPECT_EQ(sections[0] != nullptr, c.section) << c.height;
+        if (sections[0] != nullptr) {
+            EXPECT_EQ(sections[0]->numRings(), 1);
+            EXPECT_GT(sections[0]->area(), 0.0);
+        }
+        delete sections[0];
+    }
+}

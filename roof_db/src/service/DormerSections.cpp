@@ -95,7 +95,9 @@ void ZevaIfDormexImp::getDormerSectionsAtHeight(const KvDbObject* roof, double& 
     QzArray<bool> flags;
     (void)getDormerBodiesForObject(roof, dormers, bodies, flags, true, honourInterruptEave, false);
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
-        const Volumod::Interval3d box = bodies[i].interval(10 * Volumod::gEpsAbs);
+        // The body's own extents: a box grown by the modeler's tolerance would put a height at
+        // the body's top inside it, where the section finds nothing.
+        const Volumod::Interval3d box = bodies[i].interval();
         const double low = box.lower().z, high = box.upper().z;
         if (height > high || height < low || std::fabs(height - high) <= 1e-6 || std::fabs(height - low) <= 1e-6) {
             sections.Add(nullptr);
