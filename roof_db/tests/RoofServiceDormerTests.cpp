@@ -623,3 +623,59 @@ TEST_F(DormerServiceTest, SectionsAtAHeightCutEachDormerBodyAndLeaveANullEntryAt
         delete sections[0];
     }
 }
+
+TEST_F(DormerServiceTest, TheEdgeDistanceOfADormerThroughTheEaveAddsWhatItsFrontWallStandsOut) {
+    const KvDbObjectId id = makeGable();
+    KvDbObjectId front;
+    double edge = 0.0;
+    withDormer(id, KvDb::kForWrite, [&](ZevaDbDormer* d) {
+        d->setInterruptEave(true);
+        front = d->wallIds()[0];
+    });
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
+        JnDbDormerData data;
+        read(d, data);
+        edge = data.roofEdgeDistance();
+    });
+    double width = 0.0;
+    withOpen<QelDbWall>(front, [&](QelDbWall* w) { width = w->width(); });
+    ASSERT_GT(width, 0.0);
+    struct Case {
+        int justification;
+        double added;
+    };
+    for (const Case& c : {Case{0, width}, Case{1, 0.5 * width}, Case{2, 0.0}}) {
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, front, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(wall->setJustification(c.justification), Korv::eOk);
+        wall->close();
+        EXPECT_NEAR(service->getDormerRoofEdgeDistance(id), edge + c.added, 1e-9) << c.justification;
+    }
+}
+
+TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOthers) {
+    KvDbObjectIdArray dormers;
+    dormers.append(makeGable());
+    QzArray<Volumod::Body> openings;
+    QzArray<bool> flags;
+    ASSERT_TRUE(service->getDormerOpeningBodies(dormers, openings, true));
+    ASSERT_EQ(openings.GetSize(), 1);
+    ASSERT_TRUE(service->getDormerCutBodies(dormers, openings, flags, true));
+    ASSERT_EQ(flags.GetSize(), 1);
+    // The host roof's own body has the dormer's hole already: a body around the opening (the
+    // roof stands at the origin, so roof and world coordinates agree) loses the opening, one
+    // far off keeps all.
+    const Volumod::Interval3d box = openings[0].interval();
+    Volumod::Body around = Volumod::Body::box(box.lower(), box.upper() - box.lower());
+    Volumod::Body apart = Volumod::Body::box({50, 50, 0}, {1, 1, 1});
+    const double whole = around.volume(), alone = apart.volume();
+    QzArray<Volumod::Body*> bodies;
+    bodies.Add(&around);
+    bodies.Add(nullptr);
+    bodies.Add(&apart);
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) {
+        service->subtractOpeningBodies(r, 0.2, bodies, true, QzArray<unsigned short>());
+    });
+    EXPECT_NEAR(around.volume(), whole - openings[0].volume(), 1e-6);
+    EXPECT_DOUBLE_EQ(apart.volume(), alone);
+}
