@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -459,6 +460,40 @@ void dormerShapes() {
     }
 }
 
+// ---- ROOFSERVICE: what other modules learn of the house roof through the roof service -------
+
+void showRoofService() {
+    ZevaIfDormex* service = queryIfDormex();
+    KvDbObjectIdArray roofs;
+    if (service == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk) {
+        kvutPrintf(L"ROOFSERVICE: no roof service or no drawing.\n");
+        return;
+    }
+    for (int i = 0; i < roofs.length(); ++i) {
+        KvDbObject* roof = nullptr;
+        if (kvdbOpenObject(roof, roofs[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvDbObjectIdArray dormers, windows;
+        const bool listed =
+            service->getDormersOfRoof(roof, dormers, false, false, false, false, QzArray<unsigned short>());
+        const Korv::ErrorStatus windowStatus =
+            service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, QzArray<unsigned short>());
+        kvutPrintf(L"Roof %s: dormers %ls (%d), roof windows %s (%d, status %d)\n", handle(roofs[i]).c_str(),
+                   listed ? handles(dormers).c_str() : L"(failed)", dormers.length(), handles(windows).c_str(),
+                   windows.length(), static_cast<int>(windowStatus));
+        QzArray<Volumod::Body> bodies;
+        QzArray<bool> interruptsEave;
+        const bool cut = service->getDormerBodiesForObject(roof, dormers, bodies, interruptsEave, true, true, true);
+        roof->close();
+        kvutPrintf(L"  dormer bodies: %d (%ls)\n", static_cast<int>(bodies.GetSize()), cut ? L"cut" : L"none");
+        for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+            const Volumod::Interval3d box = bodies[k].interval();
+            kvutPrintf(L"  body %d: volume %.4f, extents %s to %s, interrupts eave %ls\n", static_cast<int>(k),
+                       bodies[k].volume(), point(box.lower()).c_str(), point(box.upper()).c_str(),
+                       interruptsEave[k] ? L"yes" : L"no");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -475,6 +510,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHAPES", L"ROOFDORMERSHAPES", KvEd::kModal,
                                      &dormerShapes);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFSERVICE", L"ROOFSERVICE", KvEd::kModal, &showRoofService);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(
