@@ -1,0 +1,33 @@
+/// \file The member style service's style operations that are not built yet: each answers
+/// 1 (not implemented), false or null, so a caller sees that nothing was done.
+#include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
+
+QzDbStrStyleManagerImp::~QzDbStrStyleManagerImp() = default;
+
+bool QzDbStrStyleManagerImp::getStyleId(const QzDbStrStyleData&, KvDbObjectId&) { return false; }
+Korv::ErrorStatus QzDbStrStyleManagerImp::createStyle(const QzDbStrStyleData&, KvDbObject*&) {
+    return Korv::eNotImplemented;
+}
+KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData&, const QzDbStrStyleData&,
+                                                        const QzDbMaterialData&, QzDbPropsData*, KvDbObjectId&,
+                                                        const QzDbDispRepReference&) {
+    return nullptr;
+}
+bool QzDbStrStyleManagerImp::drawStylePreview(const QzDbStrData&, const QzDbStrStyleData&, const QzDbMaterialData&,
+                                              QzDbPropsData*, CDC*, CRect*, unsigned long, QelRmCString,
+                                              const QzDbDispRepReference&) {
+    return false;
+}
+Korv::ErrorStatus QzDbStrStyleManagerImp::purgeNodeShapes(KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus QzDbStrStyleManagerImp::purgeStyleNodeShapes(const CString&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString&, QzDbStrStyleData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject*, QzDbStrStyleData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject*, const QzDbStrStyleData&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() { return Korv::eNotImplemented; }
+Korv::ErrorStatus QzDbStrStyleManagerImp::convertToParametricStyle(KvDbObject*) { return Korv::eNotImplemented; }
