@@ -155,6 +155,18 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
     return b;
 }
 
+Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& planeNormal,
+                     const Vector3d& dir)
+{
+    if (planeNormal.length() <= gEpsAbs) throw eInvalidInput;
+    if (points && n > 0) {
+        const Plane plane(points[0], planeNormal);
+        for (int i = 1; i < n; ++i)
+            if (plane.absDist(points[i]) > gEpsAbs) throw eInvalidInput;
+    }
+    return extrusion(points, vertexData, n, dir);
+}
+
 Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point3d* path, PolygonVertexData** pathData,
                               int n, bool closed, bool, const Point3d&, double, double, const MorphingMap&, bool,
                               std::vector<int>&, std::vector<int>&)

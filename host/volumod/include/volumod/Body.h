@@ -265,6 +265,11 @@ public:
     // Extrudes the polygon (n vertices, arcs per vertex record; null for straight
     // edges) along dir. Works for either winding.
     static Body extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& dir);
+    // The same with the polygon's plane given by its normal (either winding, the normal may
+    // point against it): throws eInvalidInput for a zero normal or a point farther than
+    // gEpsAbs from the plane through the first point.
+    static Body extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& planeNormal,
+                          const Vector3d& dir);
     // Sweeps the single face of `startProfile` along the path (mitred joints).
     static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile, const Point3d* path,
                                    PolygonVertexData** pathData, int n, bool closed, bool checkValidity,
