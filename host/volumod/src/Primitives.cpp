@@ -264,6 +264,17 @@ Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point
     return b;
 }
 
+Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal,
+                              double angle, int steps)
+{
+    if (normal.length() <= gEpsAbs) throw eInvalidInput;
+    if (!points || n < 3) return Body();
+    std::vector<Point3d> profile;
+    std::vector<char> arc;
+    expandPolygon(points, vertexData, n, false, profile, arc);
+    return endpointRevolution(profile.data(), static_cast<int>(profile.size()), angle, steps);
+}
+
 Body Body::endpointRevolution(const Point3d* points, int n, double angle, int steps)
 {
     Body b;

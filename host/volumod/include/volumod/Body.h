@@ -280,6 +280,12 @@ public:
     // the last point lie on the axis) about the axis through them by `angle`
     // (2 pi: full turn) in `steps` pieces.
     static Body endpointRevolution(const Point3d* points, int n, double angle, int steps = 20);
+    // The same with arcs on the profile's edges (vertex records as for extrusion, type 0 from a
+    // Circle3d; null for straight edges), the profile's plane given by its normal: throws
+    // eInvalidInput for a zero normal. The arcs are approximated before the revolution, so
+    // only the first and the last point lie on the axis.
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n,
+                                   const Vector3d& normal, double angle, int steps = 20);
     static Body convexHull(const Point3d* points, int n);
     Body convexHull() const;
     // Connected parts as new heap bodies owned by the caller, in face order.
