@@ -18,8 +18,6 @@ bool QzDbStrStyleManagerImp::drawStylePreview(const QzDbStrData&, const QzDbStrS
                                               const QzDbDispRepReference&) {
     return false;
 }
-Korv::ErrorStatus QzDbStrStyleManagerImp::purgeNodeShapes(KvDbObjectIdArray&) { return Korv::eNotImplemented; }
-Korv::ErrorStatus QzDbStrStyleManagerImp::purgeStyleNodeShapes(const CString&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString&, QzDbStrStyleData&) {
     return Korv::eNotImplemented;
 }
