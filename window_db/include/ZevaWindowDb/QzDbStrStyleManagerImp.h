@@ -41,6 +41,19 @@ public:
     [[nodiscard]] Korv::ErrorStatus convertStylesToParametric() override;
     [[nodiscard]] Korv::ErrorStatus convertToParametricStyle(KvDbObject* style) override;
 
+    // ---- node shapes of the writers --------------------------------------------------------
+    /// Files the profile (the node shape's afterwards) with its rings in reverse order as levels
+    /// 2, 1 and 0 of the node shape of that name: an existing one is rewritten in place unless
+    /// another member style than `owner` uses it, then (as for the name "*") a new anonymous
+    /// entry is filed. 3 for an empty name or no profile, 2 without node-shape dictionary.
+    [[nodiscard]] Korv::ErrorStatus writeNodeShape(const CString& name, QelGeProfile* profile, KvDbObjectId& id,
+                                                   const KvDbObjectId& owner = KvDbObjectId());
+    /// One node shape per plane cut from the body, named "<name>_<i>" (all "*" for "*"): 3 for
+    /// an empty name, no planes or a body that is not valid, 2 when a cut or a filing fails (the
+    /// shapes made are purged again).
+    [[nodiscard]] Korv::ErrorStatus createNodeShapes(const CString& name, const QzArray<KvGePlane>& planes,
+                                                     const Volumod::Body& body, KvDbObjectIdArray& ids);
+
     // ---- operations the writer and the reader share ---------------------------------------
     /// Appends the component record to the style (open for write): its name and material, its
     /// two end-shapes from the record's nodes, the nodes' offsets as the component's start and

@@ -24,8 +24,5 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString&, QzD
 Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject*, QzDbStrStyleData&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject*, const QzDbStrStyleData&) {
-    return Korv::eNotImplemented;
-}
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() { return Korv::eNotImplemented; }
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertToParametricStyle(KvDbObject*) { return Korv::eNotImplemented; }
