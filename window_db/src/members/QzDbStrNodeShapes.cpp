@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QzDbStrStylePlans.h"
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
@@ -18,41 +19,6 @@ KvDbDatabase* shapesDrawing() {
     return services ? services->workingDatabase() : nullptr;
 }
 
-// The distinct member styles among the referrers: a referrer counts when it opens for read as a
-// member style (listed in `styles` when given), or when it is open for write already.
-int countReferringStyles(const KvDbObjectIdArray& referrers, const QelDict* styles) {
-    std::vector<KvDbObjectId> seen;
-    int count = 0;
-    for (int i = 0; i < referrers.length(); ++i) {
-        const KvDbObjectId id = referrers[i];
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        seen.push_back(id);
-        QelsDbMemberStyle* style = nullptr;
-        const Korv::ErrorStatus es = kvdbOpenObject(style, id, KvDb::kForRead);
-        if (es == Korv::eNeedsReadOpen) {
-            ++count;  // open for write by someone: still a user of the shape
-            continue;
-        }
-        if (es != Korv::eOk || style == nullptr) continue;
-        std::wstring name;
-        if (styles == nullptr || styles->nameOf(id, name) == Korv::eOk) ++count;
-        style->close();
-    }
-    return count;
-}
-
-// The member styles that refer to the shape (0 when the shape or the graph is not there).
-int shapeUsers(const KvDbObjectId& shape, const QelDict* styles) {
-    QelObjRelGraph* graph = QelObjRelGraph::graphOf(shapesDrawing());
-    if (graph == nullptr) return 0;
-    QelsDbMemberNodeShape* node = nullptr;
-    if (kvdbOpenObject(node, shape, KvDb::kForRead) != Korv::eOk || node == nullptr) return 0;
-    KvDbObjectIdArray referrers;
-    const Korv::ErrorStatus es = graph->getReferrers(shape, referrers);
-    node->close();
-    return es == Korv::eOk ? countReferringStyles(referrers, styles) : 0;
-}
-
 Korv::ErrorStatus eraseShape(const KvDbObjectId& shape) {
     KvDbObject* node = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(node, shape, KvDb::kForWrite);
@@ -63,6 +29,35 @@ Korv::ErrorStatus eraseShape(const KvDbObjectId& shape) {
 }
 
 }  // namespace
+
+int strplan::memberStyleUsers(const KvDbObjectId& shape, const QelDict* styles, const KvDbObjectId& exclude) {
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(shape.database());
+    if (graph == nullptr) return 0;
+    QelsDbMemberNodeShape* node = nullptr;
+    if (kvdbOpenObject(node, shape, KvDb::kForRead) != Korv::eOk || node == nullptr) return 0;
+    KvDbObjectIdArray referrers;
+    const Korv::ErrorStatus es = graph->getReferrers(shape, referrers);
+    node->close();
+    if (es != Korv::eOk) return 0;
+    std::vector<KvDbObjectId> seen;
+    int count = 0;
+    for (int i = 0; i < referrers.length(); ++i) {
+        const KvDbObjectId id = referrers[i];
+        if (id == exclude || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        QelsDbMemberStyle* style = nullptr;
+        const Korv::ErrorStatus opened = kvdbOpenObject(style, id, KvDb::kForRead);
+        if (opened == Korv::eNeedsReadOpen) {
+            ++count;  // open for write by someone: still a user of the shape
+            continue;
+        }
+        if (opened != Korv::eOk || style == nullptr) continue;
+        std::wstring name;
+        if (styles == nullptr || styles->nameOf(id, name) == Korv::eOk) ++count;
+        style->close();
+    }
+    return count;
+}
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::purgeNodeShapes(KvDbObjectIdArray& ids) {
     if (ids.length() == 0) return Korv::eBadInput;
@@ -75,7 +70,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::purgeNodeShapes(KvDbObjectIdArray& ids
         return Korv::eDataMissing;
     // Counted for every shape first, then erased: erasing one cannot change another's count.
     std::vector<int> users;
-    for (int i = 0; i < ids.length(); ++i) users.push_back(shapeUsers(ids[i], &styles));
+    for (int i = 0; i < ids.length(); ++i) users.push_back(strplan::memberStyleUsers(ids[i], &styles, KvDbObjectId()));
     KvDbObjectIdArray kept;
     for (int i = 0; i < ids.length(); ++i) {
         if (users[static_cast<size_t>(i)] >= 2)
@@ -113,7 +108,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::purgeStyleNodeShapes(const CString& st
     Korv::ErrorStatus last = Korv::eOk;
     for (const KvDbObjectId& id : generated) last = eraseShape(id);
     if (generated.empty() && !styleNamed.isNull()) {
-        if (shapeUsers(styleNamed, nullptr) != 1) return Korv::eNotApplicable;  // shared or unreadable: kept
+        if (strplan::memberStyleUsers(styleNamed, nullptr, KvDbObjectId()) != 1) return Korv::eNotApplicable;  // shared or unreadable: kept
         return eraseShape(styleNamed);
     }
     return last;
