@@ -21,8 +21,5 @@ bool QzDbStrStyleManagerImp::drawStylePreview(const QzDbStrData&, const QzDbStrS
 Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString&, QzDbStrStyleData&) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject*, QzDbStrStyleData&) {
-    return Korv::eNotImplemented;
-}
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() { return Korv::eNotImplemented; }
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertToParametricStyle(KvDbObject*) { return Korv::eNotImplemented; }
