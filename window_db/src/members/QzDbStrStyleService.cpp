@@ -4,10 +4,6 @@
 
 QzDbStrStyleManagerImp::~QzDbStrStyleManagerImp() = default;
 
-bool QzDbStrStyleManagerImp::getStyleId(const QzDbStrStyleData&, KvDbObjectId&) { return false; }
-Korv::ErrorStatus QzDbStrStyleManagerImp::createStyle(const QzDbStrStyleData&, KvDbObject*&) {
-    return Korv::eNotImplemented;
-}
 KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData&, const QzDbStrStyleData&,
                                                         const QzDbMaterialData&, QzDbPropsData*, KvDbObjectId&,
                                                         const QzDbDispRepReference&) {
@@ -18,8 +14,3 @@ bool QzDbStrStyleManagerImp::drawStylePreview(const QzDbStrData&, const QzDbStrS
                                               const QzDbDispRepReference&) {
     return false;
 }
-Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString&, QzDbStrStyleData&) {
-    return Korv::eNotImplemented;
-}
-Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() { return Korv::eNotImplemented; }
-Korv::ErrorStatus QzDbStrStyleManagerImp::convertToParametricStyle(KvDbObject*) { return Korv::eNotImplemented; }
