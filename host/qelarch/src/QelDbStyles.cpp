@@ -159,6 +159,22 @@ bool QelDbStyle::removeComponentEntry(int index) {
     return mComps.remove(index);
 }
 
+Korv::ErrorStatus QelDbStyle::prepareCopy() { return isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen; }
+
+Korv::ErrorStatus QelDbStyle::copyStyleContentFrom(const QelDbStyle* source) {
+    if (source == nullptr) return Korv::eBadInput;
+    if (source->isA() != isA()) return Korv::eWrongClass;
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (source == this) return Korv::eOk;
+    mComps = source->mComps;
+    mNextIndex = source->mNextIndex;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStyle::completeCopy(const QelDbStyle* source) {
+    return source != nullptr ? Korv::eOk : Korv::eBadInput;
+}
+
 Korv::ErrorStatus QelDbStyle::update() { return isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen; }
 
 Korv::ErrorStatus QelDbStyle::create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name,
@@ -371,6 +387,12 @@ KvDbObjectId QelsDbMemberStyle::memberComponentMaterial(int position) const {
 Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentMaterial(int position, KvDbObjectId material) {
     if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
     return setComponentMaterial(mMemberComps[static_cast<size_t>(position)].index, material);
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::copyStyleContentFrom(const QelDbStyle* source) {
+    if (Korv::ErrorStatus es = QelDbStyle::copyStyleContentFrom(source); es != Korv::eOk) return es;
+    if (source != this) mMemberComps = static_cast<const QelsDbMemberStyle*>(source)->mMemberComps;
+    return Korv::eOk;
 }
 
 KvDbObjectId QelsDbMemberStyle::defaultStyleId(KvDbDatabase* db) {

@@ -8,11 +8,22 @@
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
 #include "ZevaWindowDb/QzStructureShape.h"
 #include "ZevaWindowDb/QzStructureType.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
 namespace strplan {
+
+WorkingDrawingGuard::WorkingDrawingGuard(KvDbDatabase* use) {
+    auto* services = kvdbHostApplicationServices();
+    mSaved = services != nullptr ? services->workingDatabase() : nullptr;
+    if (services != nullptr && use != nullptr) services->setWorkingDatabase(use);
+}
+
+WorkingDrawingGuard::~WorkingDrawingGuard() {
+    if (auto* services = kvdbHostApplicationServices()) services->setWorkingDatabase(mSaved);
+}
 
 QzArray<KvGePlane> planes(std::initializer_list<double> heights) {
     QzArray<KvGePlane> planes;

@@ -10,6 +10,7 @@
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
 
+class KvDbDatabase;
 class KvDbObjectId;
 class QelDict;
 class QzDbStrStyleData;
@@ -60,6 +61,20 @@ struct WriterPlan {
 /// counts when it opens for read as a member style (listed in `styles` when given) or is open
 /// for write already; 0 when the shape or the drawing's relation graph is not there.
 int memberStyleUsers(const KvDbObjectId& shape, const QelDict* styles, const KvDbObjectId& exclude);
+
+/// Makes the drawing (when given) the working drawing and puts the previous one back on every way
+/// out, exceptions included.
+class WorkingDrawingGuard {
+public:
+    explicit WorkingDrawingGuard(KvDbDatabase* use);
+    ~WorkingDrawingGuard();
+    WorkingDrawingGuard(const WorkingDrawingGuard&) = delete;
+    WorkingDrawingGuard& operator=(const WorkingDrawingGuard&) = delete;
+
+private:
+    KvDbDatabase* mSaved = nullptr;
+};
+
 
 /// Horizontal planes through (0, 0, z).
 QzArray<KvGePlane> planes(std::initializer_list<double> heights);

@@ -120,24 +120,6 @@ std::vector<CmpComponent> cmpActual(const QelDict& shapes, const QzDbStrStyleDat
     return actual;
 }
 
-// Puts the working drawing back on every way out, exceptions included.
-class WorkingDrawingGuard {
-public:
-    explicit WorkingDrawingGuard(KvDbDatabase* use) {
-        auto* services = kvdbHostApplicationServices();
-        mSaved = services != nullptr ? services->workingDatabase() : nullptr;
-        if (services != nullptr && use != nullptr) services->setWorkingDatabase(use);
-    }
-    ~WorkingDrawingGuard() {
-        if (auto* services = kvdbHostApplicationServices()) services->setWorkingDatabase(mSaved);
-    }
-    WorkingDrawingGuard(const WorkingDrawingGuard&) = delete;
-    WorkingDrawingGuard& operator=(const WorkingDrawingGuard&) = delete;
-
-private:
-    KvDbDatabase* mSaved = nullptr;
-};
-
 }  // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject* object, QzDbStrStyleData& data) {
@@ -145,7 +127,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject* object, QzDbS
     if (!object->isReadEnabled() && !object->isWriteEnabled()) return Korv::eNeedsReadOpen;
     auto* style = QelsDbMemberStyle::cast(object);
     if (style == nullptr) return Korv::eWrongClass;
-    const WorkingDrawingGuard guard(style->database());
+    const strplan::WorkingDrawingGuard guard(style->database());
     KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(), db);
     const QelDict shapes(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), db);

@@ -212,6 +212,8 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
     job.style = style;
     job.db = style->database() != nullptr ? style->database() : writerDrawing();
     if (job.db == nullptr) return Korv::eNoDrawing;
+    // Node shapes and default materials go into the style's own drawing.
+    const strplan::WorkingDrawingGuard guard(job.db);
     (void)style->setDescription(data.description);
 
     KvArray<int> indices;

@@ -41,6 +41,17 @@ public:
     /// the stand-in, so it only asks for the style to be open for write (45 otherwise).
     [[nodiscard]] virtual Korv::ErrorStatus update();
 
+    // The style-copy protocol of the framework's style import and export: prepare the target,
+    // copy what is particular to the style's class, complete the copy.
+    /// 45 for a style not open for write; nothing else to prepare in the stand-in.
+    [[nodiscard]] virtual Korv::ErrorStatus prepareCopy();
+    /// Copies the components with their materials from a style of the same class (open for
+    /// read); ids of another drawing are kept as they are. 3 for null, 46 for another class,
+    /// 45 when this style is not open for write.
+    [[nodiscard]] virtual Korv::ErrorStatus copyStyleContentFrom(const QelDbStyle* source);
+    /// Nothing to complete in the stand-in: 0 for a source and a target, 3 otherwise.
+    [[nodiscard]] virtual Korv::ErrorStatus completeCopy(const QelDbStyle* source);
+
     /// Files a new style of `styleClass` (a QelDbStyle class with a style
     /// dictionary) under the name in `db`. 124 null drawing, 46 a class without
     /// a style dictionary, 24 empty name, 23 taken name.
@@ -206,6 +217,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setMemberComponentMaterial(int position, KvDbObjectId material);
     /// The drawing's default member style: the one filed as "Standard" (null without one).
     static KvDbObjectId defaultStyleId(KvDbDatabase* db);
+    /// Also the member components with their end-shapes.
+    [[nodiscard]] Korv::ErrorStatus copyStyleContentFrom(const QelDbStyle* source) override;
     /// Multiplies each component's start and end offsets and its end-shapes' 2D
     /// offsets by the factor (the end-shapes' two values are no lengths).
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
