@@ -105,13 +105,17 @@ TEST_F(MemberLookupTest, OnlyUnusedPlainSingleComponentStylesBecomeRegular) {
     ASSERT_EQ(member->setStyleId(used), Korv::eOk);
     testkit::addEntity(db.get(), member);
     const KvDbObjectId engine = plain(L"Engine", 1);
-
-    ZevaDbRelManager::rxInit();
-    auto* relations = new ZevaDbRelManager;
-    relations->style = engine;
-    KvDbObjectId relationsId;
-    ASSERT_EQ(db->addKvDbObject(relationsId, relations), Korv::eOk);
-    relations->close();
+    // The stand-in engine needs the class name to itself: with the product's priorities module
+    // loaded its own relation engine has it, and the engine's case is left to that module's run.
+    const bool ownEngine = kvrxFindKvRxClass(L"ZevaDbRelManager") == nullptr;
+    if (ownEngine) {
+        ZevaDbRelManager::rxInit();
+        auto* relations = new ZevaDbRelManager;
+        relations->style = engine;
+        KvDbObjectId relationsId;
+        ASSERT_EQ(db->addKvDbObject(relationsId, relations), Korv::eOk);
+        relations->close();
+    }
 
     EXPECT_EQ(service().convertStylesToParametric(), Korv::eOk);
     EXPECT_EQ(typeOf(L"Einzeln"), QzDbStructureStyleData::kRegular);
@@ -124,12 +128,14 @@ TEST_F(MemberLookupTest, OnlyUnusedPlainSingleComponentStylesBecomeRegular) {
     EXPECT_EQ(typeOf(L"Zwei"), QzDbStructureStyleData::kFreeComponents);
     EXPECT_EQ(typeOf(L"Standard"), QzDbStructureStyleData::kFreeComponents);
     EXPECT_EQ(typeOf(L"Benutzt"), QzDbStructureStyleData::kFreeComponents);
-    EXPECT_EQ(typeOf(L"Engine"), QzDbStructureStyleData::kRegular) << "only the relation engine refers to it";
+    if (ownEngine) {
+        EXPECT_EQ(typeOf(L"Engine"), QzDbStructureStyleData::kRegular) << "only the relation engine refers to it";
+    }
 
     // Converted styles carry stored values: a second run leaves them alone.
     EXPECT_EQ(service().convertStylesToParametric(), Korv::eOk);
     EXPECT_EQ(typeOf(L"Einzeln"), QzDbStructureStyleData::kRegular);
-    ZevaDbRelManager::rxUninit();
+    if (ownEngine) ZevaDbRelManager::rxUninit();
     EXPECT_EQ(service().convertToParametricStyle(nullptr), Korv::eNothingThere);
     QelsDbMemberStyle loose;
     EXPECT_EQ(service().convertToParametricStyle(&loose), Korv::eNotApplicable);

@@ -100,16 +100,56 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleDataByName(const CString& name
     return es;
 }
 
+namespace {
+
+// Whether the style is to be converted, and the regular record it gets: 0 with `convert` false
+// for the default style, a parametric or multi-component style or one in use; else the
+// failing step's status.
+Korv::ErrorStatus conversionOf(QelsDbMemberStyle* style, const QelDict& styles, const std::wstring* knownName,
+                               QzDbStrStyleData& regular, bool& convert) {
+    convert = false;
+    KvDbDatabase* db = lookupDrawing();
+    if (style->objectId() == QelsDbMemberStyle::defaultStyleId(db)) return Korv::eOk;
+    QzDbStrStyleData read;
+    if (Korv::ErrorStatus es = QzDbStrManager::instance().getStyleData(style, read); es != Korv::eOk) return es;
+    if (read.memberType != QzDbStructureStyleData::kFreeComponents || read.components.GetSize() > 1)
+        return Korv::eOk;
+    if (style->database() == nullptr) return Korv::eNoDrawing;
+    if (styleInUse(style->objectId())) return Korv::eOk;
+    std::wstring name;
+    if (knownName != nullptr) name = *knownName;
+    else if (Korv::ErrorStatus es = styles.nameOf(style->objectId(), name); es != Korv::eOk) return es;
+    regular.name = name.c_str();
+    convert = true;
+    return Korv::eOk;
+}
+
+}  // namespace
+
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() {
     const QelDict styles = lookupStyles(lookupDrawing());
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     if (!styles.isUsable() || styles.getNameList(names, ids) != Korv::eOk) return Korv::eNotApplicable;
+    // All verdicts first, then the writing: what refers to one plain style does not change by
+    // converting another, and the drawing's relation index is not refiled between the two.
+    std::vector<std::pair<KvDbObjectId, QzDbStrStyleData>> conversions;
     for (int i = 0; i < ids.length(); ++i) {
-        KvDbObject* style = nullptr;
+        QelsDbMemberStyle* style = nullptr;
         if (kvdbOpenObject(style, ids[i], KvDb::kForRead) != Korv::eOk || style == nullptr) continue;
-        if (!QzVoDRecordManager::instance().hasXRecord(style, L"ZINTARELX2000_PROPS"))
-            (void)QzDbStrManager::instance().convertToParametricStyle(style);
+        KvDbObject* object = style;
+        if (!QzVoDRecordManager::instance().hasXRecord(object, L"ZINTARELX2000_PROPS")) {
+            QzDbStrStyleData regular;
+            bool convert = false;
+            if (conversionOf(style, styles, &names[static_cast<size_t>(i)], regular, convert) == Korv::eOk && convert)
+                conversions.emplace_back(ids[i], regular);
+        }
+        style->close();
+    }
+    for (const auto& [id, regular] : conversions) {
+        QelsDbMemberStyle* style = nullptr;
+        if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) continue;
+        (void)QzDbStrManager::instance().applyStyleData(style, regular);
         style->close();
     }
     return Korv::eOk;
@@ -119,20 +159,12 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::convertToParametricStyle(KvDbObject* o
     auto* style = QelsDbMemberStyle::cast(object);
     if (style == nullptr) return Korv::eNothingThere;
     if (style->objectId().isNull()) return Korv::eNotApplicable;
-    KvDbDatabase* db = lookupDrawing();
-    const QelDict styles = lookupStyles(db);
+    const QelDict styles = lookupStyles(lookupDrawing());
     if (!styles.isUsable()) return Korv::eDataMissing;
-    if (style->objectId() == QelsDbMemberStyle::defaultStyleId(db)) return Korv::eOk;
-    QzDbStrStyleData read;
-    if (Korv::ErrorStatus es = QzDbStrManager::instance().getStyleData(style, read); es != Korv::eOk) return es;
-    if (read.memberType != QzDbStructureStyleData::kFreeComponents || read.components.GetSize() > 1)
-        return Korv::eOk;
-    if (style->database() == nullptr) return Korv::eNoDrawing;
-    if (styleInUse(style->objectId())) return Korv::eOk;
     QzDbStrStyleData regular;
-    std::wstring name;
-    if (Korv::ErrorStatus es = styles.nameOf(style->objectId(), name); es != Korv::eOk) return es;
-    regular.name = name.c_str();
+    bool convert = false;
+    if (Korv::ErrorStatus es = conversionOf(style, styles, nullptr, regular, convert); es != Korv::eOk || !convert)
+        return es;
     if (!style->isWriteEnabled()) (void)style->upgradeOpen();
     return QzDbStrManager::instance().applyStyleData(style, regular);
 }
