@@ -9,6 +9,7 @@
 #include "MemberTestUtil.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
+#include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
@@ -85,7 +86,9 @@ TEST_F(MemberReaderTest, UntouchedStylesReadBackWithTheirMemberType) {
         EXPECT_EQ(std::wstring(back.name), c.name);
         const int components[5] = {4, 7, 1, 4, 1};  // capitel, console, polygonal, Y, regular
         EXPECT_EQ(back.components.GetSize(), components[c.data.memberType]);
-        EXPECT_EQ(back.priority, 100) << "no priorities module: the record's own";
+        if (QzDbStrStyleManagerImp::queryIfPriorities() == nullptr) {
+            EXPECT_EQ(back.priority, 100) << "no priorities module: the record's own";
+        }
     }
 }
 
