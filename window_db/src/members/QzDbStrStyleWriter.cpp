@@ -190,15 +190,14 @@ Korv::ErrorStatus writerFile(QzDbStrStyleManagerImp& m, WriterPlan& plan, const 
 
 namespace {
 
-// The name the style is filed under in its dictionary (empty when it is filed nowhere).
-std::wstring writerStyleName(const KvDbObject* style) {
-    std::wstring name;
-    KvDbDictionary* dict = nullptr;
-    if (style->ownerId().isNull() || kvdbOpenObject(dict, style->ownerId(), KvDb::kForRead) != Korv::eOk)
-        return name;
-    (void)dict->nameAt(style->objectId(), name);
-    dict->close();
-    return name;
+// Whether the style is the one filed as the temporary preview style (a look-up by name, not a
+// walk of the dictionary for the style's own name).
+bool writerIsPreviewStyle(const QelsDbMemberStyle* style) {
+    if (style->objectId().isNull() || style->database() == nullptr) return false;
+    const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(),
+                         style->database());
+    KvDbObjectId preview;
+    return styles.getIdExact(kPreviewStyleName, preview) == Korv::eOk && preview == style->objectId();
 }
 
 }  // namespace
@@ -219,7 +218,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
     KvArray<int> indices;
     QelRmCStringArray names;
     (void)style->getMaterialComponents(indices, names, job.materials);
-    const bool preview = writerStyleName(style) == kPreviewStyleName;
+    const bool preview = writerIsPreviewStyle(style);
     if (job.materials.length() == 0 || preview) {
         job.materials = KvDbObjectIdArray();
         if (data.components.GetSize() > 0) {
