@@ -340,6 +340,14 @@ run main-job-window-reopen.kvs window-reopen-transcript.txt
 grep -q '^object [0-9A-F]* ZevaDbVarsWindow ' "$OUT/house-window.dump.txt" || { echo "main job: the window settings are not in the saved drawing" >&2; exit 1; }
 echo "== window styles: $(grep -m1 '^  outline ' "$OUT/window-reopen-transcript.txt" | sed 's/^  //'); $(grep -m1 '^Window assembly 0: ' "$OUT/window-reopen-transcript.txt"); $(grep -m1 '^Window settings: ' "$OUT/window-reopen-transcript.txt") =="
 
+# The structural-member styles: five parametric member styles written into the sample house, its
+# plain styles converted, the console's preview drawn into a picture and the console copied into
+# a new drawing; a second process prints each style's member type and components and the copy's.
+run main-job-memberstyles.kvs memberstyles-transcript.txt
+run main-job-memberstyles-reopen.kvs memberstyles-reopen-transcript.txt
+[ -s "$OUT/c/out/member-preview.bmp" ] || { echo "main job: the member style preview was not written" >&2; exit 1; }
+echo "== member styles: $(grep -c '^Style .*: member type [0-4] ' "$OUT/memberstyles-reopen-transcript.txt") parametric; $(grep -m1 '^Copy of Konsole: ' "$OUT/memberstyles-reopen-transcript.txt") =="
+
 # The priorities module: the sample house's 1:50 display configuration, its three 1:50 sets and
 # the scale copies of the module's representations, saved; a second process prints them again
 # unchanged with the settings' history, then converts a drawing of the earlier product.

@@ -506,4 +506,43 @@ Dormer roof, shed:
 grep -qxF '  front wall face up to the arch: area 1.9828' <<< "$shapes" \
   || fail "the round dormer's front wall face differs: $shapes"
 
+# The structural-member styles of the sample house (metres): five parametric styles written with
+# their standard values, none left plain, the console's preview drawn without leaving its
+# temporary style, and the console copied into a new drawing; a second process reads each style
+# back with its member type, components (offsets from the start "s" or the end "e") and node
+# shapes, and the copy as a console.
+members="$(section "structural-member styles written into the sample house")"
+for line in "Style Kapitell written: yes" "Style Konsole written: yes" "Style Vieleck5 written: yes" \
+            "Style Y_Stuetze written: yes" "Style Rechteck written: yes" "Plain styles converted: ok" \
+            "Preview style left: no" "Konsole copied into a new drawing: ok" "Copy saved: ok"; do
+  grep -qxF "$line" <<< "$members" || fail "the member style step lacks '$line': $members"
+done
+grep -qF 'written C:\out\member-preview.bmp (200 x 200)' <<< "$members" || fail "the member preview was not written: $members"
+expected_members="Style Kapitell: member type 0 (capitel), 4 component(s)
+  0: 0.0000 s -> 0.2500 e, Kapitell_0 -> Kapitell_0
+  1: 0.2500 e -> 0.1667 e, Kapitell_1 -> Kapitell_2
+  2: 0.1667 e -> 0.0833 e, Kapitell_2 -> Kapitell_3
+  3: 0.0833 e -> 0.0000 e, Kapitell_3 -> Kapitell_4
+Style Konsole: member type 1 (console), 7 component(s)
+  0: 0.0000 s -> 0.5000 s, Konsole_0 -> Konsole_0
+  1: 0.5000 s -> 0.7500 s, Konsole_1 -> Konsole_2
+  2: 0.7500 s -> 1.0000 s, Konsole_2 -> Konsole_2
+  3: 1.0000 s -> 0.8000 e, Konsole_0 -> Konsole_0
+  4: 0.8000 e -> 0.6000 e, Konsole_3 -> Konsole_4
+  5: 0.6000 e -> 0.3000 e, Konsole_4 -> Konsole_4
+  6: 0.3000 e -> 0.0000 e, Konsole_0 -> Konsole_0
+Style Vieleck5: member type 2 (polygonal), 1 component(s)
+  0: 0.0000 s -> 0.0000 e, Vieleck5_0 -> Vieleck5_0
+Style Y_Stuetze: member type 3 (Y), 4 component(s)
+  0: 0.0000 s -> 2.2500 e, Y_Stuetze_0 -> Y_Stuetze_0
+  1: 2.2500 e -> 2.0500 e, Y_Stuetze_1 -> Y_Stuetze_2
+  2: 2.0500 e -> 0.0000 e, Y_Stuetze_3 -> Y_Stuetze_4
+  3: 2.0500 e -> 0.0000 e, Y_Stuetze_5 -> Y_Stuetze_6
+Style Rechteck: member type 4 (regular), 1 component(s)
+  0: 0.0000 s -> 0.0000 e, Rechteck -> Rechteck
+Copy of Konsole: member type 1 (console), 7 component(s)"
+reread="$(section "the structural-member styles reopened in a second process")"
+[ "$(grep -E '^(Style |  [0-9]+: |Copy of )' <<< "$reread")" = "$expected_members" ] \
+  || fail "the member styles read by the second process differ: $reread"
+
 echo "main job figures: ok"

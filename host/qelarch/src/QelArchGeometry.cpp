@@ -255,7 +255,26 @@ Korv::ErrorStatus QelSectionStream::sectionBody(const Volumod::Body& body) {
     if (!mHasPlane) return Korv::eBadInput;
     if (!mProfile) mProfile = new QelGeProfile;
     const Volumod::Body copy(body);
-    return QelSectionTool::section(copy, mHeight, *mProfile);
+    Korv::ErrorStatus es = QelSectionTool::section(copy, mHeight, *mProfile);
+    if (es != Korv::eOk || !mProfile->isEmpty() || copy.isNull()) return es;
+    // A plane on the body's bottom or top face meets only that face: its loops are the section.
+    for (Volumod::Face* f = copy.faceList(); f; f = f->next()) {
+        const Volumod::Plane& pl = f->plane();
+        if (std::fabs(std::fabs(pl.normal().z) - 1.0) > 1e-9 ||
+            std::fabs(pl.dist(Volumod::Point3d(0, 0, mHeight))) > 1e-6)
+            continue;
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (size_t i = 0; i < loops.size(); ++i) {
+            KvArray<KvGePoint2d> points;
+            for (Volumod::Edge* e : loops[i]) points.append(KvGePoint2d(e->point().x, e->point().y));
+            if (points.length() < 3) continue;
+            auto* ring = new QelGeRing(points);
+            ring->setOrientation(i == 0);
+            if (mProfile->appendRing(ring) != Korv::eOk) delete ring;
+        }
+    }
+    return es;
 }
 
 QelGeProfile* QelSectionStream::takeProfile() {

@@ -21,6 +21,15 @@ Korv::ErrorStatus QelDbMaterialDef::setDispPropsId(KvDbObjectId props) {
     return Korv::eOk;
 }
 
+KvDbObjectId QelDbMaterialDef::defaultId(KvDbDatabase* db) {
+    if (!db) return KvDbObjectId();
+    const QelDict dict(dictionaryName(), QelDbMaterialDef::desc(), db);
+    KvDbObjectId id;
+    if (dict.getIdExact(QelDict::standardEntryName(), id) == Korv::eOk) return id;
+    if (create(db, QelDict::standardEntryName(), QelDict::standardEntryName(), id) != Korv::eOk) return KvDbObjectId();
+    return id;
+}
+
 Korv::ErrorStatus QelDbMaterialDef::create(KvDbDatabase* db, const wchar_t* name, const wchar_t* description,
                                            KvDbObjectId& id) {
     id = KvDbObjectId();

@@ -33,7 +33,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kMemberVersion = 2;  // 2: the bend
+constexpr Korv::Int16 kMemberVersion = 3;  // 2: the bend, 3: offsets, roll, justifications, y, notes
 constexpr Korv::Int16 kGridAssemblyVersion = 5;  // 2: the cut lines, 3: the baseline curve,
                                                  // 4: the frame layout and the cells,
                                                  // 5: arc edges and arc-sided cells
@@ -94,10 +94,18 @@ std::vector<KvGePoint3d> QelsDbMember::pathPointsLocal(int chords) const {
 
 void QelsDbMember::updateEcs() {
     const KvGeVector3d z = axis();
-    KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(z);
+    // A y direction given at placement wins while it stays off the axis.
+    KvGeVector3d x = mYDir.crossProduct(z);
+    if (mYDir.length() < 1e-9 || x.length() < 1e-9) x = KvGeVector3d(0, 0, 1).crossProduct(z);
     x = x.length() < 1e-9 ? KvGeVector3d(1, 0, 0) : x / x.length();
+    KvGeVector3d y = z.crossProduct(x);
+    if (mRoll != 0.0) {  // the roll turns the cross-section about the axis
+        const KvGeVector3d turned = x * std::cos(mRoll) + y * std::sin(mRoll);
+        y = z.crossProduct(turned);
+        x = turned;
+    }
     KvGeMatrix3d m;
-    m.setCoordSystem(mStart, x, z.crossProduct(x), z);
+    m.setCoordSystem(mStart, x, y, z);
     (void)QelDbGeo::setEcs(m);
 }
 
@@ -112,6 +120,118 @@ Korv::ErrorStatus QelsDbMember::set(const KvGePoint3d& start, const KvGePoint3d&
     mShape = shape;
     if (shape != kCurved) mBulge = 0.0;  // only a curved member bends
     updateEcs();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::set(const KvGePoint3d& start, const KvGePoint3d& end, int type,
+                                    const KvGeVector3d& yDirection) {
+    const KvGeVector3d d = end - start;
+    if (!std::isfinite(yDirection.x) || !std::isfinite(yDirection.y) || !std::isfinite(yDirection.z) ||
+        yDirection.length() < 1e-9 || (d.length() > 0 && yDirection.crossProduct(d / d.length()).length() < 1e-9))
+        return Korv::eBadInput;
+    assertWriteEnabled();
+    const KvGeVector3d previous = mYDir;
+    mYDir = yDirection / yDirection.length();
+    const Korv::ErrorStatus es = set(start, end, type, kStraight);
+    if (es != Korv::eOk) mYDir = previous;
+    return es;
+}
+
+Korv::ErrorStatus QelsDbMember::update() {
+    assertWriteEnabled();
+    updateEcs();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setArc(const KvGePoint3d& start, const KvGePoint3d& middle, const KvGePoint3d& end,
+                                       const KvGeVector3d& normal, int type) {
+    if (!finite(start) || !finite(middle) || !finite(end) || !std::isfinite(normal.length()) ||
+        normal.length() < 1e-9)
+        return Korv::eBadInput;
+    const KvGeVector3d chord = end - start;
+    const double L = chord.length();
+    if (L < 1e-9 || std::fabs(normal.dotProduct(chord / L)) / normal.length() > 1e-6) return Korv::eBadInput;
+    const KvGeVector3d off = middle - (start + chord / 2.0);
+    if ((middle - start).crossProduct(chord).length() < 1e-9 * L) return Korv::eBadInput;  // on one line
+    // The stand-in bends a member in the plane of its z and x only.
+    const KvGeVector3d z = chord / L;
+    KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(z);
+    x = x.length() < 1e-9 ? KvGeVector3d(1, 0, 0) : x / x.length();
+    const double sagitta = off.dotProduct(x);
+    if ((off - x * sagitta).length() > 1e-6 * std::max(1.0, L)) return Korv::eBadInput;
+    const double bulge = 2.0 * sagitta / L;
+    if (std::fabs(bulge) > 1.0 + 1e-12) return Korv::eBadInput;
+    assertWriteEnabled();
+    const KvGeVector3d previous = mYDir;
+    mYDir = KvGeVector3d(0, 0, 0);  // the bend needs the axis rule's x
+    if (Korv::ErrorStatus es = set(start, end, type, kCurved); es != Korv::eOk) {
+        mYDir = previous;
+        return es;
+    }
+    mBulge = std::max(-1.0, std::min(1.0, bulge));
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setAlongPolyline(const KvDbPolyline& path, const KvGeVector3d& normal, int type) {
+    const unsigned int n = path.numVerts();
+    if (n < 2 || !std::isfinite(normal.length()) || normal.length() < 1e-9) return Korv::eBadInput;
+    KvGePoint3d first, last;
+    if (path.getPointAt(0, first) != Korv::eOk || path.getPointAt(n - 1, last) != Korv::eOk) return Korv::eBadInput;
+    double bulge = 0.0;
+    if (n == 2 && path.getBulgeAt(0, bulge) == Korv::eOk && bulge != 0.0) {
+        // The arc's middle: the chord's middle moved by the sagitta to its right for a
+        // positive (counter-clockwise) bulge, in the polyline's plane.
+        const KvGeVector3d chord = last - first;
+        const KvGeVector3d across = normal.crossProduct(chord) / normal.length();
+        const KvGePoint3d middle = first + chord / 2.0 - across * (bulge / 2.0);
+        return setArc(first, middle, last, normal, type);
+    }
+    return set(first, last, type, kStraight);
+}
+
+Korv::ErrorStatus QelsDbMember::setStartOffset(double offset) {
+    if (!std::isfinite(offset)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mStartOffset = offset;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setEndOffset(double offset) {
+    if (!std::isfinite(offset)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mEndOffset = offset;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setJustCrossSection(int value) {
+    assertWriteEnabled();
+    mJustCross = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setJustComponents(int value) {
+    assertWriteEnabled();
+    mJustComps = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setJustification(int value) {
+    assertWriteEnabled();
+    mJust = value;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setRoll(double roll) {
+    if (!std::isfinite(roll)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mRoll = roll;
+    updateEcs();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::setNotes(const wchar_t* notes) {
+    assertWriteEnabled();
+    mNotes = notes != nullptr ? notes : L"";
     return Korv::eOk;
 }
 
@@ -367,6 +487,8 @@ Korv::ErrorStatus QelsDbMember::scaleBy(const QelScaleInfo& scale) {
     mEnd = scaled(mEnd, f);
     mWidth *= f;
     mDepth *= f;
+    mStartOffset *= f;
+    mEndOffset *= f;
     updateEcs();
     return Korv::eOk;
 }
@@ -381,6 +503,14 @@ Korv::ErrorStatus QelsDbMember::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeDouble(mWidth);
     filer->writeDouble(mDepth);
     filer->writeDouble(mBulge);
+    filer->writeDouble(mStartOffset);
+    filer->writeDouble(mEndOffset);
+    filer->writeDouble(mRoll);
+    filer->writeInt32(mJustCross);
+    filer->writeInt32(mJustComps);
+    filer->writeInt32(mJust);
+    filer->writeVector3d(mYDir);
+    filer->writeString(mNotes.c_str());
     return filer->filerStatus();
 }
 
@@ -398,7 +528,28 @@ Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
     filer->readDouble(&width);
     filer->readDouble(&depth);
     if (version >= 2) filer->readDouble(&bulge);
+    double startOffset = 0, endOffset = 0, roll = 0;
+    Korv::Int32 justCross = 0, justComps = 0, just = 5;
+    KvGeVector3d yDir(0, 0, 0);
+    std::wstring notes;
+    if (version >= 3) {
+        filer->readDouble(&startOffset);
+        filer->readDouble(&endOffset);
+        filer->readDouble(&roll);
+        filer->readInt32(&justCross);
+        filer->readInt32(&justComps);
+        filer->readInt32(&just);
+        filer->readVector3d(&yDir);
+        filer->readString(notes);
+    }
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
+    if (!std::isfinite(startOffset) || !std::isfinite(endOffset) || !std::isfinite(roll) || !std::isfinite(yDir.x) ||
+        !std::isfinite(yDir.y) || !std::isfinite(yDir.z))
+        return Korv::eFileCorrupt;
+    mStartOffset = startOffset, mEndOffset = endOffset, mRoll = roll;
+    mJustCross = justCross, mJustComps = justComps, mJust = just;
+    mYDir = yDir;
+    mNotes = notes;
     if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
         shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth) ||
         !std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && shape != kCurved))

@@ -1,5 +1,6 @@
 // Styles of building objects and the style dictionaries.
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
 
 #include <cmath>
 #include <cwchar>
@@ -135,6 +136,46 @@ Korv::ErrorStatus QelDbStyle::setMaterialComponents(const KvArray<int>& indices,
     mComps = std::move(next);
     return Korv::eOk;
 }
+
+KvDbObjectId QelDbStyle::componentMaterial(int index) const {
+    assertReadEnabled();
+    for (const QelMaterialComponents::Component& c : mComps.components())
+        if (c.index == index) return c.material;
+    return KvDbObjectId();
+}
+
+Korv::ErrorStatus QelDbStyle::setComponentMaterial(int index, KvDbObjectId material) {
+    for (const QelMaterialComponents::Component& c : mComps.components())
+        if (c.index == index) {
+            assertWriteEnabled();
+            (void)mComps.set(index, nullptr, material);  // the index is there
+            return Korv::eOk;
+        }
+    return Korv::eBadInput;
+}
+
+bool QelDbStyle::removeComponentEntry(int index) {
+    assertWriteEnabled();
+    return mComps.remove(index);
+}
+
+Korv::ErrorStatus QelDbStyle::prepareCopy() { return isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen; }
+
+Korv::ErrorStatus QelDbStyle::copyStyleContentFrom(const QelDbStyle* source) {
+    if (source == nullptr) return Korv::eBadInput;
+    if (source->isA() != isA()) return Korv::eWrongClass;
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (source == this) return Korv::eOk;
+    mComps = source->mComps;
+    mNextIndex = source->mNextIndex;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbStyle::completeCopy(const QelDbStyle* source) {
+    return source != nullptr ? Korv::eOk : Korv::eBadInput;
+}
+
+Korv::ErrorStatus QelDbStyle::update() { return isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen; }
 
 Korv::ErrorStatus QelDbStyle::create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name,
                                      KvDbObjectId& id) {
@@ -328,6 +369,36 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentNumber(int position, Korv
     mMemberComps[static_cast<size_t>(position)].componentNumber = number;
     mMemberComps[static_cast<size_t>(position)].value = value;
     return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::removeMemberComponentAt(int position) {
+    if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    (void)removeComponentEntry(mMemberComps[static_cast<size_t>(position)].index);  // its material goes with it
+    mMemberComps.erase(mMemberComps.begin() + position);
+    return Korv::eOk;
+}
+
+KvDbObjectId QelsDbMemberStyle::memberComponentMaterial(int position) const {
+    const QelsMemberComponent* component = memberComponent(position);
+    return component != nullptr ? componentMaterial(component->index) : KvDbObjectId();
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentMaterial(int position, KvDbObjectId material) {
+    if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
+    return setComponentMaterial(mMemberComps[static_cast<size_t>(position)].index, material);
+}
+
+Korv::ErrorStatus QelsDbMemberStyle::copyStyleContentFrom(const QelDbStyle* source) {
+    if (Korv::ErrorStatus es = QelDbStyle::copyStyleContentFrom(source); es != Korv::eOk) return es;
+    if (source != this) mMemberComps = static_cast<const QelsDbMemberStyle*>(source)->mMemberComps;
+    return Korv::eOk;
+}
+
+KvDbObjectId QelsDbMemberStyle::defaultStyleId(KvDbDatabase* db) {
+    const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(), db);
+    KvDbObjectId id;
+    return styles.getIdExact(qelarch::standardStyleName(), id) == Korv::eOk ? id : KvDbObjectId();
 }
 
 Korv::ErrorStatus QelsDbMemberStyle::setMemberEndShape(int position, int which, const QelsMemberEndShape& shape) {

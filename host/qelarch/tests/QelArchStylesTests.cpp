@@ -619,3 +619,52 @@ TEST(QelStreamCurvesTest, DrawsThroughTheSetAndHonoursOverridesEditedInAnOpenTra
     ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
     EXPECT_EQ(countCurves(), 4u) << "the abort brought the outline back";
 }
+
+TEST(QelDbStyleTest, MemberComponentsAreRemovedWithTheirMaterialAndDefinitionsCopiedAcross) {
+    KvDbDatabase source(true, true), target(true, true);
+    KvDbObjectId concrete, styleId;
+    ASSERT_EQ(QelDbMaterialDef::create(&source, L"Beton", L"grau", concrete), Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(&source, QelsDbMemberStyle::desc(), L"S", styleId), Korv::eOk);
+    QelsDbMemberStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    style->addMemberComponent(L"a", KvDbObjectId(), KvDbObjectId(), concrete);
+    style->addMemberComponent(L"b", KvDbObjectId(), KvDbObjectId());
+    EXPECT_EQ(style->memberComponentMaterial(0), concrete);
+    EXPECT_EQ(style->setMemberComponentMaterial(1, concrete), Korv::eOk);
+    EXPECT_EQ(style->setMemberComponentMaterial(2, concrete), Korv::eInvalidIndex);
+    EXPECT_EQ(style->removeMemberComponentAt(0), Korv::eOk);
+    EXPECT_EQ(style->removeMemberComponentAt(1), Korv::eInvalidIndex);
+    EXPECT_EQ(style->numMemberComponents(), 1);
+    EXPECT_EQ(style->numComponents(), 1) << "the material entry went with it";
+    EXPECT_EQ(style->update(), Korv::eOk);
+    style->close();
+
+    // The default material is made once; a definition of another drawing is copied by name.
+    const KvDbObjectId standard = QelDbMaterialDef::defaultId(&target);
+    ASSERT_FALSE(standard.isNull());
+    EXPECT_EQ(QelDbMaterialDef::defaultId(&target), standard);
+    const KvDbObjectId copy = QelDict::copyDefinition(&target, QelDbMaterialDef::dictionaryName(), concrete, true);
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(copy.database(), &target);
+    EXPECT_TRUE(QelDict(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), &target).has(L"Beton"));
+    EXPECT_EQ(QelDict::copyDefinition(&target, QelDbMaterialDef::dictionaryName(), concrete, true), copy)
+        << "the same name is taken again";
+    EXPECT_EQ(QelDict::copyDefinition(&target, QelDbMaterialDef::dictionaryName(), copy, true), copy);
+    EXPECT_TRUE(QelDict::copyDefinition(&target, QelDbMaterialDef::dictionaryName(), KvDbObjectId(), true).isNull());
+    // Without reuse a same-named entry stays and the copy is filed under another name.
+    const KvDbObjectId second = QelDict::copyDefinition(&target, QelDbMaterialDef::dictionaryName(), concrete, false);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(second, copy);
+
+    // Filing under "*" gives each record a key of its own.
+    QelDict shapes(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), &target);
+    KvDbObjectId a, b;
+    ASSERT_EQ(shapes.addNewRecord(L"*", new QelsDbMemberNodeShape, a), Korv::eOk);
+    ASSERT_EQ(shapes.addNewRecord(L"*", new QelsDbMemberNodeShape, b), Korv::eOk);
+    std::wstring nameA, nameB;
+    ASSERT_EQ(shapes.nameOf(a, nameA), Korv::eOk);
+    ASSERT_EQ(shapes.nameOf(b, nameB), Korv::eOk);
+    EXPECT_NE(nameA, nameB);
+    EXPECT_EQ(nameA.rfind(L"*U", 0), 0u);
+    EXPECT_TRUE(QelsDbMemberStyle::defaultStyleId(&target).isNull()) << "no member styles yet";
+}

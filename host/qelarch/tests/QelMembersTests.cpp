@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeCircArc3d.h"
@@ -213,6 +214,108 @@ TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
     EXPECT_EQ(m.setSection(0.3, nan), Korv::eBadInput);
     EXPECT_EQ(m.endPoint(), KvGePoint3d(0, 0, 2));
     EXPECT_NEAR(m.sectionWidth(), 0.3, 0);
+}
+
+TEST(QelsDbMember, PlacementsByDirectionArcAndPolyline) {
+    QelsDbMember m;
+    // A beam along +X with its y given as +Y: the direction wins over the axis rule (x = y x z).
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), QelsDbMember::kBeam, KvGeVector3d(0, 1, 0)),
+              Korv::eOk);
+    const KvGeMatrix3d ecs = m.getEcs();
+    KvGePoint3d origin;
+    KvGeVector3d x, y, z;
+    ecs.getCoordSystem(origin, x, y, z);
+    EXPECT_TRUE(y.isEqualTo(KvGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(x.isEqualTo(KvGeVector3d(0, 0, -1)));
+    EXPECT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), QelsDbMember::kBeam, KvGeVector3d(3, 0, 0)),
+              Korv::eBadInput)
+        << "a direction along the axis";
+    EXPECT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), QelsDbMember::kBeam, KvGeVector3d(0, 0, 0)),
+              Korv::eBadInput);
+    EXPECT_TRUE(m.yDirection().isEqualTo(KvGeVector3d(0, 1, 0))) << "a refused placement keeps the direction";
+
+    // A plan arc of radius 1 from (1,0) through (0,1) to (-1,0): a half circle; the member's x
+    // is Z x -X = -Y and the middle lies at +Y, so the bulge is -1.
+    ASSERT_EQ(m.setArc(KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(-1, 0, 0), KvGeVector3d(0, 0, 1),
+                       QelsDbMember::kBeam),
+              Korv::eOk);
+    EXPECT_EQ(m.shapeType(), QelsDbMember::kCurved);
+    EXPECT_NEAR(m.bulge(), -1.0, 1e-12);
+    EXPECT_NEAR(m.pathLength(), kPi, 1e-9);
+    const struct {
+        KvGePoint3d middle;
+        KvGeVector3d normal;
+    } refused[] = {
+        {{0, 0, 0}, {0, 0, 1}},      // on the chord
+        {{0, 1, 0}, {1, 0, 0}},      // a normal along the chord
+        {{0, 0, 1}, {0, 1, 0}},      // bent upwards: off the member's z-x plane
+        {{0, 1.5, 0}, {0, 0, 1}},    // more than a half circle
+        {{0, 1, 0}, {0, 0, 0}},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(m.setArc(KvGePoint3d(1, 0, 0), r.middle, KvGePoint3d(-1, 0, 0), r.normal, QelsDbMember::kBeam),
+                  Korv::eBadInput);
+    EXPECT_NEAR(m.bulge(), -1.0, 1e-12) << "refused arcs keep the member";
+
+    // A polyline of one counter-clockwise arc bends the member through it; more vertices
+    // give the chord from the first to the last.
+    KvDbPolyline arc;
+    ASSERT_EQ(arc.addVertexAt(0, KvGePoint2d(0, 0), 0.5), Korv::eOk);
+    ASSERT_EQ(arc.addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
+    ASSERT_EQ(m.setAlongPolyline(arc, KvGeVector3d(0, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    // The middle lies below the chord (y = -1); the member's x is +Y: bulge -0.5.
+    EXPECT_NEAR(m.bulge(), -0.5, 1e-12);
+    KvDbPolyline three;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(three.addVertexAt(i, KvGePoint2d(i, i % 2)), Korv::eOk);
+    ASSERT_EQ(m.setAlongPolyline(three, KvGeVector3d(0, 0, 1), QelsDbMember::kBeam), Korv::eOk);
+    EXPECT_EQ(m.shapeType(), QelsDbMember::kStraight);
+    EXPECT_EQ(m.endPoint(), KvGePoint3d(2, 0, 0));
+    KvDbPolyline single;
+    ASSERT_EQ(single.addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    EXPECT_EQ(m.setAlongPolyline(single, KvGeVector3d(0, 0, 1), QelsDbMember::kBeam), Korv::eBadInput);
+}
+
+TEST(QelsDbMember, OffsetsRollJustificationsAndNotesReopen) {
+    testkit::TempDir dir;
+    KvDbHandle h;
+    {
+        KvDbDatabase db(true, true);
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->justification(), 5);
+        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 3), QelsDbMember::kColumn, KvGeVector3d(1, 0, 0)),
+                  Korv::eOk);
+        EXPECT_EQ(m->setStartOffset(0.1), Korv::eOk);
+        EXPECT_EQ(m->setEndOffset(-0.2), Korv::eOk);
+        EXPECT_EQ(m->setStartOffset(std::numeric_limits<double>::infinity()), Korv::eBadInput);
+        EXPECT_EQ(m->setRoll(kPi / 2), Korv::eOk);
+        EXPECT_EQ(m->setRoll(std::numeric_limits<double>::quiet_NaN()), Korv::eBadInput);
+        EXPECT_EQ(m->setJustCrossSection(2), Korv::eOk);
+        EXPECT_EQ(m->setJustComponents(1), Korv::eOk);
+        EXPECT_EQ(m->setJustification(7), Korv::eOk);
+        EXPECT_EQ(m->setNotes(L"Stütze A"), Korv::eOk);
+        EXPECT_TRUE(m->controllingObjectId().isNull());
+        h = append(db, m).handle();
+        ASSERT_EQ(db.saveAs(dir.file("member.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("member.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, h), Korv::eOk);
+    QelsDbMember* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(m->startOffset(), 0.1);
+    EXPECT_EQ(m->endOffset(), -0.2);
+    EXPECT_EQ(m->roll(), kPi / 2);
+    EXPECT_EQ(m->justCrossSection(), 2);
+    EXPECT_EQ(m->justComponents(), 1);
+    EXPECT_EQ(m->justification(), 7);
+    EXPECT_EQ(m->notes(), L"Stütze A");
+    // y given as +X, turned by a quarter about +Z: the member's y points to +Y.
+    KvGePoint3d origin;
+    KvGeVector3d x, y, z;
+    m->getEcs().getCoordSystem(origin, x, y, z);
+    EXPECT_TRUE(y.isEqualTo(KvGeVector3d(0, 1, 0))) << y.x << " " << y.y << " " << y.z;
+    m->close();
 }
 
 TEST(QelDbGridAssembly, OutlinesAndBodies) {

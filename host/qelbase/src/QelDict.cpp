@@ -3,6 +3,7 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDbGeo.h"
 
@@ -93,6 +94,29 @@ Korv::ErrorStatus QelDict::recordName(KvDbObjectId id, std::wstring& name) {
     const Korv::ErrorStatus es = dict->nameAt(id, name);
     dict->close();
     return es;
+}
+
+KvDbObjectId QelDict::copyDefinition(KvDbDatabase* target, const wchar_t* key, KvDbObjectId source,
+                                     bool reuseSameName) {
+    if (target == nullptr || key == nullptr || source.isNull()) return KvDbObjectId();
+    if (source.database() == target) return source;
+    std::wstring name;
+    if (recordName(source, name) != Korv::eOk) return KvDbObjectId();
+    const QelDict dict(key, nullptr, target);
+    KvDbObjectId dictId;
+    if (dict.dictionaryId(dictId, true) != Korv::eOk) return KvDbObjectId();
+    if (reuseSameName) {
+        const KvDbObjectId same = dict.getAt(name.c_str());
+        if (!same.isNull()) return same;
+    }
+    KvDbObjectIdArray ids;
+    ids.append(source);
+    KvDbIdMapping map;
+    if (target->wblockCloneObjects(ids, dictId, map, reuseSameName ? KvDb::kDrcIgnore : KvDb::kDrcMangleName) !=
+        Korv::eOk)
+        return KvDbObjectId();
+    KvDbIdPair pair(source, KvDbObjectId(), false);
+    return map.compute(pair) ? pair.value() : KvDbObjectId();
 }
 
 Korv::ErrorStatus QelDict::nameOf(KvDbObjectId id, std::wstring& name) const {

@@ -24,6 +24,15 @@ void QelMaterialComponents::get(KvArray<int>& indices, QelRmCStringArray& names,
     }
 }
 
+bool QelMaterialComponents::remove(int index) {
+    for (auto it = mComps.begin(); it != mComps.end(); ++it)
+        if (it->index == index) {
+            mComps.erase(it);
+            return true;
+        }
+    return false;
+}
+
 bool QelMaterialComponents::set(int index, const wchar_t* name, KvDbObjectId material) {
     for (Component& c : mComps) {
         if (c.index != index) continue;

@@ -12,6 +12,16 @@ Korv::ErrorStatus QelDispComp::setToStandard(KvDbDatabase* /*db*/) {
     return setColorIndex(256);
 }
 
+Korv::ErrorStatus QelCustomMemberBlock::setToStandard(KvDbDatabase* db) {
+    mBlock = KvDbObjectId();
+    mMirrorX = mMirrorY = mScaleToFit = mLockAspect = false;
+    mNode = 0;
+    mStartOffset = mEndOffset = mRotation = 0.0;
+    mJustification = 2;
+    mOffset = KvGeVector3d(0, 0, 0);
+    return QelDispCompEnt::setToStandard(db);
+}
+
 Korv::ErrorStatus QelDispComp::copyFrom(const KvRxObject* other) {
     const QelDispComp* source = QelDispComp::cast(other);
     if (source == nullptr) return Korv::eBadInput;

@@ -150,6 +150,26 @@ void QelGeProfile::translateBy(const KvGeVector2d& v) {
 void QelGeProfile::scaleBy(double sx, double sy, const KvGeTol& tol) {
     for (auto* r : rings_) r->scaleBy(sx, sy, tol);
 }
+Korv::ErrorStatus QelGeProfile::resize(double width, double depth) {
+    if (isEmpty() || !std::isfinite(width) || !std::isfinite(depth) || width <= 0.0 || depth <= 0.0)
+        return Korv::eBadInput;
+    KvGePoint2d lo, hi;
+    getExtents(lo, hi);
+    const double w = hi.x - lo.x, d = hi.y - lo.y;
+    if (!(w > 0.0) || !(d > 0.0)) return Korv::eBadInput;
+    translateBy(KvGeVector2d(-lo.x, -lo.y));
+    scaleBy(width / w, depth / d);
+    translateBy(KvGeVector2d(lo.x, lo.y));
+    return Korv::eOk;
+}
+
+KvGePoint2d QelGeProfile::referencePoint() const {
+    if (isEmpty()) return KvGePoint2d();
+    KvGePoint2d lo, hi;
+    getExtents(lo, hi);
+    return KvGePoint2d((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0);
+}
+
 void QelGeProfile::mergeCollinear(const KvGeTol& tol) {
     for (auto* r : rings_) r->mergeCollinear(tol);
 }

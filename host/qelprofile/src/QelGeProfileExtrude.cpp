@@ -90,6 +90,19 @@ Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Vol
     return extrudeProfile(profile, height, chordsPerTurn(deviation, maxSegments), body);
 }
 
+Korv::ErrorStatus profileBody(const QelGeProfile& profile, const KvGeVector3d& vector, double deviation,
+                              int maxSegments, bool /*flag*/, Volumod::Body& body)
+{
+    const double z = vector.z;
+    if (vector.x != 0.0 || vector.y != 0.0 || !std::isfinite(z) || z == 0.0) {
+        body.init(true);
+        return Korv::eBadInput;
+    }
+    const Korv::ErrorStatus es = extrudeProfile(profile, std::fabs(z), body, deviation, maxSegments);
+    if (es == Korv::eOk && z < 0.0) body.translate(Volumod::Vector3d(0.0, 0.0, z));
+    return es;
+}
+
 Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, int chordsPerTurn,
                               bool bothSides, Volumod::Body& body)
 {

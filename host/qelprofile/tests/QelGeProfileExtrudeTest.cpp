@@ -97,3 +97,26 @@ TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
     ASSERT_EQ(qelprofile::extrudeProfile(twoRings, 1.0, 16, body), Korv::eOk);
     EXPECT_NEAR(body.volume(), 7.0, 1e-9);
 }
+
+TEST(QelGeProfileExtrude, ResizedProfileBodyAlongZAboutItsReferencePoint)
+{
+    QelGeProfile p;
+    ASSERT_EQ(p.appendRing(ring({{1, 1}, {3, 1}, {3, 2}, {1, 2}})), Korv::eOk);
+    EXPECT_TRUE(p.referencePoint().isEqualTo(KvGePoint2d(2, 1.5)));
+    ASSERT_EQ(p.resize(0.4, 0.2), Korv::eOk);
+    KvGePoint2d lo, hi;
+    p.getExtents(lo, hi);
+    EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(1, 1))) << "scaled about the lower-left corner";
+    EXPECT_TRUE(hi.isEqualTo(KvGePoint2d(1.4, 1.2)));
+    EXPECT_EQ(p.resize(0.0, 1.0), Korv::eBadInput);
+    EXPECT_EQ(QelGeProfile().resize(1.0, 1.0), Korv::eBadInput);
+    EXPECT_TRUE(QelGeProfile().referencePoint().isEqualTo(KvGePoint2d(0, 0)));
+
+    Volumod::Body body;
+    ASSERT_EQ(qelprofile::profileBody(p, KvGeVector3d(0, 0, 2), -1.0, 128, false, body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 0.16, 1e-12);
+    ASSERT_EQ(qelprofile::profileBody(p, KvGeVector3d(0, 0, -2), -1.0, 128, false, body), Korv::eOk);
+    EXPECT_NEAR(body.interval().lower().z, -2.0, 1e-12);
+    EXPECT_EQ(qelprofile::profileBody(p, KvGeVector3d(1, 0, 2), -1.0, 128, false, body), Korv::eBadInput);
+    EXPECT_TRUE(body.isNull());
+}

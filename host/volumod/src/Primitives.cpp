@@ -180,6 +180,18 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
     return b;
 }
 
+Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& planeNormal,
+                     const Vector3d& dir)
+{
+    if (planeNormal.length() <= gEpsAbs) throw eInvalidInput;
+    if (points && n > 0) {
+        const Plane plane(points[0], planeNormal);
+        for (int i = 1; i < n; ++i)
+            if (plane.absDist(points[i]) > gEpsAbs) throw eInvalidInput;
+    }
+    return extrusion(points, vertexData, n, dir);
+}
+
 Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point3d* path, PolygonVertexData** pathData,
                               int n, bool closed, bool, const Point3d&, double, double, const MorphingMap&, bool,
                               std::vector<int>&, std::vector<int>&)
@@ -275,6 +287,17 @@ Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point
     BodyBuilder::build(b, p, std::move(f), false, gEpsAbs);
     if (b.volume() < 0) b.negate();
     return b;
+}
+
+Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal,
+                              double angle, int steps)
+{
+    if (normal.length() <= gEpsAbs) throw eInvalidInput;
+    if (!points || n < 3) return Body();
+    std::vector<Point3d> profile;
+    std::vector<char> arc;
+    expandPolygon(points, vertexData, n, false, profile, arc);
+    return endpointRevolution(profile.data(), static_cast<int>(profile.size()), angle, steps);
 }
 
 Body Body::endpointRevolution(const Point3d* points, int n, double angle, int steps)

@@ -548,3 +548,20 @@ TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges)
     EXPECT_NEAR(both.length, 2 * 16 + 4 + 2 * 8 + 4, 1e-9);  // outer and hole rings, verticals
     EXPECT_EQ(both.bridges, 0);
 }
+
+TEST_F(BodyTest, ExtrusionWithAPlaneNormalTakesEitherWindingAndRefusesOtherPlanes)
+{
+    const Point3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const Point3d reversed[4] = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    for (const Vector3d& normal : {Vector3d(0, 0, 1), Vector3d(0, 0, -1)}) {
+        EXPECT_NEAR(Body::extrusion(square, nullptr, 4, normal, Vector3d(0, 0, 2)).volume(), 2.0, 1e-12);
+        EXPECT_NEAR(Body::extrusion(reversed, nullptr, 4, normal, Vector3d(0, 0, 2)).volume(), 2.0, 1e-12);
+    }
+    EXPECT_THROW(Body::extrusion(square, nullptr, 4, Vector3d(1, 0, 0), Vector3d(0, 0, 2)), ErrorCode);
+    EXPECT_THROW(Body::extrusion(square, nullptr, 4, Vector3d(0, 0, 0), Vector3d(0, 0, 2)), ErrorCode);
+    // A mirrored body keeps a positive volume: mirroring reverses the faces' orientation.
+    Body box = Body::box(Point3d(0, 0, 0), Vector3d(1, 2, 3));
+    box.mirror(Plane(Point3d(0, 0, 0), Vector3d(1, 0, 0)));
+    EXPECT_NEAR(box.volume(), 6.0, 1e-12);
+    EXPECT_NEAR(Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)).absDist(Point3d(5, 5, -1)), 2.0, 1e-12);
+}

@@ -3,6 +3,7 @@
 /// cross-section profiles, the console start profile, ring helpers and the priorities service.
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/ZevaWindowRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvge/KvGePlane.h"
@@ -18,8 +19,42 @@ namespace Volumod {
 class Body;
 }
 
-class ZEVA_WINDOWDB_API QzDbStrStyleManagerImp {
+class ZEVA_WINDOWDB_API QzDbStrStyleManagerImp : public QzDbStrDataManagerImp {
 public:
+    QzDbStrStyleManagerImp() = default;
+    ~QzDbStrStyleManagerImp() override;
+
+    // ---- the service's style operations (QzDbStrManager) ---------------------------------
+    bool getStyleId(const QzDbStrStyleData& data, KvDbObjectId& id) override;
+    [[nodiscard]] Korv::ErrorStatus createStyle(const QzDbStrStyleData& data, KvDbObject*& style) override;
+    KvDbObject* createPreviewMember(const QzDbStrData& member, const QzDbStrStyleData& style,
+                                    const QzDbMaterialData& materials, QzDbPropsData* node, KvDbObjectId& styleId,
+                                    const QzDbDispRepReference& rep) override;
+    bool drawStylePreview(const QzDbStrData& member, const QzDbStrStyleData& style,
+                          const QzDbMaterialData& materials, QzDbPropsData* node, CDC* dc, CRect* rect,
+                          unsigned long background, QelRmCString repName, const QzDbDispRepReference& rep) override;
+    [[nodiscard]] Korv::ErrorStatus purgeNodeShapes(KvDbObjectIdArray& ids) override;
+    [[nodiscard]] Korv::ErrorStatus purgeStyleNodeShapes(const CString& styleName) override;
+    [[nodiscard]] Korv::ErrorStatus getStyleDataByName(const CString& name, QzDbStrStyleData& data) override;
+    [[nodiscard]] Korv::ErrorStatus getStyleData(KvDbObject* style, QzDbStrStyleData& data) override;
+    [[nodiscard]] Korv::ErrorStatus applyStyleData(KvDbObject* style, const QzDbStrStyleData& data) override;
+    [[nodiscard]] Korv::ErrorStatus convertStylesToParametric() override;
+    [[nodiscard]] Korv::ErrorStatus convertToParametricStyle(KvDbObject* style) override;
+
+    // ---- node shapes of the writers --------------------------------------------------------
+    /// Files the profile (the node shape's afterwards) with its rings in reverse order as levels
+    /// 2, 1 and 0 of the node shape of that name: an existing one is rewritten in place unless
+    /// another member style than `owner` uses it, then (as for the name "*") a new anonymous
+    /// entry is filed. 3 for an empty name or no profile, 2 without node-shape dictionary.
+    [[nodiscard]] Korv::ErrorStatus writeNodeShape(const CString& name, QelGeProfile* profile, KvDbObjectId& id,
+                                                   const KvDbObjectId& owner = KvDbObjectId());
+    /// One node shape per plane cut from the body, named "<name>_<i>" (all "*" for "*"): 3 for
+    /// an empty name, no planes or a body that is not valid, 2 when a cut or a filing fails (the
+    /// shapes made are purged again).
+    [[nodiscard]] Korv::ErrorStatus createNodeShapes(const CString& name, const QzArray<KvGePlane>& planes,
+                                                     const Volumod::Body& body, KvDbObjectIdArray& ids);
+
+    // ---- operations the writer and the reader share ---------------------------------------
     /// Appends the component record to the style (open for write): its name and material, its
     /// two end-shapes from the record's nodes, the nodes' offsets as the component's start and
     /// end offsets, and its number. 3 without style, 45 for a style not open for write, 124

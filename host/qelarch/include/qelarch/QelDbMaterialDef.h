@@ -10,6 +10,9 @@ public:
     ~QelDbMaterialDef() override;
     /// The dictionary of material definitions: "QEL_MATERIAL_DEFS".
     static const wchar_t* dictionaryName();
+    /// The drawing's default material definition: the one filed as "Standard", made (with
+    /// that description) when missing; null without a drawing or when it cannot be made.
+    static KvDbObjectId defaultId(KvDbDatabase* db);
     /// The material display properties (a QelDbDispPropsMaterial the definition
     /// refers to); null when it has none.
     KvDbObjectId dispPropsId() const { return mDispProps; }

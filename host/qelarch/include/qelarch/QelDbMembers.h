@@ -13,6 +13,7 @@
 /// of its plan outline (the band of its depth centred on the baseline; an arc
 /// baseline gives an annular sector) from its base up by its height, open in the cells that
 /// hold a door, window or opening (the opening stands in the cell instead of its infill).
+#include <string>
 #include <vector>
 
 #include "kvdb/KvDbObjectId.h"
@@ -26,6 +27,7 @@
 #include "qelprofile/QelGeRing.h"
 
 class KvDbCurve;
+class KvDbPolyline;
 
 class KV_EXPORT QelsDbMember : public QelDbGeo {
 public:
@@ -71,10 +73,50 @@ public:
 
     /// The vertical extent of the member's body (a column's length, a level beam's depth).
     double height() const;
-    /// The start and end offsets: how far the measured path stays off the member's ends
-    /// (the stand-in's members run their whole length: 0).
-    double startOffset() const { return 0.0; }
-    double endOffset() const { return 0.0; }
+    /// The start and end offsets: how far the member's body stays off its ends along the
+    /// path (0 when new). Measured paths and bodies of the stand-in run the whole length.
+    double startOffset() const { assertReadEnabled(); return mStartOffset; }
+    double endOffset() const { assertReadEnabled(); return mEndOffset; }
+    /// 3 for offsets that are not finite.
+    [[nodiscard]] Korv::ErrorStatus setStartOffset(double offset);
+    [[nodiscard]] Korv::ErrorStatus setEndOffset(double offset);
+
+    /// The three justifications (the host's enumeration values, stored unchanged): of the
+    /// whole cross-section, of the components, and the insertion point's (5 when new).
+    int justCrossSection() const { assertReadEnabled(); return mJustCross; }
+    int justComponents() const { assertReadEnabled(); return mJustComps; }
+    int justification() const { assertReadEnabled(); return mJust; }
+    [[nodiscard]] Korv::ErrorStatus setJustCrossSection(int value);
+    [[nodiscard]] Korv::ErrorStatus setJustComponents(int value);
+    [[nodiscard]] Korv::ErrorStatus setJustification(int value);
+    /// Two-point placement with the direction of the member's y: its x becomes y x z, and
+    /// the direction is kept through later placements while it stays off the axis. 3 as
+    /// `set`, or for a direction that is zero or along the axis (within 1e-9).
+    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, int type,
+                                        const KvGeVector3d& yDirection);
+    /// The member's own direction of y given at placement (zero: the axis rule).
+    KvGeVector3d yDirection() const { assertReadEnabled(); return mYDir; }
+    /// Brings the member's derived state (its coordinate system) up to date with its fields.
+    [[nodiscard]] Korv::ErrorStatus update();
+    /// Places a curved member along the circular arc from `start` through `middle` to `end`
+    /// in the plane of `normal`: the chord from start to end, the bend from the middle's
+    /// distance off the chord. 3 for points that are not finite or lie on one line, a zero
+    /// normal or one not across the chord, an arc whose middle lies off the plane of the
+    /// member's z and x (the stand-in bends only there) or that is more than a half circle.
+    [[nodiscard]] Korv::ErrorStatus setArc(const KvGePoint3d& start, const KvGePoint3d& middle,
+                                           const KvGePoint3d& end, const KvGeVector3d& normal, int type);
+    /// Places the member along a lightweight polyline in the plane of `normal`: a polyline of
+    /// one arc segment bends the member along it (setArc), any other runs from its first to
+    /// its last vertex. 3 for fewer than two vertices, a zero normal, or as setArc.
+    [[nodiscard]] Korv::ErrorStatus setAlongPolyline(const KvDbPolyline& path, const KvGeVector3d& normal, int type);
+    /// The turn of the cross-section about the axis, radians (0 when new).
+    double roll() const { assertReadEnabled(); return mRoll; }
+    /// 3 for a value that is not finite.
+    [[nodiscard]] Korv::ErrorStatus setRoll(double roll);
+    /// The object that controls the member's placement: its anchor (null when free).
+    KvDbObjectId controllingObjectId() const { return anchorId(); }
+    const std::wstring& notes() const { assertReadEnabled(); return mNotes; }
+    [[nodiscard]] Korv::ErrorStatus setNotes(const wchar_t* notes);
     /// New curves of the member's path between the offsets (the caller deletes them):
     /// one line segment from start to end, or the arc of a bent member; `setting` is not
     /// used by the stand-in. 3 when the offsets leave no path.
@@ -118,6 +160,10 @@ private:
     std::vector<KvGePoint3d> pathPointsLocal(int chords) const;
     int mType = kColumn, mShape = kStraight;
     double mWidth = 0.3, mDepth = 0.3, mBulge = 0.0;
+    double mStartOffset = 0.0, mEndOffset = 0.0, mRoll = 0.0;
+    int mJustCross = 0, mJustComps = 0, mJust = 5;
+    KvGeVector3d mYDir{0, 0, 0};
+    std::wstring mNotes;
 };
 
 /// An edge of a grid assembly's frame layout (a frame or mullion member): a 2D curve in the

@@ -33,6 +33,24 @@ public:
     /// in length or an index names no component (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setMaterialComponents(const KvArray<int>& indices,
                                                           const KvDbObjectIdArray& materials);
+    /// The material of the component of that index (null when there is none).
+    KvDbObjectId componentMaterial(int index) const;
+    /// Sets one component's material; 3 when the index names no component.
+    [[nodiscard]] Korv::ErrorStatus setComponentMaterial(int index, KvDbObjectId material);
+    /// The final step after a style's content was rewritten: nothing is derived from it in
+    /// the stand-in, so it only asks for the style to be open for write (45 otherwise).
+    [[nodiscard]] virtual Korv::ErrorStatus update();
+
+    // The style-copy protocol of the framework's style import and export: prepare the target,
+    // copy what is particular to the style's class, complete the copy.
+    /// 45 for a style not open for write; nothing else to prepare in the stand-in.
+    [[nodiscard]] virtual Korv::ErrorStatus prepareCopy();
+    /// Copies the components with their materials from a style of the same class (open for
+    /// read); ids of another drawing are kept as they are. 3 for null, 46 for another class,
+    /// 45 when this style is not open for write.
+    [[nodiscard]] virtual Korv::ErrorStatus copyStyleContentFrom(const QelDbStyle* source);
+    /// Nothing to complete in the stand-in: 0 for a source and a target, 3 otherwise.
+    [[nodiscard]] virtual Korv::ErrorStatus completeCopy(const QelDbStyle* source);
 
     /// Files a new style of `styleClass` (a QelDbStyle class with a style
     /// dictionary) under the name in `db`. 124 null drawing, 46 a class without
@@ -42,6 +60,10 @@ public:
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    /// Removes the component of that index (open for write); false when there is none.
+    bool removeComponentEntry(int index);
 
 private:
     QelMaterialComponents mComps;
@@ -187,6 +209,16 @@ public:
     [[nodiscard]] Korv::ErrorStatus setMemberEndShape(int position, int which, const QelsMemberEndShape& shape);
     /// Sets the component number and value of the component at the position; 8 beyond the list.
     [[nodiscard]] Korv::ErrorStatus setMemberComponentNumber(int position, Korv::UInt16 number, Korv::Int32 value);
+    /// Removes the component at the position with its material entry; 8 beyond the list.
+    [[nodiscard]] Korv::ErrorStatus removeMemberComponentAt(int position);
+    /// The material of the component at the position (null beyond the list).
+    KvDbObjectId memberComponentMaterial(int position) const;
+    /// 8 beyond the list.
+    [[nodiscard]] Korv::ErrorStatus setMemberComponentMaterial(int position, KvDbObjectId material);
+    /// The drawing's default member style: the one filed as "Standard" (null without one).
+    static KvDbObjectId defaultStyleId(KvDbDatabase* db);
+    /// Also the member components with their end-shapes.
+    [[nodiscard]] Korv::ErrorStatus copyStyleContentFrom(const QelDbStyle* source) override;
     /// Multiplies each component's start and end offsets and its end-shapes' 2D
     /// offsets by the factor (the end-shapes' two values are no lengths).
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;

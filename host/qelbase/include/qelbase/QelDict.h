@@ -75,6 +75,14 @@ public:
     /// dictionary that owns it, whichever that is: the open's status, 22 when its owner is
     /// no dictionary that lists it.
     [[nodiscard]] static Korv::ErrorStatus recordName(KvDbObjectId id, std::wstring& name);
+    /// The definition of the target drawing that stands for `source` (a record of the
+    /// dictionary `key` in another drawing), copied there with its name by a write-block clone
+    /// when needed: with `reuseSameName` a record of the same name in the target is taken as
+    /// it is, otherwise a same-named one keeps its name and the copy is filed under a new one.
+    /// A source already in the target is its own answer; null for a null source or drawing, a
+    /// source not filed in such a dictionary, or a copy that fails.
+    static KvDbObjectId copyDefinition(KvDbDatabase* target, const wchar_t* key, KvDbObjectId source,
+                                       bool reuseSameName);
 
     // ---- what the style manager asks of a style dictionary (QelDictStyles.cpp)
     /// Whether the dictionary exists in the drawing.

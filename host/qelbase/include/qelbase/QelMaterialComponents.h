@@ -29,6 +29,8 @@ public:
                                                  bool addMissing);
     /// Sets one component's material (and name when given); false when the index is not there.
     bool set(int index, const wchar_t* name, KvDbObjectId material);
+    /// Removes the component of that index; false when it is not there.
+    bool remove(int index);
     void dwgOut(KvDbDwgFiler* filer) const;
     /// 358 for a damaged count; the list unchanged on failure.
     [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);

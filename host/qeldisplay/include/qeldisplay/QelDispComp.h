@@ -282,6 +282,9 @@ public:
     QelDispComp* clone() const override { return new QelCustomMemberBlock(*this); }
     void dwgOut(KvDbDwgFiler* filer) const override;
     void dwgIn(KvDbDwgFiler* filer) override;
+    /// The component's standard values and a block's: no block, no mirroring, not scaled,
+    /// node 0, no offsets or rotation, justification 2 (middle), no insertion offset.
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
     QEL_DISP_PROPERTY(KvDbObjectId, blockId, setBlockId, mBlock, KvDbObjectId())
     QEL_DISP_PROPERTY(bool, mirrorInX, setMirrorInX, mMirrorX, false)
     QEL_DISP_PROPERTY(bool, mirrorInY, setMirrorInY, mMirrorY, false)

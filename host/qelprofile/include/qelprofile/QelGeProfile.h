@@ -58,6 +58,12 @@ public:
     void transformBy(const KvGeMatrix2d& m);
     void translateBy(const KvGeVector2d& v);
     void scaleBy(double sx, double sy, const KvGeTol& tol = KvGeContext::gTol);
+    /// Scales the profile about its extents' lower-left corner so that its extents become
+    /// width (along x) by depth (along y). 3 (nothing changed) for an empty profile, extents
+    /// without width or depth, or a size that is not positive and finite.
+    [[nodiscard]] Korv::ErrorStatus resize(double width, double depth);
+    /// The point the profile is placed by: the centre of its extents (the origin when empty).
+    KvGePoint2d referencePoint() const;
     void mergeCollinear(const KvGeTol& tol = KvGeContext::gTol);
     /// Every ring cleaned up; rings left without area are removed.
     void cleanUp(const KvGeTol& tol = KvGeContext::gTol);

@@ -29,6 +29,14 @@ namespace qelprofile {
                                                          Volumod::Body& body, double deviation = -1.0,
                                                          int maxSegments = 128);
 
+/// The profile's body along the extrusion vector, faceted as extrudeProfile with
+/// (deviation, maximum segments): the stand-in extrudes along ±Z only (a negative z runs the
+/// prism from z = vector.z up to 0); `flag` is accepted and not used. 3 (body empty) for a
+/// vector with x or y, a zero or non-finite one, or as extrudeProfile.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus profileBody(const QelGeProfile& profile, const KvGeVector3d& vector,
+                                                      double deviation, int maxSegments, bool flag,
+                                                      Volumod::Body& body);
+
 /// The prism of one ring's region (its XY plane, either orientation) swept along
 /// the direction; with bothSides the sweep runs from -direction to +direction.
 /// Arcs are faceted as above. 3 (body empty) for a ring without area, a zero or

@@ -273,6 +273,11 @@ public:
     // Extrudes the polygon (n vertices, arcs per vertex record; null for straight
     // edges) along dir. Works for either winding.
     static Body extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& dir);
+    // The same with the polygon's plane given by its normal (either winding, the normal may
+    // point against it): throws eInvalidInput for a zero normal or a point farther than
+    // gEpsAbs from the plane through the first point.
+    static Body extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& planeNormal,
+                          const Vector3d& dir);
     // Sweeps the single face of `startProfile` along the path (mitred joints).
     static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile, const Point3d* path,
                                    PolygonVertexData** pathData, int n, bool closed, bool checkValidity,
@@ -283,6 +288,12 @@ public:
     // the last point lie on the axis) about the axis through them by `angle`
     // (2 pi: full turn) in `steps` pieces.
     static Body endpointRevolution(const Point3d* points, int n, double angle, int steps = 20);
+    // The same with arcs on the profile's edges (vertex records as for extrusion, type 0 from a
+    // Circle3d; null for straight edges), the profile's plane given by its normal: throws
+    // eInvalidInput for a zero normal. The arcs are approximated before the revolution, so
+    // only the first and the last point lie on the axis.
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n,
+                                   const Vector3d& normal, double angle, int steps = 20);
     static Body convexHull(const Point3d* points, int n);
     Body convexHull() const;
     // Connected parts as new heap bodies owned by the caller, in face order.
