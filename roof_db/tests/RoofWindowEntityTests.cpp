@@ -17,6 +17,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace rwentity {
 
@@ -421,6 +422,14 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
     EXPECT_FALSE(inside(at - kY * 5.0 + kZ * 700.0));
     EXPECT_FALSE(inside(at + kY * 235.0 + kZ * 700.0));
     EXPECT_FALSE(inside(at + kY * 100.0 + kZ * 700.0 + kX * 400.0));
+    // Seen from above, the cut's deepest face is the opening foreshortened by the slope.
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, square, KvDb::kForRead), Korv::eOk);
+    QelGeProfile outline;
+    EXPECT_EQ(ZevaDbRoofWindow::getRoofWindowPlanOutline(window, outline), Korv::eOk);
+    EXPECT_NEAR(std::fabs(outline.area()), kWidth * kHeight * kHalfRoot, 1.0);
+    window->close();
+    EXPECT_EQ(ZevaDbRoofWindow::getRoofWindowPlanOutline(nullptr, outline), Korv::eWrongClass);
 
     // The volume is that of a cut exactly as deep as the roof; a plumb lower side and a level
     // upper side each add a triangle of 200 x 200 along the width.

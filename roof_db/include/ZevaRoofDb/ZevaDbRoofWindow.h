@@ -130,6 +130,10 @@ public:
     /// The volume the window cuts out of its roof, exactly as deep as the roof: 335 without a
     /// window. `current` is closed and reopened in the same mode (the host keeps its address).
     [[nodiscard]] static Korv::ErrorStatus getRoofWindowCutVolume(ZevaDbRoofWindow*& current, double& volume);
+    /// The plan outline of the window's cut (world x and y): the cut body's face deepest in the
+    /// roof, seen from above, as one ring; empty when the window makes no body. 46 for an object
+    /// that is no roof window.
+    [[nodiscard]] static Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* object, QelGeProfile& profile);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

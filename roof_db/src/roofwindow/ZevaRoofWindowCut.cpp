@@ -1,4 +1,5 @@
 /// \file The bodies roof windows cut out of their roofs, and the volume one cuts.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -6,6 +7,7 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "kvbase/KvArray.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "qelprofile/QelGeRing.h"
 #include "roofwindow/ZevaRoofWindowRoof.h"
@@ -155,4 +157,40 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowCutVolume(ZevaDbRoofWindow*& cu
     current = open(reopened, id, mode) == Korv::eOk ? reopened : nullptr;
     if (bodies.GetSize() > 0) volume = bodies[0].volume();
     return status;
+}
+
+Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* object, QelGeProfile& profile) {
+    const ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
+    if (window == nullptr) return Korv::eWrongClass;
+    const double t = zr::roofWindowRoofThickness(window->masterRoofId(), 1.0);
+    profile.removeAllRings();
+    KvGeMatrix3d ecs;
+    window->getUpdatedEcs(ecs);
+    KvGePoint3d o;
+    KvGeVector3d x, y, z;
+    ecs.getCoordSystem(o, x, y, z);
+    y.normalize();
+    QzArray<Volumod::Body> bodies;
+    KvDbObjectIdArray ids;
+    ids.append(window->objectId());
+    (void)getRoofWindowCutBodies(ids, t, bodies);
+    if (bodies.GetSize() == 0) return Korv::eOk;
+    for (const Volumod::Face* f = bodies[0].faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        const double cosine = std::clamp(n.x * y.x + n.y * y.y + n.z * y.z, -1.0, 1.0);
+        if (std::acos(cosine) >= 0.001) continue;
+        KvArray<KvGePoint2d> plan;
+        const Volumod::Edge* first = f->edgeLoop();
+        const Volumod::Edge* e = first;
+        do {
+            const Volumod::Point3d p = e->point();
+            plan.append(KvGePoint2d(p.x, p.y));
+            e = e->next();
+        } while (e != nullptr && e != first);
+        if (plan.length() > 0) plan.append(plan[0]);
+        const QelGeRing ring(plan);
+        if (ring.isValid()) (void)profile.appendRing(ring);
+        break;
+    }
+    return Korv::eOk;
 }
