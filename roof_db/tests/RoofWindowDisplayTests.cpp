@@ -22,9 +22,10 @@ TEST_F(RoofDisplayTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirProper
          {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
           static_cast<const QelDbDispRep*>(&section)}) {
         ZevaDbDispPropsRoofWindow props;
-        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Frame", 3)), Korv::eOk);
+        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Extra", 3)), Korv::eOk);
+        const int before = props.numComponents();  // the roof window's own components and this one
         EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
-        ASSERT_EQ(props.numComponents(), 1);
+        ASSERT_EQ(props.numComponents(), before);
     }
 }
 

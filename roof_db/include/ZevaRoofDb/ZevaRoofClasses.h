@@ -7,6 +7,7 @@
 /// (ZevaDbRoofWindow.h) have headers of their own.
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -38,8 +39,7 @@
 
 
 // ---- display properties and representations ----
-ZR_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, 1);
-ZR_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, 1);
+// The roof window's display properties: ZevaDbDispPropsRoofWindow.h.
 ZR_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, 1);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_RW_REP_EXTRA);

@@ -6,8 +6,6 @@
 #include "core/ZevaRoofShellFiling.h"
 #include "qelbase/QelStreamKorv.h"
 
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, L"QelDbDispRep")

@@ -33,8 +33,9 @@ public:
 
     /// Every display component in host order: the component list, then the
     /// custom blocks, then the muntins blocks; names and components side by side
-    /// (the components stay owned by the properties).
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
+    /// (the components stay owned by the properties). Kinds with components of their own may
+    /// place them elsewhere in the lists.
+    virtual void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
 
     /// Custom blocks, for the kinds of display properties that hold them
     /// (holdsCustomBlocks). Null outside the range.
