@@ -562,12 +562,15 @@ void roofPreview() {
         return;
     }
     KvArray<KvDbObject*> objects;
-    for (KvRxClass* cls : {QelDbWall::desc(), QelDbRoof::desc(), ZevaDbDormer::desc(), ZevaDbRoofWindow::desc()}) {
+    // The roof windows first: the picture is fitted to what the objects report as their extents,
+    // and the stream takes the answer of the last one.
+    for (KvRxClass* cls : {ZevaDbRoofWindow::desc(), QelDbWall::desc(), QelDbRoof::desc(), ZevaDbDormer::desc()}) {
         KvDbObjectIdArray ids;
         (void)qelbase::getAllObjectsOfClass(cls, ids);
         for (int i = 0; i < ids.length(); ++i) {
-            KvDbObject* o = nullptr;
-            if (kvdbOpenObject(o, ids[i], KvDb::kForRead) == Korv::eOk) objects.append(o);
+            KvDbEntity* o = nullptr;
+            if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            objects.append(o);
         }
     }
     const kvdemo::PlanPicture picture = kvdemo::writePlanPicture(db, objects, 320, 260, kRoofPreview);
@@ -576,6 +579,9 @@ void roofPreview() {
     if (picture.drawn)
         kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", picture.left, picture.top, picture.right,
                    picture.bottom);
+    else
+        kvutPrintf(picture.hasPlanSet ? L"Roof preview: nothing to draw (no extents).\n"
+                                      : L"Roof preview: nothing to draw (no plan display set).\n");
     kvutPrintf(picture.written ? L"Written: %ls\n" : L"Not written: %ls\n", kRoofPreview);
 }
 

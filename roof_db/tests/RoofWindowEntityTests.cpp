@@ -12,6 +12,8 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "testkit/RecordingStream.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "qelarch/QelDbRoof.h"
@@ -467,4 +469,39 @@ TEST_F(RoofWindowEntityTest, ListsWithoutWindowsGiveNoBodies) {
     ids.append(KvDbObjectId());
     EXPECT_TRUE(ZevaDbRoofWindow::getRoofWindowCutBodies(ids, 200.0, bodies));
     EXPECT_EQ(bodies.GetSize(), 0);
+}
+
+namespace rwentity {
+// Records the windows a representation streams, with their locations.
+struct WindowStream : testkit::RecordingStream {
+    std::vector<KvGePoint3d> windows;
+    void stream(const KvDbEntity* entity, bool pushEntProps) override {
+        if (const QelDbWindow* w = QelDbWindow::cast(entity)) windows.push_back(w->location());
+        testkit::RecordingStream::stream(entity, pushEntProps);
+    }
+    using testkit::RecordingStream::stream;
+};
+} // namespace rwentity
+
+TEST_F(RoofWindowEntityTest, ARoofWindowInTheWorkingDrawingStreamsTheMainWindowThenTheFrame) {
+    addRoof();
+    const KvDbObjectId id = addWindow(roofId);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<QelDbWindow> main(window->getQelWindow(false)), frame(window->getQelWindowFrame());
+    const ZevaDbDispRepRoofWindowPlan plan;
+    const ZevaDbDispRepRoofWindowModel model;
+    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
+        WindowStream stream;
+        std::unique_ptr<QelDispRepTData> data(rep->createTransientData());
+        data->setEntity(window);
+        data->setStream(&stream);
+        ASSERT_EQ(rep->preDraw(&stream, data.get()), Korv::eOk);
+        rep->draw(&stream, data.get());
+        rep->postDraw(&stream, data.get());
+        ASSERT_EQ(stream.windows.size(), 2u);
+        expectNear(stream.windows[0], main->location());
+        expectNear(stream.windows[1], frame->location());
+    }
+    window->close();
 }

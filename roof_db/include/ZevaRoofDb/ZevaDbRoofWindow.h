@@ -91,6 +91,8 @@ public:
     /// The main window's cut profile (the caller owns it); null without a temporary window.
     virtual QelGeProfile* getCutProfile(double value, bool flag1, bool flag2) const;
 
+    /// The solid of the frame window, in the roof window's own coordinates (2 without one).
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Materials through the temporary windows: 82 (read) or 83 (write) without one.
     [[nodiscard]] Korv::ErrorStatus getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
                                                           KvDbObjectIdArray& materials) const override;

@@ -32,10 +32,12 @@
 /// A representation of the module: its view type named by a text of the module's resource module.
 #define ZR_REP_EXTRA const wchar_t* viewTypeDisplayName() const override;
 /// A roof-window representation: it leaves the components of display properties it is given as
-/// they are.
+/// they are, and draws a roof window through its two temporary host windows (main window, then
+/// frame window), which the host's own window representations draw.
 #define ZR_RW_REP_EXTRA                                                                              \
     ZR_REP_EXTRA                                                                                     \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
 
 
 // ---- display properties and representations ----

@@ -2,6 +2,9 @@
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "qelarch/QelDbWindow.h"
+#include <memory>
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
 #include "qelbase/QelStreamKorv.h"
@@ -42,6 +45,26 @@ const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return vi
 // A roof window's display properties keep the components they have.
 #define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
     Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
+namespace {
+// The roof window's main and frame window, each drawn by the host as a window of its own.
+void drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data) {
+    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
+    if (stream == nullptr || window == nullptr) return;
+    std::unique_ptr<QelDbWindow> main(window->getQelWindow(false));
+    std::unique_ptr<QelDbWindow> frame(window->getQelWindowFrame());
+    if (!main || !frame) return;
+    stream->stream(main.get(), true);
+    stream->stream(frame.get(), true);
+}
+} // namespace
+
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME) \
+    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const { drawRoofWindow(stream, data); }
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection)
+#undef ZR_DRAW_ROOF_WINDOW
+
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowSection)

@@ -192,6 +192,15 @@ QelGeProfile* ZevaDbRoofWindow::getCutProfile(double value, bool flag1, bool fla
     return window ? window->cutProfile(value, flag1, flag2) : nullptr;
 }
 
+Korv::ErrorStatus ZevaDbRoofWindow::bodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    TemporaryWindow window(getQelWindow(true));
+    if (!window) return Korv::eNotApplicable;
+    if (Korv::ErrorStatus es = window->bodyLocal(body); es != Korv::eOk) return es;
+    body.transform(Volumod::Transf3d(getEcs().inverse() * window->getEcs()));
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus ZevaDbRoofWindow::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
                                                           KvDbObjectIdArray& materials) const {
     TemporaryWindow window(getQelWindow(false));

@@ -34,7 +34,10 @@ struct CutSource {
 
 bool readSource(const KvDbObjectId& id, double depth, CutSource& source) {
     ZevaDbRoofWindow* window = nullptr;
-    if (ZevaDbRoofWindow::open(window, id, KvDb::kForRead) != Korv::eOk) return false;
+    // A window its caller holds open for write is read through a notify open.
+    if (ZevaDbRoofWindow::open(window, id, KvDb::kForRead) != Korv::eOk &&
+        ZevaDbRoofWindow::open(window, id, KvDb::kForNotify) != Korv::eOk)
+        return false;
     window->getUpdatedEcs(source.ecs);
     source.lowSide = window->opLowSide();
     source.uppSide = window->opUppSide();
