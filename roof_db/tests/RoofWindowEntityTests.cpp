@@ -505,3 +505,48 @@ TEST_F(RoofWindowEntityTest, ARoofWindowInTheWorkingDrawingStreamsTheMainWindowT
     }
     window->close();
 }
+
+TEST_F(RoofWindowEntityTest, TheManagerMakesAWindowFromARecordAndReadsItBack) {
+    addRoof();
+    JnDbRoofWindowData data;
+    data.setMasterRoofId(roofId);
+    data.setStyleId(styleId);
+    data.setWidth(kWidth);
+    data.setHeight(kHeight);
+    data.setRise(50);
+    data.setJustify(1);
+    data.setParapetDist(900);
+    data.setOpLowSide(1);
+    data.setDescription(L"north");
+    data.setPosition(KvGePoint2d(2000, 1000));
+    ZevaDbRoofWindow* made = nullptr;
+    ASSERT_EQ(JnDbRoofWindowManager::instance().createEntity(data, made), Korv::eOk);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(data.state(), 0u) << "the record's marks are used up";
+    const KvDbObjectId id = add(made);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(window->masterRoofId(), roofId) << "anchored once in the drawing";
+    JnDbRoofWindowData back;
+    ASSERT_EQ(JnDbRoofWindowManager::instance().getEntityData(window, back), Korv::eOk);
+    EXPECT_EQ(back.state(), 0u);
+    EXPECT_EQ(back.masterRoofId(), roofId);
+    EXPECT_EQ(back.styleId(), styleId);
+    EXPECT_EQ(back.width(), kWidth);
+    EXPECT_EQ(back.rise(), 50);
+    EXPECT_EQ(back.justify(), 1);
+    EXPECT_EQ(back.parapetDist(), 900);
+    EXPECT_EQ(back.opLowSide(), 1);
+    EXPECT_EQ(back.description(), QelRmCString(L"north"));
+    EXPECT_TRUE(back.fromParapet());
+    // A record read back and applied unchanged writes nothing.
+    TapeFiler before(KvDb::kFileFiler), after(KvDb::kFileFiler);
+    ASSERT_EQ(window->dwgOutFields(&before), Korv::eOk);
+    back.setWidth(1.0);
+    back.resetModifiedFlag();
+    ASSERT_EQ(JnDbRoofWindowManager::instance().applyEntityData(window, back), Korv::eOk);
+    ASSERT_EQ(window->dwgOutFields(&after), Korv::eOk);
+    EXPECT_EQ(window->width(), kWidth);
+    EXPECT_EQ(before.tape.size(), after.tape.size());
+    window->close();
+}
