@@ -145,3 +145,46 @@ TEST_F(RoofDisplayTest, TheDormerOutlineFollowsTheRoofSettingsSwitch) {
     EXPECT_EQ(es, Korv::eBadInput);
     roof->close();
 }
+
+TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUnits) {
+    // Insertion units 6 (metres) and 4 (millimetres): one metre is 1 or 1000 units; without
+    // units no marker is drawn.
+    const ZevaDbDispRepDormer plan;
+    const KvDbObjectId id = makeGable();
+    showOutline(true);
+    struct Case {
+        int insunits;
+        double metre;
+    };
+    for (const Case& c : {Case{6, 1.0}, Case{4, 1000.0}, Case{0, 0.0}}) {
+        SCOPED_TRACE(c.insunits);
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbDormer* dormer = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+        CollectingStream stream;
+        std::unique_ptr<QelDispRepTData> data(plan.createTransientData());
+        data->setEntity(dormer);
+        data->setStream(&stream);
+        ASSERT_EQ(plan.preDraw(&stream, data.get()), Korv::eOk);
+        plan.draw(&stream, data.get());
+        plan.postDraw(&stream, data.get());
+        const std::vector<testkit::RecordedPrimitive> bodies = stream.ofKind("body");
+        const KvGeVector3d p = dormer->direction().perpVector();
+        const KvGePoint3d corner = dormer->startPoint() + p * dormer->width() +
+                                   p.perpVector() * (0.3 * c.metre + dormer->roofSideExtention());
+        dormer->close();
+        if (c.metre == 0.0) {
+            EXPECT_TRUE(bodies.empty());
+            continue;
+        }
+        ASSERT_EQ(bodies.size(), 1u);
+        KvGePoint3d low = bodies[0].points[0], high = low;
+        for (const KvGePoint3d& q : bodies[0].points) {
+            low.set(std::min(low.x, q.x), std::min(low.y, q.y), std::min(low.z, q.z));
+            high.set(std::max(high.x, q.x), std::max(high.y, q.y), std::max(high.z, q.z));
+        }
+        EXPECT_TRUE(low.isEqualTo(corner));
+        EXPECT_NEAR(high.x - low.x, 0.2 * c.metre, 1e-9);
+        EXPECT_NEAR(high.z - low.z, 0.2 * c.metre, 1e-9);
+    }
+}

@@ -8,6 +8,8 @@
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelUnit.h"
+#include <cmath>
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
@@ -130,4 +132,13 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     KvArray<KvGePoint3d> outline;
     for (const KvGePoint3d& p : {s, e, e + across, s + across}) outline.append(p);
     stream->streamPolyline(outline, true, 0);
+    // The marker: a cube of 0.2 m beside the corner across from the start, 0.3 m plus the roof
+    // side extension away from it.
+    const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(dormer->database()));
+    if (!(std::fabs(metre) > 0.00001)) return;
+    const KvGeVector3d p = dormer->direction().perpVector();
+    const KvGePoint3d q =
+        s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
+    const double size = 0.2 * metre;
+    stream->stream(Volumod::Body::box(Volumod::Point3d(q.x, q.y, q.z), Volumod::Vector3d(size, size, size)));
 }
