@@ -550,3 +550,31 @@ TEST_F(RoofWindowEntityTest, TheManagerMakesAWindowFromARecordAndReadsItBack) {
     EXPECT_EQ(before.tape.size(), after.tape.size());
     window->close();
 }
+
+TEST_F(RoofWindowEntityTest, AWindowWithoutItsRoofOrStyleIsLeftAsItIs) {
+    // Its master roof erased, the window keeps its own system.
+    addRoof();
+    const KvDbObjectId id = addWindow(roofId, 2, false);
+    const KvGePoint3d at = locationOf(id);
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(roof->erase(), Korv::eOk);
+    roof->close();
+    expectNear(updatedEcs(id).o, at);
+
+    // Its window style gone, it is not drawn.
+    QelDbWindowStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(style->erase(), Korv::eOk);
+    style->close();
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(window->frameDepth(), 0.0);
+    const ZevaDbDispRepRoofWindowPlan plan;
+    WindowStream stream;
+    std::unique_ptr<QelDispRepTData> data(plan.createTransientData());
+    data->setEntity(window);
+    data->setStream(&stream);
+    EXPECT_EQ(plan.preDraw(&stream, data.get()), Korv::eBadInput);
+    window->close();
+}

@@ -9,6 +9,7 @@
 #include "core/ZevaRoofShellFiling.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
+#include "kvbase/transcript.h"
 #include <cmath>
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
@@ -58,9 +59,26 @@ void drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data) {
     stream->stream(main.get(), true);
     stream->stream(frame.get(), true);
 }
+
+// The roof window needs its window style to be drawn.
+Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
+    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
+    if (window == nullptr) return Korv::eBadInput;
+    QelDbDictRecord* style = window->openStyle(KvDb::kForRead);
+    if (style == nullptr) {
+        kvutPrintf(L"\nERROR: ZevaDbRoofWindow could not open Window style.\n");
+        return Korv::eBadInput;
+    }
+    style->close();
+    return Korv::eOk;
+}
 } // namespace
 
-#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME) \
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME)                                                           \
+    Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
+        if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
+        return checkRoofWindowStyle(data);                                                        \
+    }                                                                                             \
     void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const { drawRoofWindow(stream, data); }
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)

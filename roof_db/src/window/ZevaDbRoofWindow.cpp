@@ -115,7 +115,8 @@ void ZevaDbRoofWindow::getUpdatedEcs(KvGeMatrix3d& out) const {
 
 void ZevaDbRoofWindow::calcQelEcs(KvGeMatrix3d& m) const {
     const KvDbObjectId roofId = masterRoofId();
-    if (roofId.isNull()) return;
+    // A master roof that was erased is none: the window keeps its own system.
+    if (roofId.isNull() || roofId.isErased()) return;
     const double t = zr::roofWindowRoofThickness(roofId, 0.0);
     KvGePoint3d o;
     KvGeVector3d x, y, z;
