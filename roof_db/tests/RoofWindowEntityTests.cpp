@@ -578,3 +578,46 @@ TEST_F(RoofWindowEntityTest, AWindowWithoutItsRoofOrStyleIsLeftAsItIs) {
     EXPECT_EQ(plan.preDraw(&stream, data.get()), Korv::eBadInput);
     window->close();
 }
+
+TEST_F(RoofWindowEntityTest, ARoofWindowBecomesAPlainWindowTiedToItsRoof) {
+    addRoof();
+    JnDbRoofWindowData data;
+    data.setMasterRoofId(roofId);
+    data.setStyleId(styleId);
+    data.setWidth(kWidth);
+    data.setHeight(kHeight);
+    data.setPosition(KvGePoint2d(2000, 1000));
+    ZevaDbRoofWindow* made = nullptr;
+    ASSERT_EQ(JnDbRoofWindowManager::instance().createEntity(data, made), Korv::eOk);
+    const KvDbObjectId id = add(made);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<QelDbWindow> host(window->getHostWindow());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->styleId(), styleId);
+    EXPECT_EQ(host->width(), kWidth);
+    EXPECT_EQ(host->height(), kHeight);
+    KvDbObjectId none;
+    EXPECT_EQ(window->convertToWindow(nullptr, none), Korv::eBadInput);
+
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvDbObjectId plainId;
+    ASSERT_EQ(window->convertToWindow(ms, plainId), Korv::eOk) << "the block is upgraded";
+    ms->close();
+    KvGeMatrix3d ecs;
+    window->getUpdatedEcs(ecs);
+    window->close();
+    QelDbWindow* plain = nullptr;
+    ASSERT_EQ(kvdbOpenObject(plain, plainId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(plain->getEcs().isEqualTo(ecs));
+    EXPECT_EQ(plain->styleId(), styleId);
+    EXPECT_EQ(plain->width(), kWidth);
+    QelDbAnchor* anchor = nullptr;
+    ASSERT_EQ(plain->openAnchor(anchor, KvDb::kForRead), Korv::eOk);
+    ASSERT_NE(QelDbAnchorToRef::cast(anchor), nullptr);
+    EXPECT_EQ(QelDbAnchorToRef::cast(anchor)->referenceId(), roofId);
+    plain->closeAnchor(anchor);
+    plain->close();
+    EXPECT_FALSE(id.isErased()) << "the roof window stays";
+}

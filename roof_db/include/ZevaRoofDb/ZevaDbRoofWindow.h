@@ -11,6 +11,7 @@
 #include "volumod/Body.h"
 
 class QelDbWindow;
+class KvDbBlockTableRecord;
 class QelDbDictRecord;
 class QelGeProfile;
 
@@ -136,6 +137,17 @@ public:
     /// roof, seen from above, as one ring; empty when the window makes no body. 46 for an object
     /// that is no roof window.
     [[nodiscard]] static Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* object, QelGeProfile& profile);
+
+    /// A plain host window like the one this roof window wraps (not in a drawing; the caller owns
+    /// it): defaults of this window's drawing, its style, size and rise, the prototype switch of
+    /// its main window. Null when no temporary window can be built.
+    QelDbWindow* getHostWindow() const;
+    /// Puts a plain host window in place of this roof window into the block (upgraded to write when
+    /// it is open for read): placed in this window's coordinate system with its style, size, rise,
+    /// colour, layer, linetype and line weight, tied to the roof by a reference anchor carrying the
+    /// roof's coordinate system. This roof window is left as it is. 3 for a null block, else the
+    /// status of the upgrade or of appending (then nothing is added).
+    [[nodiscard]] Korv::ErrorStatus convertToWindow(KvDbBlockTableRecord* block, KvDbObjectId& windowId) const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelprofile/QelGeProfile.h"
 
 namespace {
@@ -228,4 +230,67 @@ Korv::ErrorStatus ZevaDbRoofWindow::scaleBy(const QelScaleInfo& scale) {
     setRoofWindowFrom(window.get());
     (void)setLocation(at);
     return es;
+}
+
+QelDbWindow* ZevaDbRoofWindow::getHostWindow() const {
+    TemporaryWindow source(getQelWindow(false));
+    if (!source) return nullptr;
+    auto window = std::make_unique<QelDbWindow>();
+    window->setDatabaseDefaults(database() != nullptr ? database() : workingDatabase());
+    (void)window->setStyleId(source->styleId());
+    (void)window->setSize(source->width(), source->height());
+    (void)window->setRise(source->rise());
+    window->setPrototype(source->isPrototype());
+    return window.release();
+}
+
+namespace {
+// Ties the converted window to the roof window's roof, with the roof's coordinate system.
+Korv::ErrorStatus tieToRoof(const ZevaDbRoofWindow* roofWindow, QelDbWindow* window) {
+    QelDbAnchor* anchor = nullptr;
+    if (roofWindow->openAnchor(anchor, KvDb::kForRead) != Korv::eOk || anchor == nullptr) return Korv::eOk;
+    KvDbObjectId roofId;
+    if (const auto* toRoof = ZevaDbAnchorWindowToRoof::cast(anchor)) roofId = toRoof->referenceId();
+    roofWindow->closeAnchor(anchor);
+    QelDbGeo* roof = nullptr;
+    if (roofId.isNull() || kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    const KvGeMatrix3d roofEcs = roof->getEcs();
+    roof->close();
+    auto tie = std::make_unique<QelDbAnchorToRef>();
+    Korv::ErrorStatus es = tie->setReferenceId(roofId);
+    if (es == Korv::eOk) es = tie->setRefEcs(roofEcs);
+    if (es == Korv::eOk) es = window->setAnchor(tie.get());
+    if (es == Korv::eOk) tie.release()->close();
+    return es;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaDbRoofWindow::convertToWindow(KvDbBlockTableRecord* block, KvDbObjectId& windowId) const {
+    windowId = KvDbObjectId();
+    if (block == nullptr) return Korv::eBadInput;
+    KvGeMatrix3d ecs;
+    getUpdatedEcs(ecs);
+    auto window = std::make_unique<QelDbWindow>();
+    window->setDatabaseDefaults(workingDatabase());
+    window->setPrototype(true);
+    (void)window->setStyleId(QelDbGeo::styleId());
+    (void)window->setSize(mWidth, mHeight);
+    (void)window->setRise(mRise);
+    (void)window->setEcs(ecs);
+    (void)window->setColor(color(), true);
+    window->setRealWindow(false);
+    (void)window->setLayer(layerId(), true);
+    (void)window->setLinetype(linetypeId(), true);
+    (void)window->setLinetypeScale(linetypeScale(), true);
+    (void)window->setLineWeight(lineWeight(), true);
+    if (!block->isWriteEnabled()) {
+        if (Korv::ErrorStatus es = block->upgradeOpen(); es != Korv::eOk) return es;
+    }
+    KvDbObjectId id;
+    if (Korv::ErrorStatus es = block->appendKvDbEntity(id, window.get()); es != Korv::eOk) return es;
+    QelDbWindow* added = window.release();
+    windowId = id;
+    (void)tieToRoof(this, added);
+    added->close();
+    return Korv::eOk;
 }
