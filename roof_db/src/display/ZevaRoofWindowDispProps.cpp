@@ -83,7 +83,9 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* windo
     return Korv::eOk;
 }
 
-void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const { name = L"Jn Roof Window Display Props"; }
+void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const {
+    name = L"Jn Roof Window Display Props";
+}
 
 ZR_DEFINE_HEAD_FILING(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow)
 

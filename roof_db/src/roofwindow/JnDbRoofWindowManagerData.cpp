@@ -26,7 +26,7 @@ Korv::ErrorStatus JnDbRoofWindowManager::createEntity(JnDbRoofWindowData& data, 
     if (db == nullptr) return Korv::eNoDrawing;
     auto* host = new QelDbWindow;
     host->setDatabaseDefaults(db);
-    auto window = std::make_unique<ZevaDbRoofWindow>(host);  // takes the host window over
+    auto window = std::make_unique<ZevaDbRoofWindow>(host); // takes the host window over
     window->setDatabaseDefaults(db);
     if (Korv::ErrorStatus es = createWindowToRoofAnchor(window.get(), data.masterRoofId()); es != Korv::eOk)
         return es;
@@ -59,7 +59,7 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyEntityData(ZevaDbRoofWindow* windo
     if (take(D::kParapetDistMod)) window->setParapetDist(data.parapetDist());
     if (take(D::kHeadDistMod)) window->setHeadDist(data.headDist());
     if (take(D::kUseDrawnSizeMod)) window->setUseDrawnSize(data.useDrawnSize());
-    (void)take(D::kMasterRoofIdMod);  // the anchor holds the roof
+    (void)take(D::kMasterRoofIdMod); // the anchor holds the roof
     if (take(D::kPositionMod)) {
         const KvGePoint3d at(data.position().x, data.position().y, 0.0);
         if (qel::setAnchoredLocation(window, at) != Korv::eOk) return kPlacementRefused;
@@ -71,11 +71,13 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyEntityData(ZevaDbRoofWindow* windo
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getEntityData(const ZevaDbRoofWindow* window, JnDbRoofWindowData& data) {
+Korv::ErrorStatus JnDbRoofWindowManager::getEntityData(const ZevaDbRoofWindow* window,
+                                                       JnDbRoofWindowData& data) {
     if (window == nullptr) return Korv::eBadInput;
     QelDbAnchor* anchor = nullptr;
     if (window->openAnchor(anchor, KvDb::kForRead) == Korv::eOk && anchor != nullptr) {
-        if (const auto* toRoof = ZevaDbAnchorWindowToRoof::cast(anchor)) data.setMasterRoofId(toRoof->referenceId());
+        if (const auto* toRoof = ZevaDbAnchorWindowToRoof::cast(anchor))
+            data.setMasterRoofId(toRoof->referenceId());
         window->closeAnchor(anchor);
     }
     const KvGePoint3d at = window->location();

@@ -29,7 +29,7 @@ struct CutSource {
     zr::SlopeTangents slope;
     KvGeVector3d setBack;
     Volumod::Body opening;
-    std::unique_ptr<Volumod::Body> roofBody;  // a composite roof's body, world coordinates
+    std::unique_ptr<Volumod::Body> roofBody; // a composite roof's body, world coordinates
 };
 
 bool readSource(const KvDbObjectId& id, double depth, CutSource& source) {
@@ -162,7 +162,8 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowCutVolume(ZevaDbRoofWindow*& cu
     return status;
 }
 
-Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* object, QelGeProfile& profile) {
+Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* object,
+                                                             QelGeProfile& profile) {
     const ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
     if (window == nullptr) return Korv::eWrongClass;
     const double t = zr::roofWindowRoofThickness(window->masterRoofId(), 1.0);
