@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDbTesting/TapeFiler.h"
 #include "DormerFixture.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "qelarch/QelDbWall.h"
@@ -187,4 +188,38 @@ TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUni
         EXPECT_NEAR(high.x - low.x, 0.2 * c.metre, 1e-9);
         EXPECT_NEAR(high.z - low.z, 0.2 * c.metre, 1e-9);
     }
+}
+
+TEST_F(RoofDisplayTest, TheDormerPropertiesListAndFileTheOutlineAndTheMarker) {
+    ZevaDbDispPropsDormer source;
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    source.getDisplayComponents(names, comps);
+    ASSERT_GE(comps.size(), 2u);
+    EXPECT_EQ(comps[comps.size() - 2], source.outline());
+    EXPECT_EQ(comps.back(), source.marker());
+    EXPECT_FALSE(names.back().empty()) << "named by the module's text";
+    ASSERT_EQ(source.marker()->setColorIndex(5), Korv::eOk);
+
+    // Data version 2 files both components; version 1 filed none (standard settings); 3 is newer.
+    struct Case {
+        short version;
+        Korv::ErrorStatus expected;
+        int markerColor;
+    };
+    for (const Case& c : {Case{2, Korv::eOk, 5}, Case{1, Korv::eOk, 256}, Case{3, Korv::eNewerVersion, 256}}) {
+        SCOPED_TRACE(c.version);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(source.dwgOutFields(&tape), Korv::eOk);
+        TapeFiler base(KvDb::kFileFiler);
+        ASSERT_EQ(source.QelDbDispProps::dwgOutFields(&base), Korv::eOk);
+        tape.tape[base.tape.size() + 1] = Korv::Int16(c.version);
+        if (c.version == 1) tape.tape.resize(base.tape.size() + 2);
+        ZevaDbDispPropsDormer read;
+        ASSERT_EQ(read.marker()->setColorIndex(7), Korv::eOk);
+        EXPECT_EQ(read.dwgInFields(&tape), c.expected);
+        EXPECT_EQ(read.marker()->colorIndex(), c.expected == Korv::eOk ? c.markerColor : 7);
+    }
+    QelDbDispProps other;
+    EXPECT_EQ(source.copyFrom(&other), Korv::eBadInput);
 }

@@ -12,7 +12,6 @@
 #include "kvbase/transcript.h"
 #include <cmath>
 
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, L"QelDbDispRep")
