@@ -66,8 +66,9 @@ Korv::ErrorStatus ZevaDbDispPropsDormer::dwgInFields(KvDbDwgFiler* filer) {
         return es;
     if (version < 2) {
         // Filed before the components were: the working drawing's standard settings.
-        KvDbDatabase* working =
-            kvdbHostApplicationServices() != nullptr ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+        KvDbDatabase* working = kvdbHostApplicationServices() != nullptr
+                                    ? kvdbHostApplicationServices()->workingDatabase()
+                                    : nullptr;
         (void)mOutline->setToStandard(working);
         (void)mMarker->setToStandard(working);
         return filer->filerStatus();
