@@ -23,6 +23,13 @@
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "KvDemoPlanPicture.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbQueries.h"
+#include "qelprofile/QelGeProfile.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -494,6 +501,136 @@ void showRoofService() {
     }
 }
 
+// The roof window of the sample: 0.78 x 1.40 on the north face, its parapet 1.0 above the eave,
+// picked at (6.0, 7.0) in plan, centred there; a window style of frame depth 0.1.
+constexpr double kRoofWindowWidth = 0.78, kRoofWindowHeight = 1.40, kRoofWindowParapet = 1.0;
+const KvGePoint3d kRoofWindowPick(6.0, 7.0, 0.0);
+const wchar_t* const kRoofPreview = L"C:\\out\\house-roof-preview.bmp";
+
+KvDbObjectId roofWindowStyle(KvDbDatabase* db) {
+    KvDbObjectId id;
+    if (QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Roof window", id) != Korv::eOk) return KvDbObjectId();
+    QelDbWindowStyle* style = nullptr;
+    if (kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk) {
+        (void)style->setFrameDepth(0.1);
+        (void)style->setFrameWidth(0.05);
+        (void)style->setSashWidth(0.04);
+        style->close();
+    }
+    return id;
+}
+
+// Location, the system the host window stands in, the volume it cuts and its plan outline.
+void printRoofWindow(const KvDbObjectId& id) {
+    ZevaDbRoofWindow* window = nullptr;
+    if (ZevaDbRoofWindow::open(window, id, KvDb::kForWrite) != Korv::eOk) {
+        kvutPrintf(L"Roof window %s: does not open.\n", handle(id).c_str());
+        return;
+    }
+    KvGeMatrix3d ecs;
+    window->getUpdatedEcs(ecs);
+    KvGePoint3d origin;
+    KvGeVector3d x, y, z;
+    ecs.getCoordSystem(origin, x, y, z);
+    kvutPrintf(L"Roof window %s: %.2f x %.2f, master roof %s\n", handle(id).c_str(), window->width(),
+               window->height(), handle(window->masterRoofId()).c_str());
+    kvutPrintf(L"  location %s\n", point(window->location()).c_str());
+    kvutPrintf(L"  coordinate system origin %s, x %s, z %s\n", point(origin).c_str(), vector(x).c_str(),
+               vector(z).c_str());
+    QelGeProfile outline;
+    (void)ZevaDbRoofWindow::getRoofWindowPlanOutline(window, outline);
+    double volume = 0.0;
+    const Korv::ErrorStatus es = ZevaDbRoofWindow::getRoofWindowCutVolume(window, volume);
+    kvutPrintf(L"  cut volume %.4f (status %d), plan outline area %.4f\n", volume, static_cast<int>(es),
+               std::fabs(outline.area()));
+    if (window != nullptr) window->close();
+}
+
+void addRoofWindow() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId roofId = db ? firstRoof() : KvDbObjectId();
+    if (roofId.isNull()) {
+        kvutPrintf(L"ROOFWINDOW: no roof in the drawing.\n");
+        return;
+    }
+    auto* window = new ZevaDbRoofWindow;
+    (void)window->setStyleId(roofWindowStyle(db));
+    (void)window->setWidth(kRoofWindowWidth);
+    (void)window->setHeight(kRoofWindowHeight);
+    window->setParapetDist(kRoofWindowParapet);
+    window->setJustify(1);
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectId id;
+    Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+    if (es == Korv::eOk) {
+        es = ms->appendKvDbEntity(id, window);
+        ms->close();
+    }
+    if (es != Korv::eOk) {
+        delete window;
+        kvutPrintf(L"ROOFWINDOW: the roof window was not added (%ls).\n", Korv::korvErrorStatusText(es));
+        return;
+    }
+    auto* anchor = new ZevaDbAnchorWindowToRoof;
+    QelDbGeo* roof = nullptr;
+    es = anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference);
+    if (es == Korv::eOk) es = kvdbOpenObject(roof, roofId, KvDb::kForRead);
+    if (es == Korv::eOk) {
+        es = anchor->initialize(roof);
+        roof->close();
+    }
+    if (es == Korv::eOk) es = window->setAnchor(anchor);
+    if (es == Korv::eOk) {
+        anchor->close();
+        es = qel::setAnchoredLocation(window, kRoofWindowPick);
+    } else {
+        delete anchor;
+    }
+    window->close();
+    if (es != Korv::eOk)
+        kvutPrintf(L"ROOFWINDOW: the roof window was not anchored (%ls, %d).\n", Korv::korvErrorStatusText(es),
+                   static_cast<int>(es));
+    printRoofWindow(id);
+}
+
+void showRoofWindows() {
+    KvDbObjectIdArray ids;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
+    kvutPrintf(L"Roof windows: %d\n", ids.length());
+    for (int i = 0; i < ids.length(); ++i) printRoofWindow(ids[i]);
+}
+
+// The plan of the house: walls, roof, dormers and roof windows through the device-context stream.
+void roofPreview() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kvutPrintf(L"ROOFPREVIEW: no drawing.\n");
+        return;
+    }
+    KvArray<KvDbObject*> objects;
+    // The roof windows first: the picture is fitted to what the objects report as their extents,
+    // and the stream takes the answer of the last one.
+    for (KvRxClass* cls : {ZevaDbRoofWindow::desc(), QelDbWall::desc(), QelDbRoof::desc(), ZevaDbDormer::desc()}) {
+        KvDbObjectIdArray ids;
+        (void)qelbase::getAllObjectsOfClass(cls, ids);
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* o = nullptr;
+            if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            objects.append(o);
+        }
+    }
+    const kvdemo::PlanPicture picture = kvdemo::writePlanPicture(db, objects, 320, 260, kRoofPreview);
+    for (KvDbObject* o : objects) o->close();
+    kvutPrintf(L"Roof preview: %d object(s)\n", objects.length());
+    if (picture.drawn)
+        kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", picture.left, picture.top, picture.right,
+                   picture.bottom);
+    else
+        kvutPrintf(picture.hasPlanSet ? L"Roof preview: nothing to draw (no extents).\n"
+                                      : L"Roof preview: nothing to draw (no plan display set).\n");
+    kvutPrintf(picture.written ? L"Written: %ls\n" : L"Not written: %ls\n", kRoofPreview);
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -512,6 +649,13 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                      &dormerShapes);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFSERVICE", L"ROOFSERVICE", KvEd::kModal, &showRoofService);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFWINDOW", L"ROOFWINDOW", KvEd::kModal, &addRoofWindow);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFWINDOWSHOW", L"ROOFWINDOWSHOW", KvEd::kModal,
+                                     &showRoofWindows);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFPREVIEW", L"ROOFPREVIEW", KvEd::kModal, &roofPreview);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

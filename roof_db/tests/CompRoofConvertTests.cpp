@@ -269,6 +269,7 @@ TEST_F(CompRoofConvertTest, RoofWindowsOnTheCompositeRoofStayTheOthersGo) {
     const auto window = [&](const KvGePoint3d& at, double head) {
         auto* w = new ZevaDbRoofWindow;
         EXPECT_EQ(w->setLocation(at), Korv::eOk);
+        w->setFromParapet(false);  // placed by its head
         w->setHeadDist(head);
         return add(w);
     };

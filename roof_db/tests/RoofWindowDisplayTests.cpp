@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDbTesting/TapeFiler.h"
 #include "DormerFixture.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "qelarch/QelDbWall.h"
@@ -22,9 +23,10 @@ TEST_F(RoofDisplayTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirProper
          {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
           static_cast<const QelDbDispRep*>(&section)}) {
         ZevaDbDispPropsRoofWindow props;
-        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Frame", 3)), Korv::eOk);
+        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Extra", 3)), Korv::eOk);
+        const int before = props.numComponents();  // the roof window's own components and this one
         EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
-        ASSERT_EQ(props.numComponents(), 1);
+        ASSERT_EQ(props.numComponents(), before);
     }
 }
 
@@ -143,4 +145,81 @@ TEST_F(RoofDisplayTest, TheDormerOutlineFollowsTheRoofSettingsSwitch) {
     EXPECT_TRUE(drawnLines(plan, roof, es).empty());
     EXPECT_EQ(es, Korv::eBadInput);
     roof->close();
+}
+
+TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUnits) {
+    // Insertion units 6 (metres) and 4 (millimetres): one metre is 1 or 1000 units; without
+    // units no marker is drawn.
+    const ZevaDbDispRepDormer plan;
+    const KvDbObjectId id = makeGable();
+    showOutline(true);
+    struct Case {
+        int insunits;
+        double metre;
+    };
+    for (const Case& c : {Case{6, 1.0}, Case{4, 1000.0}, Case{0, 0.0}}) {
+        SCOPED_TRACE(c.insunits);
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        ZevaDbDormer* dormer = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+        CollectingStream stream;
+        std::unique_ptr<QelDispRepTData> data(plan.createTransientData());
+        data->setEntity(dormer);
+        data->setStream(&stream);
+        ASSERT_EQ(plan.preDraw(&stream, data.get()), Korv::eOk);
+        plan.draw(&stream, data.get());
+        plan.postDraw(&stream, data.get());
+        const std::vector<testkit::RecordedPrimitive> bodies = stream.ofKind("body");
+        const KvGeVector3d p = dormer->direction().perpVector();
+        const KvGePoint3d corner = dormer->startPoint() + p * dormer->width() +
+                                   p.perpVector() * (0.3 * c.metre + dormer->roofSideExtention());
+        dormer->close();
+        if (c.metre == 0.0) {
+            EXPECT_TRUE(bodies.empty());
+            continue;
+        }
+        ASSERT_EQ(bodies.size(), 1u);
+        KvGePoint3d low = bodies[0].points[0], high = low;
+        for (const KvGePoint3d& q : bodies[0].points) {
+            low.set(std::min(low.x, q.x), std::min(low.y, q.y), std::min(low.z, q.z));
+            high.set(std::max(high.x, q.x), std::max(high.y, q.y), std::max(high.z, q.z));
+        }
+        EXPECT_TRUE(low.isEqualTo(corner));
+        EXPECT_NEAR(high.x - low.x, 0.2 * c.metre, 1e-9);
+        EXPECT_NEAR(high.z - low.z, 0.2 * c.metre, 1e-9);
+    }
+}
+
+TEST_F(RoofDisplayTest, TheDormerPropertiesListAndFileTheOutlineAndTheMarker) {
+    ZevaDbDispPropsDormer source;
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    source.getDisplayComponents(names, comps);
+    ASSERT_GE(comps.size(), 2u);
+    EXPECT_EQ(comps[comps.size() - 2], source.outline());
+    EXPECT_EQ(comps.back(), source.marker());
+    EXPECT_FALSE(names.back().empty()) << "named by the module's text";
+    ASSERT_EQ(source.marker()->setColorIndex(5), Korv::eOk);
+
+    // Data version 2 files both components; version 1 filed none (standard settings); 3 is newer.
+    struct Case {
+        short version;
+        Korv::ErrorStatus expected;
+        int markerColor;
+    };
+    for (const Case& c : {Case{2, Korv::eOk, 5}, Case{1, Korv::eOk, 256}, Case{3, Korv::eNewerVersion, 256}}) {
+        SCOPED_TRACE(c.version);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(source.dwgOutFields(&tape), Korv::eOk);
+        TapeFiler base(KvDb::kFileFiler);
+        ASSERT_EQ(source.QelDbDispProps::dwgOutFields(&base), Korv::eOk);
+        tape.tape[base.tape.size() + 1] = Korv::Int16(c.version);
+        if (c.version == 1) tape.tape.resize(base.tape.size() + 2);
+        ZevaDbDispPropsDormer read;
+        ASSERT_EQ(read.marker()->setColorIndex(7), Korv::eOk);
+        EXPECT_EQ(read.dwgInFields(&tape), c.expected);
+        EXPECT_EQ(read.marker()->colorIndex(), c.expected == Korv::eOk ? c.markerColor : 7);
+    }
+    QelDbDispProps other;
+    EXPECT_EQ(source.copyFrom(&other), Korv::eBadInput);
 }

@@ -391,6 +391,25 @@ whole="$(grep -m1 -o 'house roof volume [0-9.]*' "$OUT" | sed 's/house roof volu
 [ -n "$roofvolume" ] && [ -n "$whole" ] && awk -v a="$roofvolume" -v b="$whole" 'BEGIN { exit !(a > 0 && a < b - 0.1) }' \
   || fail "the reopened roof's volume $roofvolume is not the roof's $whole less the dormer's opening"
 
+# The roof window 0.78 x 1.40 on the north face of the moved house roof (30 degrees, 0.2 thick),
+# centred at x 6.0, its parapet 1.0 above the eave (2.5): it sits where the roof's top is at 3.5;
+# its host window stands 0.1 (the frame depth) into the roof and 0.39 to its left edge (x runs
+# westwards on the north face); it cuts 0.78 x 1.40 x 0.2 out of the roof, seen from above
+# 0.78 x 1.40 x cos 30; the second process reads the same; the plan preview is a 320 x 260 picture.
+rw="$(section "a roof window on the north face")"
+for line in '  location (6.0000, 6.8179, 3.5000)' \
+            '  coordinate system origin (6.3900, 6.8679, 3.5866), x (-1.0000, 0.0000, 0.0000), z (0.0000, -0.8660, 0.5000)' \
+            '  cut volume 0.2184 (status 0), plan outline area 0.9457'; do
+  grep -qxF "$line" <<< "$rw" || fail "the roof window differs ($line): $rw"
+done
+grep -qE "^Roof window h:[0-9A-F]+: 0\.78 x 1\.40, master roof $master\$" <<< "$rw" || fail "the roof window's roof differs: $rw"
+[ "$(section "the roof window reopened in a second process" | grep -v '^Command\|^Roof windows: ')" = "$(grep -v '^Command' <<< "$rw")" ] \
+  || fail "the reopened roof window differs: $(section "the roof window reopened in a second process")"
+grep -qxF 'Written: C:\out\house-roof-preview.bmp' <<< "$(section "the plan preview of the house with the dormer")" \
+  || fail "the roof preview was not written"
+[ "$(stat -c %s "$WORK/c/out/house-roof-preview.bmp")" -eq $((14 + 44 + 320 * 260 * 4)) ] \
+  || fail "out/house-roof-preview.bmp is not a 320 x 260 bitmap"
+
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
 # moved house roof's south eave, joined with it into a composite roof at the house roof's centre
 # and eave (6.0, 4.0, 2.5), valid and marked as a composite roof, the house roof losing what lies

@@ -95,6 +95,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::scaleBy(const QelScaleInfo& scale) {
     mFrame.frameWidth *= f;
     mFrame.frameDepth *= f;
     mFrame.sashWidth *= f;
+    if (mSashDepth > 0.0) mSashDepth *= f;
     return Korv::eOk;
 }
 

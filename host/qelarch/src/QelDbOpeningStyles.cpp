@@ -11,7 +11,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullpt
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbGridAssemblyStyle, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kFramedStyleVersion = 2;  // 2: type and profile definition
+constexpr Korv::Int16 kFramedStyleVersion = 3;  // 2: type and profile definition; 3: sash depth
 constexpr Korv::Int16 kAssemblyStyleVersion = 6;  // 2: shape type, custom shape, profile; 3: custom grid;
                                                   // 4: frame definition widths; 5: custom-shape data;
                                                   // 6: defaults of new assemblies, third length,
@@ -49,6 +49,13 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::setSashWidth(double width) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbFramedOpeningStyle::setSashDepth(double depth) {
+    if (!lengthOk(depth)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mSashDepth = depth;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbFramedOpeningStyle::setAutoAdjustFrameDepthToWallWidth(bool follows) {
     assertWriteEnabled();
     mFrame.frameDepthFollowsWall = follows;
@@ -77,6 +84,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt32(mFrame.shapeType);
     f->writeInt32(mKindType);
     f->writeSoftPointerId(KvDbSoftPointerId(mProfileId));
+    f->writeDouble(mSashDepth);
     return f->filerStatus();
 }
 
@@ -96,6 +104,8 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
         f->readInt32(&kind);
         f->readSoftPointerId(&profile);
     }
+    double sashDepth = -1.0;
+    if (version >= 3) f->readDouble(&sashDepth);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (kind < 0 || kind > 100) return Korv::eFileCorrupt;
     // A damaged record keeps the defaults rather than values no object can use.
@@ -106,6 +116,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
     mFrame = frame;
     mKindType = kind;
     mProfileId = profile;
+    mSashDepth = std::isfinite(sashDepth) && sashDepth >= 0.0 ? sashDepth : -1.0;
     return Korv::eOk;
 }
 

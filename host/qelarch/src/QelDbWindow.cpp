@@ -7,6 +7,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "qelprofile/QelGeProfile.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelbase/QelStreamKorv.h"
@@ -21,7 +22,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0,
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWindowVersion = 2;  // 2: the corner record
+constexpr Korv::Int16 kWindowVersion = 3;  // 2: the corner record; 3: the prototype and real-window switches
 constexpr Korv::Int16 kAssemblyVersion = 3;  // 2: the rise; 3: the wall, offset, sill, hole setting
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
@@ -141,12 +142,52 @@ Korv::ErrorStatus QelDbWindow::partsBody(const QelWindowParts& parts, Volumod::B
 
 Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return partsBody(visibleParts(), body); }
 
+Korv::ErrorStatus QelDbWindow::cutBody(Volumod::Body& body, double depth, bool, KvDbObjectId) const {
+    body.init(true);
+    const double w = width(), h = height();
+    if (!std::isfinite(depth) || !(depth > 0.0)) return Korv::eBadInput;
+    body = Volumod::Body::box(Volumod::Point3d(0.0, 0.0, 0.0), Volumod::Vector3d(w, depth, h));
+    return Korv::eOk;
+}
+
+QelGeProfile* QelDbWindow::cutProfile(double, bool, bool) const {
+    KvArray<KvGePoint2d> points;
+    const double w = width(), h = height();
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, h), KvGePoint2d(0, h)})
+        points.append(p);
+    auto profile = std::make_unique<QelGeProfile>();
+    if (profile->appendRing(QelGeRing(points)) != Korv::eOk) return nullptr;
+    return profile.release();
+}
+
+Korv::ErrorStatus QelDbWindow::mirror(const KvGePlane& plane) {
+    assertWriteEnabled();
+    KvGePoint3d origin;
+    KvGeVector3d axes[3];
+    (KvGeMatrix3d::mirroring(plane) * getEcs()).getCoordSystem(origin, axes[0], axes[1], axes[2]);
+    // The axis the mirror reversed is turned round again, so the system stays right-handed; the
+    // window keeps the place of its image: along x (from its left edge) and z (from its sill) the
+    // origin moves to the image's other end, across y the window is centred on its origin.
+    const KvGeVector3d n = plane.normal();
+    int reversed = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(axes[i].dotProduct(n)) > std::fabs(axes[reversed].dotProduct(n))) reversed = i;
+    axes[reversed] = -axes[reversed];
+    const double extent[3] = {width(), 0.0, height()};
+    origin = origin - axes[reversed] * extent[reversed];
+    KvGeMatrix3d m;
+    m.setCoordSystem(origin, axes[0], axes[1], axes[2]);
+    return setEcs(m);
+}
+
 Korv::ErrorStatus QelDbWindow::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbOpeningBase::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt16(kWindowVersion);
     f->writeDouble(rise());
     f->writeBool(measuredToFrameOutside());
     f->writeBool(mIsCorner);
+    f->writeBool(mPrototype);
+    f->writeBool(mRealWindow);
     if (mIsCorner) {
         f->writeSoftPointerId(KvDbSoftPointerId(mCorner.currentWallId));
         f->writeSoftPointerId(KvDbSoftPointerId(mCorner.connectedWallId));
@@ -172,6 +213,11 @@ Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
     bool corner = false;
     QelCornerWindowRecord record;
     if (version >= 2) f->readBool(&corner);
+    bool prototype = false, real = true;
+    if (version >= 3) {
+        f->readBool(&prototype);
+        f->readBool(&real);
+    }
     if (corner) {
         KvDbSoftPointerId cur, con;
         f->readSoftPointerId(&cur);
@@ -189,6 +235,8 @@ Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     mIsCorner = corner;
     mCorner = record;
+    mPrototype = prototype;
+    mRealWindow = real;
     // The window's own section stays authoritative for files written before the
     // opening base kept these two values.
     (void)setRise(rise);

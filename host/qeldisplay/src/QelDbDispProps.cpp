@@ -11,6 +11,11 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispProps, QelDbObject, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpeningBase, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindow, QelDbDispPropsOpeningBase, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+// Marks the window settings after the muntins (window properties filed before them end there).
+constexpr Korv::Int16 kWindowSettingsMark = -2;
+} // namespace
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMember, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlan, QelsDbDispPropsMember, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlanSketch, QelsDbDispPropsMemberPlan, 0, 0, 0, nullptr, nullptr)
@@ -189,6 +194,46 @@ bool QelDbDispPropsOpeningBase::acceptsCustomBlock(const QelDispComp* block) con
     return QelCustomOpeningBlock::cast(block) != nullptr;
 }
 
+Korv::ErrorStatus QelDbDispPropsOpeningBase::setCustomBlocksDisabled(bool off) {
+    assertWriteEnabled();
+    mBlocksOff = off;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsOpeningBase::setRespectsContainerCutPlane(bool on) {
+    assertWriteEnabled();
+    mRespectCutPlane = on;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsOpeningBase::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const auto* o = QelDbDispPropsOpeningBase::cast(other)) {
+        mBlocksOff = o->mBlocksOff;
+        mRespectCutPlane = o->mRespectCutPlane;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::setOverridesOpeningPercentage(bool on) {
+    assertWriteEnabled();
+    mOverridePercent = on;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::setOpeningPercentage(double percent) {
+    if (!std::isfinite(percent)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mPercent = percent;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsWindow::setMuntinsDisabled(bool off) {
+    assertWriteEnabled();
+    mMuntinsOff = off;
+    return Korv::eOk;
+}
+
 QelDbDispPropsWindow::QelDbDispPropsWindow() = default;
 QelDbDispPropsWindow::~QelDbDispPropsWindow() = default;
 
@@ -219,14 +264,25 @@ void QelDbDispPropsWindow::appendExtraComponents(std::vector<std::wstring>& name
 }
 
 Korv::ErrorStatus QelDbDispPropsWindow::copyFrom(const KvRxObject* other) {
-    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
-    if (const QelDbDispPropsWindow* o = QelDbDispPropsWindow::cast(other)) mMuntins = o->mMuntins;
+    if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDbDispPropsWindow* o = QelDbDispPropsWindow::cast(other)) {
+        mMuntins = o->mMuntins;
+        mOverridePercent = o->mOverridePercent;
+        mPercent = o->mPercent;
+        mMuntinsOff = o->mMuntinsOff;
+    }
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispPropsWindow::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::dwgOutFields(f); es != Korv::eOk) return es;
     mMuntins.dwgOut(f);
+    f->writeInt16(kWindowSettingsMark);
+    f->writeBool(customBlocksDisabled());
+    f->writeBool(respectsContainerCutPlane());
+    f->writeBool(mOverridePercent);
+    f->writeDouble(mPercent);
+    f->writeBool(mMuntinsOff);
     return f->filerStatus();
 }
 
@@ -236,7 +292,26 @@ Korv::ErrorStatus QelDbDispPropsWindow::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = muntins.dwgIn(f); es != Korv::eOk) return es;
     for (int i = 0; i < muntins.length(); ++i)
         if (!QelWindowMuntinsBlock::cast(muntins.at(i))) return Korv::eFileCorrupt;
+    // The settings follow the muntins; window properties filed before them end there.
+    bool blocksOff = false, respect = false, override = false, muntinsOff = false;
+    double percent = 0.0;
+    if (f->bytesLeft() != 0) {
+        Korv::Int16 mark = 0;
+        f->readInt16(&mark);
+        f->readBool(&blocksOff);
+        f->readBool(&respect);
+        f->readBool(&override);
+        f->readDouble(&percent);
+        f->readBool(&muntinsOff);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (mark != kWindowSettingsMark || !std::isfinite(percent)) return Korv::eFileCorrupt;
+    }
     mMuntins = muntins;
+    (void)setCustomBlocksDisabled(blocksOff);
+    (void)setRespectsContainerCutPlane(respect);
+    mOverridePercent = override;
+    mPercent = percent;
+    mMuntinsOff = muntinsOff;
     return Korv::eOk;
 }
 

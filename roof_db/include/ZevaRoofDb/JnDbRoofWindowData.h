@@ -108,6 +108,11 @@ public:
         mark(kUseDrawnSizeMod);
     }
 
+    /// Clears the multiple-selection mask, compares the base record, then raises the bit of every
+    /// compared field whose value differs from `other` (lengths by more than 1e-5). Master roof
+    /// and position are not compared.
+    void compare(const JnDbRoofWindowData& other);
+
 private:
     void mark(uint64_t bits) { modifyState(bits, true); }
 
@@ -120,7 +125,7 @@ private:
     int16_t mJustify = 0;
     double mParapetDist = 0.0;
     double mHeadDist = 0.0;
-    bool mFromParapet = false;
+    bool mFromParapet = true;
     bool mFree = false;
     double mRise = 0.0;
     int16_t mOpUppSide = 0;

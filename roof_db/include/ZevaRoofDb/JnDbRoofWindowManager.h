@@ -11,6 +11,7 @@
 
 class QelDbGeo;
 class ZevaDbRoofWindow;
+class JnDbRoofWindowData;
 class KvDbObjectId;
 class QelDbRoofSlab;
 class QelGeProfile;
@@ -43,6 +44,18 @@ public:
     /// Anchors the roof window (open for write, without anchor) to the roof: 0; 3 for a null
     /// window or a null roof id, else the status of opening the roof or of the anchor.
     [[nodiscard]] Korv::ErrorStatus createWindowToRoofAnchor(ZevaDbRoofWindow* window, const KvDbObjectId& roofId);
+    /// A roof window made from the record, outside any drawing (the caller appends it): a host
+    /// window with the working drawing's defaults gives it its start, it is anchored to the record's
+    /// master roof and every field of the record is applied. 124 without a working drawing, else the
+    /// status of the anchor (the window deleted, `out` null) or of applying the record.
+    [[nodiscard]] Korv::ErrorStatus createEntity(JnDbRoofWindowData& data, ZevaDbRoofWindow*& out);
+    /// Writes the fields the record marks into the roof window (open for write) and empties the
+    /// record's mask: style, description, size, rise, opening sides, justification, placement
+    /// switches, distances, drawn-size switch, then the position (x and y of the location, z 0;
+    /// 155 when the host refuses it), layer and notes. The master roof is not written.
+    [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
+    /// Reads the roof window into the record (its master roof from its anchor) and empties the mask.
+    [[nodiscard]] Korv::ErrorStatus getEntityData(const ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).
     void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }

@@ -7,10 +7,16 @@
 /// (ZevaDbRoofWindow.h) have headers of their own.
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDispComp.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
@@ -31,16 +37,46 @@
 /// A representation of the module: its view type named by a text of the module's resource module.
 #define ZR_REP_EXTRA const wchar_t* viewTypeDisplayName() const override;
 /// A roof-window representation: it leaves the components of display properties it is given as
-/// they are.
+/// they are, and draws a roof window through its two temporary host windows (main window, then
+/// frame window), which the host's own window representations draw. A roof window whose window
+/// style does not open is not drawn (preDraw: 3, with a message on the command line).
 #define ZR_RW_REP_EXTRA                                                                              \
     ZR_REP_EXTRA                                                                                     \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
 
 
 // ---- display properties and representations ----
-ZR_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, 1);
-ZR_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, 1);
-ZR_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, 1);
+// The roof window's display properties: ZevaDbDispPropsRoofWindow.h.
+/// The dormer's display properties: the outline of its footprint and the marker cube, each a
+/// display component of its own (texts 8219 and 8220), filed after the version head (data version
+/// 2; data version 1 filed none: both then take the working drawing's standard settings).
+class ZEVA_ROOFDB_API ZevaDbDispPropsDormer : public QelDbDispProps {
+public:
+    ZR_DECLARE_MEMBERS(ZevaDbDispPropsDormer);
+    static constexpr short kVersion = 2;
+    ZevaDbDispPropsDormer();
+    ~ZevaDbDispPropsDormer() override;
+    /// The host copy, then both components; 3 for another class.
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    QelDispCompEnt* outline() const { return mOutline.get(); }
+    QelDispCompEnt* marker() const { return mMarker.get(); }
+    /// The base's components, then the outline and the marker.
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+    void displayName(QelRmCString& name) const override;
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return 80; }
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+
+private:
+    std::unique_ptr<QelDispCompEnt> mOutline, mMarker;
+};
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA);

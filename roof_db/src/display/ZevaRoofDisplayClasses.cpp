@@ -2,13 +2,16 @@
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "qelarch/QelDbWindow.h"
+#include <memory>
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelUnit.h"
+#include "kvbase/transcript.h"
+#include <cmath>
 
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofWindowSection, QelDbDispPropsWindow, L"QelDbDispPropsWindow")
-ZR_DEFINE_FILED_CLASS(ZevaDbDispPropsDormer, QelDbDispProps, L"QelDbDispProps")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, L"QelDbDispRep")
@@ -44,6 +47,43 @@ const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return vi
 // A roof window's display properties keep the components they have.
 #define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
     Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
+namespace {
+// The roof window's main and frame window, each drawn by the host as a window of its own.
+void drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data) {
+    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
+    if (stream == nullptr || window == nullptr) return;
+    std::unique_ptr<QelDbWindow> main(window->getQelWindow(false));
+    std::unique_ptr<QelDbWindow> frame(window->getQelWindowFrame());
+    if (!main || !frame) return;
+    stream->stream(main.get(), true);
+    stream->stream(frame.get(), true);
+}
+
+// The roof window needs its window style to be drawn.
+Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
+    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
+    if (window == nullptr) return Korv::eBadInput;
+    QelDbDictRecord* style = window->openStyle(KvDb::kForRead);
+    if (style == nullptr) {
+        kvutPrintf(L"\nERROR: ZevaDbRoofWindow could not open Window style.\n");
+        return Korv::eBadInput;
+    }
+    style->close();
+    return Korv::eOk;
+}
+} // namespace
+
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME)                                                           \
+    Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
+        if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
+        return checkRoofWindowStyle(data);                                                        \
+    }                                                                                             \
+    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const { drawRoofWindow(stream, data); }
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection)
+#undef ZR_DRAW_ROOF_WINDOW
+
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowSection)
@@ -109,4 +149,13 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     KvArray<KvGePoint3d> outline;
     for (const KvGePoint3d& p : {s, e, e + across, s + across}) outline.append(p);
     stream->streamPolyline(outline, true, 0);
+    // The marker: a cube of 0.2 m beside the corner across from the start, 0.3 m plus the roof
+    // side extension away from it.
+    const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(dormer->database()));
+    if (!(std::fabs(metre) > 0.00001)) return;
+    const KvGeVector3d p = dormer->direction().perpVector();
+    const KvGePoint3d q =
+        s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
+    const double size = 0.2 * metre;
+    stream->stream(Volumod::Body::box(Volumod::Point3d(q.x, q.y, q.z), Volumod::Vector3d(size, size, size)));
 }

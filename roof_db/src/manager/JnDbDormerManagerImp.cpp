@@ -32,6 +32,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelObjectNotes.h"
+#include "records/ZevaRecordLayer.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelEcsData.h"
 
@@ -606,13 +607,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
         }))
         return Korv::eOk;
     if ((m & QzDbData::layerMod()) != 0) {
-        const CString name(data.layer().GetString());
-        KvDbObjectId layer;
-        if (QzDbLayerManager_::instance().getLayerKeyStyleId(layer, name) != Korv::eOk || layer.isNull()) {
-            (void)QzDbLayerManager_::instance().createStandardLayer(name, d);
-            (void)QzDbLayerManager_::instance().getLayerKeyStyleId(layer, name);
-        }
-        if (!layer.isNull() && d->setLayer(layer, true) == Korv::eOk) m &= ~QzDbData::layerMod();
+        if (zr::applyRecordLayer(d, data)) m &= ~QzDbData::layerMod();
         if (m == 0 && !walkToEnd) return Korv::eOk;
     }
     if ((m & QzDbData::notesMod()) != 0) (void)qelarch::setNotes(d, data.notes().GetString());

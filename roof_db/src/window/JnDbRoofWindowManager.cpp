@@ -188,11 +188,13 @@ Korv::ErrorStatus JnDbRoofWindowManager::createWindowToRoofAnchor(ZevaDbRoofWind
         delete anchor;
         return es;
     }
-    es = window->setAnchor(anchor);
+    // A window still outside a drawing holds its anchor until it is appended.
+    const bool held = window->database() == nullptr;
+    es = held ? window->holdAnchor(anchor) : window->setAnchor(anchor);
     if (es != Korv::eOk) {
         delete anchor;
         return es;
     }
-    anchor->close();
+    if (!held) anchor->close();
     return Korv::eOk;
 }

@@ -48,6 +48,10 @@ public:
     double frameWidth() const { assertReadEnabled(); return mFrame.frameWidth; }
     double frameDepth() const { assertReadEnabled(); return mFrame.frameDepth; }
     double sashWidth() const { assertReadEnabled(); return mFrame.sashWidth; }
+    /// The sash's depth: half the frame depth unless set.
+    double sashDepth() const { assertReadEnabled(); return mSashDepth < 0.0 ? mFrame.frameDepth / 2.0 : mSashDepth; }
+    /// 3 for a negative or non-finite depth.
+    [[nodiscard]] Korv::ErrorStatus setSashDepth(double depth);
     /// The frame is as deep as the wall the object sits in.
     bool autoAdjustFrameDepthToWallWidth() const { assertReadEnabled(); return mFrame.frameDepthFollowsWall; }
     int shapeType() const { assertReadEnabled(); return mFrame.shapeType; }
@@ -80,6 +84,7 @@ private:
     QelOpeningFrame mFrame;
     int mKindType = 0;
     KvDbObjectId mProfileId;
+    double mSashDepth = -1.0;  // not set: half the frame depth
 };
 
 class KV_EXPORT QelDbWindowStyle : public QelDbFramedOpeningStyle {

@@ -16,6 +16,7 @@
 #include "qelarch/QelCornerWindow.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
+#include "kvge/KvGePlane.h"
 #include "qelarch/QelDbWall.h"
 
 /// Which parts of a window make its body.
@@ -65,10 +66,35 @@ public:
     /// 3 for a depth that is not positive and finite or an empty outline.
     [[nodiscard]] Korv::ErrorStatus legBody(double depth, Volumod::Body& body) const;
 
+    /// The opening the window cuts into what holds it, in the window's own coordinates: the
+    /// width x height rectangle at y = 0, swept `depth` along +y (x along the width, z up).
+    /// `flag` and `owner` are the framework's (the cut for the owner's plan, the owner that asks);
+    /// the stand-in cuts the same body for every value. 3 for a depth that is not positive and
+    /// finite (the body empty).
+    [[nodiscard]] Korv::ErrorStatus cutBody(Volumod::Body& body, double depth, bool flag,
+                                            KvDbObjectId owner) const;
+    /// The opening's outline as a new profile (the caller owns it): one ring, x along the width
+    /// and y up the height, (0, 0) the window's location. The values and flags are the
+    /// framework's and change nothing in the stand-in.
+    QelGeProfile* cutProfile(double value, bool flag1, bool flag2) const;
+    /// Two framework switches of a window, filed with it: the prototype switch (off new) and the
+    /// real-window switch (on new; off for a window that only stands in for another object).
+    bool isPrototype() const { assertReadEnabled(); return mPrototype; }
+    void setPrototype(bool on) { assertWriteEnabled(); mPrototype = on; }
+    bool isRealWindow() const { assertReadEnabled(); return mRealWindow; }
+    void setRealWindow(bool on) { assertWriteEnabled(); mRealWindow = on; }
+    /// Mirrors the window across the plane: its coordinate system is mirrored, and the axis the
+    /// mirror reversed (the one nearest the plane's normal) is turned round again so that the
+    /// system stays right-handed while the window fills its image (the origin moves to the far
+    /// end of the width or height; across its depth a window is centred).
+    [[nodiscard]] Korv::ErrorStatus mirror(const KvGePlane& plane);
+
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    bool mPrototype = false;
+    bool mRealWindow = true;
     bool mIsCorner = false;
     QelCornerWindowRecord mCorner;
 };

@@ -33,8 +33,9 @@ public:
 
     /// Every display component in host order: the component list, then the
     /// custom blocks, then the muntins blocks; names and components side by side
-    /// (the components stay owned by the properties).
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
+    /// (the components stay owned by the properties). Kinds with components of their own may
+    /// place them elsewhere in the lists.
+    virtual void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
 
     /// Custom blocks, for the kinds of display properties that hold them
     /// (holdsCustomBlocks). Null outside the range.
@@ -101,6 +102,17 @@ public:
     ~QelDbDispPropsOpeningBase() override;
     bool holdsCustomBlocks() const override { return true; }
     bool acceptsCustomBlock(const QelDispComp* block) const override;
+    /// The opening's custom blocks switched off, and whether they respect the cut plane of the
+    /// object that contains the opening (both off new).
+    bool customBlocksDisabled() const { return mBlocksOff; }
+    [[nodiscard]] Korv::ErrorStatus setCustomBlocksDisabled(bool off);
+    bool respectsContainerCutPlane() const { return mRespectCutPlane; }
+    [[nodiscard]] Korv::ErrorStatus setRespectsContainerCutPlane(bool on);
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+
+private:
+    bool mBlocksOff = false;
+    bool mRespectCutPlane = false;
 };
 
 /// Display properties of windows: the opening's custom blocks and the muntins blocks.
@@ -115,6 +127,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus removeMuntinsBlockAt(int index);
     /// Takes ownership; 3 for null.
     [[nodiscard]] Korv::ErrorStatus addMuntinsBlock(QelWindowMuntinsBlock* block);
+    /// The opening percentage shown instead of the window style's while the switch is on (off and
+    /// 0 new; a percentage that is not finite gives 3), and the muntins switched off (off new).
+    bool overridesOpeningPercentage() const { return mOverridePercent; }
+    [[nodiscard]] Korv::ErrorStatus setOverridesOpeningPercentage(bool on);
+    double openingPercentage() const { return mPercent; }
+    [[nodiscard]] Korv::ErrorStatus setOpeningPercentage(double percent);
+    bool muntinsDisabled() const { return mMuntinsOff; }
+    [[nodiscard]] Korv::ErrorStatus setMuntinsDisabled(bool off);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -124,6 +144,9 @@ protected:
 
 private:
     QelDispCompList mMuntins;
+    bool mOverridePercent = false;
+    double mPercent = 0.0;
+    bool mMuntinsOff = false;
 };
 
 /// Display properties of structural members: custom member blocks.

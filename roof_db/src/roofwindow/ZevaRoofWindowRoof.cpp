@@ -1,0 +1,45 @@
+/// \file A roof window's slope in its roof and its roof's thickness.
+#include "roofwindow/ZevaRoofWindowRoof.h"
+
+#include <cmath>
+
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+
+namespace zr {
+
+namespace {
+// Below this a sine or cosine counts as zero: the tangent term it divides is not finite.
+constexpr double kZeroAngleTerm = 1e-9;
+} // namespace
+
+SlopeTangents slopeTangents(const KvGeVector3d& x, const KvGeVector3d& z) {
+    SlopeTangents s;
+    const KvGeVector3d up(0.0, 0.0, 1.0), axis = -x.normal();
+    const KvGeVector3d zn = z.normal();
+    s.alpha = std::atan2(up.crossProduct(zn).dotProduct(axis), up.dotProduct(zn));
+    const double sine = std::sin(s.alpha), cosine = std::cos(s.alpha);
+    s.hasTan = std::fabs(cosine) > kZeroAngleTerm;
+    s.hasCot = std::fabs(sine) > kZeroAngleTerm;
+    if (s.hasTan) s.tan = sine / cosine;
+    if (s.hasCot) s.cot = cosine / sine;
+    return s;
+}
+
+double roofWindowRoofThickness(const KvDbObjectId& roofId, double otherwise) {
+    KvDbObject* object = nullptr;
+    // A roof open for write while its windows are placed is read through a notify open.
+    if (kvdbOpenObject(object, roofId, KvDb::kForRead) != Korv::eOk &&
+        kvdbOpenObject(object, roofId, KvDb::kForNotify) != Korv::eOk)
+        return otherwise;
+    double t = otherwise;
+    if (object->isA() == QelDbRoof::desc())
+        t = static_cast<QelDbRoof*>(object)->thickness();
+    else if (object->isA() == QelDbRoofSlab::desc())
+        t = static_cast<QelDbRoofSlab*>(object)->thickness();
+    object->close();
+    return t;
+}
+
+} // namespace zr
