@@ -16,6 +16,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "kvwin/msgbox.h"
 #include "volumod/Body.h"
 
 namespace {
