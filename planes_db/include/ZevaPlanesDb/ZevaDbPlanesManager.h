@@ -1,0 +1,137 @@
+#pragma once
+/// \file The planes manager of a drawing, one under "QZ_DIX" / "ZINTARELX_PLANES_MANAGER" of the
+/// named-objects dictionary: the numbered reference planes (heights building objects follow),
+/// the default top and bottom plane, the connection of each connected entity to a bottom and
+/// a top plane, and the switches that show or hide entities per kind, connected and
+/// unconnected apart. Connection offsets are not filed: they are derived again from the
+/// entities' heights when the drawing is prepared (onInitDwg).
+///
+/// A plane id or index that is not in the list, and a visibility kind of 64 or more, raise an
+/// exception whose value is a narrow text ("BadPlaneID", "BadPlaneIndex",
+/// "BadVisibilityIndex"); callers inside the module pass only ids and indexes the manager
+/// handed out. Services that other modules call validate first.
+#include <bitset>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/ZevaDbFiling.h"
+#include "ZevaPlanesDb/ZevaPlanesRx.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelRmCString.h"
+
+class KvDbAuditInfo;
+class KvDbDatabase;
+
+class ZEVA_PLANESDB_API ZevaDbPlanesManager : public QelDbDictRecord {
+public:
+    ZPL_DECLARE_MEMBERS(ZevaDbPlanesManager);
+
+    /// The data version this build files and the highest one it reads.
+    static constexpr short kDataVersion = 3;
+    static const wchar_t* dictionaryKey() { return L"QZ_DIX"; }
+    static const wchar_t* key() { return L"ZINTARELX_PLANES_MANAGER"; }
+    /// How many object kinds the switches can hold.
+    static constexpr unsigned kVisibilityBits = 64;
+
+    struct JnRefPlane {
+        Korv::UInt32 id = 0;
+        double elevation = 0.0;  // drawing units
+        std::wstring name;
+    };
+
+    /// Which of an object's heights a connection holds to a single plane (beams, braces,
+    /// slabs); the other kinds keep it unchanged.
+    enum ConnexType : Korv::Int32 { kConnexTop = 0, kConnexBottom = 1 };
+
+    ZevaDbPlanesManager();
+    ~ZevaDbPlanesManager() override;
+    ZevaDbPlanesManager(const ZevaDbPlanesManager&) = delete;
+    ZevaDbPlanesManager& operator=(const ZevaDbPlanesManager&) = delete;
+
+    // ---- the plane list ----
+    /// Appends a copy that gets the next plane id (the argument's id is ignored). True.
+    bool addPlane(const JnRefPlane& plane);
+    /// Inserts a copy with the next plane id before the plane at `index`, which must be below
+    /// the count ("BadPlaneIndex"; appending is addPlane's job). True.
+    bool insertPlaneAt(unsigned index, const JnRefPlane& plane);
+    /// Disconnects the entities that use the plane, then removes it ("BadPlaneID"). The default
+    /// ids stay as they are: a caller that deletes a default plane sets new defaults.
+    void delPlane(unsigned long id);
+    void delPlaneAt(unsigned index);
+    /// Takes over the elevation and name of the plane with the argument's id ("BadPlaneID");
+    /// connected entities follow only through initUpdate and updateEntitiesConnectedTo.
+    void modPlane(const JnRefPlane& plane);
+    const JnRefPlane& plane(unsigned long id) const;
+    const JnRefPlane& planeAt(unsigned index) const;
+    unsigned planeCount() const;
+    /// Whether the list has a plane of the id.
+    bool hasPlane(unsigned long id) const;
+    unsigned long top() const;
+    unsigned long bottom() const;
+    void setTop(unsigned long id);
+    void setBottom(unsigned long id);
+    /// The id the next added or inserted plane gets; it only grows.
+    Korv::UInt32 nextPlaneId() const;
+    /// Keeps an id that names a plane; replaces any other by the default top id when bit
+    /// value 2 is set in `which`, else by the default bottom id (1 for bottoms, 2 for tops).
+    void validatePlane(Korv::UInt32& id, unsigned char which) const;
+
+    // ---- storage and lifetime ----
+    /// Makes sure the drawing has its manager under "QZ_DIX": 0 made or moved there from the
+    /// named-objects dictionary, 26 there already, 6 when it cannot be made, else the status
+    /// of the failing dictionary call.
+    [[nodiscard]] static Korv::ErrorStatus attach(KvDbDatabase* db);
+    /// Erases the drawing's manager: 15 when it cannot be opened.
+    [[nodiscard]] static Korv::ErrorStatus detach(KvDbDatabase* db);
+    /// The drawing's manager opened in `mode`: 15 without a drawing, the dictionary status when
+    /// there is none, 335 when it is a proxy (saved by a newer build). The caller closes it.
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbPlanesManager*& out, KvDb::OpenMode mode, KvDbDatabase* db);
+    /// Prepares the connections when the drawing starts: drops the records of entities that
+    /// are gone and derives the offsets from the entities' heights (write access).
+    void onInitDwg();
+    /// The host's audit, then every record of an erased or missing entity is reported (and
+    /// removed when fixing): 0 nothing found, 120 all fixed, 122 otherwise.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
+
+    /// Objects were cloned into the drawing from another one: the connected entities' extended
+    /// data are refreshed when it is next prepared. Filed.
+    bool wasCloned() const;
+    void setWasCloned(bool cloned);
+
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
+    short QelBirthVersion() const override { return 20; }
+    short QelCurrentVersion() const override { return zeva::kFrameworkVersion; }
+    void displayName(QelRmCString& out) const;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+
+    /// How many entities have a connection record.
+    size_t connectionCount() const;
+
+private:
+    struct ConnexRecord {
+        ConnexType type = kConnexTop;
+        Korv::UInt32 bottomId = 0;
+        Korv::UInt32 topId = 0;
+        double topOffset = 0.0;
+        double bottomOffset = 0.0;
+        unsigned char flags = 0;  // bit 0: done (updateEntitiesConnectedTo)
+    };
+    using Planes = std::vector<JnRefPlane>;
+    Planes::iterator findPlane(unsigned long id);
+    Planes::const_iterator findPlane(unsigned long id) const;
+    /// Drops the records whose connection uses the plane.
+    void disconnect(unsigned long planeId);
+
+    Korv::UInt32 mNextPlaneId = 1;
+    Planes mPlanes;
+    Korv::UInt32 mTopId = 0;
+    Korv::UInt32 mBottomId = 0;
+    std::map<KvDbObjectId, ConnexRecord> mConnections;
+    bool mWasCloned = false;
+    std::bitset<kVisibilityBits> mVisible;
+    std::bitset<kVisibilityBits> mUnconnectedVisible;
+};
