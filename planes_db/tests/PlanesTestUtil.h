@@ -10,7 +10,13 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbAnchor.h"
 #include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
 
 struct PlanesTest : testkit::HostFixture {
     using Manager = ZevaDbPlanesManager;
@@ -45,6 +51,42 @@ struct PlanesTest : testkit::HostFixture {
             EXPECT_EQ(Manager::open(m, mode, db.get()), Korv::eOk);
         }
         return m;
+    }
+    /// A wall from (x0,0) to (x1,0), 0.24 thick and 2.50 high at z, in model space or `block`.
+    KvDbObjectId wall(double x0, double x1, double z = 0.0, KvDbObjectId block = KvDbObjectId()) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(x0, 0, z), KvGePoint3d(x1, 0, z), 0.24, 2.5), Korv::eOk);
+        return testkit::addEntity(db.get(), w, block);
+    }
+    KvDbObjectId slab(double z = 0.0) {
+        auto* s = new QelDbSlab;
+        EXPECT_EQ(s->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+        return testkit::addEntity(db.get(), s);
+    }
+    KvDbObjectId member(const KvGePoint3d& start, const KvGePoint3d& end, int type) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(start, end, type), Korv::eOk);
+        return testkit::addEntity(db.get(), m);
+    }
+    /// A 1.01 x 2.10 opening (door or window) anchored to the wall.
+    KvDbObjectId anchored(QelDbOpeningBase* opening, const KvDbObjectId& wallId) {
+        EXPECT_EQ(opening->setSize(1.01, 2.10), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db.get(), opening);
+        QelDbOpeningBase* o = nullptr;
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(o->anchorTo(w, 0.5, 0.0), Korv::eOk);
+        w->close();
+        o->close();
+        return id;
+    }
+    static int visibilityOf(const KvDbObjectId& id) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) return -1;
+        const int v = e->visibility();
+        e->close();
+        return v;
     }
     static Manager::JnRefPlane plane(double elevation, const wchar_t* name = L"") {
         Manager::JnRefPlane p;

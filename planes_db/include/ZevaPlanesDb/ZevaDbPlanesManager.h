@@ -18,6 +18,7 @@
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPlanesDb/ZevaPlanesRx.h"
 #include "qelbase/QelDbGeo.h"
+#include "kvbase/KvArray.h"
 #include "qelbase/QelRmCString.h"
 
 class KvDbAuditInfo;
@@ -43,6 +44,32 @@ public:
     /// Which of an object's heights a connection holds to a single plane (beams, braces,
     /// slabs); the other kinds keep it unchanged.
     enum ConnexType : Korv::Int32 { kConnexTop = 0, kConnexBottom = 1 };
+
+    /// The object kinds the manager tells apart, found from an entity's exact class name
+    /// (structural members by their member type, mass groups only as volume rooms).
+    enum EntityViz : Korv::Int32 {
+        kWall = 0, kBeam = 1, kBrace = 2, kColumn = 3, kDoor = 4, kWindow = 5, kOpening = 6, kStair = 7,
+        kRailing = 8, kMvBlockRef = 9, kMassElem = 10, kSlab = 11, kCurtainWall = 12, kWindowAssembly = 13,
+        kAreaRoom = 14, kRoomGroup = 15, kVirtualBoundary = 16, kQuantityId = 17, kSurfaceId = 18, kRoof = 19,
+        kRoofSlab = 20, kCurtainWallUnit = 21, kVolumeRoomGroup = 22, kFloorArea = 23, kColumnGrid = 24,
+        kCeilingGrid = 25, kPolygon = 26, kCamera = 27, kDimensionGroup = 28, kRoofWindow = 29, kSpace = 30,
+        kZone = 31
+    };
+
+    /// What the visibility dialog shows and changes: the drawing, and per kind that has
+    /// entities its switch, connected and unconnected apart. The last five fields belong to
+    /// the planes plug-in; the manager neither sets nor reads them.
+    struct JnVizData {
+        std::wstring drawingName;
+        std::wstring drawingPath;
+        bool currentDrawing = false;
+        std::vector<std::pair<EntityViz, bool>> connected;
+        std::vector<std::pair<EntityViz, bool>> unconnected;
+        bool areasUiPresent = false;
+        bool roomHatching = false;
+        bool floorAreaHatching = false;
+        bool roomGroupHatching = false;
+    };
 
     ZevaDbPlanesManager();
     ~ZevaDbPlanesManager() override;
@@ -108,6 +135,38 @@ public:
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
+    // ---- connection queries ----
+    /// Whether the entity counts as connected: its own record, or (setting `viaAnchor`) the
+    /// connection of the object it is anchored to through an opening-to-wall anchor or an
+    /// anchor to a reference, when that object has a kind. Never for an entity in no drawing.
+    bool isConnected(const KvDbEntity* entity, bool& viaAnchor) const;
+    bool isConnected(const KvDbObjectId& id, bool& viaAnchor) const;
+
+    // ---- kinds and visibility ----
+    /// The entity's kind; false when it has none.
+    static bool getVizFlagFor(const KvDbEntity* entity, EntityViz& kind);
+    static bool getVizFlagFor(const KvDbObjectId& id, EntityViz& kind);
+    /// The switches of a kind below 64 ("BadVisibilityIndex" otherwise).
+    bool isVisible(EntityViz kind) const;
+    bool isUnconnectedVisible(EntityViz kind) const;
+    void setVisible(EntityViz kind, bool visible);
+    void setUnconnectedVisible(EntityViz kind, bool visible);
+    /// Both switches of the kind of the class's objects ("NULLclass" for null); a class whose
+    /// objects have no kind changes nothing.
+    void setVisible(KvRxClass* cls, bool visible);
+    /// 2 for an entity without kind; else 0 and the switch that applies to it.
+    [[nodiscard]] Korv::ErrorStatus isVisible(const KvDbEntity* entity, bool& visible) const;
+    /// True for an entity without kind (or that does not open); else its switch.
+    bool isVisible(const KvDbObjectId& id) const;
+    /// The drawing and the kinds of the entities of its layouts with their switches.
+    void getVisibilityData(JnVizData& data) const;
+    /// Takes the switches of the listed kinds over; the entities follow with refreshVisibility.
+    void setVisibilityData(const JnVizData& data);
+    /// Applies the switches to one entity (open for read or write) or to every entity of every
+    /// layout of the drawing.
+    void refreshVisibility(KvDbEntity* entity) const;
+    void refreshVisibility() const;
+
     /// How many entities have a connection record.
     size_t connectionCount() const;
 
@@ -123,6 +182,11 @@ private:
     using Planes = std::vector<JnRefPlane>;
     Planes::iterator findPlane(unsigned long id);
     Planes::const_iterator findPlane(unsigned long id) const;
+    /// The layout blocks of the drawing that come from no external reference.
+    static void getLayoutBlocks(KvArray<KvDbObjectId>& out, KvDbDatabase* db);
+    /// Whether the entity is excluded from kinds and visibility: a mass element that is a
+    /// volume room, a mass group that is not.
+    static bool isVolumeRoomPart(const KvDbEntity* entity);
     /// Drops the records whose connection uses the plane.
     void disconnect(unsigned long planeId);
 
