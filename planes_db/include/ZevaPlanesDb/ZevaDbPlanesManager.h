@@ -56,6 +56,19 @@ public:
         kZone = 31
     };
 
+    /// A connection as callers exchange it: the elevations are filled by getConnexInfo and
+    /// ignored by setConnexInfo; offsets are the heights minus the planes' elevations.
+    struct ConnexInfo {
+        ConnexType type = kConnexTop;
+        bool viaAnchor = false;
+        Korv::UInt32 bottomPlaneId = 0;
+        Korv::UInt32 topPlaneId = 0;
+        double bottomElevation = 0.0;
+        double topElevation = 0.0;
+        double bottomOffset = 0.0;
+        double topOffset = 0.0;
+    };
+
     /// What the visibility dialog shows and changes: the drawing, and per kind that has
     /// entities its switch, connected and unconnected apart. The last five fields belong to
     /// the planes plug-in; the manager neither sets nor reads them.
@@ -135,6 +148,44 @@ public:
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
+    // ---- connections ----
+    /// Connects an entity in a drawing that has no record yet to the default bottom and top
+    /// planes (plus the offsets): its heights are set and its record is made; false when the
+    /// entity or its kind and type cannot be connected.
+    bool connect(const KvDbObjectId& id, ConnexType type);
+    bool connect(KvDbEntity* entity, ConnexType type);
+    bool connect(const KvDbObjectId& id, ConnexType type, double bottomOffset, double topOffset);
+    bool connect(KvDbEntity* entity, ConnexType type, double bottomOffset, double topOffset);
+    /// Removes the record of an entity open for write and its two extended-data values, and
+    /// applies the switches to it; false without a record.
+    bool disconnect(KvDbEntity* entity);
+    bool disconnect(const KvDbObjectId& id);
+    /// Disconnects every entity whose connection uses the plane, and drops the records of
+    /// entities whose kind can no longer be told (erased ones).
+    void disconnect(unsigned long planeId);
+    /// The entity's connection, its plane ids validated; with `anchorAnswer`, a connection
+    /// through its anchor answers true and fills only `viaAnchor`. False without a record.
+    bool getConnexInfo(const KvDbEntity* entity, ConnexInfo& info, bool anchorAnswer) const;
+    bool getConnexInfo(const KvDbObjectId& id, ConnexInfo& info, bool anchorAnswer) const;
+    /// Changes a connected entity's planes (validated), type and offsets and places it anew;
+    /// false without a record (nothing changes) or when it cannot be placed. The id form
+    /// keeps the record's planes and takes type and offsets only.
+    bool setConnexInfo(KvDbEntity* entity, ConnexInfo& info);
+    bool setConnexInfo(const KvDbObjectId& id, ConnexInfo& info);
+    /// Which planes a kind uses with a type: bit value 1 the bottom, 2 the top.
+    static unsigned char validPlanesFor(EntityViz kind, ConnexType type);
+    static unsigned char validPlanesFor(const KvDbEntity* entity, ConnexType type);
+    static unsigned char validPlanesFor(const KvDbObjectId& id, ConnexType type);
+    /// Before updateEntitiesConnectedTo runs for the planes: every record is to be done.
+    void initUpdate();
+    /// Places every entity not yet done whose connection uses the plane at its planes'
+    /// current elevations plus its offsets; each entity once per initUpdate.
+    void updateEntitiesConnectedTo(unsigned long planeId);
+    /// Writes each connected entity's own handle and the manager's into its extended data.
+    void refreshEntityXdata();
+    /// Whether updateEntitiesConnectedTo is running.
+    bool isUpdating() const { return mUpdating; }
+
     // ---- connection queries ----
     /// Whether the entity counts as connected: its own record, or (setting `viaAnchor`) the
     /// connection of the object it is anchored to through an opening-to-wall anchor or an
@@ -187,8 +238,19 @@ private:
     /// Whether the entity is excluded from kinds and visibility: a mass element that is a
     /// volume room, a mass group that is not.
     static bool isVolumeRoomPart(const KvDbEntity* entity);
-    /// Drops the records whose connection uses the plane.
-    void disconnect(unsigned long planeId);
+    /// Writes the heights into the entity (open for write) as its class takes them: 45 not
+    /// open for write, 2 for a class or type it does not take. The extended-data marks are
+    /// written first, in every case.
+    [[nodiscard]] Korv::ErrorStatus applyConnection(KvDbEntity* entity, ConnexType type, double bottom, double top);
+    [[nodiscard]] Korv::ErrorStatus applyConnection(const KvDbObjectId& id, ConnexType type, double bottom,
+                                                    double top);
+    /// Reads the entity's heights as applyConnection writes them: 15 null, 2 not taken.
+    [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbEntity* entity, ConnexType type,
+                                                          double& bottom, double& top);
+    [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbObjectId& id, ConnexType type, double& bottom,
+                                                          double& top);
+    /// Writes "HANDLE" (the entity's) and "PLAMGR HANDLE" (the manager's) into the entity.
+    void writeMarks(KvDbEntity* entity) const;
 
     Korv::UInt32 mNextPlaneId = 1;
     Planes mPlanes;
@@ -196,6 +258,7 @@ private:
     Korv::UInt32 mBottomId = 0;
     std::map<KvDbObjectId, ConnexRecord> mConnections;
     bool mWasCloned = false;
+    bool mUpdating = false;
     std::bitset<kVisibilityBits> mVisible;
     std::bitset<kVisibilityBits> mUnconnectedVisible;
 };

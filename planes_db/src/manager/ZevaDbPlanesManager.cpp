@@ -276,6 +276,15 @@ void ZevaDbPlanesManager::onInitDwg() {
         if (!it->first.isValid()) it = mConnections.erase(it);
         else ++it;
     }
+    // Offsets are not filed: they are the entities' heights measured from their planes.
+    for (auto& [id, record] : mConnections) {
+        const unsigned char bits = validPlanesFor(id, record.type);
+        if (bits == 0) continue;
+        if (readConnection(id, record.type, record.bottomOffset, record.topOffset) != Korv::eOk) continue;
+        if (hasPlane(record.bottomId)) record.bottomOffset -= plane(record.bottomId).elevation;
+        if (hasPlane(record.topId)) record.topOffset -= plane(record.topId).elevation;
+    }
+    if (mWasCloned) refreshEntityXdata();
     mWasCloned = false;
 }
 
@@ -301,14 +310,6 @@ Korv::ErrorStatus ZevaDbPlanesManager::audit(KvDbAuditInfo* info) {
     info->errorsFixed(fixed);
     if (found == 0) return Korv::eOk;
     return static_cast<Korv::ErrorStatus>(found == fixed ? 120 : 122);
-}
-
-// Until the connection operations land, a deleted plane takes the records that name it along.
-void ZevaDbPlanesManager::disconnect(unsigned long planeId) {
-    for (auto it = mConnections.begin(); it != mConnections.end();) {
-        if (it->second.bottomId == planeId || it->second.topId == planeId) it = mConnections.erase(it);
-        else ++it;
-    }
 }
 
 // ---- filing ----
