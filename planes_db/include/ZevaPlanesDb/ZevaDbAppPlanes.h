@@ -6,6 +6,8 @@
 #include "ZevaPlanesDb/ZevaPlanesRx.h"
 #include "qelbase/QelApp.h"
 
+class ZevaIfPlanesImp;
+
 class ZEVA_PLANESDB_API ZevaDbAppPlanes : public QelAppMox {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppPlanes);
@@ -27,4 +29,9 @@ public:
     void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
+
+private:
+    /// The planes service this application made; it stays ours whatever happens to the
+    /// settings class it is attached to.
+    ZevaIfPlanesImp* mService = nullptr;
 };

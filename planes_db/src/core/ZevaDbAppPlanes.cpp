@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
+#include "ZevaPlanesDb/ZevaIfPlanesImp.h"
 #include "core/ZevaPlanesDbModule.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KorvAppInfo.h"
@@ -35,7 +36,11 @@ ZevaDbAppPlanes::ZevaDbAppPlanes()
     : QelAppMox(zpl::kModuleName, zpl::moduleInstance(), zpl::extensionModule(),
                 ZevaDbApp::resourceDllName(zpl::kModuleName, zpl::moduleInstance())) {}
 
-ZevaDbAppPlanes::~ZevaDbAppPlanes() = default;
+ZevaDbAppPlanes::~ZevaDbAppPlanes() {
+    // The service is ours whatever happened to the settings class meanwhile.
+    delete mService;
+    mService = nullptr;
+}
 
 KvRxClass* ZevaDbAppPlanes::legacyManagerClass() { return legacyClasses().cls(0); }
 
@@ -44,10 +49,27 @@ KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
         linker->registerModule(appPacket());
     ZevaDbApp::registerAppLoader(zpl::moduleInstance(), zpl::kModuleName, KorvApp::kOnProxyDetection);
     ZevaDbApp::addDbApplicationInstance(this, zpl::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used
+    // (both registrations are idempotent).
+    ZevaIfPlanes::rxInit();
+    ZevaDbVarsPlanes::rxInit();
+    if (mService == nullptr) {
+        try {
+            mService = new ZevaIfPlanesImp;
+        } catch (...) {}
+    }
+    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) (void)vars->addX(ZevaIfPlanes::desc(), mService);
     return QelAppMox::initApp();
 }
 
-KvRx::AppRetCode ZevaDbAppPlanes::exitApp() { return QelAppMox::exitApp(); }
+KvRx::AppRetCode ZevaDbAppPlanes::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) {
+        if (vars->getX(ZevaIfPlanes::desc()) == mService) (void)vars->delX(ZevaIfPlanes::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    return QelAppMox::exitApp();
+}
 
 void ZevaDbAppPlanes::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
     group = L"Trelvo Extensions";
