@@ -15,7 +15,17 @@ namespace {
 
 using Manager = ZevaDbPlanesManager;
 
-void loadPlanesModule() { static BenchHostSession session("planesbench", L"ZevaPlanesDb"); }
+// The module lies beside the test programs until it joins the product folder.
+void loadPlanesModule() {
+    static BenchHostSession session("planesbench", L"ZevaBaseDb");
+    static bool loaded = [] {
+        KvRxDynamicLinker::instance()->addSearchFolder(ZEVA_PLANESDB_DIR);
+        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaPlanesDb", false))
+            throw std::runtime_error("the planes module did not load");
+        return true;
+    }();
+    (void)loaded;
+}
 
 // A metre drawing with planes at 0 and 3 and n walls, every other one connected.
 struct Drawing {

@@ -15,6 +15,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbAnchor.h"
+#include "kvrx/KvRxDynamicLinker.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -22,7 +23,9 @@ struct PlanesTest : testkit::HostFixture {
     using Manager = ZevaDbPlanesManager;
     std::unique_ptr<KvDbDatabase> db;
     void SetUp() override {
+        moduleStubs = false;  // the module itself, not its stand-in
         HostFixture::SetUp();
+        linker()->addSearchFolder(ZEVA_PLANESDB_DIR);
         ASSERT_TRUE(loadModule(L"ZevaPlanesDb"));
         ASSERT_NE(ZevaDbAppPlanes::getApp(), nullptr);
         db.reset(new KvDbDatabase());

@@ -186,6 +186,30 @@ public:
     /// Whether updateEntitiesConnectedTo is running.
     bool isUpdating() const { return mUpdating; }
 
+    // ---- following what users do with the objects ----
+    /// An entity appended to the drawing (event `code`; 5: inside a command): marked "PLAMGR",
+    /// and connected with the pending connection when one is armed.
+    void entityAppended(const KvDbObject* object, int code);
+    /// A changed object of a connectable class: an erased connected entity loses its record, a
+    /// hand edit of its heights becomes its offsets, a copy is noted for flush.
+    void message(const KvDbObject* object);
+    /// Command start: forgets the copies noted and disarms the pending connection (what it
+    /// holds stays).
+    void reset();
+    /// Command end: copies within the drawing take their source's record and marks; copies
+    /// from elsewhere lose the marks.
+    void flush();
+    /// The palette's connection for objects being added; an entity carrying a source's marks
+    /// takes that source's connection instead.
+    void setJigglerInfo(QelDbEntity* entity, bool requested, ConnexType type, double bottomOffset,
+                        double topOffset);
+    void getJigglerInfo(bool& requested, ConnexType& type, double& bottomOffset, double& topOffset) const;
+    bool isJigglerActive() const;
+    /// The structural member under the cursor while beams and braces are added.
+    void setApertureId(const KvDbObjectId& id) { mApertureId = id; }
+    KvDbObjectId getApertureId() const { return mApertureId; }
+    void setWasClonedFlag(bool cloned);
+
     // ---- connection queries ----
     /// Whether the entity counts as connected: its own record, or (setting `viaAnchor`) the
     /// connection of the object it is anchored to through an opening-to-wall anchor or an
@@ -249,6 +273,8 @@ private:
                                                           double& bottom, double& top);
     [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbObjectId& id, ConnexType type, double& bottom,
                                                           double& top);
+    /// Whether the block that owns the entity is anonymous (its objects are not followed).
+    static bool inAnonymousBlock(const KvDbEntity* entity);
     /// Writes "HANDLE" (the entity's) and "PLAMGR HANDLE" (the manager's) into the entity.
     void writeMarks(KvDbEntity* entity) const;
 
@@ -259,6 +285,14 @@ private:
     std::map<KvDbObjectId, ConnexRecord> mConnections;
     bool mWasCloned = false;
     bool mUpdating = false;
+    std::map<KvDbObjectId, KvDbObjectId> mPendingAppended;
+    ConnexType mPendingType = kConnexTop;
+    double mPendingTopOffset = 0.0;
+    double mPendingBottomOffset = 0.0;
+    bool mPendingRequested = false;
+    bool mPendingActive = false;
+    bool mPendingSetInCommand = false;
+    KvDbObjectId mApertureId;
     std::bitset<kVisibilityBits> mVisible;
     std::bitset<kVisibilityBits> mUnconnectedVisible;
 };

@@ -20,5 +20,6 @@ public:
     bool setConnection(KvDbEntity* entity, double& bottom, double& top, double& bottomOffset, double& topOffset,
                        Korv::UInt32& topPlaneId, Korv::UInt32& bottomPlaneId, int type) override;
     bool connectEntity(KvDbEntity* entity, bool connect) override;
+    void notifyObjectChanged(const KvDbObject* object) override;
     void setClassVisible(KvRxClass* cls, bool visible) override;
 };

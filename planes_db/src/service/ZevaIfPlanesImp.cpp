@@ -107,6 +107,14 @@ bool ZevaIfPlanesImp::connectEntity(KvDbEntity* entity, bool connect) {
     return done;
 }
 
+void ZevaIfPlanesImp::notifyObjectChanged(const KvDbObject* object) {
+    if (object == nullptr) return;
+    Manager* manager = nullptr;
+    if (Manager::open(manager, KvDb::kForRead, planesDrawing()) != Korv::eOk) return;
+    manager->message(object);
+    manager->close();
+}
+
 void ZevaIfPlanesImp::setClassVisible(KvRxClass* cls, bool visible) {
     if (cls == nullptr) return;
     Manager* manager = nullptr;
