@@ -1,6 +1,7 @@
 // The planes module: its service as other modules call it (also on drawings whose planes
 // manager has no usable default planes) and its settings object's history and filing.
 #include "PlanesTestUtil.h"
+#include "ZevaBaseDb/QzDbData.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
@@ -153,6 +154,30 @@ TEST_F(PlanesModuleTest, SetConnectionAndClassVisibilityReachTheManager) {
     EXPECT_FALSE(m->isUnconnectedVisible(Manager::kSlab));
     EXPECT_TRUE(m->isVisible(Manager::kWall));
     m->close();
+}
+
+TEST_F(PlanesModuleTest, AStoryRecordKeepsTheConnectionAnAnchoredObjectHasThroughItsWall) {
+    defaultPlanes();
+    const KvDbObjectId w = wall(0, 4), loose = wall(5, 9);
+    const KvDbObjectId window = anchored(new QelDbWindow, w);
+    ASSERT_TRUE(connectEntity(w, true));
+    auto story = [](const KvDbObjectId& id) {
+        QzDbData data;
+        QelDbGeo* geo = nullptr;
+        EXPECT_EQ(kvdbOpenObject(geo, id, KvDb::kForRead), Korv::eOk);
+        data.setStoryConnectionInfo(geo);
+        geo->close();
+        return data;
+    };
+    EXPECT_TRUE(story(window).connected());
+    EXPECT_TRUE(story(w).connected());
+    const QzDbData free = story(loose);
+    EXPECT_FALSE(free.connected());
+    double bottom = -1, top = -1;
+    QelRmCString bottomDesc, topDesc;
+    free.storyConnectionInfo(bottom, bottomDesc, top, topDesc);
+    EXPECT_DOUBLE_EQ(bottom, 0.0);
+    EXPECT_DOUBLE_EQ(top, 3.0);
 }
 
 QzVarsVersionData olderBuild() {
