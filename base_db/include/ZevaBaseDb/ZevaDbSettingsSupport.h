@@ -60,6 +60,18 @@ inline bool firstMigrationOf(KvDbDatabase*& last, KvDbDatabase* database) {
     return true;
 }
 
+/// The same rule by the drawing's serial number, which a drawing made later at the address of
+/// a deleted one does not share: such a drawing is migrated as the new drawing it is.
+inline bool firstMigrationOf(uint64_t& lastSerial, KvDbDatabase* database) {
+    if (database == nullptr) {
+        lastSerial = 0;
+        return false;
+    }
+    if (database->serialNumber() == lastSerial) return false;
+    lastSerial = database->serialNumber();
+    return true;
+}
+
 /// Stamps this build into the drawing's settings of class Vars while the drawing's document is
 /// locked; a settings object that cannot be had, or fails while stamping (its changes are
 /// cancelled), does not stop the save.

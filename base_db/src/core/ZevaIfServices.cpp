@@ -99,8 +99,17 @@ ZevaIfDbGaeDbUiInterface::~ZevaIfDbGaeDbUiInterface() = default;
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPlanes)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)
 // Without a planes manager nothing is connected and the elevations stay as given.
+Korv::ErrorStatus ZevaIfPlanes::getConnection(const KvDbEntity*, bool&, double&, double&, double&, double&,
+                                              Korv::UInt32&, Korv::UInt32&, int&, bool) {
+    return Korv::eNothingThere;
+}
 void ZevaIfPlanes::getConnectionElevations(const KvDbEntity*, bool&, double&, double&, bool) {}
+bool ZevaIfPlanes::setConnection(KvDbEntity*, double&, double&, double&, double&, Korv::UInt32&, Korv::UInt32&,
+                                 int) {
+    return false;
+}
 bool ZevaIfPlanes::connectEntity(KvDbEntity*, bool) { return false; }
+void ZevaIfPlanes::notifyObjectChanged(const KvDbObject*) {}
 void ZevaIfPlanes::setClassVisible(KvRxClass*, bool) {}
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPriorities)

@@ -55,14 +55,16 @@ void QzDbData::setStoryConnectionInfo(const double& bottomElev, const QelRmCStri
     mTopDesc = topDesc;
 }
 
-// The elevations of the entity's story connection (of the default planes when it
-// is not connected); without the planes service the record stays as it is.
+// The entity's story connection and its elevations (of the default planes when it is
+// not connected); without the planes service the record stays as it is.
 void QzDbData::setStoryConnectionInfo(const QelDbGeo* entity) {
     ZevaIfPlanes* planes = entity != nullptr ? planesService() : nullptr;
     if (planes == nullptr) return;
-    bool connected = false;
+    // An entity connected through the object it is anchored to counts as connected.
+    bool connected = mConnected;
     double bottom = mBottomElev, top = mTopElev;
-    planes->getConnectionElevations(entity, connected, bottom, top, false);
+    planes->getConnectionElevations(entity, connected, bottom, top, true);
+    mConnected = connected;
     mBottomElev = bottom;
     mTopElev = top;
 }

@@ -1,0 +1,151 @@
+// The planes manager over many walls: applying the visibility switches to every entity of the
+// layouts, collecting the dialog's kinds, and following a moved plane.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+
+#include "BenchHost.h"
+#include "BenchSetup.h"
+#include "ZevaPlanesDb/ZevaDbPlanesManager.h"
+#include "kvdb/kvdb.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+using Manager = ZevaDbPlanesManager;
+
+// The module lies beside the test programs until it joins the product folder.
+void loadPlanesModule() {
+    static BenchHostSession session("planesbench", L"ZevaBaseDb");
+    static bool loaded = [] {
+        KvRxDynamicLinker::instance()->addSearchFolder(ZEVA_PLANESDB_DIR);
+        if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaPlanesDb", false))
+            throw std::runtime_error("the planes module did not load");
+        return true;
+    }();
+    (void)loaded;
+}
+
+// A metre drawing with planes at 0 and 3 and n walls, every other one connected.
+struct Drawing {
+    KvDbDatabase db{true, true};
+    Manager* manager = nullptr;
+    explicit Drawing(int walls, bool connectAll = false) {
+        loadPlanesModule();
+        kvdbHostApplicationServices()->setWorkingDatabase(&db);
+        need(db.setInsunits(6));
+        need(Manager::attach(&db));
+        need(Manager::open(manager, KvDb::kForWrite, &db));
+        Manager::JnRefPlane p;
+        manager->addPlane(p);
+        p.elevation = 3.0;
+        manager->addPlane(p);
+        manager->setBottom(1);
+        manager->setTop(2);
+        KvDbBlockTableRecord* ms = nullptr;
+        need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
+        for (int i = 0; i < walls; ++i) {
+            auto* w = new QelDbWall;
+            need(w->set(KvGePoint3d(i, 0, 0), KvGePoint3d(i + 0.9, 0, 0), 0.24, 2.5));
+            KvDbObjectId id;
+            need(ms->appendKvDbEntity(id, w));
+            if ((connectAll || i % 2 == 0) && !manager->connect(w, Manager::kConnexTop))
+                throw std::runtime_error("a wall did not connect");
+            w->close();
+        }
+        ms->close();
+    }
+    ~Drawing() {
+        if (manager) manager->close();
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    }
+};
+
+std::map<double, double> gRefreshTimes, gDataTimes;
+
+void BM_RefreshVisibility(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing(n);
+    double seconds = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        drawing.manager->setUnconnectedVisible(Manager::kWall, runs % 2 != 0);  // every run changes half
+        const auto t0 = std::chrono::steady_clock::now();
+        drawing.manager->refreshVisibility();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+    }
+    state.SetComplexityN(n);
+    countStepExponent(state, gRefreshTimes, n, seconds / static_cast<double>(runs));
+}
+
+void BM_GetVisibilityData(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing(n);
+    double seconds = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        Manager::JnVizData data;
+        const auto t0 = std::chrono::steady_clock::now();
+        drawing.manager->getVisibilityData(data);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(data.connected.size());
+        ++runs;
+    }
+    state.SetComplexityN(n);
+    countStepExponent(state, gDataTimes, n, seconds / static_cast<double>(runs));
+}
+
+// The update of every connected wall after the top plane moved, against placing one wall
+// directly (connect of a fresh wall) times the walls.
+void BM_UpdateEntitiesConnectedTo(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing(n, true);
+    double seconds = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        Manager::JnRefPlane top = drawing.manager->plane(2);
+        top.elevation = runs % 2 == 0 ? 2.8 : 3.0;
+        drawing.manager->modPlane(top);
+        const auto t0 = std::chrono::steady_clock::now();
+        drawing.manager->initUpdate();
+        drawing.manager->updateEntitiesConnectedTo(1);
+        drawing.manager->updateEntitiesConnectedTo(2);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+    }
+    // One placement: a wall connected on its own.
+    KvDbBlockTableRecord* ms = nullptr;
+    need(kvdbOpenObject(ms, drawing.db.modelSpaceId(), KvDb::kForWrite));
+    const auto t0 = std::chrono::steady_clock::now();
+    constexpr int kSingles = 200;
+    for (int i = 0; i < kSingles; ++i) {
+        auto* w = new QelDbWall;
+        need(w->set(KvGePoint3d(-i - 1, 5, 0), KvGePoint3d(-i - 0.1, 5, 0), 0.24, 2.5));
+        KvDbObjectId id;
+        need(ms->appendKvDbEntity(id, w));
+        (void)drawing.manager->connect(w, Manager::kConnexTop);
+        w->close();
+    }
+    const double single = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSingles;
+    ms->close();
+    state.counters["perWall"] = (seconds / static_cast<double>(runs) / n) / single;
+}
+
+} // namespace
+
+BENCHMARK(BM_RefreshVisibility)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {1000, 10000, 100000}, 1000);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+});
+BENCHMARK(BM_GetVisibilityData)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {1000, 10000, 100000}, 1000);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+});
+BENCHMARK(BM_UpdateEntitiesConnectedTo)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {10000}, 1000);
+    if (smokeRun()) b->Arg(1000);
+    b->Unit(benchmark::kMillisecond);
+});
+BENCHMARK_MAIN();

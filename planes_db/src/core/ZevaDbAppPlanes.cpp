@@ -1,0 +1,129 @@
+/// \file The application object: construction, start-up, class registration, the per-drawing
+/// work and shutdown.
+#include "ZevaPlanesDb/ZevaDbAppPlanes.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaPlanesDb/ZevaDbPlanesManager.h"
+#include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
+#include "ZevaPlanesDb/ZevaIfPlanesImp.h"
+#include "core/ZevaPlanesDbModule.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppPlanes, zpl::registerNoCtor(L"ZevaDbAppPlanes", L"QelAppMox"))
+
+namespace {
+
+KvDbDatabase* workingDrawing() {
+    return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+}
+
+// A manager filed under the earlier class name loads as a current one.
+const zeva::LegacyClassRow kLegacyRows[] = {
+    {L"JnDbPlanesManager", L"QelDbDictRecord", true, &ZevaDbPlanesManager::pseudoConstructor},
+};
+zeva::LegacyClassTable& legacyClasses() {
+    static zeva::LegacyClassTable table(L"KEMU_", kLegacyRows, 1);
+    return table;
+}
+
+} // namespace
+
+ZevaDbAppPlanes::ZevaDbAppPlanes()
+    : QelAppMox(zpl::kModuleName, zpl::moduleInstance(), zpl::extensionModule(),
+                ZevaDbApp::resourceDllName(zpl::kModuleName, zpl::moduleInstance())) {}
+
+ZevaDbAppPlanes::~ZevaDbAppPlanes() {
+    // The service is ours whatever happened to the settings class meanwhile.
+    delete mService;
+    mService = nullptr;
+}
+
+KvRxClass* ZevaDbAppPlanes::legacyManagerClass() { return legacyClasses().cls(0); }
+
+KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zpl::moduleInstance(), zpl::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zpl::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used
+    // (both registrations are idempotent).
+    ZevaIfPlanes::rxInit();
+    ZevaDbVarsPlanes::rxInit();
+    if (mService == nullptr) {
+        try {
+            mService = new ZevaIfPlanesImp;
+        } catch (...) {}
+    }
+    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) (void)vars->addX(ZevaIfPlanes::desc(), mService);
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppPlanes::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) {
+        if (vars->getX(ZevaIfPlanes::desc()) == mService) (void)vars->delX(ZevaIfPlanes::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    return QelAppMox::exitApp();
+}
+
+void ZevaDbAppPlanes::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppPlanes::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppPlanes::registerClasses() {
+    QelAppMox::registerClasses();
+    ZevaDbVarsPlanes::rxInit();
+    ZevaDbPlanesManager::rxInit();
+    ZevaIfPlanes::rxInit();
+    legacyClasses().registerAll();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppPlanes::unRegisterClasses() {
+    legacyClasses().unRegisterAll();
+    if (KvRxClass* service = ZevaIfPlanes::desc()) deleteKvRxClass(service);
+    ZevaDbPlanesManager::rxUninit();
+    ZevaDbVarsPlanes::rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppPlanes::registerServices() {
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppPlanes::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}
+
+KvRx::AppRetCode ZevaDbAppPlanes::initDwg() {
+    if (ZevaDbVarsPlanes* vars = ZevaDbVarsPlanes::get(KvDb::kForRead)) vars->close();
+    KvDbDatabase* db = workingDrawing();
+    ZevaDbVarsPlanes::migrateFromOldVars(db);
+    if (ZevaDbVarsPlanes::getIsAProxy()) return QelAppMox::initDwg();
+    if (db == nullptr) return KvRx::kRetOK;
+    ZevaDbPlanesManager* manager = nullptr;
+    if (ZevaDbPlanesManager::open(manager, KvDb::kForWrite, db) == Korv::eOk) {
+        manager->onInitDwg();
+        manager->close();
+    }
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppPlanes::saveDwg() {
+    zeva::stampBuild<ZevaDbVarsPlanes>(workingDrawing());
+    return QelAppMox::saveDwg();
+}

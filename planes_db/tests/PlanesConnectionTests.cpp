@@ -1,0 +1,289 @@
+// Connections to the planes (planes at 0.00 and 3.00): the heights each kind takes, the marks
+// in the extended data, following moved planes, plane deletion, the filed records and the audit.
+#include "PlanesTestUtil.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "kvdb/KvDbAuditInfo.h"
+
+namespace {
+
+struct PlanesConnectionTest : PlanesTest {
+    Manager* m = nullptr;
+    void SetUp() override {
+        PlanesTest::SetUp();
+        m = manager();
+        ASSERT_NE(m, nullptr);
+        m->addPlane(plane(0.0, L"EG"));
+        m->addPlane(plane(3.0, L"OG"));
+        m->setBottom(1);
+        m->setTop(2);
+    }
+    void TearDown() override {
+        if (m != nullptr) m->close();
+        PlanesTest::TearDown();
+    }
+    static void wallHeights(const KvDbObjectId& id, double& z, double& height) {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        z = w->location().z;
+        height = w->baseHeight();
+        w->close();
+    }
+    static double locationZ(const KvDbObjectId& id) {
+        QelDbGeo* g = nullptr;
+        EXPECT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+        const double z = g ? g->location().z : -99;
+        if (g) g->close();
+        return z;
+    }
+    // The text of a key in the entity's "ZintarelXData" chain; "-" when absent.
+    static std::wstring mark(const KvDbObjectId& id, const wchar_t* key) {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        resbuf* chain = e ? e->xData(QzDbUtils::qzAppName()) : nullptr;
+        CString text = L"-";
+        (void)QzDbXdata::readString(chain, key, text);
+        QzDbXdata::killChain(chain);
+        if (e) e->close();
+        return std::wstring(text.GetString());
+    }
+    void moveTopTo(double elevation) {
+        Manager::JnRefPlane p = m->plane(2);
+        p.elevation = elevation;
+        m->modPlane(p);
+        m->initUpdate();
+        for (unsigned i = 0; i < m->planeCount(); ++i) m->updateEntitiesConnectedTo(m->planeAt(i).id);
+    }
+};
+
+TEST_F(PlanesConnectionTest, AWallSpansItsPlanesWithItsOffsetsAndFollowsAMovedPlane) {
+    const KvDbObjectId plain = wall(0, 4, 0.4), shifted = wall(4, 8, 0.4);
+    ASSERT_TRUE(m->connect(plain, Manager::kConnexTop));
+    ASSERT_TRUE(m->connect(shifted, Manager::kConnexTop, -0.10, 0.05));
+    EXPECT_FALSE(m->connect(plain, Manager::kConnexTop)) << "a connected entity keeps its one record";
+    const struct {
+        KvDbObjectId id;
+        double z, height, heightAfterMove;
+    } cases[] = {{plain, 0.0, 3.0, 2.8}, {shifted, -0.10, 3.15, 2.95}};
+    for (const auto& c : cases) {
+        double z = 0, h = 0;
+        wallHeights(c.id, z, h);
+        EXPECT_NEAR(z, c.z, 1e-9);
+        EXPECT_NEAR(h, c.height, 1e-9);
+    }
+    EXPECT_EQ(mark(plain, L"HANDLE"), plain.handle().ascii());
+    EXPECT_EQ(mark(plain, L"PLAMGR HANDLE"), m->handle().ascii());
+
+    moveTopTo(2.8);
+    for (const auto& c : cases) {
+        double z = 0, h = 0;
+        wallHeights(c.id, z, h);
+        EXPECT_NEAR(z, c.z, 1e-9) << "the bottom plane did not move";
+        EXPECT_NEAR(h, c.heightAfterMove, 1e-9);
+    }
+    Manager::ConnexInfo info;
+    ASSERT_TRUE(m->getConnexInfo(shifted, info, false));
+    EXPECT_EQ(info.bottomPlaneId, 1u);
+    EXPECT_EQ(info.topPlaneId, 2u);
+    EXPECT_DOUBLE_EQ(info.topElevation, 2.8);
+    EXPECT_DOUBLE_EQ(info.bottomOffset, -0.10);
+    EXPECT_DOUBLE_EQ(info.topOffset, 0.05);
+    EXPECT_FALSE(m->isUpdating());
+}
+
+TEST_F(PlanesConnectionTest, SlabsBeamsAndColumnsTakeThePlanesTheirKindAndTypeUse) {
+    const struct {
+        Manager::ConnexType type;
+        bool connects;
+        double z;
+    } slabs[] = {{Manager::kConnexTop, true, 3.0}, {Manager::kConnexBottom, true, 0.0},
+                 {static_cast<Manager::ConnexType>(2), false, 1.2}};
+    for (const auto& c : slabs) {
+        const KvDbObjectId s = slab(1.2);
+        EXPECT_EQ(m->connect(s, c.type), c.connects) << c.type;
+        EXPECT_NEAR(locationZ(s), c.z, 1e-9);
+        bool viaAnchor = true;
+        EXPECT_EQ(m->isConnected(s, viaAnchor), c.connects);
+        EXPECT_NE(mark(s, L"HANDLE"), L"-") << "the marks are written even when the slab is refused";
+        EXPECT_NE(mark(s, L"PLAMGR HANDLE"), L"-");
+    }
+    EXPECT_EQ(m->connectionCount(), 2u);
+
+    const KvDbObjectId column = member({0, 0, -1}, {1, 0, 4}, QelsDbMember::kColumn);
+    ASSERT_TRUE(m->connect(column, Manager::kConnexTop));
+    QelsDbMember* c = nullptr;
+    ASSERT_EQ(kvdbOpenObject(c, column, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(c->startPoint().isEqualTo(KvGePoint3d(0.2, 0, 0)));
+    EXPECT_TRUE(c->endPoint().isEqualTo(KvGePoint3d(0.8, 0, 3.0)));
+    c->close();
+
+    const KvDbObjectId beam = member({0, 0, 2}, {4, 0, 2}, QelsDbMember::kBeam);
+    ASSERT_TRUE(m->connect(beam, Manager::kConnexTop));
+    QelsDbMember* b = nullptr;
+    ASSERT_EQ(kvdbOpenObject(b, beam, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(b->startPoint().z, 3.0, 1e-9);
+    EXPECT_NEAR(b->endPoint().z, 3.0, 1e-9);
+    b->close();
+}
+
+TEST_F(PlanesConnectionTest, OpeningsAreConnectedOnlyThroughTheirWall) {
+    const KvDbObjectId w = wall(0, 4);
+    const KvDbObjectId door = anchored(new QelDbDoor, w), window = anchored(new QelDbWindow, w);
+    EXPECT_FALSE(m->connect(door, Manager::kConnexTop)) << "a door cannot be connected itself";
+    bool viaAnchor = true;
+    EXPECT_FALSE(m->isConnected(window, viaAnchor));
+    ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
+    EXPECT_TRUE(m->isConnected(window, viaAnchor));
+    EXPECT_TRUE(viaAnchor);
+    EXPECT_EQ(m->connectionCount(), 1u) << "the window has no record of its own";
+    Manager::ConnexInfo info;
+    EXPECT_TRUE(m->getConnexInfo(window, info, true));
+    EXPECT_TRUE(info.viaAnchor);
+    EXPECT_FALSE(m->getConnexInfo(window, info, false)) << "without the anchor answer: its own record only";
+    EXPECT_FALSE(m->setConnexInfo(window, info));
+
+    // The window follows the switch of connected windows; an unconnected wall is hidden.
+    const KvDbObjectId loose = wall(5, 9);
+    m->setUnconnectedVisible(Manager::kWall, false);
+    m->setUnconnectedVisible(Manager::kWindow, false);
+    m->refreshVisibility();
+    EXPECT_EQ(visibilityOf(loose), 1);
+    EXPECT_EQ(visibilityOf(w), 0);
+    EXPECT_EQ(visibilityOf(window), 0);
+    m->setVisible(Manager::kWindow, false);
+    m->refreshVisibility();
+    EXPECT_EQ(visibilityOf(window), 1);
+}
+
+TEST_F(PlanesConnectionTest, PlanesUsedPerKindAndType) {
+    const struct {
+        int kind, type;
+        unsigned char bits;
+    } cases[] = {{1, 0, 2}, {1, 1, 1}, {11, 7, 1}, {0, 5, 3}, {4, 0, 0}, {40, 0, 1}, {22, 0, 3}, {28, 1, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Manager::validPlanesFor(static_cast<Manager::EntityViz>(c.kind),
+                                          static_cast<Manager::ConnexType>(c.type)),
+                  c.bits)
+            << c.kind << "/" << c.type;
+}
+
+TEST_F(PlanesConnectionTest, DeletingAPlaneDisconnectsWhatUsesItAndStripsTheMarks) {
+    m->addPlane(plane(-2.5, L"KG"));  // id 3
+    m->setBottom(3);
+    const KvDbObjectId w = wall(0, 4);
+    const KvDbObjectId beam = member({0, 0, 2}, {4, 0, 2}, QelsDbMember::kBeam);
+    ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
+    ASSERT_TRUE(m->connect(beam, Manager::kConnexTop));  // top only: plane 2
+    m->delPlane(3);
+    bool viaAnchor = false;
+    EXPECT_FALSE(m->isConnected(w, viaAnchor)) << "its bottom plane is gone";
+    EXPECT_EQ(mark(w, L"HANDLE"), L"-");
+    EXPECT_EQ(mark(w, L"PLAMGR HANDLE"), L"-");
+    EXPECT_TRUE(m->isConnected(beam, viaAnchor)) << "the beam does not use the bottom plane";
+    EXPECT_EQ(m->bottom(), 3u) << "the defaults stay for the caller to set";
+    m->setBottom(1);
+    m->delPlane(2);
+    EXPECT_FALSE(m->isConnected(beam, viaAnchor));
+}
+
+TEST_F(PlanesConnectionTest, ChangedConnectionsTakeValidatedPlanes) {
+    const KvDbObjectId w = wall(0, 4);
+    ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
+    Manager::ConnexInfo info;
+    info.bottomPlaneId = 1;
+    info.topPlaneId = 77;  // no such plane: the default top
+    info.topOffset = 0.5;
+    QelDbWall* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, w, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(m->setConnexInfo(open, info));
+    open->close();
+    ASSERT_TRUE(m->getConnexInfo(w, info, false));
+    EXPECT_EQ(info.topPlaneId, 2u);
+    EXPECT_DOUBLE_EQ(info.topElevation, 3.0);
+    double z = 0, h = 0;
+    wallHeights(w, z, h);
+    EXPECT_NEAR(h, 3.5, 1e-9);
+
+    // By id only type and offsets change; the record keeps its planes.
+    m->addPlane(plane(6.0));
+    info.topPlaneId = 3;
+    info.topOffset = 0.0;
+    EXPECT_TRUE(m->setConnexInfo(w, info));
+    ASSERT_TRUE(m->getConnexInfo(w, info, false));
+    EXPECT_EQ(info.topPlaneId, 2u);
+    wallHeights(w, z, h);
+    EXPECT_NEAR(h, 3.0, 1e-9);
+    EXPECT_FALSE(m->setConnexInfo(wall(5, 9), info)) << "no record: nothing changes";
+}
+
+TEST_F(PlanesConnectionTest, RecordsAreFiledWithoutOffsetsWhichThePreparationDerives) {
+    m->addPlane(plane(6.0, L"DG"));
+    KvDbObjectId w = wall(0, 4), s = slab(1.0);
+    ASSERT_TRUE(m->connect(w, Manager::kConnexTop, -0.10, 0.05));
+    ASSERT_TRUE(m->connect(s, Manager::kConnexBottom));
+    m->setUnconnectedVisible(Manager::kSlab, false);
+    m->setVisible(static_cast<Manager::EntityViz>(40), false);
+    const KvDbHandle wallHandle = w.handle(), slabHandle = s.handle();
+    m->close();
+    m = nullptr;
+    saveAndReopen();
+    ASSERT_EQ(db->getKvDbObjectId(w, false, wallHandle), Korv::eOk);
+    ASSERT_EQ(db->getKvDbObjectId(s, false, slabHandle), Korv::eOk);
+    ASSERT_EQ(Manager::open(m, KvDb::kForWrite, db.get()), Korv::eOk);
+    EXPECT_EQ(m->planeCount(), 3u);
+    EXPECT_EQ(m->top(), 2u);
+    EXPECT_EQ(m->connectionCount(), 2u);
+    EXPECT_FALSE(m->isUnconnectedVisible(Manager::kSlab));
+    EXPECT_FALSE(m->isVisible(static_cast<Manager::EntityViz>(40)));
+    Manager::ConnexInfo info;
+    ASSERT_TRUE(m->getConnexInfo(s, info, false));
+    EXPECT_EQ(info.type, Manager::kConnexBottom);
+    ASSERT_TRUE(m->getConnexInfo(w, info, false));
+    EXPECT_EQ(info.type, Manager::kConnexTop);
+    EXPECT_EQ(info.bottomPlaneId, 1u);
+    EXPECT_EQ(info.topPlaneId, 2u);
+    EXPECT_DOUBLE_EQ(info.bottomOffset, 0.0) << "offsets are not filed";
+    EXPECT_DOUBLE_EQ(info.topOffset, 0.0);
+    m->onInitDwg();
+    ASSERT_TRUE(m->getConnexInfo(w, info, false));
+    EXPECT_NEAR(info.bottomOffset, -0.10, 1e-9);
+    EXPECT_NEAR(info.topOffset, 0.05, 1e-9);
+}
+
+TEST_F(PlanesConnectionTest, AuditReportsErasedConnectedEntitiesAndRemovesThemWhenFixing) {
+    const KvDbObjectId keep = wall(0, 4), gone1 = wall(4, 8), gone2 = slab();
+    for (const KvDbObjectId& id : {keep, gone1, gone2}) ASSERT_TRUE(m->connect(id, Manager::kConnexTop));
+    for (const KvDbObjectId& id : {gone1, gone2}) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
+    KvDbAuditInfo report(false);
+    EXPECT_EQ(static_cast<int>(m->audit(&report)), 122);
+    EXPECT_EQ(report.numErrors(), 2);
+    EXPECT_EQ(report.numFixes(), 0);
+    EXPECT_EQ(m->connectionCount(), 3u);
+    KvDbAuditInfo fix(true);
+    EXPECT_EQ(static_cast<int>(m->audit(&fix)), 120);
+    EXPECT_EQ(fix.numErrors(), 2);
+    EXPECT_EQ(fix.numFixes(), 2);
+    EXPECT_EQ(m->connectionCount(), 1u);
+    KvDbAuditInfo clean(true);
+    EXPECT_EQ(m->audit(&clean), Korv::eOk);
+}
+
+TEST_F(PlanesConnectionTest, VisibilityDataListConnectedAndUnconnectedKindsApart) {
+    const KvDbObjectId w = wall(0, 4);
+    (void)slab();
+    ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
+    m->setVisible(Manager::kWall, false);
+    Manager::JnVizData data;
+    m->getVisibilityData(data);
+    const std::vector<std::pair<Manager::EntityViz, bool>> connected = {{Manager::kWall, false}},
+                                                          unconnected = {{Manager::kSlab, true}};
+    EXPECT_EQ(data.connected, connected);
+    EXPECT_EQ(data.unconnected, unconnected);
+}
+
+} // namespace
