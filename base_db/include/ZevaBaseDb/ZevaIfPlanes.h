@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/ZevaIfMembers.h"
 
 class KvDbEntity;
+class KvDbObject;
 
 class ZEVA_BASEDB_API ZevaIfPlanes : public KvRxObject {
     ZEVA_IF_DECLARE_MEMBERS(ZevaIfPlanes);
@@ -25,5 +26,8 @@ public:
     virtual bool connectEntity(KvDbEntity* entity, bool connect);
     /// Shows or hides every entity of a class; the default (no planes module) does nothing.
     virtual void setClassVisible(KvRxClass* cls, bool visible);
+    /// A changed object of a class the planes module watches through the relation engine; the
+    /// default does nothing.
+    virtual void notifyObjectChanged(const KvDbObject* object);
     // The 4 further operations of the planes module are declared here by that module.
 };

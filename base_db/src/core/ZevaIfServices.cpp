@@ -102,6 +102,7 @@ ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPlanes)
 void ZevaIfPlanes::getConnectionElevations(const KvDbEntity*, bool&, double&, double&, bool) {}
 bool ZevaIfPlanes::connectEntity(KvDbEntity*, bool) { return false; }
 void ZevaIfPlanes::setClassVisible(KvRxClass*, bool) {}
+void ZevaIfPlanes::notifyObjectChanged(const KvDbObject*) {}
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfPriorities)
 ZEVA_IF_SPECIAL_MEMBERS(ZevaIfPriorities)
@@ -130,6 +131,9 @@ ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L
 
 // Without a refurbishment module nothing is a breakthrough.
 bool ZevaIfRefurbish::isBreakThrough(const KvDbObject*) { return false; }
+int ZevaIfRefurbish::getClassification(const KvDbObject*, int) { return -1; }
+bool ZevaIfRefurbish::isExcludedElement(const KvDbObject*) { return false; }
+void ZevaIfRefurbish::updateObjects(const KvDbObjectIdArray&) {}
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }

@@ -25,6 +25,11 @@ std::map<KvRxClass*, QelObjRelGraph::ObjectMessage>& objectMessages() {
     return map;
 }
 
+std::map<KvRxClass*, QelObjRelGraph::WatchMessage>& watchMessages() {
+    static std::map<KvRxClass*, QelObjRelGraph::WatchMessage> map;
+    return map;
+}
+
 // The block record of an erased block reference that shows an external reference.
 KvDbObjectId erasedXrefBlock(const KvDbObject* changed) {
     const KvDbBlockReference* ref = KvDbBlockReference::cast(changed);
@@ -170,6 +175,54 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
             ++told;
             break;
         }
+    }
+    return told;
+}
+
+Korv::ErrorStatus QelObjRelGraph::watchClass(KvRxClass* watched, KvRxClass* watcher) {
+    if (watched == nullptr || watcher == nullptr) return Korv::eBadInput;
+    for (ClassWatch& w : mClassWatches)
+        if (w.watched == watched && w.watcher == watcher) {
+            ++w.count;
+            return Korv::eOk;
+        }
+    mClassWatches.push_back({watched, watcher, 1});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelObjRelGraph::unwatchClass(KvRxClass* watched, KvRxClass* watcher) {
+    auto it = std::find_if(mClassWatches.begin(), mClassWatches.end(),
+                           [&](const ClassWatch& w) { return w.watched == watched && w.watcher == watcher; });
+    if (it == mClassWatches.end()) return Korv::eKeyAbsent;
+    if (--it->count <= 0) mClassWatches.erase(it);
+    return Korv::eOk;
+}
+
+int QelObjRelGraph::classWatchCount(const KvRxClass* watched) const {
+    int count = 0;
+    for (const ClassWatch& w : mClassWatches)
+        if (w.watched == watched) count += w.count;
+    return count;
+}
+
+void QelObjRelGraph::setWatchMessage(KvRxClass* watcher, WatchMessage hook) {
+    if (watcher == nullptr) return;
+    if (hook == nullptr) watchMessages().erase(watcher);
+    else watchMessages()[watcher] = hook;
+}
+
+int QelObjRelGraph::notifyWatchers(const KvDbObject* changed, int event) const {
+    if (changed == nullptr || isSuspended() || mClassWatches.empty()) return 0;
+    // A hook may change the watches: work on a copy.
+    const std::vector<ClassWatch> watches = mClassWatches;
+    int told = 0;
+    for (const ClassWatch& w : watches) {
+        if (w.watched != changed->isA()) continue;
+        auto hook = watchMessages().find(w.watcher);
+        if (hook == watchMessages().end()) continue;
+        int result = 0;
+        hook->second(changed, event, 0, result);
+        ++told;
     }
     return told;
 }

@@ -105,6 +105,7 @@ void ZevaIfPrioritiesImp::updateRelations() {
         for (int a = 0; a < 6 && !ignoreAll; ++a)
             for (int b = a; b < 7; ++b)
                 if ((masks[a] & (1u << b)) == 0) (void)rel->registerClassRelation(relationClass(a), relationClass(b));
+        rel->cacheAll();
         rel->close();
     }
     if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForWrite)) {
