@@ -118,6 +118,9 @@ public:
     static void registerClassRelation(KvRxClass* cls, int client);
     static void unRegisterClassRelation(KvRxClass* cls, int client);
     const std::vector<KvRxClass*>& watchedClasses(int client) const;
+    /// This engine's watch lists (the static forms work on the working drawing's engine).
+    void watch(KvRxClass* cls, int client);
+    void unwatch(KvRxClass* cls, int client);
 
     // ---- cutting switch: a stack whose bottom entry (on) stays ----
     void pushCutting(bool cutting) { mCuttingStack.push_back(cutting); }

@@ -280,6 +280,9 @@ void ZevaDbRelManager::message(const KvDbObject* object) {
         return;
     }
     if (commandActive()) return;  // the end of the command or the timer drains the queue
+    // An object still open for write (just appended) cannot be read yet: it waits for the next
+    // message, tick or command end.
+    if (object->isWriteEnabled()) return;
     const std::vector<KvDbObjectId> selection = kvcore::pickFirst();
     if (selection.size() > 1 && selection.back() != object->objectId()) return;
     processMessages(true);
@@ -325,7 +328,7 @@ void ZevaDbRelManager::cacheAll() { mCache->cacheAll(); }
 bool ZevaDbRelManager::registerClassRelation(KvRxClass* a, KvRxClass* b) {
     if (a == nullptr || b == nullptr || !mCache->addClassPair(a, b)) return false;
     for (KvRxClass* cls : {a, b, getStyleOf(a), getStyleOf(b)})
-        if (cls != nullptr) registerClassRelation(cls, 1);
+        if (cls != nullptr) watch(cls, 1);
     return true;
 }
 
@@ -335,8 +338,8 @@ bool ZevaDbRelManager::unregisterClassRelation(KvRxClass* a, KvRxClass* b) {
     mCache->getClasses(remaining);
     for (KvRxClass* cls : {a, b}) {
         if (cls == nullptr || std::find(remaining.begin(), remaining.end(), cls) != remaining.end()) continue;
-        unRegisterClassRelation(cls, 1);
-        if (KvRxClass* style = getStyleOf(cls)) unRegisterClassRelation(style, 1);
+        unwatch(cls, 1);
+        if (KvRxClass* style = getStyleOf(cls)) unwatch(style, 1);
     }
     return existed;
 }
@@ -345,8 +348,8 @@ void ZevaDbRelManager::unregisterAllRelations() {
     std::vector<KvRxClass*> classes;
     mCache->getClasses(classes);
     for (KvRxClass* cls : classes) {
-        unRegisterClassRelation(cls, 1);
-        if (KvRxClass* style = getStyleOf(cls)) unRegisterClassRelation(style, 1);
+        unwatch(cls, 1);
+        if (KvRxClass* style = getStyleOf(cls)) unwatch(style, 1);
     }
     mCache->removeAllClassPairs();
 }
@@ -357,10 +360,6 @@ const std::vector<KvRxClass*>& ZevaDbRelManager::watchedClasses(int client) cons
 }
 
 namespace {
-// The engine the static registration works on: the working drawing's, open for read. While the
-// engine is being changed (open for write by the caller) the host hands out that same object.
-ZevaDbRelManager* openWorkingEngine() { return ZevaDbRelManager::get(nullptr, KvDb::kForRead); }
-
 bool watchedByAny(const std::vector<KvRxClass*> (&clients)[3], const KvRxClass* cls) {
     for (const std::vector<KvRxClass*>& list : clients)
         if (std::find(list.begin(), list.end(), cls) != list.end()) return true;
@@ -368,35 +367,40 @@ bool watchedByAny(const std::vector<KvRxClass*> (&clients)[3], const KvRxClass* 
 }
 } // namespace
 
-void ZevaDbRelManager::registerClassRelation(KvRxClass* cls, int client) {
+void ZevaDbRelManager::watch(KvRxClass* cls, int client) {
     if (cls == nullptr || client < 1 || client > 3) return;
-    ZevaDbRelManager* engine = openWorkingEngine();
-    if (engine == nullptr) return;
-    std::vector<KvRxClass*>& list = engine->mClients[client - 1];
-    const bool watched = watchedByAny(engine->mClients, cls);
-    if (std::find(list.begin(), list.end(), cls) == list.end()) {
-        list.push_back(cls);
-        if (!watched) {
-            if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(engine->database())) {
-                QelObjRelGraph::setWatchMessage(desc(), &ZevaDbRelManager::onWatchMessage);
-                (void)graph->watchClass(cls, desc());
-            }
-        }
+    std::vector<KvRxClass*>& list = mClients[client - 1];
+    if (std::find(list.begin(), list.end(), cls) != list.end()) return;
+    const bool watched = watchedByAny(mClients, cls);
+    list.push_back(cls);
+    if (watched) return;
+    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(database())) {
+        QelObjRelGraph::setWatchMessage(desc(), &ZevaDbRelManager::onWatchMessage);
+        (void)graph->watchClass(cls, desc());
     }
-    engine->close();
+}
+
+void ZevaDbRelManager::unwatch(KvRxClass* cls, int client) {
+    if (cls == nullptr || client < 1 || client > 3) return;
+    std::vector<KvRxClass*>& list = mClients[client - 1];
+    if (std::find(list.begin(), list.end(), cls) == list.end()) return;
+    list.erase(std::remove(list.begin(), list.end(), cls), list.end());
+    if (watchedByAny(mClients, cls)) return;
+    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(database())) (void)graph->unwatchClass(cls, desc());
+}
+
+void ZevaDbRelManager::registerClassRelation(KvRxClass* cls, int client) {
+    if (ZevaDbRelManager* engine = get(nullptr, KvDb::kForRead)) {
+        engine->watch(cls, client);
+        engine->close();
+    }
 }
 
 void ZevaDbRelManager::unRegisterClassRelation(KvRxClass* cls, int client) {
-    if (cls == nullptr || client < 1 || client > 3) return;
-    ZevaDbRelManager* engine = openWorkingEngine();
-    if (engine == nullptr) return;
-    std::vector<KvRxClass*>& list = engine->mClients[client - 1];
-    if (std::find(list.begin(), list.end(), cls) != list.end()) {
-        list.erase(std::remove(list.begin(), list.end(), cls), list.end());
-        if (!watchedByAny(engine->mClients, cls))
-            if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(engine->database())) (void)graph->unwatchClass(cls, desc());
+    if (ZevaDbRelManager* engine = get(nullptr, KvDb::kForRead)) {
+        engine->unwatch(cls, client);
+        engine->close();
     }
-    engine->close();
 }
 
 void ZevaDbRelManager::onWatchMessage(const KvDbObject* changed, int, int, int& result) {
