@@ -119,5 +119,4 @@ private:
     std::vector<JnDbRelClassPair> mClassPairs;
     std::map<KvRxClass*, EntryMap> mClassMaps;
     std::set<KvDbObjectId> mRedrawSet;
-    ZevaIfRefurbish* mRefurbish = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaPrioritiesDb/JnDbElevationCache.h"
+#include "ZevaPrioritiesDb/JnDbLiftedBody.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbEntities.h"
@@ -199,10 +200,8 @@ void JnDbRelCache::collectCuttersByPriority(const KvDbObjectId& id, KvDbObjectId
 
 // ---- updates ----
 
-ZevaIfRefurbish* JnDbRelCache::refurbish() {
-    if (mRefurbish == nullptr) mRefurbish = queryIfRefurbish();
-    return mRefurbish;
-}
+// Looked up at every use: a kept service would outlive a refurbishment module that unloads.
+ZevaIfRefurbish* JnDbRelCache::refurbish() { return queryIfRefurbish(); }
 
 void JnDbRelCache::removeObjectPairs(const KvDbObjectId& id, const KvRxClass* cls, bool redrawPartners) {
     std::vector<KvRxClass*> related;
@@ -231,10 +230,6 @@ bool JnDbRelCache::computeObjectExtents(const KvDbObject* object, KvGePoint3d& m
 }
 
 namespace {
-// The lifted body of an umbrella object: the solid above its roof faces, underside or slab plane.
-// Until it is built the entry keeps an empty body, which cuts nothing.
-bool buildLiftedBody(const KvDbObject*, Volumod::Body&) { return true; }
-
 bool umbrellaClass(const KvRxClass* cls) {
     return cls == QelDbMassElem::desc() || cls == QelDbRoof::desc() || cls == QelDbSlab::desc() ||
            cls == QelDbRoofSlab::desc();
@@ -299,7 +294,7 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
     fresh.umbrella = umbrellaClass(cls) && ZevaDbRelManager::hasUmbrella(object);
     fresh.refurbishClassification =
         static_cast<signed char>(service != nullptr ? service->getClassification(object, 0) : -1);
-    if (fresh.umbrella && !buildLiftedBody(object, *fresh.liftedBody)) {
+    if (fresh.umbrella && !JnDbLiftedBody::buildLiftedBody(object, *fresh.liftedBody)) {
         object->close();
         return;  // the former entry stays
     }

@@ -138,13 +138,7 @@ bool commandActive() {
     return kvcore::runningCommandName(name) == Korv::eOk && !name.empty();
 }
 
-// Services looked up once and kept once found.
-template <class Service> Service* keptService(Service*& kept, Service* (*lookup)()) {
-    if (kept == nullptr) kept = lookup();
-    return kept;
-}
-ZevaIfRefurbish* gRefurbish = nullptr;
-ZevaIfPlanes* gPlanes = nullptr;
+// Services are looked up at every use: a kept one would outlive a module that unloads.
 ZevaIfPlanes* lookUpPlanes() { return zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes"); }
 
 } // namespace
@@ -257,7 +251,7 @@ void ZevaDbRelManager::message(const KvDbObject* object) {
         }
     }
     if (object->isA() == QelDbMassElem::desc()) {
-        ZevaIfRefurbish* refurbish = keptService(gRefurbish, &queryIfRefurbish);
+        ZevaIfRefurbish* refurbish = queryIfRefurbish();
         if (QzDbDefinesManager::isBreakThrough(object) ||
             (refurbish != nullptr && refurbish->isExcludedElement(object)) ||
             QzDbUtils::isDepotviewData(object->ownerId()))
@@ -425,6 +419,6 @@ void ZevaDbRelManager::onWatchMessage(const KvDbObject* changed, int, int, int& 
     }
     engine->close();
     if (planes) {
-        if (ZevaIfPlanes* service = keptService(gPlanes, &lookUpPlanes)) service->notifyObjectChanged(changed);
+        if (ZevaIfPlanes* service = lookUpPlanes()) service->notifyObjectChanged(changed);
     }
 }
