@@ -27,13 +27,21 @@ public:
     /// cache. Nothing without settings.
     void updateRelations() override;
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
+    /// Each body loses what the lifted bodies of the wall's umbrella cutters take away (more than
+    /// 1e-5 of volume); a failing subtraction leaves the body.
+    void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
+    void setCuttingBodyCache(bool active, bool clear) override;
+    /// Each body, last first, loses the object's cutting body; one that changes by less than
+    /// 1e-5 of volume, or whose subtraction fails, stays as it was.
+    void subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                             const QzArray<KvRxClass*>& classes, const CString& text);
 
     // QzDbPrioritiesBodyOps: on the working drawing's relation engine (nothing without one).
     void pushCutting(bool cutting) override;
     void popCutting() override;
     /// Whether the set draws objects of the class with one of the module's representations.
     bool isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) override;
-    /// The cutting bodies are worked out by the relation engine's cache; until then nothing is cut.
+    /// subtractCuttingBody.
     void cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>& classes,
                    const CString& text) override;
 

@@ -1,6 +1,10 @@
 /// \file The priorities service: settings access, relation registration and body operations.
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
 
+#include <cmath>
+
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
@@ -147,5 +151,49 @@ bool ZevaIfPrioritiesImp::isPriorityRepInSet(KvDbObjectId displaySet, const KvRx
     return std::wstring(repObject->isA()->name()).rfind(L"ZevaDbDispRep", 0) == 0;
 }
 
-void ZevaIfPrioritiesImp::cutBodies(const QelDbGeo*, QzArray<Volumod::Body*>&, const QzArray<KvRxClass*>&,
-                                    const CString&) {}
+void ZevaIfPrioritiesImp::cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                                    const QzArray<KvRxClass*>& classes, const CString& text) {
+    subtractCuttingBody(object, bodies, classes, text);
+}
+
+void ZevaIfPrioritiesImp::subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                                              const QzArray<KvRxClass*>& classes, const CString& text) {
+    Volumod::Body cutting;
+    JnDbPriorityBodyMgr::instance().getCuttingBody(object, bodies, cutting, classes, true, text);
+    if (cutting.isNull()) return;
+    for (INT_PTR i = bodies.GetSize() - 1; i >= 0; --i) {
+        Volumod::Body* body = bodies[i];
+        if (body == nullptr || body->isNull()) continue;
+        try {
+            Volumod::Body rest = body->copy();
+            rest -= cutting;
+            // A body the cutting body does not really touch stays as it was.
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) >= 1e-5) *body = std::move(rest);
+        } catch (...) {
+            // a failing subtraction leaves the body
+        }
+    }
+}
+
+void ZevaIfPrioritiesImp::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    const QzTolerance tolerance;
+    if (wall == nullptr || bodies.GetSize() == 0) return;
+    Volumod::Body roofs;
+    JnDbPriorityBodyMgr::instance().getRoofsCuttingBody(wall, roofs, true);
+    if (roofs.isNull()) return;
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+        Volumod::Body* body = bodies[i];
+        if (body == nullptr) continue;
+        try {
+            Volumod::Body rest = body->copy();
+            rest -= roofs;
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) > 1e-5) *body = std::move(rest);
+        } catch (...) {
+            // a failing subtraction leaves the body
+        }
+    }
+}
+
+void ZevaIfPrioritiesImp::setCuttingBodyCache(bool active, bool clear) {
+    JnDbPriorityBodyMgr::instance().setCuttingBodyCache(active, clear);
+}
