@@ -31,6 +31,8 @@ public:
     /// 1e-5 of volume); a failing subtraction leaves the body.
     void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
     void setCuttingBodyCache(bool active, bool clear) override;
+    /// Whether bit 5 of the wall mask switches walls and mass elements apart; false without settings.
+    bool isWallMassElemRelationOff() override;
     /// Each body, last first, loses the object's cutting body; one that changes by less than
     /// 1e-5 of volume, or whose subtraction fails, stays as it was.
     void subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,

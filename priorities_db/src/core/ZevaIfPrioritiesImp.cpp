@@ -59,6 +59,7 @@ void ZevaIfPrioritiesImp::setCatalogFromDrawing(bool fromDrawing) {
 
 void ZevaIfPrioritiesImp::setHideQELReps(bool hide) {
     (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) { v->setHideQELReps(hide); });
+    ZevaDbVarsPriorities::migrateToOldVars(nullptr);
 }
 
 bool ZevaIfPrioritiesImp::hideQELReps() {
@@ -84,6 +85,15 @@ void ZevaIfPrioritiesImp::setRelationSettings(bool ignoreAll, const unsigned int
         v->setPrioRoofSlab(static_cast<int>(masks[4]));
         v->setPrioMasselement(static_cast<int>(masks[5]));
     });
+    ZevaDbVarsPriorities::migrateToOldVars(nullptr);
+}
+
+bool ZevaIfPrioritiesImp::isWallMassElemRelationOff() {
+    bool off = false;
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) {
+        off = v->getRelation(ZevaDbVarsPriorities::kWall, ZevaDbVarsPriorities::kMassElement);
+    });
+    return off;
 }
 
 KvRxClass* ZevaIfPrioritiesImp::relationClass(int index) {
