@@ -107,6 +107,8 @@ public:
     /// Regenerates every marked object (with a wall its anchored openings) under the document
     /// lock, layers unlocked and notifications suppressed; the set is kept.
     void redrawChanged();
+    /// The redraw of both engines: each object opened for write and its graphics marked changed.
+    static void redrawObjects(const std::set<KvDbObjectId>& ids);
 
     /// The extents of an object as drawn with cutting off; false without any.
     static bool computeObjectExtents(const KvDbObject* object, KvGePoint3d& minPoint, KvGePoint3d& maxPoint);

@@ -172,9 +172,12 @@ public:
 
     JnDbElevationCache& cache() { return *mCache; }
     /// A new relation (true) gets its record maps.
-    bool registerClassRelation(KvRxClass* a, KvRxClass* b) { return mCache->addRelation(a, b); }
-    bool unregisterClassRelation(KvRxClass* a, KvRxClass* b) { return mCache->removeRelation(a, b); }
-    void unregisterAllRelations() { mCache->removeAllRelations(); }
+    /// A new relation (true) gets its record maps; its classes and their styles are watched for
+    /// client 3 through the relation engine.
+    bool registerClassRelation(KvRxClass* a, KvRxClass* b);
+    bool unregisterClassRelation(KvRxClass* a, KvRxClass* b);
+    void unregisterAllRelations();
+    static KvRxClass* getStyleOf(const KvRxClass* cls);
     void dropAllRelations() override { unregisterAllRelations(); }
     /// Fills the cache from the whole drawing.
     void cacheAll() { mCache->cacheAllObjects(*this); }
@@ -187,11 +190,26 @@ public:
     /// Queues the object for its record update once.
     void markModified(const KvDbObjectId& id) { mModified.insert(id); }
     const std::set<KvDbObjectId>& modifiedIds() const { return mModified; }
+    void resetModified() { mModified.clear(); }
+    /// A changed roof-like object or slab (not in a block definition; a mass element only as a
+    /// composite roof) is queued and, outside a command, processed at once or at the last
+    /// selected object's message.
+    void message(const KvDbObject* object);
+    /// Re-caches the queued objects with undo recording off and redraws the roofs marked.
+    void processMessages();
+    /// The timer's work (never re-entered, never during a command).
+    static void onTimerTick();
+    /// The plan contour of a roof (its largest ring), slab or roof slab (first outline ring) or
+    /// mass element (its downward faces united), counter-clockwise in world coordinates.
+    static void getBaseContour(const QelDbGeo* object, QelGeProfile& profile);
+    /// Whether the object counts for the engine: exactly a roof, roof slab, slab or a mass
+    /// element that forms a composite roof.
+    static bool takesPart(const KvDbObject* object);
 
-    // JnDbElevationCache::Owner: the record of a single object is worked out by the update that
-    // follows the object notifications; until that exists an object keeps the record it has.
+    // JnDbElevationCache::Owner: re-caches one object and pairs it anew; a gone object leaves
+    // with its pairs, its former roof partners redrawn.
     void updateRecord(const KvDbObjectId& id) override;
-    /// Opens each roof for write and marks its graphics modified.
+    /// Regenerates the roofs under the document lock, notifications suppressed, layers unlocked.
     void redrawRoofs(const std::set<KvDbObjectId>& roofs) override;
 
 private:

@@ -31,6 +31,15 @@ public:
     /// 1e-5 of volume); a failing subtraction leaves the body.
     void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
     void setCuttingBodyCache(bool active, bool clear) override;
+    /// The priority at the object's priority location (lower cuts higher).
+    unsigned short objPriority(const KvDbObjectId& id) override;
+    unsigned short objPriority(const KvDbObject* object) override;
+    [[nodiscard]] Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority) override;
+    /// Queues the object in the working drawing's relation engine.
+    void markModified(const KvDbObjectId& id) override;
+    /// Works off the queues of the relation engine (with progress when `argument` is not 0),
+    /// then of the elevation engine.
+    void processMessages(int argument) override;
     /// Whether bit 5 of the wall mask switches walls and mass elements apart; false without settings.
     bool isWallMassElemRelationOff() override;
     /// Each body, last first, loses the object's cutting body; one that changes by less than

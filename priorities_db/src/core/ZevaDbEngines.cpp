@@ -147,7 +147,7 @@ struct EngineTimer {
 EngineTimer gRelTimer, gElevTimer;
 // The engines' queues are worked off here once they exist; nothing is queued yet.
 void CALLBACK relTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbRelManager::onTimerTick(); }
-void CALLBACK elevTick(HWND, UINT, UINT_PTR, DWORD) {}
+void CALLBACK elevTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbElevManager::onTimerTick(); }
 
 ZevaDbEngineBase* makeRel() { return new ZevaDbRelManager; }
 ZevaDbEngineBase* makeElev() { return new ZevaDbElevManager; }
@@ -183,14 +183,3 @@ ZevaDbElevManager* ZevaDbElevManager::get(KvDbDatabase* db, KvDb::OpenMode mode)
 void ZevaDbElevManager::startTimer() { gElevTimer.start(&elevTick); }
 void ZevaDbElevManager::stopTimer() { gElevTimer.stop(); }
 bool ZevaDbElevManager::isTimerRunning() { return gElevTimer.id != 0; }
-
-void ZevaDbElevManager::updateRecord(const KvDbObjectId&) {}
-
-void ZevaDbElevManager::redrawRoofs(const std::set<KvDbObjectId>& roofs) {
-    for (const KvDbObjectId& id : roofs) {
-        KvDbEntity* roof = nullptr;
-        if (kvdbOpenObject(roof, id, KvDb::kForWrite) != Korv::eOk) continue;
-        roof->recordGraphicsModified(true);
-        roof->close();
-    }
-}

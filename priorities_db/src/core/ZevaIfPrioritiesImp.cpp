@@ -207,3 +207,30 @@ void ZevaIfPrioritiesImp::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volu
 void ZevaIfPrioritiesImp::setCuttingBodyCache(bool active, bool clear) {
     JnDbPriorityBodyMgr::instance().setCuttingBodyCache(active, clear);
 }
+
+unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObjectId& id) { return ZevaDbRelManager::objPriority(id); }
+unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObject* object) {
+    return ZevaDbRelManager::objPriority(object);
+}
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::setObjPriority(KvDbObject* object, unsigned short priority) {
+    return ZevaDbRelManager::setObjPriority(object, priority);
+}
+
+void ZevaIfPrioritiesImp::markModified(const KvDbObjectId& id) {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->markModified(id);
+        rel->close();
+    }
+}
+
+void ZevaIfPrioritiesImp::processMessages(int argument) {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->processMessages(argument != 0);
+        rel->close();
+    }
+    if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForRead)) {
+        elev->processMessages();
+        elev->close();
+    }
+}

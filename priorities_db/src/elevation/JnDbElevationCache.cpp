@@ -77,6 +77,13 @@ JnDbElevationCache::RecordMap* JnDbElevationCache::findClassRecords(const KvRxCl
     return it == mRecords.end() ? nullptr : &it->second;
 }
 
+void JnDbElevationCache::removePairsWith(const KvDbObjectId& id, const KvRxClass* a, const KvRxClass* b) {
+    std::set<JnDbIdPair>* pairs = relationPairs(a, b);
+    if (pairs == nullptr) return;
+    for (auto it = pairs->begin(); it != pairs->end();)
+        it = (it->first == id || it->second == id) ? pairs->erase(it) : std::next(it);
+}
+
 JnDbElevationRecord* JnDbElevationCache::findRecord(const KvDbObjectId& id, const KvRxClass* cls) {
     RecordMap* records = findClassRecords(cls);
     if (records == nullptr) return nullptr;

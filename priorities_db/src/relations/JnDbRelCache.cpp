@@ -356,13 +356,15 @@ void JnDbRelCache::refurbModified(const KvDbObject* object, int classification) 
 
 // ---- redraw ----
 
-void JnDbRelCache::redrawChanged() {
-    if (mRedrawSet.empty()) return;
+void JnDbRelCache::redrawChanged() { redrawObjects(mRedrawSet); }
+
+void JnDbRelCache::redrawObjects(const std::set<KvDbObjectId>& ids) {
+    if (ids.empty()) return;
     const KvAxDocLock lock(zp::workingDrawing());
     if (lock.lockStatus() != Korv::eOk) return;
     ZevaDbApp::pushSuppressNotification(true);
     (void)QzDbLayerManager_::instance().unlockAllLayers(true);
-    for (const KvDbObjectId& id : std::vector<KvDbObjectId>(mRedrawSet.begin(), mRedrawSet.end())) {
+    for (const KvDbObjectId& id : std::vector<KvDbObjectId>(ids.begin(), ids.end())) {
         KvDbEntity* object = nullptr;
         if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) continue;
         std::vector<KvDbObject*> kept;

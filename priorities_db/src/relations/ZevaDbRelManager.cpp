@@ -411,9 +411,9 @@ void ZevaDbRelManager::onWatchMessage(const KvDbObject* changed, int, int, int& 
     const bool planes = in(2);
     if (relations) {
         // Both engines hear of the change: this one queues it, the elevation engine too.
-        engine->message(changed);
-        if (ZevaDbElevManager* elev = ZevaDbElevManager::get(changed->database(), KvDb::kForRead)) {
-            elev->markModified(changed->objectId());
+        if (in(1)) engine->message(changed);
+        if (ZevaDbElevManager* elev = in(3) ? ZevaDbElevManager::get(changed->database(), KvDb::kForRead) : nullptr) {
+            elev->message(changed);
             elev->close();
         }
     }
