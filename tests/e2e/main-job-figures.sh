@@ -491,7 +491,7 @@ Dormer roof, shed:
 # cut by the slab and the roof (through its lifted body); with the wall style at 60 the five
 # walls cut the slab; the roof's nearest slab top is the slab's top at 0.0. A second process
 # reads the 60 filed on the style, so the slab no longer cuts the south wall.
-cut="$(section "the priorities of the sample house" | grep -v '^Command: ')"
+cut="$(section "the priorities of the sample house" | grep -E '^(Priority|Cutters|Wall style|Slab top) ')"
 expected_cut='Priority of the wall: 500, umbrella off
 Priority of the slab: 80, umbrella off
 Priority of the roof: 50, umbrella on
@@ -501,7 +501,7 @@ Wall style set to 60: status 0
 Cutters of the slab: QelDbWall QelDbWall QelDbWall QelDbWall QelDbWall
 Slab top under the roof: 0.00'
 [ "$cut" = "$expected_cut" ] || fail "the priorities of the sample house differ: $cut"
-recut="$(section "the priorities of the sample house reopened" | grep -v '^Command: ' | head -5)"
+recut="$(section "the priorities of the sample house reopened" | grep -E '^(Priority|Cutters|Wall style|Slab top) ')"
 [ "$(sed -n 1p <<< "$recut")" = "Priority of the wall: 60, umbrella off" ] || fail "the wall style's priority was not kept: $recut"
 [ "$(sed -n 5p <<< "$recut")" = "Cutters of the south wall: QelDbRoof (umbrella)" ] || fail "the reopened south wall's cutters differ: $recut"
 

@@ -215,14 +215,27 @@ int QelObjRelGraph::notifyWatchers(const KvDbObject* changed, int event) const {
     if (changed == nullptr || isSuspended() || mClassWatches.empty()) return 0;
     // A hook may change the watches: work on a copy.
     const std::vector<ClassWatch> watches = mClassWatches;
+    const bool watched = std::any_of(watches.begin(), watches.end(), [&](const ClassWatch& w) {
+        return w.watched == changed->isA() && watchMessages().count(w.watcher) != 0;
+    });
+    if (!watched) return 0;
+    // A modification is told once the write open has closed: the hook reads the object through
+    // a read open of its own for the length of the call.
+    const KvDbObject* readable = changed;
+    KvDbObject* opened = nullptr;
+    if (!changed->isReadEnabled()) {
+        if (kvdbOpenObject(opened, changed->objectId(), KvDb::kForRead, true) != Korv::eOk) return 0;
+        readable = opened;
+    }
     int told = 0;
     for (const ClassWatch& w : watches) {
         if (w.watched != changed->isA()) continue;
         auto hook = watchMessages().find(w.watcher);
         if (hook == watchMessages().end()) continue;
         int result = 0;
-        hook->second(changed, event, 0, result);
+        hook->second(readable, event, 0, result);
         ++told;
     }
+    if (opened != nullptr) opened->close();
     return told;
 }

@@ -113,12 +113,25 @@ public:
     /// The extents of an object as drawn with cutting off; false without any.
     static bool computeObjectExtents(const KvDbObject* object, KvGePoint3d& minPoint, KvGePoint3d& maxPoint);
 
+    /// The cached objects of the class whose boxes may overlap the entry's, in ascending
+    /// identifier order (the class map's order): found through a plan grid of the class.
+    void overlapCandidates(const KvRxClass* cls, const JnDbRelCacheEntry& entry, std::vector<KvDbObjectId>& out) const;
+
 private:
+    /// A plan grid per class: each indexed box is listed in the cells it covers; a box that
+    /// would cover too many cells is kept apart and always a candidate.
+    struct PlanGrid {
+        double cell = 0.0;
+        std::map<std::pair<long long, long long>, std::vector<KvDbObjectId>> cells;
+        std::set<KvDbObjectId> oversize;
+    };
+    void indexEntry(const KvRxClass* cls, const KvDbObjectId& id, const JnDbRelCacheEntry& entry, bool add);
     void rebuildClassMaps();
     void removeObjectPairs(const KvDbObjectId& id, const KvRxClass* cls, bool redrawPartners);
     ZevaIfRefurbish* refurbish();
 
     std::vector<JnDbRelClassPair> mClassPairs;
     std::map<KvRxClass*, EntryMap> mClassMaps;
+    std::map<const KvRxClass*, PlanGrid> mGrids;
     std::set<KvDbObjectId> mRedrawSet;
 };

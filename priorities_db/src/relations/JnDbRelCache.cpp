@@ -89,6 +89,7 @@ bool JnDbRelCache::removeClassPair(KvRxClass* a, KvRxClass* b) {
 void JnDbRelCache::removeAllClassPairs() {
     mClassPairs.clear();
     mClassMaps.clear();
+    mGrids.clear();
 }
 
 void JnDbRelCache::rebuildClassMaps() {
@@ -100,6 +101,7 @@ void JnDbRelCache::rebuildClassMaps() {
         const bool used = std::any_of(mClassPairs.begin(), mClassPairs.end(), [&](const JnDbRelClassPair& p) {
             return p.classA == it->first || p.classB == it->first;
         });
+        if (!used) mGrids.erase(it->first);
         it = used ? std::next(it) : mClassMaps.erase(it);
     }
 }
@@ -155,6 +157,7 @@ bool JnDbRelCache::getCachedLiftedBody(const KvDbObjectId& id, Volumod::Body*& b
 }
 
 void JnDbRelCache::clearEntries() {
+    mGrids.clear();
     for (auto& m : mClassMaps) m.second.clear();
     for (JnDbRelClassPair& p : mClassPairs) p.pairs.clear();
 }
@@ -269,6 +272,7 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
         KvDbObjectIdArray cut;
         collectCuttersByPriority(id, cut, 0, nullptr, false);
         for (int i = 0; i < cut.length(); ++i) markForRedraw(cut[i]);
+        if (const auto gone = map->find(id); gone != map->end()) indexEntry(cls, id, gone->second, false);
         map->erase(id);
         removeObjectPairs(id, cls, false);
         if (object != nullptr) object->close();
@@ -308,7 +312,9 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
             sameBody(*old.liftedBody, *fresh.liftedBody))
             return;
     }
+    if (known != map->end()) indexEntry(cls, id, known->second, false);
     (*map)[id] = fresh;
+    indexEntry(cls, id, fresh, true);
     const JnDbRelCacheEntry& mine = (*map)[id];
 
     std::vector<KvRxClass*> related;
@@ -325,13 +331,70 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
             markForRedraw(it->first == id ? it->second : it->first);
             it = pairs->erase(it);
         }
-        for (const auto& other : *partners) {
-            if (!mine.overlaps(other.second)) continue;
-            pairs->emplace_back(id, other.first);
-            if (mine.priority < other.second.priority) markForRedraw(other.first);
-            else if ((initialPass || other.second.priority < mine.priority) && other.first != id) markForRedraw(id);
+        std::vector<KvDbObjectId> candidates;
+        overlapCandidates(partnerClass, mine, candidates);
+        for (const KvDbObjectId& candidate : candidates) {
+            const auto other = partners->find(candidate);
+            if (other == partners->end() || !mine.overlaps(other->second)) continue;
+            pairs->emplace_back(id, other->first);
+            if (mine.priority < other->second.priority) markForRedraw(other->first);
+            else if ((initialPass || other->second.priority < mine.priority) && other->first != id) markForRedraw(id);
         }
     }
+}
+
+namespace {
+constexpr long long kMaxCellsPerBox = 4096;
+bool indexable(const JnDbRelCacheEntry& e) {
+    return e.halfSize.x >= 0 && e.halfSize.y >= 0 && std::isfinite(e.centre.x) && std::isfinite(e.centre.y) &&
+           e.maxPoint.x < 1e299 && e.minPoint.x > -1e299;
+}
+} // namespace
+
+void JnDbRelCache::indexEntry(const KvRxClass* cls, const KvDbObjectId& id, const JnDbRelCacheEntry& entry, bool add) {
+    if (!indexable(entry)) return;  // empty extents overlap nothing
+    PlanGrid& grid = mGrids[cls];
+    if (grid.cell <= 0.0) grid.cell = std::max({2 * entry.halfSize.x, 2 * entry.halfSize.y, 1e-3});
+    const double tol = 1e-6;
+    const long long x0 = static_cast<long long>(std::floor((entry.minPoint.x - tol) / grid.cell));
+    const long long x1 = static_cast<long long>(std::floor((entry.maxPoint.x + tol) / grid.cell));
+    const long long y0 = static_cast<long long>(std::floor((entry.minPoint.y - tol) / grid.cell));
+    const long long y1 = static_cast<long long>(std::floor((entry.maxPoint.y + tol) / grid.cell));
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerBox) {
+        if (add) grid.oversize.insert(id);
+        else grid.oversize.erase(id);
+        return;
+    }
+    for (long long x = x0; x <= x1; ++x)
+        for (long long y = y0; y <= y1; ++y) {
+            std::vector<KvDbObjectId>& list = grid.cells[{x, y}];
+            if (add) list.push_back(id);
+            else list.erase(std::remove(list.begin(), list.end(), id), list.end());
+        }
+}
+
+void JnDbRelCache::overlapCandidates(const KvRxClass* cls, const JnDbRelCacheEntry& entry,
+                                     std::vector<KvDbObjectId>& out) const {
+    out.clear();
+    const auto g = mGrids.find(cls);
+    if (g == mGrids.end() || !indexable(entry)) return;
+    const PlanGrid& grid = g->second;
+    std::set<KvDbObjectId> found(grid.oversize.begin(), grid.oversize.end());
+    const double tol = 1e-6;
+    const long long x0 = static_cast<long long>(std::floor((entry.minPoint.x - tol) / grid.cell));
+    const long long x1 = static_cast<long long>(std::floor((entry.maxPoint.x + tol) / grid.cell));
+    const long long y0 = static_cast<long long>(std::floor((entry.minPoint.y - tol) / grid.cell));
+    const long long y1 = static_cast<long long>(std::floor((entry.maxPoint.y + tol) / grid.cell));
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerBox) {
+        // A box over very many cells looks at every indexed box instead.
+        for (const auto& cell : grid.cells) found.insert(cell.second.begin(), cell.second.end());
+    } else {
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y)
+                if (const auto c = grid.cells.find({x, y}); c != grid.cells.end())
+                    found.insert(c->second.begin(), c->second.end());
+    }
+    out.assign(found.begin(), found.end());
 }
 
 void JnDbRelCache::cacheAll() {
