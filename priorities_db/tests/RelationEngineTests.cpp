@@ -1,9 +1,12 @@
 // The relation engine: priorities and umbrella flags at their location, the message queue and
 // its processing, the watched classes, the cutting switch and the relation cache's cutters.
+#include <algorithm>
 #include <vector>
 
 #include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -367,6 +370,46 @@ TEST_F(RelationEngineTest, FiveSelectedObjectsChangedOutsideACommandAreProcessed
     ASSERT_EQ(kvDocManager()->closeDocument(doc), Korv::eOk);
 }
 
+TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesAreRegistered) {
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    struct Case {
+        const char* what;
+        bool ignoreAll;
+        int maskIndex;
+        unsigned int bits;
+        size_t pairs, classes;
+        bool wallMassOff;
+    };
+    const Case cases[] = {
+        {"all on", false, 0, 0, 19, 13, false},          {"wall bit 5", false, 0, 1u << 5, 18, 13, true},
+        {"slab bit 6", false, 2, 1u << 6, 18, 11, false}, {"slab bit 5", false, 2, 1u << 5, 19, 13, false},
+        {"ignore all", true, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        unsigned int masks[6] = {};
+        masks[c.maskIndex] = c.bits;
+        service->setRelationSettings(c.ignoreAll, masks);
+        service->updateRelations();
+        ZevaDbRelManager* rel = engine();
+        ASSERT_NE(rel, nullptr);
+        EXPECT_EQ(rel->cache().classPairs().size(), c.pairs) << c.what;
+        EXPECT_EQ(rel->watchedClasses(1).size(), c.classes) << c.what;
+        if (c.pairs == 19) {
+            EXPECT_EQ(rel->cache().classPairs().front().classA, QelDbWall::desc());
+            EXPECT_EQ(rel->cache().classPairs().front().classB, QelDbMassElem::desc()) << "wall-mass element first";
+            EXPECT_EQ(rel->cache().classPairs().back().classB, QelDbRoofSlab::desc()) << "roof-roof slab last";
+        }
+        rel->close();
+        EXPECT_EQ(service->isWallMassElemRelationOff(), c.wallMassOff) << c.what;
+        ZevaDbElevManager* elev = ZevaDbElevManager::get(dwg(), KvDb::kForRead);
+        ASSERT_NE(elev, nullptr);
+        EXPECT_EQ(elev->cache().relations().size(), 3u) << c.what;
+        elev->close();
+    }
+}
+
 // ---- relation cache ----
 
 TEST_F(RelationEngineTest, AWallOverASlabIsCutByTheSlabUntilTheirPrioritiesAreEqual) {
@@ -405,7 +448,7 @@ TEST_F(RelationEngineTest, AWallOverASlabIsCutByTheSlabUntilTheirPrioritiesAreEq
     rel->close();
 }
 
-TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoWallCuttingItself) {
+TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoObjectCuttingItself) {
     testkit::RefurbishDouble refurbish;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
@@ -444,15 +487,21 @@ TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoWallCuttingItself)
     b.setExtents(KvGePoint3d(1 + 2e-6, 0, 0), KvGePoint3d(2, 1, 1));
     EXPECT_FALSE(a.overlaps(b));
 
-    // Walls related to walls store the pair of a wall with itself; it never cuts itself.
+    // Mass elements related to mass elements store the pair of one with itself; it never cuts itself.
+    auto* box = new QelDbMassElem;
+    ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId m = put(box);
+    refresh();
     ZevaDbRelManager* rel = engine();
     ASSERT_NE(rel, nullptr);
-    const JnDbRelCache::PairList* walls = rel->cache().findPairSet(QelDbWall::desc(), QelDbWall::desc());
-    ASSERT_NE(walls, nullptr);
-    EXPECT_NE(std::find(walls->begin(), walls->end(), std::make_pair(w, w)), walls->end());
+    const JnDbRelCache::PairList* masses = rel->cache().findPairSet(QelDbMassElem::desc(), QelDbMassElem::desc());
+    ASSERT_NE(masses, nullptr);
+    EXPECT_NE(std::find(masses->begin(), masses->end(), std::make_pair(m, m)), masses->end());
     KvDbObjectIdArray cutBy;
-    rel->cache().collectCuttersByPriority(w, cutBy, 0, nullptr, true);
-    EXPECT_FALSE(cutBy.contains(w));
+    rel->cache().collectCuttersByPriority(m, cutBy, 0, nullptr, true);
+    EXPECT_FALSE(cutBy.contains(m));
+    rel->cache().collectCuttersByPriority(m, cutBy, 1, nullptr, true);
+    EXPECT_FALSE(cutBy.contains(m));
     rel->close();
 }
 

@@ -22,9 +22,9 @@ public:
     bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]) override;
     void setRelationSettings(bool ignoreAll, const unsigned int masks[6]) override;
     /// Drops the class relations of both engines of the working drawing and registers them anew:
-    /// the relation engine's pairs whose bit is clear in the masks (none with ignore-all), the
-    /// elevation engine's slab with roof, roof slab and mass element; then fills the elevation
-    /// cache. Nothing without settings.
+    /// the relation engine's 19 pairs whose relation is on (none with ignore-all), the elevation
+    /// engine's slab with roof, roof slab and mass element; then fills both caches. Nothing
+    /// without settings.
     void updateRelations() override;
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
     /// Each body loses what the lifted bodies of the wall's umbrella cutters take away (more than

@@ -110,15 +110,21 @@ KvRxClass* ZevaIfPrioritiesImp::relationClass(int index) {
 }
 
 void ZevaIfPrioritiesImp::updateRelations() {
-    bool ignoreAll = false;
-    unsigned int masks[6] = {0, 0, 0, 0, 0, 0};
-    if (!getRelationSettings(ignoreAll, masks)) return;
+    // The related class pairs by index, in registration order; each is read from the mask of the
+    // class named first. Walls with walls, roofs with roofs, roof slabs with roof slabs and the
+    // stair with anything but slabs stay unrelated.
+    static const int kPairs[][2] = {{0, 5}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5},
+                                    {1, 2}, {1, 3}, {1, 4}, {1, 1}, {2, 3}, {2, 4}, {2, 6}, {2, 2}, {3, 4}};
+    ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const bool ignoreAll = vars->prioIgnoreAll();
+    bool off[sizeof(kPairs) / sizeof(kPairs[0])];
+    for (size_t i = 0; i < sizeof(kPairs) / sizeof(kPairs[0]); ++i) off[i] = vars->getRelation(kPairs[i][0], kPairs[i][1]);
+    vars->close();
     if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForWrite)) {
-        rel->dropAllRelations();
-        // Each pair is read from the mask of the class named first (the lower index).
-        for (int a = 0; a < 6 && !ignoreAll; ++a)
-            for (int b = a; b < 7; ++b)
-                if ((masks[a] & (1u << b)) == 0) (void)rel->registerClassRelation(relationClass(a), relationClass(b));
+        rel->unregisterAllRelations();
+        for (size_t i = 0; i < sizeof(kPairs) / sizeof(kPairs[0]) && !ignoreAll; ++i)
+            if (!off[i]) (void)rel->registerClassRelation(relationClass(kPairs[i][0]), relationClass(kPairs[i][1]));
         rel->cacheAll();
         rel->close();
     }
