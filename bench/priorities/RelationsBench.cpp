@@ -53,7 +53,7 @@ void BM_CacheAll(benchmark::State& state) {
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
     need(static_cast<Korv::ErrorStatus>(ZevaDbAppPriorities::getApp()->initDwg() == KvRx::kRetOK ? 0 : 1));
     {
-        const KvEdCommandStack::Scope command(L"BENCH");  // the grid is cached below, not as it is drawn
+        const KvEdCommandStack::Scope command(L"BENCH"); // the grid is cached below, not as it is drawn
         addGrid(db, n);
     }
     ZevaDbRelManager* rel = ZevaDbRelManager::get(&db, KvDb::kForRead);
@@ -95,7 +95,8 @@ void BM_CuttingBodyOverItsBooleans(benchmark::State& state) {
         need(box->setBox(0.5, 1.0, 1.0));
         need(box->setLocation(KvGePoint3d(i + 0.5, 0, 1.0)));
         (void)append(db, box);
-        boxes.push_back(Volumod::Body::box(Volumod::Point3d(i + 0.5, 0, 1.0), Volumod::Vector3d(0.5, 1.0, 1.0)));
+        boxes.push_back(
+            Volumod::Body::box(Volumod::Point3d(i + 0.5, 0, 1.0), Volumod::Vector3d(0.5, 1.0, 1.0)));
     }
     ZevaDbRelManager* rel = ZevaDbRelManager::get(&db, KvDb::kForRead);
     if (rel == nullptr) throw std::runtime_error("no relation engine");
@@ -133,7 +134,8 @@ void registerAll() {
     auto* cache = benchmark::RegisterBenchmark("BM_CacheAll", BM_CacheAll);
     addSizes(cache, {100, 1000, 10000}, 100);
     cache->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
-    auto* cutting = benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
+    auto* cutting =
+        benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
     addSizes(cutting, {4, 16}, 4);
     cutting->Unit(benchmark::kMillisecond);
 }

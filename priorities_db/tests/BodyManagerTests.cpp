@@ -46,7 +46,8 @@ struct BodyManagerTest : PrioritiesTest {
     KvDbObjectId roofSlab() {
         auto* rs = new QelDbRoofSlab;
         KvArray<KvGePoint2d> pts;
-        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)}) pts.append(p);
+        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
+            pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
         EXPECT_EQ(rs->setOutline(outline), Korv::eOk);

@@ -1,8 +1,8 @@
 // The elevation engine: roofs paired with the slabs under them by plan overlap, the nearest slab
 // top, and the roofs redrawn when a partner moves or goes.
 #include "PrioritiesTestUtil.h"
-#include "kvcore/KvEdCommandStack.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
@@ -19,7 +19,8 @@ struct ElevationEngineTest : PrioritiesTest {
     template <class Slab> KvDbObjectId slab(double x, double y, double a, double b, double z) {
         auto* s = new Slab;
         KvArray<KvGePoint2d> pts;
-        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(a, 0), KvGePoint2d(a, b), KvGePoint2d(0, b)}) pts.append(p);
+        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(a, 0), KvGePoint2d(a, b), KvGePoint2d(0, b)})
+            pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
         EXPECT_EQ(s->setOutline(outline), Korv::eOk);
@@ -74,7 +75,7 @@ TEST_F(ElevationEngineTest, ARoofSlabTakesTheNearestSlabTopOfThoseUnderIt) {
     // A partner's edit that keeps its extents marks nothing; moving it marks the roof.
     EXPECT_TRUE(marksOf(upper).empty());
     {
-        const KvEdCommandStack::Scope command(L"MOVE");  // queued only; re-cached below
+        const KvEdCommandStack::Scope command(L"MOVE"); // queued only; re-cached below
         QelDbSlab* s = nullptr;
         ASSERT_EQ(kvdbOpenObject(s, upper, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(s->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
@@ -98,19 +99,17 @@ TEST_F(ElevationEngineTest, ARoofSlabTakesTheNearestSlabTopOfThoseUnderIt) {
 
 TEST_F(ElevationEngineTest, ASlabIsPairedOnlyWhenItCoversMoreThanATenthOfTheRoof) {
     struct Case {
-        double width;  // the slab is width x 10 under the 10 x 10 roof slab
+        double width; // the slab is width x 10 under the 10 x 10 roof slab
         bool paired;
     };
     for (const Case& c : {Case{1.0, false}, Case{1.05, true}}) {
-        const double x = c.paired ? 20.0 : 0.0;  // each case under a roof of its own
+        const double x = c.paired ? 20.0 : 0.0; // each case under a roof of its own
         const KvDbObjectId roof = slab<QelDbRoofSlab>(x, 0, 10, 10, 5.95);
         (void)floorSlab(x, 0, c.width, 10, 5.80);
         refresh();
         double top = 0;
         EXPECT_EQ(closest(roof, top), c.paired) << c.width * 10 << " m2";
-        if (!c.paired) {
-            EXPECT_EQ(top, -1e10);
-        }
+        if (!c.paired) { EXPECT_EQ(top, -1e10); }
     }
     // A wall is no roof: false with 0.
     auto* w = new QelDbWall;

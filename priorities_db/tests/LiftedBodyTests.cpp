@@ -65,8 +65,10 @@ TEST_F(LiftedBodyTest, AFlatSlabLiftsFromItsPlaneAndASlabBelowZeroFromItsLowestP
         bool roofSlab;
         double z;
     };
-    for (const Case& c : {Case{"roof slab at 3", true, 3.0}, Case{"slab at 3", false, 3.0}, Case{"slab at -1", false, -1.0}}) {
-        const KvDbObjectId id = c.roofSlab ? flatSlab<QelDbRoofSlab>(6, 4, c.z) : flatSlab<QelDbSlab>(6, 4, c.z);
+    for (const Case& c : {Case{"roof slab at 3", true, 3.0}, Case{"slab at 3", false, 3.0},
+                          Case{"slab at -1", false, -1.0}}) {
+        const KvDbObjectId id =
+            c.roofSlab ? flatSlab<QelDbRoofSlab>(6, 4, c.z) : flatSlab<QelDbSlab>(6, 4, c.z);
         bool built = false;
         const Volumod::Body body = lifted(id, built);
         ASSERT_TRUE(built) << c.what;
@@ -112,7 +114,8 @@ TEST_F(LiftedBodyTest, AFailingSectionGivesNoLiftedBodyRatherThanTheUncutPrism) 
     // A roof whose first face's section fails leaves that face out instead of lifting it from z 0.
     auto* roof = new QelDbRoof;
     const QelRoofEdge sloped{0.5, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0), Korv::eOk);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0),
+              Korv::eOk);
     const KvDbObjectId roofId = add(roof);
     const Volumod::Body whole = lifted(roofId, built);
     ASSERT_TRUE(built);
@@ -126,19 +129,20 @@ TEST_F(LiftedBodyTest, AFailingSectionGivesNoLiftedBodyRatherThanTheUncutPrism) 
 TEST_F(LiftedBodyTest, ADormerIsTakenOutOfItsRoofsLiftedBody) {
     auto* roof = new QelDbRoof;
     const QelRoofEdge sloped{0.5, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0), Korv::eOk);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0),
+              Korv::eOk);
     const KvDbObjectId roofId = add(roof);
     bool built = false;
     const Volumod::Body plain = lifted(roofId, built);
     ASSERT_TRUE(built);
-    const Volumod::Point3d insideDormer(4.5, 3.5, 5.5);  // above the roof's underside there
+    const Volumod::Point3d insideDormer(4.5, 3.5, 5.5); // above the roof's underside there
     ASSERT_NE(plain.contains(insideDormer), Volumod::kPointOutside);
 
     testkit::RoofDouble roofService;
     testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofService);
     const KvDbObjectId dormer = add(new QelDbMassElem);
     roofService.dormersOfRoof[roofId] = {dormer};
-    roofService.cutBodies[dormer] = box(4, 3, 2.5, 1, 1, 3.5);  // through the roof
+    roofService.cutBodies[dormer] = box(4, 3, 2.5, 1, 1, 3.5); // through the roof
     const Volumod::Body withDormer = lifted(roofId, built);
     ASSERT_TRUE(built);
     EXPECT_LT(withDormer.volume(), plain.volume());
@@ -151,13 +155,13 @@ TEST_F(LiftedBodyTest, AHeldUnionTimesOutAndLeavesTheTargetWhileTheWorkerFinishe
     Volumod::testing::holdBooleans();
     unsigned timeout = 50;
     {
-        auto* gone = new Volumod::Body(other);  // the caller's body goes at once after the time-out
+        auto* gone = new Volumod::Body(other); // the caller's body goes at once after the time-out
         EXPECT_EQ(JnDbLiftedBody::uniteBodiesWithTimeout(&target, gone, timeout), Korv::eModelerFailed);
         delete gone;
     }
     EXPECT_NEAR(target.volume(), 1.0, 1e-9) << "unchanged";
     while (Volumod::testing::booleansWaitingAtLatch() == 0) std::this_thread::yield();
-    Volumod::testing::releaseBooleans();  // the worker ends on its own copies
+    Volumod::testing::releaseBooleans(); // the worker ends on its own copies
     while (Volumod::testing::booleansWaitingAtLatch() != 0) std::this_thread::yield();
 
     timeout = 5000;

@@ -6,9 +6,9 @@
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
-#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "kvcore/KvApDocManager.h"
@@ -57,7 +57,7 @@ struct RelationEngineTest : PrioritiesTest {
     KvDbObjectId wallStyle, slabStyle;
     void SetUp() override {
         PrioritiesTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
         wallStyle = style(QelDbWallStyle::desc(), L"Wand");
         slabStyle = style(QelDbSlabStyle::desc(), L"Decke");
     }
@@ -132,7 +132,7 @@ struct RelationEngineTest : PrioritiesTest {
 
 TEST_F(RelationEngineTest, EachClassReadsItsDefaultAtItsPriorityLocation) {
     struct Case {
-        KvRxClass* styleClass;  // null: the object holds its values
+        KvRxClass* styleClass; // null: the object holds its values
         KvDbEntity* object;
         unsigned short priority;
         bool umbrella;
@@ -149,8 +149,10 @@ TEST_F(RelationEngineTest, EachClassReadsItsDefaultAtItsPriorityLocation) {
     };
     for (const Case& c : cases) {
         KvDbObjectId id;
-        if (c.styleClass != nullptr) id = styled(static_cast<QelDbGeo*>(c.object), style(c.styleClass, L"S"));
-        else id = add(c.object);
+        if (c.styleClass != nullptr)
+            id = styled(static_cast<QelDbGeo*>(c.object), style(c.styleClass, L"S"));
+        else
+            id = add(c.object);
         EXPECT_EQ(ZevaDbRelManager::objPriority(id), c.priority) << c.object->isA()->name();
         EXPECT_EQ(ZevaDbRelManager::hasUmbrella(id), c.umbrella) << c.object->isA()->name();
     }
@@ -329,7 +331,7 @@ TEST_F(RelationEngineTest, AWallStyleChangeQueuesItsWallsInLayoutsButNotInBlocks
     ASSERT_EQ(kvdbOpenObject(styleObject, wallStyle, KvDb::kForRead), Korv::eOk);
     std::vector<KvDbObjectId> queued;
     {
-        const KvEdCommandStack::Scope command(L"PROPERTIES");  // the queue waits during a command
+        const KvEdCommandStack::Scope command(L"PROPERTIES"); // the queue waits during a command
         rel->message(styleObject);
         queued = rel->messageQueue();
     }
@@ -357,7 +359,7 @@ TEST_F(RelationEngineTest, FiveSelectedObjectsChangedOutsideACommandAreProcessed
         QelDbWall* w = nullptr;
         ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
         w->recordGraphicsModified(true);
-        w->close();  // the modification notice reaches the engine
+        w->close(); // the modification notice reaches the engine
         ZevaDbRelManager* rel = engine();
         ASSERT_NE(rel, nullptr);
         counts.push_back(rel->messageCount());
@@ -383,7 +385,7 @@ TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesA
         bool wallMassOff;
     };
     const Case cases[] = {
-        {"all on", false, 0, 0, 19, 13, false},          {"wall bit 5", false, 0, 1u << 5, 18, 13, true},
+        {"all on", false, 0, 0, 19, 13, false},           {"wall bit 5", false, 0, 1u << 5, 18, 13, true},
         {"slab bit 6", false, 2, 1u << 6, 18, 11, false}, {"slab bit 5", false, 2, 1u << 5, 19, 13, false},
         {"ignore all", true, 0, 0, 0, 0, false},
     };
@@ -398,8 +400,10 @@ TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesA
         EXPECT_EQ(rel->watchedClasses(1).size(), c.classes) << c.what;
         if (c.pairs == 19) {
             EXPECT_EQ(rel->cache().classPairs().front().classA, QelDbWall::desc());
-            EXPECT_EQ(rel->cache().classPairs().front().classB, QelDbMassElem::desc()) << "wall-mass element first";
-            EXPECT_EQ(rel->cache().classPairs().back().classB, QelDbRoofSlab::desc()) << "roof-roof slab last";
+            EXPECT_EQ(rel->cache().classPairs().front().classB, QelDbMassElem::desc())
+                << "wall-mass element first";
+            EXPECT_EQ(rel->cache().classPairs().back().classB, QelDbRoofSlab::desc())
+                << "roof-roof slab last";
         }
         rel->close();
         EXPECT_EQ(service->isWallMassElemRelationOff(), c.wallMassOff) << c.what;
@@ -430,7 +434,7 @@ TEST_F(RelationEngineTest, AWallOverASlabIsCutByTheSlabUntilTheirPrioritiesAreEq
         EXPECT_EQ(cut.length(), id == w ? 1 : 0) << "the cache holds both";
     }
 
-    setPriority(w, 80);  // the style at 80, as the slab
+    setPriority(w, 80); // the style at 80, as the slab
     EXPECT_TRUE(cutters(w).empty()) << "equal priorities never cut";
     EXPECT_TRUE(cutters(s).empty());
 
@@ -459,7 +463,8 @@ TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoObjectCuttingItsel
         int wallClass, slabClass;
         bool cut;
     };
-    for (const Case& c : {Case{0, 2, false}, Case{2, 0, false}, Case{-1, 2, true}, Case{0, -1, true}, Case{1, 2, true}}) {
+    for (const Case& c :
+         {Case{0, 2, false}, Case{2, 0, false}, Case{-1, 2, true}, Case{0, -1, true}, Case{1, 2, true}}) {
         ZevaDbRelManager* rel = engine();
         ASSERT_NE(rel, nullptr);
         for (const auto& [id, cls] : {std::pair{w, c.wallClass}, std::pair{s, c.slabClass}}) {
@@ -494,7 +499,8 @@ TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoObjectCuttingItsel
     refresh();
     ZevaDbRelManager* rel = engine();
     ASSERT_NE(rel, nullptr);
-    const JnDbRelCache::PairList* masses = rel->cache().findPairSet(QelDbMassElem::desc(), QelDbMassElem::desc());
+    const JnDbRelCache::PairList* masses =
+        rel->cache().findPairSet(QelDbMassElem::desc(), QelDbMassElem::desc());
     ASSERT_NE(masses, nullptr);
     EXPECT_NE(std::find(masses->begin(), masses->end(), std::make_pair(m, m)), masses->end());
     KvDbObjectIdArray cutBy;
@@ -516,7 +522,7 @@ TEST_F(RelationEngineTest, ErasingAnObjectRedrawsWhatItCutAndDropsItsPairs) {
     KvDbObject* slabObject = nullptr;
     ASSERT_EQ(kvdbOpenObject(slabObject, s, KvDb::kForWrite), Korv::eOk);
     {
-        const KvEdCommandStack::Scope command(L"ERASE");  // keeps the notification from processing
+        const KvEdCommandStack::Scope command(L"ERASE"); // keeps the notification from processing
         ASSERT_EQ(slabObject->erase(), Korv::eOk);
         slabObject->close();
     }

@@ -23,7 +23,7 @@ struct ThreadState {
 
 std::mutex gThreadsMutex;
 std::map<HANDLE, std::shared_ptr<ThreadState>>& threads() {
-    static auto* map = new std::map<HANDLE, std::shared_ptr<ThreadState>>;  // never destroyed
+    static auto* map = new std::map<HANDLE, std::shared_ptr<ThreadState>>; // never destroyed
     return *map;
 }
 
@@ -44,7 +44,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
         return nullptr;
     }
     auto state = std::make_shared<ThreadState>();
-    HANDLE handle = new char;  // a unique address as the handle
+    HANDLE handle = new char; // a unique address as the handle
     DWORD id = 0;
     {
         std::lock_guard<std::mutex> lock(gThreadsMutex);

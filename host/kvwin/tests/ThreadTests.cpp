@@ -10,8 +10,7 @@ namespace {
 
 std::atomic<bool> gGo{false};
 DWORD waitForGo(LPVOID parameter) {
-    while (!gGo.load()) {
-    }
+    while (!gGo.load()) {}
     return *static_cast<DWORD*>(parameter);
 }
 
@@ -41,7 +40,7 @@ TEST(Threads, ClosingTheHandleOfARunningThreadLetsItFinish) {
     HANDLE thread = CreateThread(nullptr, 0, &waitForGo, &result, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(CloseHandle(thread));
-    gGo = true;  // the thread ends on its own; nothing it shares is gone
+    gGo = true; // the thread ends on its own; nothing it shares is gone
 }
 
 } // namespace

@@ -99,7 +99,7 @@ void roofRoute(const QelDbRoof* roof, Body& body) {
         try {
             prism.section(-section->plane());
         } catch (...) {
-            continue;  // an uncut prism would cut everything from the ground up
+            continue; // an uncut prism would cut everything from the ground up
         }
         try {
             body += prism;
@@ -123,9 +123,7 @@ void massElementRoute(const QelDbMassElem* element, Body& body) {
             prism.section(face->plane());
             accumulator += prism;
             body = accumulator.copy();
-        } catch (...) {
-            accumulator = body.copy();
-        }
+        } catch (...) { accumulator = body.copy(); }
     }
     body.transform(Volumod::Transf3d(element->getEcs()));
 }
@@ -156,7 +154,7 @@ void slabRoute(const QelDbSlabBase* slab, Body& body) {
     try {
         body.section(plane);
     } catch (...) {
-        body.init(true);  // the uncut prism would cut everything from its base up
+        body.init(true); // the uncut prism would cut everything from its base up
     }
 }
 
@@ -180,7 +178,7 @@ DWORD uniteBodiesThreadProc(LPVOID parameter) {
     try {
         task->target += task->other;
     } catch (...) {
-        task->status = Korv::eInvalidFormat;  // 150: the modeller threw
+        task->status = Korv::eInvalidFormat; // 150: the modeller threw
     }
     task->release();
     return 0;
@@ -207,7 +205,7 @@ int JnDbLiftedBody::uniteBodiesWithTimeout(Body* target, const Body* other, unsi
     const DWORD waited = WaitForSingleObject(worker, timeout);
     (void)CloseHandle(worker);
     if (waited != WAIT_OBJECT_0) {
-        task->release();  // the worker goes on with its own copies and frees them
+        task->release(); // the worker goes on with its own copies and frees them
         return Korv::eModelerFailed;
     }
     const int status = task->status;
@@ -268,7 +266,8 @@ void JnDbLiftedBody::computeLiftedBodyFallback(const KvDbObject* object, Body& b
         bool any = false;
         Edge* e = f->edgeLoop();
         for (int k = 0; k < f->edgeCount() && e != nullptr; ++k, e = e->next())
-            if (e->partner() != nullptr && e->partner()->face() != f && accept(e->partner()->face())) any = true;
+            if (e->partner() != nullptr && e->partner()->face() != f && accept(e->partner()->face()))
+                any = true;
         return any;
     };
     std::vector<Face*> joined;
@@ -276,7 +275,8 @@ void JnDbLiftedBody::computeLiftedBodyFallback(const KvDbObject* object, Body& b
         if (neighbours(f, [&](const Face* g) { return in(down, g); })) joined.push_back(f);
     std::vector<Face*> small;
     for (Face* f : joined)
-        if (f->edgeCount() < 5 && !in(small, f) && neighbours(f, [&](const Face* g) { return !facesDownByAngle(g); }))
+        if (f->edgeCount() < 5 && !in(small, f) &&
+            neighbours(f, [&](const Face* g) { return !facesDownByAngle(g); }))
             small.push_back(f);
     for (size_t i = 0; i < small.size(); ++i) {
         Edge* e = small[i]->edgeLoop();
@@ -306,15 +306,18 @@ bool JnDbLiftedBody::buildLiftedBody(const KvDbObject* object, Body& body) {
     KvArray<Volumod::Body*> dormerBodies;
     if (roofService != nullptr) {
         KvDbObjectIdArray dormers;
-        if (!roofService->getDormersOfRoof(object, dormers, 0, false, false, false, QzArray<unsigned short>()))
+        if (!roofService->getDormersOfRoof(object, dormers, 0, false, false, false,
+                                           QzArray<unsigned short>()))
             return false;
         KvArray<bool> flags;
         if (!dormers.isEmpty())
             roofService->getDormerBodiesForObject(object, dormers, dormerBodies, flags, false, false, false);
     }
     const KvRxClass* cls = object->isA();
-    if (cls == QelDbRoof::desc()) roofRoute(static_cast<const QelDbRoof*>(object), body);
-    else if (cls == QelDbMassElem::desc()) massElementRoute(static_cast<const QelDbMassElem*>(object), body);
+    if (cls == QelDbRoof::desc())
+        roofRoute(static_cast<const QelDbRoof*>(object), body);
+    else if (cls == QelDbMassElem::desc())
+        massElementRoute(static_cast<const QelDbMassElem*>(object), body);
     else if (cls == QelDbRoofSlab::desc() || cls == QelDbSlab::desc())
         slabRoute(static_cast<const QelDbSlabBase*>(object), body);
 

@@ -24,7 +24,8 @@ namespace {
 KvGeVector3d referenceShift(const KvDbObjectId& id, bool* found = nullptr) {
     const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
     const auto entry = seen->find(id);
-    const bool listed = entry != seen->end() && entry->second.GetSize() > 0 && entry->second.GetAt(0) != nullptr;
+    const bool listed =
+        entry != seen->end() && entry->second.GetSize() > 0 && entry->second.GetAt(0) != nullptr;
     if (found != nullptr) *found = listed;
     return listed ? entry->second.GetAt(0)->mat.translation() : KvGeVector3d(0, 0, 0);
 }
@@ -68,8 +69,7 @@ bool overlaps(const Body& cutter, const Body& own) {
         Body a = cutter.copy(), b = own.copy();
         const Body common = a.boolOper(b, Volumod::kBoolOperIntersect);
         return !common.isNull() && std::fabs(common.volume()) > 1e-5;
-    } catch (...) {
-    }
+    } catch (...) {}
     const double saved = Volumod::gEpsAbs;
     Volumod::gEpsAbs = 1e-10;
     bool result = true;
@@ -77,9 +77,7 @@ bool overlaps(const Body& cutter, const Body& own) {
         Body rest = own.copy();
         rest -= cutter;
         result = !rest.isNull() && std::fabs(std::fabs(rest.volume()) - std::fabs(own.volume())) > 1e-5;
-    } catch (...) {
-        result = true;
-    }
+    } catch (...) { result = true; }
     Volumod::gEpsAbs = saved;
     return result;
 }
@@ -101,7 +99,8 @@ void JnDbPriorityBodyMgr::setCuttingBodyCache(bool on, bool empty) {
 
 void JnDbPriorityBodyMgr::emptyCuttingBodyCache() { mCache.clear(); }
 
-bool JnDbPriorityBodyMgr::fromCache(const QelDbGeo* object, const CString& key, Body& result, bool keepWorld) const {
+bool JnDbPriorityBodyMgr::fromCache(const QelDbGeo* object, const CString& key, Body& result,
+                                    bool keepWorld) const {
     if (!mCacheEnabled || object == nullptr) return false;
     const auto it = mCache.find(JnCacheData(object->objectId(), key));
     if (it == mCache.end()) return false;
@@ -115,9 +114,9 @@ void JnDbPriorityBodyMgr::toCache(const QelDbGeo* object, const CString& key, co
     (void)mCache.emplace(JnCacheData(object->objectId(), key), std::make_unique<Body>(result.copy()));
 }
 
-void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<Body*>& ownBodies, Body& result,
-                                         const QzArray<KvRxClass*>& excludedClasses, bool keepWorld,
-                                         const CString& keyText) {
+void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<Body*>& ownBodies,
+                                         Body& result, const QzArray<KvRxClass*>& excludedClasses,
+                                         bool keepWorld, const CString& keyText) {
     CString key = keyText;
     for (INT_PTR i = 0; i < excludedClasses.GetSize(); ++i)
         if (excludedClasses[i] != nullptr) key += excludedClasses[i]->name();
@@ -128,14 +127,17 @@ void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<B
     KvDbObjectIdArray cutters;
     std::vector<bool> umbrellas;
     (void)cuttersOf(object, cutters, umbrellas);
-    const KvGeVector3d ownShift = cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(object->objectId());
+    const KvGeVector3d ownShift =
+        cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(object->objectId());
     for (int i = 0; i < cutters.length(); ++i) {
         QelDbGeo* cutter = nullptr;
         if (kvdbOpenObject(cutter, cutters[i], KvDb::kForRead) != Korv::eOk) continue;
         bool excluded = false;
-        for (INT_PTR k = 0; k < excludedClasses.GetSize() && !excluded; ++k) excluded = excludedClasses[k] == cutter->isA();
+        for (INT_PTR k = 0; k < excludedClasses.GetSize() && !excluded; ++k)
+            excluded = excludedClasses[k] == cutter->isA();
         if (excluded) {
-            const QelsDbMember* member = cutter->isA() == QelsDbMember::desc() ? static_cast<QelsDbMember*>(cutter) : nullptr;
+            const QelsDbMember* member =
+                cutter->isA() == QelsDbMember::desc() ? static_cast<QelsDbMember*>(cutter) : nullptr;
             if (keyText.IsEmpty() || member == nullptr || memberKindNamed(member, keyText)) {
                 cutter->close();
                 continue;
@@ -178,7 +180,8 @@ void JnDbPriorityBodyMgr::getRoofsCuttingBody(const QelDbWall* wall, Body& resul
     KvDbObjectIdArray cutters;
     std::vector<bool> umbrellas;
     if (!cuttersOf(wall, cutters, umbrellas)) return;
-    const KvGeVector3d ownShift = cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(wall->objectId());
+    const KvGeVector3d ownShift =
+        cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(wall->objectId());
     for (int i = 0; i < cutters.length(); ++i) {
         if (i >= static_cast<int>(umbrellas.size()) || !umbrellas[static_cast<size_t>(i)]) continue;
         Body body;
@@ -203,7 +206,7 @@ void JnDbPriorityBodyMgr::getStairLiftedBody(const QelDbStair* stair, Body& resu
     ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead);
     const bool cached = rel != nullptr && rel->getCachedExtents(stair->objectId(), lower, upper);
     if (rel != nullptr) rel->close();
-    if (!cached || upper.z <= lower.z) return;  // a stair without cached extents gets no body
+    if (!cached || upper.z <= lower.z) return; // a stair without cached extents gets no body
     QelGeProfile outline;
     if (stair->planOutline(outline) != Korv::eOk) return;
     if (qelprofile::extrudeProfile(outline, upper.z - lower.z, result, -1.0, 128) != Korv::eOk) return;

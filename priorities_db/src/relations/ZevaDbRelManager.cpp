@@ -13,13 +13,13 @@
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
-#include "kvdb/resbuf.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -50,9 +50,9 @@ struct ClassDefault {
 // The defaults by the exact class of the object that holds the values.
 ClassDefault defaultsOf(const KvRxClass* cls) {
     const ClassDefault table[] = {
-        {QelDbWallStyle::desc(), 500, false},  {QelDbMassElemStyle::desc(), 50, false},
+        {QelDbWallStyle::desc(), 500, false},    {QelDbMassElemStyle::desc(), 50, false},
         {QelsDbMemberStyle::desc(), 100, false}, {QelDbSlabStyle::desc(), 80, false},
-        {QelDbStairStyle::desc(), 600, false}, {QelDbRoof::desc(), 50, true},
+        {QelDbStairStyle::desc(), 600, false},   {QelDbRoof::desc(), 50, true},
         {QelDbRoofSlabStyle::desc(), 50, true},
     };
     for (const ClassDefault& d : table)
@@ -163,7 +163,8 @@ KvRxClass* ZevaDbRelManager::getStyleOf(const KvRxClass* cls) {
 }
 
 unsigned short ZevaDbRelManager::objPriority(const KvDbObject* object) {
-    return readAtLocation(object, &storedPriority, static_cast<unsigned short>(65535), static_cast<unsigned short>(0));
+    return readAtLocation(object, &storedPriority, static_cast<unsigned short>(65535),
+                          static_cast<unsigned short>(0));
 }
 
 unsigned short ZevaDbRelManager::objPriority(const KvDbObjectId& id) {
@@ -208,7 +209,8 @@ Korv::ErrorStatus ZevaDbRelManager::setHasUmbrella(const KvDbObjectId& id, bool 
 
 // ---- cutters ----
 
-void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectIdArray& ids, std::vector<bool>* flags) {
+void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectIdArray& ids,
+                                            std::vector<bool>* flags) {
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     QelDbGeo* geo = nullptr;
@@ -217,7 +219,8 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectId
     geo->close();
 }
 
-void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArray& ids, std::vector<bool>* flags) {
+void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArray& ids,
+                                            std::vector<bool>* flags) {
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     mCache->collectCuttersByPriority(geo, ids, 1, flags, false);
@@ -273,7 +276,7 @@ void ZevaDbRelManager::message(const KvDbObject* object) {
     } else {
         return;
     }
-    if (commandActive()) return;  // the end of the command or the timer drains the queue
+    if (commandActive()) return; // the end of the command or the timer drains the queue
     // An object still open for write (just appended) cannot be read yet: it waits for the next
     // message, tick or command end.
     if (object->isWriteEnabled()) return;
@@ -412,7 +415,8 @@ void ZevaDbRelManager::onWatchMessage(const KvDbObject* changed, int, int, int& 
     if (relations) {
         // Both engines hear of the change: this one queues it, the elevation engine too.
         if (in(1)) engine->message(changed);
-        if (ZevaDbElevManager* elev = in(3) ? ZevaDbElevManager::get(changed->database(), KvDb::kForRead) : nullptr) {
+        if (ZevaDbElevManager* elev =
+                in(3) ? ZevaDbElevManager::get(changed->database(), KvDb::kForRead) : nullptr) {
             elev->message(changed);
             elev->close();
         }
