@@ -80,16 +80,16 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
 // A dormer service that gives one plain dormer section at the 2 m line only.
 class DormerSections : public ZevaIfDormex {
 public:
-    void getBodySections(const KvDbObject*, double height, KvArray<QelGeProfile*>& sections,
-                         bool alternate) override {
-        sections.setLogicalLength(0);
-        if (alternate || std::fabs(height - 2.0) > 1e-9) return;
+    void getDormerSectionsAtHeight(const KvDbObject*, double& height, QzArray<QelGeProfile*>& sections,
+                                   bool honourInterruptEave) override {
+        sections.RemoveAll();
+        if (honourInterruptEave || std::fabs(height - 2.0) > 1e-9) return;
         auto* section = new QelGeProfile;
         KvArray<KvGePoint2d> c;
         for (const KvGePoint2d& p : {KvGePoint2d(4, 1.5), KvGePoint2d(6, 1.5), KvGePoint2d(6, 3), KvGePoint2d(4, 3)})
             c.append(p);
         (void)section->appendRing(QelGeRing(c));
-        sections.append(section);
+        sections.Add(section);
     }
 };
 

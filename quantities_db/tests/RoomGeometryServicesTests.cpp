@@ -139,7 +139,7 @@ struct FakeRoofLines : QelStreamKorv, JnBoundaryDetector {
 
 // The roof module's dormers: takes a 1 x 1 square at (10, 5) out of every profile.
 struct CuttingDormers : ZevaIfDormex {
-    void transformDormer(QelGeProfile& profile, const KvGeMatrix3d&) override {
+    void subtractDormerWalls(QelGeProfile& profile, const KvGeMatrix3d&) override {
         QelGeProfile dormer;
         (void)dormer.appendRing(RoomGeometryTest::rect(10, 5, 11, 6));
         std::unique_ptr<QelGeProfile> rest(profile.subtract(dormer));

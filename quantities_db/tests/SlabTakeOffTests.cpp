@@ -66,10 +66,10 @@ struct RoofSlabHoles : ZevaIfRoof {
 // The roof module: one roof window in every roof slab.
 struct OneRoofWindow : ZevaIfDormex {
     KvDbObjectId window;
-    bool getRoofWindowsOfRoof(const KvDbObject*, KvDbObjectIdArray& ids, int, bool, bool, bool,
-                              QzArray<unsigned short>) override {
+    Korv::ErrorStatus getRoofWindowsOfRoof(const KvDbObject*, KvDbObjectIdArray& ids, bool, bool, bool, bool,
+                                           QzArray<unsigned short>) override {
         ids.append(window);
-        return true;
+        return Korv::eOk;
     }
 };
 

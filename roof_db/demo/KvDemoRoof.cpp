@@ -6,17 +6,20 @@
 // drawing's roof into a composite roof, prints its volume and mark, converts it back into roof
 // slabs and prints their thicknesses and "OVERHANG" values. ROOFDORMERSHAPES puts a dormer with a
 // 45-degree roof low on the south face, as a gable, a hip, a round and a shed dormer, and prints
-// each roof's location, extents and volume.
+// each roof's location, extents and volume, and for the round one the area of its front wall's
+// face up to the arch.
 #include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -35,6 +38,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -445,6 +449,48 @@ void dormerShapes() {
         const Volumod::Interval3d box = body.interval();
         kvutPrintf(L"  location %s, extents %s to %s, volume %.4f\n", point(at).c_str(),
                    point(box.lower()).c_str(), point(box.upper()).c_str(), body.volume());
+        if (s.shape != ZevaDbDormer::kRound || data.wallsId().isEmpty()) continue;
+        // The round dormer's front wall reaches up into its arch: its face, seen from the front.
+        QelGeProfile face;
+        const KvGeVector2d outward = -data.wallsDirection();
+        if (JnDbDormerWallManager::instance().getWallFaceProfile(data, data.wallsId()[0], outward, face))
+            kvutPrintf(L"  front wall face up to the arch: area %.4f\n", std::fabs(face.area()));
+        else
+            kvutPrintf(L"  front wall face up to the arch: none\n");
+    }
+}
+
+// ---- ROOFSERVICE: what other modules learn of the house roof through the roof service -------
+
+void showRoofService() {
+    ZevaIfDormex* service = queryIfDormex();
+    KvDbObjectIdArray roofs;
+    if (service == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk) {
+        kvutPrintf(L"ROOFSERVICE: no roof service or no drawing.\n");
+        return;
+    }
+    for (int i = 0; i < roofs.length(); ++i) {
+        KvDbObject* roof = nullptr;
+        if (kvdbOpenObject(roof, roofs[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvDbObjectIdArray dormers, windows;
+        const bool listed =
+            service->getDormersOfRoof(roof, dormers, false, false, false, false, QzArray<unsigned short>());
+        const Korv::ErrorStatus windowStatus =
+            service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, QzArray<unsigned short>());
+        kvutPrintf(L"Roof %s: dormers %ls (%d), roof windows %s (%d, status %d)\n", handle(roofs[i]).c_str(),
+                   listed ? handles(dormers).c_str() : L"(failed)", dormers.length(), handles(windows).c_str(),
+                   windows.length(), static_cast<int>(windowStatus));
+        QzArray<Volumod::Body> bodies;
+        QzArray<bool> interruptsEave;
+        const bool cut = service->getDormerBodiesForObject(roof, dormers, bodies, interruptsEave, true, true, true);
+        roof->close();
+        kvutPrintf(L"  dormer bodies: %d (%ls)\n", static_cast<int>(bodies.GetSize()), cut ? L"cut" : L"none");
+        for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+            const Volumod::Interval3d box = bodies[k].interval();
+            kvutPrintf(L"  body %d: volume %.4f, extents %s to %s, interrupts eave %ls\n", static_cast<int>(k),
+                       bodies[k].volume(), point(box.lower()).c_str(), point(box.upper()).c_str(),
+                       interruptsEave[k] ? L"yes" : L"no");
+        }
     }
 }
 
@@ -464,6 +510,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHAPES", L"ROOFDORMERSHAPES", KvEd::kModal,
                                      &dormerShapes);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFSERVICE", L"ROOFSERVICE", KvEd::kModal, &showRoofService);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

@@ -41,7 +41,10 @@ struct DormerFixture : RoofTest {
         ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextNone);
         RoofTest::TearDown();
     }
-    void resetDoubles() { walls.script.reset(); }
+    void resetDoubles() {
+        walls.script.reset();
+        walls.failAfterApplying = false;
+    }
     void resetCalls() { walls.script.calls.clear(); }
     /// A hipped 10 x 6 roof at the plate height, 30 degrees, 0.2 thick, its outline from `at`.
     KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {

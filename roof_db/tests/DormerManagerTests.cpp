@@ -177,10 +177,10 @@ TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitc
     };
     const double before = roofVolume();
     EXPECT_GT(before, 0.0);
-    data.setLength(3.5);
+    data.setLength(2.5);
     EXPECT_EQ(data.state(), D::kLengthMod);
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
-    EXPECT_DOUBLE_EQ(o.d->length(), 3.5);
+    EXPECT_DOUBLE_EQ(o.d->length(), 2.5);
     EXPECT_DOUBLE_EQ(o.d->height(), 1.2);
     EXPECT_EQ(walls.script.count("applyEntityData"), 0);
     EXPECT_DOUBLE_EQ(roofVolume(), before);
@@ -189,6 +189,12 @@ TEST_F(DormerManagerTest, TheLengthAloneChangesOnlyTheLengthAndTheFrontWallSwitc
     EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
     EXPECT_TRUE(o.d->frontWallIsDifferent());
     EXPECT_EQ(walls.script.count("applyEntityData"), 1);
+    // At a length the gable no longer fits on the roof the walls cannot follow, and the caller
+    // is told.
+    data.setLength(3.5);
+    data.setFrontWallIsDifferent(false);
+    EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eBadInput);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 2);
 }
 
 TEST_F(DormerManagerTest, AnApplyRestoresTheContextItFound) {
@@ -609,9 +615,25 @@ TEST_F(DormerManagerTest, ThePreviewRemovesAnAssemblysMembersWithIt) {
     EXPECT_TRUE(memberId.isErased()) << "the assembly's member goes with it";
 }
 
+namespace {
+// The fixture's roof joined with a second roof over its east part, a little lower: the new
+// composite roof, and the two old roofs in `oldIds`.
+KvDbObjectId joinWithASecondRoof(DormerFixture& f, KvArray<KvDbObjectId>& oldIds) {
+    const KvDbObjectId second = f.addRoof(-0.3, KvGePoint3d(6, 3, 0));
+    JnDbCompRoofManager& compRoofs = JnDbCompRoofManager::instance();
+    QelDbMassElem* element = nullptr;
+    EXPECT_EQ(compRoofs.createEntity(element), QzDbFreeformData::eOk);
+    const KvDbObjectId composite = f.add(element);
+    EXPECT_EQ(kvdbOpenObject(element, composite, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(compRoofs.completeRoof(element, f.roofId, second), QzDbFreeformData::eOk);
+    element->close();
+    oldIds.append(f.roofId);
+    oldIds.append(second);
+    return composite;
+}
+} // namespace
+
 TEST_F(DormerManagerTest, JoinedRoofsHandTheirDormerToTheCompositeRoofWhichRebuildsIt) {
-    // A second roof over the first one's east part, a little lower, joined with it.
-    const KvDbObjectId second = addRoof(-0.3, KvGePoint3d(6, 3, 0));
     JnDbCompRoofManager& compRoofs = JnDbCompRoofManager::instance();
     testkit::RoofDouble roofService;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
@@ -623,16 +645,9 @@ TEST_F(DormerManagerTest, JoinedRoofsHandTheirDormerToTheCompositeRoofWhichRebui
             oldRoof = o.d->roofId();
         }
         ASSERT_TRUE(isLive(oldRoof));
-        QelDbMassElem* element = nullptr;
-        ASSERT_EQ(compRoofs.createEntity(element), QzDbFreeformData::eOk);
-        const KvDbObjectId composite = add(element);
-        ASSERT_EQ(kvdbOpenObject(element, composite, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(compRoofs.completeRoof(element, roofId, second), QzDbFreeformData::eOk);
-        element->close();
-        roofService.dormersOfRoof[roofId] = {id};
         KvArray<KvDbObjectId> oldIds, newIds;
-        oldIds.append(roofId);
-        oldIds.append(second);
+        const KvDbObjectId composite = joinWithASecondRoof(*this, oldIds);
+        roofService.dormersOfRoof[roofId] = {id};
         newIds.append(composite);
         resetCalls();
         EXPECT_EQ(compRoofs.transferAnchoredObjects(oldIds, newIds), Korv::eOk);
@@ -645,4 +660,74 @@ TEST_F(DormerManagerTest, JoinedRoofsHandTheirDormerToTheCompositeRoofWhichRebui
         ASSERT_EQ(o.d->wallIds().length(), 3);
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(isLive(o.d->wallIds()[i])) << i;
     }
+}
+
+// A dormer that cannot be rebuilt on the joined roof (its walls are refused) is erased, and the
+// transfer says so.
+TEST_F(DormerManagerTest, ADormerThatNoLongerFitsTheJoinedRoofIsErased) {
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofService);
+    const KvDbObjectId id = makeGable();
+    KvArray<KvDbObjectId> oldIds, newIds;
+    newIds.append(joinWithASecondRoof(*this, oldIds));
+    roofService.dormersOfRoof[roofId] = {id};
+    resetCalls();
+    walls.script.answers["applyEntityData"] = Korv::eNotApplicable;
+    EXPECT_EQ(JnDbCompRoofManager::instance().transferAnchoredObjects(oldIds, newIds), Korv::eBadInput);
+    EXPECT_EQ(walls.script.count("applyEntityData"), 1);
+    EXPECT_TRUE(id.isErased());
+}
+
+// The wall manager failing while a dormer is written: the failure is the answer, and the walls
+// and the dormer's wall list stay as they were, whether the manager failed at once, after erasing
+// the side walls (gable to round) or after making them (round back to gable).
+TEST_F(DormerManagerTest, AWallUpdateThatFailsIsPassedUpAndLeavesTheWallsAsTheyWere) {
+    const KvDbObjectId id = makeGable();
+    KvArray<KvDbObjectId> gableWalls;
+    {
+        OpenDormer o(id, KvDb::kForRead);
+        gableWalls = o.d->wallIds();
+    }
+    ASSERT_EQ(gableWalls.length(), 3);
+    const auto apply = [&](ZevaDbDormer::DormerShape shape, bool failing, bool atOnce) {
+        walls.failAfterApplying = failing && !atOnce;
+        if (failing && atOnce) walls.script.answers["applyEntityData"] = Korv::eNotApplicable;
+        OpenDormer o(id);
+        JnDbDormerData data;
+        read(o.d, data);
+        data.setShape(shape);
+        data.markAllModified();
+        const Korv::ErrorStatus es = manager.applyEntityData(o.d, data, false, false);
+        resetDoubles();
+        return std::make_pair(es, o.d->wallIds());
+    };
+    for (bool atOnce : {true, false}) {
+        const auto [es, ids] = apply(ZevaDbDormer::kRound, true, atOnce);
+        EXPECT_NE(es, Korv::eOk) << atOnce;
+        ASSERT_EQ(ids.length(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ids[i], gableWalls[i]) << atOnce << " " << i;
+            EXPECT_TRUE(isLive(gableWalls[i])) << atOnce << " " << i << ": erased and restored";
+        }
+    }
+    // Round for good: the side walls go. Back to gable, failing after making them: they go again.
+    const auto [roundStatus, roundWalls] = apply(ZevaDbDormer::kRound, false, false);
+    ASSERT_EQ(roundStatus, Korv::eOk);
+    ASSERT_EQ(roundWalls.length(), 3);
+    EXPECT_TRUE(roundWalls[1].isNull());
+    const auto [es, ids] = apply(ZevaDbDormer::kGable, true, false);
+    EXPECT_NE(es, Korv::eOk);
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_EQ(ids[0], roundWalls[0]);
+    EXPECT_TRUE(ids[1].isNull());
+    EXPECT_TRUE(ids[2].isNull());
+    int liveWalls = 0;
+    for (const KvDbObjectId& object : db->allObjectIds()) {
+        QelDbWall* wall = nullptr;
+        if (!object.isErased() && kvdbOpenObject(wall, object, KvDb::kForRead) == Korv::eOk) {
+            ++liveWalls;
+            wall->close();
+        }
+    }
+    EXPECT_EQ(liveWalls, 1) << "only the front wall: the walls made on the way are gone";
 }

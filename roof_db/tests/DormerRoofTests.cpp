@@ -1,14 +1,17 @@
 // The dormer-roof manager on a master roof that is a box turned 45 degrees about X (its top face
 // z = y, normal (0, -0.7071, 0.7071), reaching z = 7.07): the record, locating the dormer, the
 // cut by faces, the generators' planes and trimming, the placement statuses and bad input.
+#include <algorithm>
 #include <cmath>
 
+#include "../src/dormerroof/JnDbDormerRoofManagerImp.h"
 #include "RoofTestUtil.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "kvdb/KvDbObjectId.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
 
 namespace {
 constexpr double kQuarter = 0.7853981633974483; // 45 degrees
@@ -250,6 +253,221 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(shed, wall, planes), Korv::eOk);
         EXPECT_EQ(planes.GetSize(), 1) << wall;
     }
+}
+
+namespace {
+// The angle of a plane normal in the front plane (x along the eaves, z up), in degrees.
+double frontAngle(const KvGePlane& p) {
+    return std::atan2(p.normal().z, p.normal().x) * 180 / 3.141592653589793;
+}
+std::vector<double> sortedFrontAngles(const QzArray<KvGePlane>& planes) {
+    std::vector<double> a;
+    for (INT_PTR i = 0; i < planes.GetSize(); ++i) a.push_back(frontAngle(planes[i]));
+    std::sort(a.begin(), a.end());
+    return a;
+}
+} // namespace
+
+// The walls under an arch: the arch facets over each wall cut it, and the front wall is filled
+// up to the arch. Base points (0,0,0) and (2,0,0): a round arch 1.0 high is a half circle of
+// radius 1; a compass arch springing at 0.5 and rising to 1.0 sweeps 106.26 degrees (radius 1.25).
+struct ArchedWallTest : DormerRoofTest {
+    KvDbObjectId wall(const KvGePoint3d& from, const KvGePoint3d& to) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(from, to, 0.24, 1.5), Korv::eOk);
+        return add(w);
+    }
+    void fillArch(JnDbDormerData& data, ZevaDbDormer::DormerShape shape, unsigned short segments = 30) {
+        fillGable(data, shape);
+        data.roofData().setFrontElevation(1.0);
+        data.roofData().setSideElevation(0.5);
+        data.roofData().setFrontExtention(0.2); // the arch reaches out over the front wall
+        data.roofData().setSegmentsNo(segments);
+        KvArray<KvDbObjectId> ids;
+        ids.append(wall(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 1, 0))
+                                                   : KvDbObjectId());
+        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(2, 0, 0), KvGePoint3d(2, 1, 0))
+                                                   : KvDbObjectId());
+        data.setWallsId(ids);
+    }
+};
+
+TEST_F(ArchedWallTest, TheFrontWallIsCutByEveryArchFacetOverIt) {
+    struct Case {
+        const char* name;
+        ZevaDbDormer::DormerShape shape;
+        unsigned short segments;
+        int facets;           // round the full circle
+        double first, second; // the springings, degrees in the front plane
+    };
+    // Half circles carry 2 x segmentsNo facets round the circle; 31 segments put a level facet at
+    // the crown. The compass arch: 360 / 106.26 x 30 = 101.64, truncated.
+    for (const Case& c : {Case{"round 30", ZevaDbDormer::kRound, 30, 60, 0, 180},
+                          Case{"round 31", ZevaDbDormer::kRound, 31, 62, 0, 180},
+                          Case{"compass", ZevaDbDormer::kCompass, 30, 101, 36.8699, 143.1301}}) {
+        JnDbDormerData data;
+        fillArch(data, c.shape, c.segments);
+        QzArray<KvGePlane> planes;
+        ASSERT_EQ(roofs.getDormerWallCuttingPlanes(data, 1, planes), Korv::eOk) << c.name;
+        const std::vector<double> a = sortedFrontAngles(planes);
+        ASSERT_GE(a.size(), 2u) << c.name;
+        const double step = 360.0 / c.facets;
+        for (size_t i = 1; i < a.size(); ++i) EXPECT_NEAR(a[i] - a[i - 1], step, 1e-6) << c.name << " " << i;
+        // Every facet from springing to springing, none beyond: the first and last hold them.
+        EXPECT_NEAR(a.front(), c.first, step / 2 + 1e-6) << c.name;
+        EXPECT_NEAR(a.back(), c.second, step / 2 + 1e-6) << c.name;
+        for (INT_PTR i = 0; i < planes.GetSize(); ++i) {
+            EXPECT_GE(planes[i].normal().z, 0.0) << c.name << " out of the arch's underside, upward";
+            EXPECT_NEAR(planes[i].normal().y, 0.0, 1e-9) << c.name;
+        }
+        if (c.segments == 31) {
+            // The level crown facet, stepped over at the start of the walk, is still there.
+            EXPECT_NEAR(a[a.size() / 2], 90.0, 1e-6);
+            EXPECT_EQ(planes.GetSize(), 31);
+        }
+    }
+}
+
+TEST_F(ArchedWallTest, SideWallsAndAMissingSideWall) {
+    // The compass's side walls, 0.24 thick on the base points: the facets over each, probed just
+    // inside its faces at the middle of its length (x from -0.12 to 0.12 at the first side).
+    JnDbDormerData compass;
+    fillArch(compass, ZevaDbDormer::kCompass);
+    const auto degrees = [](double x) { return std::acos((x - 1.0) / 1.25) * 180 / 3.141592653589793; };
+    for (int side : {0, 2}) {
+        QzArray<KvGePlane> planes;
+        ASSERT_EQ(roofs.getDormerWallCuttingPlanes(compass, side, planes), Korv::eOk);
+        const std::vector<double> a = sortedFrontAngles(planes);
+        ASSERT_GE(a.size(), 2u) << side;
+        const double step = 360.0 / 101;
+        for (size_t i = 1; i < a.size(); ++i) EXPECT_NEAR(a[i] - a[i - 1], step, 1e-6) << side;
+        // The first and last facets hold the arch over the wall's two faces.
+        const double low = degrees(side == 0 ? 0.12 : 2.12), high = degrees(side == 0 ? -0.12 : 1.88);
+        EXPECT_NEAR(a.front(), low, step / 2) << side;
+        EXPECT_NEAR(a.back(), high, step / 2) << side;
+    }
+    // The round shape has no side walls: the probe runs from the springing half the dormer's length
+    // toward the crown (the side's facets, none looking down).
+    JnDbDormerData round;
+    fillArch(round, ZevaDbDormer::kRound);
+    QzArray<KvGePlane> planes;
+    ASSERT_EQ(roofs.getDormerWallCuttingPlanes(round, 0, planes), Korv::eOk);
+    for (INT_PTR i = 0; i < planes.GetSize(); ++i) EXPECT_GE(planes[i].normal().z, 0.0);
+    // Without walls nothing is collected.
+    round.setWallsId(KvArray<KvDbObjectId>());
+    planes.RemoveAll();
+    EXPECT_EQ(roofs.getDormerWallCuttingPlanes(round, 1, planes), Korv::eOk);
+    EXPECT_EQ(planes.GetSize(), 0);
+}
+
+TEST_F(ArchedWallTest, TheFrontWallIsFilledUpToTheArch) {
+    // The part of the arch's inner solid over the wall's footprint (2.0 long, 0.24 thick) above the
+    // springing: the facetted half disc of radius 1, or the compass's segment of radius 1.25.
+    const double pi = 3.141592653589793;
+    const double halfDisc = 30 * 0.5 * std::sin(2 * pi / 60);
+    const double angle = 2 * std::asin(1 / 1.25);
+    const double segment = 1.25 * 1.25 * (angle - std::sin(angle)) / 2;
+    struct Case {
+        ZevaDbDormer::DormerShape shape;
+        double area, bottom;
+    };
+    for (const Case& c :
+         {Case{ZevaDbDormer::kRound, halfDisc, 0.0}, Case{ZevaDbDormer::kCompass, segment, 0.5}}) {
+        JnDbDormerData data;
+        fillArch(data, c.shape);
+        Volumod::Body fill;
+        ASSERT_EQ(roofs.getDormerFrontWallProjectToRoof(data, fill), Korv::eOk) << c.shape;
+        EXPECT_TRUE(fill.isValid());
+        EXPECT_NEAR(fill.volume(), c.area * 0.24, 2e-3 * c.area) << c.shape;
+        EXPECT_NEAR(fill.interval().lower().z, c.bottom, 1e-9) << c.shape;
+        EXPECT_LE(fill.interval().upper().z, 1.0 + 1e-9) << c.shape;
+        EXPECT_NEAR(fill.interval().lower().y, -0.12, 1e-9) << c.shape;
+        EXPECT_NEAR(fill.interval().upper().y, 0.12, 1e-9) << c.shape;
+
+        // Added to the wall's own body; a wall the host will not open plainly (86) is read
+        // through a transaction and gives the same.
+        Volumod::Body wallBody = roofBox(0, -0.12, 0, 2, 0.12, 0.2);
+        kvdbTestAnswerNextOpen(data.wallsId()[0], Korv::eAlreadyInDb);
+        ASSERT_EQ(roofs.getDormerFrontWallProjectToRoof(data, wallBody), Korv::eOk) << c.shape;
+        Volumod::Body expected = roofBox(0, -0.12, 0, 2, 0.12, 0.2);
+        expected += fill;
+        EXPECT_NEAR(wallBody.volume(), expected.volume(), 1e-9) << c.shape;
+
+        // Any other status of the wall is the answer, and the body stays as it was.
+        kvdbTestAnswerNextOpen(data.wallsId()[0], Korv::eWasErased);
+        Volumod::Body untouched = roofBox(0, -0.12, 0, 2, 0.12, 0.2);
+        EXPECT_EQ(roofs.getDormerFrontWallProjectToRoof(data, untouched), Korv::eWasErased);
+        EXPECT_NEAR(untouched.volume(), 2 * 0.24 * 0.2, 1e-12);
+    }
+}
+
+TEST_F(ArchedWallTest, FallLinesAndTheFaceListsFilter) {
+    namespace zdr = zr::dormer_roof;
+    const Volumod::Body cube = roofBox(0, 0, 0, 1, 1, 1);
+    const Volumod::Body roof = masterRoof();
+    struct Case {
+        const char* name;
+        const Volumod::Face* face;
+        KvGePoint3d at, low, high;
+        int status, count;
+    };
+    const KvGeVector3d along(1, 0, 0);
+    const double top = 10 * kS;
+    for (const Case& c : {
+             Case{"no face", nullptr, {}, {}, {}, 3, 0},
+             Case{"sloped: down and up its fall line",
+                  faceOfNormal(roof, Volumod::Vector3d(0, -kS, kS)),
+                  {1, 3, 3},
+                  {1, 0, 0},
+                  {1, top, top},
+                  0,
+                  2},
+             Case{"level: along dir",
+                  faceOfNormal(cube, Volumod::Vector3d(0, 0, 1)),
+                  {0.5, 0.25, 1},
+                  {0, 0.25, 1},
+                  {1, 0.25, 1},
+                  0,
+                  2},
+             Case{"vertical: no fall line",
+                  faceOfNormal(cube, Volumod::Vector3d(1, 0, 0)),
+                  {1, 0.5, 0.5},
+                  {},
+                  {},
+                  2,
+                  0},
+         }) {
+        KvGePoint3d low, high;
+        int count = -1;
+        EXPECT_EQ(static_cast<int>(zdr::fallLineCrossings(c.face, c.at, along, low, high, count)), c.status)
+            << c.name;
+        if (c.status != 0) continue;
+        EXPECT_EQ(count, c.count) << c.name;
+        if (low.x > high.x) std::swap(low, high); // a level face's two ends lie equally high
+        EXPECT_TRUE(low.isEqualTo(c.low, KvGeTol(1e-9, 1e-9)))
+            << c.name << " " << low.x << " " << low.y << " " << low.z;
+        EXPECT_TRUE(high.isEqualTo(c.high, KvGeTol(1e-9, 1e-9))) << c.name;
+    }
+
+    // A list handed in comes back without its empty entries and faces looking down.
+    Volumod::Body body = cube.copy();
+    QzArray<Volumod::Face*> faces;
+    Volumod::Face* up = faceOfNormal(body, Volumod::Vector3d(0, 0, 1));
+    faces.Add(nullptr);
+    faces.Add(faceOfNormal(body, Volumod::Vector3d(0, 0, -1)));
+    faces.Add(up);
+    JnDbDormerData data;
+    data.setLength(0.4);
+    ASSERT_EQ(
+        zdr::collectWallCuttingFaces(body, KvDbObjectId(), along, KvGePoint3d(0.5, 0.5, 0), data, faces),
+        Korv::eOk);
+    ASSERT_EQ(faces.GetSize(), 1);
+    EXPECT_EQ(faces[0], up);
+    // Probes that miss the body: 3, the list untouched.
+    EXPECT_EQ(zdr::collectWallCuttingFaces(body, KvDbObjectId(), along, KvGePoint3d(5, 5, 0), data, faces),
+              Korv::eBadInput);
+    EXPECT_EQ(faces.GetSize(), 1);
 }
 
 TEST_F(DormerRoofTest, PlacementStatuses) {

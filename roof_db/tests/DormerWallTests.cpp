@@ -625,12 +625,15 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
         // the eaves are gone.
         EXPECT_LT(std::fabs(profile.area()), fullFace - 0.1);
     }
-    // A round dormer's front is the roof manager's; without an arched front (none is built for
-    // walls) there is no face.
+    // A round dormer's front is the roof manager's: the arch over the wall, springing at the
+    // base, is the whole face. The arch through the base points 2.0 apart, 0.3 high in the middle:
+    // the circle's segment (its facets cut off a hair).
     JnDbDormerData round(record);
     round.setShape(ZevaDbDormer::kRound);
-    EXPECT_FALSE(imp.getWallFaceProfile(round, front, outward, profile));
-    EXPECT_TRUE(profile.isEmpty());
+    ASSERT_TRUE(imp.getWallFaceProfile(round, front, outward, profile));
+    const double rise = round.roofData().frontElevation(), half = round.length() / 2;
+    const double radius = (half * half + rise * rise) / (2 * rise), angle = 2 * std::asin(half / radius);
+    EXPECT_NEAR(std::fabs(profile.area()), radius * radius * (angle - std::sin(angle)) / 2, 2e-3);
     // A wall without anchor gives none.
     auto* loose = new QelDbWall;
     ASSERT_EQ(loose->set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.2, 1.0), Korv::eOk);

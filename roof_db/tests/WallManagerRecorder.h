@@ -8,6 +8,9 @@
 class RecordingWallManager : public JnDbDormerWallManagerImp {
 public:
     JnDbDormerElementCalls script;
+    /// applyEntityData does the real manager's work and then answers failure (walls made or
+    /// erased on the way, as when a later wall fails).
+    bool failAfterApplying = false;
 
     /// Puts the recorder in the manager's place (once) and answers it.
     static RecordingWallManager& current() {
@@ -19,7 +22,7 @@ public:
 
     bool applyEntityData(QelDbGeo* dormer, JnDbDormerData& data) override {
         return script.enter("applyEntityData") == Korv::eOk &&
-               JnDbDormerWallManagerImp::applyEntityData(dormer, data);
+               JnDbDormerWallManagerImp::applyEntityData(dormer, data) && !failAfterApplying;
     }
     bool getEntityData(KvDbObject* dormer, JnDbDormerData& data) override {
         return script.enter("getEntityData") == Korv::eOk &&

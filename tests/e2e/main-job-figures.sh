@@ -375,6 +375,22 @@ for h in "the dormer reopened in a second process" "the dormer after saving it a
     || fail "$h: the roof settings' history is not the first save's entry: $again"
 done
 
+# The roof service on the house with the dormer: the roof lists the dormer (the roof module's
+# own dormer, found through the service), and the dormer cuts one body out of it, the same after
+# reopening; the reopened house's roof record has the opening taken off its volume.
+service="$(section "the house roof through the roof service")"
+grep -qE "^Roof $master: dormers h:[0-9A-F]+ \(1\), roof windows " <<< "$service" || fail "the roof service lists no dormer: $service"
+grep -qxF '  dormer bodies: 1 (cut)' <<< "$service" || fail "the dormer cuts no body out of the roof: $service"
+body="$(grep -m1 '^  body 0: ' <<< "$service")"
+grep -qE '^  body 0: volume [1-9][0-9.]*, extents .* interrupts eave no$' <<< "$body" || fail "the dormer body differs: $body"
+[ "$(grep -m1 '^  body 0: ' <<< "$(section "the reopened house roof through the roof service")")" = "$body" ] \
+  || fail "the dormer body differs after reopening"
+records="$(section "quantity records of the reopened house with the dormer")"
+roofvolume="$(grep -A20 "^Roof $master\$" <<< "$records" | grep -m1 '^  volume ' | sed 's/^  volume //')"
+whole="$(grep -m1 -o 'house roof volume [0-9.]*' "$OUT" | sed 's/house roof volume //')"
+[ -n "$roofvolume" ] && [ -n "$whole" ] && awk -v a="$roofvolume" -v b="$whole" 'BEGIN { exit !(a > 0 && a < b - 0.1) }' \
+  || fail "the reopened roof's volume $roofvolume is not the roof's $whole less the dormer's opening"
+
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
 # moved house roof's south eave, joined with it into a composite roof at the house roof's centre
 # and eave (6.0, 4.0, 2.5), valid and marked as a composite roof, the house roof losing what lies
@@ -485,6 +501,10 @@ Dormer roof, shed:
   location (5.0000, 1.6108, 4.3533), extents (4.0000, -0.1369, 3.9500) to (6.0000, 3.3584, 4.7565), volume 0.6835"
 [ "$(grep -E '^(Dormer roof, |  location )' <<< "$shapes")" = "$expected_shapes" ] \
   || fail "the dormer roofs of the four shapes differ: $shapes"
+# The round dormer's front wall reaches up into its arch: the arch, wider than a half circle
+# (radius 1.0167, its centre 0.1833 above the base), over the wall from x 4.0 to 6.0.
+grep -qxF '  front wall face up to the arch: area 1.9828' <<< "$shapes" \
+  || fail "the round dormer's front wall face differs: $shapes"
 
 # The display priorities of the sample house: the wall style's default 500, the slab 80, the
 # roof 50 with its umbrella and the mass element, whose missing style reads 0; the south wall is

@@ -111,10 +111,15 @@ void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity, bool pushEntProp
     if (!takeOutline(entity)) return;
     QelStreamKorv::stream(entity, pushEntProps);
     if (ZevaIfDormex* dormers = ::queryIfDormex()) {
-        dormers->getBodySections(entity, mFirstHeight, mSections[0], false);
-        dormers->getBodySections(entity, mSecondHeight, mSections[1], false);
-        dormers->getBodySections(entity, mFirstHeight, mSections[2], true);
-        dormers->getBodySections(entity, mSecondHeight, mSections[3], true);
+        double* heights[4] = {&mFirstHeight, &mSecondHeight, &mFirstHeight, &mSecondHeight};
+        for (int k = 0; k < 4; ++k) {
+            QzArray<QelGeProfile*> sections;
+            dormers->getDormerSectionsAtHeight(entity, *heights[k], sections, k >= 2);
+            // Each roof's sections replace those of the roof streamed before.
+            for (int i = 0; i < mSections[k].length(); ++i) delete mSections[k][i];
+            mSections[k].setLogicalLength(0);
+            for (INT_PTR i = 0; i < sections.GetSize(); ++i) mSections[k].append(sections[i]);
+        }
     }
 }
 

@@ -84,4 +84,10 @@ public:
     /// The settings switch that hides the host framework's own representations;
     /// false by default and when the settings object cannot be opened.
     virtual bool hideQELReps();
+
+    // The roof module asks these of a dormer roof.
+    /// Whether the object (by pointer, open, or by id) carries the umbrella flag of its
+    /// display-priority data; false by default.
+    virtual bool hasUmbrella(const KvDbObject* object);
+    virtual bool hasUmbrella(const KvDbObjectId& id);
 };

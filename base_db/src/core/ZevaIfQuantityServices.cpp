@@ -4,11 +4,14 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "kvdb/KvDbObject.h"
+#include "qelprofile/QelGeProfile.h"
 
 unsigned short ZevaIfPriorities::objPriority(const KvDbObjectId&) { return 0; }
 unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
 Korv::ErrorStatus ZevaIfPriorities::setObjPriority(KvDbObject*, unsigned short) { return Korv::eOk; }
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
+bool ZevaIfPriorities::hasUmbrella(const KvDbObject*) { return false; }
+bool ZevaIfPriorities::hasUmbrella(const KvDbObjectId&) { return false; }
 void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
 void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
 bool ZevaIfPriorities::hideQELReps() { return false; }
@@ -16,42 +19,169 @@ void ZevaIfPriorities::markModified(const KvDbObjectId&) {}
 void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&, const KvDbObjectIdArray&,
                                             const KvDbObjectIdArray&) {}
 
+// ---- roof service: as if the roof module were not loaded ----------------------------------------
+
+KvDbObject* ZevaIfDormex::isDormer(KvDbObject*) { return nullptr; }
+bool ZevaIfDormex::getDormersOfRoof(const KvDbObject* roof, KvDbObjectIdArray& dormerIds, bool, bool, bool, bool,
+                                    QzArray<unsigned short>) {
+    dormerIds.setLogicalLength(0);
+    return roof != nullptr;
+}
+bool ZevaIfDormex::getDormerBodiesForObject(const KvDbObject*, const KvDbObjectIdArray&, QzArray<Volumod::Body>& bodies,
+                                            QzArray<bool>& interruptsEave, bool, bool, bool) {
+    bodies.RemoveAll();
+    interruptsEave.RemoveAll();
+    return false;
+}
+bool ZevaIfDormex::getDormerCutBodies(const KvDbObjectIdArray&, QzArray<Volumod::Body>& bodies,
+                                      QzArray<bool>& interruptsEave, bool) {
+    bodies.RemoveAll();
+    interruptsEave.RemoveAll();
+    return false;
+}
+bool ZevaIfDormex::getDormerOpeningBodies(const KvDbObjectIdArray&, QzArray<Volumod::Body>& bodies, bool) {
+    bodies.RemoveAll();
+    return false;
+}
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowsOfRoof(const KvDbObject* roof, KvDbObjectIdArray& ids, bool, bool, bool,
+                                                     bool, QzArray<unsigned short>) {
+    ids.setLogicalLength(0);
+    return roof != nullptr ? Korv::eOk : Korv::eNothingThere;
+}
+bool ZevaIfDormex::getRoofWindowCutBodies(const KvDbObjectIdArray&, double, QzArray<Volumod::Body>& bodies) {
+    bodies.RemoveAll();
+    return false;
+}
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowPlanOutline(const KvDbObject*, QelGeProfile&) { return Korv::eWrongClass; }
+bool ZevaIfDormex::getRoofThicknessAt(const KvDbObject*, double& thickness, const KvGePoint3d*) {
+    thickness = 0.0;
+    return false;
+}
+bool ZevaIfDormex::getDormerOfRoof(const KvDbObject*, KvDbObjectId&) { return false; }
+bool ZevaIfDormex::isDormerRoof(const KvDbObject*) { return false; }
+bool ZevaIfDormex::getDormerOfWall(const KvDbObject*, KvDbObjectId&) { return false; }
+bool ZevaIfDormex::isDormerWall(const KvDbObject*) { return false; }
+bool ZevaIfDormex::isDormerWindow(const KvDbObject*) { return false; }
+bool ZevaIfDormex::getDormerOfWindow(const KvDbObject*, KvDbObjectId&) { return false; }
+bool ZevaIfDormex::isDormerElement(const KvDbObject*) { return false; }
+bool ZevaIfDormex::getDormerOfElement(const KvDbObject*, KvDbObjectId&) { return false; }
+CString ZevaIfDormex::getDormerRoofText(const KvDbObject*) { return CString(); }
+bool ZevaIfDormex::getMasterRoofOfElement(const KvDbObject*, KvDbObjectId& roofId) {
+    roofId = KvDbObjectId();
+    return false;
+}
+bool ZevaIfDormex::getDormerRoofBodies(const KvDbObjectIdArray&, QzArray<Volumod::Body>& bodies) {
+    bodies.RemoveAll();
+    return true;
+}
+void ZevaIfDormex::subtractOpeningBodies(const KvDbObject*, const double&, QzArray<Volumod::Body*>&, bool,
+                                         QzArray<unsigned short>) {}
 bool ZevaIfDormex::getDormerWallCuttingPlanes(KvDbObject*, QzArray<KvGePlane>& planes) {
     planes.RemoveAll();
     return false;
 }
-bool ZevaIfDormex::getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool, bool,
-                                    QzArray<unsigned short>) {
-    ids.setLogicalLength(0);
-    return object != nullptr;
+QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
+KvDbObjectId ZevaIfDormex::getRoofWindowBlockId(KvDbDatabase*) { return KvDbObjectId(); }
+KvDbObjectId ZevaIfDormex::getRoofWindowStyleId(const KvDbObject*) { return KvDbObjectId(); }
+Korv::ErrorStatus ZevaIfDormex::setRoofWindowStyleId(KvDbObject*, const KvDbObjectId&) { return Korv::eWrongClass; }
+Korv::ErrorStatus ZevaIfDormex::hasRoofWindowOpeningSides(const KvRxObject*, bool&) { return Korv::eNothingThere; }
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowData(const KvDbObject*, short&, double&, double&, bool&, bool&, bool&,
+                                                  KvDbObjectId&, double&, double&, double&, bool&, bool&, short&,
+                                                  short&) {
+    return Korv::eWrongClass;
 }
-bool ZevaIfDormex::getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool, bool,
-                                        QzArray<unsigned short>) {
-    ids.setLogicalLength(0);
-    return object != nullptr;
+Korv::ErrorStatus ZevaIfDormex::setRoofWindowData(KvDbObject*, const short&, const double&, const double&, const bool&,
+                                                  const bool&, const bool&, const KvDbObjectId&, const double&,
+                                                  const double&, const double&, const bool&, const bool&,
+                                                  const short&, const short&) {
+    return Korv::eWrongClass;
 }
-void ZevaIfDormex::getDormerBodiesForObject(const KvDbObject*, const KvDbObjectIdArray&, KvArray<Volumod::Body*>&,
-                                            KvArray<bool>&, bool, bool, bool) {}
-void ZevaIfDormex::getRoofWindowCutBodies(const KvDbObjectIdArray&, double, KvArray<Volumod::Body*>&) {}
-void ZevaIfDormex::subtractOpeningBodies(const KvDbObject*, const double&, QzArray<Volumod::Body*>&, bool,
-                                         QzArray<unsigned short>) {}
-KvDbObjectId ZevaIfDormex::getDormerOfRoof(const KvDbObject*) { return KvDbObjectId(); }
-CString ZevaIfDormex::getDormerRoofText(const KvDbObject*) { return CString(); }
-KvDbObjectId ZevaIfDormex::getObjectStyleId(const KvDbObject*) { return KvDbObjectId(); }
-bool ZevaIfDormex::getRoofThickness(const KvDbObject*, double& thickness, const KvGePoint3d*) {
-    thickness = 0.0;
+Korv::ErrorStatus ZevaIfDormex::getDormerData(const KvDbObject*, bool&, bool&, bool&, double&, bool&, double&, short&,
+                                              double&, double&, double&, double&, double&, double&, double&, double&,
+                                              double&, KvDbObjectId&, double&, short&, double&, bool&, double&, bool&,
+                                              bool&, bool&, short&, double&, double&, double&, double&, double&,
+                                              bool&, bool&, double&, double&, double&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfDormex::setDormerData(KvDbObject*, const bool&, const bool&, const bool&, const double&,
+                                              const bool&, const double&, const short&, const double&, const double&,
+                                              const double&, const double&, const double&, const double&,
+                                              const double&, const double&, const double&, const KvDbObjectId&,
+                                              const double&, const short&, const double&, const bool&, const double&,
+                                              const bool&, const bool&, const bool&, const short&, const double&,
+                                              const double&, const double&, const double&, const double&,
+                                              const bool&, const bool&, const double&, const double&,
+                                              const double&) {
+    return Korv::eNotImplemented;
+}
+Korv::ErrorStatus ZevaIfDormex::remapDormerElementIds(KvDbObject*, const std::map<KvDbObjectId, KvDbObjectId>*) {
+    return Korv::eNotImplemented;
+}
+bool ZevaIfDormex::updateDormerIfDirty(KvDbObject*) { return false; }
+bool ZevaIfDormex::markDormerDirty(KvDbObject*, bool) { return false; }
+void ZevaIfDormex::setDormerWindowIds(KvDbObject*, KvDbObjectIdArray) {}
+bool ZevaIfDormex::isDormerInPreview() { return false; }
+KvDbObjectId ZevaIfDormex::getDormerRoofId(const KvDbObjectId&) { return KvDbObjectId(); }
+bool ZevaIfDormex::getDormerRoofIdOfWallAnchor(const KvDbObjectId&, KvDbObjectId& roofId) {
+    roofId = KvDbObjectId();
     return false;
 }
-void ZevaIfDormex::getBodyTopFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) { faces.RemoveAll(); }
-bool ZevaIfDormex::isRoofOfDormer(const KvDbObject*) { return false; }
-void ZevaIfDormex::setCurrentObject(const KvDbObject*) {}
+Korv::ErrorStatus ZevaIfDormex::getDormerElementIds(const KvRxObject*, KvDbObjectIdArray& ids) {
+    ids.setLogicalLength(0);
+    return Korv::eWrongClass;
+}
+bool ZevaIfDormex::getBodyTopFaces(const Volumod::Body&, QzArray<Volumod::Face*>& faces) {
+    faces.RemoveAll();
+    return false;
+}
+bool ZevaIfDormex::getDormerRoofOutlines(const KvDbObjectIdArray&, QzArray<QelGeProfile>& outlines) {
+    outlines.RemoveAll();
+    return false;
+}
+void ZevaIfDormex::subtractDormerWalls(QelGeProfile&, const KvGeMatrix3d&) {}
+bool ZevaIfDormex::getDormerLiftedBodies(const KvDbObject*, QzArray<Volumod::Body>& bodies) {
+    bodies.RemoveAll();
+    return false;
+}
+void ZevaIfDormex::getDormerWallsAtHeight(const QelGeProfile&, double&, KvDbObjectIdArray& wallIds,
+                                          QzArray<KvGeMatrix3d>&, bool) {
+    wallIds.setLogicalLength(0);
+}
+void ZevaIfDormex::collectDormerWalls(const QelGeProfile&, KvDbObjectIdArray& wallIds, QzArray<KvGeMatrix3d>&, bool) {
+    wallIds.setLogicalLength(0);
+}
+Korv::ErrorStatus ZevaIfDormex::getWallIdsOfDormer(const KvRxObject*, KvDbObjectIdArray& wallIds) {
+    wallIds.setLogicalLength(0);
+    return Korv::eBadInput;
+}
+void ZevaIfDormex::getDormerSectionsAtHeight(const KvDbObject*, double&, QzArray<QelGeProfile*>& sections, bool) {
+    sections.RemoveAll();
+}
+void ZevaIfDormex::clearBodyCaches() {}
+void ZevaIfDormex::setBodyCacheDisabled(const bool&) {}
 Korv::ErrorStatus ZevaIfDormex::getRoofWindowCutVolume(double& volume) {
     volume = 0.0;
     return Korv::eDataMissing;
 }
-void ZevaIfDormex::getBodySections(const KvDbObject*, double, KvArray<QelGeProfile*>& sections, bool) {
-    sections.setLogicalLength(0);
+Korv::ErrorStatus ZevaIfDormex::convertRoofWindowToWindow(KvDbObject*, KvDbObject*, KvDbObjectId& windowId) {
+    windowId = KvDbObjectId();
+    return Korv::eNotImplemented;
 }
+Korv::ErrorStatus ZevaIfDormex::convertDormerToLayoutGrid(KvDbObject*, KvDbObject*, KvDbObjectId& gridId) {
+    gridId = KvDbObjectId();
+    return Korv::eNotImplemented;
+}
+bool ZevaIfDormex::getDormerWallsOutline(const KvDbObjectId&, QelGeProfile&, bool) { return false; }
+int ZevaIfDormex::getDormerShape(const KvDbObjectId&) { return -1; }
+double ZevaIfDormex::getDormerRoofEdgeDistance(const KvDbObjectId&) { return -1.0; }
+void ZevaIfDormex::setWallsOnTopMode(bool) {}
+Korv::ErrorStatus ZevaIfDormex::getRoofWindowMaterials(const KvDbObject*, KvArray<int>& componentIndices,
+                                                       KvDbObjectIdArray& materialIds) {
+    componentIndices.setLogicalLength(0);
+    materialIds.setLogicalLength(0);
+    return Korv::eWrongClass;
+}
+KvDbObject* ZevaIfDormex::createRoofWindowDispProps() { return nullptr; }
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

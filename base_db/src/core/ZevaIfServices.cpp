@@ -158,29 +158,5 @@ QzDispCompData* ZevaIfAreas::getFieldCompData(const QelDispComp*, const wchar_t*
 void ZevaIfAreas::setDispCompData(QelDispComp*, QzDispCompData*&) {}
 Korv::ErrorStatus ZevaIfAreas::getDescription(const KvDbObjectId&, CString&, bool) { return Korv::eNotImplemented; }
 
-// Without the roof module: no roof-window block.
-KvDbObjectId& ZevaIfDormex::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase*) {
-    out = KvDbObjectId();
-    return out;
-}
-QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
-void ZevaIfDormex::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject*) { styleId = KvDbObjectId(); }
-Korv::ErrorStatus ZevaIfDormex::getRoofWindowOpeningSides(const KvRxObject*, bool&) { return Korv::eNothingThere; }
-// Without a roof module there are no dormers.
-bool ZevaIfDormex::isDormerWall(const KvDbObject*) { return false; }
-void ZevaIfDormex::getDormerWallsAtHeight(const QelGeProfile&, const double*, KvArray<KvDbObjectId>& walls,
-                                          QzArray<KvGeMatrix3d>&, bool) {
-    walls.removeAll();
-}
-void ZevaIfDormex::transformDormer(QelGeProfile&, const KvGeMatrix3d&) {}
-Korv::ErrorStatus ZevaIfDormex::convertDormerToLayoutGrid(KvDbObject*, KvDbObject*, KvDbObjectId& gridId) {
-    gridId = KvDbObjectId();
-    return Korv::eNotImplemented;
-}
-Korv::ErrorStatus ZevaIfDormex::remapDormerElementIds(KvDbObject*, const std::map<KvDbObjectId, KvDbObjectId>*) {
-    return Korv::eNotImplemented;
-}
-bool ZevaIfDormex::updateDormerIfDirty(KvDbObject*) { return false; }
-
 ZevaIfDormex* queryIfDormex() { return zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"); }
 int ZevaIfRefurbish::findObjectIndex(const KvDbObject*, int) { return -1; }

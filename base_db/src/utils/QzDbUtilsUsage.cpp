@@ -171,7 +171,7 @@ Korv::ErrorStatus isFree(const KvDbObjectId& objectId, const KvArray<KvDbObjectI
 
     KvDbObjectId roofWindowBlock;
     if (userClass && userClass == kvrxFindKvRxClass(L"QelDbWindow"))
-        if (ZevaIfDormex* roof = queryIfDormex()) (void)roof->getRoofWindowBlockId(roofWindowBlock, objectId.database());
+        if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(objectId.database());
     return findUser(referrers, ignored, [&](const KvDbObject* user) -> bool {
         if (userClass) {
             // The window a roof window wraps lives in the roof module's block and uses no style of its own.

@@ -175,7 +175,7 @@ Korv::ErrorStatus newTemporaryWindow(const KvDbEntity* object, std::unique_ptr<Q
     if (roof == nullptr) return Korv::eDataMissing;
     temp.reset(roof->getHostWindow(object));
     if (!temp) return Korv::eNotCreated;
-    roof->getRoofWindowStyleId(styleId, object);
+    styleId = roof->getRoofWindowStyleId(object);
     return Korv::eOk;
 }
 

@@ -68,7 +68,7 @@ KvDbObjectId windowStyleOf(const KvDbObject* window) {
     if (window->isA() == QelDbWindow::desc()) {
         if (const QelDbGeo* geo = QelDbGeo::cast(window)) styleId = geo->styleId();
     } else if (ZevaIfDormex* roof = QzDbUtils::queryIfDormex()) {
-        roof->getRoofWindowStyleId(styleId, window);
+        styleId = roof->getRoofWindowStyleId(window);
     }
     return styleId;
 }

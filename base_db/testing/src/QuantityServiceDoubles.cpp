@@ -8,7 +8,6 @@
 namespace testkit {
 
 namespace {
-void addCopy(KvArray<Volumod::Body*>& bodies, const Volumod::Body& body) { bodies.append(new Volumod::Body(body)); }
 
 // Subtracts the cutter from the body when they overlap; a refused subtraction keeps the body.
 void cutIfOverlapping(Volumod::Body& body, const Volumod::Body& cutter) {
@@ -48,44 +47,49 @@ bool RoofDouble::listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>&
     return true;
 }
 
-bool RoofDouble::getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool byStates,
-                                  bool noStateFilter, QzArray<unsigned short> wanted) {
-    return listOf(dormersOfRoof, object, ids, byStates, noStateFilter, wanted);
+bool RoofDouble::getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, bool, bool, bool byStates,
+                                  bool allStates, QzArray<unsigned short> wanted) {
+    return listOf(dormersOfRoof, object, ids, byStates, allStates, wanted);
 }
 
-bool RoofDouble::getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int, bool, bool byStates,
-                                      bool noStateFilter, QzArray<unsigned short> wanted) {
-    return listOf(windowsOfRoof, object, ids, byStates, noStateFilter, wanted);
+Korv::ErrorStatus RoofDouble::getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, bool, bool,
+                                                   bool byStates, bool allStates, QzArray<unsigned short> wanted) {
+    return listOf(windowsOfRoof, object, ids, byStates, allStates, wanted) ? Korv::eOk : Korv::eNothingThere;
 }
 
-void RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
-                                          KvArray<Volumod::Body*>& bodies, KvArray<bool>& flags, bool, bool, bool) {
+bool RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
+                                          QzArray<Volumod::Body>& bodies, QzArray<bool>& flags, bool, bool, bool) {
     ++quantityCalls;
+    bodies.RemoveAll();
+    flags.RemoveAll();
     const QelDbGeo* geo = QelDbGeo::cast(object);
     Volumod::Body target;
-    if (geo == nullptr || geo->bodyWorld(target) != Korv::eOk) return;
+    if (geo == nullptr || geo->bodyWorld(target) != Korv::eOk) return false;
     for (int i = 0; i < ids.length(); ++i) {
         auto it = cutBodies.find(ids[i]);
         if (it == cutBodies.end() || target.interfere(it->second) != 2) continue;
-        addCopy(bodies, it->second);
-        flags.append(true);
+        bodies.Add(it->second);
+        flags.Add(true);
     }
+    return bodies.GetSize() > 0;
 }
 
-void RoofDouble::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double, KvArray<Volumod::Body*>& bodies) {
+bool RoofDouble::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double, QzArray<Volumod::Body>& bodies) {
     ++quantityCalls;
+    bodies.RemoveAll();
     for (int i = 0; i < ids.length(); ++i)
-        if (auto it = cutBodies.find(ids[i]); it != cutBodies.end()) addCopy(bodies, it->second);
+        if (auto it = cutBodies.find(ids[i]); it != cutBodies.end()) bodies.Add(it->second);
+    return ids.length() > 0;
 }
 
 void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, QzArray<Volumod::Body*>& faceBodies,
-                                       bool noStateFilter, QzArray<unsigned short> wanted) {
+                                       bool allStates, QzArray<unsigned short> wanted) {
     const QelDbGeo* geo = QelDbGeo::cast(roof);
     if (geo == nullptr) return;
     const Volumod::Transf3d toRoof(geo->getEcs().inverse());
     KvDbObjectIdArray dormers, windows;
-    (void)getDormersOfRoof(roof, dormers, 0, false, true, noStateFilter, wanted);
-    (void)getRoofWindowsOfRoof(roof, windows, 0, false, true, noStateFilter, wanted);
+    (void)getDormersOfRoof(roof, dormers, false, false, true, allStates, wanted);
+    (void)getRoofWindowsOfRoof(roof, windows, false, false, true, allStates, wanted);
     for (const KvDbObjectIdArray* list : {&dormers, &windows})
         for (int i = 0; i < list->length(); ++i) {
             auto it = cutBodies.find((*list)[i]);
@@ -97,26 +101,28 @@ void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, Qz
         }
 }
 
-KvDbObjectId RoofDouble::getDormerOfRoof(const KvDbObject* massElement) {
+bool RoofDouble::getDormerOfRoof(const KvDbObject* massElement, KvDbObjectId& dormerId) {
     ++quantityCalls;
-    if (massElement == nullptr) return KvDbObjectId();
+    if (massElement == nullptr) return false;
     auto it = dormerOfRoofElement.find(massElement->objectId());
-    return it == dormerOfRoofElement.end() ? KvDbObjectId() : it->second;
+    if (it == dormerOfRoofElement.end() || it->second.isNull()) return false;
+    dormerId = it->second;
+    return true;
 }
 
 CString RoofDouble::getDormerRoofText(const KvDbObject* roof) {
-    const KvDbObjectId dormer = getDormerOfRoof(roof);
-    if (dormer.isNull()) return CString();
+    KvDbObjectId dormer;
+    if (!getDormerOfRoof(roof, dormer)) return CString();
     auto it = dormerRoofTexts.find(dormer);
     return it == dormerRoofTexts.end() ? CString() : it->second;
 }
 
-void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, const double* height,
-                                        KvArray<KvDbObjectId>& walls, QzArray<KvGeMatrix3d>& transforms, bool) {
+void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, double& height, KvDbObjectIdArray& walls,
+                                        QzArray<KvGeMatrix3d>& transforms, bool) {
     ++quantityCalls;
     walls.setLogicalLength(0);
     transforms.RemoveAll();
-    if (height != nullptr) askedHeight = *height;
+    askedHeight = height;
     if (outline.numRings() == 0) return;
     for (const auto& wall : dormerWalls) {
         walls.append(wall.first);
@@ -124,7 +130,7 @@ void RoofDouble::getDormerWallsAtHeight(const QelGeProfile& outline, const doubl
     }
 }
 
-bool RoofDouble::getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d*) {
+bool RoofDouble::getRoofThicknessAt(const KvDbObject* roof, double& thickness, const KvGePoint3d*) {
     ++quantityCalls;
     thickness = 0.0;
     if (roof == nullptr) return false;
@@ -134,20 +140,24 @@ bool RoofDouble::getRoofThickness(const KvDbObject* roof, double& thickness, con
     return true;
 }
 
-void RoofDouble::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
+bool RoofDouble::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
     ++quantityCalls;
     faces.RemoveAll();
+    if (body.isNull()) return false;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
         if (f->plane().normal().normal().z >= 1e-5) faces.Add(f);
+    return true;
 }
 
-bool RoofDouble::isRoofOfDormer(const KvDbObject* object) {
+bool RoofDouble::isDormerRoof(const KvDbObject* object) {
     return object != nullptr && dormerRoofs.count(object->objectId()) != 0;
 }
 
-void RoofDouble::setCurrentObject(const KvDbObject* object) {
+KvDbObject* RoofDouble::isDormer(KvDbObject* object) {
     ++quantityCalls;
-    if (object != nullptr && roofWindows.count(object->objectId()) != 0) currentRoofWindow = object->objectId();
+    if (object == nullptr || roofWindows.count(object->objectId()) == 0) return nullptr;
+    currentRoofWindow = object->objectId();
+    return object;
 }
 
 Korv::ErrorStatus RoofDouble::getRoofWindowCutVolume(double& volume) {
@@ -160,10 +170,6 @@ Korv::ErrorStatus RoofDouble::getRoofWindowCutVolume(double& volume) {
     return it->second.status;
 }
 
-KvDbObjectId RoofDouble::getObjectStyleId(const KvDbObject* object) {
-    const QelDbGeo* geo = QelDbGeo::cast(object);
-    return geo ? geo->styleId() : KvDbObjectId();
-}
 
 // ---- priorities service -------------------------------------------------------------------------
 

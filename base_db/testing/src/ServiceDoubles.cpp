@@ -54,12 +54,11 @@ Korv::ErrorStatus AreasDouble::getDescription(const KvDbObjectId& id, CString& t
     return Korv::eOk;
 }
 
-KvDbObjectId& RoofDouble::getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db) {
+KvDbObjectId RoofDouble::getRoofWindowBlockId(KvDbDatabase* db) {
     ++calls;
     if (!db) db = kvdbHostApplicationServices()->workingDatabase();
     auto it = roofWindowBlocks.find(db);
-    out = it == roofWindowBlocks.end() ? KvDbObjectId() : it->second;
-    return out;
+    return it == roofWindowBlocks.end() ? KvDbObjectId() : it->second;
 }
 
 QelDbWindow* RoofDouble::getHostWindow(const KvDbObject* roofWindow) {
@@ -74,12 +73,14 @@ QelDbWindow* RoofDouble::getHostWindow(const KvDbObject* roofWindow) {
     return w;
 }
 
-void RoofDouble::getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) {
+KvDbObjectId RoofDouble::getRoofWindowStyleId(const KvDbObject* roofWindow) {
     auto it = roofWindow ? roofWindows.find(roofWindow->objectId()) : roofWindows.end();
-    styleId = it == roofWindows.end() ? KvDbObjectId() : it->second.styleId;
+    if (it != roofWindows.end()) return it->second.styleId;
+    const QelDbGeo* geo = QelDbGeo::cast(roofWindow);
+    return geo ? geo->styleId() : KvDbObjectId();
 }
 
-Korv::ErrorStatus RoofDouble::getRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) {
+Korv::ErrorStatus RoofDouble::hasRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) {
     const auto* object = KvDbObject::cast(roofWindow);
     auto it = object ? openingSides.find(object->objectId()) : openingSides.end();
     if (it == openingSides.end()) return Korv::eNothingThere;

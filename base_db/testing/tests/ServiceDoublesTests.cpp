@@ -36,10 +36,9 @@ TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
         EXPECT_EQ(zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"), &areas);
 
         roof.roofWindowBlocks[&db] = db.modelSpaceId();
-        KvDbObjectId out;
-        EXPECT_EQ(roof.getRoofWindowBlockId(out, &db), db.modelSpaceId());
+        EXPECT_EQ(roof.getRoofWindowBlockId(&db), db.modelSpaceId());
         KvDbDatabase other(true, true);
-        EXPECT_TRUE(roof.getRoofWindowBlockId(out, &other).isNull());
+        EXPECT_TRUE(roof.getRoofWindowBlockId(&other).isNull());
 
         QzArray<QzVarsVersionData> history;
         priorities.history.Add(QzVarsVersionData::current());
@@ -125,24 +124,23 @@ TEST(ServiceDoublesTest, QuantityQuestionsAnswerWhatTheTestScripted) {
     KvDbObjectIdArray ids;
     QzArray<unsigned short> wanted;
     wanted.Add(0);
-    EXPECT_TRUE(service.getRoofWindowsOfRoof(roof, ids, 0, false, true, false, wanted));
+    EXPECT_EQ(service.getRoofWindowsOfRoof(roof, ids, false, false, true, false, wanted), Korv::eOk);
     EXPECT_EQ(ids.length(), 0) << "the window's state 2 is not asked for";
-    EXPECT_TRUE(service.getRoofWindowsOfRoof(roof, ids, 0, false, true, true, wanted));
+    EXPECT_EQ(service.getRoofWindowsOfRoof(roof, ids, false, false, true, true, wanted), Korv::eOk);
     EXPECT_EQ(ids.length(), 1);
-    KvArray<Volumod::Body*> cut;
-    KvArray<bool> flags;
-    EXPECT_TRUE(service.getDormersOfRoof(roof, ids, 0, false, false, false, wanted));
-    service.getDormerBodiesForObject(roof, ids, cut, flags, false, true, true);
-    ASSERT_EQ(cut.length(), 1);
-    EXPECT_NEAR(cut[0]->volume(), 1.0, 1e-12);
-    delete cut[0];
+    QzArray<Volumod::Body> cut;
+    QzArray<bool> flags;
+    EXPECT_TRUE(service.getDormersOfRoof(roof, ids, false, false, false, false, wanted));
+    EXPECT_TRUE(service.getDormerBodiesForObject(roof, ids, cut, flags, false, true, true));
+    ASSERT_EQ(cut.GetSize(), 1);
+    EXPECT_NEAR(cut[0].volume(), 1.0, 1e-12);
     // The face body in the roof's coordinates loses both bodies' overlaps (1 and 0.5).
     QzArray<Volumod::Body*> faces;
     faces.Add(new Volumod::Body(Volumod::Body::box({0, 0, 0}, {4, 4, 1})));
     service.subtractOpeningBodies(roof, 0.25, faces, true, wanted);
     EXPECT_NEAR(faces[0]->volume(), 16 - 1 - 0.5, 1e-9);
     delete faces[0];
-    EXPECT_FALSE(service.getDormersOfRoof(nullptr, ids, 0, false, false, false, wanted));
+    EXPECT_FALSE(service.getDormersOfRoof(nullptr, ids, false, false, false, false, wanted));
     roof->close();
 
     testkit::PrioritiesDouble priorities;

@@ -39,6 +39,15 @@ Korv::ErrorStatus QelDbAnchorEntToLayoutNode::setRotation(double angle) {
     return Korv::eOk;
 }
 
+void QelDbAnchorEntToLayoutNode::copyLayoutSettingsFrom(const QelDbAnchorEntToLayoutNode& other) {
+    assertWriteEnabled();
+    mIndex = other.index();
+    mOffset = other.offset();
+    mFlagA = other.flagA();
+    mFlagB = other.flagB();
+    mRotation = other.rotation();
+}
+
 Korv::ErrorStatus QelDbAnchorEntToLayoutNode::placeMatrix(const QelDbLayoutGrid2d* grid, KvGeMatrix3d& m) const {
     return grid->nodeMatrix(mIndex, m);
 }

@@ -306,7 +306,11 @@ void Edge::setColor(Color c, bool alsoPartner)
 
 Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
 {
-    std::vector<Point3d> pts(points, points + std::max(n, 0));
+    build(std::vector<Point3d>(points, points + std::max(n, 0)), flag, checkPlanarity, owner, edgesOut);
+}
+
+void Face::build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
+{
     if (flag == 1 && pts.size() > 1) std::reverse(pts.begin() + 1, pts.end());
     double eps = gEpsAbs;
     if (checkPlanarity) {

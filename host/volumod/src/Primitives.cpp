@@ -70,6 +70,31 @@ void expandPolygon(const Point3d* pts, PolygonVertexData** data, int n, bool clo
 
 } // namespace
 
+Face::Face(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal, int flag,
+           bool checkPlanarity, Body* owner)
+{
+    std::vector<Point3d> pts;
+    std::vector<char> arc;
+    if (points && n > 0) {
+        // Arcs without a bulge turn counter-clockwise about the face's normal.
+        std::vector<PolygonVertexData> turned;
+        std::vector<PolygonVertexData*> records(n, nullptr);
+        turned.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const PolygonVertexData* d = vertexData ? vertexData[i] : nullptr;
+            if (!d) continue;
+            turned.push_back(*d);
+            PolygonVertexData& t = turned.back();
+            if (t.bulge == 0.0 && !normal.isNull(0.0)) t.bulge = t.circle.normal().dot(normal) >= 0 ? 1.0 : -1.0;
+            records[i] = &t;
+        }
+        expandPolygon(points, records.data(), n, true, pts, arc);
+        if (pts.size() > 2 && !normal.isNull(0.0) && newellNormal(pts).dot(normal) < 0)
+            std::reverse(pts.begin() + 1, pts.end());
+    }
+    build(std::move(pts), flag, checkPlanarity, owner, nullptr);
+}
+
 Body Body::box(const Point3d& corner, const Vector3d& size)
 {
     Body b;

@@ -139,6 +139,42 @@ TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
 }
 
 // A body found valid remembers it; every change that can break it is seen again.
+// An arc face from two points: the circular segment between the arc and its chord, the arc
+// counter-clockwise about the face's normal and divided by the record's count per full turn.
+TEST_F(BodyTest, ArcFacesFromTwoPoints)
+{
+    const double s18 = std::sin(kTwoPi / 20);
+    struct Case {
+        const char* name;
+        Point3d end;
+        Vector3d normal;
+        int flag, points;
+        double area, normalZ;
+    };
+    for (const Case& c : {
+             Case{"half circle", {-1, 0, 0}, {0, 0, 1}, 0, 11, 10 * s18 / 2, 1},
+             Case{"three quarters", {0, -1, 0}, {0, 0, 1}, 0, 16, 15 * s18 / 2 + 0.5, 1},
+             Case{"a quarter the other way round", {0, -1, 0}, {0, 0, -1}, 0, 6, 5 * s18 / 2 - 0.5, -1},
+             Case{"reversed by flag 1", {-1, 0, 0}, {0, 0, 1}, 1, 11, 10 * s18 / 2, -1},
+         }) {
+        const Point3d ends[2] = {{1, 0, 0}, c.end};
+        PolygonVertexData arc(PolygonVertexData::kArc3d, Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 1.0), 20);
+        PolygonVertexData* records[2] = {&arc, nullptr};
+        Body owner;
+        Face* face = new Face(ends, records, 2, c.normal, c.flag, true, &owner);
+        ASSERT_NE(face->edgeLoop(), nullptr) << c.name;
+        EXPECT_EQ(face->edgeCount(), c.points) << c.name;
+        EXPECT_NEAR(face->area(), c.area, 1e-12) << c.name;
+        EXPECT_NEAR(face->plane().normal().z, c.normalZ, 1e-12) << c.name;
+        EXPECT_TRUE(face->edgeLoop()->point().isEqual(ends[0])) << c.name << ": the loop starts at the first point";
+        int onCircle = 0;
+        const Edge* e = face->edgeLoop();
+        for (int i = 0; i < face->edgeCount(); ++i, e = e->next())
+            onCircle += std::fabs(e->point().asVector().length() - 1.0) < 1e-12;
+        EXPECT_EQ(onCircle, c.points) << c.name;
+    }
+}
+
 TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
 {
     struct Case {

@@ -6,10 +6,9 @@
 /// evaluation lists, identifiers given to objects of external references and
 /// the export state. Its run-time class carries the areas service.
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaBaseDb/QzVarsVersionData.h"
+#include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "mfcx/CString.h"
-#include "qelbase/QelDbVars.h"
 
 class QelScaleInfo;
 
@@ -23,7 +22,7 @@ class QelScaleInfo;
     TYPE& GETTER() { assertReadEnabled(); return MEMBER; }          \
     void SETTER(const TYPE& value) { assertWriteEnabled(); MEMBER = value; }
 
-class ZEVA_QNTDB_API ZevaDbVarsAreasQuantities : public QelDbVars {
+class ZEVA_QNTDB_API ZevaDbVarsAreasQuantities : public ZevaDbVarsOf<ZevaDbVarsAreasQuantities> {
 public:
     ZQ_DECLARE_MEMBERS(ZevaDbVarsAreasQuantities);
 
@@ -71,13 +70,8 @@ public:
     ZevaDbVarsAreasQuantities();
     ~ZevaDbVarsAreasQuantities() override;
 
-    /// The drawing's object (null: the working drawing), created on demand,
-    /// opened in `mode`; null when it cannot be had or is not of this class.
-    static ZevaDbVarsAreasQuantities* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr);
     /// 2 (DIN 277 of 2016) when the working drawing's object cannot be opened.
     static CollectionType getCurrentDwgCollectionType();
-    /// Whether the working drawing's settings come from a newer build.
-    static bool getIsAProxy();
     /// Opening by identifier: 16 null id, 46 wrong class, 3 without
     /// transaction manager (openTrans); `out` null on failure.
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVarsAreasQuantities*& out, KvDbObjectId id, KvDb::OpenMode mode,
@@ -89,7 +83,7 @@ public:
     /// decimal places; 1 down, 2 up, 3 nearest multiple of `step`).
     static double roundArea(double value, int roundingType, double step, double precision);
 
-    void setToDefaults();
+    void setToDefaults() override;
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
     const wchar_t* displayName(CString& name) const;
     int QelBirthVersion() const { return 20; }
@@ -98,18 +92,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus scaleBy(double factor);
 
     // ---- filing, versions and migration ----
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
     int getVersion() const;
-    void setBuild();
-    void getVersionHistory(QzArray<QzVarsVersionData>& out) const;
+    /// The product year of every history entry, oldest first (the other modules' settings list
+    /// the build texts).
     void getBuildHistory(QzArray<CString>& out) const;
-    void cleanBuildHistory();
-    /// Migration record as read (tests and the migrator's write-back).
-    const QzVarsMigrationData& migrationData() const { assertReadEnabled(); return mMigration; }
-    void setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history);
     static void migrateVars(KvDbDatabase* database);
     static void migrateFromOldVars(KvDbDatabase* database);
     static void migrateToOldVars(KvDbDatabase* database);
@@ -176,12 +163,19 @@ public:
     QzArray<areaEval>& extGRVForAreaEval() { return mExtGRVForAreaEval; }
     void setExtGRVForAreaEval(const QzArray<areaEval>& v) { mExtGRVForAreaEval = v; }
 
+protected:
+    void dwgOutOwnFields(KvDbDwgFiler* filer) const override;
+    std::function<void()> dwgInOwnFields(KvDbDwgFiler* filer) override;
+    /// Notes the object version read: the last two fields exist from the current version on.
+    [[nodiscard]] Korv::ErrorStatus readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion,
+                                                    short& objectVersion) override;
+
 private:
     void emptyLists();
+    /// Takes over the fields of a record read whole (the last two only from the current version).
+    void takeReadFields(const ZevaDbVarsAreasQuantities& read, short version);
 
-    short mVersion = kVersion;
-    QzArray<QzVarsVersionData> mHistory;
-    QzVarsMigrationData mMigration;
+    short mReadVersion = kVersion;
     CString mRoomNumber, mGroupNumber;
     unsigned int mQuantityId = 1, mIntQntId = 1;
     double mLengthPrecision = 2.0, mAreaPrecision = 2.0, mVolumePrecision = 2.0;

@@ -65,6 +65,10 @@ Korv::ErrorStatus wallComponentsCutBy(const KvDbObjectId& wallId, const Volumod:
 
 bool present(const Volumod::Body* body) { return body != nullptr && !body->isNull(); }
 
+void appendCopies(const QzArray<Volumod::Body>& bodies, KvArray<Volumod::Body*>& to) {
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) to.append(new Volumod::Body(bodies[i]));
+}
+
 bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b) {
     const Volumod::Interval3d ia = a.interval(), ib = b.interval();
     return !ia.isEmpty() && !ib.isEmpty() && ia.intersects(ib);

@@ -81,6 +81,8 @@ void freeBodies(KvArray<Volumod::Body*>& bodies);
 void freeBodies(KvArray<void*>& bodies);
 /// A body that is there and not empty.
 bool present(const Volumod::Body* body);
+/// Appends a new copy of each body (the roof service hands bodies out by value).
+void appendCopies(const QzArray<Volumod::Body>& bodies, KvArray<Volumod::Body*>& to);
 /// Whether the bounding boxes of two bodies overlap (neither of them empty).
 bool boxesMeet(const Volumod::Body& a, const Volumod::Body& b);
 

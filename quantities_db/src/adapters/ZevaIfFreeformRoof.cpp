@@ -67,19 +67,22 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
         const bool a = !stateFilter, b = stateFilter, c = stateFilter && stateFilterOff;
         const QzArray<unsigned short> s = stateFilter ? wanted : QzArray<unsigned short>();
         if (windows)
-            (void)service->getRoofWindowsOfRoof(element, ids, 0, a, b, c, s);
+            (void)service->getRoofWindowsOfRoof(element, ids, false, a, b, c, s);
         else
-            (void)service->getDormersOfRoof(element, ids, 0, a, b, c, s);
+            (void)service->getDormersOfRoof(element, ids, false, a, b, c, s);
     };
     KvDbObjectIdArray dormers, windows;
     listed(false, dormers);
     KvArray<Volumod::Body*> cuts;
-    KvArray<bool> flags;
-    service->getDormerBodiesForObject(element, dormers, cuts, flags, true, true, true);
+    QzArray<Volumod::Body> found;
+    QzArray<bool> flags;
+    (void)service->getDormerBodiesForObject(element, dormers, found, flags, true, true, true);
+    qzadapters::appendCopies(found, cuts);
     T = 0.0;
-    (void)service->getRoofThickness(element, T, nullptr);
+    (void)service->getRoofThicknessAt(element, T, nullptr);
     listed(true, windows);
-    service->getRoofWindowCutBodies(windows, T, cuts);
+    (void)service->getRoofWindowCutBodies(windows, T, found);
+    qzadapters::appendCopies(found, cuts);
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     for (int i = 0; i < cuts.length(); ++i) {
         std::unique_ptr<Volumod::Body> c(cuts[i]);
@@ -219,7 +222,7 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     ZevaIfDormex* service = roofService();
     QelRmCString text;
     if (getMaterial(element, text, true) == Korv::eOk) rec->material = text;
-    const bool dormerRoof = service != nullptr && service->isRoofOfDormer(element);
+    const bool dormerRoof = service != nullptr && service->isDormerRoof(element);
     rec->shape = dormerRoof ? 10 : 6;
     const bool upFromBit31 = (flags1 & 0xFFFFFFFF80000000ull) != 0;
     if (dormerRoof || !zq::isComplexRoof(element, false, true, true)) {

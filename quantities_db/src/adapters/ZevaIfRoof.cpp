@@ -160,15 +160,16 @@ void ZevaIfRoof::collectCutBodies(const KvDbObject* object, bool a, bool b, bool
     ZevaIfDormex* service = queryIfDormex();
     if (service == nullptr || object == nullptr) return;
     KvDbObjectIdArray ids;
-    if (service->getDormersOfRoof(object, ids, 0, a, b, c, refurbishStates) && ids.length() > 0) {
-        KvArray<bool> flags;
-        service->getDormerBodiesForObject(object, ids, cutBodies, flags, true, true, d);
+    QzArray<Volumod::Body> bodies;
+    if (service->getDormersOfRoof(object, ids, false, a, b, c, refurbishStates) && ids.length() > 0) {
+        QzArray<bool> flags;
+        (void)service->getDormerBodiesForObject(object, ids, bodies, flags, true, true, d);
+        qzadapters::appendCopies(bodies, cutBodies);
     }
     ids.removeAll();
-    if (service->getRoofWindowsOfRoof(object, ids, 0, a, b, c, refurbishStates) && ids.length() > 0) {
-        KvArray<Volumod::Body*> windowBodies;
-        service->getRoofWindowCutBodies(ids, thickness, windowBodies);
-        cutBodies.append(windowBodies);
+    if (service->getRoofWindowsOfRoof(object, ids, false, a, b, c, refurbishStates) == Korv::eOk && ids.length() > 0) {
+        (void)service->getRoofWindowCutBodies(ids, thickness, bodies);
+        qzadapters::appendCopies(bodies, cutBodies);
     }
 }
 

@@ -301,7 +301,7 @@ void styleTexts(const QzDbObjectId& id, ZevaIfDormex* service, QzQntRoofSlabData
     if (QelDbMassElem::cast(object.object()) != nullptr)
         styleId = object->styleId();
     else if (service != nullptr && !isLayoutGrid(object.object()))
-        styleId = service->getObjectStyleId(object.object());
+        styleId = service->getRoofWindowStyleId(object.object());
     KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
     if (style.openStatus() != Korv::eOk) return;
     QelRmCString name;
@@ -386,13 +386,17 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         };
         if (dormers.length() > 0) {
             OwnedList bodies;
-            KvArray<bool> flags;
-            service->getDormerBodiesForObject(slab, dormers, bodies.list, flags, true, true, false);
+            QzArray<Volumod::Body> found;
+            QzArray<bool> flags;
+            (void)service->getDormerBodiesForObject(slab, dormers, found, flags, true, true, false);
+            qzadapters::appendCopies(found, bodies.list);
             takeBodies(bodies.list, dormers);
         }
         if (windows.length() > 0) {
             OwnedList bodies;
-            service->getRoofWindowCutBodies(windows, frame.overall, bodies.list);
+            QzArray<Volumod::Body> found;
+            (void)service->getRoofWindowCutBodies(windows, frame.overall, found);
+            qzadapters::appendCopies(found, bodies.list);
             takeBodies(bodies.list, windows);
         }
     }

@@ -61,7 +61,8 @@ Volumod::Body massBody(QelDbMassElem* element, const QzDbObjectId& id, bool scop
 // Whether the roof service calls the mass element the roof of a dormer.
 bool isDormerRoof(const QelDbMassElem* element) {
     ZevaIfDormex* dormex = queryIfDormex();
-    return dormex != nullptr && !dormex->getDormerOfRoof(element).isNull();
+    KvDbObjectId dormer;
+    return dormex != nullptr && dormex->getDormerOfRoof(element, dormer);
 }
 
 unsigned short priorityOf(ZevaIfPriorities* priorities, const KvDbObject* object) {

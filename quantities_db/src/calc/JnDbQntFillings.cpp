@@ -136,7 +136,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
         hostWindow.reset();
         if (es != Korv::eOk) return es;
         if (auto* windowRecord = dynamic_cast<QzQntWindowData*>(record)) {
-            roofService->setCurrentObject(e);
+            (void)roofService->isDormer(e);
             es = roofService->getRoofWindowCutVolume(windowRecord->volume);
         }
         return es;

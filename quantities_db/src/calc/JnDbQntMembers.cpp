@@ -172,7 +172,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(En
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
         freeformAdapter->setObject(e);
-        return roofService->isRoofOfDormer(e) ? &rule : nullptr;
+        return roofService->isDormerRoof(e) ? &rule : nullptr;
     });
 }
 
@@ -187,7 +187,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
         freeformAdapter->setObject(e);
-        return roofService == nullptr || !roofService->isRoofOfDormer(e) ? &rule : nullptr;
+        return roofService == nullptr || !roofService->isDormerRoof(e) ? &rule : nullptr;
     });
 }
 
@@ -201,7 +201,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || isComplexRoof(e) || QzDbDefinesManager::isBreakThrough(e)) return nullptr;
         freeformAdapter->setObject(e);
-        return roofService != nullptr && roofService->isRoofOfDormer(e) ? nullptr : &rule;
+        return roofService != nullptr && roofService->isDormerRoof(e) ? nullptr : &rule;
     });
 }
 

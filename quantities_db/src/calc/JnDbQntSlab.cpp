@@ -346,8 +346,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(Enti
                     if (run.selected(it->second[k])) piercing.Add(it->second[k]);
             if (roofService != nullptr) {
                 KvDbObjectIdArray dormers, windows;
-                (void)roofService->getDormersOfRoof(element, dormers, 0, false, true, explicitParts, states);
-                (void)roofService->getRoofWindowsOfRoof(element, windows, 0, false, true, explicitParts, states);
+                (void)roofService->getDormersOfRoof(element, dormers, false, false, true, explicitParts, states);
+                (void)roofService->getRoofWindowsOfRoof(element, windows, false, false, true, explicitParts, states);
                 for (const KvDbObjectIdArray* list : {&dormers, &windows})
                     for (int k = 0; k < list->length(); ++k)
                         piercing.Add(QzDbObjectId((*list)[k], roofSlabId.getXRefHandle(), roofSlabId.getRefPath()));

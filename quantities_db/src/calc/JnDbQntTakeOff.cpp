@@ -450,8 +450,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
             if (cls == QelDbRoofSlab::desc() && roofService != nullptr) {
                 // These queries apply the classification filter themselves.
                 KvDbObjectIdArray found;
-                (void)roofService->getRoofWindowsOfRoof(entity, found, 0, false, true, explicitParts, classifications);
-                (void)roofService->getDormersOfRoof(entity, found, 0, false, true, explicitParts, classifications);
+                (void)roofService->getRoofWindowsOfRoof(entity, found, false, false, true, explicitParts, classifications);
+                (void)roofService->getDormersOfRoof(entity, found, false, false, true, explicitParts, classifications);
                 for (int k = 0; k < found.length(); ++k) relate(relatedId(found[k], id), false);
             }
             relateAll(cls == QelDbRoofSlab::desc() ? roofSlabMassElements : roofMassElements);

@@ -40,7 +40,7 @@ bool ZevaDbVarsAreasQuantities::xrefQntId::operator==(const xrefQntId& o) const 
     return true;
 }
 
-ZevaDbVarsAreasQuantities::ZevaDbVarsAreasQuantities() { setToDefaults(); }
+ZevaDbVarsAreasQuantities::ZevaDbVarsAreasQuantities() : ZevaDbVarsOf(kVersion) { setToDefaults(); }
 ZevaDbVarsAreasQuantities::~ZevaDbVarsAreasQuantities() = default;
 
 void ZevaDbVarsAreasQuantities::emptyLists() {
@@ -104,8 +104,7 @@ double readMinimum(QzRegistry_& reg, const wchar_t* name, double reference, doub
 } // namespace
 
 Korv::ErrorStatus ZevaDbVarsAreasQuantities::setToStandard(KvDbDatabase* db) {
-    if (Korv::ErrorStatus es = QelDbVars::setToStandard(db); es != Korv::eOk) return es;
-    setToDefaults();
+    if (Korv::ErrorStatus es = ZevaDbVarsOf::setToStandard(db); es != Korv::eOk) return es;
     // Metric references in millimetre units; an imperial drawing works in inches.
     const double negligible = 100000.0, wallArea = 2500000.0, wallWidth = 175.0, wallVolume = 500000000.0,
                  slabArea = 100000.0, slabVolume = 500000000.0;
@@ -150,14 +149,6 @@ Korv::ErrorStatus ZevaDbVarsAreasQuantities::setToStandard(KvDbDatabase* db) {
     return Korv::eOk;
 }
 
-ZevaDbVarsAreasQuantities* ZevaDbVarsAreasQuantities::get(KvDb::OpenMode mode, KvDbDatabase* database) {
-    KvDbObject* obj = nullptr;
-    if (ZevaDbApp::getVarsObject(key(), database, obj, desc(), mode) != Korv::eOk || obj == nullptr) return nullptr;
-    auto* vars = cast(obj);
-    if (vars == nullptr) obj->close();
-    return vars;
-}
-
 ZevaDbVarsAreasQuantities::CollectionType ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() {
     ZevaDbVarsAreasQuantities* vars = get(KvDb::kForRead);
     if (vars == nullptr) return kDin277_2016;
@@ -165,15 +156,6 @@ ZevaDbVarsAreasQuantities::CollectionType ZevaDbVarsAreasQuantities::getCurrentD
     vars->close();
     return type;
 }
-
-bool ZevaDbVarsAreasQuantities::getIsAProxy() {
-    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
-    return ZevaDbApp::isVarsAProxy(key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
-        const auto* vars = cast(object);
-        return vars != nullptr && vars->mVersion == kVersion ? &vars->mHistory : nullptr;
-    });
-}
-
 
 Korv::ErrorStatus ZevaDbVarsAreasQuantities::open(ZevaDbVarsAreasQuantities*& out, KvDbObjectId id,
                                                   KvDb::OpenMode mode, bool openErased) {

@@ -1,14 +1,15 @@
 /// \file The settings object: DWG filing, version history, migration to and
 /// from the earlier product, and the evaluation lists across external references.
 #include <algorithm>
+#include <memory>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
+#include "ZevaQntFilingSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
-#include "ZevaQntFilingSupport.h"
 
 using Vars = ZevaDbVarsAreasQuantities;
 
@@ -154,10 +155,7 @@ void reresolve(QzArray<Vars::localAreaEval>& list) {
 
 } // namespace
 
-Korv::ErrorStatus Vars::dwgOutFields(KvDbDwgFiler* f) const {
-    if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = zq::writeVersions(f, kVersion); es != Korv::eOk) return es;
-    ZevaDbApp::dwgOutFieldsVars(f, mHistory, mMigration);
+void Vars::dwgOutOwnFields(KvDbDwgFiler* f) const {
     f->writeString(mRoomNumber.GetString());
     f->writeString(mGroupNumber.GetString());
     f->writeUInt32(mQuantityId);
@@ -181,8 +179,9 @@ Korv::ErrorStatus Vars::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeDouble(mMinFloorSlabArea);
     f->writeBool(mFloorSlabVolume);
     f->writeDouble(mMinFloorSlabVolume);
-    for (bool b : {mWallAreaChanged, mSlabAreaChanged, mQIDLayersStatus, mIncludeSketch, mUseVmrStory, mVOB2006,
-                   mConsiderRFBToContour, mIgnoreDemolishedToContour, mConsiderRFBToRMM, mIgnoreDemolishedToRMM})
+    for (bool b :
+         {mWallAreaChanged, mSlabAreaChanged, mQIDLayersStatus, mIncludeSketch, mUseVmrStory, mVOB2006,
+          mConsiderRFBToContour, mIgnoreDemolishedToContour, mConsiderRFBToRMM, mIgnoreDemolishedToRMM})
         f->writeBool(b);
     const KvDbDatabase* owner = database();
     writeLocal(f, mRoomsForAreaEval, owner);
@@ -194,18 +193,21 @@ Korv::ErrorStatus Vars::dwgOutFields(KvDbDwgFiler* f) const {
     writeXRefQntIds(f, mXRefQntIds);
     f->writeUInt16(mExportStatus);
     f->writeUInt16(mRoomsSpacesToggle);
-    return f->filerStatus();
 }
 
-Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
-    if (Korv::ErrorStatus es = QelDbVars::dwgInFields(f); es != Korv::eOk) return es;
-    short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zq::readVersions(f, framework, version, kVersion); es != Korv::eOk) return es;
+Korv::ErrorStatus Vars::readVersionHead(KvDbDwgFiler* f, short& frameworkVersion, short& objectVersion) {
+    const Korv::ErrorStatus es = zq::readVersions(f, frameworkVersion, objectVersion, kVersion);
+    mReadVersion = objectVersion;
+    return es;
+}
+
+std::function<void()> Vars::dwgInOwnFields(KvDbDwgFiler* f) {
+    const std::function<void()> nothing = [] {};
+    const short version = mReadVersion;
     // Everything is read into a copy first: a record that turns out damaged
     // leaves the object as it was.
-    Vars read;
-    read.mVersion = version;
-    ZevaDbApp::dwgInFieldsVars(f, read.mHistory, read.mMigration);
+    auto copy = std::make_shared<Vars>();
+    Vars& read = *copy;
     std::wstring text;
     f->readString(text);
     read.mRoomNumber = text.c_str();
@@ -239,11 +241,11 @@ Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&read.mMinFloorSlabArea);
     f->readBool(&read.mFloorSlabVolume);
     f->readDouble(&read.mMinFloorSlabVolume);
-    for (bool* b : {&read.mWallAreaChanged, &read.mSlabAreaChanged, &read.mQIDLayersStatus, &read.mIncludeSketch,
-                    &read.mUseVmrStory, &read.mVOB2006, &read.mConsiderRFBToContour,
+    for (bool* b : {&read.mWallAreaChanged, &read.mSlabAreaChanged, &read.mQIDLayersStatus,
+                    &read.mIncludeSketch, &read.mUseVmrStory, &read.mVOB2006, &read.mConsiderRFBToContour,
                     &read.mIgnoreDemolishedToContour, &read.mConsiderRFBToRMM, &read.mIgnoreDemolishedToRMM})
         f->readBool(b);
-    if (Korv::ErrorStatus es = f->filerStatus(); es != Korv::eOk) return es;
+    if (f->filerStatus() != Korv::eOk) return nothing;
     Korv::ErrorStatus es = readLocal(f, read.mRoomsForAreaEval);
     if (es == Korv::eOk) es = readKeyed(f, read.mExtRoomsForAreaEval, true);
     if (es == Korv::eOk) es = readLocal(f, read.mGroupsForAreaEval);
@@ -251,19 +253,23 @@ Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
     if (es == Korv::eOk) es = readLocal(f, read.mGRVForAreaEval);
     if (es == Korv::eOk) es = readKeyed(f, read.mExtGRVForAreaEval, false);
     if (es == Korv::eOk) es = readXRefQntIds(f, read.mXRefQntIds);
-    if (es != Korv::eOk) return es;
+    if (es != Korv::eOk) {
+        // A list the stream cannot hold: its status is the record's.
+        f->setFilerStatus(es);
+        return nothing;
+    }
     if (version >= kVersion) {
         f->readUInt16(&read.mExportStatus);
         f->readUInt16(&read.mRoomsSpacesToggle);
     }
-    if ((es = f->filerStatus()) != Korv::eOk) return es;
+    if (f->filerStatus() != Korv::eOk) return nothing;
     reresolve(read.mRoomsForAreaEval);
     reresolve(read.mGroupsForAreaEval);
     reresolve(read.mGRVForAreaEval);
+    return [this, copy, version] { takeReadFields(*copy, version); };
+}
 
-    mVersion = read.mVersion;
-    mHistory = read.mHistory;
-    mMigration = read.mMigration;
+void Vars::takeReadFields(const Vars& read, short version) {
     mRoomNumber = read.mRoomNumber;
     mGroupNumber = read.mGroupNumber;
     mQuantityId = read.mQuantityId;
@@ -308,38 +314,15 @@ Korv::ErrorStatus Vars::dwgInFields(KvDbDwgFiler* f) {
         mExportStatus = read.mExportStatus;
         mRoomsSpacesToggle = read.mRoomsSpacesToggle;
     }
-    return Korv::eOk;
 }
 
 // ---- versions ----
 
-void Vars::setBuild() {
-    if (ZevaDbApp::isCurrentBuildLast(mHistory)) return;
-    assertWriteEnabled();
-    mHistory.Add(QzVarsVersionData::current());
-}
-
 int Vars::getVersion() const { return ZevaDbApp::varsVersion(mHistory, mMigration, mVersion); }
-
-void Vars::getVersionHistory(QzArray<QzVarsVersionData>& out) const {
-    assertReadEnabled();
-    out = mHistory;
-}
 
 void Vars::getBuildHistory(QzArray<CString>& out) const {
     out.RemoveAll();
     for (INT_PTR i = 0; i < mHistory.GetSize(); ++i) out.Add(mHistory[i].symbolicVersion);
-}
-
-void Vars::cleanBuildHistory() {
-    assertWriteEnabled();
-    mHistory.RemoveAll();
-}
-
-void Vars::setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history) {
-    assertWriteEnabled();
-    mMigration = data;
-    mHistory = history;
 }
 
 // ---- migration ----
@@ -352,7 +335,8 @@ KvDbDatabase* gLastMigrated = nullptr;
 // six minimum sizes; four display switches; four refurbishment switches; the
 // three object lists; the three keyed lists; the reference identifiers.
 typedef bool (*VarsDataFn)(KvDbDatabase*, CString*, unsigned*, double*, int*, bool*, double*, bool*, bool*,
-                           QzArray<Vars::localAreaEval>*, QzArray<Vars::areaEval>*, QzArray<Vars::xrefQntId>*);
+                           QzArray<Vars::localAreaEval>*, QzArray<Vars::areaEval>*,
+                           QzArray<Vars::xrefQntId>*);
 
 struct Exchange {
     CString texts[2];
@@ -368,7 +352,8 @@ struct Exchange {
     QzArray<Vars::xrefQntId> xrefs;
     bool call(FARPROC fn, KvDbDatabase* db) {
         auto f = reinterpret_cast<VarsDataFn>(reinterpret_cast<void*>(fn));
-        return f != nullptr && f(db, texts, counters, doubles, ints, rules, sizes, display, refurbish, lists, keyed, &xrefs);
+        return f != nullptr &&
+               f(db, texts, counters, doubles, ints, rules, sizes, display, refurbish, lists, keyed, &xrefs);
     }
 };
 } // namespace
@@ -380,103 +365,95 @@ void Vars::migrateVars(KvDbDatabase* database) {
 }
 
 void Vars::migrateFromOldVars(KvDbDatabase* database) {
-    QzArray<QzVarsVersionData> history;
-    QzVarsMigrationData migration;
-    FARPROC fetch = nullptr;
-    if (!ZevaDbApp::needVarsMigration(database, "needVarsMigrationToAreasQuantities", "getVarsDataAreasQuantities",
-                                      history, migration, fetch) ||
-        fetch == nullptr)
-        return;
     Exchange x;
-    if (!x.call(fetch, database)) return;
-    Vars* vars = get(KvDb::kForWrite, database);
-    if (vars == nullptr) return;
-    vars->mRoomNumber = x.texts[0];
-    vars->mGroupNumber = x.texts[1];
-    vars->mQuantityId = x.counters[0];
-    vars->mIntQntId = x.counters[1];
-    vars->mLengthPrecision = x.doubles[0];
-    vars->mAreaPrecision = x.doubles[1];
-    vars->mVolumePrecision = x.doubles[2];
-    vars->mAreaRoundingValue = x.doubles[3];
-    vars->mUseAreaRounding = x.ints[0] != 0;
-    vars->mAreaRoundingType = static_cast<RoundingType>(x.ints[1]);
-    vars->mCalculationType = static_cast<CalculationType>(x.ints[2]);
-    vars->mCollectionType = static_cast<CollectionType>(x.ints[3]);
-    vars->mNeglectBelowFlag = x.rules[0];
-    vars->mWallArea = x.rules[1];
-    vars->mWallVolume = x.rules[2];
-    vars->mFloorSlabArea = x.rules[3];
-    vars->mFloorSlabVolume = x.rules[4];
-    vars->mWallAreaChanged = x.rules[5];
-    vars->mSlabAreaChanged = x.rules[6];
-    vars->mNegligibleArea = x.sizes[0];
-    vars->mMinWallArea = x.sizes[1];
-    vars->mMinWallWidth = x.sizes[2];
-    vars->mMinWallVolume = x.sizes[3];
-    vars->mMinFloorSlabArea = x.sizes[4];
-    vars->mMinFloorSlabVolume = x.sizes[5];
-    vars->mQIDLayersStatus = x.display[0];
-    vars->mIncludeSketch = x.display[1];
-    vars->mUseVmrStory = x.display[2];
-    vars->mVOB2006 = x.display[3];
-    vars->mConsiderRFBToContour = x.refurbish[0];
-    vars->mIgnoreDemolishedToContour = x.refurbish[1];
-    vars->mConsiderRFBToRMM = x.refurbish[2];
-    vars->mIgnoreDemolishedToRMM = x.refurbish[3];
-    vars->mRoomsForAreaEval = x.lists[0];
-    vars->mGroupsForAreaEval = x.lists[1];
-    vars->mGRVForAreaEval = x.lists[2];
-    vars->mExtRoomsForAreaEval = x.keyed[0];
-    vars->mExtGroupsForAreaEval = x.keyed[1];
-    vars->mExtGRVForAreaEval = x.keyed[2];
-    vars->mXRefQntIds = x.xrefs;
-    vars->mHistory = history;
-    vars->mMigration = migration;
-    vars->close();
+    migrateFrom(
+        database, "needVarsMigrationToAreasQuantities", "getVarsDataAreasQuantities",
+        [&](FARPROC fetch) { return x.call(fetch, database); },
+        [&](Vars& vars) {
+            vars.mRoomNumber = x.texts[0];
+            vars.mGroupNumber = x.texts[1];
+            vars.mQuantityId = x.counters[0];
+            vars.mIntQntId = x.counters[1];
+            vars.mLengthPrecision = x.doubles[0];
+            vars.mAreaPrecision = x.doubles[1];
+            vars.mVolumePrecision = x.doubles[2];
+            vars.mAreaRoundingValue = x.doubles[3];
+            vars.mUseAreaRounding = x.ints[0] != 0;
+            vars.mAreaRoundingType = static_cast<RoundingType>(x.ints[1]);
+            vars.mCalculationType = static_cast<CalculationType>(x.ints[2]);
+            vars.mCollectionType = static_cast<CollectionType>(x.ints[3]);
+            vars.mNeglectBelowFlag = x.rules[0];
+            vars.mWallArea = x.rules[1];
+            vars.mWallVolume = x.rules[2];
+            vars.mFloorSlabArea = x.rules[3];
+            vars.mFloorSlabVolume = x.rules[4];
+            vars.mWallAreaChanged = x.rules[5];
+            vars.mSlabAreaChanged = x.rules[6];
+            vars.mNegligibleArea = x.sizes[0];
+            vars.mMinWallArea = x.sizes[1];
+            vars.mMinWallWidth = x.sizes[2];
+            vars.mMinWallVolume = x.sizes[3];
+            vars.mMinFloorSlabArea = x.sizes[4];
+            vars.mMinFloorSlabVolume = x.sizes[5];
+            vars.mQIDLayersStatus = x.display[0];
+            vars.mIncludeSketch = x.display[1];
+            vars.mUseVmrStory = x.display[2];
+            vars.mVOB2006 = x.display[3];
+            vars.mConsiderRFBToContour = x.refurbish[0];
+            vars.mIgnoreDemolishedToContour = x.refurbish[1];
+            vars.mConsiderRFBToRMM = x.refurbish[2];
+            vars.mIgnoreDemolishedToRMM = x.refurbish[3];
+            vars.mRoomsForAreaEval = x.lists[0];
+            vars.mGroupsForAreaEval = x.lists[1];
+            vars.mGRVForAreaEval = x.lists[2];
+            vars.mExtRoomsForAreaEval = x.keyed[0];
+            vars.mExtGroupsForAreaEval = x.keyed[1];
+            vars.mExtGRVForAreaEval = x.keyed[2];
+            vars.mXRefQntIds = x.xrefs;
+        });
 }
 
 void Vars::migrateToOldVars(KvDbDatabase* database) {
-    FARPROC fn = nullptr;
-    if (!ZevaDbApp::getMigrationToOldVarsFunc("setVarsDataAreasQuantities", fn) || fn == nullptr) return;
-    Vars* vars = get(KvDb::kForRead, database);
-    if (vars == nullptr) return;
     Exchange x;
-    x.texts[0] = vars->mRoomNumber;
-    x.texts[1] = vars->mGroupNumber;
-    x.counters[0] = vars->mQuantityId;
-    x.counters[1] = vars->mIntQntId;
-    x.doubles[0] = vars->mLengthPrecision;
-    x.doubles[1] = vars->mAreaPrecision;
-    x.doubles[2] = vars->mVolumePrecision;
-    x.doubles[3] = vars->mAreaRoundingValue;
-    x.ints[0] = vars->mUseAreaRounding ? 1 : 0;
-    x.ints[1] = vars->mAreaRoundingType;
-    x.ints[2] = vars->mCalculationType;
-    x.ints[3] = vars->mCollectionType;
-    const bool rules[7] = {vars->mNeglectBelowFlag, vars->mWallArea,         vars->mWallVolume,     vars->mFloorSlabArea,
-                           vars->mFloorSlabVolume,  vars->mWallAreaChanged, vars->mSlabAreaChanged};
-    std::copy(rules, rules + 7, x.rules);
-    const double sizes[6] = {vars->mNegligibleArea, vars->mMinWallArea, vars->mMinWallWidth,
-                             vars->mMinWallVolume,  vars->mMinFloorSlabArea, vars->mMinFloorSlabVolume};
-    std::copy(sizes, sizes + 6, x.sizes);
-    x.display[0] = vars->mQIDLayersStatus;
-    x.display[1] = vars->mIncludeSketch;
-    x.display[2] = vars->mUseVmrStory;
-    x.display[3] = vars->mVOB2006;
-    x.refurbish[0] = vars->mConsiderRFBToContour;
-    x.refurbish[1] = vars->mIgnoreDemolishedToContour;
-    x.refurbish[2] = vars->mConsiderRFBToRMM;
-    x.refurbish[3] = vars->mIgnoreDemolishedToRMM;
-    x.lists[0] = vars->mRoomsForAreaEval;
-    x.lists[1] = vars->mGroupsForAreaEval;
-    x.lists[2] = vars->mGRVForAreaEval;
-    x.keyed[0] = vars->mExtRoomsForAreaEval;
-    x.keyed[1] = vars->mExtGroupsForAreaEval;
-    x.keyed[2] = vars->mExtGRVForAreaEval;
-    x.xrefs = vars->mXRefQntIds;
-    vars->close();
-    x.call(fn, database);
+    migrateTo(
+        database, "setVarsDataAreasQuantities",
+        [&](const Vars& vars) {
+            x.texts[0] = vars.mRoomNumber;
+            x.texts[1] = vars.mGroupNumber;
+            x.counters[0] = vars.mQuantityId;
+            x.counters[1] = vars.mIntQntId;
+            x.doubles[0] = vars.mLengthPrecision;
+            x.doubles[1] = vars.mAreaPrecision;
+            x.doubles[2] = vars.mVolumePrecision;
+            x.doubles[3] = vars.mAreaRoundingValue;
+            x.ints[0] = vars.mUseAreaRounding ? 1 : 0;
+            x.ints[1] = vars.mAreaRoundingType;
+            x.ints[2] = vars.mCalculationType;
+            x.ints[3] = vars.mCollectionType;
+            const bool rules[7] = {vars.mNeglectBelowFlag, vars.mWallArea,        vars.mWallVolume,
+                                   vars.mFloorSlabArea,    vars.mFloorSlabVolume, vars.mWallAreaChanged,
+                                   vars.mSlabAreaChanged};
+            std::copy(rules, rules + 7, x.rules);
+            const double sizes[6] = {vars.mNegligibleArea, vars.mMinWallArea,      vars.mMinWallWidth,
+                                     vars.mMinWallVolume,  vars.mMinFloorSlabArea, vars.mMinFloorSlabVolume};
+            std::copy(sizes, sizes + 6, x.sizes);
+            x.display[0] = vars.mQIDLayersStatus;
+            x.display[1] = vars.mIncludeSketch;
+            x.display[2] = vars.mUseVmrStory;
+            x.display[3] = vars.mVOB2006;
+            x.refurbish[0] = vars.mConsiderRFBToContour;
+            x.refurbish[1] = vars.mIgnoreDemolishedToContour;
+            x.refurbish[2] = vars.mConsiderRFBToRMM;
+            x.refurbish[3] = vars.mIgnoreDemolishedToRMM;
+            x.lists[0] = vars.mRoomsForAreaEval;
+            x.lists[1] = vars.mGroupsForAreaEval;
+            x.lists[2] = vars.mGRVForAreaEval;
+            x.keyed[0] = vars.mExtRoomsForAreaEval;
+            x.keyed[1] = vars.mExtGroupsForAreaEval;
+            x.keyed[2] = vars.mExtGRVForAreaEval;
+            x.xrefs = vars.mXRefQntIds;
+        },
+        [&](FARPROC fn) { (void)x.call(fn, database); });
 }
 
 // ---- external references ----
@@ -490,8 +467,10 @@ void updateList(QzArray<Vars::localAreaEval>& list) {
         if (e.xrefHandle.isNull()) continue;
         const KvDbObjectId block = zq::currentXrefBlock(e.xrefId, e.xrefHandle);
         KvDbObjectId id = zq::resolveInXref(block, e.handle);
-        if (id.isNull() || id.isErased()) list.RemoveAt(i);
-        else e.objectId = id;
+        if (id.isNull() || id.isErased())
+            list.RemoveAt(i);
+        else
+            e.objectId = id;
     }
 }
 } // namespace
@@ -521,10 +500,6 @@ void Vars::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const Qz
 }
 
 // No DXF groups of its own: the object travels in a DXF file with its filed data.
-Korv::ErrorStatus ZevaDbVarsAreasQuantities::dxfInFields(KvDbDxfFiler* filer) {
-    return zq::dxfInThroughBase(filer, [&] { return QelDbVars::dxfInFields(filer); });
-}
-
 Korv::ErrorStatus ZevaDbVarsAreasQuantities::dxfOutFields(KvDbDxfFiler* filer) const {
     return zq::dxfOutThroughBase(filer, [&] { return QelDbVars::dxfOutFields(filer); });
 }

@@ -19,7 +19,8 @@ CString dormerSlopes(ZevaIfDormex* roofService, const KvDbObjectId& id) {
     QelDbMassElem* element = nullptr;
     if (kvdbOpenObject(element, id, KvDb::kForRead) != Korv::eOk) return CString();
     CString text;
-    if (!roofService->getDormerOfRoof(element).isNull()) text = roofService->getDormerRoofText(element);
+    KvDbObjectId dormer;
+    if (roofService->getDormerOfRoof(element, dormer)) text = roofService->getDormerRoofText(element);
     element->close();
     return text;
 }

@@ -77,9 +77,7 @@ KvDbObjectId styleOf(KvDbEntity* entity) {
         }
     if (isKindOf(entity, L"ZevaDbRoofWindow"))
         if (ZevaIfDormex* roof = QzDbUtils::queryIfDormex()) {
-            KvDbObjectId style;
-            roof->getRoofWindowStyleId(style, entity);
-            return style;
+            return roof->getRoofWindowStyleId(entity);
         }
     return KvDbObjectId();
 }

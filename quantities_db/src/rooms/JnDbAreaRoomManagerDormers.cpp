@@ -85,8 +85,8 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
 
     KvArray<KvDbObjectId> walls;
     QzArray<KvGeMatrix3d> transforms;
-    const double height = room->location().z;
-    dormex->getDormerWallsAtHeight(room->profile(), &height, walls, transforms, true);
+    double height = room->location().z;
+    dormex->getDormerWallsAtHeight(room->profile(), height, walls, transforms, true);
     KvArray<KvDbObjectId> bounding;
     room->getRoomWalls(bounding);
     const QzArray<JnDbAreaRoomData::SubAreaData>& existing = room->subAreas();

@@ -92,7 +92,7 @@ bool JnDbAreaRoomDataManagerImp::getRoofEdgeContour(const KvGePoint2d& point, co
         result.transformBy(transformation);
         if (ZevaIfDormex* service = roofService()) {
             KvGeMatrix3d copy(transformation);
-            service->transformDormer(result, copy);
+            service->subtractDormerWalls(result, copy);
         }
     }
     while (result.numRings() > 0) {

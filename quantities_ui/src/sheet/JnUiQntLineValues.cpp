@@ -279,7 +279,7 @@ bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuan
                (cls == QelDbMassElem::desc() && entityLine && (entityType == 6 || entityType == 7))) {
         const bool roof = opened->isKindOf(QelDbRoof::desc());
         ZevaIfDormex* roofService = roof ? nullptr : queryIfDormex();
-        const bool dormerRoof = roofService != nullptr && roofService->isRoofOfDormer(opened);
+        const bool dormerRoof = roofService != nullptr && roofService->isDormerRoof(opened);
         material = materialOf(as<QzQntRoofData>(record));
         style = recordStyle;
         const unsigned kindId = roof ? 8524 : dormerRoof ? 8593 : 8527;

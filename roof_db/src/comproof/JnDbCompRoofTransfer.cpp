@@ -64,10 +64,11 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
         last = kvdbOpenObject(roof, oldIds[i], KvDb::kForRead);
         if (last != Korv::eOk) continue;
         KvDbObjectIdArray windows, dormers;
-        last = service->getRoofWindowsOfRoof(roof, windows, 0, false, false, false, QzArray<unsigned short>())
+        last = service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, QzArray<unsigned short>()) ==
+                       Korv::eOk
                    ? Korv::eOk
                    : Korv::eBadInput;
-        (void)service->getDormersOfRoof(roof, dormers, 0, false, false, false, QzArray<unsigned short>());
+        (void)service->getDormersOfRoof(roof, dormers, false, false, false, false, QzArray<unsigned short>());
         roof->close();
         for (int k = 0; k < windows.length(); ++k) anchored.append(windows[k]);
         for (int k = 0; k < dormers.length(); ++k) anchored.append(dormers[k]);

@@ -84,13 +84,35 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
         if (!compass) depth = std::hypot(mRoofContactPoint.x - F0.x, mRoofContactPoint.y - F0.y);
         if (!std::isfinite(depth) || depth <= 0) return zdr::kFailed;
         const Volumod::Line3d axis(F0, t * depth);
+        Volumod::Body inner = Volumod::Body::cylinder(axis, r, n);
         if (mode == 3 || mode == 4) {
             // Without walls there is nothing to cut or fill.
-            if (data.wallsId().isEmpty()) return Korv::eOk;
-            // The wall faces under the arch are not worked out yet.
-            return zdr::kFailed;
+            const KvArray<KvDbObjectId>& walls = data.wallsId();
+            if (walls.isEmpty()) return Korv::eOk;
+            KvDbObjectId ids[3];
+            for (int i = 0; i < 3 && i < walls.length(); ++i) ids[i] = walls[i];
+            if (mode == 4) return zdr::fillFrontWallToArch(ids[0], S1, t, body, inner);
+            // The wall's faces, each walked a millionth into the roof from its reference point.
+            const KvGeVector3d tau = t * 1e-6;
+            QzArray<Volumod::Face*> faces;
+            if (mWallSelector == 0) {
+                es = zdr::collectWallCuttingFaces(inner, ids[1], e, S1 + tau, data, faces);
+            } else if (mWallSelector == 2) {
+                es = compass ? zdr::collectWallCuttingFaces(inner, ids[2], e, S2 + tau, data, faces)
+                             : zdr::collectWallCuttingFaces(inner, ids[2], -e, B2 + tau, data, faces);
+            } else if (mWallSelector == 1) {
+                // The front wall, walked from both ends.
+                QzArray<Volumod::Face*> fromB2;
+                es = zdr::collectWallCuttingFaces(inner, ids[0], e, B1 + tau, data, faces);
+                if (es == Korv::eOk)
+                    es = zdr::collectWallCuttingFaces(inner, ids[0], -e, B2 + tau, data, fromB2);
+                for (INT_PTR i = 0; es == Korv::eOk && i < fromB2.GetSize(); ++i)
+                    if (!faces.contains(fromB2[i])) faces.Add(fromB2[i]);
+            }
+            if (es != Korv::eOk) return es;
+            appendFacePlanes(faces, mWallCuttingPlanes, false);
+            return Korv::eOk;
         }
-        Volumod::Body inner = Volumod::Body::cylinder(axis, r, n);
         body.init(true);
         body = Volumod::Body::cylinder(axis, r + roof.thickness(), n);
         body -= inner;

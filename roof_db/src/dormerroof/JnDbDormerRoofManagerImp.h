@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <memory>
 #include <utility>
 // The dormer-roof manager's implementation: the working state that locating a dormer on its
 // master roof fills and the shape generators read, and the generators themselves. A generator
@@ -7,10 +8,13 @@
 // the wall named by mWallSelector) or 4 (cut the given front-wall body down to the roof's
 // underside).
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "ZevaRoofDb/ZevaRoofRx.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeLinearEnt3d.h"
 #include "kvge/KvGeVector3d.h"
 #include "volumod/Body.h"
 
+class KvGeCurve3d;
 class QelGeProfile;
 
 class JnDbDormerRoofManagerImp : public JnDbDormerRoofManager {
@@ -121,6 +125,30 @@ bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod:
 /// The facets round a full circle that give an arc sweeping `sweep` radians about `segments`
 /// facets (truncated), at most kMaxFacets; 0 for no sweep or no segments.
 int arcFacetCount(double sweep, unsigned short segments);
+/// The baseline (a new curve) and width of a wall, read through a transaction when the host
+/// will not open it plainly (86); 15 without a transaction, else the host's open status.
+ZEVA_ROOFDB_API Korv::ErrorStatus wallBaselineAndWidth(const KvDbObjectId& wallId,
+                                                       std::unique_ptr<KvGeCurve3d>& baseline, double& width);
+/// Where the face's line of steepest slope through `point` (for a level face: the line along
+/// dir) leaves the face: the lowest and highest crossings and their number. 3 for no face, 2 for
+/// a face the vertical line does not meet.
+ZEVA_ROOFDB_API Korv::ErrorStatus fallLineCrossings(const Volumod::Face* face, const KvGePoint3d& point,
+                                                    const KvGeVector3d& dir, KvGePoint3d& low,
+                                                    KvGePoint3d& high, int& count);
+/// Appends the faces of body (the arch's inner solid) lying over the wall, walked from the wall's
+/// middle along dir (a null wall: from `point` half the dormer's length along dir); then drops
+/// the list's null entries and faces looking down. 3 when neither probe meets the body, or the
+/// wall's read status, with the list untouched.
+ZEVA_ROOFDB_API Korv::ErrorStatus collectWallCuttingFaces(Volumod::Body& body, const KvDbObjectId& wallId,
+                                                          const KvGeVector3d& dir, const KvGePoint3d& point,
+                                                          const JnDbDormerData& data,
+                                                          QzArray<Volumod::Face*>& faces);
+/// body := body united with the part of inner (the arch's inner solid, cut in place) that stands
+/// on the wall's footprint above the springing. 3 when the modeler refuses, or the wall's read
+/// status with nothing changed.
+ZEVA_ROOFDB_API Korv::ErrorStatus fillFrontWallToArch(const KvDbObjectId& wallId,
+                                                      const KvGePoint3d& springing, const KvGeVector3d& depth,
+                                                      Volumod::Body& body, Volumod::Body& inner);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }

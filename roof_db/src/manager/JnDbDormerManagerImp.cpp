@@ -1,6 +1,7 @@
 /// \file The dormer manager: creating, finalising, reading and writing dormers, anchoring them to
 /// their master roof, the preview objects and the grip-stretch list.
 #include <cmath>
+#include <vector>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -48,6 +49,16 @@ JnDbDormerManagerImp::JnDbDormerManagerImp() = default;
 JnDbDormerManagerImp::~JnDbDormerManagerImp() = default;
 
 namespace {
+// Erases the walls the record names that `before` does not (an update made them) and lets the
+// record name the walls of before again.
+void dropWallsMadeSince(JnDbDormerData& data, const KvArray<KvDbObjectId>& before) {
+    KvArray<KvDbObjectId> made;
+    for (int i = 0; i < data.wallsId().length(); ++i)
+        if (!before.contains(data.wallsId()[i])) made.append(data.wallsId()[i]);
+    (void)QzDbEntityUtils::eraseObjects(made, true);
+    data.setWallsId(before);
+}
+
 // The manager's edit of a dormer: context 2 unless a dormer regenerates itself (1 stays); the
 // context found comes back on every exit, so a regenerating dormer keeps its guard.
 class EditingScope {
@@ -560,7 +571,27 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
         if (m == 0 && !walkToEnd) return Korv::eOk;
     }
     if (!isNew) {
-        (void)JnDbDormerWallManager::instance().applyEntityData(d, data);
+        // A dormer whose walls cannot be brought up to date is not: the caller is told, and the
+        // walls stay as they were (what the update made goes, what it erased comes back).
+        const KvArray<KvDbObjectId> wallsBefore = data.wallsId();
+        std::vector<bool> erasedBefore;
+        for (int i = 0; i < wallsBefore.length(); ++i) erasedBefore.push_back(wallsBefore[i].isErased());
+        bool walled = false;
+        try {
+            walled = JnDbDormerWallManager::instance().applyEntityData(d, data);
+        } catch (...) { kvutPrintf(L"JnDbDormerWallManager::applyEntityData() EXCEPTION !!!\n"); }
+        if (!walled) {
+            dropWallsMadeSince(data, wallsBefore);
+            for (int i = 0; i < wallsBefore.length(); ++i) {
+                KvDbObject* wall = nullptr;
+                if (erasedBefore[i] || !wallsBefore[i].isErased() ||
+                    kvdbOpenObject(wall, wallsBefore[i], KvDb::kForWrite, true) != Korv::eOk)
+                    continue;
+                (void)wall->erase(false);
+                wall->close();
+            }
+            return Korv::eBadInput;
+        }
         (void)d->setWallIds(data.wallsId());
     }
     if (step(D::kWindowDataMod, [&] {
@@ -666,11 +697,7 @@ void JnDbDormerManagerImp::keepNewWalls(ZevaDbDormer* dormer, JnDbDormerData& da
         return;
     }
     if (upgraded) (void)dormer->downgradeOpen();
-    KvArray<KvDbObjectId> made;
-    for (int i = 0; i < data.wallsId().length(); ++i)
-        if (!before.contains(data.wallsId()[i])) made.append(data.wallsId()[i]);
-    (void)QzDbEntityUtils::eraseObjects(made, true);
-    data.setWallsId(before);
+    dropWallsMadeSince(data, before);
 }
 
 bool JnDbDormerManagerImp::updateDormerElements(ZevaDbDormer*& dormer, JnDbDormerData& data) {

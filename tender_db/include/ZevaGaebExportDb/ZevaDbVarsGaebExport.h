@@ -4,16 +4,15 @@
 /// refresh switch, the GAEB and owner information and the version history. Its run-time
 /// class carries the tender service.
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaBaseDb/QzVarsVersionData.h"
+#include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaGaebExportDb/ZevaGaebExportRx.h"
 #include "mfcx/CString.h"
-#include "qelbase/QelDbVars.h"
 
 class KvDbAuditInfo;
 class KvDbDxfFiler;
 class QelRmCString;
 
-class ZEVA_GAEBDB_API ZevaDbVarsGaebExport : public QelDbVars {
+class ZEVA_GAEBDB_API ZevaDbVarsGaebExport : public ZevaDbVarsOf<ZevaDbVarsGaebExport> {
 public:
     ZG_DECLARE_DB_MEMBERS(ZevaDbVarsGaebExport);
 
@@ -31,14 +30,9 @@ public:
     [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id,
                                                      KvDb::OpenMode mode, bool openErased = false);
 
-    /// The drawing's object (null: the working drawing), created when missing, opened
-    /// in `mode`; null when it cannot be had. The caller closes it.
-    static ZevaDbVarsGaebExport* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr);
     /// The object of exactly `database`, also of one without a file name (a side
     /// drawing just made), created when missing; null when it cannot be had.
     static ZevaDbVarsGaebExport* getInDatabase(KvDb::OpenMode mode, KvDbDatabase* database);
-    /// Whether the working drawing holds the object only as a proxy (a newer release filed it).
-    static bool getIsAProxy();
     /// Takes the tender settings over from the older settings form when the drawing needs it.
     static void migrateFromOldVars(KvDbDatabase* database);
     /// Hands the settings back to the older form (nothing without the migrator module).
@@ -62,33 +56,30 @@ public:
 
     /// The data version the object was read with.
     int getVersion() const { return mVersion; }
-    void getVersionHistory(QzArray<QzVarsVersionData>& out) const;
-    void getBuildHistory(QzArray<CString>& out) const;
-    void cleanBuildHistory();
-    /// Appends the running build to the history unless the last entry equals it.
-    void setBuild();
     /// The standard output settings and client texts, an empty selection, refresh on;
     /// version, history and migration record stay.
-    void setToDefaults();
+    void setToDefaults() override;
 
     /// The host's audit of the record (its own data needs none); its status.
     [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
     void displayName(QelRmCString& name) const;
     short QelBirthVersion() const;
     short QelCurrentVersion() const;
     /// The framework class version read last.
     short qelVersion() const { return mQelVersion; }
 
+    /// The shared reading inside the framework's filing guard.
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
+protected:
+    void dwgOutOwnFields(KvDbDwgFiler* filer) const override;
+    std::function<void()> dwgInOwnFields(KvDbDwgFiler* filer) override;
+    /// Keeps the framework version it read, also when the rest is refused.
+    [[nodiscard]] Korv::ErrorStatus readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion,
+                                                    short& objectVersion) override;
+
 private:
-    QzArray<QzVarsVersionData> mHistory;
-    short mVersion = kVersion;
-    QzVarsMigrationData mMigration;
     QzArray<CString> mGaebInfo;
     QzArray<CString> mOwnerInfo;
     KvDbObjectIdArray mExtMatSelection;

@@ -1,7 +1,8 @@
 #pragma once
-/// \file What the filed classes of the tender export share: the typed open, the
-/// frame around their own fields in a drawing file (framework class version, data
-/// version).
+/// \file What the filed classes of the tender export share: the typed open and the framework
+/// versions; the version head around their own fields is the modules' shared one
+/// (ZevaBaseDb/ZevaDbFiling.h).
+#include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaGaebExportDb/ZevaGaebExportDbApi.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbDatabase.h"
@@ -14,14 +15,7 @@ namespace zg {
 
 /// The framework versions of the filed classes: first filed with 20, filed with 80.
 inline constexpr short kBirthVersion = 20;
-inline constexpr short kClassVersion = 80;
-
-/// Writes the class version and `dataVersion`; the filer's status.
-ZEVA_GAEBDB_API Korv::ErrorStatus writeFrame(KvDbDwgFiler* filer, short dataVersion);
-/// Reads the class version (above 80: 301; 20 to 29 carry one boolean, dropped) and
-/// the data version (above `currentData`: 301). The statuses of the reads are passed on.
-ZEVA_GAEBDB_API Korv::ErrorStatus readFrame(KvDbDwgFiler* filer, short& classVersion, short& dataVersion,
-                                            short currentData);
+inline constexpr short kClassVersion = zeva::kFrameworkVersion;
 
 /// Opens `id` as a T: 16 null id, 46 (closed again) another class or a proxy, else
 /// the open's status; `out` null on failure.

@@ -141,9 +141,7 @@ void roofStyle(const KvDbObject* object, JnDbObjectData& data) {
 void roofWindowStyle(const KvDbObject* object, JnDbObjectData& data) {
     ZevaIfDormex* roofs = queryIfDormex();
     if (roofs == nullptr) return;
-    KvDbObjectId style;
-    roofs->getRoofWindowStyleId(style, object);
-    data.styleId = style;
+    data.styleId = roofs->getRoofWindowStyleId(object);
     data.styleKind = 0;
 }
 

@@ -281,7 +281,7 @@ void readProperty(Candidate& c, int property, PropertyValue& v) {
     case Codes::kOpeningSwitch:
         if (kind == 66) {
             bool sides = false;
-            if (ZevaIfDormex* service = queryIfDormex()) (void)service->getRoofWindowOpeningSides(c.object, sides);
+            if (ZevaIfDormex* service = queryIfDormex()) (void)service->hasRoofWindowOpeningSides(c.object, sides);
             v.flag = sides;
         }
         break;

@@ -258,7 +258,7 @@ void ZevaDbExtMatSelection::displayName(QelRmCString& name) const { name = L"Ext
 Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
     assertReadEnabled();
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = zg::writeFrame(f, kDataVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zeva::writeVersions(f, kDataVersion); es != Korv::eOk) return es;
 
     const JnDbSelectionDataObjects& criteria = mData.getObjectSelection();
     f->writeBool(selectedBit(criteria));
@@ -326,7 +326,7 @@ Korv::ErrorStatus ZevaDbExtMatSelection::dwgInFields(KvDbDwgFiler* f) {
     QelFilingScope scope(f, this, desc(), result);
     if ((result = QelDbDictRecord::dwgInFields(f)) != Korv::eOk) return result;
     short classVersion = 0, dataVersion = 0;
-    result = zg::readFrame(f, classVersion, dataVersion, kDataVersion);
+    result = zeva::readVersions(f, classVersion, dataVersion, kDataVersion);
     if (classVersion != 0) setQelVersion(classVersion);
     if (result != Korv::eOk) return result;
     ZevaDbVarsGaebExport::migrateVars(database());

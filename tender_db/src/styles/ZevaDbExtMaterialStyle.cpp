@@ -152,7 +152,7 @@ short ZevaDbExtMaterialStyle::QelCurrentVersion() const { return zg::kClassVersi
 Korv::ErrorStatus ZevaDbExtMaterialStyle::dwgOutFields(KvDbDwgFiler* f) const {
     assertReadEnabled();
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgOutFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = zg::writeFrame(f, kVersion); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = zeva::writeVersions(f, kVersion); es != Korv::eOk) return es;
     f->writeUInt8(static_cast<Korv::UInt8>(mData.getCatalogType() & 0xFF));
     f->writeString(mData.getDescription());
     if (Korv::ErrorStatus es = mData.getMaterials().dwgOutFields(f, kVersion); es != Korv::eOk) return es;
@@ -165,7 +165,7 @@ Korv::ErrorStatus ZevaDbExtMaterialStyle::dwgInFields(KvDbDwgFiler* f) {
     QelFilingScope scope(f, this, desc(), result);
     if ((result = QelDbDictRecord::dwgInFields(f)) != Korv::eOk) return result;
     short classVersion = 0, version = 0;
-    result = zg::readFrame(f, classVersion, version, kVersion);
+    result = zeva::readVersions(f, classVersion, version, kVersion);
     if (classVersion != 0) setQelVersion(classVersion);
     if (result != Korv::eOk) return result;
     ZevaDbVarsGaebExport::migrateVars(database());

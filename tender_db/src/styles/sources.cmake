@@ -6,9 +6,6 @@ list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbExtMaterialStyle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaDbExtMatSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManager.cpp)
-# The filing frame the filed classes share.
-list(APPEND GAEBDB_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ZgPersistent.cpp)
 # The outside-materials catalogue and its material styles.
 list(APPEND GAEBDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnDbExtMaterialStyleManagerCatalog.cpp)

@@ -117,13 +117,14 @@ public:
     std::map<const KvDbDatabase*, KvDbObjectId> roofWindowBlocks;
     std::map<KvDbObjectId, HostWindow> roofWindows;
     int calls = 0;
-    KvDbObjectId& getRoofWindowBlockId(KvDbObjectId& out, KvDbDatabase* db = nullptr) override;
+    KvDbObjectId getRoofWindowBlockId(KvDbDatabase* db = nullptr) override;
     QelDbWindow* getHostWindow(const KvDbObject* roofWindow) override;
-    void getRoofWindowStyleId(KvDbObjectId& styleId, const KvDbObject* roofWindow) override;
+    /// A listed roof window's style; for any other building object its host style id.
+    KvDbObjectId getRoofWindowStyleId(const KvDbObject* roofWindow) override;
     /// The roof windows that open on a lower or upper side (true) or on neither (false);
     /// other objects are no roof windows (15).
     std::map<KvDbObjectId, bool> openingSides;
-    [[nodiscard]] Korv::ErrorStatus getRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) override;
+    [[nodiscard]] Korv::ErrorStatus hasRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) override;
 
     // What the quantity adapters ask: the dormers and roof windows of each roof with
     // their cut bodies (drawing coordinates), the cutting planes of dormer walls, and
@@ -136,22 +137,25 @@ public:
     std::map<KvDbObjectId, KvDbObjectId> dormerOfRoofElement;
     int quantityCalls = 0;
     bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) override;
-    bool getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state, bool filterBySettings,
-                          bool byStates, bool noStateFilter, QzArray<unsigned short> states) override;
-    bool getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, int state, bool filterBySettings,
-                              bool byStates, bool noStateFilter, QzArray<unsigned short> states) override;
+    bool getDormersOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids, bool byContourSettings,
+                          bool byRoomMaterialSettings, bool byStates, bool allStates,
+                          QzArray<unsigned short> states) override;
+    [[nodiscard]] Korv::ErrorStatus getRoofWindowsOfRoof(const KvDbObject* object, KvDbObjectIdArray& ids,
+                                                         bool byContourSettings, bool byRoomMaterialSettings,
+                                                         bool byStates, bool allStates,
+                                                         QzArray<unsigned short> states) override;
     /// The cut body of every listed dormer that overlaps the object's body; flags true.
-    void getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
-                                  KvArray<Volumod::Body*>& bodies, KvArray<bool>& flags, bool a, bool b,
-                                  bool c) override;
+    bool getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
+                                  QzArray<Volumod::Body>& bodies, QzArray<bool>& flags, bool cutWithDormerRoof,
+                                  bool honourInterruptEave, bool bypassCache) override;
     /// The cut body of every listed window (the thickness is not looked at).
-    void getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
-                                KvArray<Volumod::Body*>& bodies) override;
+    bool getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
+                                QzArray<Volumod::Body>& bodies) override;
     /// The roof's dormers' and windows' cut bodies, moved into the roof's coordinates,
     /// subtracted from each face body they overlap.
     void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& faceBodies,
-                               bool noStateFilter, QzArray<unsigned short> states) override;
-    KvDbObjectId getDormerOfRoof(const KvDbObject* massElement) override;
+                               bool allStates, QzArray<unsigned short> states) override;
+    bool getDormerOfRoof(const KvDbObject* massElement, KvDbObjectId& dormerId) override;
     /// The slope text of each dormer (by dormer id); a roof answers its dormer's
     /// text, a roof of no dormer (or of a dormer not listed) the empty text.
     std::map<KvDbObjectId, CString> dormerRoofTexts;
@@ -160,18 +164,16 @@ public:
     /// transformation it is seen through; the height asked is kept in `askedHeight`.
     std::vector<std::pair<KvDbObjectId, KvGeMatrix3d>> dormerWalls;
     double askedHeight = 0.0;
-    void getDormerWallsAtHeight(const QelGeProfile& outline, const double* height, KvArray<KvDbObjectId>& walls,
-                                QzArray<KvGeMatrix3d>& transforms, bool withXRefs) override;
-    /// The host style id of a building object.
-    KvDbObjectId getObjectStyleId(const KvDbObject* object) override;
+    void getDormerWallsAtHeight(const QelGeProfile& outline, double& height, KvDbObjectIdArray& walls,
+                                QzArray<KvGeMatrix3d>& transforms, bool skipWallsOnTop) override;
     /// The scripted roof thickness per roof element (false and 0 for one not listed).
     std::map<KvDbObjectId, double> roofThickness;
     /// The mass elements that are roofs of dormers.
     std::set<KvDbObjectId> dormerRoofs;
-    bool getRoofThickness(const KvDbObject* roof, double& thickness, const KvGePoint3d* point) override;
+    bool getRoofThicknessAt(const KvDbObject* roof, double& thickness, const KvGePoint3d* point) override;
     /// The faces whose normal points up (z of the unit normal at least 1e-5), in face order.
-    void getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
-    bool isRoofOfDormer(const KvDbObject* object) override;
+    bool getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) override;
+    bool isDormerRoof(const KvDbObject* object) override;
     /// What reading a roof window's master roof gives: the volume the window cuts
     /// out of it, or a failing status (then the volume stays 0).
     struct CutVolume {
@@ -183,8 +185,9 @@ public:
     std::map<KvDbObjectId, CutVolume> cutVolumes;
     /// The last roof window made current (null: none).
     KvDbObjectId currentRoofWindow;
-    /// A listed roof window becomes the current one; any other object changes nothing.
-    void setCurrentObject(const KvDbObject* object) override;
+    /// A listed roof window becomes the current one (and is answered); any other object
+    /// changes nothing and answers null.
+    KvDbObject* isDormer(KvDbObject* object) override;
     /// 335 without a current roof window, else its entry of `cutVolumes`.
     [[nodiscard]] Korv::ErrorStatus getRoofWindowCutVolume(double& volume) override;
 

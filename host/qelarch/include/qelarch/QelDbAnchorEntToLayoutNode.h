@@ -28,6 +28,9 @@ public:
     void setFlagB(bool on) { assertWriteEnabled(); mFlagB = on; }
     double rotation() const { assertReadEnabled(); return mRotation; }
     [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
+    /// Takes the other anchor's layout settings one for one: index, offset, both switches and
+    /// the rotation (not the reference). Needs a write open.
+    void copyLayoutSettingsFrom(const QelDbAnchorEntToLayoutNode& other);
 
     /// Places the object at the node (cell) plus the offset, turned by the rotation. A reference
     /// that is no layout grid or does not open, or an index the grid does not have, leaves the

@@ -142,6 +142,13 @@ public:
     // straight back (p -> q -> p) the two edges become bridges. `edgesOut`, when
     // given, receives the n edges (n = number of points after clean-up).
     Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut = nullptr);
+    // A face from a polygon whose edges may be arcs (a vertex record per point as for
+    // extrusions, null for a straight edge; two points and one arc make a circular segment),
+    // added to `owner`. An arc whose record has no bulge runs counter-clockwise about `normal`;
+    // the loop runs counter-clockwise about `normal` too, reversed by flag 1 as for point
+    // buffers (register "arc faces").
+    Face(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal, int flag,
+         bool checkPlanarity, Body* owner);
 
     Face* next() const { return mNext; }
     Body* body() const { return mBody; }
@@ -173,6 +180,7 @@ private:
     friend class Body;
     friend struct BodyBuilder;
     Face() = default;
+    void build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut);
     Face* mNext = nullptr;
     Body* mBody = nullptr;
     Edge* mLoop = nullptr;
