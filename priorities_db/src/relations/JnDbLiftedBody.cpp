@@ -303,13 +303,13 @@ bool JnDbLiftedBody::buildLiftedBody(const KvDbObject* object, Body& body) {
     if (object == nullptr) return false;
     const QzTolerance tolerance;
     ZevaIfDormex* roofService = dormex();
-    KvArray<Volumod::Body*> dormerBodies;
+    QzArray<Volumod::Body> dormerBodies;
     if (roofService != nullptr) {
         KvDbObjectIdArray dormers;
         if (!roofService->getDormersOfRoof(object, dormers, 0, false, false, false,
                                            QzArray<unsigned short>()))
             return false;
-        KvArray<bool> flags;
+        QzArray<bool> flags;
         if (!dormers.isEmpty())
             roofService->getDormerBodiesForObject(object, dormers, dormerBodies, flags, false, false, false);
     }
@@ -322,18 +322,17 @@ bool JnDbLiftedBody::buildLiftedBody(const KvDbObject* object, Body& body) {
         slabRoute(static_cast<const QelDbSlabBase*>(object), body);
 
     if (!body.isNull() && body.isValid()) {
-        for (int i = 0; i < dormerBodies.length(); ++i) {
-            if (dormerBodies[i] == nullptr) continue;
+        for (int i = 0; i < dormerBodies.GetSize(); ++i) {
+            if (dormerBodies[i].isNull()) continue;
             const QzTolerance dormerTolerance;
             try {
                 Body cut = body.copy();
-                cut -= *dormerBodies[i];
+                cut -= dormerBodies[i];
                 body = std::move(cut);
             } catch (...) {
                 // the body stays as it was
             }
         }
     }
-    for (int i = 0; i < dormerBodies.length(); ++i) (void)QzDbBodyUtils::deleteBodies(dormerBodies[i]);
     return !body.isNull() && body.isValid();
 }
