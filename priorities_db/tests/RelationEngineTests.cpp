@@ -452,6 +452,89 @@ TEST_F(RelationEngineTest, AWallOverASlabIsCutByTheSlabUntilTheirPrioritiesAreEq
     rel->close();
 }
 
+namespace {
+// A roof module whose dormer answers are scripted: the master roof of a dormer wall, the drag
+// preview and the roof of the dormer a wall anchor ties its wall to.
+struct DormerRoofs : testkit::RoofDouble {
+    KvDbObjectId masterRoof, anchorRoof;
+    bool preview = false;
+    bool getMasterRoofOfElement(const KvDbObject*, KvDbObjectId& roofId) override {
+        roofId = masterRoof;
+        return !masterRoof.isNull();
+    }
+    bool isDormerInPreview() override { return preview; }
+    bool getDormerRoofIdOfWallAnchor(const KvDbObjectId&, KvDbObjectId& roofId) override {
+        roofId = anchorRoof;
+        return !anchorRoof.isNull();
+    }
+};
+} // namespace
+
+TEST_F(RelationEngineTest, ADormerWallIsNotCutByItsMasterRoofAndInADragByItsDormerRoofAlone) {
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    const KvDbObjectId w = wall(0, 1);
+    const KvDbObjectId master = slab(-1, -1, 8, 4), dormerRoof = slab(-1, -1, 8, 4, 2.0),
+                       other = slab(-1, -1, 8, 4, 3.0);
+    refresh();
+    DormerRoofs roofs;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    auto geoCutters = [&](std::vector<bool>& flags) {
+        ZevaDbRelManager* rel = engine();
+        QelDbGeo* geo = nullptr;
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(kvdbOpenObject(geo, w, KvDb::kForRead), Korv::eOk);
+        if (rel != nullptr && geo != nullptr) rel->getEntitiesThatCutMe(geo, ids, &flags);
+        if (geo != nullptr) geo->close();
+        if (rel != nullptr) rel->close();
+        std::vector<KvDbObjectId> out(ids.begin(), ids.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<KvDbObjectId> all = [&] {
+        std::vector<KvDbObjectId> v{master, dormerRoof, other};
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    roofs.masterRoof = master;
+    roofs.anchorRoof = dormerRoof;
+    std::vector<bool> flags;
+    EXPECT_EQ(geoCutters(flags), all) << "a wall without an anchor skips the dormer rules";
+
+    {
+        QelDbWall* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, w, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(open->setAnchorId(wallStyle), Korv::eOk);
+        open->close();
+    }
+    struct Case {
+        const char* what;
+        bool preview;
+        bool scripted;
+        std::vector<KvDbObjectId> expected;
+    };
+    std::vector<KvDbObjectId> withoutMaster{dormerRoof, other};
+    std::sort(withoutMaster.begin(), withoutMaster.end());
+    const Case cases[] = {
+        {"the master roof is taken out", false, true, withoutMaster},
+        {"in a drag only the dormer's own roof stays", true, true, {dormerRoof}},
+        {"a service that knows no dormer leaves the list", true, false, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        roofs.preview = c.preview;
+        roofs.masterRoof = c.scripted ? master : KvDbObjectId();
+        roofs.anchorRoof = c.scripted ? dormerRoof : KvDbObjectId();
+        flags.clear();
+        EXPECT_EQ(geoCutters(flags), c.expected);
+        EXPECT_EQ(flags.size(), c.expected.size()) << "the flags stay parallel";
+    }
+    // The identifier form does not apply the dormer rules.
+    std::vector<KvDbObjectId> byId = cutters(w);
+    std::sort(byId.begin(), byId.end());
+    roofs.masterRoof = master;
+    EXPECT_EQ(byId, all);
+}
+
 TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoObjectCuttingItself) {
     testkit::RefurbishDouble refurbish;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);

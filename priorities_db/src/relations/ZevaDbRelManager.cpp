@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfMembers.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -224,8 +225,26 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArr
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     mCache->collectCuttersByPriority(geo, ids, 1, flags, false);
-    // The dormer rules need the roof service's dormer anchors; without the roof module (and
-    // until its service answers them) no wall is a dormer wall.
+    if (ids.isEmpty() || geo == nullptr || geo->isA() != QelDbWall::desc() || geo->anchorId().isNull()) return;
+    ZevaIfDormex* roofService = queryIfDormex();
+    if (roofService == nullptr) return;
+    // Removes the entries (from the last to the first) the test picks, with their flags.
+    auto removeWhere = [&ids, flags](auto picks) {
+        for (int i = ids.length() - 1; i >= 0; --i) {
+            if (!picks(ids[i])) continue;
+            ids.removeAt(i);
+            if (flags != nullptr && i < static_cast<int>(flags->size())) flags->erase(flags->begin() + i);
+        }
+    };
+    // A dormer's walls are never cut by the roof that carries the dormer ...
+    KvDbObjectId masterRoof;
+    if (roofService->getMasterRoofOfElement(geo, masterRoof) && !masterRoof.isNull())
+        removeWhere([&masterRoof](const KvDbObjectId& cutter) { return cutter == masterRoof; });
+    // ... and while a dormer is dragged, by the dormer's own roof alone.
+    KvDbObjectId dormerRoof;
+    if (roofService->isDormerInPreview() && roofService->getDormerRoofIdOfWallAnchor(geo->anchorId(), dormerRoof) &&
+        !dormerRoof.isNull())
+        removeWhere([&dormerRoof](const KvDbObjectId& cutter) { return cutter != dormerRoof; });
 }
 
 // ---- message queue ----
