@@ -225,7 +225,8 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArr
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     mCache->collectCuttersByPriority(geo, ids, 1, flags, false);
-    if (ids.isEmpty() || geo == nullptr || geo->isA() != QelDbWall::desc() || geo->anchorId().isNull()) return;
+    if (ids.isEmpty() || geo == nullptr || geo->isA() != QelDbWall::desc() || geo->anchorId().isNull())
+        return;
     ZevaIfDormex* roofService = queryIfDormex();
     if (roofService == nullptr) return;
     // Removes the entries (from the last to the first) the test picks, with their flags.
@@ -242,8 +243,8 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArr
         removeWhere([&masterRoof](const KvDbObjectId& cutter) { return cutter == masterRoof; });
     // ... and while a dormer is dragged, by the dormer's own roof alone.
     KvDbObjectId dormerRoof;
-    if (roofService->isDormerInPreview() && roofService->getDormerRoofIdOfWallAnchor(geo->anchorId(), dormerRoof) &&
-        !dormerRoof.isNull())
+    if (roofService->isDormerInPreview() &&
+        roofService->getDormerRoofIdOfWallAnchor(geo->anchorId(), dormerRoof) && !dormerRoof.isNull())
         removeWhere([&dormerRoof](const KvDbObjectId& cutter) { return cutter != dormerRoof; });
 }
 
