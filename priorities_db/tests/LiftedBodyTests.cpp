@@ -149,6 +149,25 @@ TEST_F(LiftedBodyTest, ADormerIsTakenOutOfItsRoofsLiftedBody) {
     EXPECT_EQ(withDormer.contains(insideDormer), Volumod::kPointOutside);
 }
 
+TEST_F(LiftedBodyTest, ADormersRoofRisesByTheDormerLiftHeightAndAnOrdinaryMassElementToTheTop) {
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBox(2, 3, 4), Korv::eOk);
+    const KvDbObjectId id = add(element);
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofService);
+    bool built = false;
+    const Volumod::Body ordinary = lifted(id, built);
+    ASSERT_TRUE(built) << "an ordinary mass element with the roof module loaded";
+    EXPECT_NEAR(ordinary.interval().high().z, 65535.0, 1e-6);
+
+    // As a dormer's roof it rises from its faces by the dormer-roof lift height only.
+    roofService.dormerRoofs.insert(id);
+    const Volumod::Body dormerRoof = lifted(id, built);
+    ASSERT_TRUE(built);
+    EXPECT_LE(dormerRoof.interval().high().z, 255.0 + 4.0 + 1e-6);
+    EXPECT_GT(dormerRoof.interval().high().z, 255.0 - 1e-6);
+}
+
 TEST_F(LiftedBodyTest, AHeldUnionTimesOutAndLeavesTheTargetWhileTheWorkerFinishesOnItsOwnCopies) {
     Volumod::Body target = box(0, 0, 0, 1, 1, 1);
     const Volumod::Body other = box(0.5, 0, 0, 1, 1, 1);

@@ -316,8 +316,16 @@ bool JnDbLiftedBody::buildLiftedBody(const KvDbObject* object, Body& body) {
     const KvRxClass* cls = object->isA();
     if (cls == QelDbRoof::desc())
         roofRoute(static_cast<const QelDbRoof*>(object), body);
-    else if (cls == QelDbMassElem::desc())
-        massElementRoute(static_cast<const QelDbMassElem*>(object), body);
+    else if (cls == QelDbMassElem::desc()) {
+        const auto* element = static_cast<const QelDbMassElem*>(object);
+        // A dormer's roof rises from its interior faces; the fallback places its own body.
+        if (roofService == nullptr || !roofService->isDormerRoof(object))
+            massElementRoute(element, body);
+        else if (computeLiftedBody(object, body))
+            body.transform(Volumod::Transf3d(element->getEcs()));
+        else
+            computeLiftedBodyFallback(object, body);
+    }
     else if (cls == QelDbRoofSlab::desc() || cls == QelDbSlab::desc())
         slabRoute(static_cast<const QelDbSlabBase*>(object), body);
 
