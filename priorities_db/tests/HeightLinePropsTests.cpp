@@ -132,6 +132,16 @@ TEST_F(HeightLinePropsTest, StandardHidesTheCutPlaneAndScalingAndCopyingCarryThe
     EXPECT_TRUE(props.cutPlaneProps()->isByMaterial());
     EXPECT_TRUE(props.cutPlaneProps()->isHatchByMaterial());
 
+    // Database defaults complete an empty list only.
+    ZevaDbDispPropsMassElemPlanX fresh;
+    ZevaDbDispPropsRoofSlabPlan freshSlab;
+    ASSERT_EQ(fresh.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(freshSlab.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(fresh.numComponents(), 5);
+    EXPECT_EQ(freshSlab.numComponents(), 2);
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(props.numComponents(), 5);
+
     // Doubled by a scaling of the objects on top of a unit change that keeps the units.
     QelScaleInfo twice(db.get(), 6, 6);
     twice.setTransform(KvGeMatrix3d::scaling(2.0));

@@ -108,6 +108,8 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                           \
     /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */        \
     [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                   \
+    /** Open for write: the components when the list is empty, each at the drawing's standard. */       \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                    \
     short QelBirthVersion() const override { return 20; }                                                 \
     short QelCurrentVersion() const override { return 80; }                                               \
                                                                                                           \

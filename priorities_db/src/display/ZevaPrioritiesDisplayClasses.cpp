@@ -1,6 +1,7 @@
 /// \file The display representations, display properties, transient data and streams of the
 /// module: run-time classes, default names, the version head of their filing.
 #include <cwchar>
+#include <new>
 
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -153,6 +154,21 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
         mFromSlab = source->mFromSlab;                                                                       \
         mCut = source->mCut;                                                                                 \
         mOverride = source->mOverride;                                                                       \
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::subSetDatabaseDefaults(KvDbDatabase* db) {                                 \
+        if (!isWriteEnabled()) return Korv::eOk;                                                             \
+        if (Korv::ErrorStatus es = CPP_PARENT::subSetDatabaseDefaults(db); es != Korv::eOk) return es;       \
+        for (int i = numComponents() == 0 ? 0 : kComponentCount; i < kComponentCount; ++i) {                 \
+            auto* comp = new (std::nothrow) QelDispCompEnt;                                                  \
+            if (comp == nullptr) return Korv::eOutOfMemory;                                                  \
+            if (Korv::ErrorStatus es = appendComponent(comp); es != Korv::eOk) {                             \
+                delete comp;                                                                                 \
+                return es;                                                                                   \
+            }                                                                                                \
+        }                                                                                                    \
+        for (int i = 0; i < numComponents(); ++i)                                                            \
+            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr) (void)comp->setToStandard(db);\
         return Korv::eOk;                                                                                    \
     }                                                                                                        \
     Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                       \
