@@ -353,6 +353,7 @@ echo "== member styles: $(grep -c '^Style .*: member type [0-4] ' "$OUT/memberst
 # unchanged with the settings' history, then converts a drawing of the earlier product.
 run main-job-priorities.kvs priorities-transcript.txt
 run main-job-priorities-reopen.kvs priorities-reopen-transcript.txt
+echo "== priorities: $(grep -m1 -o '^Cutters of the south wall: .*' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Slab top under the roof: .*' "$OUT/priorities-transcript.txt"); reopened $(grep -m1 -o '^Priority of the wall: [0-9]*' "$OUT/priorities-reopen-transcript.txt") =="
 echo "== priorities: $(grep -m1 -o '^Configuration "[^"]*"' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-transcript.txt") / reopened $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-reopen-transcript.txt" | sed 's/Scale copies: //'), history $(grep -A1 '^Priorities settings history: ' "$OUT/priorities-reopen-transcript.txt" | paste -sd' ' - | sed 's/Priorities settings history: //') =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from

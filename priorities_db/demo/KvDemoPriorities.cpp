@@ -5,10 +5,18 @@
 // the keys of the drawing's display sets, configurations and layer key styles and the texture files of its render
 // materials (also those filed the earlier product's way). PRIOEARLIER gives a drawing on disk the
 // priorities settings a drawing of the earlier product carries (settings migrated from its
-// 2009 release, format version 46), which only this module can file.
+// 2009 release, format version 46), which only this module can file. PRIOCUT prints the
+// priority and umbrella flag of the first wall, the slab, the roof and the mass element of the
+// drawing, the cutters of the first (south) wall, the slab's cutters after the wall style is set
+// to 60 through the service, and the roof's slab-top elevation.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvbase/transcript.h"
@@ -22,6 +30,10 @@
 #include "kvdb/resbuf.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxApp.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -220,6 +232,76 @@ void fileEarlierSettings() {
     kvutPrintf(L"Earlier product's settings filed: version %d\n", version);
 }
 
+// The first object of the exact class in the model space.
+KvDbObjectId firstOf(KvDbDatabase* db, const KvRxClass* cls) {
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool match = o->isA() == cls;
+        o->close();
+        if (match) return ids[i];
+    }
+    return KvDbObjectId();
+}
+
+std::wstring className(const KvDbObjectId& id) {
+    KvDbObject* o = nullptr;
+    if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) return L"?";
+    const std::wstring name = o->isA()->name();
+    o->close();
+    return name;
+}
+
+void printCutters(const wchar_t* what, const KvDbObjectId& id) {
+    ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead);
+    if (rel == nullptr) {
+        kvutPrintf(L"Cutters of %ls: no relation engine\n", what);
+        return;
+    }
+    KvDbObjectIdArray ids;
+    std::vector<bool> flags;
+    rel->getEntitiesThatCutMe(id, ids, &flags);
+    rel->close();
+    std::wstring line;
+    for (int i = 0; i < ids.length(); ++i)
+        line += L" " + className(ids[i]) + (flags[static_cast<size_t>(i)] ? L" (umbrella)" : L"");
+    kvutPrintf(L"Cutters of %ls:%ls\n", what, line.empty() ? L" none" : line.c_str());
+}
+
+void cutters() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ZevaIfPriorities* service = queryIfPriorities();
+    if (db == nullptr || service == nullptr) {
+        kvutPrintf(L"PRIOCUT: no drawing or no priorities service.\n");
+        return;
+    }
+    const KvDbObjectId wall = firstOf(db, QelDbWall::desc()), slab = firstOf(db, QelDbSlab::desc()),
+                       roof = firstOf(db, QelDbRoof::desc()), mass = firstOf(db, QelDbMassElem::desc());
+    for (const auto& [what, id] : {std::pair{L"wall", wall}, std::pair{L"slab", slab}, std::pair{L"roof", roof},
+                                   std::pair{L"mass element", mass}})
+        kvutPrintf(L"Priority of the %ls: %u, umbrella %ls\n", what, static_cast<unsigned>(ZevaDbRelManager::objPriority(id)),
+                   ZevaDbRelManager::hasUmbrella(id) ? L"on" : L"off");
+    printCutters(L"the south wall", wall);
+    KvDbObject* w = nullptr;
+    if (kvdbOpenObject(w, wall, KvDb::kForRead) == Korv::eOk) {
+        const Korv::ErrorStatus es = service->setObjPriority(w, 60);
+        w->close();
+        kvutPrintf(L"Wall style set to 60: status %d\n", static_cast<int>(es));
+    }
+    service->processMessages(0);
+    printCutters(L"the slab", slab);
+    ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForRead);
+    double top = 0;
+    const bool found = elev != nullptr && elev->getClosestSlabTopElevation(roof, top);
+    if (elev != nullptr) elev->close();
+    if (found) kvutPrintf(L"Slab top under the roof: %.2f\n", top);
+    else kvutPrintf(L"Slab top under the roof: none\n");
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -229,7 +311,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES", KvEd::kModal,
                                                     &names) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER", KvEd::kModal,
-                                                    &fileEarlierSettings) != Korv::eOk)
+                                                    &fileEarlierSettings) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOCUT", L"PRIOCUT", KvEd::kModal,
+                                                    &cutters) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIES");  // a group gone is as good as removed

@@ -175,7 +175,7 @@ TEST_F(PrioritiesStartUpTest, ANewDrawingGetsSettingsEnginesAndRelations) {
 
     ZevaDbRelManager* rel = ZevaDbRelManager::get(db.get(), KvDb::kForRead);
     ASSERT_NE(rel, nullptr);
-    EXPECT_FALSE(rel->relations().empty());
+    EXPECT_FALSE(rel->cache().classPairs().empty());
     EXPECT_TRUE(rel->isCutting());
     rel->close();
     ZevaDbElevManager* elev = ZevaDbElevManager::get(db.get(), KvDb::kForRead);

@@ -196,8 +196,9 @@ TEST_F(TakeOffRunTest, CallerCachesStayOnAndCarryTheLabelledObjects) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     EXPECT_TRUE(manager.areCachesActive());
     EXPECT_EQ(static_cast<size_t>(manager.getLabelledIds().GetSize()), allObjects().size());
-    EXPECT_TRUE(manager.getWallRelations().empty())
-        << "without the priorities module no object lies below a wall, so no wall gets an entry";
+    // The priorities module, which the take-off requires, answers the priorities: the slab (80)
+    // lies below the walls (their style's 500), so the walls have entries.
+    EXPECT_FALSE(manager.getWallRelations().empty()) << "the slab lies below the walls by priority";
     ASSERT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
     EXPECT_EQ(manager.getLabelledIds().GetSize(), 0);
 }

@@ -564,4 +564,23 @@ reread="$(section "the structural-member styles reopened in a second process")"
 [ "$(grep -E '^(Style |  [0-9]+: |Copy of )' <<< "$reread")" = "$expected_members" ] \
   || fail "the member styles read by the second process differ: $reread"
 
+# The display priorities of the sample house: the wall style's default 500, the slab 80, the
+# roof 50 with its umbrella and the mass element, whose missing style reads 0; the south wall is
+# cut by the slab and the roof (through its lifted body); with the wall style at 60 the five
+# walls cut the slab; the roof's nearest slab top is the slab's top at 0.0. A second process
+# reads the 60 filed on the style, so the slab no longer cuts the south wall.
+cut="$(section "the priorities of the sample house" | grep -E '^(Priority|Cutters|Wall style|Slab top) ')"
+expected_cut='Priority of the wall: 500, umbrella off
+Priority of the slab: 80, umbrella off
+Priority of the roof: 50, umbrella on
+Priority of the mass element: 0, umbrella off
+Cutters of the south wall: QelDbSlab QelDbRoof (umbrella)
+Wall style set to 60: status 0
+Cutters of the slab: QelDbWall QelDbWall QelDbWall QelDbWall QelDbWall
+Slab top under the roof: 0.00'
+[ "$cut" = "$expected_cut" ] || fail "the priorities of the sample house differ: $cut"
+recut="$(section "the priorities of the sample house reopened" | grep -E '^(Priority|Cutters|Wall style|Slab top) ')"
+[ "$(sed -n 1p <<< "$recut")" = "Priority of the wall: 60, umbrella off" ] || fail "the wall style's priority was not kept: $recut"
+[ "$(sed -n 5p <<< "$recut")" = "Cutters of the south wall: QelDbRoof (umbrella)" ] || fail "the reopened south wall's cutters differ: $recut"
+
 echo "main job figures: ok"

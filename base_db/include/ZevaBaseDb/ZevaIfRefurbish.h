@@ -97,6 +97,15 @@ public:
     /// The refurbishment mode of a drawing: only zero against non-zero counts for its callers. The
     /// default answers 0, as a drawing the module never saw.
     virtual Korv::Int64 getDrawingMode(KvDbDatabase* db);
+
+    // The display priorities ask these; the defaults answer as if nothing were classified.
+    /// The object's refurbishment classification as the priorities compare it (0 demolished,
+    /// 2 new); -1, none, by default.
+    virtual int getClassification(const KvDbObject* object, int flag);
+    /// Whether the element takes no part in plan cutting; false by default.
+    virtual bool isExcludedElement(const KvDbObject* object);
+    /// The objects whose cutters changed with a classification; nothing by default.
+    virtual void updateObjects(const KvDbObjectIdArray& ids);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -139,6 +139,9 @@ ZevaIfRefurbish* queryIfRefurbish() { return zevaQueryService<ZevaIfRefurbish>(L
 
 // Without a refurbishment module nothing is a breakthrough.
 bool ZevaIfRefurbish::isBreakThrough(const KvDbObject*) { return false; }
+int ZevaIfRefurbish::getClassification(const KvDbObject*, int) { return -1; }
+bool ZevaIfRefurbish::isExcludedElement(const KvDbObject*) { return false; }
+void ZevaIfRefurbish::updateObjects(const KvDbObjectIdArray&) {}
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }

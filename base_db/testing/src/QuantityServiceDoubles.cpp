@@ -225,6 +225,21 @@ bool RefurbishDouble::excludesObject(const KvDbObject* object) {
     return object != nullptr && excluded.count(object->objectId()) != 0;
 }
 
+int RefurbishDouble::getClassification(const KvDbObject* object, int) {
+    if (object == nullptr) return -1;
+    const auto it = classifications.find(object->objectId());
+    return it == classifications.end() ? -1 : it->second;
+}
+
+bool RefurbishDouble::isExcludedElement(const KvDbObject* object) {
+    return object != nullptr && excludedElements.count(object->objectId()) != 0;
+}
+
+void RefurbishDouble::updateObjects(const KvDbObjectIdArray& ids) {
+    updatedObjects.emplace_back();
+    for (int i = 0; i < ids.length(); ++i) updatedObjects.back().push_back(ids[i]);
+}
+
 int RefurbishDouble::getRefurbishState(const KvDbObjectId& id, int flag) {
     ++stateQueries;
     return ZevaIfRefurbish::getRefurbishState(id, flag);

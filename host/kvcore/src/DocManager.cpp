@@ -211,6 +211,7 @@ void KvApDocManager::closeAll() {
 Korv::ErrorStatus KvApDocManager::lockDocument(KvApDocument* doc, KvAp::DocLockMode mode, const wchar_t* global,
                                                const wchar_t*, bool) {
     if (!doc) return Korv::eBadInput;
+    if (mRefuseLocks) return Korv::eInvalidContext;
     KvAp::DocLockMode before = doc->lockMode();
     ++doc->lockCounter();
     if (before != doc->lockMode()) {

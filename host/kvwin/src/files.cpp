@@ -1,5 +1,6 @@
 // Kernel file functions on Windows-form paths.
 #include "kvwin/files.h"
+#include "kvwin/threads.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -258,6 +259,7 @@ BOOL CloseHandle(HANDLE hObject) {
         delete f;
         return rc == 0 ? TRUE : failWith(errorOf(errno));
     }
+    if (kvwin::closeThreadHandle(hObject)) return TRUE;
     return failWith(ERROR_INVALID_HANDLE);
 }
 

@@ -41,13 +41,16 @@ QelObjRelGraph* noted(const KvDbDatabase* db, const KvDbObject* obj) {
     return it->second.get();
 }
 
-void GraphDropper::objectAppended(const KvDbDatabase* db, const KvDbObject* obj) { (void)noted(db, obj); }
+void GraphDropper::objectAppended(const KvDbDatabase* db, const KvDbObject* obj) {
+    if (QelObjRelGraph* graph = noted(db, obj)) (void)graph->notifyWatchers(obj, QelObjRelGraph::kWatchAppended);
+}
 
 void GraphDropper::objectOpenedForModify(const KvDbDatabase* db, const KvDbObject* obj) { (void)noted(db, obj); }
 
 void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj) {
     QelObjRelGraph* graph = noted(db, obj);
     if (graph == nullptr || obj->isErased()) return;
+    (void)graph->notifyWatchers(obj, QelObjRelGraph::kWatchModified);
     (void)graph->notifyRelated(obj);
     if (graph->watchesFollowingAnchors()) (void)qel::sendToAnchoredObjects(obj);
 }
@@ -55,6 +58,7 @@ void GraphDropper::objectModified(const KvDbDatabase* db, const KvDbObject* obj)
 void GraphDropper::objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased) {
     QelObjRelGraph* graph = noted(db, obj);
     if (!erased || graph == nullptr) return;
+    (void)graph->notifyWatchers(obj, QelObjRelGraph::kWatchErased);
     (void)graph->notifyRelated(obj);
     if (graph->watchesFollowingAnchors()) (void)qel::sendToAnchoredObjects(obj);
 }

@@ -25,6 +25,11 @@ std::map<KvRxClass*, QelObjRelGraph::ObjectMessage>& objectMessages() {
     return map;
 }
 
+std::map<KvRxClass*, QelObjRelGraph::WatchMessage>& watchMessages() {
+    static std::map<KvRxClass*, QelObjRelGraph::WatchMessage> map;
+    return map;
+}
+
 // The block record of an erased block reference that shows an external reference.
 KvDbObjectId erasedXrefBlock(const KvDbObject* changed) {
     const KvDbBlockReference* ref = KvDbBlockReference::cast(changed);
@@ -171,5 +176,66 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
             break;
         }
     }
+    return told;
+}
+
+Korv::ErrorStatus QelObjRelGraph::watchClass(KvRxClass* watched, KvRxClass* watcher) {
+    if (watched == nullptr || watcher == nullptr) return Korv::eBadInput;
+    for (ClassWatch& w : mClassWatches)
+        if (w.watched == watched && w.watcher == watcher) {
+            ++w.count;
+            return Korv::eOk;
+        }
+    mClassWatches.push_back({watched, watcher, 1});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelObjRelGraph::unwatchClass(KvRxClass* watched, KvRxClass* watcher) {
+    auto it = std::find_if(mClassWatches.begin(), mClassWatches.end(),
+                           [&](const ClassWatch& w) { return w.watched == watched && w.watcher == watcher; });
+    if (it == mClassWatches.end()) return Korv::eKeyAbsent;
+    if (--it->count <= 0) mClassWatches.erase(it);
+    return Korv::eOk;
+}
+
+int QelObjRelGraph::classWatchCount(const KvRxClass* watched) const {
+    int count = 0;
+    for (const ClassWatch& w : mClassWatches)
+        if (w.watched == watched) count += w.count;
+    return count;
+}
+
+void QelObjRelGraph::setWatchMessage(KvRxClass* watcher, WatchMessage hook) {
+    if (watcher == nullptr) return;
+    if (hook == nullptr) watchMessages().erase(watcher);
+    else watchMessages()[watcher] = hook;
+}
+
+int QelObjRelGraph::notifyWatchers(const KvDbObject* changed, int event) const {
+    if (changed == nullptr || isSuspended() || mClassWatches.empty()) return 0;
+    // A hook may change the watches: work on a copy.
+    const std::vector<ClassWatch> watches = mClassWatches;
+    const bool watched = std::any_of(watches.begin(), watches.end(), [&](const ClassWatch& w) {
+        return w.watched == changed->isA() && watchMessages().count(w.watcher) != 0;
+    });
+    if (!watched) return 0;
+    // A modification is told once the write open has closed: the hook reads the object through
+    // a read open of its own for the length of the call.
+    const KvDbObject* readable = changed;
+    KvDbObject* opened = nullptr;
+    if (!changed->isReadEnabled()) {
+        if (kvdbOpenObject(opened, changed->objectId(), KvDb::kForRead, true) != Korv::eOk) return 0;
+        readable = opened;
+    }
+    int told = 0;
+    for (const ClassWatch& w : watches) {
+        if (w.watched != changed->isA()) continue;
+        auto hook = watchMessages().find(w.watcher);
+        if (hook == watchMessages().end()) continue;
+        int result = 0;
+        hook->second(readable, event, 0, result);
+        ++told;
+    }
+    if (opened != nullptr) opened->close();
     return told;
 }

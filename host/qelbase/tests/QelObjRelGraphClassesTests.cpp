@@ -217,3 +217,61 @@ TEST(QelObjRelGraphClassesTest, ListenersAreFoundWhileOtherReferrersChangedSince
     ASSERT_EQ(graph->removeClassRelation(Listener::desc(), Target::desc(), 1), Korv::eOk);
     QelObjRelGraph::setRelationHandler(Listener::desc(), nullptr);
 }
+
+namespace {
+std::vector<std::pair<const KvRxClass*, int>> gWatched;
+void watched(const KvDbObject* changed, int event, int instance, int& result) {
+    EXPECT_EQ(instance, 0);
+    EXPECT_EQ(result, 0);
+    gWatched.emplace_back(changed->isA(), event);
+}
+} // namespace
+
+TEST(QelObjRelGraphClassesTest, AWatchedClassReportsEveryAppendModificationAndErasureToItsWatcher) {
+    qelbase::initFrameworkClasses();
+    Referrer::rxInit();
+    Listener::rxInit();
+    Target::rxInit();
+    SubListener::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase db;
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->watchClass(nullptr, Referrer::desc()), Korv::eBadInput);
+    EXPECT_EQ(graph->unwatchClass(Target::desc(), Referrer::desc()), Korv::eKeyAbsent);
+    QelObjRelGraph::setWatchMessage(Referrer::desc(), &watched);
+    ASSERT_EQ(graph->watchClass(Target::desc(), Referrer::desc()), Korv::eOk);
+    ASSERT_EQ(graph->watchClass(Listener::desc(), Referrer::desc()), Korv::eOk);
+    ASSERT_EQ(graph->watchClass(Listener::desc(), Referrer::desc()), Korv::eOk);  // counted, reported once
+    EXPECT_EQ(graph->classWatchCount(Listener::desc()), 2);
+    gWatched.clear();
+
+    const KvDbObjectId target = file(db, L"T", new Target);  // nothing refers to it
+    (void)file(db, L"S", new SubListener);                    // a derived class is not reported
+    KvDbObject* o = nullptr;
+    ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
+    o->assertWriteEnabled();
+    o->close();
+    graph->suspend();
+    ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
+    o->assertWriteEnabled();
+    o->close();  // not while suspended
+    graph->resume();
+    ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(o->erase(), Korv::eOk);
+    o->close();
+    using Event = std::pair<const KvRxClass*, int>;
+    EXPECT_EQ(gWatched, (std::vector<Event>{{Target::desc(), QelObjRelGraph::kWatchAppended},
+                                            {Target::desc(), QelObjRelGraph::kWatchModified},
+                                            {Target::desc(), QelObjRelGraph::kWatchErased}}));
+
+    gWatched.clear();
+    ASSERT_EQ(graph->unwatchClass(Listener::desc(), Referrer::desc()), Korv::eOk);
+    (void)file(db, L"L", new Listener);
+    EXPECT_EQ(gWatched.size(), 1u) << "one watch is left";
+    ASSERT_EQ(graph->unwatchClass(Listener::desc(), Referrer::desc()), Korv::eOk);
+    gWatched.clear();
+    (void)file(db, L"L2", new Listener);
+    EXPECT_TRUE(gWatched.empty());
+    QelObjRelGraph::setWatchMessage(Referrer::desc(), nullptr);
+}

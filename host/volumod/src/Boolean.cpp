@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <limits>
@@ -20,6 +22,18 @@ namespace {
 std::atomic<int> gFailBooleans{0};
 std::atomic<int> gFailSections{0};
 std::atomic<int> gDelayMs{0};
+// The latch of the testing hooks.
+std::mutex gLatchMutex;
+std::condition_variable gLatchOpened;
+bool gLatchHeld = false;
+int gLatchWaiting = 0;
+void passLatch() {
+    std::unique_lock<std::mutex> lock(gLatchMutex);
+    if (!gLatchHeld) return;
+    ++gLatchWaiting;
+    gLatchOpened.wait(lock, [] { return !gLatchHeld; });
+    --gLatchWaiting;
+}
 
 struct UnionFind {
     std::vector<int> p;
@@ -193,6 +207,21 @@ void failNextBooleans(int n) { gFailBooleans.store(n > 0 ? n : 0); }
 void failNextSections(int n) { gFailSections.store(n > 0 ? n : 0); }
 int pendingBooleanFailures() { return gFailBooleans.load(); }
 void delayBooleans(int milliseconds) { gDelayMs.store(milliseconds > 0 ? milliseconds : 0); }
+void holdBooleans() {
+    std::lock_guard<std::mutex> lock(gLatchMutex);
+    gLatchHeld = true;
+}
+void releaseBooleans() {
+    {
+        std::lock_guard<std::mutex> lock(gLatchMutex);
+        gLatchHeld = false;
+    }
+    gLatchOpened.notify_all();
+}
+int booleansWaitingAtLatch() {
+    std::lock_guard<std::mutex> lock(gLatchMutex);
+    return gLatchWaiting;
+}
 } // namespace testing
 
 // ---------------------------------------------------------------- back conversion
@@ -523,6 +552,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
 {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    passLatch();
     if (consumeOne(gFailBooleans)) throw eInjectedFailure;
     if (type < kBoolOperUnite || type > kBoolOperIntersect) throw eInvalidInput;
     if (a.isNull() || b.isNull()) {

@@ -90,6 +90,8 @@ public:
     void removeAllRelations();
 
     std::set<JnDbIdPair>* relationPairs(const KvRxClass* a, const KvRxClass* b);
+    /// Erases every pair of the relation (a, b) that holds the object.
+    void removePairsWith(const KvDbObjectId& id, const KvRxClass* a, const KvRxClass* b);
     void relatedClasses(const KvRxClass* cls, std::vector<KvRxClass*>& out) const;
     RecordMap* findClassRecords(const KvRxClass* cls);
     JnDbElevationRecord* findRecord(const KvDbObjectId& id, const KvRxClass* cls);

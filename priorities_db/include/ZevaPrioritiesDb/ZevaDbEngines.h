@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "ZevaPrioritiesDb/JnDbElevationCache.h"
+#include "ZevaPrioritiesDb/JnDbRelCache.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelbase/QelDbGeo.h"
+
+class QzProgressMeter;
 
 /// What the two engines share: the attachment to a drawing, the filing and the timer.
 class ZEVA_PRIORITIESDB_API ZevaDbEngineBase : public QelDbDictRecord {
@@ -49,6 +52,7 @@ public:
     static const wchar_t* key() { return L"ZINTARELX_REL_ENGINE"; }
     ZevaDbRelManager();
     ~ZevaDbRelManager() override;
+    const wchar_t* displayName() const { return L"Zeva RelEngine"; }
 
     [[nodiscard]] static Korv::ErrorStatus attach(KvDbDatabase* db);
     [[nodiscard]] static Korv::ErrorStatus detach(KvDbDatabase* db);
@@ -58,21 +62,98 @@ public:
     static void stopTimer();
     static bool isTimerRunning();
 
-    /// Saves the cutting switch and sets it; popCutting restores the saved one (nothing for an
-    /// empty stack).
-    void pushCutting(bool cutting);
-    void popCutting();
-    bool isCutting() const { return mCutting; }
+    // ---- priorities and umbrella flags (stored in "ZintarelXData" at the priority location) ----
+    /// The object's style for walls, members, mass elements, slabs, stairs and roof slabs (exact
+    /// classes), else the object itself.
+    static KvDbObjectId priorityLocation(const KvDbObject* object);
+    /// The priority at the priority location (lower cuts higher, 65535 none); 65535 for a null or
+    /// unopenable object, 0 when the location does not open.
+    static unsigned short objPriority(const KvDbObject* object);
+    static unsigned short objPriority(const KvDbObjectId& id);
+    /// Writes the priority at the priority location unless it reads so already (so a default is
+    /// never stored): 123 without the document lock, 100 when the object itself holds the value
+    /// and cannot be written, else the location's open or write status.
+    [[nodiscard]] static Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority);
+    [[nodiscard]] static Korv::ErrorStatus setObjPriority(const KvDbObjectId& id, unsigned short priority);
+    /// Only a stored 1 is on; without a value the class default (roofs and roof-slab styles on).
+    static bool hasUmbrella(const KvDbObject* object);
+    static bool hasUmbrella(const KvDbObjectId& id);
+    /// As setObjPriority; 15 for a null object.
+    [[nodiscard]] static Korv::ErrorStatus setHasUmbrella(KvDbObject* object, bool umbrella);
+    [[nodiscard]] static Korv::ErrorStatus setHasUmbrella(const KvDbObjectId& id, bool umbrella);
+    /// The style class of an object class that keeps its priority on its style; null otherwise.
+    static KvRxClass* getStyleOf(const KvRxClass* cls);
 
-    /// The class relations of the objects that cut each other.
+    /// The objects that cut the object (lower priority number, related class, overlapping box),
+    /// each with its umbrella flag when `flags` is given; empty while cutting is off. The object
+    /// form also keeps a dormer's walls from being cut by the roof that carries the dormer.
+    void getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectIdArray& ids, std::vector<bool>* flags);
+    void getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArray& ids, std::vector<bool>* flags);
+
+    // ---- message queue ----
+    /// Queues the object once, in ascending identifier order.
+    void markModified(const KvDbObjectId& id);
+    Korv::Int64 messageCount() const { return static_cast<Korv::Int64>(mMessageQueue.size()); }
+    const std::vector<KvDbObjectId>& messageQueue() const { return mMessageQueue; }
+    void resetModified() { mMessageQueue.clear(); }
+    /// A changed object: queued (a style queues the objects that keep their priority on it) and,
+    /// outside a command, processed at once or at the last selected object's message.
+    void message(const KvDbObject* object);
+    /// Re-caches every queued object with undo recording off, redraws what changed and empties
+    /// the queue; with `progress` the registered meter runs from 0 to 100.
+    void processMessages(bool progress);
+    static void registerProgressMeter(QzProgressMeter* meter);
+    static QzProgressMeter* unregisterProgressMeter();
+
+    // ---- class relations ----
+    /// A new class pair of the cache (false when known); its classes and their styles are watched
+    /// for client 1.
     bool registerClassRelation(KvRxClass* a, KvRxClass* b);
-    const std::vector<JnDbClassRelation>& relations() const { return mRelations; }
-    void dropAllRelations() override { mRelations.clear(); }
+    bool unregisterClassRelation(KvRxClass* a, KvRxClass* b);
+    void unregisterAllRelations();
+    void dropAllRelations() override { unregisterAllRelations(); }
+    /// Watched classes of the working drawing's engine for client 1 (relation engine), 2 (planes
+    /// module) or 3 (elevation engine); a class watched by any client is reported once by the
+    /// drawing's relation graph.
+    static void registerClassRelation(KvRxClass* cls, int client);
+    static void unRegisterClassRelation(KvRxClass* cls, int client);
+    const std::vector<KvRxClass*>& watchedClasses(int client) const;
+    /// This engine's watch lists (the static forms work on the working drawing's engine).
+    void watch(KvRxClass* cls, int client);
+    void unwatch(KvRxClass* cls, int client);
+
+    // ---- cutting switch: a stack whose bottom entry (on) stays ----
+    void pushCutting(bool cutting) { mCuttingStack.push_back(cutting); }
+    void popCutting() {
+        if (mCuttingStack.size() > 1) mCuttingStack.pop_back();
+    }
+    bool isCutting() const { return mCuttingStack.back(); }
+
+    // ---- caches ----
+    JnDbRelCache& cache() { return *mCache; }
+    void cacheAll();
+    void clearCache() { mCache->clearEntries(); }
+    bool getCachedExtents(const KvDbObjectId& id, KvGePoint3d& minPoint, KvGePoint3d& maxPoint) {
+        return mCache->getCachedExtents(id, minPoint, maxPoint);
+    }
+    bool getCachedLiftedBody(const KvDbObjectId& id, Volumod::Body*& body) {
+        return mCache->getCachedLiftedBody(id, body);
+    }
+    void refurbModified(const KvDbObject* object, int classification) {
+        mCache->refurbModified(object, classification);
+    }
+
+    /// The relation graph's report of a watched class's object (the framework's message hook).
+    static void onWatchMessage(const KvDbObject* changed, int event, int instance, int& result);
+    /// The timer's work: unless a tick is running already, no drawing is current or a command
+    /// is active, the working drawing's queue is processed with progress.
+    static void onTimerTick();
 
 private:
-    std::vector<JnDbClassRelation> mRelations;
-    std::vector<bool> mCuttingStack;
-    bool mCutting = true;
+    std::unique_ptr<JnDbRelCache> mCache;
+    std::vector<KvDbObjectId> mMessageQueue;
+    std::vector<bool> mCuttingStack{true};
+    std::vector<KvRxClass*> mClients[3];
 };
 
 class ZEVA_PRIORITIESDB_API ZevaDbElevManager : public ZevaDbEngineBase, public JnDbElevationCache::Owner {
@@ -91,9 +172,12 @@ public:
 
     JnDbElevationCache& cache() { return *mCache; }
     /// A new relation (true) gets its record maps.
-    bool registerClassRelation(KvRxClass* a, KvRxClass* b) { return mCache->addRelation(a, b); }
-    bool unregisterClassRelation(KvRxClass* a, KvRxClass* b) { return mCache->removeRelation(a, b); }
-    void unregisterAllRelations() { mCache->removeAllRelations(); }
+    /// A new relation (true) gets its record maps; its classes and their styles are watched for
+    /// client 3 through the relation engine.
+    bool registerClassRelation(KvRxClass* a, KvRxClass* b);
+    bool unregisterClassRelation(KvRxClass* a, KvRxClass* b);
+    void unregisterAllRelations();
+    static KvRxClass* getStyleOf(const KvRxClass* cls);
     void dropAllRelations() override { unregisterAllRelations(); }
     /// Fills the cache from the whole drawing.
     void cacheAll() { mCache->cacheAllObjects(*this); }
@@ -106,11 +190,26 @@ public:
     /// Queues the object for its record update once.
     void markModified(const KvDbObjectId& id) { mModified.insert(id); }
     const std::set<KvDbObjectId>& modifiedIds() const { return mModified; }
+    void resetModified() { mModified.clear(); }
+    /// A changed roof-like object or slab (not in a block definition; a mass element only as a
+    /// composite roof) is queued and, outside a command, processed at once or at the last
+    /// selected object's message.
+    void message(const KvDbObject* object);
+    /// Re-caches the queued objects with undo recording off and redraws the roofs marked.
+    void processMessages();
+    /// The timer's work (never re-entered, never during a command).
+    static void onTimerTick();
+    /// The plan contour of a roof (its largest ring), slab or roof slab (first outline ring) or
+    /// mass element (its downward faces united), counter-clockwise in world coordinates.
+    static void getBaseContour(const QelDbGeo* object, QelGeProfile& profile);
+    /// Whether the object counts for the engine: exactly a roof, roof slab, slab or a mass
+    /// element that forms a composite roof.
+    static bool takesPart(const KvDbObject* object);
 
-    // JnDbElevationCache::Owner: the record of a single object is worked out by the update that
-    // follows the object notifications; until that exists an object keeps the record it has.
+    // JnDbElevationCache::Owner: re-caches one object and pairs it anew; a gone object leaves
+    // with its pairs, its former roof partners redrawn.
     void updateRecord(const KvDbObjectId& id) override;
-    /// Opens each roof for write and marks its graphics modified.
+    /// Regenerates the roofs under the document lock, notifications suppressed, layers unlocked.
     void redrawRoofs(const std::set<KvDbObjectId>& roofs) override;
 
 private:

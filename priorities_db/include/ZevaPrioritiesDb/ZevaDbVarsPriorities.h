@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 /// \file The per-drawing settings of the priorities module, under "ZEVA_VARS_PRIORITIES" in the
 /// drawing's "QEL_VARS" dictionary: the version history of the builds that saved the drawing,
 /// the migration record, which pairs of building-object classes do not cut each other, whether
@@ -34,6 +35,9 @@ public:
     /// Whether the working drawing's settings are a proxy or come from a newer build.
     static bool getIsAProxy();
     static void migrateFromOldVars(KvDbDatabase* database);
+    /// Hands ignore-all, the masks, the German representation and the hide switch to the
+    /// migrator, so that the earlier product's settings stay in step; nothing without it.
+    static void migrateToOldVars(KvDbDatabase* database);
     /// Migrates a drawing once, before its first object of the module is read; null forgets it.
     static void migrateVars(KvDbDatabase* database);
     static KvDbDatabase* lastMigratedDrawing();
@@ -54,6 +58,12 @@ public:
     void setPrioMasselement(int mask) { mMasks[kMassElement] = mask; }
     bool prioIgnoreAll() const { return mIgnoreAll; }
     void setPrioIgnoreAll(bool on) { mIgnoreAll = on; }
+    /// Whether the relation of classes a and b is switched off: bit b of a's mask (a stair, 6,
+    /// reads from the other class's mask). (6, 6) is no question and answers false.
+    bool getRelation(int a, int b) const {
+        if (a == kStair) std::swap(a, b);
+        return a >= 0 && a < 6 && b >= 0 && b < 32 && (mMasks[a] & (1 << b)) != 0;
+    }
     /// The mask of class index 0 to 5 (0 outside).
     int mask(int index) const { return index >= 0 && index < 6 ? mMasks[index] : 0; }
 

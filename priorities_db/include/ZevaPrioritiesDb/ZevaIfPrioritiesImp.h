@@ -22,18 +22,37 @@ public:
     bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]) override;
     void setRelationSettings(bool ignoreAll, const unsigned int masks[6]) override;
     /// Drops the class relations of both engines of the working drawing and registers them anew:
-    /// the relation engine's pairs whose bit is clear in the masks (none with ignore-all), the
-    /// elevation engine's slab with roof, roof slab and mass element; then fills the elevation
-    /// cache. Nothing without settings.
+    /// the relation engine's 19 pairs whose relation is on (none with ignore-all), the elevation
+    /// engine's slab with roof, roof slab and mass element; then fills both caches. Nothing
+    /// without settings.
     void updateRelations() override;
     [[nodiscard]] Korv::ErrorStatus renameDictEntries(KvDbDatabase* db) override;
+    /// Each body loses what the lifted bodies of the wall's umbrella cutters take away (more than
+    /// 1e-5 of volume); a failing subtraction leaves the body.
+    void subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) override;
+    void setCuttingBodyCache(bool active, bool clear) override;
+    /// The priority at the object's priority location (lower cuts higher).
+    unsigned short objPriority(const KvDbObjectId& id) override;
+    unsigned short objPriority(const KvDbObject* object) override;
+    [[nodiscard]] Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority) override;
+    /// Queues the object in the working drawing's relation engine.
+    void markModified(const KvDbObjectId& id) override;
+    /// Works off the queues of the relation engine (with progress when `argument` is not 0),
+    /// then of the elevation engine.
+    void processMessages(int argument) override;
+    /// Whether bit 5 of the wall mask switches walls and mass elements apart; false without settings.
+    bool isWallMassElemRelationOff() override;
+    /// Each body, last first, loses the object's cutting body; one that changes by less than
+    /// 1e-5 of volume, or whose subtraction fails, stays as it was.
+    void subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                             const QzArray<KvRxClass*>& classes, const CString& text);
 
     // QzDbPrioritiesBodyOps: on the working drawing's relation engine (nothing without one).
     void pushCutting(bool cutting) override;
     void popCutting() override;
     /// Whether the set draws objects of the class with one of the module's representations.
     bool isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) override;
-    /// The cutting bodies are worked out by the relation engine's cache; until then nothing is cut.
+    /// subtractCuttingBody.
     void cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>& classes,
                    const CString& text) override;
 

@@ -101,9 +101,17 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
     const QelDispCompEnt* secondHeightLineProps() const { assertReadEnabled(); return component(1); }     \
     /** Height lines and cut plane from "Priorities\\DispProps" (1000, 2000, 1400 mm by default),  \
         and the components when the list is empty. */                                                    \
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override {                            \
-        return zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut);                  \
-    }                                                                                                     \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                             \
+    /** Height lines and cut-plane height times the length factor (only when open for write). */           \
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                          \
+    /** 3 null, 46 another class, else values and components of the source. */                             \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                           \
+    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */        \
+    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                   \
+    /** Open for write: the components when the list is empty, each at the drawing's standard. */       \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                    \
+    short QelBirthVersion() const override { return 20; }                                                 \
+    short QelCurrentVersion() const override { return 80; }                                               \
                                                                                                           \
 protected:                                                                                                \
     QelDispCompEnt* component(int index) const {                                                          \
@@ -125,8 +133,8 @@ public:
     const QelDispCompEnt* aboveCutPlaneProps() const { assertReadEnabled(); return component(3); }   \
     QelDispCompEnt* belowCutPlaneProps() { assertWriteEnabled(); return component(4); }              \
     const QelDispCompEnt* belowCutPlaneProps() const { assertReadEnabled(); return component(4); }
-ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 1, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 1, ZP_HEIGHT_LINE_EXTRA(2));
+ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 3, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
+ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2));
 
 // ---- transient data of the representations ----
 #define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                 \

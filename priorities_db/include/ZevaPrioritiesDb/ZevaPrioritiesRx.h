@@ -42,6 +42,10 @@ ZEVA_PRIORITIESDB_API KvDbDatabase* workingDrawing();
                                                                    short& frameworkVersion, short& classVersion,
                                                                    short currentVersion);
 
+/// The entities of every layout and loaded external reference of the drawing, block by block
+/// in block-table order (`forward`) or backwards; empty without a drawing.
+ZEVA_PRIORITIESDB_API void layoutAndReferenceEntities(KvDbDatabase* db, bool forward, KvDbObjectIdArray& ids);
+
 /// Opens the current record of a symbol-table iterator; the open status, `out` null on failure.
 template <class Record, class Iterator>
 [[nodiscard]] Korv::ErrorStatus openIteratorRecord(Iterator* it, Record*& out, KvDb::OpenMode mode,

@@ -146,8 +146,8 @@ struct EngineTimer {
 };
 EngineTimer gRelTimer, gElevTimer;
 // The engines' queues are worked off here once they exist; nothing is queued yet.
-void CALLBACK relTick(HWND, UINT, UINT_PTR, DWORD) {}
-void CALLBACK elevTick(HWND, UINT, UINT_PTR, DWORD) {}
+void CALLBACK relTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbRelManager::onTimerTick(); }
+void CALLBACK elevTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbElevManager::onTimerTick(); }
 
 ZevaDbEngineBase* makeRel() { return new ZevaDbRelManager; }
 ZevaDbEngineBase* makeElev() { return new ZevaDbElevManager; }
@@ -156,7 +156,7 @@ ZevaDbEngineBase* makeElev() { return new ZevaDbElevManager; }
 // ---- relation engine ----
 
 ZP_DEFINE_DB(ZevaDbRelManager, L"QelDbDictRecord")
-ZevaDbRelManager::ZevaDbRelManager() = default;
+ZevaDbRelManager::ZevaDbRelManager() : mCache(new JnDbRelCache) {}
 ZevaDbRelManager::~ZevaDbRelManager() = default;
 
 Korv::ErrorStatus ZevaDbRelManager::attach(KvDbDatabase* db) { return attachEngine(db, key(), desc(), &makeRel); }
@@ -167,23 +167,6 @@ ZevaDbRelManager* ZevaDbRelManager::get(KvDbDatabase* db, KvDb::OpenMode mode) {
 void ZevaDbRelManager::startTimer() { gRelTimer.start(&relTick); }
 void ZevaDbRelManager::stopTimer() { gRelTimer.stop(); }
 bool ZevaDbRelManager::isTimerRunning() { return gRelTimer.id != 0; }
-
-void ZevaDbRelManager::pushCutting(bool cutting) {
-    mCuttingStack.push_back(mCutting);
-    mCutting = cutting;
-}
-
-void ZevaDbRelManager::popCutting() {
-    if (mCuttingStack.empty()) return;
-    mCutting = mCuttingStack.back();
-    mCuttingStack.pop_back();
-}
-
-bool ZevaDbRelManager::registerClassRelation(KvRxClass* a, KvRxClass* b) {
-    if (a == nullptr || b == nullptr || zp::relationPairs(mRelations, a, b) != nullptr) return false;
-    mRelations.push_back(JnDbClassRelation{a, b, {}});
-    return true;
-}
 
 // ---- elevation engine ----
 
@@ -200,14 +183,3 @@ ZevaDbElevManager* ZevaDbElevManager::get(KvDbDatabase* db, KvDb::OpenMode mode)
 void ZevaDbElevManager::startTimer() { gElevTimer.start(&elevTick); }
 void ZevaDbElevManager::stopTimer() { gElevTimer.stop(); }
 bool ZevaDbElevManager::isTimerRunning() { return gElevTimer.id != 0; }
-
-void ZevaDbElevManager::updateRecord(const KvDbObjectId&) {}
-
-void ZevaDbElevManager::redrawRoofs(const std::set<KvDbObjectId>& roofs) {
-    for (const KvDbObjectId& id : roofs) {
-        KvDbEntity* roof = nullptr;
-        if (kvdbOpenObject(roof, id, KvDb::kForWrite) != Korv::eOk) continue;
-        roof->recordGraphicsModified(true);
-        roof->close();
-    }
-}

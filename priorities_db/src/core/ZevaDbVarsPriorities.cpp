@@ -185,3 +185,15 @@ void ZevaDbVarsPriorities::migrateFromOldVars(KvDbDatabase* database) {
     vars->mMigration = migration;
     vars->close();
 }
+
+void ZevaDbVarsPriorities::migrateToOldVars(KvDbDatabase* database) {
+    FARPROC hand = nullptr;
+    if (!ZevaDbApp::getMigrationToOldVarsFunc("setVarsDataPriorities", hand) || hand == nullptr) return;
+    ZevaDbVarsPriorities* vars = get(KvDb::kForRead, database);
+    if (vars == nullptr) return;
+    bool ignoreAll = vars->mIgnoreAll, german = vars->mGermanRep, hide = vars->mHideQelReps;
+    int masks[6];
+    for (int i = 0; i < 6; ++i) masks[i] = vars->mMasks[i];
+    vars->close();
+    (void)reinterpret_cast<PrioritiesVarsFn>(reinterpret_cast<void*>(hand))(database, &ignoreAll, masks, &german, &hide);
+}

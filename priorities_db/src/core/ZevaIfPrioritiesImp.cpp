@@ -1,6 +1,10 @@
 /// \file The priorities service: settings access, relation registration and body operations.
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
 
+#include <cmath>
+
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
@@ -55,6 +59,7 @@ void ZevaIfPrioritiesImp::setCatalogFromDrawing(bool fromDrawing) {
 
 void ZevaIfPrioritiesImp::setHideQELReps(bool hide) {
     (void)withVars(KvDb::kForWrite, [&](ZevaDbVarsPriorities* v) { v->setHideQELReps(hide); });
+    ZevaDbVarsPriorities::migrateToOldVars(nullptr);
 }
 
 bool ZevaIfPrioritiesImp::hideQELReps() {
@@ -80,6 +85,15 @@ void ZevaIfPrioritiesImp::setRelationSettings(bool ignoreAll, const unsigned int
         v->setPrioRoofSlab(static_cast<int>(masks[4]));
         v->setPrioMasselement(static_cast<int>(masks[5]));
     });
+    ZevaDbVarsPriorities::migrateToOldVars(nullptr);
+}
+
+bool ZevaIfPrioritiesImp::isWallMassElemRelationOff() {
+    bool off = false;
+    (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) {
+        off = v->getRelation(ZevaDbVarsPriorities::kWall, ZevaDbVarsPriorities::kMassElement);
+    });
+    return off;
 }
 
 KvRxClass* ZevaIfPrioritiesImp::relationClass(int index) {
@@ -96,15 +110,22 @@ KvRxClass* ZevaIfPrioritiesImp::relationClass(int index) {
 }
 
 void ZevaIfPrioritiesImp::updateRelations() {
-    bool ignoreAll = false;
-    unsigned int masks[6] = {0, 0, 0, 0, 0, 0};
-    if (!getRelationSettings(ignoreAll, masks)) return;
+    // The related class pairs by index, in registration order; each is read from the mask of the
+    // class named first. Walls with walls, roofs with roofs, roof slabs with roof slabs and the
+    // stair with anything but slabs stay unrelated.
+    static const int kPairs[][2] = {{0, 5}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5},
+                                    {1, 2}, {1, 3}, {1, 4}, {1, 1}, {2, 3}, {2, 4}, {2, 6}, {2, 2}, {3, 4}};
+    ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForRead);
+    if (vars == nullptr) return;
+    const bool ignoreAll = vars->prioIgnoreAll();
+    bool off[sizeof(kPairs) / sizeof(kPairs[0])];
+    for (size_t i = 0; i < sizeof(kPairs) / sizeof(kPairs[0]); ++i) off[i] = vars->getRelation(kPairs[i][0], kPairs[i][1]);
+    vars->close();
     if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForWrite)) {
-        rel->dropAllRelations();
-        // Each pair is read from the mask of the class named first (the lower index).
-        for (int a = 0; a < 6 && !ignoreAll; ++a)
-            for (int b = a; b < 7; ++b)
-                if ((masks[a] & (1u << b)) == 0) (void)rel->registerClassRelation(relationClass(a), relationClass(b));
+        rel->unregisterAllRelations();
+        for (size_t i = 0; i < sizeof(kPairs) / sizeof(kPairs[0]) && !ignoreAll; ++i)
+            if (!off[i]) (void)rel->registerClassRelation(relationClass(kPairs[i][0]), relationClass(kPairs[i][1]));
+        rel->cacheAll();
         rel->close();
     }
     if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForWrite)) {
@@ -146,5 +167,76 @@ bool ZevaIfPrioritiesImp::isPriorityRepInSet(KvDbObjectId displaySet, const KvRx
     return std::wstring(repObject->isA()->name()).rfind(L"ZevaDbDispRep", 0) == 0;
 }
 
-void ZevaIfPrioritiesImp::cutBodies(const QelDbGeo*, QzArray<Volumod::Body*>&, const QzArray<KvRxClass*>&,
-                                    const CString&) {}
+void ZevaIfPrioritiesImp::cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                                    const QzArray<KvRxClass*>& classes, const CString& text) {
+    subtractCuttingBody(object, bodies, classes, text);
+}
+
+void ZevaIfPrioritiesImp::subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
+                                              const QzArray<KvRxClass*>& classes, const CString& text) {
+    Volumod::Body cutting;
+    JnDbPriorityBodyMgr::instance().getCuttingBody(object, bodies, cutting, classes, true, text);
+    if (cutting.isNull()) return;
+    for (INT_PTR i = bodies.GetSize() - 1; i >= 0; --i) {
+        Volumod::Body* body = bodies[i];
+        if (body == nullptr || body->isNull()) continue;
+        try {
+            Volumod::Body rest = body->copy();
+            rest -= cutting;
+            // A body the cutting body does not really touch stays as it was.
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) >= 1e-5) *body = std::move(rest);
+        } catch (...) {
+            // a failing subtraction leaves the body
+        }
+    }
+}
+
+void ZevaIfPrioritiesImp::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    const QzTolerance tolerance;
+    if (wall == nullptr || bodies.GetSize() == 0) return;
+    Volumod::Body roofs;
+    JnDbPriorityBodyMgr::instance().getRoofsCuttingBody(wall, roofs, true);
+    if (roofs.isNull()) return;
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+        Volumod::Body* body = bodies[i];
+        if (body == nullptr) continue;
+        try {
+            Volumod::Body rest = body->copy();
+            rest -= roofs;
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) > 1e-5) *body = std::move(rest);
+        } catch (...) {
+            // a failing subtraction leaves the body
+        }
+    }
+}
+
+void ZevaIfPrioritiesImp::setCuttingBodyCache(bool active, bool clear) {
+    JnDbPriorityBodyMgr::instance().setCuttingBodyCache(active, clear);
+}
+
+unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObjectId& id) { return ZevaDbRelManager::objPriority(id); }
+unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObject* object) {
+    return ZevaDbRelManager::objPriority(object);
+}
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::setObjPriority(KvDbObject* object, unsigned short priority) {
+    return ZevaDbRelManager::setObjPriority(object, priority);
+}
+
+void ZevaIfPrioritiesImp::markModified(const KvDbObjectId& id) {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->markModified(id);
+        rel->close();
+    }
+}
+
+void ZevaIfPrioritiesImp::processMessages(int argument) {
+    if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
+        rel->processMessages(argument != 0);
+        rel->close();
+    }
+    if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForRead)) {
+        elev->processMessages();
+        elev->close();
+    }
+}

@@ -2,6 +2,9 @@
 /// version head of its filed classes and the suspension of the relation graph.
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
+
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -42,6 +45,25 @@ Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, const KvDbObject* object, sh
         return es;
     ZevaDbVarsPriorities::migrateVars(object != nullptr ? object->database() : nullptr);
     return Korv::eOk;
+}
+
+void layoutAndReferenceEntities(KvDbDatabase* db, bool forward, KvDbObjectIdArray& ids) {
+    ids.setLogicalLength(0);
+    KvDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it, forward, true) == Korv::eOk && it != nullptr) {
+        for (; !it->done(); it->step(forward, true)) {
+            KvDbBlockTableRecord* record = nullptr;
+            if (openIteratorRecord(it, record, KvDb::kForRead) != Korv::eOk) continue;
+            const bool loadedReference = record->isFromExternalReference() && !record->isUnloaded() &&
+                                         record->xrefStatus() == KvDb::kXrfResolved;
+            if (record->isLayout() || loadedReference) ids.append(record->entityIds());
+            record->close();
+        }
+    }
+    delete it;
+    table->close();
 }
 
 GraphSuspension::GraphSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {

@@ -1,11 +1,14 @@
 /// \file The display representations, display properties, transient data and streams of the
 /// module: run-time classes, default names, the version head of their filing.
 #include <cwchar>
+#include <new>
 
+#include "ZevaBaseDb/QelVoDRecordFiller.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
-#include "ZevaBaseDb/QzRegistry.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -47,8 +50,140 @@ ZP_DEFINE_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDisp
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, L"QelDbDispProps")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, L"QelDbDispPropsRoof")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, L"QelDbDispPropsMassElem")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, L"QelDbDispPropsRoofSlabPlan")
+
+namespace {
+// The two material switches of a component: line work and hatch by the object's material.
+void setMaterialSwitches(QelDispCompEnt* comp, bool first, bool second) {
+    if (comp == nullptr) return;
+    (void)comp->setIsByMaterial(first);
+    (void)comp->setIsHatchByMaterial(second);
+}
+
+// Cut plane invisible with colour 0 and both switches; above and below colour 0 with the second.
+void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
+    for (int i = 2; i < 5; ++i) {
+        auto* comp = dynamic_cast<QelDispCompEnt*>(props->componentAt(i));
+        if (comp == nullptr) continue;
+        if (db != nullptr) (void)comp->setToStandard(db);
+        (void)comp->setColorIndex(0);
+        if (i == 2) (void)comp->setIsVisible(false);
+        setMaterialSwitches(comp, i == 2, true);
+    }
+}
+} // namespace
+
+// Height lines, own cut plane and elevation-from-slab switch of mass elements and roof slabs:
+// framework version 80, data level 3, then the values (the components are the base's list).
+#define ZP_DEFINE_HEIGHT_LINE_CLASS(CLASS_NAME, CPP_PARENT, PARENT_NAME, ADD_CUT_COMPONENTS)                 \
+    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                    \
+    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                     \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
+        assertReadEnabled();                                                                                 \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
+        if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;         \
+        filer->writeDouble(mFirst);                                                                          \
+        filer->writeDouble(mSecond);                                                                         \
+        filer->writeDouble(mCut);                                                                            \
+        filer->writeBool(mOverride);                                                                         \
+        filer->writeBool(mFromSlab);                                                                         \
+        return filer->filerStatus();                                                                         \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
+        assertWriteEnabled();                                                                                \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;               \
+        short framework = 0, level = 0;                                                                      \
+        if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion);                \
+            es != Korv::eOk)                                                                                 \
+            return es;                                                                                       \
+        setQelVersion(framework);                                                                            \
+        /* Into locals first: a damaged record leaves the constructor values. */                             \
+        double first = mFirst, second = mSecond, cut = mCut;                                                 \
+        bool overrideCut = mOverride, fromSlab = mFromSlab;                                                  \
+        filer->readDouble(&first);                                                                           \
+        filer->readDouble(&second);                                                                          \
+        if (level >= 2) {                                                                                    \
+            filer->readDouble(&cut);                                                                         \
+            filer->readBool(&overrideCut);                                                                   \
+        }                                                                                                    \
+        if (level >= 3) filer->readBool(&fromSlab);                                                          \
+        if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;                         \
+        mFirst = first;                                                                                      \
+        mSecond = second;                                                                                    \
+        mCut = cut;                                                                                          \
+        mOverride = overrideCut;                                                                             \
+        mFromSlab = fromSlab;                                                                                \
+        if (ADD_CUT_COMPONENTS && level < 2) {                                                               \
+            /* Records of these levels had the height-line components only. */                               \
+            for (int i = 0; i < 3; ++i)                                                                      \
+                if (Korv::ErrorStatus es = appendComponent(new QelDispCompEnt); es != Korv::eOk) return es;  \
+            setUpCutPlaneComponents(this, database());                                                       \
+        }                                                                                                    \
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::setToStandard(KvDbDatabase* db) {                                          \
+        if (Korv::ErrorStatus es = zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut); \
+            es != Korv::eOk)                                                                                 \
+            return es;                                                                                       \
+        if (ADD_CUT_COMPONENTS) {                                                                            \
+            auto* cutPlane = dynamic_cast<QelDispCompEnt*>(componentAt(2));                                  \
+            if (cutPlane != nullptr) {                                                                       \
+                (void)cutPlane->setIsVisible(false);                                                         \
+                setMaterialSwitches(cutPlane, true, true);                                                   \
+            }                                                                                                \
+        }                                                                                                    \
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::scaleBy(const QelScaleInfo& scale) {                                       \
+        if (!isWriteEnabled()) return Korv::eOk;                                                             \
+        (void)CPP_PARENT::scaleBy(scale);                                                                    \
+        const double factor = scale.lengthFactor();                                                          \
+        mFirst *= factor;                                                                                    \
+        mSecond *= factor;                                                                                   \
+        mCut *= factor;                                                                                      \
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::copyFrom(const KvRxObject* other) {                                        \
+        assertWriteEnabled();                                                                                \
+        if (other == nullptr) return Korv::eBadInput;                                                        \
+        const CLASS_NAME* source = CLASS_NAME::cast(other);                                                  \
+        if (source == nullptr) return Korv::eWrongClass;                                                     \
+        if (Korv::ErrorStatus es = CPP_PARENT::copyFrom(other); es != Korv::eOk) return es;                  \
+        mFirst = source->mFirst;                                                                             \
+        mSecond = source->mSecond;                                                                           \
+        mFromSlab = source->mFromSlab;                                                                       \
+        mCut = source->mCut;                                                                                 \
+        mOverride = source->mOverride;                                                                       \
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::subSetDatabaseDefaults(KvDbDatabase* db) {                                 \
+        if (!isWriteEnabled()) return Korv::eOk;                                                             \
+        if (Korv::ErrorStatus es = CPP_PARENT::subSetDatabaseDefaults(db); es != Korv::eOk) return es;       \
+        for (int i = numComponents() == 0 ? 0 : kComponentCount; i < kComponentCount; ++i) {                 \
+            auto* comp = new (std::nothrow) QelDispCompEnt;                                                  \
+            if (comp == nullptr) return Korv::eOutOfMemory;                                                  \
+            if (Korv::ErrorStatus es = appendComponent(comp); es != Korv::eOk) {                             \
+                delete comp;                                                                                 \
+                return es;                                                                                   \
+            }                                                                                                \
+        }                                                                                                    \
+        for (int i = 0; i < numComponents(); ++i)                                                            \
+            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr) (void)comp->setToStandard(db);\
+        return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                       \
+        QelVoDRecordFiller filler(L"QEL_TrelvoEXTENSION_EXTENDED_DATA1", false, 1);                          \
+        if (Korv::ErrorStatus es = filler.readDataFromObj(this); es != Korv::eOk) return es;                 \
+        bool fromSlab = false;                                                                               \
+        filler.readBool(fromSlab);                                                                           \
+        mFromSlab = fromSlab;                                                                                \
+        return filler.filerStatus();                                                                         \
+    }
+
+ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, L"QelDbDispPropsMassElem",
+                            true)
+ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan,
+                            L"QelDbDispPropsRoofSlabPlan", false)
 
 // The member model representation files its display setting after the version head.
 ZP_DEFINE_DB(ZevaDbDispRepMemberModel, L"QelsDbDispRepMemberModel")

@@ -77,6 +77,13 @@ JnDbElevationCache::RecordMap* JnDbElevationCache::findClassRecords(const KvRxCl
     return it == mRecords.end() ? nullptr : &it->second;
 }
 
+void JnDbElevationCache::removePairsWith(const KvDbObjectId& id, const KvRxClass* a, const KvRxClass* b) {
+    std::set<JnDbIdPair>* pairs = relationPairs(a, b);
+    if (pairs == nullptr) return;
+    for (auto it = pairs->begin(); it != pairs->end();)
+        it = (it->first == id || it->second == id) ? pairs->erase(it) : std::next(it);
+}
+
 JnDbElevationRecord* JnDbElevationCache::findRecord(const KvDbObjectId& id, const KvRxClass* cls) {
     RecordMap* records = findClassRecords(cls);
     if (records == nullptr) return nullptr;
@@ -207,27 +214,13 @@ bool JnDbElevationCache::objectExtents(const KvDbEntity* object, KvDbExtents& ex
 
 void JnDbElevationCache::cacheAllObjects(Owner& owner) {
     clearMarkedRoofs();
-    KvDbDatabase* db = zp::workingDrawing();
-    KvDbBlockTable* table = nullptr;
-    if (db == nullptr || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
-    KvDbSymbolTableIterator* it = nullptr;
-    if (table->newIterator(it, false, true) == Korv::eOk && it != nullptr) {
-        for (; !it->done(); it->step(false, true)) {
-            KvDbBlockTableRecord* record = nullptr;
-            if (zp::openIteratorRecord(it, record, KvDb::kForRead) != Korv::eOk) continue;
-            const bool loadedReference = record->isFromExternalReference() && !record->isUnloaded() &&
-                                         record->xrefStatus() == KvDb::kXrfResolved;
-            KvDbObjectIdArray ids;
-            if (record->isLayout() || loadedReference) ids = record->entityIds();
-            record->close();
-            for (int i = 0; i < ids.length(); ++i) {
-                owner.updateRecord(ids[i]);
-                markRoof(ids[i]);
-            }
-        }
+    KvDbObjectIdArray ids;
+    zp::layoutAndReferenceEntities(zp::workingDrawing(), false, ids);
+    if (ids.isEmpty() && zp::workingDrawing() == nullptr) return;
+    for (int i = 0; i < ids.length(); ++i) {
+        owner.updateRecord(ids[i]);
+        markRoof(ids[i]);
     }
-    delete it;
-    table->close();
     owner.redrawRoofs(mMarkedRoofs);
     clearMarkedRoofs();
 }

@@ -99,6 +99,9 @@ public:
                                  bool flag) override;
     bool connectEntity(KvDbEntity* entity, bool connect) override;
     void setClassVisible(KvRxClass* cls, bool visible) override;
+    /// The changed objects the relation engine handed over.
+    int changedNotices = 0;
+    void notifyObjectChanged(const KvDbObject*) override { ++changedNotices; }
 };
 
 /// The roof service on "ZevaDbVarsRoof": the roof-window block of each drawing
@@ -340,6 +343,14 @@ public:
         const auto it = drawingModes.find(db);
         return it == drawingModes.end() ? 0 : it->second;
     }
+    /// What the display priorities ask: the classification per object (objects not listed:
+    /// -1), the elements excluded from cutting and every list handed to updateObjects.
+    std::map<KvDbObjectId, int> classifications;
+    std::set<KvDbObjectId> excludedElements;
+    std::vector<std::vector<KvDbObjectId>> updatedObjects;
+    int getClassification(const KvDbObject* object, int flag) override;
+    bool isExcludedElement(const KvDbObject* object) override;
+    void updateObjects(const KvDbObjectIdArray& ids) override;
 };
 
 /// The UI framework's drawing manager, installed into ZevaDbApp for the scope

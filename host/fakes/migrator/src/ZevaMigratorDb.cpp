@@ -109,7 +109,55 @@ extern "C" KV_EXPORT bool kvFakeMigratorLastRoof(uint64_t* blockHandle, int* sho
     if (showDormerRectangle != nullptr) *showDormerRectangle = gLastRoof.show;
     return gLastRoof.called;
 }
-KV_FAKE_MIGRATOR_WORD(Priorities)
+// The priorities settings travel as ignore-all, the six relation masks, the German
+// representation and the hide switch. The script's "priorities" object gives what
+// getVarsDataPriorities delivers ("ignoreAll", "masks" (six numbers), "german", "hide"; a value
+// not given leaves the argument); setVarsDataPriorities keeps what it was handed, answered by
+// kvFakeMigratorLastPriorities.
+extern "C" KV_EXPORT bool needVarsMigrationToPriorities(KvDbDatabase*) {
+    return need("needVarsMigrationToPriorities", "Priorities");
+}
+extern "C" KV_EXPORT bool getVarsDataPriorities(KvDbDatabase*, bool* ignoreAll, int* masks, bool* german,
+                                                bool* hide) {
+    if (!data("getVarsDataPriorities", "Priorities")) return false;
+    nlohmann::json j = script();
+    auto p = j.find("priorities");
+    if (p == j.end() || !p->is_object()) return true;
+    auto flag = [&](const char* name, bool* out) {
+        if (auto v = p->find(name); v != p->end() && v->is_boolean() && out != nullptr) *out = v->get<bool>();
+    };
+    flag("ignoreAll", ignoreAll);
+    flag("german", german);
+    flag("hide", hide);
+    if (auto m = p->find("masks"); m != p->end() && m->is_array() && masks != nullptr)
+        for (size_t i = 0; i < m->size() && i < 6; ++i)
+            if ((*m)[i].is_number_integer()) masks[i] = (*m)[i].get<int>();
+    return true;
+}
+namespace {
+struct PrioritiesHandedOver {
+    bool called = false;
+    bool ignoreAll = false, german = false, hide = false;
+    int masks[6] = {0, 0, 0, 0, 0, 0};
+} gLastPriorities;
+} // namespace
+extern "C" KV_EXPORT bool setVarsDataPriorities(KvDbDatabase*, const bool* ignoreAll, const int* masks,
+                                                const bool* german, const bool* hide) {
+    ++callCounts()["setVarsDataPriorities"];
+    gLastPriorities.called = true;
+    gLastPriorities.ignoreAll = ignoreAll != nullptr && *ignoreAll;
+    gLastPriorities.german = german != nullptr && *german;
+    gLastPriorities.hide = hide != nullptr && *hide;
+    for (int i = 0; i < 6; ++i) gLastPriorities.masks[i] = masks != nullptr ? masks[i] : 0;
+    return true;
+}
+extern "C" KV_EXPORT bool kvFakeMigratorLastPriorities(bool* ignoreAll, int* masks, bool* german, bool* hide) {
+    if (ignoreAll != nullptr) *ignoreAll = gLastPriorities.ignoreAll;
+    if (german != nullptr) *german = gLastPriorities.german;
+    if (hide != nullptr) *hide = gLastPriorities.hide;
+    for (int i = 0; i < 6 && masks != nullptr; ++i) masks[i] = gLastPriorities.masks[i];
+    return gLastPriorities.called;
+}
 
 // The tender settings travel with their own arguments: output-settings texts, client
 // texts, the manual selection and the refresh switch. The script's "gaebExport"

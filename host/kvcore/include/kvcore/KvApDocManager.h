@@ -135,6 +135,10 @@ public:
                                    const wchar_t* globalCmdName = nullptr, const wchar_t* localCmdName = nullptr,
                                    bool prompt = true);
     [[nodiscard]] Korv::ErrorStatus unlockDocument(KvApDocument* doc);
+    /// Testing: while set, every lockDocument is refused with 123 (another
+    /// process holds the document, as the real host answers).
+    void setRefuseLocks(bool on) { mRefuseLocks = on; }
+    bool refusesLocks() const { return mRefuseLocks; }
 
     void addReactor(KvApDocManagerReactor* reactor);
     void removeReactor(KvApDocManagerReactor* reactor);
@@ -173,6 +177,7 @@ private:
     int mNewCounter = 0;
     int mCommandDepth = 0;
     bool mLockChecking = false;
+    bool mRefuseLocks = false;
     bool mActivationEnabled = true;
 };
 

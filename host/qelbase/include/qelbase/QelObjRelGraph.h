@@ -95,6 +95,26 @@ public:
     /// Tells the listeners of `changed` as notifyRelated does, through every kind of handler.
     int notifyRelated(const KvDbObject* changed) const;
 
+    /// Class watch (the framework's relation mode 2): every append, modification and erasure
+    /// of an object whose exact class is `watched` is reported to the hook of `watcher`
+    /// (setWatchMessage), whether or not anything refers to the object. Counted like the
+    /// relations: a second watch of the same pair adds nothing but a count, the last
+    /// unwatch ends it. 3 for a null class; unwatch answers 22 when there is no watch.
+    [[nodiscard]] Korv::ErrorStatus watchClass(KvRxClass* watched, KvRxClass* watcher);
+    [[nodiscard]] Korv::ErrorStatus unwatchClass(KvRxClass* watched, KvRxClass* watcher);
+    /// How many watches of the class are registered (with their counts).
+    int classWatchCount(const KvRxClass* watched) const;
+    /// Events of a class watch.
+    enum WatchEvent { kWatchAppended = 1, kWatchModified = 2, kWatchErased = 3 };
+    /// The hook a watching class gets: the changed object (readable during the call), the
+    /// event, the instance (0: the drawing's own graph) and a result the hook may set.
+    typedef void (*WatchMessage)(const KvDbObject* changed, int event, int instance, int& result);
+    /// The hook of a watching class (null removes it); one per class.
+    static void setWatchMessage(KvRxClass* watcher, WatchMessage hook);
+    /// Reports the change to the watchers of the object's class; nothing while suspended.
+    /// Returns how many hooks were called.
+    int notifyWatchers(const KvDbObject* changed, int event) const;
+
     /// The drawing's notice that the object's filed references may have changed.
     void noteChanged(const KvDbObjectId& object);
 
@@ -126,4 +146,10 @@ private:
         int count;
     };
     std::vector<ClassRelation> mClassRelations;
+    struct ClassWatch {
+        KvRxClass* watched;
+        KvRxClass* watcher;
+        int count;
+    };
+    std::vector<ClassWatch> mClassWatches;
 };

@@ -397,6 +397,12 @@ KV_EXPORT void failNextSections(int n);
 // the next n throw eInjectedFailure.
 KV_EXPORT void failNextQueries(int n, int after = 0);
 KV_EXPORT int pendingBooleanFailures();
+// The latch: while held, every boolean that starts waits (on any thread) until
+// the latch is released; then they all go on. Holding twice is holding once.
+KV_EXPORT void holdBooleans();
+KV_EXPORT void releaseBooleans();
+// How many booleans wait at the latch now.
+KV_EXPORT int booleansWaitingAtLatch();
 // Every boolean waits this long before it starts (0: no delay).
 KV_EXPORT void delayBooleans(int milliseconds);
 // The triangle mesh that a boolean hands to the library (for benchmarks).

@@ -41,6 +41,12 @@
 //   getVarsDataWindow writes the script's "window" object's "projectionNumber" into it
 //   (left as it was when not given); setVarsDataWindow(db, const unsigned*) keeps the
 //   number, answered by bool kvFakeMigratorLastWindow(unsigned* number) (false before any call).
+//   The priorities trio passes (bool* ignore-all, int* six masks, bool* German representation,
+//   bool* hide switch): getVarsDataPriorities sets them from the script's "priorities" object
+//   {"ignoreAll": false, "masks": [32,0,64,0,0,4], "german": true, "hide": false} (a value not
+//   given leaves the argument); setVarsDataPriorities(db, const bool*, const int*, const bool*,
+//   const bool*) keeps the values, answered by bool kvFakeMigratorLastPriorities(bool*, int*,
+//   bool*, bool*) (false before any call).
 //   The tender trio has its own arguments (CStringArray* output settings,
 //   CStringArray* client texts, KvDbObjectIdArray* selection, bool* refresh):
 //   getVarsDataGaebExport fills the first two and the switch from the script's

@@ -1,0 +1,169 @@
+// The priority body manager through the service: the roofs' cutting body of a wall, cutting
+// bodies with class and member-kind filters, overlaps and the cache.
+#include <memory>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
+#include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeRing.h"
+
+struct BodyManagerTest : PrioritiesTest {
+    KvDbObjectId wallStyle, roofSlabStyle, massStyle;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+        wallStyle = style(QelDbWallStyle::desc(), L"Wand");
+        roofSlabStyle = style(QelDbRoofSlabStyle::desc(), L"Dach");
+        massStyle = style(QelDbMassElemStyle::desc(), L"Masse");
+    }
+    void TearDown() override {
+        JnDbPriorityBodyMgr::instance().setCuttingBodyCache(false, true);
+        PrioritiesTest::TearDown();
+    }
+    KvDbObjectId style(KvRxClass* cls, const wchar_t* name) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), cls, name, id), Korv::eOk);
+        return id;
+    }
+    ZevaIfPrioritiesImp* service() { return dynamic_cast<ZevaIfPrioritiesImp*>(queryIfPriorities()); }
+    /// The wall 6 x 0.24 x 4 along X at y 1.
+    KvDbObjectId wall() {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, 1, 0), KvGePoint3d(6, 1, 0), 0.24, 4.0), Korv::eOk);
+        EXPECT_EQ(w->setStyleId(wallStyle), Korv::eOk);
+        return add(w);
+    }
+    /// The flat roof slab 6 x 4 with its plane at z 3.
+    KvDbObjectId roofSlab() {
+        auto* rs = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> pts;
+        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
+            pts.append(p);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        EXPECT_EQ(rs->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(rs->setThickness(0.2), Korv::eOk);
+        EXPECT_EQ(rs->setLocation(KvGePoint3d(0, 0, 3)), Korv::eOk);
+        EXPECT_EQ(rs->setStyleId(roofSlabStyle), Korv::eOk);
+        return add(rs);
+    }
+    /// A mass-element box a x b x c at (x, y, z).
+    KvDbObjectId box(double x, double y, double z, double a, double b, double c) {
+        auto* m = new QelDbMassElem;
+        EXPECT_EQ(m->setBox(a, b, c), Korv::eOk);
+        EXPECT_EQ(m->setLocation(KvGePoint3d(x, y, z)), Korv::eOk);
+        EXPECT_EQ(m->setStyleId(massStyle), Korv::eOk);
+        return add(m);
+    }
+    void refresh() {
+        ZevaDbRelManager* rel = ZevaDbRelManager::get(db.get(), KvDb::kForRead);
+        ASSERT_NE(rel, nullptr);
+        rel->processMessages(false);
+        rel->close();
+    }
+    /// The wall's body after the roofs' cutting body is taken away.
+    double wallVolumeUnderRoofs(const KvDbObjectId& id) {
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        if (w == nullptr) return -1;
+        auto body = std::make_unique<Volumod::Body>();
+        EXPECT_EQ(w->bodyWorld(*body), Korv::eOk);
+        QzArray<Volumod::Body*> bodies;
+        bodies.Add(body.get());
+        service()->subtractRoofsCuttingBody(w, bodies);
+        w->close();
+        return body->volume();
+    }
+    /// The cutting body of the object given its own body, the class filter and the key.
+    Volumod::Body cuttingBody(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes, const wchar_t* key,
+                              bool withOwnBody = true) {
+        QelDbGeo* geo = nullptr;
+        EXPECT_EQ(kvdbOpenObject(geo, id, KvDb::kForRead), Korv::eOk);
+        Volumod::Body own, result;
+        if (geo == nullptr) return result;
+        EXPECT_EQ(geo->bodyWorld(own), Korv::eOk);
+        QzArray<Volumod::Body*> owns;
+        if (withOwnBody) owns.Add(&own);
+        JnDbPriorityBodyMgr::instance().getCuttingBody(geo, owns, result, classes, true, CString(key));
+        geo->close();
+        return result;
+    }
+};
+
+TEST_F(BodyManagerTest, ARoofSlabOverAWallTakesAwayWhatRisesAboveItsPlaneUntilTheRelationIsOff) {
+    ASSERT_NE(service(), nullptr);
+    const KvDbObjectId w = wall();
+    (void)roofSlab();
+    refresh();
+    EXPECT_NEAR(wallVolumeUnderRoofs(w), 6 * 0.24 * 3, 1e-5);
+
+    // Wall mask bit 4: walls and roof slabs are not related any more.
+    bool ignoreAll = false;
+    unsigned int masks[6] = {};
+    ASSERT_TRUE(service()->getRelationSettings(ignoreAll, masks));
+    masks[0] = 1u << 4;
+    service()->setRelationSettings(ignoreAll, masks);
+    service()->updateRelations();
+    EXPECT_NEAR(wallVolumeUnderRoofs(w), 6 * 0.24 * 4, 1e-5);
+}
+
+TEST_F(BodyManagerTest, AnExcludedClassOtherThanMembersNeverCuts) {
+    const KvDbObjectId w = wall();
+    (void)box(1, 0.5, 0, 1, 1, 2);
+    refresh();
+    QzArray<KvRxClass*> none, masses;
+    masses.Add(QelDbMassElem::desc());
+    const Volumod::Body all = cuttingBody(w, none, L"");
+    ASSERT_FALSE(all.isNull());
+    EXPECT_NEAR(all.volume(), 2.0, 1e-6);
+    EXPECT_TRUE(cuttingBody(w, masses, L"Beam").isNull()) << "a key names member kinds only";
+    EXPECT_TRUE(cuttingBody(w, masses, L"").isNull());
+}
+
+TEST_F(BodyManagerTest, OnlyRealOverlapsCountAndTheCacheAnswersUntilEmptied) {
+    const KvDbObjectId w = wall();
+    // A box that reaches 1e-7 into the wall's face: its overlap is far below 1e-5.
+    const KvDbObjectId grazing = box(3, 1.12 - 1e-7, 0, 1, 1, 1);
+    refresh();
+    QzArray<KvRxClass*> none;
+    EXPECT_TRUE(cuttingBody(w, none, L"").isNull()) << "a grazing column does not count";
+    EXPECT_FALSE(cuttingBody(w, none, L"", false).isNull()) << "without own bodies every cutter counts";
+
+    JnDbPriorityBodyMgr::instance().setCuttingBodyCache(true, true);
+    const double first = cuttingBody(w, none, L"", false).volume();
+    (void)box(1, 0.5, 0, 1, 1, 1);
+    refresh();
+    EXPECT_NEAR(cuttingBody(w, none, L"", false).volume(), first, 1e-12) << "the cached body";
+    EXPECT_EQ(JnDbPriorityBodyMgr::instance().cacheSize(), 1u);
+    (void)cuttingBody(w, none, L"Beam", false);
+    EXPECT_EQ(JnDbPriorityBodyMgr::instance().cacheSize(), 2u) << "another key, another entry";
+    JnDbPriorityBodyMgr::instance().setCuttingBodyCache(true, true);
+    EXPECT_GT(cuttingBody(w, none, L"", false).volume(), first + 0.5) << "emptied: both boxes";
+    (void)grazing;
+}
+
+TEST_F(BodyManagerTest, AStairWithoutCachedExtentsGetsNoBodyAndNullObjectsGetNothing) {
+    auto* stair = new QelDbStair;
+    const KvDbObjectId id = add(stair);
+    QelDbStair* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, id, KvDb::kForRead), Korv::eOk);
+    Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    JnDbPriorityBodyMgr::instance().getStairLiftedBody(s, body);
+    EXPECT_TRUE(body.isNull());
+    s->close();
+    QzArray<KvRxClass*> none;
+    QzArray<Volumod::Body*> owns;
+    JnDbPriorityBodyMgr::instance().getCuttingBody(nullptr, owns, body, none, true, CString());
+    EXPECT_TRUE(body.isNull());
+    JnDbPriorityBodyMgr::instance().getRoofsCuttingBody(nullptr, body, true);
+    EXPECT_TRUE(body.isNull());
+}

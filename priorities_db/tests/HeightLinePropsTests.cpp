@@ -1,0 +1,185 @@
+// Display properties with height lines and their own cut plane (mass elements and roof slabs):
+// their record and its earlier levels, scaling, copying and the extended data that overrides the
+// elevation-from-slab switch.
+#include <any>
+#include <functional>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/QelVoDRecordFiller.h"
+#include "ZevaBaseDbTesting/TapeFiler.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "qelbase/QelScaleInfo.h"
+
+struct HeightLinePropsTest : PrioritiesTest {
+    // The record of `props` after the host's own data: version, level and the values.
+    static TapeFiler recordOf(const ZevaDbDispPropsMassElemPlanX& props) {
+        TapeFiler tape(KvDb::kFileFiler);
+        EXPECT_EQ(props.dwgOutFields(&tape), Korv::eOk);
+        return tape;
+    }
+    static void setValues(ZevaDbDispPropsMassElemPlanX& props) {
+        props.setFirstHeightLine(1.5);
+        props.setSecondHeightLine(2.5);
+        props.setCutPlaneHeight(3.5);
+        props.setOverrideConfigCutPlane(false);
+        props.setElevationFromSlab(true);
+    }
+};
+
+namespace {
+// The seven items behind the host's data: 80, level, first, second, cut, override, from slab.
+constexpr size_t kOwnItems = 7;
+} // namespace
+
+TEST_F(HeightLinePropsTest, RecordKeepsEveryValueAndEarlierLevelsReadWithTheirComponents) {
+    ZevaDbDispPropsMassElemPlanX written;
+    ASSERT_EQ(written.setToStandard(db.get()), Korv::eOk);
+    setValues(written);
+    {
+        TapeFiler tape = recordOf(written);
+        ZevaDbDispPropsMassElemPlanX back;
+        ASSERT_EQ(back.dwgInFields(&tape), Korv::eOk);
+        EXPECT_EQ(back.firstHeightLine(), 1.5);
+        EXPECT_EQ(back.secondHeightLine(), 2.5);
+        EXPECT_EQ(back.cutPlaneHeight(), 3.5);
+        EXPECT_FALSE(back.overrideConfigCutPlane());
+        EXPECT_TRUE(back.elevationFromSlab());
+        EXPECT_EQ(back.numComponents(), 5);
+        EXPECT_TRUE(tape.tape.empty());
+    }
+
+    // Records as earlier levels and versions filed them, edited from the current one.
+    struct Case {
+        const char* what;
+        std::function<void(std::deque<std::any>&, size_t head)> edit;
+        Korv::ErrorStatus status;
+        bool cutFromRecord;
+        bool fromSlab;
+    };
+    const Case cases[] = {
+        {"level 1: height lines only",
+         [](std::deque<std::any>& t, size_t head) {
+             t[head + 1] = Korv::Int16(1);
+             t.erase(t.begin() + head + 4, t.end());
+         },
+         Korv::eOk, false, false},
+        {"level 2: no elevation-from-slab switch",
+         [](std::deque<std::any>& t, size_t head) {
+             t[head + 1] = Korv::Int16(2);
+             t.pop_back();
+         },
+         Korv::eOk, true, false},
+        {"version 25 carries a legacy bool",
+         [](std::deque<std::any>& t, size_t head) {
+             t[head] = Korv::Int16(25);
+             t.insert(t.begin() + head + 1, std::any(true));
+         },
+         Korv::eOk, true, true},
+        {"version 81 is refused", [](std::deque<std::any>& t, size_t head) { t[head] = Korv::Int16(81); },
+         Korv::ErrorStatus(301), false, false},
+        {"level 4 is refused", [](std::deque<std::any>& t, size_t head) { t[head + 1] = Korv::Int16(4); },
+         Korv::ErrorStatus(301), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZevaDbDispPropsMassElemPlanX twoComponents;
+        setValues(twoComponents);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(twoComponents.appendComponent(new QelDispCompEnt), Korv::eOk);
+        TapeFiler tape = recordOf(twoComponents);
+        c.edit(tape.tape, tape.tape.size() - kOwnItems);
+        ZevaDbDispPropsMassElemPlanX back;
+        ASSERT_EQ(back.dwgInFields(&tape), c.status);
+        if (c.status != Korv::eOk) {
+            EXPECT_EQ(back.firstHeightLine(), 1.0);
+            EXPECT_EQ(back.cutPlaneHeight(), 20.0);
+            continue;
+        }
+        EXPECT_EQ(back.firstHeightLine(), 1.5);
+        EXPECT_EQ(back.secondHeightLine(), 2.5);
+        EXPECT_EQ(back.cutPlaneHeight(), c.cutFromRecord ? 3.5 : 20.0);
+        EXPECT_EQ(back.overrideConfigCutPlane(), !c.cutFromRecord);
+        EXPECT_EQ(back.elevationFromSlab(), c.fromSlab);
+        if (c.cutFromRecord) {
+            EXPECT_EQ(back.numComponents(), 2);
+            continue;
+        }
+        // The cut-plane components did not exist at level 1: added behind the height lines.
+        ASSERT_EQ(back.numComponents(), 5);
+        const QelDispCompEnt* cut = back.cutPlaneProps();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_FALSE(cut->isVisible());
+        EXPECT_EQ(cut->colorIndex(), 0);
+        EXPECT_TRUE(cut->isByMaterial());
+        EXPECT_TRUE(cut->isHatchByMaterial());
+        for (const QelDispCompEnt* side : {back.aboveCutPlaneProps(), back.belowCutPlaneProps()}) {
+            ASSERT_NE(side, nullptr);
+            EXPECT_TRUE(side->isVisible());
+            EXPECT_EQ(side->colorIndex(), 0);
+            EXPECT_FALSE(side->isByMaterial());
+            EXPECT_TRUE(side->isHatchByMaterial());
+        }
+    }
+}
+
+TEST_F(HeightLinePropsTest, StandardHidesTheCutPlaneAndScalingAndCopyingCarryTheValues) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.setToStandard(db.get()), Korv::eOk);
+    ASSERT_NE(props.cutPlaneProps(), nullptr);
+    EXPECT_FALSE(props.cutPlaneProps()->isVisible());
+    EXPECT_TRUE(props.cutPlaneProps()->isByMaterial());
+    EXPECT_TRUE(props.cutPlaneProps()->isHatchByMaterial());
+
+    // Database defaults complete an empty list only.
+    ZevaDbDispPropsMassElemPlanX fresh;
+    ZevaDbDispPropsRoofSlabPlan freshSlab;
+    ASSERT_EQ(fresh.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(freshSlab.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(fresh.numComponents(), 5);
+    EXPECT_EQ(freshSlab.numComponents(), 2);
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(props.numComponents(), 5);
+
+    // Doubled by a scaling of the objects on top of a unit change that keeps the units.
+    QelScaleInfo twice(db.get(), 6, 6);
+    twice.setTransform(KvGeMatrix3d::scaling(2.0));
+    ASSERT_EQ(props.scaleBy(twice), Korv::eOk);
+    EXPECT_DOUBLE_EQ(props.firstHeightLine(), 2.0);
+    EXPECT_DOUBLE_EQ(props.secondHeightLine(), 4.0);
+    EXPECT_DOUBLE_EQ(props.cutPlaneHeight(), 2.8);
+    EXPECT_TRUE(props.overrideConfigCutPlane());
+
+    ZevaDbDispPropsMassElemPlanX copy;
+    EXPECT_EQ(copy.copyFrom(nullptr), Korv::eBadInput);
+    ZevaDbDispPropsRoofSlabPlan otherClass;
+    EXPECT_EQ(copy.copyFrom(&otherClass), Korv::eWrongClass);
+    props.setElevationFromSlab(true);
+    ASSERT_EQ(copy.copyFrom(&props), Korv::eOk);
+    EXPECT_DOUBLE_EQ(copy.cutPlaneHeight(), 2.8);
+    EXPECT_TRUE(copy.elevationFromSlab());
+    EXPECT_EQ(copy.numComponents(), 5);
+}
+
+TEST_F(HeightLinePropsTest, ExtendedDataOverridesTheFiledElevationFromSlabSwitch) {
+    auto* props = new ZevaDbDispPropsRoofSlabPlan;
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"HEIGHT_LINE_PROPS", props), Korv::eOk);
+    nod->close();
+    // Without the xrecord: the filler's status, the switch as filed.
+    props->setElevationFromSlab(true);
+    EXPECT_NE(props->readExtendedData(), Korv::eOk);
+    EXPECT_TRUE(props->elevationFromSlab());
+
+    for (bool stored : {true, false}) {
+        QelVoDRecordFiller out(L"QEL_TrelvoEXTENSION_EXTENDED_DATA1", true, 1);
+        out.writeBool(stored);
+        ASSERT_EQ(out.writeDataToObj(props), Korv::eOk);
+        props->setElevationFromSlab(!stored);
+        EXPECT_EQ(props->readExtendedData(), Korv::eOk);
+        EXPECT_EQ(props->elevationFromSlab(), stored);
+    }
+    props->close();
+}
