@@ -447,3 +447,80 @@ TEST_F(ShadowEngineTest, SwitchesDecideWhatIsPostedAndAnAttachedBlockTakesItsNum
     EXPECT_EQ(shadowBlocks(db.get(), base).size(), 1u);
     EXPECT_EQ(referencesIn(db.get()), 1);
 }
+
+TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    KvDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    for (auto [name, off] : {std::pair(L"Off", true), std::pair(L"Other", false)}) {
+        auto* layer = new KvDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name), Korv::eOk);
+        layer->setIsOff(off);
+        ASSERT_EQ(layers->add(layer), Korv::eOk);
+        layer->close();
+    }
+    layers->close();
+    // A block of two boxes, one on layer "0" and one on "Other", referenced 100 up.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* block = new KvDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"TWO"), Korv::eOk);
+    KvDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Korv::eOk);
+    table->close();
+    for (auto [x, layer] : {std::pair(0.0, L"0"), std::pair(5.0, L"Other")}) {
+        auto* solid = new KvDb3dSolid;
+        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+        ASSERT_EQ(solid->setLayer(layer), Korv::eOk);
+        ASSERT_EQ(block->appendKvDbEntity(solid), Korv::eOk);
+        solid->close();
+    }
+    block->close();
+    auto* reference = new KvDbBlockReference(KvGePoint3d(0, 0, 100), blockId);
+    ASSERT_EQ(reference->setLayer(L"Off"), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), reference));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    ASSERT_EQ(rec.polygons.size(), 6u) << "only the box on its own layer";
+    for (const point3d& p : rec.firstPoints) {
+        EXPECT_GE(p.x, 5.0);
+        EXPECT_GE(p.z, 100.0) << "under the block transform";
+    }
+}
+
+TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
+    // A face of 2000 points goes to the library whole.
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    JnDbExplodeStream stream(db.get(), api);
+    std::vector<KvGePoint3d> ring;
+    std::vector<int> faceList{2000};
+    for (int i = 0; i < 2000; ++i) {
+        ring.emplace_back(std::cos(i * 2 * M_PI / 2000), std::sin(i * 2 * M_PI / 2000), 1);
+        faceList.push_back(i);
+    }
+    stream.streamShellWcs(2000, ring.data(), 2001, faceList.data());
+    EXPECT_EQ(rec.polygons, (std::vector<int>{2000}));
+
+    // Without the library: status 3 and the drawing unchanged.
+    KvArray<KvDbObjectId> ids;
+    ids.append(addBox(db.get(), {12, 3, 0}, {1.5, 2.5, 3}));
+    zs::freeShadowMath();
+    ASSERT_EQ(zs::shadowMath(), nullptr);
+    {
+        JnDbShadowEngine engine;
+        engine.setStyleData(standardStyle());
+        EXPECT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eBadInput);
+        EXPECT_EQ(referencesIn(db.get()), 0);
+    }
+    zs::loadShadowMath(app()->appFolder());
+    ASSERT_NE(zs::shadowMath(), nullptr);
+    // Without a style record: 3 as well.
+    JnDbShadowEngine noStyle;
+    EXPECT_EQ(noStyle.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eBadInput);
+    EXPECT_EQ(referencesIn(db.get()), 0);
+}
