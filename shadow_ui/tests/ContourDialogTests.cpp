@@ -11,45 +11,9 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
-#include "testkit/HostFixture.h"
+#include "ShadowUiTestUtil.h"
 
-struct ContourDialogTest : testkit::HostFixture {
-    std::unique_ptr<KvDbDatabase> db;
-    void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaShadowUi"));
-        db.reset(new KvDbDatabase());
-        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        KvDbLayerTable* layers = nullptr;
-        ASSERT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
-        for (const wchar_t* name : {L"Shadow", L"ShadowLines"}) {
-            auto* layer = new KvDbLayerTableRecord;
-            ASSERT_EQ(layer->setName(name), Korv::eOk);
-            ASSERT_EQ(layers->add(layer), Korv::eOk);
-            layer->close();
-        }
-        layers->close();
-        setPlotStyleMode(0);
-    }
-    void TearDown() override {
-        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
-        HostFixture::TearDown();
-    }
-    static void setPlotStyleMode(short mode) {
-        resbuf value{};
-        value.restype = RTSHORT;
-        value.resval.rint = mode;
-        ASSERT_EQ(kvedSetVar(L"PSTYLEMODE", &value), RTNORM);
-    }
-    std::wstring currentLayer() const {
-        KvDbLayerTableRecord* layer = nullptr;
-        if (kvdbOpenObject(layer, db->clayer(), KvDb::kForRead) != Korv::eOk) return L"";
-        std::wstring name;
-        (void)layer->getName(name);
-        layer->close();
-        return name;
-    }
+struct ContourDialogTest : ShadowUiTest {
     // Runs the dialog on the record with `drive` answering it; the dialog's result.
     INT_PTR run(JnDbShadowContourData& record, const std::function<void(kvui::DialogDriver&)>& drive,
                 bool* modified = nullptr) {

@@ -46,7 +46,6 @@ protected:
 private:
     // Checks the two numeric fields (5007 not a distance, 5008 a scale not above 0).
     bool validate();
-    CString fieldText(unsigned id) const;
 
     JnDbShadowContourData* mRecord = nullptr;
     bool mModified = false;
