@@ -29,7 +29,7 @@ std::vector<std::wstring> entries(kvui::DialogDriver& d, int id) {
 
 } // namespace
 
-struct HatchDialogTest : ShadowUiTest {
+struct ShadowHatchDialogTest : ShadowUiTest {
     std::string support;
     void SetUp() override {
         ShadowUiTest::SetUp();
@@ -57,7 +57,7 @@ struct HatchDialogTest : ShadowUiTest {
     }
 };
 
-TEST_F(HatchDialogTest, PatternNamesComeFromTheStarLines) {
+TEST_F(ShadowHatchDialogTest, PatternNamesComeFromTheStarLines) {
     write("lines.pat", "*ANSI31,ANSI Iron\n*  ,nothing\n;*COMMENT,skipped\nANSI32,no star\n*SOLID\n\n");
     QzArray<CString> names;
     const std::wstring path = L"Z:" + kv::fromUtf8(support) + L"\\lines.pat";
@@ -72,7 +72,7 @@ TEST_F(HatchDialogTest, PatternNamesComeFromTheStarLines) {
     EXPECT_NE(std::wcstod(zeva::shadowui::scaleText(0.00002).GetString(), nullptr), 0.0);
 }
 
-TEST_F(HatchDialogTest, TheListHoldsTheHostsPatternsThenTheFoldersThenUserDefined) {
+TEST_F(ShadowHatchDialogTest, TheListHoldsTheHostsPatternsThenTheFoldersThenUserDefined) {
     struct Case {
         KvDb::MeasurementValue measurement;
         std::vector<std::wstring> predefined;
@@ -101,7 +101,7 @@ TEST_F(HatchDialogTest, TheListHoldsTheHostsPatternsThenTheFoldersThenUserDefine
     }
 }
 
-TEST_F(HatchDialogTest, OkStoresTheAngleInATurnAndOneValueForScaleAndSpacing) {
+TEST_F(ShadowHatchDialogTest, OkStoresTheAngleInATurnAndOneValueForScaleAndSpacing) {
     JnDbShadowHatchData record = JnDbShadowStyleData::standard().hatch;
     bool modified = false;
     EXPECT_EQ(run(record,

@@ -3,12 +3,10 @@
 /// shadow outline lines (colour, layer, linetype, linetype scale, lineweight, plot style,
 /// thickness), edited in place in the owner's record. The chosen layer is current while the
 /// dialog is open; the owner restores the drawing's current layer afterwards.
-#include "ZevaBaseUi/JnUiDlgWorksheet.h"
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
-#include "kvbase/export.h"
-#include "kvui/HostControls.h"
+#include "ZevaShadowUi/JnUiShadowPropertyDialog.h"
 
-class KV_EXPORT JnUiContourDialog : public JnUiDlgWorksheetModal {
+class KV_EXPORT JnUiContourDialog : public JnUiShadowPropertyDialog {
 public:
     enum ControlId : unsigned {
         kColor = 1025,
@@ -24,20 +22,11 @@ public:
     ~JnUiContourDialog() override;
 
     /// The part being edited (not owned); set before the dialog runs.
-    void setRecord(JnDbShadowContourData* record) { mRecord = record; }
-    /// Whether OK changed a field of the record.
-    bool modified() const { return mModified; }
+    void setRecord(JnDbShadowContourData* record);
 
     unsigned getHelpId() override { return 22000 + 1001; }
-    QelRmCString getHelpFileName() override;
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
-    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
-
-    /// The record's layer from the layer list (when it is empty) and that layer made current.
-    void onLayerChanged();
 
 protected:
     void OnKillFocusValue();
@@ -48,10 +37,4 @@ private:
     bool validate();
 
     JnDbShadowContourData* mRecord = nullptr;
-    bool mModified = false;
-    bool mCancelPressed = false;
-    bool mValidating = false;
-    bool mClosing = false;
-    CKvUiLineWeightComboBox mLineWeight;
-    CKvUiPlotStyleNamesComboBox mPlotStyle;
 };

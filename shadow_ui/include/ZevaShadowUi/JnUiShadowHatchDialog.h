@@ -6,10 +6,11 @@
 #include <string>
 
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaBaseUi/JnUiDlgWorksheet.h"
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
+#include "ZevaShadowUi/JnUiShadowPropertyDialog.h"
 #include "kvbase/export.h"
 #include "kvui/HostControls.h"
+#include "mfcx/CString.h"
 
 namespace zeva::shadowui {
 /// Appends the pattern names of a pattern file: the text after a leading "*" up to the first ","
@@ -21,7 +22,7 @@ KV_EXPORT bool readPatternNames(const std::wstring& path, QzArray<CString>& name
 KV_EXPORT CString scaleText(double value);
 } // namespace zeva::shadowui
 
-class KV_EXPORT JnUiShadowHatchDialog : public JnUiDlgWorksheetModal {
+class KV_EXPORT JnUiShadowHatchDialog : public JnUiShadowPropertyDialog {
 public:
     enum ControlId : unsigned {
         kColor = 1025,
@@ -43,24 +44,20 @@ public:
     explicit JnUiShadowHatchDialog(CWnd* parent = nullptr);
     ~JnUiShadowHatchDialog() override;
 
-    void setRecord(JnDbShadowHatchData* record) { mRecord = record; }
-    bool modified() const { return mModified; }
+    /// The part being edited (not owned); set before the dialog runs.
+    void setRecord(JnDbShadowHatchData* record);
     int lastPredefinedIndex() const { return mLastPredefined; }
     int firstUserDefinedIndex() const { return mFirstUserDefined; }
 
     unsigned getHelpId() override { return 22000 + 1002; }
-    QelRmCString getHelpFileName() override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
-    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 
     void fillPatternList();
     void onPatternTypeChanged();
     void onPatternChanged();
     void syncPatternType();
     void browsePattern();
-    void onLayerChanged();
 
 protected:
     void OnPatternTypeSelChange() { onPatternTypeChanged(); }
@@ -74,13 +71,8 @@ private:
     void enable(unsigned id, bool on);
 
     JnDbShadowHatchData* mRecord = nullptr;
-    bool mModified = false;
-    bool mCancelling = false;
-    bool mValidating = false;
     int mLastPredefined = -1;
     int mFirstUserDefined = 0;
-    CKvUiLineWeightComboBox mLineWeight;
-    CKvUiPlotStyleNamesComboBox mPlotStyle;
     CComboBox mTypes, mPatterns, mScales, mPens;
     CKvUiAngleComboBox mAngles;
 };

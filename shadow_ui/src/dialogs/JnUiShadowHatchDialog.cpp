@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cwctype>
 
-#include "ZevaBaseUi/QzUiColorCombo.h"
 #include "ZevaBaseUi/QzUiHatchDialog.h"
-#include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "core/ZevaShadowUiModule.h"
 #include "dialogs/ShadowDialogSupport.h"
@@ -22,7 +20,7 @@
 namespace sui = zeva::shadowui;
 using sui::kModuleName;
 
-BEGIN_MESSAGE_MAP(JnUiShadowHatchDialog, JnUiDlgWorksheetModal)
+BEGIN_MESSAGE_MAP(JnUiShadowHatchDialog, JnUiShadowPropertyDialog)
     ON_COMMAND(IDOK, OnOK)
     ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPatternType, OnPatternTypeSelChange)
     ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPattern, OnPatternSelChange)
@@ -101,15 +99,15 @@ CString sui::scaleText(double value) {
 // ---- the dialog ----
 
 JnUiShadowHatchDialog::JnUiShadowHatchDialog(CWnd* parent)
-    : JnUiDlgWorksheetModal(kModuleName, 1002, 1022, parent, 2, false) {
-    addProperty(new QzUiTrueColorCombo(kColor));
-    addProperty(new QzUiStringComboBox(kLayer));
-    addProperty(new QzUiStringComboBox(kLinetype));
-}
+    : JnUiShadowPropertyDialog(1002, 1022, parent,
+                               {kColor, kLayer, kLinetype, kLinetypeScale, kLineWeight, kPlotStyle}) {}
 
 JnUiShadowHatchDialog::~JnUiShadowHatchDialog() = default;
 
-QelRmCString JnUiShadowHatchDialog::getHelpFileName() { return QzUiUtils::getHelpFileNameUtilities(); }
+void JnUiShadowHatchDialog::setRecord(JnDbShadowHatchData* record) {
+    mRecord = record;
+    setEntityPart(record);
+}
 
 void JnUiShadowHatchDialog::enable(unsigned id, bool on) {
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(on ? TRUE : FALSE);
@@ -206,32 +204,13 @@ void JnUiShadowHatchDialog::browsePattern() {
     syncPatternType();
 }
 
-void JnUiShadowHatchDialog::onLayerChanged() {
-    if (mRecord != nullptr) sui::followLayerList(this, kLayer, mRecord->layer, {kColor, kLineWeight});
-}
-
 BOOL JnUiShadowHatchDialog::OnInitDialog() {
-    auto* color = dynamic_cast<QzUiTrueColorCombo*>(getProperty(kColor));
-    auto* layers = dynamic_cast<QzUiStringComboBox*>(getProperty(kLayer));
-    auto* linetypes = dynamic_cast<QzUiStringComboBox*>(getProperty(kLinetype));
-    if (mRecord != nullptr && color != nullptr && layers != nullptr && linetypes != nullptr) {
-        color->setTrueColor(mRecord->color);
-        layers->setVal(CString(mRecord->layer.c_str()));
-        linetypes->setVal(CString(mRecord->linetype.c_str()));
-    }
-    (void)JnUiDlgWorksheetModal::OnInitDialog();
+    prepareEntityControls();
+    (void)JnUiShadowPropertyDialog::OnInitDialog();
     EnableSaveRestore(sui::kDialogSection, L"ShadowHatchDialog Position");
-    if (mRecord == nullptr || color == nullptr || layers == nullptr || linetypes == nullptr) return TRUE;
+    if (mRecord == nullptr) return TRUE;
     const JnDbShadowHatchData& r = *mRecord;
-    QzArray<CString> names = sui::layerNames();
-    (void)layers->AddStrings(names);
-    names = sui::linetypeNames();
-    (void)linetypes->AddStrings(names);
-    QzUiUtils::setComboBoxDropDownSize(*layers, 7);
-    UpdateData(FALSE);
-    SetDlgItemText(kLinetypeScale, sui::realText(r.linetypeScale));
-    sui::setupLineWeight(mLineWeight, this, kLineWeight, r.lineWeight);
-    sui::setupPlotStyle(mPlotStyle, this, kPlotStyle, r.plotStyleName);
+    showEntityControls();
     (void)mTypes.SubclassDlgItem(kPatternType, this);
     for (unsigned id : {10667u, 10668u, 10669u}) mTypes.AddString(resourceText(L"ZevaBaseUi", id));
     mTypes.SetCurSel(r.patternType == 2 ? 1 : r.patternType == 0 ? 2 : 0);
@@ -255,79 +234,39 @@ BOOL JnUiShadowHatchDialog::OnInitDialog() {
     onPatternTypeChanged();
     mRecord->layer.clear();
     onLayerChanged();
-    mModified = false;
+    clearModified();
     return TRUE;
 }
 
-void JnUiShadowHatchDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    if (child != nullptr && child->getId() == kLayer && code == CBN_SELCHANGE) onLayerChanged();
-    JnUiDlgWorksheetModal::childWasChanged(child, code);
-}
-
-BOOL JnUiShadowHatchDialog::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) mCancelling = true;
-    if (msg->message == WM_LBUTTONDOWN) {
-        CWnd* cancel = GetDlgItem(IDCANCEL);
-        mCancelling = cancel != nullptr && msg->hwnd == cancel->GetSafeHwnd();
-    }
-    return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
-}
-
 bool JnUiShadowHatchDialog::validate() {
-    if (mValidating || mCancelling) return mCancelling;
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(mValidating);
-    for (unsigned id : {static_cast<unsigned>(kLinetypeScale), static_cast<unsigned>(kScale),
-                        static_cast<unsigned>(kSpacing)})
-        if (unsigned failed = sui::checkDistance(sui::controlText(this, static_cast<int>(id)), true))
-            return sui::refuse(this, failed, static_cast<int>(id));
-    double angle = 0;
-    if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle)) return sui::refuse(this, 5007, kAngle);
-    angle = std::fmod(angle, kTurn);
-    if (angle < 0) angle += kTurn;
-    const CString shown = angleText(angle);
-    if (!shown.IsEmpty()) mAngles.SetWindowText(shown);
-    return true;
+    return checkOnce([this] {
+        for (int id : {static_cast<int>(kLinetypeScale), static_cast<int>(kScale), static_cast<int>(kSpacing)})
+            if (unsigned failed = sui::checkDistance(sui::controlText(this, id), true)) return sui::refuse(this, failed, id);
+        double angle = 0;
+        if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle)) return sui::refuse(this, 5007, kAngle);
+        angle = std::fmod(angle, kTurn);
+        if (angle < 0) angle += kTurn;
+        const CString shown = angleText(angle);
+        if (!shown.IsEmpty()) mAngles.SetWindowText(shown);
+        return true;
+    });
 }
 
 void JnUiShadowHatchDialog::OnKillFocusValue() { (void)validate(); }
 
 void JnUiShadowHatchDialog::OnOK() {
     if (mRecord == nullptr) {
-        JnUiDlgWorksheetModal::OnOK();
+        JnUiShadowPropertyDialog::OnOK();
         return;
     }
     if (!validate()) return;
     JnDbShadowHatchData& r = *mRecord;
-    auto take = [this](auto& field, const auto& value) {
-        if (field == value) return;
-        field = value;
-        mModified = true;
-    };
-    UpdateData(TRUE);
-    if (auto* color = dynamic_cast<QzUiTrueColorCombo*>(getProperty(kColor))) {
-        const KvCmColor chosen = color->getTrueColor();
-        if (!(chosen == r.color)) {
-            r.color = chosen;
-            mModified = true;
-        }
-    }
-    CString text;
-    GetDlgItem(kLayer)->GetWindowText(text);
-    take(r.layer, std::wstring(text.GetString()));
-    GetDlgItem(kLinetype)->GetWindowText(text);
-    take(r.linetype, std::wstring(text.GetString()));
-    take(r.plotStyleName, std::wstring(mPlotStyle.GetCurrentPlotStyleName().GetString()));
+    takeEntityControls();
     take(r.patternName, std::wstring(listText(mPatterns).GetString()));
-    for (auto [field, id] : {std::pair(&r.linetypeScale, kLinetypeScale), std::pair(&r.patternScale, kScale),
-                             std::pair(&r.patternSpace, kSpacing)}) {
+    for (auto [field, id] : {std::pair(&r.patternScale, kScale), std::pair(&r.patternSpace, kSpacing)}) {
         const double value = sui::leadingNumber(sui::controlText(this, id));
         if (value >= 0) take(*field, value);
     }
-    take(r.lineWeight, mLineWeight.GetCurrentItemLineWeight());
     take(r.patternType, patternKind());
     double angle = 0;
     if (QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle)) {
@@ -341,5 +280,5 @@ void JnUiShadowHatchDialog::OnOK() {
     // One value serves both: a user-defined pattern's spacing, another pattern's scale.
     if (r.patternType == 0) r.patternScale = r.patternSpace;
     else r.patternSpace = r.patternScale;
-    JnUiDlgWorksheetModal::OnOK();
+    JnUiShadowPropertyDialog::OnOK();
 }
