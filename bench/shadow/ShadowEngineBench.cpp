@@ -56,7 +56,9 @@ zs::ShadowMathApi timingApi() {
     return api;
 }
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 void BM_ShadowOfBoxes(benchmark::State& state) {
     loadModule();

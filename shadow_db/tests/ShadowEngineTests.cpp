@@ -65,14 +65,15 @@ zs::ShadowMathApi recordingApi() {
     api.filter = [](int) { return 0; };
     api.createTree = [] { return 0; };
     api.getFaces = []() -> struct Polygon* {
-        rec.faces.assign(static_cast<size_t>(rec.groups), (struct Polygon){nullptr, nullptr, 0, 0.0, nullptr, nullptr});
+        rec.faces.assign(static_cast<size_t>(rec.groups),
+                         (struct Polygon){nullptr, nullptr, 0, 0.0, nullptr, nullptr});
         for (size_t i = 0; i + 1 < rec.faces.size(); ++i) rec.faces[i].next = &rec.faces[i + 1];
         return rec.faces.empty() ? nullptr : &rec.faces[0];
     };
     api.computeFaces = [](PointNode*) -> Segment* { return nullptr; };
     api.deleteSegment = [](Segment*) {};
     api.deleteSegments = [](Segment*) {};
-    api.distanceToLight = [](double* box) { return box[2]; };  // lower z first
+    api.distanceToLight = [](double* box) { return box[2]; }; // lower z first
     api.delVals = [] { ++rec.delCalls; };
     return api;
 }
@@ -210,7 +211,8 @@ TEST_F(ShadowEngineTest, BodiesAndShellFacesBecomePolygons) {
     // An accumulating object hands over its united body once it is drawn; the flag goes.
     rec = Recorder();
     auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))),
+              Korv::eOk);
     const KvDbObjectId id = addToModelSpace(db.get(), element);
     const KvDbObjectId model = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
     stream.pushDisplaySet(model);
@@ -243,7 +245,8 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
         style->lightKind = c.kind;
         engine.setStyleData(style);
         const int before = rec.initCalls;
-        const Korv::ErrorStatus es = engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
+        const Korv::ErrorStatus es =
+            engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
         EXPECT_EQ(es, c.accepted ? Korv::eOk : Korv::eBadInput) << c.kind << " " << c.angle;
         EXPECT_EQ(rec.initCalls - before, c.accepted ? 1 : 0);
     }
@@ -262,7 +265,8 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
 
 TEST_F(ShadowEngineTest, TheSpotConeRingClosesAndItsSegmentsAreClamped) {
     const zs::ShadowMathApi api = recordingApi();
-    for (auto [requested, used] : {std::pair(12, 12), std::pair(0, 3), std::pair(-5, 3), std::pair(500, 300)}) {
+    for (auto [requested, used] :
+         {std::pair(12, 12), std::pair(0, 3), std::pair(-5, 3), std::pair(500, 300)}) {
         rec = Recorder();
         JnDbShadowEngine engine;
         engine.setLibrary(&api);
@@ -273,7 +277,8 @@ TEST_F(ShadowEngineTest, TheSpotConeRingClosesAndItsSegmentsAreClamped) {
         ASSERT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), {0, 0, 40}, {0, 0, 0}, 90, 10), Korv::eOk);
         ASSERT_EQ(rec.ringCount, used) << requested;
         ASSERT_EQ(rec.ring.size(), static_cast<size_t>(3 * (used + 1)));
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.ring[static_cast<size_t>(3 * used + k)], rec.ring[static_cast<size_t>(k)]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(rec.ring[static_cast<size_t>(3 * used + k)], rec.ring[static_cast<size_t>(k)]);
         // Library units, one unit below the light, radius tan(45°) = 1.
         EXPECT_NEAR(rec.ring[2], 3.0, 1e-12);
         EXPECT_NEAR(std::hypot(rec.ring[0], rec.ring[1]), 1.0, 1e-12);
@@ -330,7 +335,8 @@ TEST_F(ShadowEngineTest, ObjectsAreClassifiedAndOrderedNearestFirst) {
     // in selection order, z 3; the stair draws nothing here.
     ASSERT_EQ(rec.firstPoints.size(), 24u);
     std::vector<double> xs;
-    for (size_t i = 0; i < rec.firstPoints.size(); i += 6) xs.push_back(std::floor(rec.firstPoints[i].x / 10) * 10);
+    for (size_t i = 0; i < rec.firstPoints.size(); i += 6)
+        xs.push_back(std::floor(rec.firstPoints[i].x / 10) * 10);
     EXPECT_EQ(xs, (std::vector<double>{40, 10, 20, 0}));
     EXPECT_TRUE(engine.hadUnsupportedObjects() == false);
 }
@@ -346,9 +352,10 @@ TEST_F(ShadowEngineTest, HatchPlanesFollowTheAxesAndTheLight) {
              Case{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {5, 5, 5}, {1, 0, 0}, 0},
              Case{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {5, 5, 5}, {0, 1, 0}, 0},
              Case{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {5, 5, 5}, {0, 0, 1}, 0},
-             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {1, 1, 10}, {0, 0, 1}, h},                 // point light above
-             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {0, 0.6, -0.8}, {0, 0, -1}, -h},          // parallel from above
-             Case{{1, -1, 1e-9}, {1, 1, -1e-9}, {-1, 1, 1e-9}, {0, 0, -1}, {0, 0, -1}, 0},  // through the origin
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {1, 1, 10}, {0, 0, 1}, h},       // point light above
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {0, 0.6, -0.8}, {0, 0, -1}, -h}, // parallel from above
+             Case{{1, -1, 1e-9}, {1, 1, -1e-9}, {-1, 1, 1e-9}, {0, 0, -1}, {0, 0, -1}, 0}, // through the
+                                                                                           // origin
          }) {
         KvGeVector3d normal;
         double elevation = 99;
@@ -471,7 +478,8 @@ TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
     table->close();
     for (auto [x, layer] : {std::pair(0.0, L"0"), std::pair(5.0, L"Other")}) {
         auto* solid = new KvDb3dSolid;
-        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))),
+                  Korv::eOk);
         ASSERT_EQ(solid->setLayer(layer), Korv::eOk);
         ASSERT_EQ(block->appendKvDbEntity(solid), Korv::eOk);
         solid->close();

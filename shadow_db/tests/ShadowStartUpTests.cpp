@@ -42,7 +42,7 @@ public:
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
         f->writeInt16(framework);
-        if (framework >= 20 && framework <= 29) f->writeBool(true);  // the byte such layouts carry
+        if (framework >= 20 && framework <= 29) f->writeBool(true); // the byte such layouts carry
         f->writeInt16(version);
         QzArray<QzVarsVersionData> history;
         history.Add(entry(L"2015", L"77"));
@@ -61,9 +61,9 @@ Korv::ErrorStatus writeStandInAndRead(ShadowTest& t, KvDbObject*& read) {
     const std::wstring path = t.file("vars.dwg");
     {
         Vars::rxUninit();
-        StandInVars::standIn = newKvRxClass(L"ZevaDbVarsShadow", L"QelDbVars", 33, 0, 895,
-                                            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr,
-                                            nullptr);
+        StandInVars::standIn = newKvRxClass(
+            L"ZevaDbVarsShadow", L"QelDbVars", 33, 0, 895,
+            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
@@ -95,8 +95,8 @@ Korv::ErrorStatus writeStandInAndRead(ShadowTest& t, KvDbObject*& read) {
 } // namespace
 
 TEST_F(ShadowStartUpTest, ClassesServiceAndLibraryAreThereWhileTheModuleIsLoaded) {
-    for (const wchar_t* name : {L"ZevaDbVarsShadow", L"ZevaDbShadowStyle", L"ZevaDictShadowStyle", L"ZevaIfShadow",
-                                L"KEMU_JnDbShadowStyle"})
+    for (const wchar_t* name : {L"ZevaDbVarsShadow", L"ZevaDbShadowStyle", L"ZevaDictShadowStyle",
+                                L"ZevaIfShadow", L"KEMU_JnDbShadowStyle"})
         EXPECT_NE(kvrxFindKvRxClass(name), nullptr) << kv::toUtf8(name);
     KvRxClass* legacy = kvrxFindKvRxClass(L"KEMU_JnDbShadowStyle");
     ASSERT_NE(legacy, nullptr);
@@ -146,8 +146,9 @@ TEST_F(ShadowStartUpTest, ANewDrawingGetsTheSettingsAndEachBuildStampsOnce) {
     vars->getVersionHistory(history);
     ASSERT_EQ(history.GetSize(), 1) << "the second save adds nothing";
     const wchar_t* stamp[6] = {L"2020", L"22", L"0", L"101", L"00", L"VTRN"};
-    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion, &history[0].minorVersion,
-                               &history[0].buildNumber,     &history[0].patchNumber,  &history[0].comment};
+    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion,
+                               &history[0].minorVersion,    &history[0].buildNumber,
+                               &history[0].patchNumber,     &history[0].comment};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(std::wstring(texts[i]->GetString()), stamp[i]) << i;
     vars->close();
 
@@ -167,9 +168,10 @@ TEST_F(ShadowStartUpTest, ANewDrawingGetsTheSettingsAndEachBuildStampsOnce) {
 TEST_F(ShadowStartUpTest, NewerSettingsStayAProxyAndOlderLayoutsAreRead) {
     struct Case {
         short framework, version;
-        bool current;  // read as the module's object (else kept as a proxy)
+        bool current; // read as the module's object (else kept as a proxy)
     };
-    for (const Case& c : {Case{80, 101, true}, Case{25, 101, true}, Case{80, 102, false}, Case{81, 101, false}}) {
+    for (const Case& c :
+         {Case{80, 101, true}, Case{25, 101, true}, Case{80, 102, false}, Case{81, 101, false}}) {
         StandInVars::framework = c.framework;
         StandInVars::version = c.version;
         KvDbObject* read = nullptr;

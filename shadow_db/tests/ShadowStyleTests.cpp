@@ -41,8 +41,9 @@ std::function<void(KvDbDwgFiler*)> OldStyle::writer;
 KvDbObject* writeOldAndRead(ShadowTest& t, const std::function<void(KvDbDwgFiler*)>& writer) {
     const std::wstring path = t.file("style.dwg");
     Style::rxUninit();
-    OldStyle::standIn = newKvRxClass(L"ZevaDbShadowStyle", L"QelDbDictRecord", 33, 0, 895,
-                                     [] { return static_cast<KvRxObject*>(new OldStyle); }, nullptr, nullptr);
+    OldStyle::standIn = newKvRxClass(
+        L"ZevaDbShadowStyle", L"QelDbDictRecord", 33, 0, 895,
+        [] { return static_cast<KvRxObject*>(new OldStyle); }, nullptr, nullptr);
     OldStyle::writer = writer;
     {
         KvDbDatabase side;
@@ -76,19 +77,19 @@ void writeVersion4(KvDbDwgFiler* f, short framework) {
     if (framework >= 20 && framework <= 29) f->writeBool(true);
     f->writeInt16(4);
     f->writeString(L"old one");
-    f->writeString(L"lamp");       // light name
-    f->writeBool(false);           // ground
-    f->writeBool(false);           // hatches
-    f->writeBool(true);            // lines
-    f->writeBool(true);            // filter
-    for (int part = 0; part < 2; ++part) {  // contour, then hatch
+    f->writeString(L"lamp");               // light name
+    f->writeBool(false);                   // ground
+    f->writeBool(false);                   // hatches
+    f->writeBool(true);                    // lines
+    f->writeBool(true);                    // filter
+    for (int part = 0; part < 2; ++part) { // contour, then hatch
         f->writeUInt16(part == 0 ? 3 : 5);
         f->writeString(L"Shadows");
         f->writeString(L"DASHED");
         f->writeDouble(2.0);
         f->writeInt16(25);
         f->writeString(L"Fine");
-        if (part == 0) f->writeDouble(0.5);  // thickness
+        if (part == 0) f->writeDouble(0.5); // thickness
     }
     f->writeInt16(0);
     f->writeString(L"");
@@ -180,7 +181,8 @@ TEST_F(ShadowStyleTest, ANewStyleHasTheStandardValuesInTheDrawingsUnit) {
         EXPECT_EQ(d.groundElevation, 0.0);
         EXPECT_FALSE(d.filterPolygons || d.glassTransparent || d.useSun);
         for (const auto& [color, layer, linetype, scale, weight] :
-             {std::tuple(d.hatch.color, d.hatch.layer, d.hatch.linetype, d.hatch.linetypeScale, d.hatch.lineWeight),
+             {std::tuple(d.hatch.color, d.hatch.layer, d.hatch.linetype, d.hatch.linetypeScale,
+                         d.hatch.lineWeight),
               std::tuple(d.contour.color, d.contour.layer, d.contour.linetype, d.contour.linetypeScale,
                          d.contour.lineWeight)}) {
             EXPECT_TRUE(color.isByLayer());
@@ -235,7 +237,8 @@ TEST_F(ShadowStyleTest, EveryFieldButTheNameSurvivesASave) {
 
 TEST_F(ShadowStyleTest, OlderDataVersionsKeepTheDefaultsOfWhatTheyLack) {
     for (short framework : {short(25), short(30)}) {
-        KvDbObject* read = writeOldAndRead(*this, [framework](KvDbDwgFiler* f) { writeVersion4(f, framework); });
+        KvDbObject* read =
+            writeOldAndRead(*this, [framework](KvDbDwgFiler* f) { writeVersion4(f, framework); });
         ASSERT_NE(read, nullptr);
         Style* style = Style::cast(read);
         ASSERT_NE(style, nullptr) << framework;

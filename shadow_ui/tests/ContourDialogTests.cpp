@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShadowUiTestUtil.h"
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
 #include "ZevaShadowUi/JnUiContourDialog.h"
 #include "kvbase/strings.h"
@@ -11,7 +12,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
-#include "ShadowUiTestUtil.h"
 
 struct ContourDialogTest : ShadowUiTest {
     // Runs the dialog on the record with `drive` answering it; the dialog's result.
@@ -34,7 +34,8 @@ TEST_F(ContourDialogTest, OkWithoutChangesLeavesTheRecordUnmodified) {
     JnDbShadowContourData record = standardContour();
     record.layer = L"Shadow";
     bool modified = true;
-    EXPECT_EQ(run(record,
+    EXPECT_EQ(run(
+                  record,
                   [&](kvui::DialogDriver& d) {
                       EXPECT_EQ(d.text(JnUiContourDialog::kLayer), L"Shadow");
                       EXPECT_EQ(d.text(JnUiContourDialog::kLinetypeScale), L"1.0000");
@@ -59,7 +60,8 @@ TEST_F(ContourDialogTest, OkTakesTheFieldsAndColourDependentPlotStylesOfferOnlyB
     setPlotStyleMode(1);
     JnDbShadowContourData record = standardContour();
     bool modified = false;
-    EXPECT_EQ(run(record,
+    EXPECT_EQ(run(
+                  record,
                   [&](kvui::DialogDriver& d) {
                       EXPECT_EQ(d.text(JnUiContourDialog::kPlotStyle), L"ByColor");
                       EXPECT_FALSE(IsWindowEnabled(d.control(JnUiContourDialog::kPlotStyle)));

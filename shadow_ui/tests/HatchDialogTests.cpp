@@ -1,7 +1,7 @@
 // The shadow hatch dialog: pattern names read from the pattern files, the list the dialog builds
 // from the host's file and the pattern folder, and what OK takes over.
-#include <filesystem>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -45,7 +45,9 @@ struct ShadowHatchDialogTest : ShadowUiTest {
         root.resval.rstring = const_cast<wchar_t*>(folder.c_str());
         ASSERT_EQ(kvedSetVar(L"ROAMABLEROOTPREFIX", &root), RTNORM);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(support + "/" + name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(support + "/" + name) << text;
+    }
     INT_PTR run(JnDbShadowHatchData& record, const std::function<void(kvui::DialogDriver&)>& drive,
                 bool* modified = nullptr) {
         JnUiShadowHatchDialog dialog;
@@ -104,7 +106,8 @@ TEST_F(ShadowHatchDialogTest, TheListHoldsTheHostsPatternsThenTheFoldersThenUser
 TEST_F(ShadowHatchDialogTest, OkStoresTheAngleInATurnAndOneValueForScaleAndSpacing) {
     JnDbShadowHatchData record = JnDbShadowStyleData::standard().hatch;
     bool modified = false;
-    EXPECT_EQ(run(record,
+    EXPECT_EQ(run(
+                  record,
                   [&](kvui::DialogDriver& d) {
                       d.select(JnUiShadowHatchDialog::kPattern, L"ISO02W100");
                       EXPECT_TRUE(IsWindowEnabled(d.control(JnUiShadowHatchDialog::kPenWidth)));

@@ -57,13 +57,14 @@ public:
     /// on the cone axis and the full opening angle in degrees (kind 2). 3, nothing done, when
     /// the library is not bound, there is no style record, a direction is shorter than 1e-6,
     /// a spot target lies on the light or the cone angle is not within (0°, 180°); else 0.
-    [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light, point3d target,
-                                                double coneAngle, double scale);
+    [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
+                                                point3d target, double coneAngle, double scale);
     /// The same on open entities that are in no drawing (3D faces only): the hatches and lines
     /// are appended to the arrays and belong to the caller.
     [[nodiscard]] Korv::ErrorStatus builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
                                                        point3d target, double coneAngle, double scale,
-                                                       KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines);
+                                                       KvArray<KvDbHatch*>& hatches,
+                                                       KvArray<KvDbLine*>& lines);
     /// Adds the entity's planar polygons to the library.
     void explodeEnt(KvDbEntity* entity);
     /// −2 skip, −1 after all others, else the distance to the light (smaller first).
@@ -72,7 +73,8 @@ public:
     /// produced (nothing written), 6 when the block record cannot be made, else the failing
     /// host call's status.
     [[nodiscard]] Korv::ErrorStatus postToDatabase(double scale);
-    [[nodiscard]] Korv::ErrorStatus postToPreview(double scale, KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines);
+    [[nodiscard]] Korv::ErrorStatus postToPreview(double scale, KvArray<KvDbHatch*>& hatches,
+                                                  KvArray<KvDbLine*>& lines);
 
     /// The light point: the light position, or the far plane's unit normal of a parallel light.
     const KvGePoint3d& lightPoint() const { return mLight; }
@@ -86,7 +88,8 @@ private:
     struct Ordered;
     // Checks the light input; fills the plane constant of a parallel light and the light point.
     bool prepareLight(point3d& light, const point3d& target, double coneAngle, double& planeD) const;
-    void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale, double halfSize);
+    void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
+                     double halfSize);
     void orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress);
     void explodeBlockReference(KvDbEntity* reference);
     void explodeModelerBody(KvDbEntity* entity);

@@ -22,7 +22,8 @@ namespace zs {
 inline constexpr const wchar_t* kModuleName = L"ZevaShadowDb";
 /// The database kind; `appNameChange` is the host's callback for changes of the registered
 /// application name (null: none).
-ZEVA_SHADOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
+ZEVA_SHADOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent,
+                                            KvRxPseudoConstructor ctor,
                                             KvRxAppNameChangeFuncPtr appNameChange = nullptr);
 ZEVA_SHADOWDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
 /// The module's resource text `id` (empty when the resource module lacks it).
@@ -42,7 +43,7 @@ ZEVA_SHADOWDB_API double unitsPerMetre(int unitCode);
                                                                                                              \
 public:                                                                                                      \
     static KvRxObject* pseudoConstructor();                                                                  \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,     \
+    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,      \
                                                 bool openErased = false) {                                   \
         return zeva::openAs(out, id, mode, openErased);                                                      \
     }                                                                                                        \
@@ -51,11 +52,9 @@ public:                                                                         
         return zeva::openTransAs(out, id, mode, openErased);                                                 \
     }
 
-#define ZS_DEFINE_CTOR(CLASS_NAME)                \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { \
-        try {                                     \
-            return new CLASS_NAME();              \
-        } catch (...) {                           \
-            return nullptr;                       \
-        }                                         \
+#define ZS_DEFINE_CTOR(CLASS_NAME)                                                                           \
+    KvRxObject* CLASS_NAME::pseudoConstructor() {                                                            \
+        try {                                                                                                \
+            return new CLASS_NAME();                                                                         \
+        } catch (...) { return nullptr; }                                                                    \
     }

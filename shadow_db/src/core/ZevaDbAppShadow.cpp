@@ -71,7 +71,8 @@ KvRx::AppRetCode ZevaDbAppShadow::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppShadow::exitDwg() {
     // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
-    if (ZevaDbVarsShadow::lastMigratedDrawing() == zs::workingDrawing()) ZevaDbVarsShadow::migrateVars(nullptr);
+    if (ZevaDbVarsShadow::lastMigratedDrawing() == zs::workingDrawing())
+        ZevaDbVarsShadow::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }
 
@@ -86,8 +87,8 @@ void ZevaDbAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 }
 
 void ZevaDbAppShadow::getRequiredModules(QelRmCStringArray& modules) {
-    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
-                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
+                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
         modules.Add(name);
 }
 

@@ -10,8 +10,7 @@ HINSTANCE gLibrary = nullptr;
 zs::ShadowMathApi gApi{};
 bool gBound = false;
 
-template <class Fn>
-bool bindExport(HMODULE module, const char* name, Fn& out) {
+template <class Fn> bool bindExport(HMODULE module, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     return out != nullptr;
 }
@@ -26,16 +25,20 @@ void loadShadowMath(const std::wstring& folder) {
     if (gLibrary == nullptr) return;
     ShadowMathApi api{};
     // Every function must be there: a library of another build computes nothing.
-    gBound = bindExport(gLibrary, "initVals", api.initVals) && bindExport(gLibrary, "createLightCone", api.createLightCone) &&
+    gBound = bindExport(gLibrary, "initVals", api.initVals) &&
+             bindExport(gLibrary, "createLightCone", api.createLightCone) &&
              bindExport(gLibrary, "createXOYplane", api.createXOYplane) &&
              bindExport(gLibrary, "createPoints", api.createPoints) &&
              bindExport(gLibrary, "addPointsToTree", api.addPointsToTree) &&
-             bindExport(gLibrary, "scaleAndCalcAngles", api.scaleAndCalcAngles) && bindExport(gLibrary, "filter", api.filter) &&
-             bindExport(gLibrary, "createTree", api.createTree) && bindExport(gLibrary, "getFaces", api.getFaces) &&
+             bindExport(gLibrary, "scaleAndCalcAngles", api.scaleAndCalcAngles) &&
+             bindExport(gLibrary, "filter", api.filter) &&
+             bindExport(gLibrary, "createTree", api.createTree) &&
+             bindExport(gLibrary, "getFaces", api.getFaces) &&
              bindExport(gLibrary, "computeFaces", api.computeFaces) &&
              bindExport(gLibrary, "deleteSegment", api.deleteSegment) &&
              bindExport(gLibrary, "deleteSegments", api.deleteSegments) &&
-             bindExport(gLibrary, "distanceToLight", api.distanceToLight) && bindExport(gLibrary, "delVals", api.delVals);
+             bindExport(gLibrary, "distanceToLight", api.distanceToLight) &&
+             bindExport(gLibrary, "delVals", api.delVals);
     gApi = gBound ? api : ShadowMathApi{};
 }
 

@@ -14,8 +14,10 @@ void handPolygon(const ShadowMathApi& api, const KvGePoint3d* points, int n) {
         node->point->x = points[i].x;
         node->point->y = points[i].y;
         node->point->z = points[i].z;
-        if (tail == nullptr) first = node;
-        else tail->next = node;
+        if (tail == nullptr)
+            first = node;
+        else
+            tail->next = node;
         tail = node;
     }
     // From here on the nodes belong to the library.

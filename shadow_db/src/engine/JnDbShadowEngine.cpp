@@ -44,11 +44,19 @@ bool isExactly(const KvDbEntity* entity, const wchar_t* className) {
 }
 
 // The classes the stream draws as they are.
-const wchar_t* const kStreamedClasses[] = {
-    L"QelDbMvBlockRef",     L"QelDbMassElem",        L"QelDbMassGroup",      L"QelDbDoor",
-    L"QelDbWindow",         L"QelDbWindowAssembly",  L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit",
-    L"QelsDbMember",        L"QelDbRoof",            L"QelDbStair",          L"QelDbRailing",
-    L"ZevaDbRoofWindow"};
+const wchar_t* const kStreamedClasses[] = {L"QelDbMvBlockRef",
+                                           L"QelDbMassElem",
+                                           L"QelDbMassGroup",
+                                           L"QelDbDoor",
+                                           L"QelDbWindow",
+                                           L"QelDbWindowAssembly",
+                                           L"QelDbCurtainWallLayout",
+                                           L"QelDbCurtainWallUnit",
+                                           L"QelsDbMember",
+                                           L"QelDbRoof",
+                                           L"QelDbStair",
+                                           L"QelDbRailing",
+                                           L"ZevaDbRoofWindow"};
 
 // Whether the framework object's style has more than one component.
 bool hasSeveralComponents(const KvDbEntity* entity) {
@@ -65,7 +73,8 @@ bool hasSeveralComponents(const KvDbEntity* entity) {
 
 // ---- light ----
 
-bool JnDbShadowEngine::prepareLight(point3d& light, const point3d& target, double coneAngle, double& planeD) const {
+bool JnDbShadowEngine::prepareLight(point3d& light, const point3d& target, double coneAngle,
+                                    double& planeD) const {
     planeD = 0.0;
     if (!finite(light)) return false;
     switch (mStyle->lightKind) {
@@ -85,8 +94,8 @@ bool JnDbShadowEngine::prepareLight(point3d& light, const point3d& target, doubl
     }
 }
 
-void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
-                                   double halfSize) {
+void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target, double coneAngle,
+                                   double scale, double halfSize) {
     const JnDbShadowStyleData& style = *mStyle;
     if (style.lightKind == 0) {
         // The far plane: normal −P, moved by P × 100000 × scale onto the light's side.
@@ -102,8 +111,8 @@ void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target,
     }
     const double lightArray[3] = {light.x, light.y, light.z};
     const double targetArray[3] = {target.x, target.y, target.z};
-    mApi->initVals(style.lightKind, scale, style.groundPlane ? 1 : 0, style.groundElevation, lightArray, planeD,
-                   targetArray);
+    mApi->initVals(style.lightKind, scale, style.groundPlane ? 1 : 0, style.groundElevation, lightArray,
+                   planeD, targetArray);
     mLight = KvGePoint3d(light.x, light.y, light.z);
     if (style.lightKind == 2) {
         // The cone: n points round the axis at distance 1 from the light, in library units.
@@ -156,11 +165,13 @@ double JnDbShadowEngine::manageEnt(KvDbEntity* entity, bool layerZeroExcluded) {
 }
 
 void JnDbShadowEngine::advance() {
-    if (mProgress.size() >= 2 && mProgress[0] != mProgress[1] && mMeter) (void)mMeter->setPosition(mProgress[1]);
+    if (mProgress.size() >= 2 && mProgress[0] != mProgress[1] && mMeter)
+        (void)mMeter->setPosition(mProgress[1]);
     if (!mProgress.empty()) mProgress.erase(mProgress.begin());
 }
 
-void JnDbShadowEngine::orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress) {
+void JnDbShadowEngine::orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded,
+                                       bool withProgress) {
     std::vector<double> distances;
     std::vector<KvDbEntity*> sorted, last;
     for (int i = 0; i < ids.length(); ++i) {
@@ -235,7 +246,8 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
         return;
     }
     if (mStream == nullptr) return;
-    if (isExactly(entity, L"QelDbWall") || isExactly(entity, L"QelDbSlab") || isExactly(entity, L"QelDbRoofSlab")) {
+    if (isExactly(entity, L"QelDbWall") || isExactly(entity, L"QelDbSlab") ||
+        isExactly(entity, L"QelDbRoofSlab")) {
         mStream->setAccumulate(hasSeveralComponents(entity));
         mStream->stream(entity);
         return;
@@ -279,11 +291,12 @@ void JnDbShadowEngine::buildTree(bool withProgress) {
     }
 }
 
-Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light, point3d target,
-                                                double coneAngle, double scale) {
+Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
+                                                point3d target, double coneAngle, double scale) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
-    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD)) return Korv::eBadInput;
+    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
+        return Korv::eBadInput;
     CString text;
     (void)QzRegistry_::getStringFromIniFile(L"SHADOW", L"MaxAllowedCoordinate", L"10000", text);
     const double maxCoordinate = std::wcstod(text.GetString(), nullptr);
@@ -315,10 +328,12 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
 
 Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
                                                        point3d target, double coneAngle, double scale,
-                                                       KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines) {
+                                                       KvArray<KvDbHatch*>& hatches,
+                                                       KvArray<KvDbLine*>& lines) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
-    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD)) return Korv::eBadInput;
+    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
+        return Korv::eBadInput;
     initLibrary(light, planeD, target, coneAngle, scale, scale);
     mStream = nullptr;
     for (int i = 0; i < entities.length(); ++i) explodeEnt(entities[i]);

@@ -40,8 +40,10 @@ void applyTemplate(KvDbHatch* hatch, const JnDbShadowHatchData& data) {
     (void)hatch->setPatternSpace(data.patternSpace);
     (void)hatch->setPatternAngle(data.patternAngle * 0.0174532925);
     (void)hatch->setPatternDouble(data.patternDouble);
-    if (data.patternType == 0) (void)hatch->setPattern(0, L"");
-    else (void)hatch->setPattern(data.patternType, data.patternName.c_str());
+    if (data.patternType == 0)
+        (void)hatch->setPattern(0, L"");
+    else
+        (void)hatch->setPattern(data.patternType, data.patternName.c_str());
 }
 
 void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
@@ -57,8 +59,10 @@ void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
 Segment* unlinkAfter(const zs::ShadowMathApi& api, Segment*& list, Segment* before) {
     Segment* gone = before != nullptr ? before->next : list;
     if (gone == nullptr) return nullptr;
-    if (before != nullptr) before->next = gone->next;
-    else list = gone->next;
+    if (before != nullptr)
+        before->next = gone->next;
+    else
+        list = gone->next;
     gone->next = nullptr;
     api.deleteSegment(gone);
     return nullptr;
@@ -66,12 +70,15 @@ Segment* unlinkAfter(const zs::ShadowMathApi& api, Segment*& list, Segment* befo
 
 } // namespace
 
-bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c, const KvGePoint3d& lightPoint,
-                    KvGeVector3d& normal, double& elevation) {
+bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c,
+                    const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation) {
     elevation = 0.0;
-    if (a.x == 0 && b.x == 0 && c.x == 0) normal = KvGeVector3d(1, 0, 0);
-    else if (a.y == 0 && b.y == 0 && c.y == 0) normal = KvGeVector3d(0, 1, 0);
-    else if (a.z == 0 && b.z == 0 && c.z == 0) normal = KvGeVector3d(0, 0, 1);
+    if (a.x == 0 && b.x == 0 && c.x == 0)
+        normal = KvGeVector3d(1, 0, 0);
+    else if (a.y == 0 && b.y == 0 && c.y == 0)
+        normal = KvGeVector3d(0, 1, 0);
+    else if (a.z == 0 && b.z == 0 && c.z == 0)
+        normal = KvGeVector3d(0, 0, 1);
     else {
         KvGeVector3d n = (b - a).crossProduct(c - a);
         if (!(n.length() > 0.0)) return false;
@@ -93,7 +100,8 @@ bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3
     return std::fabs(normal.lengthSqrd() - 1.0) <= 1e-6;
 }
 
-void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hatches, KvArray<KvDbLine*>* lines) {
+void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hatches,
+                            KvArray<KvDbLine*>* lines) {
     const zs::ShadowMathApi& api = *mApi;
     const double tol = 1e-4 * scale;
     std::unique_ptr<KvDbHatch> hatchTemplate(new KvDbHatch);
@@ -127,8 +135,10 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                 auto* line = static_cast<KvDbLine*>(lineTemplate->clone());
                 (void)line->setStartPoint(toPoint(s->start));
                 (void)line->setEndPoint(toPoint(s->end));
-                if (preview) lines->append(line);
-                else mLines.push_back(line);
+                if (preview)
+                    lines->append(line);
+                else
+                    mLines.push_back(line);
             }
         }
         if (makeHatches && hasSegments) {
@@ -146,16 +156,19 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                 (void)hatch->setElevation(0.0);
                 KvGeVector3d normal;
                 double elevation = 0.0;
-                const bool formed = zs::hatchPlane(toPoint(p0), toPoint(p1), toPoint(p2), mLight, normal, elevation);
+                const bool formed =
+                    zs::hatchPlane(toPoint(p0), toPoint(p1), toPoint(p2), mLight, normal, elevation);
                 if (formed && std::fabs(normal.lengthSqrd() - 1.0) <= 1e-6) {
                     const KvGePlane plane(KvGePoint3d::kOrigin, normal);
                     (void)hatch->setNormal(normal);
                     (void)hatch->setElevation(elevation);
                     // Loops: chains of segments joined end to start (or end to end).
-                    unlinkAfter(api, list, nullptr);  // the empty head
+                    unlinkAfter(api, list, nullptr); // the empty head
                     while (list != nullptr) {
                         KvArray<KvGePoint2d> vertices;
-                        auto add = [&](const point3d* p) { vertices.append(toPoint(p).orthoProject(plane).convert2d(plane)); };
+                        auto add = [&](const point3d* p) {
+                            vertices.append(toPoint(p).orthoProject(plane).convert2d(plane));
+                        };
                         add(list->start);
                         const point3d* cur = list->end;
                         unlinkAfter(api, list, nullptr);
@@ -186,14 +199,18 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                                                 bulges);
                     }
                     head = nullptr;
-                    if (preview) hatches->append(hatch.release());
-                    else if (hatch->evaluateHatch() == Korv::eOk) mHatches.push_back(hatch.release());
+                    if (preview)
+                        hatches->append(hatch.release());
+                    else if (hatch->evaluateHatch() == Korv::eOk)
+                        mHatches.push_back(hatch.release());
                 }
             }
         }
         // What remains of the segments goes.
-        if (head == nullptr) api.deleteSegments(list);
-        else api.deleteSegments(head);
+        if (head == nullptr)
+            api.deleteSegments(list);
+        else
+            api.deleteSegments(head);
     }
 }
 
@@ -212,7 +229,8 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
     if (db == nullptr) return Korv::eNoDrawing;
     // The command holds (suspends) the drawing's relation graph around the computation; the
     // block is written with the graph running.
-    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(db); graph != nullptr && graph->isSuspended()) graph->resume();
+    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(db); graph != nullptr && graph->isSuspended())
+        graph->resume();
     // The block layer, made when missing; a layer that cannot be made gives way to layer "0".
     KvDbLayerTable* layers = nullptr;
     if (db->getLayerTable(layers, KvDb::kForRead) == Korv::eOk) {
@@ -220,8 +238,8 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
         layers->close();
         if (!exists) {
             std::unique_ptr<KvDbBlockReference> scratch(new KvDbBlockReference);
-            if (mStyle->layer.empty() ||
-                QzDbLayerManager_::instance().createStandardLayer(mStyle->layer.c_str(), scratch.get()) != Korv::eOk)
+            if (mStyle->layer.empty() || QzDbLayerManager_::instance().createStandardLayer(
+                                             mStyle->layer.c_str(), scratch.get()) != Korv::eOk)
                 mStyle->layer = L"0";
         }
     }
@@ -274,12 +292,16 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
         return added;
     }
     for (KvDbHatch* h : mHatches) {
-        if (record->appendKvDbEntity(h) == Korv::eOk) h->close();
-        else delete h;
+        if (record->appendKvDbEntity(h) == Korv::eOk)
+            h->close();
+        else
+            delete h;
     }
     for (KvDbLine* l : mLines) {
-        if (record->appendKvDbEntity(l) == Korv::eOk) l->close();
-        else delete l;
+        if (record->appendKvDbEntity(l) == Korv::eOk)
+            l->close();
+        else
+            delete l;
     }
     mHatches.clear();
     mLines.clear();
@@ -294,8 +316,10 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
         return es;
     }
     es = space->appendKvDbEntity(reference);
-    if (es == Korv::eOk) reference->close();
-    else delete reference;
+    if (es == Korv::eOk)
+        reference->close();
+    else
+        delete reference;
     space->close();
     return es;
 }

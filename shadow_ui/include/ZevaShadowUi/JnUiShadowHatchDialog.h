@@ -67,7 +67,7 @@ protected:
 
 private:
     bool validate();
-    int patternKind() const;  // 0 user-defined, 1 predefined, 2 custom: the type list's choice
+    int patternKind() const; // 0 user-defined, 1 predefined, 2 custom: the type list's choice
     void enable(unsigned id, bool on);
 
     JnDbShadowHatchData* mRecord = nullptr;

@@ -9,10 +9,10 @@
 #include "ZevaShadowDb/ZevaDbVarsShadow.h"
 #include "core/ZevaShadowUiModule.h"
 #include "kvcore/KvEdFrame.h"
-#include "mfcx/CWnd.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/user.h"
+#include "mfcx/CWnd.h"
 #include "qelbase/QelResMgr.h"
 
 KV_DEFINE_MEMBERS(ZevaUiAppShadow, QelAppPvx)
@@ -35,8 +35,8 @@ int zeva::shadowui::messageBox(unsigned id, unsigned type, HWND owner) {
 
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppShadow::ZevaUiAppShadow()
-    : QelAppPvx(kModuleName, zevaShadowUiInstance(), zeva::shadowui::extensionModule(), QelLanguage(L"de-DE").tag(),
-                nullptr) {}
+    : QelAppPvx(kModuleName, zevaShadowUiInstance(), zeva::shadowui::extensionModule(),
+                QelLanguage(L"de-DE").tag(), nullptr) {}
 ZevaUiAppShadow::~ZevaUiAppShadow() = default;
 
 KvRx::AppRetCode ZevaUiAppShadow::initApp() {
@@ -75,7 +75,8 @@ void ZevaUiAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 
 void ZevaUiAppShadow::getRequiredModules(QelRmCStringArray& names) {
     ZevaUiAppBase::addFrameworkModules(names);
-    for (const wchar_t* name : {L"ZevaShadowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"}) names.Add(name);
+    for (const wchar_t* name : {L"ZevaShadowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"})
+        names.Add(name);
 }
 
 Korv::ErrorStatus ZevaUiAppShadow::registerServices() { return QelAppPvx::registerServices(); }

@@ -7,9 +7,9 @@
 namespace sui = zeva::shadowui;
 
 BEGIN_MESSAGE_MAP(JnUiContourDialog, JnUiShadowPropertyDialog)
-    ON_COMMAND(IDOK, OnOK)
-    ON_EN_KILLFOCUS(JnUiContourDialog::kLinetypeScale, OnKillFocusValue)
-    ON_EN_KILLFOCUS(JnUiContourDialog::kThickness, OnKillFocusValue)
+ON_COMMAND(IDOK, OnOK)
+ON_EN_KILLFOCUS(JnUiContourDialog::kLinetypeScale, OnKillFocusValue)
+ON_EN_KILLFOCUS(JnUiContourDialog::kThickness, OnKillFocusValue)
 END_MESSAGE_MAP()
 
 JnUiContourDialog::JnUiContourDialog(CWnd* parent)

@@ -21,14 +21,14 @@ namespace sui = zeva::shadowui;
 using sui::kModuleName;
 
 BEGIN_MESSAGE_MAP(JnUiShadowHatchDialog, JnUiShadowPropertyDialog)
-    ON_COMMAND(IDOK, OnOK)
-    ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPatternType, OnPatternTypeSelChange)
-    ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPattern, OnPatternSelChange)
-    ON_BN_CLICKED(JnUiShadowHatchDialog::kBrowse, browsePattern)
-    ON_EN_KILLFOCUS(JnUiShadowHatchDialog::kLinetypeScale, OnKillFocusValue)
-    ON_EN_KILLFOCUS(JnUiShadowHatchDialog::kSpacing, OnKillFocusValue)
-    ON_CBN_KILLFOCUS(JnUiShadowHatchDialog::kAngle, OnKillFocusValue)
-    ON_CBN_KILLFOCUS(JnUiShadowHatchDialog::kScale, OnKillFocusValue)
+ON_COMMAND(IDOK, OnOK)
+ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPatternType, OnPatternTypeSelChange)
+ON_CBN_SELCHANGE(JnUiShadowHatchDialog::kPattern, OnPatternSelChange)
+ON_BN_CLICKED(JnUiShadowHatchDialog::kBrowse, browsePattern)
+ON_EN_KILLFOCUS(JnUiShadowHatchDialog::kLinetypeScale, OnKillFocusValue)
+ON_EN_KILLFOCUS(JnUiShadowHatchDialog::kSpacing, OnKillFocusValue)
+ON_CBN_KILLFOCUS(JnUiShadowHatchDialog::kAngle, OnKillFocusValue)
+ON_CBN_KILLFOCUS(JnUiShadowHatchDialog::kScale, OnKillFocusValue)
 END_MESSAGE_MAP()
 
 namespace {
@@ -48,7 +48,9 @@ std::wstring trim(const std::wstring& s) {
     return s.substr(a, b - a);
 }
 
-bool contains(const CString& text, const wchar_t* part) { return std::wstring(text.GetString()).find(part) != std::wstring::npos; }
+bool contains(const CString& text, const wchar_t* part) {
+    return std::wstring(text.GetString()).find(part) != std::wstring::npos;
+}
 
 CString angleText(double radians) {
     wchar_t buffer[32] = {};
@@ -92,7 +94,8 @@ bool sui::readPatternNames(const std::wstring& path, QzArray<CString>& names) {
 
 CString sui::scaleText(double value) {
     CString text = realText(value);
-    for (int precision = 0; precision <= 8 && leadingNumber(text) == 0; ++precision) text = realText(value, 2, precision);
+    for (int precision = 0; precision <= 8 && leadingNumber(text) == 0; ++precision)
+        text = realText(value, 2, precision);
     return leadingNumber(text) == 0 ? CString(L"0.00000001") : text;
 }
 
@@ -120,7 +123,8 @@ void JnUiShadowHatchDialog::fillPatternList() {
     if (kvedGetVar(L"ROAMABLEROOTPREFIX", &root) == RTNORM && root.resval.rstring != nullptr)
         folder = root.resval.rstring;
     folder += L"support\\";
-    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db =
+        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     const bool metric = db == nullptr || db->measurement() == KvDb::kMetric;
     QzArray<CString> names;
     if (!sui::readPatternNames(folder + (metric ? L"korviso.pat" : L"korv.pat"), names)) return;
@@ -240,10 +244,13 @@ BOOL JnUiShadowHatchDialog::OnInitDialog() {
 
 bool JnUiShadowHatchDialog::validate() {
     return checkOnce([this] {
-        for (int id : {static_cast<int>(kLinetypeScale), static_cast<int>(kScale), static_cast<int>(kSpacing)})
-            if (unsigned failed = sui::checkDistance(sui::controlText(this, id), true)) return sui::refuse(this, failed, id);
+        for (int id :
+             {static_cast<int>(kLinetypeScale), static_cast<int>(kScale), static_cast<int>(kSpacing)})
+            if (unsigned failed = sui::checkDistance(sui::controlText(this, id), true))
+                return sui::refuse(this, failed, id);
         double angle = 0;
-        if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle)) return sui::refuse(this, 5007, kAngle);
+        if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle))
+            return sui::refuse(this, 5007, kAngle);
         angle = std::fmod(angle, kTurn);
         if (angle < 0) angle += kTurn;
         const CString shown = angleText(angle);
@@ -278,7 +285,9 @@ void JnUiShadowHatchDialog::OnOK() {
     take(r.isoPenWidth, sui::leadingNumber(listText(mPens)));
     take(r.patternDouble, IsDlgButtonChecked(kCrossed) == BST_CHECKED);
     // One value serves both: a user-defined pattern's spacing, another pattern's scale.
-    if (r.patternType == 0) r.patternScale = r.patternSpace;
-    else r.patternSpace = r.patternScale;
+    if (r.patternType == 0)
+        r.patternScale = r.patternSpace;
+    else
+        r.patternSpace = r.patternScale;
     JnUiShadowPropertyDialog::OnOK();
 }

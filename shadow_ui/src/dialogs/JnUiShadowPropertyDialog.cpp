@@ -50,11 +50,13 @@ void JnUiShadowPropertyDialog::showEntityControls() {
 }
 
 void JnUiShadowPropertyDialog::onLayerChanged() {
-    if (EntityFields* f = mFields.get()) sui::followLayerList(this, mIds.layer, f->layer, {mIds.color, mIds.lineWeight});
+    if (EntityFields* f = mFields.get())
+        sui::followLayerList(this, mIds.layer, f->layer, {mIds.color, mIds.lineWeight});
 }
 
 void JnUiShadowPropertyDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    if (child != nullptr && static_cast<int>(child->getId()) == mIds.layer && code == CBN_SELCHANGE) onLayerChanged();
+    if (child != nullptr && static_cast<int>(child->getId()) == mIds.layer && code == CBN_SELCHANGE)
+        onLayerChanged();
     JnUiDlgWorksheetModal::childWasChanged(child, code);
 }
 

@@ -58,7 +58,8 @@ QzArray<CString> layerNames() {
 QzArray<CString> linetypeNames() {
     KvDbDatabase* db = workingDb();
     KvDbSymbolTable* table = nullptr;
-    if (db == nullptr || db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForRead) != Korv::eOk)
+    if (db == nullptr ||
+        db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForRead) != Korv::eOk)
         return {};
     QzArray<CString> names = recordNames(table, true);
     table->close();
@@ -89,7 +90,8 @@ void setupPlotStyle(CKvUiPlotStyleNamesComboBox& list, CWnd* dialog, int id, con
     list.SetCurSel(at >= 0 ? at : 0);
 }
 
-void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer, std::initializer_list<int> redrawIds) {
+void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer,
+                     std::initializer_list<int> redrawIds) {
     CString text;
     if (CWnd* list = dialog->GetDlgItem(layerId)) list->GetWindowText(text);
     if (std::wstring(text.GetString()) == recordLayer) return;
@@ -103,7 +105,8 @@ void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer, std::
     if (!exists) return;
     (void)db->setClayer(layer);
     for (int id : redrawIds)
-        if (CWnd* list = dialog->GetDlgItem(id)) list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (CWnd* list = dialog->GetDlgItem(id))
+            list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 CString realText(double value, int mode, int precision) {
