@@ -123,5 +123,8 @@ private:
     double distantDirection[3] = {0, 0, 0}, pointPosition[3] = {0, 0, 0}, spotPosition[3] = {0, 0, 0},
            spotTarget[3] = {0, 0, 0};
     double spotFalloff = 0;
-    bool mAnsweredCancel = false;
+    int mPressed = 0;
+    HWND mLastHwnd = nullptr;
+    DWORD mLastTime = 0;
+    UINT mLastMessage = 0;
 };

@@ -464,26 +464,36 @@ void JnUiShadowDialog::importExport() {
 }
 
 BOOL JnUiShadowDialog::PreTranslateMessage(MSG* msg) {
-    const bool release = msg->message == WM_LBUTTONUP;
-    const bool enter = msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
     auto over = [this, msg](int id) {
         CWnd* c = GetDlgItem(id);
         return c != nullptr && msg->hwnd == c->GetSafeHwnd();
     };
-    if (release || enter) {
-        if (over(kSave)) {
-            saveStyle();
-            return TRUE;
-        }
-        if (over(kImportExport)) {
-            importExport();
-            return TRUE;
-        }
-        if (over(kDelete)) {
-            deleteStyle();
-            return TRUE;
+    const int buttons[3] = {kSave, kImportExport, kDelete};
+    if (msg->message == WM_LBUTTONDOWN) {
+        mPressed = 0;
+        for (int id : buttons)
+            if (over(id)) mPressed = id;
+    }
+    // A release over the button that was pressed, or Enter on it, runs its action once, before the
+    // base pre-translation.
+    int action = 0;
+    for (int id : buttons)
+        if (over(id) && ((msg->message == WM_LBUTTONUP && mPressed == id) ||
+                         (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)))
+            action = id;
+    if (action != 0) {
+        mPressed = 0;
+        // The same message seen again on its way to the dialog acts no second time.
+        if (msg->hwnd != mLastHwnd || msg->time != mLastTime || msg->message != mLastMessage) {
+            mLastHwnd = msg->hwnd;
+            mLastTime = msg->time;
+            mLastMessage = msg->message;
+            if (action == kSave) saveStyle();
+            if (action == kImportExport) importExport();
+            if (action == kDelete) deleteStyle();
         }
     }
+    // The base pre-translation follows, so the button itself sees its release.
     return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
 }
 
