@@ -26,6 +26,8 @@ public:
     void getRequiredModules(QelRmCStringArray& names) override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
+    /// The command group JnUiCmdShadow.
+    [[nodiscard]] Korv::ErrorStatus createCmdObject() override;
 };
 
 /// The module instance handle of ZevaShadowUi (null before attach and after detach).

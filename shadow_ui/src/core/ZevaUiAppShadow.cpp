@@ -2,6 +2,8 @@
 /// resource texts and messages.
 #include "ZevaShadowUi/ZevaUiAppShadow.h"
 
+#include "ZevaShadowUi/JnUiCmdShadow.h"
+
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
@@ -81,3 +83,5 @@ void ZevaUiAppShadow::getRequiredModules(QelRmCStringArray& names) {
 
 Korv::ErrorStatus ZevaUiAppShadow::registerServices() { return QelAppPvx::registerServices(); }
 void ZevaUiAppShadow::unRegisterServices() { QelAppPvx::unRegisterServices(); }
+
+Korv::ErrorStatus ZevaUiAppShadow::createCmdObject() { return registerCmdObject(new JnUiCmdShadow()); }
