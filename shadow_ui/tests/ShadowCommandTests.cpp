@@ -5,11 +5,11 @@
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelObjRelGraph.h"
-#include "qelbase/QelUnit.h"
-#include "kvbase/strings.h"
 #include "qelbase/QelResMgr.h"
+#include "qelbase/QelUnit.h"
 #include "testkit/ModelSpace.h"
 #include "volumod/Body.h"
 
@@ -31,7 +31,8 @@ Blocks blocksOf(KvDbDatabase* db) {
         for (; !it->done(); it->step()) {
             KvDbObjectId id;
             KvDbBlockTableRecord* block = nullptr;
-            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk)
+                continue;
             if (!block->isLayout()) {
                 ++out.count;
                 std::wstring name;
@@ -48,7 +49,8 @@ Blocks blocksOf(KvDbDatabase* db) {
                         KvArray<double> bulges;
                         (void)hatch->getLoopAt(i, type, v, bulges);
                         double twice = 0;
-                        for (int k = 0; k + 1 < v.length(); ++k) twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
+                        for (int k = 0; k + 1 < v.length(); ++k)
+                            twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
                         out.area += std::fabs(twice) / 2;
                     }
                     hatch->close();
@@ -88,9 +90,12 @@ struct ShadowCommandTest : ShadowUiTest {
 };
 
 TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
-    const std::pair<int, double> cases[] = {{QelUnit::kMeter, 10},       {QelUnit::kDecimeter, 100},
-                                            {QelUnit::kCentimeter, 1000}, {QelUnit::kMillimeter, 10000},
-                                            {QelUnit::kInch, 393.7},      {QelUnit::kFoot, 32.8},
+    const std::pair<int, double> cases[] = {{QelUnit::kMeter, 10},
+                                            {QelUnit::kDecimeter, 100},
+                                            {QelUnit::kCentimeter, 1000},
+                                            {QelUnit::kMillimeter, 10000},
+                                            {QelUnit::kInch, 393.7},
+                                            {QelUnit::kFoot, 32.8},
                                             {0, 10}};
     for (const auto& [code, scale] : cases) EXPECT_NEAR(JnUiCmdShadow::modelScale(code), scale, 1e-9) << code;
 }
@@ -124,4 +129,13 @@ TEST_F(ShadowCommandTest, ABoxCastsItsShadowIntoANumberedBlockAndTheGraphEndsRel
     EXPECT_EQ(after.hatches, 1);
     EXPECT_NEAR(after.area, 8.25, 1e-6);
     EXPECT_FALSE(graph->isSuspended()) << "released, though it was held before the command";
+}
+
+TEST_F(ShadowCommandTest, TheMeterIsShownFromStartToStop) {
+    JnUiProgressMeter meter;
+    EXPECT_EQ(meter.setPosition(10), -1) << "no meter before start";
+    EXPECT_EQ(meter.start(), 0);
+    for (int position : {0, 50, 100}) EXPECT_EQ(meter.setPosition(position), 0) << position;
+    meter.stop();
+    EXPECT_EQ(meter.setPosition(10), -1) << "the status bar is restored";
 }

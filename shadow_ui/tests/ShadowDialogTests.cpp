@@ -63,7 +63,8 @@ struct ShadowLightsTest : ShadowUiTest {
         while (last->rbnext != nullptr) last = last->rbnext;
         for (int n = 5; n <= items; ++n) {
             const double p[3] = {item5.x, item5.y, item5.z};
-            last->rbnext = n == 5 ? kvutBuildList(1010, p, 0) : kvutBuildList(1040, n == 11 ? item11 : 1.0 * n, 0);
+            last->rbnext =
+                n == 5 ? kvutBuildList(1010, p, 0) : kvutBuildList(1040, n == 11 ? item11 : 1.0 * n, 0);
             last = last->rbnext;
         }
         // Fewer than four items: the chain ends early.
@@ -104,7 +105,8 @@ TEST_F(ShadowLightsTest, BlocksAndHostLightsBecomeNameSortedListsOfTheirKind) {
     hostLight(L"A", 1, KvGePoint3d(0, 10, 0), KvGePoint3d(0, 0, 0));
     hostLight(L"B", 4, KvGePoint3d(0, 0, 1), KvGePoint3d(0, 0, 0));
     // A spot light inside a block definition, with that definition's coordinates.
-    hostLight(L"L", 3, KvGePoint3d(2, 0, 4), KvGePoint3d(2, 0, 0), 3.14159265358979323846 / 4, block(L"Lamps"));
+    hostLight(L"L", 3, KvGePoint3d(2, 0, 4), KvGePoint3d(2, 0, 0), 3.14159265358979323846 / 4,
+              block(L"Lamps"));
 
     JnUiShadowDialog dialog;
     dialog.collectLights();
@@ -212,8 +214,8 @@ TEST_F(ShadowDialogTest, OkRefusesConePlanesAndAnglesOutsideTheirRange) {
     struct Case {
         const wchar_t* planes;
         const wchar_t* angle;
-        unsigned message;  // 0: accepted
-    } cases[] = {{L"2", L"45", 4002}, {L"301", L"45", 4002}, {L"3", L"0", 0},      {L"300", L"160", 0},
+        unsigned message; // 0: accepted
+    } cases[] = {{L"2", L"45", 4002},   {L"301", L"45", 4002},  {L"3", L"0", 0},     {L"300", L"160", 0},
                  {L"100", L"-1", 4003}, {L"100", L"161", 4004}, {L"100", L"x", 4001}};
     for (const Case& c : cases) {
         std::wstring text;

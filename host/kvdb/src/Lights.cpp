@@ -97,18 +97,21 @@ Korv::ErrorStatus KvDbSun::skyParameters(KvGiSkyParameters& params) const {
     const double hours = mDate.hour() + mDate.minute() / 60.0 + mDate.second() / 3600.0;
     const double hourAngle = 15.0 * rad * (hours - 12.0);
     const double lat = gLatitude * rad;
-    const double sinAlt = std::sin(lat) * std::sin(declination) + std::cos(lat) * std::cos(declination) * std::cos(hourAngle);
+    const double sinAlt =
+        std::sin(lat) * std::sin(declination) + std::cos(lat) * std::cos(declination) * std::cos(hourAngle);
     const double alt = std::asin(std::max(-1.0, std::min(1.0, sinAlt)));
     // Components towards east, north and up of the unit vector to the sun.
     const double east = -std::cos(declination) * std::sin(hourAngle);
-    const double north = std::cos(lat) * std::sin(declination) - std::sin(lat) * std::cos(declination) * std::cos(hourAngle);
+    const double north =
+        std::cos(lat) * std::sin(declination) - std::sin(lat) * std::cos(declination) * std::cos(hourAngle);
     params.setSunDirection(KvGeVector3d(east, north, std::sin(alt)));
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbSun::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeBool(mHasDate);
-    const int parts[7] = {mDate.year(), mDate.month(), mDate.day(), mDate.hour(), mDate.minute(), mDate.second(), mDate.millisecond()};
+    const int parts[7] = {mDate.year(),   mDate.month(),  mDate.day(),        mDate.hour(),
+                          mDate.minute(), mDate.second(), mDate.millisecond()};
     for (int v : parts) f->writeInt32(v);
     return f->filerStatus();
 }
@@ -118,6 +121,7 @@ Korv::ErrorStatus KvDbSun::dwgInFields(KvDbDwgFiler* f) {
     Korv::Int32 parts[7] = {};
     for (Korv::Int32& v : parts) f->readInt32(&v);
     mDate.setDate(static_cast<short>(parts[1]), static_cast<short>(parts[2]), static_cast<short>(parts[0]));
-    mDate.setTime(static_cast<short>(parts[3]), static_cast<short>(parts[4]), static_cast<short>(parts[5]), static_cast<short>(parts[6]));
+    mDate.setTime(static_cast<short>(parts[3]), static_cast<short>(parts[4]), static_cast<short>(parts[5]),
+                  static_cast<short>(parts[6]));
     return f->filerStatus();
 }

@@ -31,19 +31,28 @@ const wchar_t* const kDataSection = L"Shadow\\Data";
 const double kPi = 3.14159265358979323846;
 const unsigned kPositionIds[3] = {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY,
                                   JnUiShadowDialog::kPositionZ};
-const unsigned kTargetIds[3] = {JnUiShadowDialog::kTargetX, JnUiShadowDialog::kTargetY, JnUiShadowDialog::kTargetZ};
+const unsigned kTargetIds[3] = {JnUiShadowDialog::kTargetX, JnUiShadowDialog::kTargetY,
+                                JnUiShadowDialog::kTargetZ};
 // The spot-only captions and fields.
-const unsigned kSpotIds[] = {1030, 1032, 1033, 1034, 1035, 1036, JnUiShadowDialog::kConeAngle,
-                             JnUiShadowDialog::kConeSegments, JnUiShadowDialog::kTargetX,
-                             JnUiShadowDialog::kTargetY, JnUiShadowDialog::kTargetZ};
+const unsigned kSpotIds[] = {1030,
+                             1032,
+                             1033,
+                             1034,
+                             1035,
+                             1036,
+                             JnUiShadowDialog::kConeAngle,
+                             JnUiShadowDialog::kConeSegments,
+                             JnUiShadowDialog::kTargetX,
+                             JnUiShadowDialog::kTargetY,
+                             JnUiShadowDialog::kTargetZ};
 
 // Registry names and defaults of the remembered geometry.
 struct RememberedValue {
     const wchar_t* name;
     const wchar_t* fallback;
 };
-const RememberedValue kDistant[3] = {{L"DistantX", L"-666.66666667"}, {L"DistantY", L"-666.66666667"},
-                                     {L"DistantZ", L"333.33333333"}};
+const RememberedValue kDistant[3] = {
+    {L"DistantX", L"-666.66666667"}, {L"DistantY", L"-666.66666667"}, {L"DistantZ", L"333.33333333"}};
 const RememberedValue kPoint[3] = {{L"PointX", L"0"}, {L"PointY", L"0"}, {L"PointZ", L"6000"}};
 const RememberedValue kSpotP[3] = {{L"SpotPX", L"0"}, {L"SpotPY", L"0"}, {L"SpotPZ", L"6000"}};
 const RememberedValue kSpotT[3] = {{L"SpotTX", L"6000"}, {L"SpotTY", L"6000"}, {L"SpotTZ", L"0"}};
@@ -51,7 +60,8 @@ const RememberedValue kSpotT[3] = {{L"SpotTX", L"6000"}, {L"SpotTY", L"6000"}, {
 const wchar_t* standardName() { return QelDict::standardEntryName(); }
 
 int ask(CWnd* owner, unsigned text, unsigned caption, unsigned type) {
-    return ::MessageBoxW(owner->GetSafeHwnd(), sui::text(text).GetString(), sui::text(caption).GetString(), type);
+    return ::MessageBoxW(owner->GetSafeHwnd(), sui::text(text).GetString(), sui::text(caption).GetString(),
+                         type);
 }
 
 bool parseDistance(const CString& text, double& value) {
@@ -105,7 +115,8 @@ ON_CBN_SELCHANGE(JnUiShadowDialog::kLightList, onLightChanged)
 END_MESSAGE_MAP()
 
 JnUiShadowDialog::JnUiShadowDialog(CWnd* parent)
-    : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false), styleData(new JnDbShadowStyleData) {}
+    : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false),
+      styleData(new JnDbShadowStyleData) {}
 
 JnUiShadowDialog::~JnUiShadowDialog() { delete styleData; }
 
@@ -115,7 +126,9 @@ double* JnUiShadowDialog::rememberedPosition(int kind) {
     return kind == 1 ? pointPosition : kind == 2 ? spotPosition : distantDirection;
 }
 
-bool JnUiShadowDialog::sunShown() const { return styleData->lightKind == 0 && styleData->useSun && sunState > 0; }
+bool JnUiShadowDialog::sunShown() const {
+    return styleData->lightKind == 0 && styleData->useSun && sunState > 0;
+}
 
 void JnUiShadowDialog::setPoint(const unsigned ids[3], const double p[3]) {
     for (int i = 0; i < 3; ++i) SetDlgItemText(static_cast<int>(ids[i]), sui::realText(p[i], -1));
@@ -123,7 +136,7 @@ void JnUiShadowDialog::setPoint(const unsigned ids[3], const double p[3]) {
 
 void JnUiShadowDialog::readRemembered() {
     QzRegistry_ reg(kDataSection, KvDb::kForRead, CString(), true);
-    auto read = [&reg](const RememberedValue (&names)[3], double (&out)[3]) {
+    auto read = [&reg](const RememberedValue(&names)[3], double(&out)[3]) {
         for (int i = 0; i < 3; ++i) (void)reg.getDouble(names[i].name, out[i], CString(names[i].fallback));
     };
     read(kDistant, distantDirection);
@@ -136,7 +149,7 @@ void JnUiShadowDialog::readRemembered() {
 
 void JnUiShadowDialog::writeRemembered() {
     QzRegistry_ reg(kDataSection, KvDb::kForWrite, CString(), true);
-    auto write = [&reg](const RememberedValue (&names)[3], const double (&p)[3]) {
+    auto write = [&reg](const RememberedValue(&names)[3], const double(&p)[3]) {
         for (int i = 0; i < 3; ++i) (void)reg.setDouble(names[i].name, p[i]);
     };
     auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind));
@@ -202,7 +215,8 @@ BOOL JnUiShadowDialog::OnInitDialog() {
         while (!defaultLayer.empty() && std::iswspace(defaultLayer.back())) defaultLayer.pop_back();
         while (!defaultLayer.empty() && std::iswspace(defaultLayer.front())) defaultLayer.erase(0, 1);
         if (defaultLayer.empty()) defaultLayer = L"A_Shadow";
-        if (selectPrefix(*layers, defaultLayer) < 0) layers->SetCurSel(layers->AddString(defaultLayer.c_str()));
+        if (selectPrefix(*layers, defaultLayer) < 0)
+            layers->SetCurSel(layers->AddString(defaultLayer.c_str()));
         QzUiUtils::setComboBoxDropDownSize(*layers, 7);
         CString current;
         if (QzDbLayerManager_::instance().getCurrentLayerName(current) == Korv::eOk &&
@@ -229,15 +243,18 @@ void JnUiShadowDialog::enableOutputButtons() {
 
 void JnUiShadowDialog::showData() {
     JnDbShadowStyleData& r = *styleData;
-    if (auto* styles = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) selectPrefix(*styles, r.name);
+    if (auto* styles = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList)))
+        selectPrefix(*styles, r.name);
     SetDlgItemText(kDescription, r.description.c_str());
 
     const bool distant = r.lightKind == 0, spot = r.lightKind == 2;
     CheckDlgButton(kUseSun, r.useSun ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* c = GetDlgItem(kUseSun)) c->EnableWindow(distant && sunState > 0);
     for (unsigned id : kPositionIds)
-        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id)))) edit->SetReadOnly(sunShown());
-        else SendDlgItemMessage(static_cast<int>(id), EM_SETREADONLY, sunShown() ? TRUE : FALSE);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id))))
+            edit->SetReadOnly(sunShown());
+        else
+            SendDlgItemMessage(static_cast<int>(id), EM_SETREADONLY, sunShown() ? TRUE : FALSE);
 
     CheckDlgButton(kHatches, r.createHatches ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kLines, r.createLines ? BST_CHECKED : BST_UNCHECKED);
@@ -249,7 +266,8 @@ void JnUiShadowDialog::showData() {
     onGroundPlane();
     if (spot) SetDlgItemText(kConeSegments, std::to_wstring(r.coneSegments).c_str());
 
-    if (auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind))) kinds->SetCurSel(r.lightKind);
+    if (auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind)))
+        kinds->SetCurSel(r.lightKind);
     QzArray<JnUiShadowLight>& lights = lightsOf(r.lightKind);
     auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightList));
     if (list != nullptr) {
@@ -261,7 +279,8 @@ void JnUiShadowDialog::showData() {
     enableSpotControls(spot);
 
     const bool any = lights.GetSize() > 0;
-    for (int id : {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
+    for (int id :
+         {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
         if (CWnd* c = GetDlgItem(id)) c->EnableWindow(any ? TRUE : FALSE);
     if (any) {
         if (list != nullptr && selectPrefix(*list, r.lightName) < 0) list->SetCurSel(0);
@@ -291,7 +310,8 @@ void JnUiShadowDialog::readControls() {
     const int kind = r.lightKind;
     if (!sunShown()) {
         double* remembered = rememberedPosition(kind);
-        for (int i = 0; i < 3; ++i) (void)parseDistance(sui::controlText(this, kPositionIds[i]), remembered[i]);
+        for (int i = 0; i < 3; ++i)
+            (void)parseDistance(sui::controlText(this, kPositionIds[i]), remembered[i]);
     }
     if (kind == 2) {
         for (int i = 0; i < 3; ++i) (void)parseDistance(sui::controlText(this, kTargetIds[i]), spotTarget[i]);
@@ -424,7 +444,8 @@ void JnUiShadowDialog::saveStyle() {
     if (styles.getStyleId(name.GetString(), id) != Korv::eOk || id.isNull() || !id.isValid()) {
         KvDbObjectId made;
         if (styles.createStyle(*styleData, made))
-            if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) list->AddString(name);
+            if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList)))
+                list->AddString(name);
     } else {
         (void)styles.applyStyleData(name.GetString(), *styleData);
     }
@@ -516,7 +537,8 @@ void JnUiShadowDialog::OnOK() {
         for (int i = 0; i < 3; ++i)
             if (!parseDistance(sui::controlText(this, kTargetIds[i]), lightTarget[i]))
                 return refuse(4001, static_cast<int>(kTargetIds[i]));
-        if (!parseConeAngle(sui::controlText(this, kConeAngle), falloffAngle)) return refuse(4001, kConeAngle);
+        if (!parseConeAngle(sui::controlText(this, kConeAngle), falloffAngle))
+            return refuse(4001, kConeAngle);
         const int whole = _wtoi(sui::controlText(this, kConeAngle).GetString());
         if (whole < 0) return refuse(4003, kConeAngle);
         if (whole > 160) return refuse(4004, kConeAngle);

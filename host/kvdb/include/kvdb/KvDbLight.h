@@ -26,16 +26,31 @@ public:
     KV_DECLARE_MEMBERS(KvDbLight);
     KvDbLight();
     ~KvDbLight() override;
-    const std::wstring& name() const { assertReadEnabled(); return mName; }
+    const std::wstring& name() const {
+        assertReadEnabled();
+        return mName;
+    }
     [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
-    int lightType() const { assertReadEnabled(); return mType; }
+    int lightType() const {
+        assertReadEnabled();
+        return mType;
+    }
     [[nodiscard]] Korv::ErrorStatus setLightType(int type);
-    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPosition;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    KvGePoint3d targetLocation() const { assertReadEnabled(); return mTarget; }
+    KvGePoint3d targetLocation() const {
+        assertReadEnabled();
+        return mTarget;
+    }
     [[nodiscard]] Korv::ErrorStatus setTargetLocation(const KvGePoint3d& p);
     /// Full cone angle of a spot light, radians.
-    double falloffAngle() const { assertReadEnabled(); return mFalloff; }
+    double falloffAngle() const {
+        assertReadEnabled();
+        return mFalloff;
+    }
     [[nodiscard]] Korv::ErrorStatus setFalloffAngle(double radians);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -57,8 +72,14 @@ public:
     KvDbSun();
     ~KvDbSun() override;
     [[nodiscard]] Korv::ErrorStatus setDateTime(const KvDbDate& date);
-    bool hasDateTime() const { assertReadEnabled(); return mHasDate; }
-    KvDbDate dateTime() const { assertReadEnabled(); return mDate; }
+    bool hasDateTime() const {
+        assertReadEnabled();
+        return mHasDate;
+    }
+    KvDbDate dateTime() const {
+        assertReadEnabled();
+        return mDate;
+    }
     [[nodiscard]] Korv::ErrorStatus skyParameters(KvGiSkyParameters& params) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
