@@ -45,6 +45,8 @@ std::map<std::wstring, Var, NoCase>& table() {
         s16(L"TILEMODE", 1);
         s16(L"MENUECHO", 0);
         s16(L"HPORIGINMODE", 0);
+        // Plot styles by colour (1) or by name (0); new drawings use colour-dependent ones.
+        s16(L"PSTYLEMODE", 1);
         str(L"KORVPREFIX", L"");
         // The root of the product's own files (Support, …), in Windows form
         // with a trailing backslash; empty outside a product tree.

@@ -13,6 +13,7 @@ namespace kvdbi {
 void initEntityClasses2();
 void initAttributeClasses();
 void initLeaderClasses();
+void initLightClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -63,6 +64,7 @@ void initClasses() {
     initEntityClasses2();
     initAttributeClasses();
     initLeaderClasses();
+    initLightClasses();
 }
 } // namespace kvdbi
 

@@ -149,6 +149,20 @@ std::wstring KvCmColor::colorNameForDisplay() const {
     return i >= 1 && i <= 7 ? std::wstring(names[i]) : L"Farbe " + std::to_wstring(i);
 }
 
+Korv::UInt32 KvCmColor::color() const {
+    return (static_cast<Korv::UInt32>(mColor.mMethod) << 24) | (mColor.mValue & 0xFFFFFF);
+}
+
+Korv::ErrorStatus KvCmColor::setColor(Korv::UInt32 value) {
+    const int method = static_cast<int>(value >> 24);
+    const Korv::UInt32 rest = value & 0xFFFFFF;
+    if (!knownMethod(method)) return Korv::eBadInput;
+    if (method == KvCmEntityColor::kByACI && (rest < 1 || rest > 255)) return Korv::eBadInput;
+    mColor.mMethod = static_cast<KvCmEntityColor::ColorMethod>(method);
+    mColor.mValue = (method == KvCmEntityColor::kByACI || method == KvCmEntityColor::kByColor) ? rest : 0;
+    return Korv::eOk;
+}
+
 bool KvCmColor::operator==(const KvCmColor& other) const {
     return mColor.mMethod == other.mColor.mMethod && mColor.mValue == other.mColor.mValue;
 }

@@ -411,6 +411,11 @@ Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
     mCircleSides = sides;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbViewportTableRecord::setSunId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mSunId = id;
+    return Korv::eOk;
+}
 
 // ---- block records -----------------------------------------------------------------------
 KV_DEFINE_MEMBERS_CREATABLE(KvDbBlockTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"BLOCK_RECORD", nullptr)

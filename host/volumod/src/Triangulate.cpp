@@ -241,6 +241,9 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
     }
 }
 
+static void triangulateLoops(const std::vector<std::vector<Edge*>>& el, const Vector3d& normal,
+                             OutputTriangleCallback* cb);
+
 void Face::triangulate(OutputTriangleCallback* cb) const
 {
     if (!cb || !mLoop) return;
@@ -260,6 +263,20 @@ void Face::triangulate(OutputTriangleCallback* cb) const
             return;
         }
     }
+    triangulateLoops(el, mPlane.normal(), cb);
+}
+
+void Face::triangulate(OutputTriangleCallback* cb, int type) const
+{
+    if (!cb || !mLoop || (type != 0 && type != 1)) return;
+    auto el = faceLoops(this);
+    if (!el.empty()) triangulateLoops(el, mPlane.normal(), cb);
+}
+
+// The triangles of a face's loops, one callback each.
+static void triangulateLoops(const std::vector<std::vector<Edge*>>& el, const Vector3d& normal,
+                             OutputTriangleCallback* cb)
+{
     std::vector<std::vector<Point3d>> loops;
     std::vector<Edge*> flat;
     for (auto& l : el) {
@@ -271,7 +288,7 @@ void Face::triangulate(OutputTriangleCallback* cb) const
         loops.push_back(std::move(pts));
     }
     std::vector<std::array<int, 3>> tris;
-    triangulatePolygon(loops, mPlane.normal(), tris);
+    triangulatePolygon(loops, normal, tris);
     for (auto& t : tris) {
         Edge* e[3] = {flat[t[0]], flat[t[1]], flat[t[2]]};
         cb->outputTriangle(e, 3);

@@ -88,7 +88,8 @@ ZEVA_SHADOWDBMATH_API void addFaceToTree(PointNode* list, Plane* plane);
 ZEVA_SHADOWDBMATH_API void delTree(TreeNode* node);
 
 // Results.
-ZEVA_SHADOWDBMATH_API Polygon* getFaces();
+// "struct": a host header may declare a function of the same name (the platform's GDI call).
+ZEVA_SHADOWDBMATH_API struct Polygon* getFaces();
 ZEVA_SHADOWDBMATH_API Segment* computeFaces(PointNode* first);
 ZEVA_SHADOWDBMATH_API void deleteSegment(Segment* segment);
 ZEVA_SHADOWDBMATH_API void deleteSegments(Segment* first);

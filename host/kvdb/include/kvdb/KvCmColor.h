@@ -72,6 +72,20 @@ public:
     bool isByACI() const { return colorMethod() == KvCmEntityColor::kByACI; }
     bool isNone() const { return colorMethod() == KvCmEntityColor::kNone; }
     const KvCmEntityColor& entityColor() const { return mColor; }
+    /// The whole colour in one 32-bit value: the method in the top byte, the index or
+    /// 0x00RRGGBB below it.
+    Korv::UInt32 color() const;
+    /// Sets the colour from such a value; 3, the colour unchanged, for an unknown method, an
+    /// index outside 1..255 or a true colour above 0xFFFFFF.
+    [[nodiscard]] Korv::ErrorStatus setColor(Korv::UInt32 value);
+    /// The colour's own name and the name of the colour book it comes from (both empty for
+    /// a colour made from a method, an index or red, green and blue); setNames sets both.
+    const std::wstring& colorName() const { return mColorName; }
+    const std::wstring& bookName() const { return mBookName; }
+    void setNames(const std::wstring& colorName, const std::wstring& bookName) {
+        mColorName = colorName;
+        mBookName = bookName;
+    }
     /// The name the host shows for the colour: "VonLayer", "VonBlock", "Keine",
     /// the seven standard colours by name ("Rot" … "Weiß"), other indexes as
     /// "Farbe 42", true colours as "255,128,0".
@@ -99,4 +113,6 @@ public:
 
 private:
     KvCmEntityColor mColor;
+    std::wstring mColorName;
+    std::wstring mBookName;
 };

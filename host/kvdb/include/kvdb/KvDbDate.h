@@ -14,6 +14,19 @@ public:
     short hour() const { return static_cast<short>(mTime.hour); }
     short minute() const { return static_cast<short>(mTime.minute); }
     short second() const { return static_cast<short>(mTime.second); }
+    short millisecond() const { return static_cast<short>(mTime.millisecond); }
+    // The values are kept as given (no calendar check), like the clock's own.
+    void setDate(short month, short day, short year) {
+        mTime.month = month;
+        mTime.day = day;
+        mTime.year = year;
+    }
+    void setTime(short hour, short minute, short second, short millisecond) {
+        mTime.hour = hour;
+        mTime.minute = minute;
+        mTime.second = second;
+        mTime.millisecond = millisecond;
+    }
 
 private:
     kv::DateTime mTime;

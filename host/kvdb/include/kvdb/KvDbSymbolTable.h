@@ -360,7 +360,11 @@ public:
     int circleSides() const { assertReadEnabled(); return mCircleSides; }
     /// 3 outside 1..20000.
     [[nodiscard]] Korv::ErrorStatus setCircleSides(int sides);
+    /// The viewport's sun (a KvDbSun), null while it has none.
+    KvDbObjectId sunId() const { assertReadEnabled(); return mSunId; }
+    [[nodiscard]] Korv::ErrorStatus setSunId(KvDbObjectId id);
 
 private:
     int mCircleSides = 100;
+    KvDbObjectId mSunId;
 };

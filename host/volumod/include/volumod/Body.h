@@ -175,6 +175,9 @@ public:
     void negate();
     // The polygons of this face (see OutputTriangleCallback).
     void triangulate(OutputTriangleCallback* cb) const;
+    // Triangles only, one callback per triangle, for triangulation types 0 and 1 alike (a
+    // convex face of three or four edges gives one or two triangles); other types give nothing.
+    void triangulate(OutputTriangleCallback* cb, int type) const;
 
 private:
     friend class Body;

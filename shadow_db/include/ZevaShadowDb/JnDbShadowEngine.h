@@ -1,0 +1,111 @@
+#pragma once
+/// \file The shadow engine: turns the selected objects into planar polygons, feeds them nearest
+/// first into the shadow geometry library, lets it build its shadow-volume tree and posts the
+/// shadow faces as hatches and outline lines in a new numbered block (or hands them to a
+/// preview). One engine serves one computation; the library keeps one computation at a time.
+#include <memory>
+#include <vector>
+
+#include "ZevaShadowDb/ZevaDbShadowStyle.h"
+#include "ZevaShadowDb/ZevaShadowMathLibrary.h"
+#include "kvbase/KvArray.h"
+#include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
+
+class JnDbExplodeStream;
+
+namespace zs {
+/// The plane of a hatch through the face points p0, p1, p2 (not in one line): a face with all
+/// three points in x = 0, y = 0 or z = 0 gets that axis and elevation 0; otherwise the plane's
+/// offset from the origin, turned round when it points away from `lightPoint` (by more than
+/// JnDbShadowEngine::hPI), gives normal and elevation; a plane through the origin gets its unit
+/// normal, oriented by the same test, and elevation 0. False when the points form no plane.
+ZEVA_SHADOWDB_API bool hatchPlane(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2,
+                                  const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation);
+} // namespace zs
+class KvDbEntity;
+class KvDbHatch;
+class KvDbLine;
+
+/// The engine's progress meter: shown at 0, moved (0 to 100), removed.
+class ZEVA_SHADOWDB_API JnDbProgressMeter {
+public:
+    virtual ~JnDbProgressMeter();
+    virtual int start() = 0;
+    virtual int setPosition(int position) = 0;
+    virtual void stop() = 0;
+};
+
+class ZEVA_SHADOWDB_API JnDbShadowEngine {
+public:
+    /// The angle between a face's plane offset and the light point beyond which a hatch normal
+    /// is turned round.
+    static const double hPI;
+
+    JnDbShadowEngine();
+    virtual ~JnDbShadowEngine();
+    JnDbShadowEngine(const JnDbShadowEngine&) = delete;
+    JnDbShadowEngine& operator=(const JnDbShadowEngine&) = delete;
+
+    /// The style record and the meter; the engine owns both from here on.
+    void setStyleData(JnDbShadowStyleData* data) { mStyle.reset(data); }
+    void setProgressMeter(JnDbProgressMeter* meter) { mMeter.reset(meter); }
+    const JnDbShadowStyleData* styleData() const { return mStyle.get(); }
+
+    /// Computes the shadow of the objects and posts it into the working drawing. The light is a
+    /// direction towards the light (kind 0), a position (kind 1) or a position with the target
+    /// on the cone axis and the full opening angle in degrees (kind 2). 3, nothing done, when
+    /// the library is not bound, there is no style record, a direction is shorter than 1e-6,
+    /// a spot target lies on the light or the cone angle is not within (0°, 180°); else 0.
+    [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
+                                                point3d target, double coneAngle, double scale);
+    /// The same on open entities that are in no drawing (3D faces only): the hatches and lines
+    /// are appended to the arrays and belong to the caller.
+    [[nodiscard]] Korv::ErrorStatus builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
+                                                       point3d target, double coneAngle, double scale,
+                                                       KvArray<KvDbHatch*>& hatches,
+                                                       KvArray<KvDbLine*>& lines);
+    /// Adds the entity's planar polygons to the library.
+    void explodeEnt(KvDbEntity* entity);
+    /// −2 skip, −1 after all others, else the distance to the light (smaller first).
+    double manageEnt(KvDbEntity* entity, bool layerZeroExcluded);
+    /// Posting of the library's faces (after the tree, before delVals): 0, 3 when nothing was
+    /// produced (nothing written), 6 when the block record cannot be made, else the failing
+    /// host call's status.
+    [[nodiscard]] Korv::ErrorStatus postToDatabase(double scale);
+    [[nodiscard]] Korv::ErrorStatus postToPreview(double scale, KvArray<KvDbHatch*>& hatches,
+                                                  KvArray<KvDbLine*>& lines);
+
+    /// The light point: the light position, or the far plane's unit normal of a parallel light.
+    const KvGePoint3d& lightPoint() const { return mLight; }
+    bool hadUnsupportedObjects() const { return mUnsupported; }
+    /// Computes with another binding of the library than the module's (null: the module's).
+    void setLibrary(const zs::ShadowMathApi* api) { mInstalledApi = api; }
+    /// The number of cone segments used for `requested` (clamped to 3 … 300).
+    static int coneSegmentsFor(int requested);
+
+private:
+    struct Ordered;
+    // Checks the light input; fills the plane constant of a parallel light and the light point.
+    bool prepareLight(point3d& light, const point3d& target, double coneAngle, double& planeD) const;
+    void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
+                     double halfSize);
+    void orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress);
+    void explodeBlockReference(KvDbEntity* reference);
+    void explodeModelerBody(KvDbEntity* entity);
+    void advance();
+    void buildTree(bool withProgress);
+    void post(double scale, bool preview, KvArray<KvDbHatch*>* hatches, KvArray<KvDbLine*>* lines);
+
+    std::unique_ptr<JnDbShadowStyleData> mStyle;
+    std::unique_ptr<JnDbProgressMeter> mMeter;
+    JnDbExplodeStream* mStream = nullptr;
+    bool mUnsupported = false;
+    KvGePoint3d mLight;
+    const zs::ShadowMathApi* mApi = nullptr;
+    const zs::ShadowMathApi* mInstalledApi = nullptr;
+    std::vector<int> mProgress;
+    // Posting results kept for the block (postToDatabase).
+    std::vector<KvDbHatch*> mHatches;
+    std::vector<KvDbLine*> mLines;
+};

@@ -1,0 +1,122 @@
+/// \file The application object: construction, start-up with the geometry library, class and
+/// service registration, the per-drawing settings and shutdown.
+#include "ZevaShadowDb/ZevaDbAppShadow.h"
+
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfShadow.h"
+#include "ZevaShadowDb/ZevaDbShadowStyle.h"
+#include "ZevaShadowDb/ZevaDbVarsShadow.h"
+#include "ZevaShadowDb/ZevaDictShadowStyle.h"
+#include "ZevaShadowDb/ZevaIfShadowImp.h"
+#include "ZevaShadowDb/ZevaShadowMathLibrary.h"
+#include "core/ZevaShadowDbModule.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppShadow, zs::registerNoCtor(L"ZevaDbAppShadow", L"QelAppMox"))
+
+namespace {
+
+// Styles of the earlier product load as current shadow styles.
+const zeva::LegacyClassRow kLegacyRows[] = {
+    {L"DbShadowStyle", L"QelDbDictRecord", true, &ZevaDbShadowStyle::pseudoConstructor},
+};
+
+zeva::LegacyClassTable& legacyTable() {
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, 1);
+    return table;
+}
+
+} // namespace
+
+ZevaDbAppShadow::ZevaDbAppShadow()
+    : QelAppMox(zs::kModuleName, zs::moduleInstance(), zs::extensionModule(),
+                ZevaDbApp::resourceDllName(zs::kModuleName, zs::moduleInstance())) {}
+
+ZevaDbAppShadow::~ZevaDbAppShadow() {
+    delete mService;
+    mService = nullptr;
+}
+
+KvRx::AppRetCode ZevaDbAppShadow::initApp() {
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zs::moduleInstance(), zs::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zs::kModuleName);
+    // The classes exist before the service is attached, whichever order the dispatcher used.
+    ZevaIfShadow::rxInit();
+    ZevaDbVarsShadow::rxInit(nullptr);
+    if (mService == nullptr) mService = new ZevaIfShadowImp;
+    if (KvRxClass* vars = ZevaDbVarsShadow::desc()) (void)vars->addX(ZevaIfShadow::desc(), mService);
+    zs::loadShadowMath(appFolder());
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppShadow::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsShadow::desc()) {
+        if (vars->getX(ZevaIfShadow::desc()) == mService) (void)vars->delX(ZevaIfShadow::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    zs::freeShadowMath();
+    return QelAppMox::exitApp();
+}
+
+KvRx::AppRetCode ZevaDbAppShadow::initDwg() {
+    if (ZevaDbVarsShadow* vars = ZevaDbVarsShadow::get(KvDb::kForRead)) vars->close();
+    ZevaDbVarsShadow::migrateFromOldVars(zs::workingDrawing());
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppShadow::exitDwg() {
+    // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
+    if (ZevaDbVarsShadow::lastMigratedDrawing() == zs::workingDrawing())
+        ZevaDbVarsShadow::migrateVars(nullptr);
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppShadow::saveDwg() {
+    zeva::stampBuild<ZevaDbVarsShadow>(zs::workingDrawing());
+    return QelAppMox::saveDwg();
+}
+
+void ZevaDbAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppShadow::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
+                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppShadow::registerClasses() {
+    QelAppMox::registerClasses();
+    ZevaDbVarsShadow::rxInit(nullptr);
+    ZevaDbShadowStyle::rxInit();
+    ZevaDictShadowStyle::rxInit();
+    ZevaIfShadow::rxInit();
+    legacyTable().registerAll();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppShadow::unRegisterClasses() {
+    legacyTable().unRegisterAll();
+    if (KvRxClass* service = ZevaIfShadow::desc()) deleteKvRxClass(service);
+    ZevaDictShadowStyle::rxUninit();
+    ZevaDbShadowStyle::rxUninit();
+    ZevaDbVarsShadow::rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppShadow::registerServices() {
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppShadow::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}

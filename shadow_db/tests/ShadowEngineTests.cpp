@@ -1,0 +1,569 @@
+// The explode stream and the shadow engine: polygons handed to the library, the light input,
+// the classification and order of objects, the hatch planes, the progress, and shadows posted
+// into the drawing as a numbered block.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "ShadowTestUtil.h"
+#include "ZevaShadowDb/JnDbExplodeStream.h"
+#include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbStair.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "volumod/Body.h"
+
+namespace {
+
+using ShadowEngineTest = ShadowTest;
+
+// A stand-in library that records what it is handed: polygon sizes in order, the cone ring,
+// and a fixed number of empty face groups.
+struct Recorder {
+    std::vector<int> polygons;
+    std::vector<point3d> firstPoints;
+    std::vector<double> ring;
+    int ringCount = 0;
+    int groups = 0;
+    std::vector<struct Polygon> faces;
+    int initCalls = 0, delCalls = 0;
+    double lightGiven[3] = {0, 0, 0};
+    double planeD = 0;
+};
+Recorder rec;
+
+zs::ShadowMathApi recordingApi() {
+    zs::ShadowMathApi api{};
+    api.initVals = [](int, double, int, double, const double* light, double d, const double*) {
+        ++rec.initCalls;
+        for (int i = 0; i < 3; ++i) rec.lightGiven[i] = light[i];
+        rec.planeD = d;
+    };
+    api.createLightCone = [](const double* ring, int n) {
+        rec.ringCount = n;
+        rec.ring.assign(ring, ring + 3 * (n + 1));
+    };
+    api.createXOYplane = [](double, double) {};
+    api.createPoints = [] { return new PointNode{nullptr, new point3d{0, 0, 0}}; };
+    api.addPointsToTree = [](PointNode* list) {
+        int n = 0;
+        if (list) rec.firstPoints.push_back(*list->point);
+        while (list) {
+            PointNode* next = list->next;
+            delete list->point;
+            delete list;
+            list = next;
+            ++n;
+        }
+        rec.polygons.push_back(n);
+    };
+    api.scaleAndCalcAngles = [] {};
+    api.filter = [](int) { return 0; };
+    api.createTree = [] { return 0; };
+    api.getFaces = []() -> struct Polygon* {
+        rec.faces.assign(static_cast<size_t>(rec.groups),
+                         (struct Polygon){nullptr, nullptr, 0, 0.0, nullptr, nullptr});
+        for (size_t i = 0; i + 1 < rec.faces.size(); ++i) rec.faces[i].next = &rec.faces[i + 1];
+        return rec.faces.empty() ? nullptr : &rec.faces[0];
+    };
+    api.computeFaces = [](PointNode*) -> Segment* { return nullptr; };
+    api.deleteSegment = [](Segment*) {};
+    api.deleteSegments = [](Segment*) {};
+    api.distanceToLight = [](double* box) { return box[2]; }; // lower z first
+    api.delVals = [] { ++rec.delCalls; };
+    return api;
+}
+
+struct Meter : JnDbProgressMeter {
+    std::vector<int>* positions;
+    bool* stopped;
+    Meter(std::vector<int>* p, bool* s) : positions(p), stopped(s) {}
+    int start() override { return 0; }
+    int setPosition(int position) override {
+        positions->push_back(position);
+        return 0;
+    }
+    void stop() override { *stopped = true; }
+};
+
+KvDbObjectId addToModelSpace(KvDbDatabase* db, KvDbEntity* e) {
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+    e->close();
+    ms->close();
+    return id;
+}
+
+KvDbObjectId addBox(KvDbDatabase* db, const Volumod::Point3d& corner, const Volumod::Vector3d& size) {
+    auto* solid = new KvDb3dSolid;
+    EXPECT_EQ(solid->setBody(Volumod::Body::box(corner, size)), Korv::eOk);
+    return addToModelSpace(db, solid);
+}
+
+JnDbShadowStyleData* standardStyle() { return new JnDbShadowStyleData(JnDbShadowStyleData::standard()); }
+
+// The blocks of the drawing whose name starts with `base`, with their hatch area and line lengths.
+struct ShadowBlock {
+    std::wstring name;
+    int hatches = 0;
+    double area = 0;
+    std::vector<double> lines;
+    std::vector<std::wstring> lineLayers;
+};
+
+double loopArea(const KvArray<KvGePoint2d>& v) {
+    double a = 0;
+    for (int i = 0; i + 1 < v.length(); ++i) a += v[i].x * v[i + 1].y - v[i + 1].x * v[i].y;
+    return std::fabs(a) / 2;
+}
+
+std::vector<ShadowBlock> shadowBlocks(KvDbDatabase* db, const std::wstring& base) {
+    std::vector<ShadowBlock> out;
+    KvDbBlockTable* table = nullptr;
+    EXPECT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbSymbolTableIterator* it = nullptr;
+    EXPECT_EQ(table->newIterator(it), Korv::eOk);
+    for (; !it->done(); it->step()) {
+        KvDbObjectId id;
+        (void)it->getRecordId(id);
+        KvDbBlockTableRecord* record = nullptr;
+        if (kvdbOpenObject(record, id, KvDb::kForRead) != Korv::eOk) continue;
+        std::wstring name;
+        (void)record->getName(name);
+        if (name.rfind(base, 0) == 0) {
+            ShadowBlock block{name};
+            for (const KvDbObjectId& e : record->entityIds()) {
+                KvDbEntity* entity = nullptr;
+                if (kvdbOpenObject(entity, e, KvDb::kForRead) != Korv::eOk) continue;
+                if (KvDbHatch* h = KvDbHatch::cast(entity)) {
+                    ++block.hatches;
+                    for (int i = 0; i < h->numLoops(); ++i) {
+                        int type = 0;
+                        KvArray<KvGePoint2d> v;
+                        KvArray<double> b;
+                        (void)h->getLoopAt(i, type, v, b);
+                        block.area += loopArea(v);
+                    }
+                } else if (KvDbLine* l = KvDbLine::cast(entity)) {
+                    block.lines.push_back(l->startPoint().distanceTo(l->endPoint()));
+                    block.lineLayers.push_back(l->layer());
+                }
+                entity->close();
+            }
+            out.push_back(block);
+        }
+        record->close();
+    }
+    delete it;
+    table->close();
+    return out;
+}
+
+int referencesIn(KvDbDatabase* db) {
+    int n = 0;
+    KvDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    for (const KvDbObjectId& e : ms->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, e, KvDb::kForRead) != Korv::eOk) continue;
+        if (KvDbBlockReference* r = KvDbBlockReference::cast(entity)) {
+            ++n;
+            EXPECT_EQ(r->position(), KvGePoint3d::kOrigin);
+        }
+        entity->close();
+    }
+    ms->close();
+    return n;
+}
+
+} // namespace
+
+TEST_F(ShadowEngineTest, BodiesAndShellFacesBecomePolygons) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    // A quadrilateral and a convex hexagon: 4 points, then the hexagon's 4 triangles.
+    Volumod::Body body;
+    const Volumod::Point3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    Volumod::Point3d hexagon[6];
+    for (int i = 0; i < 6; ++i)
+        hexagon[i] = Volumod::Point3d(5 + std::cos(i * M_PI / 3), std::sin(i * M_PI / 3), 1);
+    new Volumod::Face(quad, 4, 0, false, &body);
+    new Volumod::Face(hexagon, 6, 0, false, &body);
+    zs::handBodyFaces(api, body, 1);
+    EXPECT_EQ(rec.polygons, (std::vector<int>{4, 3, 3, 3, 3}));
+
+    // A shell face of five points goes whole; lines and texts give nothing.
+    rec = Recorder();
+    JnDbExplodeStream stream(db.get(), api);
+    const KvGePoint3d five[] = {{0, 0, 2}, {2, 0, 2}, {3, 1, 2}, {1, 2, 2}, {-1, 1, 2}};
+    const int faceList[] = {5, 0, 1, 2, 3, 4};
+    stream.streamShellWcs(5, five, 6, faceList);
+    stream.streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    stream.streamWcsText(KvGePoint3d(0, 0, 0), L"text", 1, KvGeVector3d(1, 0, 0));
+    EXPECT_EQ(rec.polygons, (std::vector<int>{5}));
+
+    // An accumulating object hands over its united body once it is drawn; the flag goes.
+    rec = Recorder();
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))),
+              Korv::eOk);
+    const KvDbObjectId id = addToModelSpace(db.get(), element);
+    const KvDbObjectId model = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
+    stream.pushDisplaySet(model);
+    KvDbEntity* entity = nullptr;
+    ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
+    stream.setAccumulate(true);
+    stream.stream(entity);
+    entity->close();
+    stream.popDisplaySet();
+    EXPECT_FALSE(stream.accumulate());
+    EXPECT_EQ(rec.polygons, std::vector<int>(6, 4)) << "the six faces of the united body";
+}
+
+TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    struct Case {
+        int kind;
+        point3d light, target;
+        double angle;
+        bool accepted;
+    };
+    for (const Case& c : {Case{0, {0, 0, 0}, {}, 0, false}, Case{0, {0, 0, 1e-7}, {}, 0, false},
+                          Case{2, {0, 0, 5}, {0, 0, 5}, 30, false}, Case{2, {0, 0, 5}, {0, 0, 0}, 0, false},
+                          Case{2, {0, 0, 5}, {0, 0, 0}, 180, false}, Case{0, {0, -1, 1}, {}, 0, true},
+                          Case{2, {0, 0, 5}, {0, 0, 0}, 30, true}}) {
+        JnDbShadowEngine engine;
+        engine.setLibrary(&api);
+        JnDbShadowStyleData* style = standardStyle();
+        style->lightKind = c.kind;
+        engine.setStyleData(style);
+        const int before = rec.initCalls;
+        const Korv::ErrorStatus es =
+            engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
+        EXPECT_EQ(es, c.accepted ? Korv::eOk : Korv::eBadInput) << c.kind << " " << c.angle;
+        EXPECT_EQ(rec.initCalls - before, c.accepted ? 1 : 0);
+    }
+    // A parallel light: the far plane's unit normal −P/|P| is the light point.
+    const double r = std::sqrt(0.5);
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_NEAR(engine.lightPoint().x, 0, 1e-12);
+    EXPECT_NEAR(engine.lightPoint().y, r, 1e-12);
+    EXPECT_NEAR(engine.lightPoint().z, -r, 1e-12);
+    EXPECT_NEAR(rec.lightGiven[1], r, 1e-12);
+    EXPECT_NEAR(rec.planeD, 1e6 * std::sqrt(2.0), 1e-3) << "100000 × scale along the light";
+}
+
+TEST_F(ShadowEngineTest, TheSpotConeRingClosesAndItsSegmentsAreClamped) {
+    const zs::ShadowMathApi api = recordingApi();
+    for (auto [requested, used] :
+         {std::pair(12, 12), std::pair(0, 3), std::pair(-5, 3), std::pair(500, 300)}) {
+        rec = Recorder();
+        JnDbShadowEngine engine;
+        engine.setLibrary(&api);
+        JnDbShadowStyleData* style = standardStyle();
+        style->lightKind = 2;
+        style->coneSegments = requested;
+        engine.setStyleData(style);
+        ASSERT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), {0, 0, 40}, {0, 0, 0}, 90, 10), Korv::eOk);
+        ASSERT_EQ(rec.ringCount, used) << requested;
+        ASSERT_EQ(rec.ring.size(), static_cast<size_t>(3 * (used + 1)));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(rec.ring[static_cast<size_t>(3 * used + k)], rec.ring[static_cast<size_t>(k)]);
+        // Library units, one unit below the light, radius tan(45°) = 1.
+        EXPECT_NEAR(rec.ring[2], 3.0, 1e-12);
+        EXPECT_NEAR(std::hypot(rec.ring[0], rec.ring[1]), 1.0, 1e-12);
+    }
+}
+
+TEST_F(ShadowEngineTest, ObjectsAreClassifiedAndOrderedNearestFirst) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    // Boxes at heights 3, 1, 1 (equal distances keep their order), a stair, an invisible box,
+    // a box on a layer that is off, one on a frozen layer and a 3D polyline.
+    KvArray<KvDbObjectId> ids;
+    ids.append(addBox(db.get(), {0, 0, 3}, {1, 1, 1}));
+    ids.append(addBox(db.get(), {10, 0, 1}, {1, 1, 2}));
+    ids.append(addBox(db.get(), {20, 0, 1}, {1, 1, 3}));
+    auto* stair = new QelDbStair;
+    ids.append(addToModelSpace(db.get(), stair));
+    const KvDbObjectId hidden = addBox(db.get(), {30, 0, 0}, {1, 1, 1});
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, hidden, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->setVisibility(1), Korv::eOk);
+    e->close();
+    ids.append(hidden);
+    for (auto [name, off, frozen] : {std::tuple(L"Off", true, false), std::tuple(L"Frozen", false, true)}) {
+        KvDbLayerTable* layers = nullptr;
+        ASSERT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+        auto* layer = new KvDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name), Korv::eOk);
+        layer->setIsOff(off);
+        ASSERT_EQ(layer->setIsFrozen(frozen), Korv::eOk);
+        ASSERT_EQ(layers->add(layer), Korv::eOk);
+        layer->close();
+        layers->close();
+        const KvDbObjectId box = addBox(db.get(), {40, 0, frozen ? 0.5 : 0.0}, {1, 1, 1});
+        ASSERT_EQ(kvdbOpenObject(e, box, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->setLayer(name), Korv::eOk);
+        e->close();
+        ids.append(box);
+    }
+    KvArray<KvGePoint3d> corners;
+    corners.append(KvGePoint3d(0, 0, -1));
+    corners.append(KvGePoint3d(1, 0, -1));
+    ids.append(addToModelSpace(db.get(), new KvDb3dPolyline(KvDb::k3dSimplePoly, corners)));
+
+    std::vector<int> positions;
+    bool stopped = false;
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    engine.setProgressMeter(new Meter(&positions, &stopped));
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_TRUE(stopped);
+    // Six faces per box, first polygon's first point tells the box: frozen (z 0.5), z 1 twice
+    // in selection order, z 3; the stair draws nothing here.
+    ASSERT_EQ(rec.firstPoints.size(), 24u);
+    std::vector<double> xs;
+    for (size_t i = 0; i < rec.firstPoints.size(); i += 6)
+        xs.push_back(std::floor(rec.firstPoints[i].x / 10) * 10);
+    EXPECT_EQ(xs, (std::vector<double>{40, 10, 20, 0}));
+    EXPECT_TRUE(engine.hadUnsupportedObjects() == false);
+}
+
+TEST_F(ShadowEngineTest, HatchPlanesFollowTheAxesAndTheLight) {
+    struct Case {
+        KvGePoint3d p0, p1, p2, light;
+        KvGeVector3d normal;
+        double elevation;
+    };
+    const double h = 2.5;
+    for (const Case& c : {
+             Case{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {5, 5, 5}, {1, 0, 0}, 0},
+             Case{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {5, 5, 5}, {0, 1, 0}, 0},
+             Case{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {5, 5, 5}, {0, 0, 1}, 0},
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {1, 1, 10}, {0, 0, 1}, h},       // point light above
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {0, 0.6, -0.8}, {0, 0, -1}, -h}, // parallel from above
+             Case{{1, -1, 1e-9}, {1, 1, -1e-9}, {-1, 1, 1e-9}, {0, 0, -1}, {0, 0, -1}, 0}, // through the
+                                                                                           // origin
+         }) {
+        KvGeVector3d normal;
+        double elevation = 99;
+        ASSERT_TRUE(zs::hatchPlane(c.p0, c.p1, c.p2, c.light, normal, elevation));
+        EXPECT_NEAR((normal - c.normal).length(), 0, 1e-6) << c.normal.x << c.normal.y << c.normal.z;
+        EXPECT_NEAR(elevation, c.elevation, 1e-9);
+    }
+    KvGeVector3d normal;
+    double elevation = 0;
+    EXPECT_FALSE(zs::hatchPlane({1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {0, 0, 1}, normal, elevation));
+}
+
+TEST_F(ShadowEngineTest, TheMeterRunsThroughThePostingOfEachFaceGroup) {
+    rec = Recorder();
+    rec.groups = 4;
+    const zs::ShadowMathApi api = recordingApi();
+    std::vector<int> positions;
+    bool stopped = false;
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    engine.setProgressMeter(new Meter(&positions, &stopped));
+    ASSERT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_EQ(positions, (std::vector<int>{0, 50, 62, 75, 87}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(rec.delCalls, 1);
+}
+
+TEST_F(ShadowEngineTest, ASolidBoxCastsItsShadowIntoANumberedBlock) {
+    ASSERT_NE(zs::shadowMath(), nullptr);
+    const std::wstring base = zs::moduleText(8226);
+    ASSERT_FALSE(base.empty());
+    struct Case {
+        int insunits;
+        double unit;
+    };
+    for (const Case& c : {Case{6, 1.0}, Case{4, 1000.0}}) {
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        const double u = c.unit;
+        KvArray<KvDbObjectId> ids;
+        ids.append(addBox(db.get(), {12 * u, 3 * u, 0}, {1.5 * u, 2.5 * u, 3 * u}));
+        for (int run = 1; run <= 2; ++run) {
+            JnDbShadowEngine engine;
+            engine.setStyleData(standardStyle());
+            ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10 * u), Korv::eOk);
+        }
+        const std::vector<ShadowBlock> blocks = shadowBlocks(db.get(), base);
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[0].name, base + L"1");
+        EXPECT_EQ(blocks[1].name, base + L"2");
+        const ShadowBlock& b = blocks[0];
+        EXPECT_EQ(b.hatches, 1);
+        EXPECT_NEAR(b.area, 8.25 * u * u, 1e-6 * u * u);
+        std::vector<double> lengths = b.lines;
+        std::sort(lengths.begin(), lengths.end());
+        ASSERT_EQ(lengths.size(), 4u);
+        EXPECT_NEAR(lengths[0], 1.5 * u, 1e-6 * u);
+        EXPECT_NEAR(lengths[3], 5.5 * u, 1e-6 * u);
+        for (const std::wstring& layer : b.lineLayers) EXPECT_EQ(layer, L"0");
+        EXPECT_EQ(referencesIn(db.get()), 2);
+    }
+}
+
+TEST_F(ShadowEngineTest, SwitchesDecideWhatIsPostedAndAnAttachedBlockTakesItsNumber) {
+    const std::wstring base = zs::moduleText(8226);
+    KvArray<KvDbObjectId> ids;
+    ids.append(addBox(db.get(), {12, 3, 0}, {1.5, 2.5, 3}));
+    // A block of an attached drawing named like the first shadow block.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* attached = new KvDbBlockTableRecord;
+    ASSERT_EQ(attached->setName((L"X|" + base + L"1").c_str()), Korv::eOk);
+    ASSERT_EQ(table->add(attached), Korv::eOk);
+    attached->close();
+    table->close();
+
+    JnDbShadowEngine linesOnly;
+    JnDbShadowStyleData* style = standardStyle();
+    style->createHatches = false;
+    linesOnly.setStyleData(style);
+    ASSERT_EQ(linesOnly.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    std::vector<ShadowBlock> blocks = shadowBlocks(db.get(), base);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].name, base + L"2");
+    EXPECT_EQ(blocks[0].hatches, 0);
+    EXPECT_EQ(blocks[0].lines.size(), 4u);
+
+    // Both off: nothing is written.
+    JnDbShadowEngine nothing;
+    style = standardStyle();
+    style->createHatches = style->createLines = false;
+    nothing.setStyleData(style);
+    ASSERT_EQ(nothing.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_EQ(shadowBlocks(db.get(), base).size(), 1u);
+    EXPECT_EQ(referencesIn(db.get()), 1);
+}
+
+TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    KvDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+    for (auto [name, off] : {std::pair(L"Off", true), std::pair(L"Other", false)}) {
+        auto* layer = new KvDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name), Korv::eOk);
+        layer->setIsOff(off);
+        ASSERT_EQ(layers->add(layer), Korv::eOk);
+        layer->close();
+    }
+    layers->close();
+    // A block of two boxes, one on layer "0" and one on "Other", referenced 100 up.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* block = new KvDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"TWO"), Korv::eOk);
+    KvDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Korv::eOk);
+    table->close();
+    for (auto [x, layer] : {std::pair(0.0, L"0"), std::pair(5.0, L"Other")}) {
+        auto* solid = new KvDb3dSolid;
+        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))),
+                  Korv::eOk);
+        ASSERT_EQ(solid->setLayer(layer), Korv::eOk);
+        ASSERT_EQ(block->appendKvDbEntity(solid), Korv::eOk);
+        solid->close();
+    }
+    block->close();
+    auto* reference = new KvDbBlockReference(KvGePoint3d(0, 0, 100), blockId);
+    ASSERT_EQ(reference->setLayer(L"Off"), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), reference));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    ASSERT_EQ(rec.polygons.size(), 6u) << "only the box on its own layer";
+    for (const point3d& p : rec.firstPoints) {
+        EXPECT_GE(p.x, 5.0);
+        EXPECT_GE(p.z, 100.0) << "under the block transform";
+    }
+}
+
+TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
+    // A face of 2000 points goes to the library whole.
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    JnDbExplodeStream stream(db.get(), api);
+    std::vector<KvGePoint3d> ring;
+    std::vector<int> faceList{2000};
+    for (int i = 0; i < 2000; ++i) {
+        ring.emplace_back(std::cos(i * 2 * M_PI / 2000), std::sin(i * 2 * M_PI / 2000), 1);
+        faceList.push_back(i);
+    }
+    stream.streamShellWcs(2000, ring.data(), 2001, faceList.data());
+    EXPECT_EQ(rec.polygons, (std::vector<int>{2000}));
+
+    // Without the library: status 3 and the drawing unchanged.
+    KvArray<KvDbObjectId> ids;
+    ids.append(addBox(db.get(), {12, 3, 0}, {1.5, 2.5, 3}));
+    zs::freeShadowMath();
+    ASSERT_EQ(zs::shadowMath(), nullptr);
+    {
+        JnDbShadowEngine engine;
+        engine.setStyleData(standardStyle());
+        EXPECT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eBadInput);
+        EXPECT_EQ(referencesIn(db.get()), 0);
+    }
+    zs::loadShadowMath(app()->appFolder());
+    ASSERT_NE(zs::shadowMath(), nullptr);
+    // Without a style record: 3 as well.
+    JnDbShadowEngine noStyle;
+    EXPECT_EQ(noStyle.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eBadInput);
+    EXPECT_EQ(referencesIn(db.get()), 0);
+}
+
+TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
+    // A square 3D face at height 2 under a point light at (0.5, 0.5, 4): its shadow on the ground
+    // is the square (-0.5, -0.5)-(1.5, 1.5); a solid beside it is not taken by the preview.
+    KvDbFace face;
+    const KvGePoint3d corners[4] = {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}};
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(face.setVertexAt(i, corners[i]), Korv::eOk);
+    KvDb3dSolid solid;
+    ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(5, 5, 0), Volumod::Vector3d(1, 1, 1))),
+              Korv::eOk);
+    KvArray<KvDbEntity*> entities;
+    entities.append(&face);
+    entities.append(&solid);
+    JnDbShadowEngine engine;
+    JnDbShadowStyleData* style = standardStyle();
+    style->lightKind = 1;
+    style->createHatches = style->createLines = false; // the preview makes both whatever the style says
+    engine.setStyleData(style);
+    KvArray<KvDbHatch*> hatches;
+    KvArray<KvDbLine*> lines;
+    ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
+    ASSERT_EQ(hatches.length(), 1);
+    ASSERT_EQ(lines.length(), 4);
+    double total = 0;
+    for (int i = 0; i < lines.length(); ++i) total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
+    EXPECT_NEAR(total, 8.0, 1e-9);
+    int type = 0;
+    KvArray<KvGePoint2d> loop;
+    KvArray<double> bulges;
+    ASSERT_EQ(hatches[0]->getLoopAt(0, type, loop, bulges), Korv::eOk);
+    EXPECT_NEAR(loopArea(loop), 4.0, 1e-9);
+    EXPECT_EQ(hatches[0]->normal(), KvGeVector3d(0, 0, 1));
+    for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
+    for (int i = 0; i < lines.length(); ++i) delete lines[i];
+}

@@ -1,0 +1,28 @@
+#pragma once
+/// \file The shadow plug-in's command group ("ZEVA_SHADOW"), the status-bar progress meter the
+/// shadow engine drives, and the model scale of a drawing unit.
+#include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "kvbase/export.h"
+#include "qelbase/QelApp.h"
+
+class KV_EXPORT JnUiCmdShadow : public QelUiCmd {
+public:
+    ~JnUiCmdShadow() override;
+    /// Registers "ZEVA_SHADOW" (7001) under its local name, also for demand loading.
+    void registerCommands() override;
+    void unRegisterCommands() override;
+
+    /// "ZEVA_SHADOW": the shadow dialog, the selection of the casting objects, the engine.
+    static void shadowCommand();
+    /// 10 times the drawing units per metre of a framework unit code (2 m, 23 dm, 24 cm,
+    /// 25 mm, 30 ft as 3.28, 31 in as 39.37; any other code 1).
+    static double modelScale(int unitCode);
+};
+
+/// The engine's progress meter on the host's status bar, with text 5009 and the range 0 to 100.
+class KV_EXPORT JnUiProgressMeter : public JnDbProgressMeter {
+public:
+    int start() override;
+    int setPosition(int position) override;
+    void stop() override;
+};

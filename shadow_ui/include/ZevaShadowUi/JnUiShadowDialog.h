@@ -1,0 +1,130 @@
+#pragma once
+/// \file The shadow dialog (template 1000): the light (kind, one of the drawing's lights or typed
+/// geometry, the viewport's sun), the shadow style with its saving, deleting, import and export,
+/// and the output settings. On OK the caller reads the light geometry and takes over the working
+/// style record.
+#include <memory>
+#include <string>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseUi/JnUiDlgWorksheet.h"
+#include "ZevaShadowDb/ZevaDbShadowStyle.h"
+
+class KvDbBlockReference;
+class KvDbLight;
+
+/// One light the dialog offers.
+struct JnUiShadowLight {
+    std::wstring name;
+    /// Distant light: unit vector from the scene towards the light; point and spot: position.
+    double location[3] = {0, 0, 0};
+    /// Spot light: the point it aims at.
+    double target[3] = {0, 0, 0};
+    /// Spot light: full cone angle, degrees.
+    double coneAngle = 0;
+};
+
+class KV_EXPORT JnUiShadowDialog : public JnUiDlgWorksheetModal {
+public:
+    enum ControlId : unsigned {
+        kStyleList = 1005,
+        kDescription = 1009,
+        kImportExport = 1006,
+        kDelete = 1007,
+        kSave = 1008,
+        kPickLight = 1003,
+        kLightKind = 1013,
+        kLightList = 1004,
+        kUseSun = 1024,
+        kPositionX = 1012,
+        kPositionY = 1015,
+        kPositionZ = 1016,
+        kTargetX = 1014,
+        kTargetY = 1017,
+        kTargetZ = 1020,
+        kConeAngle = 1021,
+        kConeSegments = 1022,
+        kGroundElevation = 1023,
+        kHatches = 1018,
+        kLines = 1019,
+        kGroundPlane = 1001,
+        kFilter = 1010,
+        kGlass = 1011,
+        kHatchSettings = 246,
+        kLineSettings = 247,
+        kLayer = 211,
+        kCurrentLayer = 1147,
+        kLightListCaption = 1031,
+        kPositionCaption = 1029,
+        kGroundCaption = 1037,
+    };
+    /// The block names of the light blocks, by kind (case-sensitive).
+    static constexpr const wchar_t* kDistantBlock = L"direct";
+    static constexpr const wchar_t* kPointBlock = L"overhead";
+    static constexpr const wchar_t* kSpotBlock = L"sh_spot";
+
+    explicit JnUiShadowDialog(CWnd* parent = nullptr);
+    ~JnUiShadowDialog() override;
+
+    // Results after OK.
+    double lightPosition[3] = {0, 0, 0};
+    double lightTarget[3] = {0, 0, 0};
+    double falloffAngle = 0;
+    /// The working record; the caller takes it over after OK (and sets this to null).
+    JnDbShadowStyleData* styleData = nullptr;
+
+    // The drawing's lights, filled by collectLights.
+    double sunDirection[3] = {0, 0, 0};
+    double sunState = -1;
+    QzArray<JnUiShadowLight> distantLights, pointLights, spotLights;
+
+    /// The sun of the active viewport (else a fallback date's sun) and the light blocks' and host
+    /// lights' records, each list sorted by name.
+    void collectLights();
+
+    unsigned getHelpId() override { return 1024; }
+    QelRmCString getHelpFileName() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void onStyleChanged();
+    void onKindChanged();
+    void onLightChanged();
+    void onUseSun();
+    void onHatches();
+    void onLines();
+    void onGroundPlane();
+    void onCurrentLayer();
+    void onHatchSettings();
+    void onLineSettings();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    QzArray<JnUiShadowLight>& lightsOf(int kind);
+    double* rememberedPosition(int kind);
+    bool sunShown() const;
+    void showData();
+    void readControls();
+    void fillStyleList();
+    void loadStyle(const std::wstring& name);
+    void saveStyle();
+    void deleteStyle();
+    void importExport();
+    void setPoint(const unsigned ids[3], const double p[3]);
+    void enableSpotControls(bool spot);
+    void enableOutputButtons();
+    void readRemembered();
+    void writeRemembered();
+    bool modified = false;
+    std::wstring defaultLayer;
+    JnDbShadowStyleData initialData;
+    double distantDirection[3] = {0, 0, 0}, pointPosition[3] = {0, 0, 0}, spotPosition[3] = {0, 0, 0},
+           spotTarget[3] = {0, 0, 0};
+    double spotFalloff = 0;
+    int mPressed = 0;
+    HWND mLastHwnd = nullptr;
+    DWORD mLastTime = 0;
+    UINT mLastMessage = 0;
+};

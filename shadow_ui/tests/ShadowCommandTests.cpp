@@ -1,0 +1,141 @@
+// The shadow command: the model scale of the drawing unit, the ways out before anything is
+// computed, and a box's shadow from the dialog through the selection to the numbered block.
+#include <cmath>
+
+#include "ShadowUiTestUtil.h"
+#include "ZevaShadowUi/JnUiCmdShadow.h"
+#include "ZevaShadowUi/JnUiShadowDialog.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelResMgr.h"
+#include "qelbase/QelUnit.h"
+#include "testkit/ModelSpace.h"
+#include "volumod/Body.h"
+
+namespace {
+
+// The drawing's block definitions that are no layout, with their hatch count and area.
+struct Blocks {
+    int count = 0, hatches = 0;
+    double area = 0;
+    std::wstring lastName;
+};
+
+Blocks blocksOf(KvDbDatabase* db) {
+    Blocks out;
+    KvDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return out;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            KvDbBlockTableRecord* block = nullptr;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk)
+                continue;
+            if (!block->isLayout()) {
+                ++out.count;
+                std::wstring name;
+                (void)block->getName(name);
+                out.lastName = name;
+                for (const KvDbObjectId& e : block->entityIds()) {
+                    KvDbHatch* hatch = nullptr;
+                    if (kvdbOpenObject(hatch, e, KvDb::kForRead) != Korv::eOk) continue;
+                    ++out.hatches;
+                    // Shoelace area of each loop (the shadow's loops have straight edges).
+                    for (int i = 0; i < hatch->numLoops(); ++i) {
+                        int type = 0;
+                        KvArray<KvGePoint2d> v;
+                        KvArray<double> bulges;
+                        (void)hatch->getLoopAt(i, type, v, bulges);
+                        double twice = 0;
+                        for (int k = 0; k + 1 < v.length(); ++k)
+                            twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
+                        out.area += std::fabs(twice) / 2;
+                    }
+                    hatch->close();
+                }
+            }
+            block->close();
+        }
+        delete it;
+    }
+    table->close();
+    return out;
+}
+
+} // namespace
+
+struct ShadowCommandTest : ShadowUiTest {
+    void SetUp() override {
+        ShadowUiTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        auto* solid = new KvDb3dSolid;
+        ASSERT_EQ(solid->setBody(Volumod::Body::box({12, 3, 0}, {1.5, 2.5, 3})), Korv::eOk);
+        testkit::addEntity(db.get(), solid);
+    }
+    // The dialog answered with a distant light towards (0, -1, 1), or cancelled.
+    void answerDialog(bool ok) {
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [ok](kvui::DialogDriver& d) {
+            if (!ok) {
+                d.cancel();
+                return;
+            }
+            d.setText(JnUiShadowDialog::kPositionX, L"0");
+            d.setText(JnUiShadowDialog::kPositionY, L"-1");
+            d.setText(JnUiShadowDialog::kPositionZ, L"1");
+            d.ok();
+        });
+    }
+};
+
+TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
+    const std::pair<int, double> cases[] = {{QelUnit::kMeter, 10},
+                                            {QelUnit::kDecimeter, 100},
+                                            {QelUnit::kCentimeter, 1000},
+                                            {QelUnit::kMillimeter, 10000},
+                                            {QelUnit::kInch, 393.7},
+                                            {QelUnit::kFoot, 32.8},
+                                            {0, 10}};
+    for (const auto& [code, scale] : cases) EXPECT_NEAR(JnUiCmdShadow::modelScale(code), scale, 1e-9) << code;
+}
+
+TEST_F(ShadowCommandTest, CancellingTheDialogOrTheSelectionChangesNothing) {
+    const Blocks before = blocksOf(db.get());
+    answerDialog(false);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n"));
+    std::wstring prompt;
+    QelResMgr::loadString(L"ZevaShadowUi", 1002, prompt);
+    EXPECT_EQ(transcript().find(prompt), std::wstring::npos) << "no prompt after a cancelled dialog";
+
+    answerDialog(true);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n^C\n"));
+    EXPECT_NE(transcript().find(prompt), std::wstring::npos);
+    const Blocks after = blocksOf(db.get());
+    EXPECT_EQ(after.count, before.count);
+    EXPECT_EQ(after.hatches, 0);
+}
+
+TEST_F(ShadowCommandTest, ABoxCastsItsShadowIntoANumberedBlockAndTheGraphEndsReleased) {
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db.get());
+    ASSERT_NE(graph, nullptr);
+    graph->suspend();
+    const Blocks before = blocksOf(db.get());
+    answerDialog(true);
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+    const Blocks after = blocksOf(db.get());
+    EXPECT_EQ(after.count, before.count + 1);
+    EXPECT_EQ(after.hatches, 1);
+    EXPECT_NEAR(after.area, 8.25, 1e-6);
+    EXPECT_FALSE(graph->isSuspended()) << "released, though it was held before the command";
+}
+
+TEST_F(ShadowCommandTest, TheMeterIsShownFromStartToStop) {
+    JnUiProgressMeter meter;
+    EXPECT_EQ(meter.setPosition(10), -1) << "no meter before start";
+    EXPECT_EQ(meter.start(), 0);
+    for (int position : {0, 50, 100}) EXPECT_EQ(meter.setPosition(position), 0) << position;
+    meter.stop();
+    EXPECT_EQ(meter.setPosition(10), -1) << "the status bar is restored";
+}
