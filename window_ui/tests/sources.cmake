@@ -1,0 +1,3 @@
+# The tests of ZevaWindowUiTests.
+list(APPEND WINDOWUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WindowUiModuleTests.cpp)
