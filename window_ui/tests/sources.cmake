@@ -1,3 +1,5 @@
 # The tests of ZevaWindowUiTests.
 list(APPEND WINDOWUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WindowUiModuleTests.cpp)
+list(APPEND WINDOWUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WindowSettingsTests.cpp)
