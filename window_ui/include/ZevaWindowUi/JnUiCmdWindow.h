@@ -56,4 +56,14 @@ namespace zeva::window {
 KV_EXPORT CString text(unsigned id);
 /// Prints a new line and string `id` of "ZevaWindowUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
+
+/// "ZEVA_MUNTINS": refused (4012) while the drawing holds legacy window blocks;
+/// otherwise the keyword chooses projecting a window or creating muntins.
+KV_EXPORT void cmdMuntins();
+/// A window (not a corner window) or roof window projected at a point with
+/// the drawing's next projection number.
+KV_EXPORT void projectWindow();
+/// Lines drawn over one projection turned into muntin blocks, one per pane
+/// pass, attached to the window; the projection is erased at the end.
+KV_EXPORT void createFreeMuntins();
 } // namespace zeva::window

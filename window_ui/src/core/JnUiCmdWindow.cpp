@@ -171,7 +171,6 @@ bool JnUiCmdWindow::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, 
     return true;
 }
 
-void JnUiCmdWindow::muntins() {}
 void JnUiCmdWindow::reveals() {}
 void JnUiCmdWindow::parametricWda() {}
 void JnUiCmdWindow::structureStyle() {}
