@@ -66,4 +66,8 @@ KV_EXPORT void projectWindow();
 /// Lines drawn over one projection turned into muntin blocks, one per pane
 /// pass, attached to the window; the projection is erased at the end.
 KV_EXPORT void createFreeMuntins();
+/// "ZEVA_PARAMETRICALREVEALS": the reveals of the selected anchored openings
+/// (4008 when none is anchored) edited in the reveals dialog; on OK applied
+/// (4009 when that fails) and stored as the last values.
+KV_EXPORT void cmdParametricalReveals();
 } // namespace zeva::window

@@ -171,6 +171,5 @@ bool JnUiCmdWindow::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, 
     return true;
 }
 
-void JnUiCmdWindow::reveals() {}
 void JnUiCmdWindow::parametricWda() {}
 void JnUiCmdWindow::structureStyle() {}
