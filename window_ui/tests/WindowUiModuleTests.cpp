@@ -168,6 +168,7 @@ TEST_F(WindowUiModuleTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(cmd()->getMenuCommand(32771), nullptr) << "no command 7005 in this group";
     EXPECT_FALSE(cmd()->onMenuCommand(32771)) << "an unknown identifier is not done";
     EXPECT_FALSE(cmd()->onMenuCommand(40000));
+    type(L"^C");  // the reveals command's selection prompt
     EXPECT_TRUE(cmd()->onMenuCommand(1041));
 
     // Project and create type the muntins command with the keyword answered.

@@ -1,0 +1,3 @@
+# Parametric door and window assemblies: the component picture.
+list(APPEND WINDOWUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAPreviewWnd.cpp)
