@@ -486,4 +486,14 @@ Dormer roof, shed:
 [ "$(grep -E '^(Dormer roof, |  location )' <<< "$shapes")" = "$expected_shapes" ] \
   || fail "the dormer roofs of the four shapes differ: $shapes"
 
+# The window plug-in on the house copy: both windows carry the reveal set in its dialog (quoin 1,
+# bevel 1 on all sides, the stored dimensions in metres), the muntin block made from two lines
+# hangs on the north window only, and no projection polyline is left.
+muntins="$(section "the muntins made from them")"
+[ "$(grep -c '^Window [0-9A-F]*: reveal quoin 1 bevel 1 finish 0 sides 2, B 0.0650, C 0.1150, D 0.0650; custom blocks ' <<< "$muntins")" -eq 2 ] \
+  || fail "the windows' reveals differ: $muntins"
+[ "$(grep -c 'custom blocks 1$' <<< "$muntins")" -eq 1 ] && [ "$(grep -c 'custom blocks 0$' <<< "$muntins")" -eq 1 ] \
+  || fail "the muntin block is not on exactly one window: $muntins"
+grep -qxF 'Window projection polylines: 0' <<< "$muntins" || fail "the window projection was left: $muntins"
+
 echo "main job figures: ok"
