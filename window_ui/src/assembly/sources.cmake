@@ -1,3 +1,4 @@
 # Parametric door and window assemblies: the component picture.
 list(APPEND WINDOWUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAPreviewWnd.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAPreviewWnd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAComponentGroup.cpp)
