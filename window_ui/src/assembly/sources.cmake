@@ -1,4 +1,5 @@
 # Parametric door and window assemblies: the component picture.
 list(APPEND WINDOWUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAPreviewWnd.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAComponentGroup.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDAComponentGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiParamWDADialog.cpp)
