@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaWindowDb/JnDbAssemblyStyleData.h"
 #include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
@@ -17,6 +18,8 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
+#include "qelarch/QelDbWindow.h"
+#include "testkit/ModelSpace.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "testkit/HostFixture.h"
 
@@ -236,6 +239,48 @@ TEST_F(AssemblyDialogTest, TheStandardParametricStyleCannotBecomeAStandardStyle)
             EXPECT_FALSE(IsWindowEnabled(d.control(id))) << id;
         d.cancel();
     });
+}
+
+TEST_F(AssemblyDialogTest, ModifyGivesTheChosenStyleToTheAssemblies) {
+    KvDbObjectId drei, standard;
+    ASSERT_EQ(QelDictWindowAssemblyStyle().getIdExact(L"Drei", drei), Korv::eOk);
+    ASSERT_EQ(QelDictWindowAssemblyStyle().getIdExact(standardName.GetString(), standard), Korv::eOk);
+    auto assembly = [&](const KvDbObjectId& style) {
+        auto* a = new QelDbWindowAssembly;
+        EXPECT_EQ(a->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(500, 0, 0)), Korv::eOk);
+        EXPECT_EQ(a->setHeight(700), Korv::eOk);
+        EXPECT_EQ(a->setStyleId(style), Korv::eOk);
+        return testkit::addEntity(db, a);
+    };
+    auto styleOf = [](const KvDbObjectId& id) {
+        QelDbWindowAssembly* a = nullptr;
+        EXPECT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId s = a->styleId();
+        a->close();
+        return s;
+    };
+    const KvDbObjectId one = assembly(standard), two = assembly(drei);
+    KvDbObjectIdArray ids;
+    ids.append(one);
+    ids.append(two);
+    // Two styles: the style list shows that they vary; "Drei" chosen goes to both.
+    ui().expectDialog({L"ZevaWindowUi", 1051}, [&](Driver& d) {
+        EXPECT_EQ(d.text(1182), std::wstring(QzUiUtils::getMultipleSelectionString().GetString()));
+        d.select(1182, L"Drei");
+        d.ok();
+    });
+    zeva::window::modifyAssemblies(ids);
+    EXPECT_EQ(styleOf(one), drei);
+    EXPECT_EQ(styleOf(two), drei);
+
+    // One style: it is preset; Cancel changes nothing.
+    ui().expectDialog({L"ZevaWindowUi", 1051}, [&](Driver& d) {
+        EXPECT_EQ(d.text(1182), L"Drei");
+        d.select(1182, standardName.GetString());
+        d.cancel();
+    });
+    zeva::window::modifyAssemblies(ids);
+    EXPECT_EQ(styleOf(one), drei);
 }
 
 } // namespace

@@ -199,6 +199,8 @@ TEST_F(WindowUiModuleTest, ModifyPicksTheFlowOfTheFirstAssemblyOrMember) {
         KvDbObjectIdArray ids;
         for (const KvDbObjectId& id : c.ids) ids.append(id);
         EXPECT_EQ(JnUiCmdWindow::modifyFlow(ids), c.flow);
+        // The assembly flow asks in the assembly dialog (cancelled here).
+        if (c.flow == Flow::Assemblies) ui().expectDialog({L"ZevaWindowUi", 1051}, [](kvui::DialogDriver& d) { d.cancel(); });
         int result = 0;
         EXPECT_TRUE(cmd()->modifyObjects(nullptr, ids, false, result));
     }

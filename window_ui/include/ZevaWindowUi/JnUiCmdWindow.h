@@ -42,7 +42,7 @@ public:
     /// selects the assembly flow, the first structural member the member flow.
     enum class ModifyFlow { None, Assemblies, Members };
     static ModifyFlow modifyFlow(const KvDbObjectIdArray& objects);
-    /// Runs the flow the ids select; always true.
+    /// Runs the flow the ids select (the member flow changes nothing yet); always true.
     bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag, int& result) override;
 
     static void muntins();
@@ -70,4 +70,8 @@ KV_EXPORT void createFreeMuntins();
 /// (4008 when none is anchored) edited in the reveals dialog; on OK applied
 /// (4009 when that fails) and stored as the last values.
 KV_EXPORT void cmdParametricalReveals();
+/// The modify command's assembly flow: the assemblies' style chosen in the
+/// parametric assembly dialog (in multiple-selection mode for assemblies of
+/// different styles) and given to all of them on OK.
+KV_EXPORT void modifyAssemblies(const KvDbObjectIdArray& ids);
 } // namespace zeva::window

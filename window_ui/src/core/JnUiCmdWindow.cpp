@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
+#include "ZevaWindowUi/JnUiParamWDADialog.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbObject.h"
@@ -165,10 +169,40 @@ JnUiCmdWindow::ModifyFlow JnUiCmdWindow::modifyFlow(const KvDbObjectIdArray& obj
 }
 
 bool JnUiCmdWindow::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, bool, int&) {
-    // The assembly and member flows restyle the objects in the style dialogs;
-    // until they run here, the choice is made and nothing is changed.
-    (void)modifyFlow(objects);
+    // The member flow restyles members in the member-style sheet, which this
+    // plug-in does not offer yet: members are left as they are.
+    if (modifyFlow(objects) == ModifyFlow::Assemblies) zeva::window::modifyAssemblies(objects);
     return true;
+}
+
+void zeva::window::modifyAssemblies(const KvDbObjectIdArray& ids) {
+    JnUiParamWDADialog dialog(nullptr);
+    KvDbObjectId reference;
+    bool mixed = false, first = true;
+    for (int i = 0; i < ids.length() && !mixed; ++i) {
+        QelDbWindowAssembly* assembly = nullptr;
+        if (kvdbOpenObject(assembly, ids[i], KvDb::kForRead) != Korv::eOk) {
+            first = false;  // only the first id gives the reference style
+            continue;
+        }
+        const KvDbObjectId style = assembly->styleId();
+        assembly->close();
+        if (first) reference = style;
+        else mixed = style != reference;
+        first = false;
+    }
+    if (mixed) dialog.enableMultiSelectMode(true);
+    CString name;
+    if (!reference.isNull() &&
+        QzUiStyleManager::instance().getStyleName(QelDbWindowAssemblyStyle::desc(), reference, name, nullptr))
+        dialog.setStyleName(name);
+    if (mixed) dialog.setStyleVaries();
+    if (dialog.DoModal() != IDOK) return;
+    KvDbObjectId chosen;
+    dialog.getSelectedStyle(chosen, name);
+    KvDbObjectId style;
+    if (!QzUiStyleManager::instance().getStyleId(QelDbWindowAssemblyStyle::desc(), name, style, nullptr)) return;
+    (void)JnDbAssemblyStyleManager::instance().applyStyle(style, ids);
 }
 
 void JnUiCmdWindow::parametricWda() {}
