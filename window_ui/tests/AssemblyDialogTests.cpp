@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(JnDbAssemblyStyleManager::getStandardParametricStyleName(standardName), Korv::eOk);
         KvDbObjectId standard;
         ASSERT_EQ(QelDictWindowAssemblyStyle().getIdExact(standardName.GetString(), standard), Korv::eOk);
-        // "Drei": three components 1000 high (the store keeps a door and a window of them).
+        // "Drei": a window and a door 1000 high and a window on a parapet of 1000.
         JnDbAssemblyStyleData record;
         ASSERT_EQ(JnDbAssemblyStyleManager::instance().getStyleData(standard, record), Korv::eOk);
         record.setName(L"Drei");
@@ -213,6 +213,10 @@ TEST_F(AssemblyDialogTest, EnterInARefusedFieldKeepsTheDialogAndOkAsksBeforeWrit
     ASSERT_EQ(back.getInfills().GetSize(), 3) << "exactly three infills";
     EXPECT_DOUBLE_EQ(back.getInfills()[0].getWidth(), 700);
     EXPECT_DOUBLE_EQ(back.getInfills()[0].getHeight(), 1000);
+    const Infill::Type kinds[] = {Infill::kWindow, Infill::kDoor, Infill::kWindow};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(back.getInfills()[i].getType(), kinds[i]) << "component " << i;
+    EXPECT_EQ(back.getInfills()[2].getHeightParameter(), Infill::kParapet);
+    EXPECT_DOUBLE_EQ(back.getInfills()[2].getParapet(), 1000);
 
     // No: closes without writing.
     EXPECT_EQ(run([&](JnUiParamWDADialog&, Driver& d) {
