@@ -54,6 +54,8 @@ public:
 namespace zeva::window {
 /// String `id` of the resource module "ZevaWindowUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
+/// String `id` of the shared resource module "ZevaBaseUi" (shared keywords and messages).
+KV_EXPORT CString baseUiText(unsigned id);
 /// Prints a new line and string `id` of "ZevaWindowUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
 

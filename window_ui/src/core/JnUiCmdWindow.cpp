@@ -7,9 +7,11 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
 #include "ZevaWindowUi/JnUiParamWDADialog.h"
+#include "ZevaWindowUi/JnUiParamWDAPrompt.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -92,6 +94,12 @@ bool opensAs(const KvDbObjectId& id) {
 CString zeva::window::text(unsigned id) {
     QelRmCString s;
     s.loadString(kModule, id);
+    return CString(s.GetString());
+}
+
+CString zeva::window::baseUiText(unsigned id) {
+    QelRmCString s;
+    s.loadString(L"ZevaBaseUi", id);
     return CString(s.GetString());
 }
 
@@ -205,5 +213,14 @@ void zeva::window::modifyAssemblies(const KvDbObjectIdArray& ids) {
     (void)JnDbAssemblyStyleManager::instance().applyStyle(style, ids);
 }
 
-void JnUiCmdWindow::parametricWda() {}
+void JnUiCmdWindow::parametricWda() {
+    if (QzUiUtils::isRefeditActivated() || QzUiUtils::isDwgCompareActivated()) {
+        kvutPrintf(L"\n%s", zeva::window::baseUiText(QzUiUtils::isRefeditActivated() ? 10620 : 10665).GetString());
+        return;
+    }
+    KvDbObjectId standard;
+    (void)JnDbAssemblyStyleManager::instance().getParametricStandardStyle(standard);
+    JnUiParamWDAPrompt prompt;
+    (void)prompt.doPrompt();
+}
 void JnUiCmdWindow::structureStyle() {}
