@@ -336,6 +336,11 @@ echo "== dormer: made at $(grep -m1 -o 'second point ([^)]*) on the roof ([^)]*)
 # settings, and the saved drawing's dump shows the settings object.
 run main-job-window.kvs window-transcript.txt
 run main-job-window-reopen.kvs window-reopen-transcript.txt
+# The window plug-in: the reveals of both windows of a copy of the sample house set in its reveals
+# dialog, the north window projected and two lines drawn over it turned into a muntin block of the
+# window, saved (house-window.scene).
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-window.scene" "$OUT/c/Samples/house-window.dwg"
+run main-job-window-ui.kvs window-ui-transcript.txt
 "$PRODUCT/Bin/kvdump" "$OUT/c/out/house-window.dwg" > "$OUT/house-window.dump.txt"
 grep -q '^object [0-9A-F]* ZevaDbVarsWindow ' "$OUT/house-window.dump.txt" || { echo "main job: the window settings are not in the saved drawing" >&2; exit 1; }
 echo "== window styles: $(grep -m1 '^  outline ' "$OUT/window-reopen-transcript.txt" | sed 's/^  //'); $(grep -m1 '^Window assembly 0: ' "$OUT/window-reopen-transcript.txt"); $(grep -m1 '^Window settings: ' "$OUT/window-reopen-transcript.txt") =="

@@ -583,4 +583,14 @@ recut="$(section "the priorities of the sample house reopened" | grep -E '^(Prio
 [ "$(sed -n 1p <<< "$recut")" = "Priority of the wall: 60, umbrella off" ] || fail "the wall style's priority was not kept: $recut"
 [ "$(sed -n 5p <<< "$recut")" = "Cutters of the south wall: QelDbRoof (umbrella)" ] || fail "the reopened south wall's cutters differ: $recut"
 
+# The window plug-in on the house copy: both windows carry the reveal set in its dialog (quoin 1,
+# bevel 1 on all sides, the stored dimensions in metres), the muntin block made from two lines
+# hangs on the north window only, and no projection polyline is left.
+muntins="$(section "the muntins made from them")"
+[ "$(grep -c '^Window [0-9A-F]*: reveal quoin 1 bevel 1 finish 0 sides 2, B 0.0650, C 0.1150, D 0.0650; custom blocks ' <<< "$muntins")" -eq 2 ] \
+  || fail "the windows' reveals differ: $muntins"
+[ "$(grep -c 'custom blocks 1$' <<< "$muntins")" -eq 1 ] && [ "$(grep -c 'custom blocks 0$' <<< "$muntins")" -eq 1 ] \
+  || fail "the muntin block is not on exactly one window: $muntins"
+grep -qxF 'Window projection polylines: 0' <<< "$muntins" || fail "the window projection was left: $muntins"
+
 echo "main job figures: ok"

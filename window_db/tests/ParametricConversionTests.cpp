@@ -368,3 +368,80 @@ TEST_F(ParametricConversionTest, IdsNotYetGivenDoNotCountAsInUse) {
     ASSERT_EQ(style.setDataToWindowAssemblyStyleData(data), Korv::eOk);
     EXPECT_GT(data.components.divisions[1].id, before);
 }
+
+// The kinds of the used infills read back as they were written, whatever style the infill held:
+// its own kind's, the other kind's (a type changed after the style was chosen) or none.
+TEST_F(ParametricConversionTest, TheKindsOfTheInfillsReadBackAsWritten) {
+    enum Held { kOwn, kOther, kNoStyle };
+    struct Part {
+        CInfill::Type type;
+        Held held;
+        CInfill::HeightParameter parameter;
+    };
+    struct Case {
+        const char* name;
+        CStyle::GridType grid;
+        std::vector<Part> parts;
+    };
+    const Case cases[] = {
+        {"window, door, window on a parapet; no styles",
+         CStyle::kGridCustom,
+         {{CInfill::kWindow, kNoStyle, CInfill::kHeight},
+          {CInfill::kDoor, kNoStyle, CInfill::kHeight},
+          {CInfill::kWindow, kNoStyle, CInfill::kParapet}}},
+        {"the same, standard grid, styles of the other kind",
+         CStyle::kGridStandard,
+         {{CInfill::kWindow, kOther, CInfill::kHeight},
+          {CInfill::kDoor, kOther, CInfill::kHeight},
+          {CInfill::kWindow, kOther, CInfill::kParapet}}},
+        {"door, empty slot, window; own styles",
+         CStyle::kGridCustom,
+         {{CInfill::kDoor, kOwn, CInfill::kHeight},
+          {CInfill::kNone, kNoStyle, CInfill::kHeight},
+          {CInfill::kWindow, kOwn, CInfill::kParapet}}},
+        {"two doors, the second without a style",
+         CStyle::kGridStandard,
+         {{CInfill::kDoor, kOwn, CInfill::kHeight}, {CInfill::kDoor, kNoStyle, CInfill::kHeight}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStyle style;
+        style.setToStandard();
+        style.setName(L"Tuer_Fenster");
+        style.setGridType(c.grid);
+        ASSERT_EQ(style.setHeight(2000), Korv::eOk);
+        style.getInfills().RemoveAll();
+        for (const Part& p : c.parts) {
+            CInfill infill;
+            infill.setToStandard(p.type, style);
+            if (p.held == kNoStyle) infill.setStyle(KvDbObjectId());
+            if (p.held == kOther)
+                infill.setStyle(CInfill::getStandardInfillId(p.type == CInfill::kDoor ? CInfill::kWindow
+                                                                                      : CInfill::kDoor));
+            infill.setWidth(800);
+            infill.setHeightParameter(p.parameter);
+            if (p.parameter == CInfill::kHeight)
+                EXPECT_EQ(infill.setHeight(1000, style), Korv::eOk);
+            else
+                EXPECT_EQ(infill.setParapet(1000, style), Korv::eOk);
+            style.getInfills().Add(infill);
+        }
+        CRecord data = hostRecord();
+        ASSERT_EQ(style.setDataToWindowAssemblyStyleData(data), Korv::eOk);
+        QelDbWindowAssemblyStyle* host = nullptr;
+        ASSERT_EQ(kvdbOpenObject(host, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(JnDbAssemblyStyleManager::instance().applyStyleData(host, data), Korv::eOk);
+        host->close();
+        CStyle back;
+        ASSERT_EQ(JnDbAssemblyStyleManager::instance().getStyleData(styleId, back), Korv::eOk);
+        ASSERT_GE(back.getInfills().GetSize(), static_cast<INT_PTR>(c.parts.size()));
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            const CInfill& read = back.getInfills()[static_cast<INT_PTR>(i)];
+            EXPECT_EQ(read.getType(), c.parts[i].type) << "slot " << i;
+            EXPECT_EQ(read.getHeightParameter(), c.parts[i].parameter) << "slot " << i;
+            if (c.parts[i].type != CInfill::kNone) {
+                EXPECT_EQ(read.getStyle(), CInfill::getStandardInfillId(c.parts[i].type)) << "slot " << i;
+            }
+        }
+    }
+}

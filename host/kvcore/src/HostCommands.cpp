@@ -1,6 +1,6 @@
 // Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
 // MOVE, COPY, ROTATE, MIRROR, SCALE, EXPLODE, DROPGEOM, PASTECLIP, -ARRAY, the
-// grip modes GRIP_MOVE, GRIP_ROTATE, GRIP_MIRROR, REGEN, REGENALL, ZOOM.
+// grip modes GRIP_MOVE, GRIP_ROTATE, GRIP_MIRROR, REGEN, REGENALL, ZOOM, LINE.
 #include <cassert>
 #include <cmath>
 #include <cwchar>
@@ -15,6 +15,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -379,6 +380,27 @@ void commandGripMirror() {
 
 void noOp() {}
 
+// LINE: one line per segment from the first point through every next point, in the
+// current space; Enter or Escape ends it, the lines drawn so far stay.
+void commandLine() {
+    KvDbDatabase* db = documentDb();
+    if (db == nullptr) return;
+    ads_point at;
+    if (kvedGetPoint(nullptr, L"Specify first point: ", at) != RTNORM) return;
+    KvGePoint3d from(at[0], at[1], at[2]);
+    while (kvedGetPoint(at, L"Specify next point: ", at) == RTNORM) {
+        const KvGePoint3d to(at[0], at[1], at[2]);
+        KvDbBlockTableRecord* space = nullptr;
+        if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) return;
+        auto* line = new KvDbLine(from, to);
+        KvDbObjectId id;
+        if (space->appendKvDbEntity(id, line) == Korv::eOk) line->close();
+        else delete line;
+        space->close();
+        from = to;
+    }
+}
+
 // REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
 // single view makes the two the same).
 void commandRegen() {
@@ -411,6 +433,7 @@ const bool gRegistered = [] {
     add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
+    add(L"LINE", KvEd::kModal, &commandLine);
     return true;
 }();
 

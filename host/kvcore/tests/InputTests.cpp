@@ -880,6 +880,25 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"ERASE"), Korv::eOk);
     EXPECT_TRUE(copyId.isErased());
     EXPECT_FALSE(a.isErased());
+    // LINE: a line per segment through the points, Enter ends it.
+    q.type(L"0,0");
+    q.type(L"3,0");
+    q.type(L"3,4");
+    q.enter();
+    EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"LINE"), Korv::eOk);
+    ads_name all, last;
+    ASSERT_EQ(kvedSSGet(L"_X", nullptr, nullptr, nullptr, all), RTNORM);
+    int32_t n = 0;
+    EXPECT_EQ(kvedSSLength(all, &n), RTNORM);
+    EXPECT_EQ(n, 3) << "the moved line and two segments";
+    KvDbObjectId second;
+    ASSERT_EQ(kvedSSName(all, n - 1, last), RTNORM);
+    EXPECT_EQ(kvdbGetObjectId(second, last), Korv::eOk);
+    kvedSSFree(all);
+    ASSERT_EQ(kvdbOpenObject(l, second, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(l->startPoint().isEqualTo(KvGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(l->endPoint().isEqualTo(KvGePoint3d(3, 4, 0)));
+    l->close();
     kvedSSFree(ss);
     EXPECT_TRUE(unexpected.empty());
 }

@@ -264,7 +264,7 @@ bool CKvUiNumericEdit::parse(const std::wstring& raw, int kind, double& value) {
 
 std::wstring CKvUiNumericEdit::format(double value, int kind) {
     if (kind == kInteger) return std::to_wstring(static_cast<long long>(std::llround(value)));
-    return localeReal(value, kind == kDistance ? 10 : 15);
+    return localeReal(value, kind == kDistance || kind == kLength ? 10 : 15);
 }
 
 bool CKvUiNumericEdit::GetValue(double& value) const {

@@ -87,9 +87,10 @@ TEST_F(HostClassesTest, NumericEditKindsReadAndDropKeys) {
         bool ok;
         double value;
     };
-    const Case cases[] = {{L"12", 1, true, 12},       {L"12,5", 1, false, 0},      {L"12,5", 2, true, 12.5},
+    const Case cases[] = {{L"12", 8, true, 12},       {L"12,5", 8, false, 0},      {L"12,5", 2, true, 12.5},
                           {L"0.365", 4, true, 0.365}, {L"-3e2", 2, true, -300},    {L"drei", 2, false, 0},
-                          {L"", 4, false, 0},         {L" 7 ", 1, true, 7}};
+                          {L"", 4, false, 0},         {L" 7 ", 8, true, 7},        {L"0,065", 1, true, 0.065},
+                          {L"65", 1, true, 65},       {L"lang", 1, false, 0}};
     for (const Case& c : cases) {
         double v = 0;
         EXPECT_EQ(CKvUiNumericEdit::parse(c.text, c.kind, v), c.ok) << kv::toUtf8(c.text) << " kind " << c.kind;
@@ -99,6 +100,7 @@ TEST_F(HostClassesTest, NumericEditKindsReadAndDropKeys) {
     }
     EXPECT_EQ(CKvUiNumericEdit::format(0.365, CKvUiNumericEdit::kDistance), L"0,365");
     EXPECT_EQ(CKvUiNumericEdit::format(2.6, CKvUiNumericEdit::kInteger), L"3");
+    EXPECT_EQ(CKvUiNumericEdit::format(0.065, CKvUiNumericEdit::kLength), L"0,065");
 }
 
 TEST_F(HostClassesTest, PaletteOwnedByTheFrameIsDrivenBetweenInputs) {

@@ -192,7 +192,20 @@ HWND CWnd::UnsubclassWindow() {
     return Detach();
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCTW&) { return TRUE; }
+// A window made without a class name gets the framework's plain child window class
+// "AfxWnd" (registered on first use: default window procedure, no background brush).
+BOOL CWnd::PreCreateWindow(CREATESTRUCTW& cs) {
+    if (cs.lpszClass != nullptr) return TRUE;
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &DefWindowProcW;
+        wc.lpszClassName = L"AfxWnd";
+        return ::RegisterClassW(&wc) != 0;
+    }();
+    cs.lpszClass = registered ? L"AfxWnd" : nullptr;
+    return registered ? TRUE : FALSE;
+}
 void CWnd::PreSubclassWindow() {}
 
 void CWnd::CenterWindow(CWnd* alternate) {

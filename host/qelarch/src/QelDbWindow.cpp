@@ -20,6 +20,10 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nul
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDoor, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowBlockLegacy, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+
+QelDbWindowBlockLegacy::QelDbWindowBlockLegacy() = default;
+QelDbWindowBlockLegacy::~QelDbWindowBlockLegacy() = default;
 
 namespace {
 constexpr Korv::Int16 kWindowVersion = 3;  // 2: the corner record; 3: the prototype and real-window switches
@@ -444,10 +448,12 @@ void initWindowClasses() {
     if (first) {
         first = false;
         qelbase::supersedePlaceholders({QelDbWindow::className(), QelDbDoor::className(),
-                                        QelDbDispRepWindowModel::className()});
+                                        QelDbDispRepWindowModel::className(),
+                                        QelDbWindowBlockLegacy::className()});
     }
     QelDbWindow::rxInit();
     QelDbDoor::rxInit();
+    QelDbWindowBlockLegacy::rxInit();
     QelDbDispRepWindowModel::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);

@@ -53,6 +53,11 @@ const QelCmdEntry* QelUiCmd::commandEntry(int id) const {
     return nullptr;
 }
 
+bool QelUiCmd::runCommand(int id) const {
+    const QelCmdEntry* entry = commandEntry(id);
+    return entry != nullptr && entry->run() == Korv::eOk;
+}
+
 void QelUiCmd::removeCommands() {
     for (const auto& e : mCommands)
         (void)KvEdCommandStack::instance().removeCmd(e->group.c_str(), e->globalName.c_str());  // gone already is fine

@@ -104,3 +104,67 @@ int qel::selectEntity(const wchar_t* prompt, const std::vector<KvRxClass*>& clas
 const std::vector<KvDbObjectId>& qel::isolatedObjects() { return isolation(); }
 
 bool qel::isIsolating() { return gIsolating; }
+
+int QelUiEntityPrompt::run() {
+    const int rc = qel::selectEntity(mMessage.c_str(), mClasses, mId);
+    if (rc == qel::kSelectCancelled) return kCancel;
+    return rc == qel::kSelectDone ? kValid : kEmpty;
+}
+
+int QelUiSingleEntityPrompt::run() {
+    for (;;) {
+        kvcore::NestedPick pick;
+        const int rc = kvcore::getNestedEntity(mMessage.c_str(), pick);
+        if (rc == RTCAN) return kCancel;
+        if (rc == RTNONE) return kEmpty;
+        if (rc != RTNORM) continue;  // a pick of nothing: the prompt's own answer, asked again
+        if (ofClasses(pick.id, mClasses)) {
+            mId = pick.id;
+            mPoint = pick.point;
+            return kValid;
+        }
+        kvutPrintf(L"The object is not of an allowed type.\n");
+    }
+}
+
+int QelUiSelectionPrompt::run() {
+    const int rc = qel::selectEntities(mMessage.c_str(), mClasses, mIds);
+    if (rc == qel::kSelectCancelled) return kCancel;
+    return rc == qel::kSelectDone ? kValid : kEmpty;
+}
+
+int QelUiPointPrompt::run() {
+    ads_point at = {0, 0, 0};
+    const int rc = kvedGetPoint(nullptr, mMessage.c_str(), at);
+    if (rc == RTCAN) return kCancel;
+    if (rc != RTNORM) return kEmpty;
+    mPoint = KvGePoint3d(at[0], at[1], at[2]);
+    return kValid;
+}
+
+void QelUiKeywordPrompt::addKeyword(const wchar_t* local, const wchar_t* global) {
+    mLocal.emplace_back(local ? local : L"");
+    mGlobal.emplace_back(global ? global : L"");
+}
+
+int QelUiKeywordPrompt::run() {
+    std::wstring list, shown;
+    for (size_t i = 0; i < mLocal.size(); ++i) {
+        list += (i ? L" " : L"") + mLocal[i];
+        shown += (i ? L"/" : L"") + mLocal[i];
+    }
+    list += L" _";
+    for (const std::wstring& g : mGlobal) list += L" " + g;
+    const std::wstring message = mMessage + L" [" + shown + L"]: ";
+    for (;;) {
+        (void)kvedInitGet(0, list.c_str());
+        wchar_t answer[512] = {0};
+        const int rc = kvedGetKword(message.c_str(), answer, 512);
+        if (rc == RTCAN) return kCancel;
+        if (rc == RTNONE) return kEmpty;
+        if (rc != RTNORM) continue;
+        const std::wstring global = kvcore::matchKeyword(list, answer);
+        mKeyword = global.empty() ? std::wstring(answer) : global;
+        return kValid;
+    }
+}

@@ -75,6 +75,11 @@ TEST_F(QelUiCmdTest, CommandsRegisterUnderTheApplicationAndLeaveWithIt) {
     EXPECT_EQ(app.cmd->addCommand(L"QELTESTMODIFY", 503, &modifyHandler, 0), Korv::eDuplicateKey);
     EXPECT_EQ(app.cmd->addCommand(L"", 504, &modifyHandler, 0), Korv::eBadInput);
     EXPECT_TRUE(KvEdCommandStack::instance().lookupCmd(L"QELTESTMODIFY"));
+    // By identifier: a registered one runs, an unknown one is not done.
+    EXPECT_TRUE(app.cmd->runCommand(501));
+    EXPECT_EQ(gRuns, 1);
+    EXPECT_FALSE(app.cmd->runCommand(7005));
+    EXPECT_EQ(gRuns, 1);
     ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kUnloadAppMsg, nullptr), KvRx::kRetOK);
     EXPECT_FALSE(KvEdCommandStack::instance().lookupCmd(L"QELTESTMODIFY"));
 }

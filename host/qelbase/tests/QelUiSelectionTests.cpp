@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
@@ -97,6 +98,69 @@ TEST_F(QelSelectEntityTest, OnlyAnObjectOfTheAllowedClassesIsPicked) {
     wchar_t keyword[512] = {};
     EXPECT_EQ(kvedGetInput(keyword), RTNORM);
     EXPECT_EQ(std::wstring(keyword), L"Neu");
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(QelSelectEntityTest, PromptObjectsAnswerCancelEmptyOrValid) {
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    auto* circle = new KvDbCircle();
+    ASSERT_EQ(circle->setRadius(1), Korv::eOk);
+    const KvDbObjectId round = add(circle);
+
+    QelUiEntityPrompt entity(L"Kreis: ", {KvDbCircle::desc()});
+    QelUiSingleEntityPrompt single(L"Ein Kreis: ", {KvDbCircle::desc()});
+    QelUiSelectionPrompt selection(L"Linien: ", {KvDbLine::desc()});
+    QelUiPointPrompt point(L"Punkt: ");
+    const struct {
+        QelUiPrompt* prompt;
+        void (*valid)(InputQueue&, KvDbObjectId, KvDbObjectId);
+    } prompts[] = {
+        {&entity, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
+             in.pick(l, KvGePoint3d(0.5, 0, 0));  // another class: asked again
+             in.pick(c, KvGePoint3d(1, 0, 0));
+         }},
+        {&single, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
+             in.pick(l, KvGePoint3d(0.5, 0, 0));
+             in.pick(c, KvGePoint3d(1, 0, 0));
+         }},
+        {&selection, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) { in.select({l, c}); }},
+        {&point, [](InputQueue& in, KvDbObjectId, KvDbObjectId) { in.point(KvGePoint3d(2, 3, 0)); }},
+    };
+    for (const auto& p : prompts) {
+        p.valid(q, line, round);
+        EXPECT_EQ(p.prompt->run(), QelUiPrompt::kValid) << kv::toUtf8(p.prompt->message());
+        q.enter();
+        EXPECT_EQ(p.prompt->run(), QelUiPrompt::kEmpty) << kv::toUtf8(p.prompt->message());
+        q.escape();
+        EXPECT_EQ(p.prompt->run(), QelUiPrompt::kCancel) << kv::toUtf8(p.prompt->message());
+        q.endCommand();
+    }
+    EXPECT_EQ(entity.id(), round) << "kept after the empty and cancelled answers";
+    EXPECT_EQ(single.id(), round);
+    ASSERT_EQ(selection.ids().length(), 1) << "only the line is of the classes";
+    EXPECT_EQ(selection.ids()[0], line);
+    EXPECT_TRUE(point.point().isEqualTo(KvGePoint3d(2, 3, 0)));
+    // A selection without objects of the classes is an empty answer.
+    q.select({round});
+    EXPECT_EQ(selection.run(), QelUiPrompt::kEmpty);
+
+    QelUiKeywordPrompt keyword(L"Option");
+    keyword.addKeyword(L"Projizieren", L"ZEVA_PROJECTWINDOW_KW");
+    keyword.addKeyword(L"Erzeugen", L"ZEVA_CREATEMUNTINS_KW");
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* global;
+    } typed[] = {{L"Erzeugen", L"ZEVA_CREATEMUNTINS_KW"}, {L"P", L"ZEVA_PROJECTWINDOW_KW"},
+                 {L"_ZEVA_CREATEMUNTINS_KW", L"ZEVA_CREATEMUNTINS_KW"}};
+    for (const auto& t : typed) {
+        q.type(t.typed);
+        EXPECT_EQ(keyword.run(), QelUiPrompt::kValid) << kv::toUtf8(t.typed);
+        EXPECT_EQ(keyword.keyword(), t.global);
+    }
+    q.escape();
+    EXPECT_EQ(keyword.run(), QelUiPrompt::kCancel);
+    q.endCommand();
+    EXPECT_EQ(count(kv::Transcript::instance().text(), L"Option [Projizieren/Erzeugen]: "), 4u);
     EXPECT_TRUE(unexpected.empty());
 }
 

@@ -143,8 +143,9 @@ TEST_F(DynamicLinker, ScriptCommandsLoadAndUnload) {
     EXPECT_FALSE(host().runLine(L"@unload KvTestProvider"));
     EXPECT_FALSE(host().runLine(L"@nosuchcommand"));
     EXPECT_NE(host().error().find(L"unknown script command @nosuchcommand"), std::wstring::npos);
-    EXPECT_FALSE(host().runLine(L"LINE"));
-    EXPECT_NE(host().error().find(L"unknown command: LINE"), std::wstring::npos);
+    // (LINE is a host command now: an unknown name stands in for it.)
+    EXPECT_FALSE(host().runLine(L"NOSUCHLINE"));
+    EXPECT_NE(host().error().find(L"unknown command: NOSUCHLINE"), std::wstring::npos);
     EXPECT_NE(transcript().find(L"hello\n"), std::wstring::npos);
 }
 

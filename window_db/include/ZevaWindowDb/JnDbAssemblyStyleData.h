@@ -72,6 +72,10 @@ public:
     /// The type from the class of the stored style (door style: kDoor, window style: kWindow);
     /// any other class, or none, leaves it.
     void setType();
+    /// A door or window whose style is missing or of the other kind takes the standard style of
+    /// its kind, so that the type reads back from the style. False when the drawing has no such
+    /// standard style; an empty slot keeps its style and answers true.
+    bool matchStyleToType();
     void setWidth(double width);
     void setStyle(const KvDbObjectId& style);
     void setHeightParameter(HeightParameter parameter);

@@ -136,6 +136,10 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData(QzDbAs
     }
     const int n = static_cast<int>(mInfills.GetSize());
     if (n < 1 || n > kMaxSlots) return Korv::eBadInput;
+    // The type of a used infill is read back from the class of its style: a door or window
+    // without a style of its kind would come back as the wrong kind or as an empty slot.
+    for (int i = 0; i < n; ++i)
+        if (!mInfills[i].matchStyleToType()) return Korv::eBadInput;
     if (!dictOk) return Korv::eDataMissing;
     KvDbObjectId style;
     if (Korv::ErrorStatus es = dict.getIdExact(mName.GetString(), style); es != Korv::eOk) return es;

@@ -79,6 +79,17 @@ void JnDbAssemblyStyleInfillData::setType() {
         setType(kWindow);
 }
 
+bool JnDbAssemblyStyleInfillData::matchStyleToType() {
+    if (mType != kDoor && mType != kWindow) return true;
+    KvRxClass* cls = QzDbUtils::getClass(mStyle, false);
+    KvRxClass* wanted = mType == kDoor ? QelDbDoorStyle::desc() : QelDbWindowStyle::desc();
+    if (cls != nullptr && cls->isDerivedFrom(wanted)) return true;
+    const KvDbObjectId standard = getStandardInfillId(mType);
+    if (standard.isNull()) return false;
+    setStyle(standard);
+    return true;
+}
+
 void JnDbAssemblyStyleInfillData::setWidth(double width) {
     setModified(1, true);
     mWidth = width;

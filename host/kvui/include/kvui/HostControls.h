@@ -114,12 +114,12 @@ public:
     void SetCurrentAngle(double radians);
 };
 
-// An edit for numbers. Kinds: 1 whole numbers, 2 reals, 4 distances (drawing
-// units). Keys that cannot belong to the kind are dropped; the value is checked
-// against the range.
+// An edit for numbers. Kinds: 1 lengths (drawing units), 2 reals, 4 distances
+// (drawing units), 8 whole numbers. Keys that cannot belong to the kind are
+// dropped; the value is checked against the range.
 class KV_EXPORT CKvUiNumericEdit : public CEdit {
 public:
-    enum Kind { kInteger = 1, kReal = 2, kDistance = 4 };
+    enum Kind { kLength = 1, kReal = 2, kDistance = 4, kInteger = 8 };
     explicit CKvUiNumericEdit(int kind = kReal) : m_kind(kind) {}
     void SetKind(int kind) { m_kind = kind; }
     int GetKind() const { return m_kind; }
@@ -145,4 +145,10 @@ protected:
 class KV_EXPORT CKvUiDistanceEdit : public CKvUiNumericEdit {
 public:
     CKvUiDistanceEdit() : CKvUiNumericEdit(kDistance) {}
+};
+
+// An angle in degrees (a real) checked against its range, 0 to 360 until set.
+class KV_EXPORT CKvUiAngleEdit : public CKvUiNumericEdit {
+public:
+    CKvUiAngleEdit() : CKvUiNumericEdit(kReal) { SetRange(0.0, 360.0); }
 };

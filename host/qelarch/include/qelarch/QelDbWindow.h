@@ -129,6 +129,16 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 
+/// A window block of drawings of an earlier host release (the legacy "window-block" class):
+/// filed as any framework object and drawn as nothing. Commands that rebuild window displays
+/// refuse while a drawing holds one.
+class KV_EXPORT QelDbWindowBlockLegacy : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(QelDbWindowBlockLegacy);
+    QelDbWindowBlockLegacy();
+    ~QelDbWindowBlockLegacy() override;
+};
+
 /// A door/window assembly: a grid of elements, each naming an element
 /// definition of the assembly's style (-1: an empty cell).
 class KV_EXPORT QelDbWindowAssembly : public QelDbGridAssembly {

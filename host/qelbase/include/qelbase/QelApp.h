@@ -134,6 +134,10 @@ public:
     // The entry registered with that identifier, or null.
     const QelCmdEntry* commandEntry(int id) const;
     const std::vector<std::unique_ptr<QelCmdEntry>>& commandEntries() const { return mCommands; }
+    // Runs the group's command with identifier `id` through the host's command
+    // stack (as if typed). False, with nothing run, for an identifier the group
+    // did not register, or when the host did not run it.
+    bool runCommand(int id) const;
     // Takes every command the framework registered for this object out of the host.
     void removeCommands();
 

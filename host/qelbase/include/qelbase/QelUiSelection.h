@@ -3,10 +3,13 @@
 // of several objects, and the single-object prompt), and its
 // object isolation: the commands "QelIsolateObjects" (shows only the selected objects) and
 // "QelUnIsolateObjects" (shows everything again), with the isolation state for tests.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGePoint3d.h"
 
 class KvRxClass;
 
@@ -35,3 +38,90 @@ KV_EXPORT const std::vector<KvDbObjectId>& isolatedObjects();
 KV_EXPORT bool isIsolating();
 
 } // namespace qel
+
+// The framework's prompt objects over the prompts above and the host's input
+// calls. `run` shows the message and answers 0 when the prompt was cancelled,
+// 1 for an empty answer (Enter) and 3 for a valid answer, whose value the
+// prompt then holds; the value stays as it was otherwise.
+class KV_EXPORT QelUiPrompt {
+public:
+    enum Status : int { kCancel = 0, kEmpty = 1, kValid = 3 };
+    explicit QelUiPrompt(const wchar_t* message) : mMessage(message ? message : L"") {}
+    virtual ~QelUiPrompt() = default;
+    virtual int run() = 0;
+    const std::wstring& message() const { return mMessage; }
+
+protected:
+    std::wstring mMessage;
+};
+
+// One object of the classes (or of classes derived from them; any object for
+// none), asked again until such an object is picked (qel::selectEntity).
+class KV_EXPORT QelUiEntityPrompt : public QelUiPrompt {
+public:
+    QelUiEntityPrompt(const wchar_t* message, std::vector<KvRxClass*> classes)
+        : QelUiPrompt(message), mClasses(std::move(classes)) {}
+    int run() override;
+    const KvDbObjectId& id() const { return mId; }
+
+private:
+    std::vector<KvRxClass*> mClasses;
+    KvDbObjectId mId;
+};
+
+// One object picked with a single pick, also inside block references
+// (kvcore::getNestedEntity): the picked entity itself must be of the classes;
+// a pick of nothing or of another class asks again.
+class KV_EXPORT QelUiSingleEntityPrompt : public QelUiPrompt {
+public:
+    QelUiSingleEntityPrompt(const wchar_t* message, std::vector<KvRxClass*> classes)
+        : QelUiPrompt(message), mClasses(std::move(classes)) {}
+    int run() override;
+    const KvDbObjectId& id() const { return mId; }
+    const KvGePoint3d& pickPoint() const { return mPoint; }
+
+private:
+    std::vector<KvRxClass*> mClasses;
+    KvDbObjectId mId;
+    KvGePoint3d mPoint;
+};
+
+// Objects of the classes (qel::selectEntities): a selection without such
+// objects is an empty answer.
+class KV_EXPORT QelUiSelectionPrompt : public QelUiPrompt {
+public:
+    QelUiSelectionPrompt(const wchar_t* message, std::vector<KvRxClass*> classes)
+        : QelUiPrompt(message), mClasses(std::move(classes)) {}
+    int run() override;
+    const KvDbObjectIdArray& ids() const { return mIds; }
+
+private:
+    std::vector<KvRxClass*> mClasses;
+    KvDbObjectIdArray mIds;
+};
+
+// A point in world coordinates.
+class KV_EXPORT QelUiPointPrompt : public QelUiPrompt {
+public:
+    using QelUiPrompt::QelUiPrompt;
+    int run() override;
+    const KvGePoint3d& point() const { return mPoint; }
+
+private:
+    KvGePoint3d mPoint;
+};
+
+// One keyword of a list, typed by its local name (or by "_" and its global
+// name); the answer is its global name. The message is followed by the local
+// keywords in brackets, separated by "/".
+class KV_EXPORT QelUiKeywordPrompt : public QelUiPrompt {
+public:
+    using QelUiPrompt::QelUiPrompt;
+    void addKeyword(const wchar_t* local, const wchar_t* global);
+    int run() override;
+    const std::wstring& keyword() const { return mKeyword; }
+
+private:
+    std::vector<std::wstring> mLocal, mGlobal;
+    std::wstring mKeyword;
+};

@@ -1,0 +1,78 @@
+// Sample module of the main job: WINDOWUISHOW prints, for every window of the current
+// drawing, its handle, the reveal it shows (through the window service) and the custom blocks of
+// its model display properties, then how many polylines of window projections the drawing holds.
+#include <cwchar>
+
+#include "ZevaBaseDb/JnDbWindowManager.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxApp.h"
+#include "qelarch/QelDbWindow.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+int customBlocks(KvDbDatabase* db, const KvDbObject* window) {
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(db, QelDbDispRepWindowModel::desc());
+    KvDbObjectId props;
+    QelDbDispProps* p = nullptr;
+    if (qeldisplay::getOverride(window, rep, props) != Korv::eOk ||
+        kvdbOpenObject(p, props, KvDb::kForRead) != Korv::eOk)
+        return 0;
+    const int n = p->numCustomBlocks();
+    p->close();
+    return n;
+}
+
+void show() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbBlockTableRecord* ms = nullptr;
+    if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    int projectionLines = 0;
+    JnDbWindowManager& service = JnDbWindowManager::instance();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (QelDbWindow::cast(e) != nullptr) {
+            wchar_t handle[32] = {0};
+            ids[i].handle().getIntoAsciiBuffer(handle, 32);
+            const int blocks = customBlocks(db, e);
+            e->close();
+            KvDbObjectIdArray one;
+            one.append(ids[i]);
+            JnDbRevealsData r;
+            if (service.getRevealsDataOfSelection(one, r))
+                kvutPrintf(L"Window %ls: reveal quoin %d bevel %d finish %d sides %d, B %.4f, C %.4f, D %.4f; "
+                           L"custom blocks %d\n",
+                           handle, static_cast<int>(r.quoin), static_cast<int>(r.bevel), static_cast<int>(r.finish),
+                           static_cast<int>(r.side), r.distance2, r.distance3, r.distance4, blocks);
+            else
+                kvutPrintf(L"Window %ls: no reveal; custom blocks %d\n", handle, blocks);
+            continue;
+        }
+        JnDbFreeMuntinsData tag;
+        if (KvDbPolyline::cast(e) != nullptr && service.readFreeMuntinsData(e, tag) == Korv::eOk) ++projectionLines;
+        e->close();
+    }
+    kvutPrintf(L"Window projection polylines: %d\n", projectionLines);
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    if (msg == KvRx::kInitAppMsg) {
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW", KvEd::kModal,
+                                                    &show) != Korv::eOk)
+            return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOWINDOWUI");  // a group already gone is removed
+    }
+    return KvRx::kRetOK;
+}
