@@ -1,0 +1,4 @@
+# The tests of ZevaRoofUiTests.
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofUiLoadingTests.cpp)
+list(APPEND ROOFUI_TEST_LINKS kvcore kvrx qelbase qelarch)
