@@ -3,6 +3,7 @@
 // drawing start sets and what it leaves at unload.
 #include <algorithm>
 
+#include "RoofUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseUi/JnUiReactors.h"
@@ -20,74 +21,14 @@
 #include "qelbase/QelDynamicPropertyRegistry.h"
 #include "qelbase/QelGrip.h"
 #include "testkit/ModelSpace.h"
-#include "testkit/PluginHostTest.h"
 
 namespace {
 
 using testkit::moduleText;
 
-short surftab(const wchar_t* name) {
-    resbuf rb = {};
-    EXPECT_EQ(kvedGetVar(name, &rb), RTNORM);
-    return rb.resval.rint;
-}
-
-void setSurftab(const wchar_t* name, short value) {
-    resbuf rb = {};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
-}
-
-// Counts what a drawing start asks of the roof service.
-class CountingRoofService : public ZevaIfDormex {
-public:
-    int clears = 0;
-    std::vector<bool> disabled;
-    void clearBodyCaches() override { ++clears; }
-    void setBodyCacheDisabled(const bool& d) override { disabled.push_back(d); }
-};
-
-class RoofUiLoadingTest : public testkit::PluginHostTest {
-protected:
-    RoofUiLoadingTest() : PluginHostTest(L"ZevaRoofUi") {}
-
-    void TearDown() override {
-        restoreService();
-        QzRegistry_ section(L"Freeform\\MSA", KvDb::kForWrite, L"FREEFORM_MSA", false);
-        (void)section.setLong(L"PathResolution", 18);
-        (void)section.setLong(L"ProfileResolution", 24);
-        PluginHostTest::TearDown();
-    }
-
-    static ZevaUiAppDormex* app() { return ZevaUiAppDormex::getApp(); }
-    static JnUiCmdDormex* cmd() {
-        if (app() == nullptr || app()->cmdObjects().empty()) return nullptr;
-        return dynamic_cast<JnUiCmdDormex*>(app()->cmdObjects().front());
-    }
-
-    // Puts the counting double in the place of the roof module's service.
-    void attachCountingService() {
-        KvRxClass* vars = ZevaDbVarsRoof::desc();
-        ASSERT_NE(vars, nullptr);
-        mSaved = vars->delX(ZevaIfDormex::desc());
-        (void)vars->addX(ZevaIfDormex::desc(), &mCounting);
-        mAttached = true;
-    }
-    void restoreService() {
-        if (!mAttached) return;
-        KvRxClass* vars = ZevaDbVarsRoof::desc();
-        (void)vars->delX(ZevaIfDormex::desc());
-        if (mSaved != nullptr) (void)vars->addX(ZevaIfDormex::desc(), mSaved);
-        mAttached = false;
-    }
-
-    CountingRoofService mCounting;
-
-private:
-    KvRxObject* mSaved = nullptr;
-    bool mAttached = false;
-};
+using RoofUiLoadingTest = roofuitest::RoofUiHostTest;
+using roofuitest::setSurftab;
+using roofuitest::surftab;
 
 TEST_F(RoofUiLoadingTest, RegistersTheNineCommandsInOrderWithFlagsAndLocalNames) {
     ASSERT_NE(cmd(), nullptr);

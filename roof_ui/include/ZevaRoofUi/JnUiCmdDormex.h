@@ -8,6 +8,7 @@
 #include "mfcx/CString.h"
 #include "qelbase/QelApp.h"
 
+class JnDbRevealsData;
 class QzRegistry_;
 
 class KV_EXPORT JnUiCmdDormex : public QelUiCmd {
@@ -66,4 +67,9 @@ KV_EXPORT CString roofDbText(unsigned id);
 /// Reads the value `name` of the opened settings section; true when one was read.
 KV_EXPORT bool readRegistryDouble(QzRegistry_& section, const char* name, double& value,
                                   const wchar_t* defaultText);
+/// The text of "ZevaRoofDb" for a dormer status 10000–10022 (10003 and any other code: empty).
+KV_EXPORT CString getDormerErrorText(int status);
+/// Reveal dimensions from "Window\\Reveals" (defaults 50, 65, 115, 65, 115 and 10 in
+/// millimetres, angle 45); the kinds stay 0, so the reveals supply dimensions only.
+KV_EXPORT void readDefaultReveals(JnDbRevealsData& reveals);
 } // namespace zeva::roofui

@@ -1,16 +1,11 @@
 /// \file The roof command group: the command table, the registration, the
-/// context menu of composite roofs, the modify entry and the dormer switch.
+/// context menu of composite roofs and the modify entry.
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
-#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
-#include "ZevaRoofDb/ZevaDbVarsRoof.h"
-#include "kvbase/transcript.h"
-#include "kvcore/KvEdInput.h"
-#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelRmCString.h"
 
@@ -115,30 +110,6 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
 
 // The roof-window sheet comes with the roof-window placement; until then the edit stops early.
 int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& /*objects*/) { return 0; }
-
-void JnUiCmdDormex::dormer() {
-    ZevaIfDormex* service = queryIfDormex();
-    if (service != nullptr) service->setBodyCacheDisabled(true);
-    // The placement jig comes with the dormer placement; until then the prompt ends at once.
-    if (service != nullptr) service->setBodyCacheDisabled(false);
-}
-
-void JnUiCmdDormex::dormerRec() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForWrite, db);
-    if (vars == nullptr) return;
-    const bool shown = vars->showDormerRectangle();
-    kvutPrintf(L"\n%s", zeva::roofui::text(shown ? 1023 : 1022).GetString());
-    vars->setShowDormerRectangle(!shown);
-    vars->close();
-    ZevaDbVarsRoof::migrateToOldVars(db);
-    resbuf* tokens = kvutBuildList(RTSTR, L"REGENALL", 0);
-    if (tokens == nullptr) return;
-    resbuf result = {};
-    result.restype = RTSTR;
-    (void)kvedCmdS(tokens, false, &result); // a regeneration has nothing to report
-    kvutRelRb(tokens);
-}
 
 void JnUiCmdDormex::roofRep() { notYetAvailable(); }
 void JnUiCmdDormex::undoRoofRep() { notYetAvailable(); }
