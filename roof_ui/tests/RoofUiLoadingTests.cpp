@@ -14,6 +14,8 @@
 #include "ZevaRoofUi/QzUiDormexReactor.h"
 #include "ZevaRoofUi/ZevaUiAppDormex.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbProxy.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
@@ -113,6 +115,38 @@ TEST_F(RoofUiLoadingTest, ADrawingStartSetsTheSurfaceTabulationAndResetsTheServi
         EXPECT_EQ(surftab(L"surftab1"), c.surftab1) << c.path;
         EXPECT_EQ(surftab(L"surftab2"), c.surftab2) << c.profile;
     }
+}
+
+TEST_F(RoofUiLoadingTest, AProxyRoofSettingsObjectLeavesTheVariablesAndTheServiceAlone) {
+    ASSERT_NE(app(), nullptr);
+    // The roof settings as a newer release left them: a proxy under their key.
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbDictionary* vars = nullptr;
+    KvDbObject* entry = nullptr;
+    if (nod->getAt(L"QEL_VARS", entry, KvDb::kForWrite) == Korv::eOk) {
+        vars = KvDbDictionary::cast(entry);
+    } else {
+        vars = new KvDbDictionary();
+        ASSERT_EQ(nod->setAt(L"QEL_VARS", vars), Korv::eOk);
+    }
+    nod->close();
+    ASSERT_NE(vars, nullptr);
+    auto* proxy = new KvDbProxyObject();
+    ASSERT_EQ(vars->setAt(ZevaDbVarsRoof::key(), proxy), Korv::eOk);
+    proxy->close();
+    vars->close();
+    ASSERT_TRUE(ZevaDbVarsRoof::getIsAProxy());
+
+    attachCountingService();
+    setSurftab(L"surftab1", 6);
+    setSurftab(L"surftab2", 7);
+    EXPECT_EQ(app()->initDwg(), KvRx::kRetOK);
+    EXPECT_EQ(app()->exitDwg(), KvRx::kRetOK);
+    EXPECT_EQ(surftab(L"surftab1"), 6);
+    EXPECT_EQ(surftab(L"surftab2"), 7);
+    EXPECT_EQ(mCounting.clears, 0);
+    EXPECT_TRUE(mCounting.disabled.empty());
 }
 
 TEST_F(RoofUiLoadingTest, WithoutTheRoofServiceADrawingStartStillSetsTheSurfaceTabulation) {
