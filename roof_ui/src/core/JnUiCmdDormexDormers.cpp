@@ -1,0 +1,62 @@
+/// \file The dormer side of the roof command group: dormer error texts and the
+/// default reveals shared with the dormer dialog and jig, and the dormer commands.
+#include "ZevaBaseDb/QzDbFillingStyleData.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaRoofUi/JnUiCmdDormex.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+
+CString zeva::roofui::getDormerErrorText(int status) {
+    // Indexed by status - 10000; 0 where a status has no text (10003).
+    static const unsigned kTexts[] = {4017, 4018, 4019, 0,    4021, 4022, 4023, 4024, 4025, 4048, 4030, 4031,
+                                      4026, 4032, 4033, 4034, 4027, 4035, 4028, 4036, 4029, 4037, 4038};
+    const int index = status - 10000;
+    if (index < 0 || index >= static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0])) || kTexts[index] == 0)
+        return CString();
+    return roofDbText(kTexts[index]);
+}
+
+void zeva::roofui::readDefaultReveals(JnDbRevealsData& reveals) {
+    QzRegistry_ section(L"Window\\Reveals", KvDb::kForRead, L"WINDOW_REVEALS", true);
+    (void)reveals.init();
+    // The kinds are none and the finish the first: only the dimensions are defaults.
+    reveals.side = JnDbRevealsData::kSide0;
+    reveals.bevel = JnDbRevealsData::kBevel0;
+    reveals.quoin = JnDbRevealsData::kQuoin0;
+    reveals.finish = JnDbRevealsData::kFinish1;
+    (void)readRegistryDouble(section, "Reveal_param_A", reveals.distance1, L"50");
+    (void)readRegistryDouble(section, "Reveal_param_B", reveals.distance2, L"65");
+    (void)readRegistryDouble(section, "Reveal_param_C", reveals.distance3, L"115");
+    (void)readRegistryDouble(section, "Reveal_param_D", reveals.distance4, L"65");
+    (void)readRegistryDouble(section, "Reveal_param_E", reveals.distance5, L"115");
+    (void)readRegistryDouble(section, "Reveal_param_F", reveals.distance6, L"10");
+    section.setMeasurementDep(false);
+    (void)readRegistryDouble(section, "Reveal_angle", reveals.angle, L"45");
+}
+
+void JnUiCmdDormex::dormer() {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service != nullptr) service->setBodyCacheDisabled(true);
+    // The placement jig comes with the dormer placement; until then the prompt ends at once.
+    if (service != nullptr) service->setBodyCacheDisabled(false);
+}
+
+void JnUiCmdDormex::dormerRec() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ZevaDbVarsRoof* vars = ZevaDbVarsRoof::get(KvDb::kForWrite, db);
+    if (vars == nullptr) return;
+    const bool shown = vars->showDormerRectangle();
+    kvutPrintf(L"\n%s", zeva::roofui::text(shown ? 1023 : 1022).GetString());
+    vars->setShowDormerRectangle(!shown);
+    vars->close();
+    ZevaDbVarsRoof::migrateToOldVars(db);
+    resbuf* tokens = kvutBuildList(RTSTR, L"REGENALL", 0);
+    if (tokens == nullptr) return;
+    resbuf result = {};
+    result.restype = RTSTR;
+    (void)kvedCmdS(tokens, false, &result); // a regeneration has nothing to report
+    kvutRelRb(tokens);
+}

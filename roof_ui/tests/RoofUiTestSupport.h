@@ -1,0 +1,81 @@
+#pragma once
+// The roof plug-in loaded through the host's dynamic linker into a test host with
+// one new drawing, and a roof service that counts what the plug-in asks of it.
+#include <vector>
+
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaRoofUi/JnUiCmdDormex.h"
+#include "ZevaRoofUi/ZevaUiAppDormex.h"
+#include "kvcore/KvEdSysVars.h"
+#include "testkit/PluginHostTest.h"
+
+namespace roofuitest {
+
+using testkit::moduleText;
+
+inline short surftab(const wchar_t* name) {
+    resbuf rb = {};
+    EXPECT_EQ(kvedGetVar(name, &rb), RTNORM);
+    return rb.resval.rint;
+}
+
+inline void setSurftab(const wchar_t* name, short value) {
+    resbuf rb = {};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+}
+
+// Counts what a drawing start asks of the roof service.
+class CountingRoofService : public ZevaIfDormex {
+public:
+    int clears = 0;
+    std::vector<bool> disabled;
+    void clearBodyCaches() override { ++clears; }
+    void setBodyCacheDisabled(const bool& d) override { disabled.push_back(d); }
+};
+
+class RoofUiHostTest : public testkit::PluginHostTest {
+protected:
+    RoofUiHostTest() : PluginHostTest(L"ZevaRoofUi") {}
+
+    void TearDown() override {
+        restoreService();
+        QzRegistry_ section(L"Freeform\\MSA", KvDb::kForWrite, L"FREEFORM_MSA", false);
+        (void)section.setLong(L"PathResolution", 18);
+        (void)section.setLong(L"ProfileResolution", 24);
+        PluginHostTest::TearDown();
+    }
+
+    static ZevaUiAppDormex* app() { return ZevaUiAppDormex::getApp(); }
+    static JnUiCmdDormex* cmd() {
+        if (app() == nullptr || app()->cmdObjects().empty()) return nullptr;
+        return dynamic_cast<JnUiCmdDormex*>(app()->cmdObjects().front());
+    }
+
+    // Puts the counting double in the place of the roof module's service.
+    void attachCountingService() {
+        KvRxClass* vars = ZevaDbVarsRoof::desc();
+        ASSERT_NE(vars, nullptr);
+        mSaved = vars->delX(ZevaIfDormex::desc());
+        (void)vars->addX(ZevaIfDormex::desc(), &mCounting);
+        mAttached = true;
+    }
+    void restoreService() {
+        if (!mAttached) return;
+        KvRxClass* vars = ZevaDbVarsRoof::desc();
+        (void)vars->delX(ZevaIfDormex::desc());
+        if (mSaved != nullptr) (void)vars->addX(ZevaIfDormex::desc(), mSaved);
+        mAttached = false;
+    }
+
+    CountingRoofService mCounting;
+
+private:
+    KvRxObject* mSaved = nullptr;
+    bool mAttached = false;
+};
+
+} // namespace roofuitest
