@@ -105,7 +105,7 @@ std::unique_ptr<QelGeProfile> windowProfile(const KvDbObjectId& windowId) {
     if (const QelDbWindow* w = QelDbWindow::cast(window)) {
         styleId = w->styleId();
     } else if (ZevaIfDormex* roof = zeva::window::getRoofService()) {
-        roof->getRoofWindowStyleId(styleId, window);
+        styleId = roof->getRoofWindowStyleId(window);
     }
     window->close();
     QelDbWindowStyle* style = nullptr;
