@@ -24,6 +24,8 @@ inline constexpr const wchar_t* kModuleName = L"ZevaUtilDb";
 /// The framework versions of the filed classes: first filed with 20, filed with 80.
 inline constexpr short kBirthVersion = 20;
 inline constexpr short kFrameworkVersion = 80;
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 6.283185307179586;
 /// The answer for a style that a symbol line uses, which is therefore not deleted.
 inline constexpr Korv::ErrorStatus kStyleInUse = static_cast<Korv::ErrorStatus>(105);
 ZEVA_UTILDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor);

@@ -16,6 +16,7 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
 #include "qelarch/ZevaDbVarsUtil.h"
+#include "qelbase/QelStreamKorv.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppD2utilities, zu::registerNoCtor(L"ZevaDbAppD2utilities", L"QelAppMox"))
 
@@ -28,6 +29,12 @@ const zeva::LegacyClassRow kLegacyRows[ZevaDbAppD2utilities::kLegacyClassCount] 
     {L"DbSymLine", L"KvDbPolyline", true, &ZevaDbSymLine::pseudoConstructor},
     {L"DbSymLineStyle", L"QelDbDictRecord", true, &ZevaDbSymLineStyle::pseudoConstructor},
 };
+
+// The host draws symbol lines through their pattern, not as the polyline of their path.
+bool drawSymLine(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbSymLine* line = ZevaDbSymLine::cast(entity);
+    return line != nullptr && line->subWorldDraw(stream);
+}
 
 zeva::LegacyClassTable& legacyTable() {
     static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppD2utilities::kLegacyClassCount);
@@ -58,6 +65,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
     ZevaIfD2Utilities::rxInit();
     if (mService == nullptr) mService = new ZevaIfD2UtilitiesImp;
     if (KvRxClass* vars = ZevaDbVarsUtil::desc()) (void)vars->addX(ZevaIfD2Utilities::desc(), mService);
+    QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), &drawSymLine);
     return QelAppMox::initApp();
 }
 
@@ -67,6 +75,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::exitApp() {
     }
     delete mService;
     mService = nullptr;
+    QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), nullptr);
     JnDbSymLineStyleManager::killInstance();
     return QelAppMox::exitApp();
 }

@@ -6,16 +6,14 @@
 #include "kvdb/KvDbEntity.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 // The unsigned angle of v from +X, π for a vector along -X, 2π minus it below the X axis.
 double direction(const KvGeVector3d& v) {
     const double len = std::hypot(v.x, v.y);
     if (len <= 0) return 0;
     double a = std::acos(std::max(-1.0, std::min(1.0, v.x / len)));
-    if (v.y == 0 && v.x < 0) a = kPi;
-    if (v.y < 0) a = kTwoPi - a;
+    if (v.y == 0 && v.x < 0) a = zu::kPi;
+    if (v.y < 0) a = zu::kTwoPi - a;
     return a;
 }
 } // namespace
@@ -105,13 +103,13 @@ void JnDbSymLineStyleData::addPattern(KvDbEntity* entity) {
 void JnDbSymLineStyleData::setPatBaseLine(KvGePoint3d start, KvGePoint3d end) {
     mBasePoint = KvGePoint3d((start.x + end.x) / 2, (start.y + end.y) / 2, 0);
     mLength = start.distanceTo(end);
-    mAngle = kTwoPi - angle(KvGeVector3d(1, 0, 0), KvGeVector3d(end.x - start.x, end.y - start.y, 0));
+    mAngle = zu::kTwoPi - angle(KvGeVector3d(1, 0, 0), KvGeVector3d(end.x - start.x, end.y - start.y, 0));
 }
 
 double JnDbSymLineStyleData::angle(KvGeVector3d from, KvGeVector3d to) {
-    double a = kTwoPi - (direction(from) - direction(to));
-    if (a >= kTwoPi) a -= kTwoPi;
-    if (a < 0) a += kTwoPi;
+    double a = zu::kTwoPi - (direction(from) - direction(to));
+    if (a >= zu::kTwoPi) a -= zu::kTwoPi;
+    if (a < 0) a += zu::kTwoPi;
     return a;
 }
 
@@ -123,7 +121,7 @@ void JnDbSymLineStyleData::convertToPolyline(KvDbLine* line, KvDbPolyline* poly)
 
 void JnDbSymLineStyleData::convertToPolyline(KvDbArc* arc, KvDbPolyline* poly) {
     double sweep = arc->endAngle() - arc->startAngle();
-    if (sweep < 0) sweep = kTwoPi - (arc->startAngle() - arc->endAngle());
+    if (sweep < 0) sweep = zu::kTwoPi - (arc->startAngle() - arc->endAngle());
     KvGePoint3d s, e;
     (void)arc->getStartPoint(s);
     (void)arc->getEndPoint(e);

@@ -4,36 +4,90 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
+#include "kvdb/KvDbEntities.h"
 #include "qelarch/ZevaDbVarsUtil.h"
 
 ZU_DEFINE_DB(ZevaDbSymLine, L"KvDbPolyline")
 
 ZevaDbSymLine::ZevaDbSymLine() = default;
-ZevaDbSymLine::~ZevaDbSymLine() = default;
 
-void ZevaDbSymLine::fixStyle(KvDbDatabase* db) {
-    KvDbObject* style = nullptr;
-    bool usable = false;
-    if (!mStyleId.isNull() && kvdbOpenObject(style, mStyleId, KvDb::kForRead) == Korv::eOk) {
-        usable = !style->isErased();
-        style->close();
+ZevaDbSymLine::ZevaDbSymLine(const KvDbPolyline* source) {
+    if (source == nullptr) return;
+    for (unsigned i = 0; i < source->numVerts(); ++i) {
+        KvGePoint3d p;
+        double bulge = 0, sw = 0, ew = 0;
+        (void)source->getPointAt(i, p);
+        (void)source->getBulgeAt(i, bulge);
+        (void)source->getWidthsAt(i, sw, ew);
+        (void)addVertexAt(numVerts(), KvGePoint2d(p.x, p.y), bulge, sw, ew);
     }
-    if (!usable) mStyleId = ZevaDictSymLineStyle::getStandardStyle(db);
+    setClosed(source->isClosed());
+    setElevation(source->elevation());
 }
 
+ZevaDbSymLine::~ZevaDbSymLine() = default;
+
+void ZevaDbSymLine::copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out) {
+    if (curve == nullptr) return;
+    const KvRxClass* cls = curve->isA();
+    if (cls == KvDbPolyline::desc()) {
+        out = new ZevaDbSymLine(static_cast<KvDbPolyline*>(curve));
+        return;
+    }
+    KvDbPolyline temp;
+    if (cls == KvDbLine::desc()) {
+        auto* line = static_cast<KvDbLine*>(curve);
+        JnDbSymLineStyleData::convertToPolyline(line, &temp);
+        temp.setElevation(line->startPoint().z);
+    } else if (cls == KvDbCircle::desc()) {
+        auto* circle = static_cast<KvDbCircle*>(curve);
+        JnDbSymLineStyleData::convertToPolyline(circle, &temp);
+        temp.setElevation(circle->center().z);
+    } else if (cls == KvDbArc::desc()) {
+        auto* arc = static_cast<KvDbArc*>(curve);
+        JnDbSymLineStyleData::convertToPolyline(arc, &temp);
+        temp.setElevation(arc->center().z);
+    } else {
+        return;
+    }
+    out = new ZevaDbSymLine(&temp);
+}
+
+KvDbObjectId ZevaDbSymLine::effectiveStyleId() const {
+    KvDbObject* style = nullptr;
+    if (!mStyleId.isNull() && kvdbOpenObject(style, mStyleId, KvDb::kForRead) == Korv::eOk) {
+        const bool erased = style->isErased();
+        style->close();
+        if (!erased) return mStyleId;
+    }
+    return ZevaDictSymLineStyle::getStandardStyle(zu::drawingOf(this));
+}
+
+void ZevaDbSymLine::currentValues(bool& turn, double& factor, bool& adjust) const {
+    turn = mTurn;
+    factor = mFactor;
+    adjust = mAdjust;
+    if (!mPending) return;
+    JnDbSymLineStyleData data;
+    if (JnDbSymLineStyleManager::instance()->getStyleData(effectiveStyleId(), data) == Korv::eOk) {
+        turn = data.mTurn;
+        factor = data.mFactor;
+        adjust = data.mAdjust;
+    }
+}
+
+void ZevaDbSymLine::fixStyle() { mStyleId = effectiveStyleId(); }
+
 void ZevaDbSymLine::loadStyle() {
-    fixStyle(zu::drawingOf(this));
+    fixStyle();
     JnDbSymLineStyleData data;
     if (JnDbSymLineStyleManager::instance()->getStyleData(mStyleId, data) == Korv::eOk) mStyleData = data;
 }
 
 void ZevaDbSymLine::settlePending() {
     if (!mPending) return;
+    currentValues(mTurn, mFactor, mAdjust);
     mPending = false;
-    loadStyle();
-    mTurn = mStyleData.mTurn;
-    mFactor = mStyleData.mFactor;
-    mAdjust = mStyleData.mAdjust;
 }
 
 bool ZevaDbSymLine::getAdjust() {
@@ -86,16 +140,9 @@ Korv::ErrorStatus ZevaDbSymLine::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbPolyline::dwgOutFields(f); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = f->writeInt16(kVersion); es != Korv::eOk) return es;
     // Values still pending come from the style; writing does not change the object.
-    bool turn = mTurn, adjust = mAdjust;
-    double factor = mFactor;
-    if (mPending) {
-        JnDbSymLineStyleData data;
-        if (JnDbSymLineStyleManager::instance()->getStyleData(mStyleId, data) == Korv::eOk) {
-            turn = data.mTurn;
-            factor = data.mFactor;
-            adjust = data.mAdjust;
-        }
-    }
+    bool turn = false, adjust = false;
+    double factor = 1;
+    currentValues(turn, factor, adjust);
     f->writeHardPointerId(mStyleId);
     f->writeBool(turn);
     f->writeDouble(factor);
@@ -138,7 +185,9 @@ Korv::ErrorStatus ZevaDbSymLine::dwgInFields(KvDbDwgFiler* f) {
 
 Korv::ErrorStatus ZevaDbSymLine::dxfOutFields(KvDbDxfFiler* f) const {
     assertReadEnabled();
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk) return es;
+    // The host polyline writes no groups of its own (2); only a failure stops the writing.
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
+        return es;
     if (Korv::ErrorStatus es = f->writeSubclass(L"ZevaDbSymLine"); es != Korv::eOk) return es;
     if (f->filerType() != KvDb::kBagFiler) {
         if (Korv::ErrorStatus es = f->writeInt(170, kVersion); es != Korv::eOk) return es;
@@ -148,7 +197,8 @@ Korv::ErrorStatus ZevaDbSymLine::dxfOutFields(KvDbDxfFiler* f) const {
 
 Korv::ErrorStatus ZevaDbSymLine::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
+        return es;
     if (f->atSubclassData(L"ZevaDbSymLine")) {
         KvDbDxfFiler::Item item;
         if (f->readItem(item) == Korv::eOk) {
