@@ -36,6 +36,11 @@ bool drawSymLine(const KvDbEntity* entity, QelStreamKorv* stream) {
     return line != nullptr && line->subWorldDraw(stream);
 }
 
+bool drawDetailMarker(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbDetailMarker* marker = ZevaDbDetailMarker::cast(entity);
+    return marker != nullptr && marker->subWorldDraw(stream);
+}
+
 zeva::LegacyClassTable& legacyTable() {
     static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppD2utilities::kLegacyClassCount);
     return table;
@@ -66,6 +71,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
     if (mService == nullptr) mService = new ZevaIfD2UtilitiesImp;
     if (KvRxClass* vars = ZevaDbVarsUtil::desc()) (void)vars->addX(ZevaIfD2Utilities::desc(), mService);
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), &drawSymLine);
+    QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), &drawDetailMarker);
     return QelAppMox::initApp();
 }
 
@@ -76,6 +82,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::exitApp() {
     delete mService;
     mService = nullptr;
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), nullptr);
+    QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), nullptr);
     JnDbSymLineStyleManager::killInstance();
     return QelAppMox::exitApp();
 }
