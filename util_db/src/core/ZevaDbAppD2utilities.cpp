@@ -41,6 +41,11 @@ bool drawDetailMarker(const KvDbEntity* entity, QelStreamKorv* stream) {
     return marker != nullptr && marker->subWorldDraw(stream);
 }
 
+bool drawFieldText(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbMText* text = ZevaDbMText::cast(entity);
+    return text != nullptr && text->subWorldDraw(stream);
+}
+
 zeva::LegacyClassTable& legacyTable() {
     static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppD2utilities::kLegacyClassCount);
     return table;
@@ -72,6 +77,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
     if (KvRxClass* vars = ZevaDbVarsUtil::desc()) (void)vars->addX(ZevaIfD2Utilities::desc(), mService);
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), &drawSymLine);
     QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), &drawDetailMarker);
+    QelStreamKorv::setClassDrawer(ZevaDbMText::className(), &drawFieldText);
     return QelAppMox::initApp();
 }
 
@@ -83,6 +89,8 @@ KvRx::AppRetCode ZevaDbAppD2utilities::exitApp() {
     mService = nullptr;
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), nullptr);
     QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), nullptr);
+    QelStreamKorv::setClassDrawer(ZevaDbMText::className(), nullptr);
+    ZevaDbMText::deleteSVInstance();
     JnDbSymLineStyleManager::killInstance();
     return QelAppMox::exitApp();
 }
@@ -94,7 +102,10 @@ KvRx::AppRetCode ZevaDbAppD2utilities::initDwg() {
     return QelAppMox::initDwg();
 }
 
-KvRx::AppRetCode ZevaDbAppD2utilities::exitDwg() { return QelAppMox::exitDwg(); }
+KvRx::AppRetCode ZevaDbAppD2utilities::exitDwg() {
+    ZevaDbMText::forgetDrawing(zu::workingDrawing());
+    return QelAppMox::exitDwg();
+}
 
 KvRx::AppRetCode ZevaDbAppD2utilities::saveDwg() {
     if (KvDbDatabase* db = zu::workingDrawing()) {
