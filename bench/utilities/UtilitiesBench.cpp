@@ -2,8 +2,16 @@
 // in a grid, joined into rings and chains and handed out.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "BenchHost.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
+#include "ZevaUtilDb/QzDbDoubledObjManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObjectId.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
 
@@ -47,6 +55,39 @@ void BM_ConnectSegments(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ConnectSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+// n distinct lines on one layer (no doubles): every pair is tested, n (n - 1) / 2 in all.
+void BM_DoubledLines(benchmark::State& state) {
+    static BenchHostSession session("utilitiesbench", L"ZevaUtilDb");
+    const long n = static_cast<long>(state.range(0));
+    KvDbDatabase db;
+    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk) throw std::runtime_error("no model space");
+    for (long i = 0; i < n; ++i) {
+        auto* line = new KvDbLine(KvGePoint3d(static_cast<double>(i), 0, 0), KvGePoint3d(static_cast<double>(i), 1, 0));
+        KvDbObjectId id;
+        (void)space->appendKvDbEntity(id, line);
+        line->close();
+    }
+    space->close();
+    double seconds = 0;
+    for (auto _ : state) {
+        QzDbDoubledObjManager& manager = QzDbDoubledObjManager::instance();
+        manager.addAllowedClass(KvDbLine::desc());
+        int count = 0;
+        const auto start = std::chrono::steady_clock::now();
+        (void)manager.startChecking(L"Doubles", KvArray<KvDbObjectId>(), count);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        QzDbDoubledObjManager::killInstance();
+        benchmark::DoNotOptimize(count);
+    }
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const double pairs = static_cast<double>(n) * static_cast<double>(n - 1) / 2;
+    state.counters["per_pair_us"] = seconds / static_cast<double>(state.iterations()) / pairs * 1e6;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DoubledLines)->RangeMultiplier(2)->Range(100, 800)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
 
 } // namespace
 
