@@ -1,0 +1,162 @@
+// The foreign-drawing import: rounding, moving to a height, thickness through block
+// definitions (a self-inserting one included), joining loose lines into polylines, and the
+// result messages of the steps.
+
+#include <memory>
+
+#include "UtilTestUtil.h"
+#include "ZevaBaseDb/QzProgressMeter.h"
+#include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbEntities.h"
+
+struct ImportTest : UtilTest {
+    QzProgressMeter meter;
+    JnDbImportAlienDwgManager& manager() { return JnDbImportAlienDwgManager::instance(); }
+    void run(const JnDbImportData& data) {
+        kv::Transcript::instance().clear();
+        manager().setImportData(data);
+        manager().m_progressMeter = &meter;
+        manager().processDwg();
+        manager().m_progressMeter = nullptr;
+    }
+    std::wstring printed() const { return kv::Transcript::instance().text(); }
+    /// The module's message `id` formatted with the arguments, as a step prints it.
+    template <class... Args>
+    static std::wstring message(unsigned id, Args... args) {
+        CString text;
+        text.Format(zu::moduleText(id).c_str(), args...);
+        return text.GetString();
+    }
+    template <class T>
+    T* openAs(KvDbObjectId id) {
+        T* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        return e;
+    }
+    /// The ids of the model space's entities of exactly class `cls`.
+    std::vector<KvDbObjectId> ofClass(KvRxClass* cls) {
+        std::vector<KvDbObjectId> ids;
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (e->isA() == cls) ids.push_back(id);
+            e->close();
+        }
+        ms->close();
+        return ids;
+    }
+};
+
+TEST_F(ImportTest, RoundingKeepsTheNextDecimalDecidingHalvesUpward) {
+    JnDbImportData data;
+    struct Case {
+        int digits;
+        double in, out;
+    };
+    for (const Case& c : {Case{1, 1.24, 1.2}, Case{1, 1.25, 1.3}, Case{1, -1.26, -1.3}, Case{1, -1.25, -1.2},
+                          Case{0, 2.5, 3}, Case{0, 2.49, 2}, Case{2, 4.00312, 4.0}, Case{2, 2.99987, 3.0},
+                          Case{3, 1e300, 1e300}}) {
+        data.digitsAfterValue = c.digits;
+        manager().setImportData(data);
+        EXPECT_DOUBLE_EQ(manager().getRound(c.in), c.out) << c.digits << " " << c.in;
+    }
+}
+
+TEST_F(ImportTest, MovingToAHeightMovesEachEntityByItsOwnDistance) {
+    const KvDbObjectId low = add(new KvDbLine(KvGePoint3d(0, 0, 30), KvGePoint3d(1, 0, 35)));
+    const KvDbObjectId high = add(new KvDbLine(KvGePoint3d(0, 0, 130), KvGePoint3d(1, 0, 130)));
+    JnDbImportData data;
+    data.doMoveZ = 1;
+    data.moveZValue = 100;
+    run(data);
+    KvDbLine* a = openAs<KvDbLine>(low);
+    EXPECT_NEAR(a->startPoint().z, 100, 1e-9);
+    EXPECT_NEAR(a->endPoint().z, 105, 1e-9) << "moved by +70";
+    a->close();
+    KvDbLine* b = openAs<KvDbLine>(high);
+    EXPECT_NEAR(b->endPoint().z, 100, 1e-9) << "moved by -30";
+    b->close();
+    EXPECT_EQ(printed(), message(8228, 2, 100.0));
+}
+
+TEST_F(ImportTest, ThicknessReachesTheLinesOfInsertedBlocksAndASelfInsertingBlockEnds) {
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(kvdbOpenObject(table, db->blockTableId(), KvDb::kForWrite), Korv::eOk);
+    auto* def = new KvDbBlockTableRecord;
+    ASSERT_EQ(def->setName(L"LOOP"), Korv::eOk);
+    KvDbObjectId defId;
+    ASSERT_EQ(table->add(defId, def), Korv::eOk);
+    def->close();
+    table->close();
+    const KvDbObjectId inner = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), defId);
+    add(new KvDbBlockReference(KvGePoint3d(5, 5, 0), defId), defId);  // the block inserts itself
+    const KvDbObjectId ref = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), defId));
+    const KvDbObjectId loose = add(new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 1));
+    JnDbImportData data;
+    data.doSetZ = 1;
+    data.setZValue = 2.5;
+    run(data);
+    KvDbLine* line = openAs<KvDbLine>(inner);
+    EXPECT_EQ(line->thickness(), 2.5);
+    line->close();
+    KvDbCircle* circle = openAs<KvDbCircle>(loose);
+    EXPECT_EQ(circle->thickness(), 2.5);
+    circle->close();
+    KvDbBlockReference* reference = openAs<KvDbBlockReference>(ref);
+    EXPECT_EQ(reference->position().x, 0) << "the reference itself is unchanged";
+    reference->close();
+    EXPECT_EQ(printed(), message(8230, 2, 2.5));
+}
+
+TEST_F(ImportTest, LooseLinesOfARectangleBecomeOneClosedPolylineAndOddOnesStay) {
+    const KvGePoint3d c[] = {{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 0}};
+    for (int i = 0; i < 4; ++i) add(new KvDbLine(c[i], c[(i + 1) % 4]));
+    auto* red = new KvDbLine(KvGePoint3d(4000, 0, 0), KvGePoint3d(5000, 0, 0));
+    ASSERT_EQ(red->setColorIndex(1), Korv::eOk);
+    add(red);  // another colour: not joined with the rectangle, and alone it stays
+    JnDbImportData data;
+    data.doConnect = 1;
+    data.connectValue = 0.5;
+    run(data);
+    const auto polys = ofClass(KvDbPolyline::desc());
+    ASSERT_EQ(polys.size(), 1u);
+    KvDbPolyline* poly = openAs<KvDbPolyline>(polys[0]);
+    EXPECT_TRUE(poly->isClosed());
+    EXPECT_EQ(poly->numVerts(), 4u);
+    poly->close();
+    EXPECT_EQ(ofClass(KvDbLine::desc()).size(), 1u) << "the rectangle's lines are erased, the red one stays";
+    EXPECT_EQ(printed(), message(8231, 5, 1, 0));
+    EXPECT_NE(printed().find(L"5"), std::wstring::npos);
+    EXPECT_FALSE(meter.isRunning());
+}
+
+TEST_F(ImportTest, ASourceWithASegmentInAnUnbuiltChainIsKept) {
+    // A polyline (0,0)-(1,0)-(1,1) at a junction with the lines (1,0)-(2,0)-(3,0): its first
+    // segment joins the lines into a built chain, its second stays alone in a chain of two points,
+    // which is not built. The polyline keeps that geometry, so it stays.
+    add(new KvDbLine(KvGePoint3d(1, 0, 0), KvGePoint3d(2, 0, 0)));
+    add(new KvDbLine(KvGePoint3d(2, 0, 0), KvGePoint3d(3, 0, 0)));
+    auto* poly = new KvDbPolyline;
+    (void)poly->addVertexAt(0, KvGePoint2d(0, 0));
+    (void)poly->addVertexAt(1, KvGePoint2d(1, 0));
+    (void)poly->addVertexAt(2, KvGePoint2d(1, 1));
+    const KvDbObjectId source = add(poly);
+    JnDbImportData data;
+    data.doConnect = 1;
+    data.connectValue = 0.01;
+    run(data);
+    EXPECT_EQ(printed(), message(8231, 4, 0, 1));
+    EXPECT_TRUE(ofClass(KvDbLine::desc()).empty()) << "the lines went into the built chain";
+    KvDbPolyline* kept = nullptr;
+    EXPECT_EQ(kvdbOpenObject(kept, source, KvDb::kForRead), Korv::eOk) << "not erased";
+    if (kept != nullptr) kept->close();
+}
+
+TEST_F(ImportTest, WithEveryFlagOffNothingIsPrinted) {
+    add(new KvDbLine(KvGePoint3d(0, 0, 3), KvGePoint3d(1, 0, 3)));
+    run(JnDbImportData());
+    EXPECT_TRUE(printed().empty());
+}
