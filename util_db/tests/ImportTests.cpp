@@ -1,6 +1,6 @@
 // The foreign-drawing import: rounding, moving to a height, thickness through block
 // definitions (a self-inserting one included), joining loose lines into polylines, and the
-// result messages of the steps.
+// result messages of the steps; removing proxies and the proxy-free copy of the drawing.
 
 #include <memory>
 
@@ -9,6 +9,8 @@
 #include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbProxy.h"
+#include "qelbase/QelAppServices.h"
 
 struct ImportTest : UtilTest {
     QzProgressMeter meter;
@@ -34,11 +36,26 @@ struct ImportTest : UtilTest {
         EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
         return e;
     }
-    /// The ids of the model space's entities of exactly class `cls`.
-    std::vector<KvDbObjectId> ofClass(KvRxClass* cls) {
+    /// A new record of the table that holds `Record`s.
+    template <class Record>
+    KvDbObjectId addRecord(const wchar_t* name, Record* rec = new Record) {
+        KvDbSymbolTable* table = nullptr;
+        EXPECT_EQ(db->getSymbolTable(table, Record::desc(), KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(rec->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Korv::eOk);
+        rec->close();
+        table->close();
+        return id;
+    }
+    /// The ids of the entities of exactly class `cls` in a block (the model space by default) of
+    /// a drawing (the working one by default).
+    std::vector<KvDbObjectId> ofClass(KvRxClass* cls, KvDbObjectId block = KvDbObjectId(),
+                                      const KvDbDatabase* in = nullptr) {
         std::vector<KvDbObjectId> ids;
         KvDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId space = !block.isNull() ? block : (in != nullptr ? in : db.get())->modelSpaceId();
+        EXPECT_EQ(kvdbOpenObject(ms, space, KvDb::kForRead), Korv::eOk);
         for (const KvDbObjectId& id : ms->entityIds()) {
             KvDbEntity* e = nullptr;
             if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
@@ -159,4 +176,111 @@ TEST_F(ImportTest, WithEveryFlagOffNothingIsPrinted) {
     add(new KvDbLine(KvGePoint3d(0, 0, 3), KvGePoint3d(1, 0, 3)));
     run(JnDbImportData());
     EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(ImportTest, ProxiesAreErasedInEveryBlockAndTheCopyIsSavedWithoutThemAndWithTheUnits) {
+    ASSERT_EQ(db->setLunits(3), Korv::eOk);
+    ASSERT_EQ(db->setLuprec(2), Korv::eOk);
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    add(new KvDbProxyEntity);
+    add(new KvDbProxyEntity);
+    const KvDbObjectId block = addRecord(L"B", new KvDbBlockTableRecord);
+    add(new KvDbProxyEntity, block);
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("clean.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 3));
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc()).empty());
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc(), block).empty());
+
+    KvDbDatabase* copy = nullptr;
+    bool reject = false;
+    ASSERT_TRUE(QelAppServices::readDrawing(file("clean.dwg").c_str(), copy, reject, 64));
+    std::unique_ptr<KvDbDatabase> owned(copy);
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc(), KvDbObjectId(), copy).empty());
+    EXPECT_EQ(ofClass(KvDbLine::desc(), KvDbObjectId(), copy).size(), 1u);
+    EXPECT_EQ(copy->lunits(), 3);
+    EXPECT_EQ(copy->luprec(), 2);
+}
+
+TEST_F(ImportTest, WithoutProxiesTheCopyIsStillSavedAndAFailedSaveIsReported) {
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("plain.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 0));
+    KvDbDatabase* copy = nullptr;
+    bool reject = false;
+    EXPECT_TRUE(QelAppServices::readDrawing(file("plain.dwg").c_str(), copy, reject, 64));
+    delete copy;
+
+    data.cleanCopyFileName = file("no/such/folder/plain.dwg").c_str();
+    run(data);
+    const std::wstring failure = zu::moduleText(8218);
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(printed().rfind(message(8232, 0), 0), 0u);
+    EXPECT_NE(printed().find(failure.substr(0, failure.find(L'%'))), std::wstring::npos)
+        << "the unwritten copy is told";
+}
+
+TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferencesToRemovedBlocks) {
+    KvDbDatabase* copy = reinterpret_cast<KvDbDatabase*>(1);
+    EXPECT_EQ(JnDbImportAlienDwgManager::cloneDrawing(nullptr, copy), Korv::eBadInput);
+    EXPECT_EQ(copy, nullptr);
+
+    auto* xref = new KvDbBlockTableRecord;
+    ASSERT_EQ(xref->setPathName(L"Z:/elsewhere/x.dwg"), Korv::eOk);
+    const KvDbObjectId xrefId = addRecord(L"X", xref);
+    addRecord(L"X|WALLS", new KvDbLayerTableRecord);
+    addRecord(L"X|ROMAN", new KvDbTextStyleTableRecord);
+    addRecord(L"X|DASHED", new KvDbLinetypeTableRecord);
+    addRecord(L"X|APP", new KvDbRegAppTableRecord);
+    addRecord(L"OWN", new KvDbLayerTableRecord);
+    add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), xrefId));
+    const KvDbObjectId kept = addRecord(L"KEPT", new KvDbBlockTableRecord);
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), kept);
+    add(new KvDbBlockReference(KvGePoint3d(2, 0, 0), kept));
+    // A viewport whose visual style the copy has no entry for.
+    auto* vp = new KvDbViewportTableRecord;
+    vp->setVisualStyle(kept);
+    addRecord(L"VIEW2", vp);
+
+    ASSERT_EQ(JnDbImportAlienDwgManager::cloneDrawing(db.get(), copy), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> owned(copy);
+    struct Look {
+        KvRxClass* record;
+        const wchar_t* name;
+        bool present;
+    };
+    for (const Look& l : {Look{KvDbBlockTableRecord::desc(), L"X", false},
+                          Look{KvDbLayerTableRecord::desc(), L"X|WALLS", false},
+                          Look{KvDbTextStyleTableRecord::desc(), L"X|ROMAN", false},
+                          Look{KvDbLinetypeTableRecord::desc(), L"X|DASHED", false},
+                          Look{KvDbRegAppTableRecord::desc(), L"X|APP", false},
+                          Look{KvDbBlockTableRecord::desc(), L"KEPT", true},
+                          Look{KvDbViewportTableRecord::desc(), L"VIEW2", true}}) {
+        KvDbSymbolTable* table = nullptr;
+        ASSERT_EQ(copy->getSymbolTable(table, l.record, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(table->has(l.name), l.present) << kv::toUtf8(l.name);
+        table->close();
+    }
+    const std::vector<KvDbObjectId> refs = ofClass(KvDbBlockReference::desc(), KvDbObjectId(), copy);
+    ASSERT_EQ(refs.size(), 1u) << "the reference to the removed external reference is gone";
+    KvDbViewportTable* vps = nullptr;
+    ASSERT_EQ(copy->getViewportTable(vps, KvDb::kForRead), Korv::eOk);
+    KvDbViewportTableRecord* view = nullptr;
+    ASSERT_EQ(vps->getAt(L"VIEW2", view, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(view->visualStyle().isNull());
+    view->close();
+    vps->close();
+}
+
+TEST_F(ImportTest, AnObjectWithoutExtendedDataSwapsWithAnEmptyMapping) {
+    KvDbDatabase other;
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    EXPECT_EQ(JnDbImportAlienDwgManager::resolveRegAppTableReferences(db.get(), &other, line), Korv::eOk);
+    EXPECT_EQ(JnDbImportAlienDwgManager::resolveRegAppTableReferences(db.get(), nullptr, line), Korv::eBadInput);
+    delete line;
 }

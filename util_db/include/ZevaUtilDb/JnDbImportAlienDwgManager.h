@@ -10,7 +10,9 @@
 #include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class KvDbDatabase;
 class KvDbEntity;
+class KvDbObject;
 class QzProgressMeter;
 
 /// The import settings the utilities plug-in fills.
@@ -59,6 +61,21 @@ public:
     void setZHeight();
     void connectLines();
     void roundCoord();
+    /// Erases the proxy entities of the drawing (those inside external references are left
+    /// alone) and saves a proxy-free copy under the settings' file name.
+    void deleteProxy();
+    /// Saves a copy of the working drawing under `fileName`: the lock status, the copy's
+    /// failure, 320 when the copy cannot be locked, else the save's status.
+    Korv::ErrorStatus cleanDwg(const CString& fileName);
+    /// A new drawing with the source's header variables, its contents without the external
+    /// references and what depends on them, and its viewport records. `copy` receives the new
+    /// drawing at once and the caller owns it also on failure; 3 without a source.
+    static Korv::ErrorStatus cloneDrawing(KvDbDatabase* source, KvDbDatabase*& copy);
+
+    /// Points the extended-data application references of `object` at the target drawing's
+    /// registered applications of the same name: a table's open status, else the swap's.
+    static Korv::ErrorStatus resolveRegAppTableReferences(KvDbDatabase* source, KvDbDatabase* target,
+                                                          KvDbObject* object);
 
     /// Lent by the caller for one run; not owned.
     QzProgressMeter* m_progressMeter = nullptr;

@@ -15,8 +15,12 @@
 #include "ZevaUtilDb/JnDbConnectSegments.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbIdMapping.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelAppServices.h"
 
 QzAutoPtr<JnDbImportAlienDwgManager> JnDbImportAlienDwgManager::m_instance;
 
@@ -32,6 +36,7 @@ void JnDbImportAlienDwgManager::processDwg() {
     if (mData.doSetZ) setZHeight();
     if (mData.doConnect) connectLines();
     if (mData.doDigitsAfter) roundCoord();
+    if (mData.doDeleteProxy) deleteProxy();
 }
 
 namespace {
@@ -401,4 +406,229 @@ void JnDbImportAlienDwgManager::roundCoord() {
     }
     stopMeter();
     printMessage(8233, mData.digitsAfterValue, rounded);
+}
+
+void JnDbImportAlienDwgManager::deleteProxy() {
+    KvDbDatabase* db = zu::workingDrawing();
+    KvDbBlockTable* table = nullptr;
+    if (db == nullptr || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
+    startMeter(8217, 2);
+    KvArray<KvDbObjectId> proxies;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbSymbolTableRecord* rec = nullptr;
+            if (it->getRecord(rec, KvDb::kForRead) != Korv::eOk) continue;
+            auto* block = KvDbBlockTableRecord::cast(rec);
+            // An external reference's proxies belong to its own drawing.
+            if (block != nullptr && !block->isFromExternalReference()) {
+                for (const KvDbObjectId& id : block->entityIds()) {
+                    KvDbEntity* e = nullptr;
+                    if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+                    if (KvDbProxyEntity::cast(e) != nullptr) proxies.append(id);
+                    e->close();
+                }
+            }
+            rec->close();
+        }
+        delete it;
+    }
+    for (const KvDbObjectId& id : proxies) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) continue;
+        if (KvDbProxyEntity::cast(e) != nullptr && e->erase() == Korv::eOk) stepMeter(1);
+        e->close();
+    }
+    table->close();
+    stepMeter(1);
+    const Korv::ErrorStatus saved = cleanDwg(mData.cleanCopyFileName);
+    stopMeter();
+    printMessage(8232, proxies.length());
+    // The user learns when the copy could not be written.
+    if (saved != Korv::eOk) printMessage(8218, static_cast<int>(saved));
+}
+
+Korv::ErrorStatus JnDbImportAlienDwgManager::cleanDwg(const CString& fileName) {
+    KvDbDatabase* db = zu::workingDrawing();
+    if (db == nullptr) return Korv::eNotInDatabase;
+    KvAxDocLock lock(db);
+    if (lock.lockStatus() != Korv::eOk) return lock.lockStatus();
+    const bool recording = db->undoRecording();
+    db->disableUndoRecording(true);
+    KvDbDatabase* copy = nullptr;
+    const Korv::ErrorStatus cloned = cloneDrawing(db, copy);
+    std::unique_ptr<KvDbDatabase> owned(copy);
+    Korv::ErrorStatus result = cloned;
+    if (cloned == Korv::eOk) {
+        KvAxDocLock copyLock(copy);
+        if (copyLock.lockStatus() != Korv::eOk) result = Korv::eLockViolation;
+        // Whether the copy was written is the caller's to know: the save is written whole or
+        // not at all.
+        else result = QelAppServices::saveDrawing(copy, fileName.GetString());
+    }
+    owned.reset();
+    db->setUndoRecording(recording);
+    return result;
+}
+
+namespace {
+
+// Erases the records of the table that belong to an external reference.
+void eraseDependentRecords(KvDbSymbolTable* table) {
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table == nullptr || table->newIterator(it) != Korv::eOk) return;
+    for (; !it->done(); it->step()) {
+        KvDbSymbolTableRecord* rec = nullptr;
+        if (it->getRecord(rec, KvDb::kForRead) != Korv::eOk) continue;
+        bool dependent = rec->isDependent();
+        if (auto* block = KvDbBlockTableRecord::cast(rec)) dependent = dependent || block->isFromExternalReference();
+        if (auto* layer = KvDbLayerTableRecord::cast(rec)) dependent = dependent || layer->isResolved();
+        if (dependent && rec->upgradeOpen() == Korv::eOk) (void)rec->erase();
+        rec->close();
+    }
+    delete it;
+}
+
+// Erases the model space's references whose block is gone.
+void eraseDanglingReferences(KvDbDatabase* db) {
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
+    for (const KvDbObjectId& id : ms->entityIds()) {
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId block = ref->blockTableRecord();
+        if ((block.isNull() || block.isErased() || !block.isValid()) && ref->upgradeOpen() == Korv::eOk)
+            (void)ref->erase();
+        ref->close();
+    }
+    ms->close();
+}
+
+// The drawing's visual-style dictionary, open for read; null when it has none.
+KvDbDictionary* visualStyles(KvDbDatabase* db) {
+    KvDbDictionary* named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KvDb::kForRead) != Korv::eOk) return nullptr;
+    KvDbObject* styles = nullptr;
+    if (named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead) != Korv::eOk) styles = nullptr;
+    named->close();
+    auto* dict = KvDbDictionary::cast(styles);
+    if (dict == nullptr && styles != nullptr) styles->close();
+    return dict;
+}
+
+} // namespace
+
+Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, KvDbDatabase*& copy) {
+    copy = nullptr;
+    if (source == nullptr) return Korv::eBadInput;
+    copy = new KvDbDatabase(true, true);
+    // The header: the typed variables and those kept by name.
+    (void)copy->setMeasurement(source->measurement());
+    (void)copy->setInsunits(source->insunits());
+    (void)copy->setLunits(source->lunits());
+    (void)copy->setLuprec(source->luprec());
+    for (const auto& var : source->headerVars()) (void)copy->setHeaderVar(var.first.c_str(), var.second.c_str());
+
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectIdArray contents;
+    if (kvdbOpenObject(ms, source->modelSpaceId(), KvDb::kForRead) == Korv::eOk) {
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (KvDbProxyEntity::cast(e) == nullptr) contents.append(id);
+            e->close();
+        }
+        ms->close();
+    }
+    Korv::ErrorStatus inserted = Korv::eOk;
+    if (!contents.isEmpty()) {
+        KvDbIdMapping map;
+        inserted = copy->wblockCloneObjects(contents, copy->modelSpaceId(), map, KvDb::kDrcIgnore);
+    }
+    if (inserted == Korv::eOk) {
+        for (KvRxClass* cls : {KvDbBlockTableRecord::desc(), KvDbTextStyleTableRecord::desc(),
+                               KvDbLinetypeTableRecord::desc(), KvDbRegAppTableRecord::desc(),
+                               KvDbDimStyleTableRecord::desc(), KvDbLayerTableRecord::desc()}) {
+            KvDbSymbolTable* table = nullptr;
+            if (copy->getSymbolTable(table, cls, KvDb::kForRead) != Korv::eOk) continue;
+            eraseDependentRecords(table);
+            if (cls == KvDbBlockTableRecord::desc()) eraseDanglingReferences(copy);
+            table->close();
+        }
+    }
+    // The viewport records: the copy's own give way to the source's.
+    KvDbViewportTable* target = nullptr;
+    KvDbViewportTable* from = nullptr;
+    if (copy->getViewportTable(target, KvDb::kForWrite) == Korv::eOk) {
+        KvDbSymbolTableIterator* it = nullptr;
+        if (target->newIterator(it) == Korv::eOk) {
+            for (; !it->done(); it->step()) {
+                KvDbSymbolTableRecord* rec = nullptr;
+                if (it->getRecord(rec, KvDb::kForWrite) != Korv::eOk) continue;
+                (void)rec->erase();
+                rec->close();
+            }
+            delete it;
+        }
+        KvDbDictionary* sourceStyles = visualStyles(source);
+        KvDbDictionary* copyStyles = visualStyles(copy);
+        if (source->getViewportTable(from, KvDb::kForRead) == Korv::eOk) {
+            if (from->newIterator(it) == Korv::eOk) {
+                for (; !it->done(); it->step()) {
+                    KvDbSymbolTableRecord* rec = nullptr;
+                    if (it->getRecord(rec, KvDb::kForRead) != Korv::eOk) continue;
+                    auto* vp = KvDbViewportTableRecord::cast(rec);
+                    auto* record = vp != nullptr && !vp->isDependent()
+                                       ? KvDbViewportTableRecord::cast(static_cast<KvRxObject*>(vp->clone()))
+                                       : nullptr;
+                    if (record != nullptr) {
+                        (void)record->setCircleSides(vp->circleSides()); // a valid record's count
+                        (void)resolveRegAppTableReferences(source, copy, record);
+                        std::wstring style;
+                        KvDbObjectId entry;
+                        if (sourceStyles != nullptr && copyStyles != nullptr && !vp->visualStyle().isNull() &&
+                            sourceStyles->nameAt(vp->visualStyle(), style) == Korv::eOk &&
+                            copyStyles->getAt(style.c_str(), entry) == Korv::eOk)
+                            record->setVisualStyle(entry);
+                        if (target->add(record) == Korv::eOk) record->close();
+                        else delete record;
+                    }
+                    rec->close();
+                }
+                delete it;
+            }
+            from->close();
+        }
+        if (sourceStyles != nullptr) sourceStyles->close();
+        if (copyStyles != nullptr) copyStyles->close();
+        target->close();
+    }
+    return inserted;
+}
+
+Korv::ErrorStatus JnDbImportAlienDwgManager::resolveRegAppTableReferences(KvDbDatabase* source, KvDbDatabase* target,
+                                                                          KvDbObject* object) {
+    if (source == nullptr || target == nullptr || object == nullptr) return Korv::eBadInput;
+    KvDbRegAppTable* to = nullptr;
+    Korv::ErrorStatus es = target->getRegAppTable(to, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvDbRegAppTable* from = nullptr;
+    es = source->getRegAppTable(from, KvDb::kForRead);
+    if (es != Korv::eOk) {
+        to->close();
+        return es;
+    }
+    KvDbIdMapping map;
+    resbuf* chain = object->xData(nullptr);
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype != 1001 || rb->resval.rstring == nullptr) continue;
+        KvDbObjectId key, value;
+        if (from->getAt(rb->resval.rstring, key) == Korv::eOk && to->getAt(rb->resval.rstring, value) == Korv::eOk &&
+            !key.isNull() && !value.isNull())
+            (void)map.assign(KvDbIdPair(key, value, true, false, true));
+    }
+    to->close();
+    from->close();
+    kvutRelRb(chain);
+    return object->swapReferences(map);
 }

@@ -369,7 +369,12 @@ public:
     int circleSides() const { assertReadEnabled(); return mCircleSides; }
     /// 3 outside 1..20000.
     [[nodiscard]] Korv::ErrorStatus setCircleSides(int sides);
+    /// The visual style, an entry of the named-objects dictionary's "KORV_VISUALSTYLE"
+    /// dictionary; null unless set. Kept for the session like the sides.
+    KvDbObjectId visualStyle() const { assertReadEnabled(); return mVisualStyle; }
+    void setVisualStyle(const KvDbObjectId& style) { assertWriteEnabled(); mVisualStyle = style; }
 
 private:
     int mCircleSides = 100;
+    KvDbObjectId mVisualStyle;
 };
