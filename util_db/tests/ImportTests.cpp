@@ -284,3 +284,65 @@ TEST_F(ImportTest, AnObjectWithoutExtendedDataSwapsWithAnEmptyMapping) {
     EXPECT_EQ(JnDbImportAlienDwgManager::resolveRegAppTableReferences(db.get(), nullptr, line), Korv::eBadInput);
     delete line;
 }
+
+TEST_F(ImportTest, OneZLevelFlattensEachEntityAtItsReferencePointAndReplacesPlainCurves) {
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 1), KvGePoint3d(2, 0, 5)));
+    const KvDbObjectId tilted = add(new KvDbCircle(KvGePoint3d(1, 1, 3), KvGeVector3d(0, 1, 0), 2));
+    const KvDbObjectId flat = add(new KvDbCircle(KvGePoint3d(1, 1, 3), KvGeVector3d(0, 0, 1), 2));
+    auto* lw = new KvDbPolyline;
+    ASSERT_EQ(lw->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(lw->addVertexAt(1, KvGePoint2d(3, 1)), Korv::eOk);
+    lw->setElevation(2);
+    const KvDbObjectId poly = add(lw);
+    const KvDbObjectId face =
+        add(new KvDbFace(KvGePoint3d(0, 0, 1), KvGePoint3d(1, 0, 2), KvGePoint3d(1, 1, 3), KvGePoint3d(0, 1, 4)));
+    add(new KvDbText(KvGePoint3d(0, 0, 7), L"kept", KvDbObjectId(), 1));
+    JnDbImportData data;
+    data.doCreateZ = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8229, 4)) << "line, tilted circle, polyline and face; not the flat circle";
+
+    EXPECT_TRUE(line.isErased()) << "the line is replaced by its projection";
+    const std::vector<KvDbObjectId> lines = ofClass(KvDbLine::desc());
+    ASSERT_EQ(lines.size(), 1u);
+    KvDbLine* projected = openAs<KvDbLine>(lines[0]);
+    EXPECT_EQ(projected->startPoint(), KvGePoint3d(0, 0, 1));
+    EXPECT_EQ(projected->endPoint(), KvGePoint3d(2, 0, 1));
+    projected->close();
+    KvDbCircle* turned = openAs<KvDbCircle>(tilted);
+    EXPECT_TRUE(turned->normal().isEqualTo(KvGeVector3d(0, 0, 1)));
+    EXPECT_TRUE(turned->center().isEqualTo(KvGePoint3d(1, 1, 3)));
+    turned->close();
+    KvDbCircle* same = openAs<KvDbCircle>(flat);
+    EXPECT_EQ(same->normal(), KvGeVector3d(0, 0, 1));
+    same->close();
+    KvDbPolyline* flatPoly = openAs<KvDbPolyline>(poly);
+    EXPECT_DOUBLE_EQ(flatPoly->elevation(), 2);
+    KvGePoint3d end;
+    ASSERT_EQ(flatPoly->getPointAt(1, end), Korv::eOk);
+    EXPECT_TRUE(end.isEqualTo(KvGePoint3d(3, 1, 2)));
+    flatPoly->close();
+    KvDbFace* f = openAs<KvDbFace>(face);
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint3d v;
+        ASSERT_EQ(f->getVertexAt(i, v), Korv::eOk);
+        EXPECT_DOUBLE_EQ(v.z, 1) << i;
+    }
+    f->close();
+}
+
+TEST_F(ImportTest, TheSelectionNamesTheProjectionOfAReplacedCurve) {
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 1), KvGePoint3d(2, 0, 5)));
+    const KvDbObjectId other = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 3, 0)));
+    JnDbImportData data;
+    data.entireDwg = 0;
+    data.objectIds.append(line);
+    data.doCreateZ = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8229, 1));
+    const KvArray<KvDbObjectId>& selected = manager().importData().objectIds;
+    ASSERT_EQ(selected.length(), 1);
+    EXPECT_NE(selected[0], line);
+    EXPECT_FALSE(selected[0].isErased());
+    EXPECT_FALSE(other.isErased()) << "outside the selection";
+}

@@ -9,6 +9,7 @@
 
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvge/KvGePlane.h"
 
 namespace {
 
@@ -296,5 +297,52 @@ Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint
         }
         from = to;
     }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGePlane& plane, KvDbCurve*& projected) {
+    projected = nullptr;
+    if (curve == nullptr) return Korv::eBadInput;
+    auto onPlane = [&](const KvGePoint3d& p) { return p.orthoProject(plane); };
+    auto along = [&](const KvGeVector3d& v) {
+        const KvGeVector3d n = plane.normal().normal();
+        return v - n * v.dotProduct(n);
+    };
+    KvDbCurve* made = nullptr;
+    if (auto* line = KvDbLine::cast(curve)) {
+        auto* copy = new KvDbLine(onPlane(line->startPoint()), onPlane(line->endPoint()));
+        (void)copy->setNormal(plane.normal().normal());  // a unit vector: accepted
+        (void)copy->setThickness(line->thickness());
+        made = copy;
+    } else if (auto* spline = KvDbSpline::cast(curve)) {
+        KvArray<KvGePoint3d> points;
+        int degree = 0;
+        double tol = 0;
+        bool tangents = false;
+        KvGeVector3d start, end;
+        if (spline->getFitData(points, degree, tol, tangents, start, end) == Korv::eOk) {
+            for (KvGePoint3d& p : points) p = onPlane(p);
+            made = tangents ? new KvDbSpline(points, along(start), along(end), degree + 1, tol)
+                            : new KvDbSpline(points, degree, tol);
+        } else {
+            bool rational = false, closed = false, periodic = false;
+            KvArray<double> knots, weights;
+            double ptTol = 0, knotTol = 0;
+            if (spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights, ptTol, knotTol) !=
+                Korv::eOk)
+                return Korv::eBadInput;
+            for (KvGePoint3d& p : points) p = onPlane(p);
+            made = new KvDbSpline(degree, rational, closed, periodic, points, knots, weights);
+        }
+    } else {
+        return Korv::eBadInput;
+    }
+    // The properties of a valid entity are valid for its copy.
+    (void)made->setLayer(curve->layerId());
+    (void)made->setColor(curve->color());
+    (void)made->setLinetype(curve->linetypeId());
+    (void)made->setLinetypeScale(curve->linetypeScale());
+    (void)made->setLineWeight(curve->lineWeight());
+    projected = made;
     return Korv::eOk;
 }

@@ -1,12 +1,13 @@
 // Curve operations in plan (meeting points, distance at a point, middle point, splitting), the
 // fit form of splines with end tangents, curves as splines, text-style fonts and the session
-// layouts of a drawing.
+// layouts of a drawing; orthogonal projections of curves.
 #include <cmath>
 #include <memory>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbCurveOps.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvge/KvGePlane.h"
 
 namespace {
 
@@ -170,4 +171,38 @@ TEST(KvDbCurveOps, TextStyleFontsSurviveTheFileAndLayoutsAnswerTheirScale) {
     EXPECT_TRUE(bold);
     EXPECT_FALSE(italic);
     EXPECT_EQ(pitch, 34);
+}
+
+TEST(KvDbCurveOps, OrthoProjectionOfLinesAndSplinesKeepsTheProperties) {
+    const KvGePlane level(KvGePoint3d(0, 0, 2), KvGeVector3d(0, 0, 1));
+    KvDbLine line(KvGePoint3d(0, 0, 1), KvGePoint3d(3, 4, 7));
+    ASSERT_EQ(line.setColorIndex(3), Korv::eOk);
+    KvDbCurve* out = nullptr;
+    ASSERT_EQ(kvdbGetOrthoProjectedCurve(&line, level, out), Korv::eOk);
+    std::unique_ptr<KvDbCurve> owned(out);
+    auto* projected = KvDbLine::cast(out);
+    ASSERT_NE(projected, nullptr);
+    EXPECT_EQ(projected->startPoint(), KvGePoint3d(0, 0, 2));
+    EXPECT_EQ(projected->endPoint(), KvGePoint3d(3, 4, 2));
+    EXPECT_EQ(projected->colorIndex(), 3);
+
+    KvArray<KvGePoint3d> fit;
+    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 5), KvGePoint3d(1, 1, -3), KvGePoint3d(2, 0, 9)}) fit.append(p);
+    KvDbSpline spline(fit, 3, 0.0);
+    ASSERT_EQ(kvdbGetOrthoProjectedCurve(&spline, level, out), Korv::eOk);
+    owned.reset(out);
+    auto* flat = KvDbSpline::cast(out);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->numFitPoints(), 3);
+    for (int i = 0; i < 3; ++i) {
+        KvGePoint3d p;
+        ASSERT_EQ(flat->getFitPointAt(i, p), Korv::eOk);
+        EXPECT_EQ(p, KvGePoint3d(fit[i].x, fit[i].y, 2)) << i;
+    }
+
+    KvDbCircle circle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0), 1);
+    out = reinterpret_cast<KvDbCurve*>(&circle);
+    EXPECT_EQ(kvdbGetOrthoProjectedCurve(&circle, level, out), Korv::eBadInput);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(kvdbGetOrthoProjectedCurve(nullptr, level, out), Korv::eBadInput);
 }

@@ -40,8 +40,8 @@ public:
     static JnDbImportAlienDwgManager& instance();
     void setImportData(JnDbImportData data);
     const JnDbImportData& importData() const { return mData; }
-    /// Runs the switched-on steps on the working drawing: move to a height, thickness, joining
-    /// of lines, rounding.
+    /// Runs the switched-on steps on the working drawing: one Z level, move to a height,
+    /// thickness, joining of lines, rounding, removal of proxies.
     void processDwg();
 
     /// `value` rounded to the settings' number of decimals (the next decimal deciding, halves
@@ -57,6 +57,10 @@ public:
     /// reference but never again within its own insertion path.
     void getKorvEntities(const wchar_t* blockName, KvArray<KvDbObjectId>& ids, bool recurse) const;
 
+    /// Flattens each entity onto one Z level: faces and polylines onto the height of their
+    /// reference point, arcs, circles and ellipses turned flat about it, other curves replaced
+    /// by their projection there (the selection then names the projection).
+    void createOneZLevel();
     void moveAllObjectsToZ();
     void setZHeight();
     void connectLines();

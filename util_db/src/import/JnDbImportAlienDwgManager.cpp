@@ -15,11 +15,14 @@
 #include "ZevaUtilDb/JnDbConnectSegments.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbCurveOps.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
 #include "qelbase/QelAppServices.h"
 
 QzAutoPtr<JnDbImportAlienDwgManager> JnDbImportAlienDwgManager::m_instance;
@@ -32,6 +35,7 @@ JnDbImportAlienDwgManager& JnDbImportAlienDwgManager::instance() {
 void JnDbImportAlienDwgManager::setImportData(JnDbImportData data) { mData = data; }
 
 void JnDbImportAlienDwgManager::processDwg() {
+    if (mData.doCreateZ) createOneZLevel();
     if (mData.doMoveZ) moveAllObjectsToZ();
     if (mData.doSetZ) setZHeight();
     if (mData.doConnect) connectLines();
@@ -631,4 +635,87 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::resolveRegAppTableReferences(KvDbDa
     from->close();
     kvutRelRb(chain);
     return object->swapReferences(map);
+}
+
+namespace {
+
+// Turns an arc, circle or ellipse with normal `normal` about `at` so that its normal ends at +Z;
+// false when it lies parallel to XY already.
+template <class Curve>
+bool turnFlat(Curve* curve, const KvGePoint3d& at) {
+    const KvGeVector3d normal = curve->normal();
+    const KvGeVector3d z = KvGeVector3d::kZAxis;
+    if (normal.isParallelTo(z) && normal.z > 0) return false;
+    KvGeVector3d axis = normal.crossProduct(z);
+    if (axis.length() < 1e-12) axis = KvGeVector3d::kXAxis;  // upside down: half a turn
+    return curve->transformBy(KvGeMatrix3d::rotation(normal.angleTo(z), axis, at)) == Korv::eOk;
+}
+
+} // namespace
+
+void JnDbImportAlienDwgManager::createOneZLevel() {
+    KvArray<KvDbObjectId> ids;
+    getKorvEntities(KVDB_MODEL_SPACE, ids, false);
+    startMeter(8306, ids.length());
+    int handled = 0;
+    auto level = [](double h) { return KvGePlane(KvGePoint3d(0, 0, h), KvGeVector3d::kZAxis); };
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) continue;
+        KvGePoint3d p;
+        getPointFrom(e, p);
+        if (auto* face = KvDbFace::cast(e)) {
+            KvGePoint3d v0, v;
+            (void)face->getVertexAt(0, v0);  // a face has four vertices
+            for (int i = 0; i < 4; ++i)
+                if (face->getVertexAt(i, v) == Korv::eOk) (void)face->setVertexAt(i, KvGePoint3d(v.x, v.y, v0.z));
+            ++handled;
+        } else if (auto* poly3d = KvDb3dPolyline::cast(e)) {
+            std::unique_ptr<KvDbObjectIterator> it(poly3d->vertexIterator());
+            for (; it != nullptr && !it->done(); it->step()) {
+                KvDb3dPolylineVertex* vertex = nullptr;
+                if (kvdbOpenObject(vertex, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+                const KvGePoint3d at = vertex->position();
+                (void)vertex->setPosition(KvGePoint3d(at.x, at.y, p.z));
+                vertex->close();
+            }
+            ++handled;
+        } else if (auto* poly = KvDbPolyline::cast(e)) {
+            for (unsigned i = 0; i < poly->numVerts(); ++i) {
+                KvGePoint3d at;
+                if (poly->getPointAt(i, at) == Korv::eOk) (void)poly->setPointAt(i, KvGePoint2d(at.x, at.y));
+            }
+            (void)poly->setNormal(KvGeVector3d::kZAxis);
+            // The flattened polyline lies at its start point's height.
+            poly->setElevation(p.z);
+            ++handled;
+        } else if (auto* arc = KvDbArc::cast(e)) {
+            handled += turnFlat(arc, p) ? 1 : 0;
+        } else if (auto* ellipse = KvDbEllipse::cast(e)) {
+            handled += turnFlat(ellipse, p) ? 1 : 0;
+        } else if (auto* circle = KvDbCircle::cast(e)) {
+            handled += turnFlat(circle, p) ? 1 : 0;
+        } else if (auto* curve = KvDbCurve::cast(e)) {
+            KvDbCurve* projected = nullptr;
+            if (kvdbGetOrthoProjectedCurve(curve, level(p.z), projected) == Korv::eOk) {
+                KvDbBlockTableRecord* owner = nullptr;
+                KvDbObjectId newId;
+                if (kvdbOpenObject(owner, curve->ownerId(), KvDb::kForWrite) == Korv::eOk &&
+                    owner->appendKvDbEntity(newId, projected) == Korv::eOk) {
+                    projected->close();
+                    for (KvDbObjectId& selected : mData.objectIds)
+                        if (selected == id) selected = newId;
+                    (void)curve->erase();
+                } else {
+                    delete projected;
+                }
+                if (owner != nullptr) owner->close();
+            }
+            ++handled;
+        }
+        e->close();
+        stepMeter(1);
+    }
+    stopMeter();
+    printMessage(8229, handled);
 }

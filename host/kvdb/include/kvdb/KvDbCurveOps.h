@@ -8,6 +8,7 @@
 #include "kvge/KvGePoint3d.h"
 
 class KvDbCurve;
+class KvGePlane;
 
 /// The points where `curve` (a lightweight polyline or a spline) meets `other` (a line or a
 /// circle) in plan, appended in their order along `curve`, at the curve's height there. With
@@ -29,3 +30,10 @@ class KvDbCurve;
 /// point splits the curve (nothing appended).
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint3d>& points,
                                                          KvArray<void*>& pieces);
+/// The orthogonal projection of a line or a spline onto `plane`, as a new entity of the curve's
+/// class outside any drawing (the caller owns it), with the curve's layer, colour, line type,
+/// line-type scale and line weight: a line's ends and a spline's fit points and tangents (or
+/// control points, weights and knots) are projected, a line's normal becomes the plane's. 3
+/// (nothing handed out) for null input and other kinds.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGePlane& plane,
+                                                                     KvDbCurve*& projected);
