@@ -495,7 +495,7 @@ expected_foreign="4 Objekte auf eine Z-Ebene gebracht.
 4 Segmente verbunden: 1 geschlossene und 0 offene Polylinien.
 Koordinaten auf 2 Nachkommastellen gerundet: 1 Objekte.
 1 Proxy-Objekte gelöscht."
-[ "$(grep -E '(gebracht|verschoben|Polylinien|gerundet|gelöscht)\.$' <<< "$foreign")" = "$expected_foreign" ] \
+[ "$(grep -E '(gebracht|verschoben|Polylinien|gerundet: [0-9]+ Objekte|gelöscht)\.$' <<< "$foreign")" = "$expected_foreign" ] \
   || fail "the import messages differ: $foreign"
 ring="$(grep '^polyline ' <<< "$foreign" || true)"
 [ "$(wc -l <<< "$ring")" -eq 1 ] && grep -q '^polyline closed, elevation 0.00: ' <<< "$ring" || fail "not one closed polyline at 0: $ring"
