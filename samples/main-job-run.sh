@@ -614,3 +614,10 @@ for t in tender-sheet tender-sheet-reopen; do
   echo "== $t: $(sed -n '/^selection style Aussenw/,/^Command/p' "$OUT/$t-transcript.txt" | grep -E 'ticked$' | sed 's/^ *//; s/ ticked$//' | paste -sd',' || true); $(grep -m1 -o 'applied materials of [^:]*: [0-9]* row(s)' "$OUT/$t-transcript.txt"), priced in CHF: $(grep -c ' CHF$' "$OUT/$t-transcript.txt" || true) =="
 done
 echo "== tender sheet pictures: out/tender-objects.png out/tender-grid.png =="
+
+# The drawing utilities: the foreign drawing (samples/foreign.dxf) cleaned in place with one Z
+# level, moved to 0, joined with 0.01, rounded to 2 decimals and without its proxy, and the
+# proxy-free copy out/foreign-clean.dwg read back.
+cp "$HERE/foreign.dxf" "$OUT/c/Samples/foreign.dxf"
+run main-job-utilities.kvs utilities-transcript.txt
+echo "== foreign drawing: $(grep -m1 '^polyline ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^copy ' "$OUT/utilities-transcript.txt" | sed 's/^copy [^:]*: //') =="

@@ -593,4 +593,26 @@ muntins="$(section "the muntins made from them")"
   || fail "the muntin block is not on exactly one window: $muntins"
 grep -qxF 'Window projection polylines: 0' <<< "$muntins" || fail "the window projection was left: $muntins"
 
+# The foreign drawing cleaned by the utilities: the step messages, the one closed polyline of
+# the rounded rectangle at elevation 0, and the proxy-free copy read back from its file with the
+# source's units.
+foreign="$(section "the foreign drawing cleaned")"
+expected_foreign="4 Objekte auf eine Z-Ebene gebracht.
+4 Objekte auf die Höhe 0.00 verschoben.
+4 Segmente verbunden: 1 geschlossene und 0 offene Polylinien.
+Koordinaten auf 2 Nachkommastellen gerundet: 1 Objekte.
+1 Proxy-Objekte gelöscht."
+[ "$(grep -E '(gebracht|verschoben|Polylinien|gerundet: [0-9]+ Objekte|gelöscht)\.$' <<< "$foreign")" = "$expected_foreign" ] \
+  || fail "the import messages differ: $foreign"
+ring="$(grep '^polyline ' <<< "$foreign" || true)"
+[ "$(wc -l <<< "$ring")" -eq 1 ] && grep -q '^polyline closed, elevation 0.00: ' <<< "$ring" || fail "not one closed polyline at 0: $ring"
+[ "$(grep -o '([0-9.]*,[0-9.]*)' <<< "$ring" | sort | paste -sd' ')" = "(0.00,0.00) (0.00,3.00) (4.00,0.00) (4.00,3.00)" ] \
+  || fail "the rectangle's corners differ: $ring"
+grep -q '^copy C:\\out\\foreign-clean.dwg: 0 proxies, LUNITS 2, LUPREC 5 (source 2, 5)$' <<< "$foreign" \
+  || fail "the copy's check differs: $(grep '^copy ' <<< "$foreign")"
+clean="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/foreign-clean.dwg")" || fail "the proxy-free copy does not read"
+grep -q '^header .*lunits=2 luprec=5 ' <<< "$clean" || fail "the copy lost the source's units: $(grep '^header' <<< "$clean")"
+[ "$(grep -c '^object [0-9A-F]* KvDbProxy' <<< "$clean" || true)" -eq 0 ] || fail "the copy holds a proxy"
+[ "$(grep -c '^object [0-9A-F]* KvDbPolyline ' <<< "$clean" || true)" -eq 1 ] || fail "the copy has not the one polyline"
+
 echo "main job figures: ok"

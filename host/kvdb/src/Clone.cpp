@@ -366,6 +366,43 @@ void kvdb::setCloneRefusal(std::function<bool(const KvDbObjectId& source)> refus
     cloneRefusal() = std::move(refuse);
 }
 
+Korv::ErrorStatus KvDbObject::swapReferences(const KvDbIdMapping& map) {
+    if (!objectId().isNull() && !isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    auto mappedId = [&](const KvDbObjectId& id) {
+        KvDbIdPair p;
+        p.setKey(id);
+        return map.compute(p) ? p.value() : KvDbObjectId();
+    };
+    std::vector<uint8_t> data = Cloner::filed(this);
+    bool changed = false;
+    kvdbi::ItemFiler::forEachId(data, [&](uint8_t, uint64_t& v) {
+        KvDbStub* s = v ? kvdbi::stubBySerial(static_cast<int64_t>(v)) : nullptr;
+        const KvDbObjectId m = s ? mappedId(KvDbObjectId(s)) : KvDbObjectId();
+        if (m.isNull()) return;
+        v = static_cast<uint64_t>(m.asOldId());
+        changed = true;
+    });
+    for (KvDbItem& it : state()->xdata) {
+        const KvDbObjectId m = it.id.isNull() ? KvDbObjectId() : mappedId(it.id);
+        if (!m.isNull()) it.id = m;
+    }
+    if (!changed) return Korv::eOk;
+    std::wstring keepName;
+    auto* rec = KvDbSymbolTableRecord::cast(this);
+    if (rec) (void)rec->getName(keepName);
+    const KvDbObjectId keepOwner = ownerId();
+    const KvDbObjectId keepXdict = state()->xdict;
+    ++kvdbi::gFiling;
+    kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, database());
+    f.setInput(data.data(), data.size());
+    (void)dwgInFields(&f);  // the bytes just written, with ids changed: cannot fail
+    if (rec) (void)rec->setName(keepName.c_str());
+    --kvdbi::gFiling;
+    state()->owner = keepOwner;
+    state()->xdict = keepXdict;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbObject::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping&, bool primary) const {
     clone = nullptr;
     Cloner* cloner = Cloner::current();

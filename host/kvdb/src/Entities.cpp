@@ -171,9 +171,12 @@ Korv::ErrorStatus KvDbCircle::setThickness(double t) { KV_SET(mThickness, t); }
 Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
     KvGePoint3d rim = mCenter + KvGeVector3d(mRadius, 0, 0);
+    KvGePoint3d tip = mCenter + mNormal;  // the normal turns with the circle
     mCenter.transformBy(m);
     rim.transformBy(m);
+    tip.transformBy(m);
     mRadius = mCenter.distanceTo(rim);
+    if ((tip - mCenter).length() > 0) mNormal = (tip - mCenter).normal();
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbCircle::dwgOutFields(KvDbDwgFiler* f) const {

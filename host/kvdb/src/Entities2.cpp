@@ -275,7 +275,76 @@ KvDbSpline::KvDbSpline(int degree, bool rational, bool closed, bool periodic, co
     if (rational) mWeights.assign(weights.begin(), weights.end());
     if (rational && mWeights.size() != mCtrl.size()) mWeights.assign(mCtrl.size(), 1.0);
 }
+KvDbSpline::KvDbSpline(const KvArray<KvGePoint3d>& fit, const KvGeVector3d& startTangent,
+                       const KvGeVector3d& endTangent, int order, double tol)
+    : mDegree(order > 1 ? order - 1 : 1), mFit(fit.begin(), fit.end()), mFitTol(tol), mStartTangent(startTangent),
+      mEndTangent(endTangent) {}
 KvDbSpline::~KvDbSpline() = default;
+Korv::ErrorStatus KvDbSpline::getFitData(KvArray<KvGePoint3d>& fit, int& degree, double& tol, bool& tangentsExist,
+                                         KvGeVector3d& startTangent, KvGeVector3d& endTangent) const {
+    assertReadEnabled();
+    if (mFit.empty()) return Korv::eBadInput;
+    fit.removeAll();
+    for (const KvGePoint3d& p : mFit) fit.append(p);
+    degree = mDegree;
+    tol = mFitTol;
+    startTangent = mStartTangent;
+    endTangent = mEndTangent;
+    tangentsExist = !mStartTangent.isZeroLength() || !mEndTangent.isZeroLength();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbCurveToSpline(const KvDbCurve* curve, KvDbSpline*& spline) {
+    spline = nullptr;
+    if (curve == nullptr) return Korv::eBadInput;
+    if (const KvDbSpline* source = KvDbSpline::cast(const_cast<KvDbCurve*>(curve))) {
+        auto* copy = new KvDbSpline;
+        copy->mDegree = source->mDegree;
+        copy->mClosed = source->mClosed;
+        copy->mPeriodic = source->mPeriodic;
+        copy->mCtrl = source->mCtrl;
+        copy->mFit = source->mFit;
+        copy->mKnots = source->mKnots;
+        copy->mWeights = source->mWeights;
+        copy->mFitTol = source->mFitTol;
+        copy->mStartTangent = source->mStartTangent;
+        copy->mEndTangent = source->mEndTangent;
+        spline = copy;
+        return Korv::eOk;
+    }
+    const KvDbEllipse* ellipse = KvDbEllipse::cast(const_cast<KvDbCurve*>(curve));
+    if (ellipse == nullptr) return Korv::eBadInput;
+    // Quadratic rational pieces of at most a quarter turn each, mapped onto the ellipse's axes.
+    const double kTwoPi = 6.283185307179586;
+    double start = ellipse->startAngle(), sweep = ellipse->endAngle() - start;
+    while (sweep <= 0) sweep += kTwoPi;
+    if (sweep > kTwoPi) sweep = kTwoPi;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / 4) - 1e-9)));
+    const double step = sweep / pieces, w = std::cos(step / 2);
+    const KvGePoint3d c = ellipse->center();
+    const KvGeVector3d major = ellipse->majorAxis(), minor = ellipse->minorAxis();
+    auto at = [&](double t, double scale) { return c + (major * std::cos(t) + minor * std::sin(t)) * scale; };
+    KvArray<KvGePoint3d> ctrl;
+    KvArray<double> knots, weights;
+    ctrl.append(at(start, 1));
+    weights.append(1);
+    for (int k = 0; k < 3; ++k) knots.append(0);
+    for (int i = 0; i < pieces; ++i) {
+        const double t0 = start + i * step;
+        ctrl.append(at(t0 + step / 2, 1 / w));
+        weights.append(w);
+        ctrl.append(at(t0 + step, 1));
+        weights.append(1);
+        const double knot = static_cast<double>(i + 1) / pieces;
+        knots.append(knot);
+        knots.append(knot);
+        if (i + 1 == pieces) knots.append(knot);
+    }
+    const bool closed = sweep >= kTwoPi - 1e-12;
+    auto* result = new KvDbSpline(2, true, closed, false, ctrl, knots, weights);
+    spline = result;
+    return Korv::eOk;
+}
 bool KvDbSpline::isNull() const { return mCtrl.empty() && mFit.empty(); }
 Korv::ErrorStatus KvDbSpline::getControlPointAt(int i, KvGePoint3d& p) const {
     if (i < 0 || i >= numControlPoints()) return Korv::eInvalidIndex;

@@ -644,6 +644,9 @@ struct KvDbDatabaseImp {
     std::wstring xrefFullPath;
     std::vector<std::wstring> dxfMessages;
     bool undoRecording = true;
+    // Layouts of the session: the active one and the custom print scales by name.
+    std::wstring activeLayout = L"Model";
+    std::map<std::wstring, std::pair<double, double>> layoutScales;
     int undoDepth = 0;
     bool undoing = false;
     UndoGroup undoOpen;

@@ -735,7 +735,32 @@ Korv::ErrorStatus KvDbTextStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) co
     filer->writeDouble(mTextSize);
     filer->writeDouble(mXScale);
     filer->writeDouble(mOblique);
+    filer->writeString(mTypeface.c_str());
+    filer->writeBool(mBold);
+    filer->writeBool(mItalic);
+    filer->writeInt32(mCharset);
+    filer->writeInt32(mPitchAndFamily);
     return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbTextStyleTableRecord::setFont(const wchar_t* typeface, bool bold, bool italic, int charset,
+                                                    int pitchAndFamily) {
+    assertWriteEnabled();
+    mTypeface = typeface != nullptr ? typeface : L"";
+    mBold = bold;
+    mItalic = italic;
+    mCharset = charset;
+    mPitchAndFamily = pitchAndFamily;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbTextStyleTableRecord::font(std::wstring& typeface, bool& bold, bool& italic, int& charset,
+                                                 int& pitchAndFamily) const {
+    assertReadEnabled();
+    typeface = mTypeface;
+    bold = mBold;
+    italic = mItalic;
+    charset = mCharset;
+    pitchAndFamily = mPitchAndFamily;
+    return Korv::eOk;
 }
 Korv::ErrorStatus KvDbTextStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
@@ -743,5 +768,13 @@ Korv::ErrorStatus KvDbTextStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     filer->readDouble(&mTextSize);
     filer->readDouble(&mXScale);
     filer->readDouble(&mOblique);
+    filer->readString(mTypeface);
+    filer->readBool(&mBold);
+    filer->readBool(&mItalic);
+    Korv::Int32 charset = 0, pitch = 0;
+    filer->readInt32(&charset);
+    filer->readInt32(&pitch);
+    mCharset = charset;
+    mPitchAndFamily = pitch;
     return filer->filerStatus();
 }

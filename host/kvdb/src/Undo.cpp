@@ -46,6 +46,27 @@ void undoNoteErase(KvDbObject* obj) { noteStateBeforeChange(obj); }
 } // namespace kvdbi
 
 bool KvDbDatabase::undoRecording() const { return mImp->undoRecording; }
+
+std::wstring KvDbDatabase::activeLayoutName() const { return mImp->activeLayout; }
+void KvDbDatabase::setActiveLayoutName(const wchar_t* name) {
+    mImp->activeLayout = name != nullptr && *name != 0 ? name : L"Model";
+    mImp->layoutScales.emplace(mImp->activeLayout, std::make_pair(1.0, 1.0));
+}
+bool KvDbDatabase::layoutPrintScale(const wchar_t* layout, double& numerator, double& denominator) const {
+    const std::wstring name = layout != nullptr ? layout : L"";
+    const auto it = mImp->layoutScales.find(name);
+    if (it == mImp->layoutScales.end()) {
+        if (name != L"Model") return false;
+        numerator = denominator = 1;
+        return true;
+    }
+    numerator = it->second.first;
+    denominator = it->second.second;
+    return true;
+}
+void KvDbDatabase::setLayoutPrintScale(const wchar_t* layout, double numerator, double denominator) {
+    mImp->layoutScales[layout != nullptr ? layout : L""] = std::make_pair(numerator, denominator);
+}
 void KvDbDatabase::setUndoRecording(bool on) { mImp->undoRecording = on; }
 
 Korv::ErrorStatus KvDbDatabase::beginUndoGroup(const wchar_t* name) {

@@ -251,3 +251,42 @@ TEST(KvDbClone, EveryCopiedObjectIsAskedWithTheMappingsContext) {
     EXPECT_EQ(line->subDeepClone(nullptr, clone, map, true), Korv::eNotApplicable);
     EXPECT_EQ(clone, nullptr);
 }
+
+TEST(KvDbClone, SwapReferencesReplacesOnlyMappedIdsAndNeedsAWriteOpen) {
+    KvDbDatabase db;
+    const KvDbObjectId a = addLayer(&db, L"A", 1);
+    const KvDbObjectId b = addLayer(&db, L"B", 2);
+    const KvDbObjectId c = addLayer(&db, L"C", 3);
+    // A block reference files its block; the line's layer is mapped nowhere.
+    KvDbObjectId one, two, ref;
+    {
+        KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
+        for (auto [name, id] : {std::pair<const wchar_t*, KvDbObjectId*>{L"ONE", &one}, {L"TWO", &two}}) {
+            auto* r = new KvDbBlockTableRecord();
+            EXPECT_EQ(r->setName(name), Korv::eOk);
+            EXPECT_EQ(bt->add(*id, r), Korv::eOk);
+            r->close();
+        }
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForWrite);
+        auto* e = new KvDbBlockReference(KvGePoint3d(1, 2, 0), one);
+        EXPECT_EQ(e->setLayer(c), Korv::eOk);
+        EXPECT_EQ(ms->appendKvDbEntity(ref, e), Korv::eOk);
+        e->close();
+    }
+    KvDbIdMapping map;
+    ASSERT_EQ(map.assign(KvDbIdPair(one, two, true, false, true)), Korv::eOk);
+    ASSERT_EQ(map.assign(KvDbIdPair(a, b, true, false, true)), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbBlockReference> r(ref, KvDb::kForRead);
+        EXPECT_EQ(r->swapReferences(map), Korv::eNeedsWriteOpen);
+        EXPECT_EQ(r->blockTableRecord(), one);
+    }
+    KvDbObjectPointer<KvDbBlockReference> r(ref, KvDb::kForWrite);
+    EXPECT_EQ(r->swapReferences(map), Korv::eOk);
+    EXPECT_EQ(r->blockTableRecord(), two);
+    EXPECT_EQ(r->layerId(), c) << "an id the mapping does not hold stays";
+    EXPECT_EQ(r->position(), KvGePoint3d(1, 2, 0));
+    EXPECT_EQ(r->ownerId(), db.modelSpaceId());
+    EXPECT_EQ(r->swapReferences(KvDbIdMapping()), Korv::eOk);
+    EXPECT_EQ(r->blockTableRecord(), two);
+}

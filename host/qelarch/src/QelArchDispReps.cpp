@@ -32,6 +32,7 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 #include "qelarch/QelDbVarsArchBase.h"
+#include "qelarch/ZevaDbVarsUtil.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
@@ -369,6 +370,7 @@ void initArchClasses() {
     QelDbSpace::rxInit();
     QelDbZone::rxInit();
     QelDbVarsArchBase::rxInit();
+    ZevaDbVarsUtil::rxInit();
     qelarch::registerSpaceQueries();
     qelarch::initSpaceDisplayClasses();
     QelDbLayerKeyStyle::rxInit();

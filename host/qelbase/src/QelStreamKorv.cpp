@@ -4,6 +4,7 @@
 #include "qelbase/QelDbGeo.h"
 
 #include <cmath>
+#include <map>
 
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbEntities.h"
@@ -31,6 +32,11 @@ QelStreamColorToPropsMap::~QelStreamColorToPropsMap() = default;
 namespace {
 
 QelStreamKorv::DispRepHook gHook = nullptr;
+// Drawers of module entity classes by class name.
+std::map<std::wstring, QelStreamKorv::ClassDrawer>& classDrawers() {
+    static std::map<std::wstring, QelStreamKorv::ClassDrawer> drawers;
+    return drawers;
+}
 QelStreamKorv::RepComponentsHook gComponentsHook = nullptr;
 
 // Chords of a full turn when arcs are sampled into points.
@@ -155,6 +161,11 @@ QelStreamKorv* QelStreamKorv::createStream(const wchar_t* className) {
 }
 
 void QelStreamKorv::setDispRepHook(DispRepHook hook) { gHook = hook; }
+void QelStreamKorv::setClassDrawer(const wchar_t* className, ClassDrawer drawer) {
+    if (className == nullptr) return;
+    if (drawer == nullptr) classDrawers().erase(className);
+    else classDrawers()[className] = drawer;
+}
 QelStreamKorv::DispRepHook QelStreamKorv::dispRepHook() { return gHook; }
 
 // ---- local primitives -----------------------------------------------------------------
@@ -284,6 +295,14 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
     if (gHook != nullptr && gHook(entity, this)) {
         popObject();
         return;
+    }
+    if (!classDrawers().empty() && entity->isA() != nullptr) {
+        const auto drawer = classDrawers().find(entity->isA()->name());
+        if (drawer != classDrawers().end()) {
+            (void)drawer->second(entity, this);
+            popObject();
+            return;
+        }
     }
     // A picture of one object shows a framework object that has no representation
     // in the set by its solid.

@@ -230,6 +230,17 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+    // ---- layouts --------------------------------------------------------------------
+    /// The active layout: "Model" for the model space (the default) or a layout's name.
+    /// The layouts live for the session; they are not filed.
+    std::wstring activeLayoutName() const;
+    void setActiveLayoutName(const wchar_t* name);
+    /// A layout's custom print scale, numerator : denominator. False (values unchanged) for a
+    /// layout the drawing does not know: every name given a scale or made active is known,
+    /// "Model" always (scale 1 : 1 until set).
+    bool layoutPrintScale(const wchar_t* layout, double& numerator, double& denominator) const;
+    void setLayoutPrintScale(const wchar_t* layout, double numerator, double denominator);
+
     // ---- undo -----------------------------------------------------------------------
     /// Undo works by recorded states. While recording is on (the default for a
     /// database with a document; off for side databases) and an undo group is open,

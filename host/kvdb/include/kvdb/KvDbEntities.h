@@ -29,6 +29,12 @@ private:
 /// and for classes that have no extents.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetGeomExtents(const KvDbEntity* entity, KvDbExtents& extents);
 
+class KvDbSpline;
+/// A new spline that follows the curve: an independent copy of a spline, the exact rational
+/// form of an ellipse or elliptical arc, the geometry only. 3 (null `spline`) for other curves
+/// and null input.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbCurveToSpline(const KvDbCurve* curve, KvDbSpline*& spline);
+
 class KV_EXPORT KvDbEllipse : public KvDbCurve {
 public:
     KV_DECLARE_MEMBERS(KvDbEllipse);
@@ -76,6 +82,9 @@ public:
     KvDbSpline();
     /// Interpolating spline through fit points.
     KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, int degree = 3, double fitTolerance = 0.0);
+    /// Interpolating spline with end tangents; `order` is the degree + 1.
+    KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, const KvGeVector3d& startTangent,
+               const KvGeVector3d& endTangent, int order, double fitTolerance);
     /// NURBS form; weights empty for a non-rational spline.
     KvDbSpline(int degree, bool rational, bool closed, bool periodic, const KvArray<KvGePoint3d>& controlPoints,
                const KvArray<double>& knots, const KvArray<double>& weights, double controlPtTol = 0.0,
@@ -95,6 +104,14 @@ public:
     int numFitPoints() const { assertReadEnabled(); return static_cast<int>(mFit.size()); }
     [[nodiscard]] Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
     double fitTolerance() const { assertReadEnabled(); return mFitTol; }
+    /// The fit data's end tangents (zero vectors when none were given) and the order (degree + 1).
+    KvGeVector3d fitStartTangent() const { assertReadEnabled(); return mStartTangent; }
+    KvGeVector3d fitEndTangent() const { assertReadEnabled(); return mEndTangent; }
+    int order() const { assertReadEnabled(); return mDegree + 1; }
+    /// The fit data: 3 (nothing changed) for a spline without fit points.
+    [[nodiscard]] Korv::ErrorStatus getFitData(KvArray<KvGePoint3d>& fitPoints, int& degree, double& fitTolerance,
+                                               bool& tangentsExist, KvGeVector3d& startTangent,
+                                               KvGeVector3d& endTangent) const;
     [[nodiscard]] Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
                                    KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
                                    KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
@@ -125,7 +142,11 @@ private:
     std::vector<KvGePoint3d> mCtrl, mFit;
     std::vector<double> mKnots, mWeights;
     double mFitTol = 0;
+    friend Korv::ErrorStatus kvdbCurveToSpline(const KvDbCurve* curve, KvDbSpline*& spline);
+    // Kept in memory only: the spline entity's own record does not carry them.
+    KvGeVector3d mStartTangent{0, 0, 0}, mEndTangent{0, 0, 0};
 };
+
 
 namespace KvDb {
 enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2, k2dCurveFitVertex = 3 };

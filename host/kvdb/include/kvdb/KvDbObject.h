@@ -196,6 +196,11 @@ public:
     /// A new object of the same class with the same filed state, not in a drawing
     /// (the caller owns it); null when the class cannot be created or copied.
     KvRxObject* clone() const override;
+    /// Replaces every reference the object files (and every id of its extended data) that is
+    /// a key of `mapping` by the key's value; other references stay. Name, owner and
+    /// extension dictionary are kept. 45 (needs a write open) for an object of a drawing that
+    /// is not open for write; an object outside a drawing may be changed as it is.
+    [[nodiscard]] Korv::ErrorStatus swapReferences(const KvDbIdMapping& mapping);
 
     // ---- hooks for subclasses -------------------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus subErase(bool erasing);

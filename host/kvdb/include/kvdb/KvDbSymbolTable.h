@@ -291,6 +291,12 @@ public:
     void setXScale(double v);
     double obliquingAngle() const { assertReadEnabled(); return mOblique; }
     void setObliquingAngle(double v);
+    /// The font by typeface (empty: the style's font file only) with its bold and italic flags,
+    /// character set and pitch and family.
+    [[nodiscard]] Korv::ErrorStatus setFont(const wchar_t* typeface, bool bold, bool italic, int charset = 0,
+                                            int pitchAndFamily = 0);
+    [[nodiscard]] Korv::ErrorStatus font(std::wstring& typeface, bool& bold, bool& italic, int& charset,
+                                         int& pitchAndFamily) const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -298,6 +304,9 @@ public:
 private:
     std::wstring mFileName;
     double mTextSize = 0, mXScale = 1, mOblique = 0;
+    std::wstring mTypeface;
+    bool mBold = false, mItalic = false;
+    int mCharset = 0, mPitchAndFamily = 0;
 };
 
 /// Records that carry a name only (dimension styles, registered applications,
@@ -363,8 +372,13 @@ public:
     /// The viewport's sun (a KvDbSun), null while it has none.
     KvDbObjectId sunId() const { assertReadEnabled(); return mSunId; }
     [[nodiscard]] Korv::ErrorStatus setSunId(KvDbObjectId id);
+    /// The visual style, an entry of the named-objects dictionary's "KORV_VISUALSTYLE"
+    /// dictionary; null unless set. Kept for the session like the sides.
+    KvDbObjectId visualStyle() const { assertReadEnabled(); return mVisualStyle; }
+    void setVisualStyle(const KvDbObjectId& style) { assertWriteEnabled(); mVisualStyle = style; }
 
 private:
     int mCircleSides = 100;
     KvDbObjectId mSunId;
+    KvDbObjectId mVisualStyle;
 };

@@ -268,6 +268,12 @@ public:
     typedef bool (*DispRepHook)(const KvDbEntity* entity, QelStreamKorv* stream);
     static void setDispRepHook(DispRepHook hook);
     static DispRepHook dispRepHook();
+    /// Draws the entities of one class (exactly that class, not derived ones) in place of the
+    /// drawing of its host base class; a module entity that shows something other than its
+    /// base geometry registers one. Returns false when it drew nothing (the base then draws
+    /// nothing either). A null drawer removes the class's entry.
+    typedef bool (*ClassDrawer)(const KvDbEntity* entity, QelStreamKorv* stream);
+    static void setClassDrawer(const wchar_t* className, ClassDrawer drawer);
     /// Lists the component objects of a representation's object (ids); the
     /// display library may install one. Without it no representation has any.
     typedef std::vector<KvDbObjectId> (*RepComponentsHook)(KvDbObjectId rep);

@@ -1,0 +1,172 @@
+/// \file The application object: construction, start-up, class and service registration, the
+/// settings of every drawing and shutdown.
+#include "ZevaUtilDb/ZevaDbAppD2utilities.h"
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilDb/ZevaDbMText.h"
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaUtilDb/ZevaIfD2UtilitiesImp.h"
+#include "core/ZevaUtilDbModule.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvrx/KorvAppInfo.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
+#include "qelarch/ZevaDbVarsUtil.h"
+#include "qelbase/QelStreamKorv.h"
+
+ZEVA_DEFINE_RX(ZevaDbAppD2utilities, zu::registerNoCtor(L"ZevaDbAppD2utilities", L"QelAppMox"))
+
+namespace {
+
+// The legacy names in registration order: "KEMU_Jn" + the class name without "Zeva".
+const zeva::LegacyClassRow kLegacyRows[ZevaDbAppD2utilities::kLegacyClassCount] = {
+    {L"DbDetailMarker", L"KvDbPolyline", true, &ZevaDbDetailMarker::pseudoConstructor},
+    {L"DbMText", L"KvDbMText", true, &ZevaDbMText::pseudoConstructor},
+    {L"DbSymLine", L"KvDbPolyline", true, &ZevaDbSymLine::pseudoConstructor},
+    {L"DbSymLineStyle", L"QelDbDictRecord", true, &ZevaDbSymLineStyle::pseudoConstructor},
+};
+
+// The host draws symbol lines through their pattern, not as the polyline of their path.
+bool drawSymLine(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbSymLine* line = ZevaDbSymLine::cast(entity);
+    return line != nullptr && line->subWorldDraw(stream);
+}
+
+bool drawDetailMarker(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbDetailMarker* marker = ZevaDbDetailMarker::cast(entity);
+    return marker != nullptr && marker->subWorldDraw(stream);
+}
+
+bool drawFieldText(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const ZevaDbMText* text = ZevaDbMText::cast(entity);
+    return text != nullptr && text->subWorldDraw(stream);
+}
+
+zeva::LegacyClassTable& legacyTable() {
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppD2utilities::kLegacyClassCount);
+    return table;
+}
+
+} // namespace
+
+std::wstring ZevaDbAppD2utilities::legacyName(int row) { return legacyTable().name(row); }
+
+ZevaDbAppD2utilities::ZevaDbAppD2utilities()
+    : QelAppMox(zu::kModuleName, zu::moduleInstance(), zu::extensionModule(),
+                ZevaDbApp::resourceDllName(zu::kModuleName, zu::moduleInstance())) {}
+
+ZevaDbAppD2utilities::~ZevaDbAppD2utilities() {
+    delete mService;
+    mService = nullptr;
+}
+
+KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
+    // Drawings keep objects of the module's classes beyond its stop, so its code stays mapped.
+    (void)kvwin::pinModule(zu::moduleInstance());
+    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
+        linker->registerModule(appPacket());
+    ZevaDbApp::registerAppLoader(zu::moduleInstance(), zu::kModuleName, KorvApp::kOnProxyDetection);
+    ZevaDbApp::addDbApplicationInstance(this, zu::kModuleName);
+    // The service class exists before the service is attached, whichever order the dispatcher used.
+    ZevaIfD2Utilities::rxInit();
+    if (mService == nullptr) mService = new ZevaIfD2UtilitiesImp;
+    if (KvRxClass* vars = ZevaDbVarsUtil::desc()) (void)vars->addX(ZevaIfD2Utilities::desc(), mService);
+    QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), &drawSymLine);
+    QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), &drawDetailMarker);
+    QelStreamKorv::setClassDrawer(ZevaDbMText::className(), &drawFieldText);
+    return QelAppMox::initApp();
+}
+
+KvRx::AppRetCode ZevaDbAppD2utilities::exitApp() {
+    if (KvRxClass* vars = ZevaDbVarsUtil::desc()) {
+        if (vars->getX(ZevaIfD2Utilities::desc()) == mService) (void)vars->delX(ZevaIfD2Utilities::desc());
+    }
+    delete mService;
+    mService = nullptr;
+    QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), nullptr);
+    QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), nullptr);
+    QelStreamKorv::setClassDrawer(ZevaDbMText::className(), nullptr);
+    ZevaDbMText::deleteSVInstance();
+    JnDbSymLineStyleManager::killInstance();
+    return QelAppMox::exitApp();
+}
+
+KvRx::AppRetCode ZevaDbAppD2utilities::initDwg() {
+    // The settings exist in every drawing the module sees.
+    if (ZevaDbVarsUtil* vars = ZevaDbVarsUtil::get(KvDb::kForRead)) vars->close();
+    ZevaDbVarsUtil::migrateFromOldVars(zu::workingDrawing());
+    return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppD2utilities::exitDwg() {
+    ZevaDbMText::forgetDrawing(zu::workingDrawing());
+    return QelAppMox::exitDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppD2utilities::saveDwg() {
+    if (KvDbDatabase* db = zu::workingDrawing()) {
+        KvAxDocLock lock(db);
+        ZevaDbVarsUtil* vars = nullptr;
+        try {
+            vars = ZevaDbVarsUtil::get(KvDb::kForWrite, db);
+            if (vars != nullptr) {
+                vars->setBuild();
+                vars->close();
+                vars = nullptr;
+            }
+        } catch (...) {
+            // A failed stamp leaves the settings as they were; the save goes on.
+            if (vars != nullptr) (void)vars->cancel();
+        }
+    }
+    return QelAppMox::saveDwg();
+}
+
+void ZevaDbAppD2utilities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
+    group = L"Trelvo Extensions";
+    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
+}
+
+void ZevaDbAppD2utilities::getRequiredModules(QelRmCStringArray& modules) {
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+        modules.Add(name);
+}
+
+void ZevaDbAppD2utilities::registerClasses() {
+    QelAppMox::registerClasses();
+    ZevaDbSymLineStyle::rxInit();
+    ZevaDictSymLineStyle::rxInit();
+    ZevaIfD2Utilities::rxInit();
+    legacyTable().registerAll();
+    kvrxBuildClassHierarchy();
+}
+
+void ZevaDbAppD2utilities::unRegisterClasses() {
+    legacyTable().unRegisterAll();
+    if (KvRxClass* service = ZevaIfD2Utilities::desc()) deleteKvRxClass(service);
+    ZevaDictSymLineStyle::rxUninit();
+    ZevaDbSymLineStyle::rxUninit();
+    QelAppMox::unRegisterClasses();
+}
+
+Korv::ErrorStatus ZevaDbAppD2utilities::registerServices() {
+    // Schedules do not offer the legacy entities nor the field text.
+    QzArray<CString> filtered;
+    filtered.Add(legacyName(2).c_str());  // "KEMU_JnDbSymLine"
+    filtered.Add(legacyName(1).c_str());  // "KEMU_JnDbMText"
+    filtered.Add(legacyName(0).c_str());  // "KEMU_JnDbDetailMarker"
+    filtered.Add(ZevaDbMText::className());
+    ZevaDbApp::unregisterFromScheduleServices(filtered);
+    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
+    return registerAppServices();
+}
+
+void ZevaDbAppD2utilities::unRegisterServices() {
+    QelAppMox::unRegisterServices();
+    unRegisterAppServices();
+}

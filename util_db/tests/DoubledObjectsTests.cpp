@@ -1,0 +1,102 @@
+// The doubled-object check: doubles by kind on one layer, the one with the greater id moved to
+// the doubles layer (its name made free with a suffix), solids that hold one another, and bad
+// input.
+
+#include <memory>
+
+#include "UtilTestUtil.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaUtilDb/QzDbDoubledObjManager.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelarch/QelDbWall.h"
+
+struct DoubledObjectsTest : UtilTest {
+    void SetUp() override {
+        UtilTest::SetUp();
+        for (const wchar_t* layer : {L"A", L"B"})
+            ASSERT_EQ(QzDbLayerManager_::instance().createLayer(layer, L"", 7, L"Continuous", -3, L"Normal", true,
+                                                                 false, false, false, false),
+                      Korv::eOk);
+    }
+    void TearDown() override {
+        QzDbDoubledObjManager::killInstance();
+        UtilTest::TearDown();
+    }
+    KvDbObjectId onLayer(KvDbEntity* e, const wchar_t* layer) {
+        EXPECT_EQ(e->setLayer(layer), Korv::eOk);
+        return add(e);
+    }
+    std::wstring layerOf(KvDbObjectId id) {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        const std::wstring name = e->layer();
+        e->close();
+        return name;
+    }
+    int check(std::initializer_list<KvRxClass*> kinds, const CString& layer = L"Doubles",
+              Korv::ErrorStatus expected = Korv::eOk) {
+        QzDbDoubledObjManager& manager = QzDbDoubledObjManager::instance();
+        manager.clearAllowedClassesArray();
+        for (KvRxClass* k : kinds) manager.addAllowedClass(k);
+        int count = -1;
+        EXPECT_EQ(manager.startChecking(layer, KvArray<KvDbObjectId>(), count), expected);
+        return count;
+    }
+    bool hasLayer(const wchar_t* name) {
+        KvDbObjectId id;
+        return QzDbLayerManager_::instance().getLayerKeyStyleId(id, name) == Korv::eOk;
+    }
+};
+
+TEST_F(DoubledObjectsTest, EqualLinesOnOneLayerAreDoubledAndTheLaterOneMoves) {
+    const KvDbObjectId first = onLayer(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 1, 0)), L"A");
+    const KvDbObjectId reversed = onLayer(new KvDbLine(KvGePoint3d(3, 1, 0), KvGePoint3d(0, 0, 0)), L"A");
+    const KvDbObjectId elsewhere = onLayer(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(3, 1, 0)), L"B");
+    EXPECT_EQ(check({KvDbLine::desc()}), 1);
+    EXPECT_EQ(layerOf(first), L"A");
+    EXPECT_EQ(layerOf(reversed), L"Doubles");
+    EXPECT_EQ(layerOf(elsewhere), L"B") << "on another layer it is no double";
+}
+
+TEST_F(DoubledObjectsTest, ThreeEqualCirclesGiveTwoDoublesAndATakenNameGetsASuffix) {
+    ASSERT_EQ(QzDbLayerManager_::instance().createLayer(L"Doubles", L"", 7, L"Continuous", -3, L"Normal", true, false,
+                                                         false, false, false),
+              Korv::eOk);
+    std::vector<KvDbObjectId> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(onLayer(new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 2), L"A"));
+    const CString name = L"Doubles";
+    EXPECT_EQ(check({KvDbCircle::desc(), KvDbCircle::desc()}, name), 2);
+    EXPECT_EQ(std::wstring(name.GetString()), L"Doubles") << "the caller's name is unchanged";
+    EXPECT_EQ(layerOf(ids[0]), L"A");
+    EXPECT_EQ(layerOf(ids[1]), L"Doubles_1");
+    EXPECT_EQ(layerOf(ids[2]), L"Doubles_1");
+}
+
+TEST_F(DoubledObjectsTest, AWallInsideAnotherIsDoubledOnePartlyOverlappingIsNot) {
+    auto wall = [&](double x0, double x1, double width, double height) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(x0, 0, 0), KvGePoint3d(x1, 0, 0), width, height), Korv::eOk);
+        return onLayer(w, L"A");
+    };
+    const KvDbObjectId large = wall(0, 4, 0.3, 3);
+    const KvDbObjectId inside = wall(1, 2, 0.2, 2);
+    const KvDbObjectId partly = wall(3, 6, 0.3, 3);
+    QzDbDoubledObjManagerImp imp;
+    EXPECT_TRUE(imp.areDoubled(QelDbWall::desc(), large, inside));
+    EXPECT_FALSE(imp.areDoubled(QelDbWall::desc(), large, partly));
+    EXPECT_EQ(check({QelDbWall::desc()}), 1);
+    EXPECT_EQ(layerOf(inside), L"Doubles");
+    EXPECT_EQ(layerOf(partly), L"A");
+}
+
+TEST_F(DoubledObjectsTest, NothingDoubledMakesNoLayerAndBadInputChangesNothing) {
+    onLayer(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), L"A");
+    onLayer(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)), L"A");
+    onLayer(new KvDbText(KvGePoint3d(0, 0, 0), L"x"), L"A");
+    onLayer(new KvDbText(KvGePoint3d(0, 0, 0), L"x"), L"A");
+    EXPECT_EQ(check({KvDbLine::desc(), KvDbText::desc()}), 0) << "texts have no comparison";
+    EXPECT_FALSE(hasLayer(L"Doubles"));
+    EXPECT_EQ(check({KvDbLine::desc()}, L"", static_cast<Korv::ErrorStatus>(200)), 0);
+    EXPECT_EQ(check({}), 0) << "no kind allowed";
+}

@@ -1,0 +1,348 @@
+// The foreign-drawing import: rounding, moving to a height, thickness through block
+// definitions (a self-inserting one included), joining loose lines into polylines, and the
+// result messages of the steps; removing proxies and the proxy-free copy of the drawing.
+
+#include <memory>
+
+#include "UtilTestUtil.h"
+#include "ZevaBaseDb/QzProgressMeter.h"
+#include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
+#include "kvbase/transcript.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbProxy.h"
+#include "qelbase/QelAppServices.h"
+
+struct ImportTest : UtilTest {
+    QzProgressMeter meter;
+    JnDbImportAlienDwgManager& manager() { return JnDbImportAlienDwgManager::instance(); }
+    void run(const JnDbImportData& data) {
+        kv::Transcript::instance().clear();
+        manager().setImportData(data);
+        manager().m_progressMeter = &meter;
+        manager().processDwg();
+        manager().m_progressMeter = nullptr;
+    }
+    std::wstring printed() const { return kv::Transcript::instance().text(); }
+    /// The module's message `id` formatted with the arguments, as a step prints it.
+    template <class... Args>
+    static std::wstring message(unsigned id, Args... args) {
+        CString text;
+        text.Format(zu::moduleText(id).c_str(), args...);
+        return text.GetString();
+    }
+    template <class T>
+    T* openAs(KvDbObjectId id) {
+        T* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        return e;
+    }
+    /// A new record of the table that holds `Record`s.
+    template <class Record>
+    KvDbObjectId addRecord(const wchar_t* name, Record* rec = new Record) {
+        KvDbSymbolTable* table = nullptr;
+        EXPECT_EQ(db->getSymbolTable(table, Record::desc(), KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(rec->setName(name), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(table->add(id, rec), Korv::eOk);
+        rec->close();
+        table->close();
+        return id;
+    }
+    /// The ids of the entities of exactly class `cls` in a block (the model space by default) of
+    /// a drawing (the working one by default).
+    std::vector<KvDbObjectId> ofClass(KvRxClass* cls, KvDbObjectId block = KvDbObjectId(),
+                                      const KvDbDatabase* in = nullptr) {
+        std::vector<KvDbObjectId> ids;
+        KvDbBlockTableRecord* ms = nullptr;
+        const KvDbObjectId space = !block.isNull() ? block : (in != nullptr ? in : db.get())->modelSpaceId();
+        EXPECT_EQ(kvdbOpenObject(ms, space, KvDb::kForRead), Korv::eOk);
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (e->isA() == cls) ids.push_back(id);
+            e->close();
+        }
+        ms->close();
+        return ids;
+    }
+};
+
+TEST_F(ImportTest, RoundingKeepsTheNextDecimalDecidingHalvesUpward) {
+    JnDbImportData data;
+    struct Case {
+        int digits;
+        double in, out;
+    };
+    for (const Case& c : {Case{1, 1.24, 1.2}, Case{1, 1.25, 1.3}, Case{1, -1.26, -1.3}, Case{1, -1.25, -1.2},
+                          Case{0, 2.5, 3}, Case{0, 2.49, 2}, Case{2, 4.00312, 4.0}, Case{2, 2.99987, 3.0},
+                          Case{3, 1e300, 1e300}}) {
+        data.digitsAfterValue = c.digits;
+        manager().setImportData(data);
+        EXPECT_DOUBLE_EQ(manager().getRound(c.in), c.out) << c.digits << " " << c.in;
+    }
+}
+
+TEST_F(ImportTest, MovingToAHeightMovesEachEntityByItsOwnDistance) {
+    const KvDbObjectId low = add(new KvDbLine(KvGePoint3d(0, 0, 30), KvGePoint3d(1, 0, 35)));
+    const KvDbObjectId high = add(new KvDbLine(KvGePoint3d(0, 0, 130), KvGePoint3d(1, 0, 130)));
+    JnDbImportData data;
+    data.doMoveZ = 1;
+    data.moveZValue = 100;
+    run(data);
+    KvDbLine* a = openAs<KvDbLine>(low);
+    EXPECT_NEAR(a->startPoint().z, 100, 1e-9);
+    EXPECT_NEAR(a->endPoint().z, 105, 1e-9) << "moved by +70";
+    a->close();
+    KvDbLine* b = openAs<KvDbLine>(high);
+    EXPECT_NEAR(b->endPoint().z, 100, 1e-9) << "moved by -30";
+    b->close();
+    EXPECT_EQ(printed(), message(8228, 2, 100.0));
+}
+
+TEST_F(ImportTest, ThicknessReachesTheLinesOfInsertedBlocksAndASelfInsertingBlockEnds) {
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(kvdbOpenObject(table, db->blockTableId(), KvDb::kForWrite), Korv::eOk);
+    auto* def = new KvDbBlockTableRecord;
+    ASSERT_EQ(def->setName(L"LOOP"), Korv::eOk);
+    KvDbObjectId defId;
+    ASSERT_EQ(table->add(defId, def), Korv::eOk);
+    def->close();
+    table->close();
+    const KvDbObjectId inner = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), defId);
+    add(new KvDbBlockReference(KvGePoint3d(5, 5, 0), defId), defId);  // the block inserts itself
+    const KvDbObjectId ref = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), defId));
+    const KvDbObjectId loose = add(new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 1));
+    JnDbImportData data;
+    data.doSetZ = 1;
+    data.setZValue = 2.5;
+    run(data);
+    KvDbLine* line = openAs<KvDbLine>(inner);
+    EXPECT_EQ(line->thickness(), 2.5);
+    line->close();
+    KvDbCircle* circle = openAs<KvDbCircle>(loose);
+    EXPECT_EQ(circle->thickness(), 2.5);
+    circle->close();
+    KvDbBlockReference* reference = openAs<KvDbBlockReference>(ref);
+    EXPECT_EQ(reference->position().x, 0) << "the reference itself is unchanged";
+    reference->close();
+    EXPECT_EQ(printed(), message(8230, 2, 2.5));
+}
+
+TEST_F(ImportTest, LooseLinesOfARectangleBecomeOneClosedPolylineAndOddOnesStay) {
+    const KvGePoint3d c[] = {{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 0}};
+    for (int i = 0; i < 4; ++i) add(new KvDbLine(c[i], c[(i + 1) % 4]));
+    auto* red = new KvDbLine(KvGePoint3d(4000, 0, 0), KvGePoint3d(5000, 0, 0));
+    ASSERT_EQ(red->setColorIndex(1), Korv::eOk);
+    add(red);  // another colour: not joined with the rectangle, and alone it stays
+    JnDbImportData data;
+    data.doConnect = 1;
+    data.connectValue = 0.5;
+    run(data);
+    const auto polys = ofClass(KvDbPolyline::desc());
+    ASSERT_EQ(polys.size(), 1u);
+    KvDbPolyline* poly = openAs<KvDbPolyline>(polys[0]);
+    EXPECT_TRUE(poly->isClosed());
+    EXPECT_EQ(poly->numVerts(), 4u);
+    poly->close();
+    EXPECT_EQ(ofClass(KvDbLine::desc()).size(), 1u) << "the rectangle's lines are erased, the red one stays";
+    EXPECT_EQ(printed(), message(8231, 5, 1, 0));
+    EXPECT_NE(printed().find(L"5"), std::wstring::npos);
+    EXPECT_FALSE(meter.isRunning());
+}
+
+TEST_F(ImportTest, ASourceWithASegmentInAnUnbuiltChainIsKept) {
+    // A polyline (0,0)-(1,0)-(1,1) at a junction with the lines (1,0)-(2,0)-(3,0): its first
+    // segment joins the lines into a built chain, its second stays alone in a chain of two points,
+    // which is not built. The polyline keeps that geometry, so it stays.
+    add(new KvDbLine(KvGePoint3d(1, 0, 0), KvGePoint3d(2, 0, 0)));
+    add(new KvDbLine(KvGePoint3d(2, 0, 0), KvGePoint3d(3, 0, 0)));
+    auto* poly = new KvDbPolyline;
+    (void)poly->addVertexAt(0, KvGePoint2d(0, 0));
+    (void)poly->addVertexAt(1, KvGePoint2d(1, 0));
+    (void)poly->addVertexAt(2, KvGePoint2d(1, 1));
+    const KvDbObjectId source = add(poly);
+    JnDbImportData data;
+    data.doConnect = 1;
+    data.connectValue = 0.01;
+    run(data);
+    EXPECT_EQ(printed(), message(8231, 4, 0, 1));
+    EXPECT_TRUE(ofClass(KvDbLine::desc()).empty()) << "the lines went into the built chain";
+    KvDbPolyline* kept = nullptr;
+    EXPECT_EQ(kvdbOpenObject(kept, source, KvDb::kForRead), Korv::eOk) << "not erased";
+    if (kept != nullptr) kept->close();
+}
+
+TEST_F(ImportTest, WithEveryFlagOffNothingIsPrinted) {
+    add(new KvDbLine(KvGePoint3d(0, 0, 3), KvGePoint3d(1, 0, 3)));
+    run(JnDbImportData());
+    EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(ImportTest, ProxiesAreErasedInEveryBlockAndTheCopyIsSavedWithoutThemAndWithTheUnits) {
+    ASSERT_EQ(db->setLunits(3), Korv::eOk);
+    ASSERT_EQ(db->setLuprec(2), Korv::eOk);
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    add(new KvDbProxyEntity);
+    add(new KvDbProxyEntity);
+    const KvDbObjectId block = addRecord(L"B", new KvDbBlockTableRecord);
+    add(new KvDbProxyEntity, block);
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("clean.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 3));
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc()).empty());
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc(), block).empty());
+
+    KvDbDatabase* copy = nullptr;
+    bool reject = false;
+    ASSERT_TRUE(QelAppServices::readDrawing(file("clean.dwg").c_str(), copy, reject, 64));
+    std::unique_ptr<KvDbDatabase> owned(copy);
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc(), KvDbObjectId(), copy).empty());
+    EXPECT_EQ(ofClass(KvDbLine::desc(), KvDbObjectId(), copy).size(), 1u);
+    EXPECT_EQ(copy->lunits(), 3);
+    EXPECT_EQ(copy->luprec(), 2);
+}
+
+TEST_F(ImportTest, WithoutProxiesTheCopyIsStillSavedAndAFailedSaveIsReported) {
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("plain.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 0));
+    KvDbDatabase* copy = nullptr;
+    bool reject = false;
+    EXPECT_TRUE(QelAppServices::readDrawing(file("plain.dwg").c_str(), copy, reject, 64));
+    delete copy;
+
+    data.cleanCopyFileName = file("no/such/folder/plain.dwg").c_str();
+    run(data);
+    const std::wstring failure = zu::moduleText(8218);
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(printed().rfind(message(8232, 0), 0), 0u);
+    EXPECT_NE(printed().find(failure.substr(0, failure.find(L'%'))), std::wstring::npos)
+        << "the unwritten copy is told";
+}
+
+TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferencesToRemovedBlocks) {
+    KvDbDatabase* copy = reinterpret_cast<KvDbDatabase*>(1);
+    EXPECT_EQ(JnDbImportAlienDwgManager::cloneDrawing(nullptr, copy), Korv::eBadInput);
+    EXPECT_EQ(copy, nullptr);
+
+    auto* xref = new KvDbBlockTableRecord;
+    ASSERT_EQ(xref->setPathName(L"Z:/elsewhere/x.dwg"), Korv::eOk);
+    const KvDbObjectId xrefId = addRecord(L"X", xref);
+    addRecord(L"X|WALLS", new KvDbLayerTableRecord);
+    addRecord(L"X|ROMAN", new KvDbTextStyleTableRecord);
+    addRecord(L"X|DASHED", new KvDbLinetypeTableRecord);
+    addRecord(L"X|APP", new KvDbRegAppTableRecord);
+    addRecord(L"OWN", new KvDbLayerTableRecord);
+    add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), xrefId));
+    const KvDbObjectId kept = addRecord(L"KEPT", new KvDbBlockTableRecord);
+    add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), kept);
+    add(new KvDbBlockReference(KvGePoint3d(2, 0, 0), kept));
+    // A viewport whose visual style the copy has no entry for.
+    auto* vp = new KvDbViewportTableRecord;
+    vp->setVisualStyle(kept);
+    addRecord(L"VIEW2", vp);
+
+    ASSERT_EQ(JnDbImportAlienDwgManager::cloneDrawing(db.get(), copy), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> owned(copy);
+    struct Look {
+        KvRxClass* record;
+        const wchar_t* name;
+        bool present;
+    };
+    for (const Look& l : {Look{KvDbBlockTableRecord::desc(), L"X", false},
+                          Look{KvDbLayerTableRecord::desc(), L"X|WALLS", false},
+                          Look{KvDbTextStyleTableRecord::desc(), L"X|ROMAN", false},
+                          Look{KvDbLinetypeTableRecord::desc(), L"X|DASHED", false},
+                          Look{KvDbRegAppTableRecord::desc(), L"X|APP", false},
+                          Look{KvDbBlockTableRecord::desc(), L"KEPT", true},
+                          Look{KvDbViewportTableRecord::desc(), L"VIEW2", true}}) {
+        KvDbSymbolTable* table = nullptr;
+        ASSERT_EQ(copy->getSymbolTable(table, l.record, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(table->has(l.name), l.present) << kv::toUtf8(l.name);
+        table->close();
+    }
+    const std::vector<KvDbObjectId> refs = ofClass(KvDbBlockReference::desc(), KvDbObjectId(), copy);
+    ASSERT_EQ(refs.size(), 1u) << "the reference to the removed external reference is gone";
+    KvDbViewportTable* vps = nullptr;
+    ASSERT_EQ(copy->getViewportTable(vps, KvDb::kForRead), Korv::eOk);
+    KvDbViewportTableRecord* view = nullptr;
+    ASSERT_EQ(vps->getAt(L"VIEW2", view, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(view->visualStyle().isNull());
+    view->close();
+    vps->close();
+}
+
+TEST_F(ImportTest, AnObjectWithoutExtendedDataSwapsWithAnEmptyMapping) {
+    KvDbDatabase other;
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    EXPECT_EQ(JnDbImportAlienDwgManager::resolveRegAppTableReferences(db.get(), &other, line), Korv::eOk);
+    EXPECT_EQ(JnDbImportAlienDwgManager::resolveRegAppTableReferences(db.get(), nullptr, line), Korv::eBadInput);
+    delete line;
+}
+
+TEST_F(ImportTest, OneZLevelFlattensEachEntityAtItsReferencePointAndReplacesPlainCurves) {
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 1), KvGePoint3d(2, 0, 5)));
+    const KvDbObjectId tilted = add(new KvDbCircle(KvGePoint3d(1, 1, 3), KvGeVector3d(0, 1, 0), 2));
+    const KvDbObjectId flat = add(new KvDbCircle(KvGePoint3d(1, 1, 3), KvGeVector3d(0, 0, 1), 2));
+    auto* lw = new KvDbPolyline;
+    ASSERT_EQ(lw->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(lw->addVertexAt(1, KvGePoint2d(3, 1)), Korv::eOk);
+    lw->setElevation(2);
+    const KvDbObjectId poly = add(lw);
+    const KvDbObjectId face =
+        add(new KvDbFace(KvGePoint3d(0, 0, 1), KvGePoint3d(1, 0, 2), KvGePoint3d(1, 1, 3), KvGePoint3d(0, 1, 4)));
+    add(new KvDbText(KvGePoint3d(0, 0, 7), L"kept", KvDbObjectId(), 1));
+    JnDbImportData data;
+    data.doCreateZ = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8229, 4)) << "line, tilted circle, polyline and face; not the flat circle";
+
+    EXPECT_TRUE(line.isErased()) << "the line is replaced by its projection";
+    const std::vector<KvDbObjectId> lines = ofClass(KvDbLine::desc());
+    ASSERT_EQ(lines.size(), 1u);
+    KvDbLine* projected = openAs<KvDbLine>(lines[0]);
+    EXPECT_EQ(projected->startPoint(), KvGePoint3d(0, 0, 1));
+    EXPECT_EQ(projected->endPoint(), KvGePoint3d(2, 0, 1));
+    projected->close();
+    KvDbCircle* turned = openAs<KvDbCircle>(tilted);
+    EXPECT_TRUE(turned->normal().isEqualTo(KvGeVector3d(0, 0, 1)));
+    EXPECT_TRUE(turned->center().isEqualTo(KvGePoint3d(1, 1, 3)));
+    turned->close();
+    KvDbCircle* same = openAs<KvDbCircle>(flat);
+    EXPECT_EQ(same->normal(), KvGeVector3d(0, 0, 1));
+    same->close();
+    KvDbPolyline* flatPoly = openAs<KvDbPolyline>(poly);
+    EXPECT_DOUBLE_EQ(flatPoly->elevation(), 2);
+    KvGePoint3d end;
+    ASSERT_EQ(flatPoly->getPointAt(1, end), Korv::eOk);
+    EXPECT_TRUE(end.isEqualTo(KvGePoint3d(3, 1, 2)));
+    flatPoly->close();
+    KvDbFace* f = openAs<KvDbFace>(face);
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint3d v;
+        ASSERT_EQ(f->getVertexAt(i, v), Korv::eOk);
+        EXPECT_DOUBLE_EQ(v.z, 1) << i;
+    }
+    f->close();
+}
+
+TEST_F(ImportTest, TheSelectionNamesTheProjectionOfAReplacedCurve) {
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 1), KvGePoint3d(2, 0, 5)));
+    const KvDbObjectId other = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 3, 0)));
+    JnDbImportData data;
+    data.entireDwg = 0;
+    data.objectIds.append(line);
+    data.doCreateZ = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8229, 1));
+    const KvArray<KvDbObjectId>& selected = manager().importData().objectIds;
+    ASSERT_EQ(selected.length(), 1);
+    EXPECT_NE(selected[0], line);
+    EXPECT_FALSE(selected[0].isErased());
+    EXPECT_FALSE(other.isErased()) << "outside the selection";
+}
