@@ -155,6 +155,8 @@ private:
     void updateEcs();
     /// The cross-section of the member's style (its first component's first shape); false without.
     bool styleSection(QelGeProfile& profile) const;
+    /// The straight member's body from its style's components (built false when none gives one).
+    [[nodiscard]] Korv::ErrorStatus componentBodies(Volumod::Body& body, bool& built) const;
     KvGePoint3d mStart, mEnd{0, 0, 1};
     /// The path's points in the member's own coordinates (a bent member's arc by `chords`).
     std::vector<KvGePoint3d> pathPointsLocal(int chords) const;
