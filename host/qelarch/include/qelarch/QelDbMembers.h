@@ -5,9 +5,11 @@
 ///
 /// Geometry rules (register): a member's coordinate system has its origin at the
 /// start point and z along the axis; x is the horizontal perpendicular (world Z x
-/// axis) or world X for a vertical member, y = z x x. Its body is its style's first
-/// component profile (the first shape entry's plan detail) swept from the start to
-/// the end point; without such a profile, the box of the rectangular cross-section
+/// axis) or world X for a vertical member, y = z x x. A straight member's body is the
+/// loft of each of its style's components between the component's start and end shapes
+/// at their stations (register); where they give none, its style's first component
+/// profile (the first shape entry's plan detail) swept from the start to the end point;
+/// without such a profile, the box of the rectangular cross-section
 /// (width along x, depth along y, centred on the axis). A grid assembly's coordinate system has its
 /// origin at the baseline's start, x along the chord, z up; its body is the prism
 /// of its plan outline (the band of its depth centred on the baseline; an arc
