@@ -427,6 +427,101 @@ Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVect
     return Korv::eNotApplicable;
 }
 
+namespace {
+// Where an end-shape lies along a straight member of the length: its offset from the start,
+// or from the end (offsets from the end are zero or negative). An end end-shape at 0 from the
+// start, as a new component has, stands for the member's end.
+double endShapeStation(const QelsMemberEndShape& end, double offset, bool isEnd, double length) {
+    if (end.nodeId().relativeEnd == QelsMemberNodeId::kFromEnd) return length + offset;
+    return isEnd && offset == 0.0 ? length : offset;
+}
+
+// The ruled solid between two polygons at z0 and z1 (either winding): vertex i of the one
+// joins vertex i of the other; the shorter polygon's last vertex takes the longer one's rest.
+Volumod::Body ruledLoft(std::vector<KvGePoint2d> a, std::vector<KvGePoint2d> b, double z0, double z1) {
+    for (std::vector<KvGePoint2d>* ring : {&a, &b})
+        if (qelarch::signedArea(*ring) < 0.0) std::reverse(ring->begin(), ring->end());
+    const size_t n = std::max(a.size(), b.size());
+    a.resize(n, a.back());
+    b.resize(n, b.back());
+    const auto at = [](const KvGePoint2d& p, double z) { return Volumod::Point3d(p.x, p.y, z); };
+    Volumod::Body body;
+    std::vector<Volumod::Point3d> cap;
+    for (size_t i = n; i-- > 0;) cap.push_back(at(a[i], z0));  // the bottom faces down
+    (void)new Volumod::Face(cap.data(), static_cast<int>(cap.size()), 0, true, &body);
+    cap.clear();
+    for (size_t i = 0; i < n; ++i) cap.push_back(at(b[i], z1));
+    (void)new Volumod::Face(cap.data(), static_cast<int>(cap.size()), 0, true, &body);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        // Each side quadrilateral as two triangles, as its corners need not lie in one plane.
+        const Volumod::Point3d p0 = at(a[i], z0), p1 = at(a[j], z0), q1 = at(b[j], z1), q0 = at(b[i], z1);
+        if (!a[i].isEqualTo(a[j])) {
+            const Volumod::Point3d t[3] = {p0, p1, q1};
+            (void)new Volumod::Face(t, 3, 0, true, &body);
+        }
+        if (!b[i].isEqualTo(b[j])) {
+            const Volumod::Point3d t[3] = {p0, q1, q0};
+            (void)new Volumod::Face(t, 3, 0, true, &body);
+        }
+    }
+    body.stitchFaces();
+    return body;
+}
+} // namespace
+
+Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built) const {
+    built = false;
+    if (styleId().isNull()) return Korv::eOk;
+    KvDbObjectPointer<QelsDbMemberStyle> style(styleId(), KvDb::kForRead);
+    if (style.openStatus() != Korv::eOk) return Korv::eOk;
+    const double len = length();
+    const int perTurn = qelbase::facetChordsPerTurn(database());
+    Volumod::Body result;
+    try {
+        for (int k = 0; k < style->numMemberComponents(); ++k) {
+            const QelsMemberComponent* c = style->memberComponent(k);
+            const double z0 = endShapeStation(c->ends[0], c->startOffset, false, len);
+            const double z1 = endShapeStation(c->ends[1], c->endOffset, true, len);
+            QelGeProfile shapes[2];
+            const bool has0 = style->endProfile(k, 0, shapes[0]), has1 = style->endProfile(k, 1, shapes[1]);
+            if ((!has0 && !has1) || !(z1 > z0 + 1e-9)) continue;  // nothing to loft
+            // An end without a shape takes the other end's.
+            if (!has0) shapes[0] = shapes[1];
+            if (!has1) shapes[1] = shapes[0];
+            const KvGeVector2d off0 = has0 || !has1 ? c->ends[0].offset() : c->ends[1].offset();
+            const KvGeVector2d off1 = has1 || !has0 ? c->ends[1].offset() : c->ends[0].offset();
+            shapes[0].translateBy(off0);
+            shapes[1].translateBy(off1);
+            Volumod::Body piece;
+            if (c->shapeEntry(0) == c->shapeEntry(1) || !has0 || !has1) {
+                if (off0.isEqualTo(off1)) {
+                    // One shape at one place: the prism, with its holes and the profile's faceting.
+                    if (qelprofile::extrudeProfile(shapes[0], z1 - z0, piece) != Korv::eOk) return Korv::eModelerFailed;
+                    piece.translate(Volumod::Vector3d(0, 0, z0));
+                }
+            }
+            if (piece.isNull()) {
+                if (shapes[0].numRings() == 0 || shapes[1].numRings() == 0) continue;
+                const std::vector<KvGePoint2d> a = qelarch::ringPolygon(*shapes[0].ringAt(0), perTurn);
+                const std::vector<KvGePoint2d> b = qelarch::ringPolygon(*shapes[1].ringAt(0), perTurn);
+                if (a.size() < 3 || b.size() < 3) continue;
+                piece = ruledLoft(a, b, z0, z1);
+            }
+            if (result.isNull())
+                result = piece;
+            else
+                result += piece;
+        }
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    if (result.isNull()) return Korv::eOk;
+    body = result;
+    built = true;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
     if (mBulge != 0.0) {
         // The cross-section's outer ring across the first chord at the start, swept along the arc.
@@ -460,6 +555,11 @@ Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
         }
         return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
     }
+    // The style's components lofted between their end shapes.
+    if (bool built = false; componentBodies(body, built) != Korv::eOk)
+        return Korv::eModelerFailed;
+    else if (built)
+        return Korv::eOk;
     // The style's cross-section swept along the (straight) axis.
     if (QelGeProfile section; styleSection(section)) {
         const Korv::ErrorStatus es = qelprofile::extrudeProfile(section, length(), body);

@@ -408,11 +408,13 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberEndShape(int position, int which, 
     return Korv::eOk;
 }
 
-bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const {
+bool QelsDbMemberStyle::crossSection(QelGeProfile& profile) const { return endProfile(0, 0, profile); }
+
+bool QelsDbMemberStyle::endProfile(int position, int which, QelGeProfile& profile) const {
     profile.removeAllRings();
-    const QelsMemberComponent* component = memberComponent(0);
-    if (!component || component->shapeEntry(0).isNull()) return false;
-    KvDbObjectPointer<KvDbObject> entry(component->shapeEntry(0), KvDb::kForRead);
+    const QelsMemberComponent* component = memberComponent(position);
+    if (!component || component->shapeEntry(which).isNull()) return false;
+    KvDbObjectPointer<KvDbObject> entry(component->shapeEntry(which), KvDb::kForRead);
     if (entry.openStatus() != Korv::eOk) return false;
     Korv::ErrorStatus es = Korv::eBadInput;
     if (auto* nodeShape = QelsDbMemberNodeShape::cast(entry.object()))

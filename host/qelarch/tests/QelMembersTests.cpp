@@ -18,6 +18,8 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDict.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelWallSection.h"
@@ -65,7 +67,119 @@ KvDbObjectId twoCellAssembly(KvDbDatabase& db, const KvGePoint2d& lower, const K
     return append(db, a);
 }
 
+// A drawing with a member style "S" and node shapes filed by name, each the polygon given
+// (its plan detail); components are added to the style, then a column 3 long stands on it.
+struct MemberLoft {
+    KvDbDatabase db{true, true};
+    KvDbObjectId styleId;
+    MemberLoft() { EXPECT_EQ(QelDbStyle::create(&db, QelsDbMemberStyle::desc(), L"S", styleId), Korv::eOk); }
+    KvDbObjectId shape(const wchar_t* name, const std::vector<KvGePoint2d>& corners) {
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& p : corners) pts.append(p);
+        QelGeProfile profile;
+        EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+        auto* node = new QelsDbMemberNodeShape;
+        EXPECT_EQ(node->setProfile(2, profile), Korv::eOk);
+        KvDbObjectId id;
+        QelDict shapes(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), &db);
+        EXPECT_EQ(shapes.addNewRecord(name, node, id), Korv::eOk);
+        return id;
+    }
+    KvDbObjectId rectangle(const wchar_t* name, double w, double d) {
+        return shape(name, {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, d / 2}, {-w / 2, d / 2}});
+    }
+    // A component between the two shapes, each end at (offset, relative end) with its 2D offset.
+    void component(KvDbObjectId start, KvDbObjectId end, double startOffset = 0.0, int startEnd = 0,
+                   double endOffset = 0.0, int endEnd = 0, const KvGeVector2d& shift = KvGeVector2d()) {
+        QelsDbMemberStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        style->addMemberComponent(L"c", start, end);
+        const int k = style->numMemberComponents() - 1;
+        for (int which : {0, 1}) {
+            QelsMemberEndShape e = style->memberComponent(k)->ends[which];
+            EXPECT_EQ(e.setNodeId(0, which == 0 ? startEnd : endEnd), Korv::eOk);
+            EXPECT_EQ(e.setOffset(shift), Korv::eOk);
+            EXPECT_EQ(style->setMemberEndShape(k, which, e), Korv::eOk);
+        }
+        EXPECT_EQ(style->setMemberComponentOffsets(k, startOffset, endOffset), Korv::eOk);
+        style->close();
+    }
+    // The column's body in its own coordinates (x, y the style's, z up from the start).
+    Volumod::Body body() {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 3), QelsDbMember::kColumn), Korv::eOk);
+        EXPECT_EQ(m->setStyleId(styleId), Korv::eOk);
+        const KvDbObjectId id = append(db, m);
+        QelsDbMember* member = nullptr;
+        Volumod::Body b;
+        EXPECT_EQ(kvdbOpenObject(member, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(member->bodyLocal(b), Korv::eOk);
+        member->close();
+        return b;
+    }
+};
+
 } // namespace
+
+// Each component of the member's style is the ruled solid between its start and end shapes at
+// its stations along the axis; vertex i of the one shape joins vertex i of the other.
+TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
+    struct Case {
+        const char* what;
+        std::vector<KvGePoint2d> start, end;
+        double volume;
+    };
+    const std::vector<KvGePoint2d> wide{{-0.2, -0.1}, {0.2, -0.1}, {0.2, 0.1}, {-0.2, 0.1}};
+    const Case cases[] = {
+        {"one rectangle at both ends: the prism", wide, wide, 0.4 * 0.2 * 3},
+        // h/3 (A0 + A1 + sqrt(A0 A1)) with A0 0.08, A1 0.02.
+        {"a rectangle to one half its size: the frustum", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}}, 0.14},
+        // The prismatoid h/6 (A0 + 4 Am + A1), its middle section 0.3 x 0.3.
+        {"a wide to a deep rectangle", wide, {{-0.1, -0.2}, {0.1, -0.2}, {0.1, 0.2}, {-0.1, 0.2}}, 0.5 * (0.08 + 0.36 + 0.08)},
+        // The triangle's last corner (1, 1) takes the square's fourth corner too: the hull of
+        // the two, h/6 (1 + 4 x 0.875 + 0.5), the middle section a quarter of their sum.
+        {"a square to a triangle: counts matched in order", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 0}, {1, 0}, {1, 1}}, 0.5 * 5.0},
+        {"either winding", wide, {{-0.1, 0.05}, {0.1, 0.05}, {0.1, -0.05}, {-0.1, -0.05}}, 0.14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemberLoft drawing;
+        const KvDbObjectId a = drawing.shape(L"A", c.start), b = drawing.shape(L"B", c.end);
+        drawing.component(a, c.start == c.end ? a : b);
+        const Volumod::Body body = drawing.body();
+        EXPECT_TRUE(body.isValid());
+        EXPECT_NEAR(body.volume(), c.volume, 1e-9);
+        const Volumod::Interval3d box = body.interval();
+        EXPECT_NEAR(box.low().z, 0.0, 1e-12);
+        EXPECT_NEAR(box.high().z, 3.0, 1e-12) << "a new component runs the member's whole length";
+    }
+}
+
+// Components lie at their own stations (from the start, or zero and negative from the end) and
+// 2D offsets; each gives its own piece. A style without components, or whose components give
+// no solid, keeps the body it had: the section's box, or the first shape swept.
+TEST(QelsDbMember, StyleComponentsArePiecesAtTheirStations) {
+    MemberLoft drawing;
+    const KvDbObjectId r = drawing.rectangle(L"R", 0.4, 0.2);
+    EXPECT_NEAR(drawing.body().volume(), 0.3 * 0.3 * 3, 1e-12) << "no components: the box";
+    drawing.component(r, r, 1.0, 0, 1.0, 0);  // no length: left out
+    drawing.component(KvDbObjectId(), KvDbObjectId());  // no shapes: left out
+    EXPECT_NEAR(drawing.body().volume(), 0.4 * 0.2 * 3, 1e-12) << "no piece: the first shape swept";
+    drawing.component(r, r, 0.0, 0, 1.0, 0);
+    drawing.component(r, r, 2.0, 0, -0.5, 1, KvGeVector2d(1, 0));
+    const Volumod::Body body = drawing.body();
+    EXPECT_NEAR(body.volume(), 0.08 * 1.0 + 0.08 * 0.5, 1e-9);
+    std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
+    ASSERT_EQ(lumps.size(), 2u);
+    std::sort(lumps.begin(), lumps.end(), [](Volumod::Body* x, Volumod::Body* y) {
+        return x->interval().low().z < y->interval().low().z;
+    });
+    EXPECT_NEAR(lumps[0]->interval().high().z, 1.0, 1e-12);
+    EXPECT_NEAR(lumps[1]->interval().low().z, 2.0, 1e-12);
+    EXPECT_NEAR(lumps[1]->interval().high().z, 2.5, 1e-12) << "0.5 before the end";
+    EXPECT_NEAR(lumps[1]->interval().low().x, 0.8, 1e-12) << "shifted by its end-shapes' offset";
+    for (Volumod::Body* lump : lumps) delete lump;
+}
 
 TEST(QelsDbMember, ColumnBodyAndPlanOutline) {
     QelsDbMember column;

@@ -5,9 +5,11 @@
 ///
 /// Geometry rules (register): a member's coordinate system has its origin at the
 /// start point and z along the axis; x is the horizontal perpendicular (world Z x
-/// axis) or world X for a vertical member, y = z x x. Its body is its style's first
-/// component profile (the first shape entry's plan detail) swept from the start to
-/// the end point; without such a profile, the box of the rectangular cross-section
+/// axis) or world X for a vertical member, y = z x x. A straight member's body is the
+/// loft of each of its style's components between the component's start and end shapes
+/// at their stations (register); where they give none, its style's first component
+/// profile (the first shape entry's plan detail) swept from the start to the end point;
+/// without such a profile, the box of the rectangular cross-section
 /// (width along x, depth along y, centred on the axis). A grid assembly's coordinate system has its
 /// origin at the baseline's start, x along the chord, z up; its body is the prism
 /// of its plan outline (the band of its depth centred on the baseline; an arc
@@ -155,6 +157,8 @@ private:
     void updateEcs();
     /// The cross-section of the member's style (its first component's first shape); false without.
     bool styleSection(QelGeProfile& profile) const;
+    /// The straight member's body from its style's components (built false when none gives one).
+    [[nodiscard]] Korv::ErrorStatus componentBodies(Volumod::Body& body, bool& built) const;
     KvGePoint3d mStart, mEnd{0, 0, 1};
     /// The path's points in the member's own coordinates (a bent member's arc by `chords`).
     std::vector<KvGePoint3d> pathPointsLocal(int chords) const;

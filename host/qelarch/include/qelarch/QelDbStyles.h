@@ -226,6 +226,9 @@ public:
     /// the plan detail (a node shape's level 2 or a profile definition's plan profile),
     /// in the member's x/y. False without one.
     bool crossSection(QelGeProfile& profile) const;
+    /// The same for end-shape `which` (0 or 1) of the component at the position (its 2D
+    /// offset not applied). False without one.
+    bool endProfile(int position, int which, QelGeProfile& profile) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
