@@ -41,7 +41,7 @@ bool opensAsDormer(const KvDbObjectId& id) {
     return dormer;
 }
 
-// The handlers whose Parts are not built yet end at once.
+// Commands whose dialogs and jigs this plug-in does not have yet end at once.
 void notYetAvailable() {}
 
 } // namespace
