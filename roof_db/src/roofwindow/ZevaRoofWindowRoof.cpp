@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 
@@ -38,6 +40,12 @@ double roofWindowRoofThickness(const KvDbObjectId& roofId, double otherwise) {
         t = static_cast<QelDbRoof*>(object)->thickness();
     else if (object->isA() == QelDbRoofSlab::desc())
         t = static_cast<QelDbRoofSlab*>(object)->thickness();
+    else if (object->isA() == QelDbMassElem::desc()) {
+        // A composite roof: its thickness is measured through its body, as the service does it.
+        double measured = 0.0;
+        ZevaIfDormex* service = queryIfDormex();
+        if (service != nullptr && service->getRoofThicknessAt(object, measured, nullptr)) t = measured;
+    }
     object->close();
     return t;
 }

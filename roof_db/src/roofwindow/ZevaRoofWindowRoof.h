@@ -16,8 +16,9 @@ struct SlopeTangents {
 };
 SlopeTangents slopeTangents(const KvGeVector3d& x, const KvGeVector3d& z);
 
-/// The thickness of a roof window's master roof, by its exact class: a host roof's, a roof slab's;
-/// `otherwise` for a mass element (a composite roof), another object or a roof that does not open.
+/// The thickness of a roof window's master roof, by its exact class: a host roof's, a roof slab's,
+/// a composite roof's (a mass element) as the roof service measures it without a point;
+/// `otherwise` for another object, a roof that does not open or a composite roof not measured.
 double roofWindowRoofThickness(const KvDbObjectId& roofId, double otherwise);
 
 } // namespace zr
