@@ -17,6 +17,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeProfile.h"
+#include "roofwindow/ZevaRoofWindowRoof.h"
 #include "window/ZevaRoofSurfaces.h"
 
 namespace zr {
@@ -85,7 +86,7 @@ JnDbRoofWindowManager& JnDbRoofWindowManager::instance() {
 JnDbRoofWindowManager::JnDbRoofWindowManager() = default;
 JnDbRoofWindowManager::~JnDbRoofWindowManager() = default;
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofCutProfile(const QelDbGeo* roof, double elevation,
+Korv::ErrorStatus JnDbRoofWindowManager::getNearestRoofEdgePoint(const QelDbGeo* roof, double elevation,
                                                            KvGePoint3d& point) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eNothingThere;
@@ -113,12 +114,17 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofCutProfile(const QelDbGeo* roof,
             }
         }
     }
-    if (!found) return Korv::eNothingThere;
-    point = nearest;
-    return Korv::eOk;
+    // A miss answers the plan origin at the elevation: callers keep their own point for that case.
+    point = found ? nearest : KvGePoint3d(0.0, 0.0, elevation);
+    return found ? Korv::eOk : Korv::eNotApplicable;
 }
 
-double JnDbRoofWindowManager::getRoofOverhang(const QelDbGeo* roof, double height) const {
+double JnDbRoofWindowManager::getRoofThickness(const KvDbObject* roof) const {
+    if (roof == nullptr || !(roof->isReadEnabled() || roof->isWriteEnabled())) return 0.0;
+    return zr::roofThickness(roof, 0.0);
+}
+
+double JnDbRoofWindowManager::getEaveElevation(const QelDbGeo* roof, double height) const {
     if (roof == nullptr) return height;
     const double z = roof->location().z;
     double base = 0.0;
@@ -143,7 +149,7 @@ double JnDbRoofWindowManager::getRoofOverhang(const QelDbGeo* roof, double heigh
     return height + z + base;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofHeightRange(const QelDbGeo* roof, double& lower,
                                                             double& upper) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eBadInput;
@@ -153,13 +159,13 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof
             lo = std::min(lo, p.z);
             hi = std::max(hi, p.z);
         }
-    const double base = getRoofOverhang(roof, 0.0);
+    const double base = getEaveElevation(roof, 0.0);
     lower = lo - base;
     upper = hi - base;
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSlab* slab,
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFaceProfile(const QelDbRoofSlab* slab,
                                                               QelGeProfile& profile, KvGePlane& plane) const {
     profile.removeAllRings();
     std::vector<zr::RoofSurface> surfaces;
