@@ -551,6 +551,44 @@ TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCu
     EXPECT_EQ(props->isA(), ZevaDbDispPropsRoofWindow::desc());
 }
 
+TEST_F(RoofWindowEntityTest, TheHeightAboveTheEaveIsStoredOnlyWhenItReallyDiffers) {
+    // Location z 3300 over the eave at 2500: the governing height is 800.
+    addRoof();
+    JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    JnDbRoofWindowData data;
+    data.setMasterRoofId(roofId);
+    struct Case {
+        bool fromParapet;
+        double stored, expected;
+    };
+    for (const Case& c : {Case{true, 800.0 + 5e-7, 800.0 + 5e-7}, Case{true, 800.0 + 2e-6, 800.0},
+                          Case{false, 750.0, 800.0}, Case{false, 800.0 - 1e-6, 800.0 - 1e-6}}) {
+        SCOPED_TRACE(testing::Message() << c.fromParapet << " " << c.stored);
+        const KvDbObjectId id = addWindow(KvDbObjectId(), 0, c.fromParapet);
+        ZevaDbRoofWindow* window = nullptr;
+        ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(window->setLocation(KvGePoint3d(kAt.x, kAt.y, 3300.0)), Korv::eOk);
+        window->setParapetDist(c.fromParapet ? c.stored : 0.0);
+        window->setHeadDist(c.fromParapet ? 0.0 : c.stored);
+        EXPECT_EQ(manager.updateHeightFromLocation(window, data), Korv::eOk);
+        EXPECT_EQ(c.fromParapet ? window->parapetDist() : window->headDist(), c.expected);
+        EXPECT_EQ(c.fromParapet ? window->headDist() : window->parapetDist(), 0.0) << "the other height stays";
+        window->close();
+    }
+    // A master of no thickness, a roof that does not open and no window change nothing.
+    const KvDbObjectId id = addWindow(KvDbObjectId());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    window->setParapetDist(123.0);
+    JnDbRoofWindowData flat;
+    flat.setMasterRoofId(add(new QelDbWall));
+    EXPECT_EQ(manager.updateHeightFromLocation(window, flat), Korv::eNotApplicable);
+    EXPECT_EQ(manager.updateHeightFromLocation(window, JnDbRoofWindowData()), Korv::eBadInput);
+    EXPECT_EQ(window->parapetDist(), 123.0);
+    window->close();
+    EXPECT_EQ(manager.updateHeightFromLocation(nullptr, data), Korv::eInvalidDrawing);
+}
+
 TEST_F(RoofWindowEntityTest, ListsWithoutWindowsGiveNoBodies) {
     QzArray<Volumod::Body> bodies;
     EXPECT_FALSE(ZevaDbRoofWindow::getRoofWindowCutBodies(KvDbObjectIdArray(), 200.0, bodies));

@@ -62,6 +62,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
     /// Reads the roof window into the record (its master roof from its anchor) and empties the mask.
     [[nodiscard]] Korv::ErrorStatus getEntityData(const ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
+    /// Takes the governing height (parapet or head distance) from the window's location above the
+    /// eave of the record's master roof, when it differs from the stored one by more than 1e-6.
+    /// 20 for a null window, 3 when the roof does not open, 2 (nothing changed) for a roof of
+    /// thickness 0.
+    [[nodiscard]] Korv::ErrorStatus updateHeightFromLocation(ZevaDbRoofWindow* window, const JnDbRoofWindowData& data);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).
     void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }
