@@ -196,7 +196,7 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     EXPECT_EQ(manager.getRoofHeightRange(&wall, lower, upper), Korv::eBadInput);
 }
 
-TEST_F(RoofWindowTest, TheRoofThicknessFollowsTheRoofsKind) {
+TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
     // A host roof and a roof slab tell their thickness; a composite roof (a mass element) is as
     // thick as the roof service measures it (a unit box: 1 + 1e-6); a wall has none.
     addShedRoof();
@@ -213,6 +213,20 @@ TEST_F(RoofWindowTest, TheRoofThicknessFollowsTheRoofsKind) {
         ASSERT_EQ(roof.openStatus(), Korv::eOk);
         EXPECT_NEAR(manager.getRoofThickness(roof.object()), c.thickness, 1e-9);
     }
+    // The solids: a roof and a composite roof in the world, nothing for a wall.
+    for (const KvDbObjectId& id : {roofId, massId}) {
+        KvDbObjectPointer<QelDbGeo> roof(id, KvDb::kForRead);
+        ASSERT_EQ(roof.openStatus(), Korv::eOk);
+        Volumod::Body local, world;
+        ASSERT_EQ(roof->bodyLocal(local), Korv::eOk);
+        EXPECT_EQ(manager.getRoofBody(roof.object(), world), Korv::eOk);
+        ASSERT_FALSE(world.isNull());
+        EXPECT_NEAR(world.volume(), local.volume(), 1e-9);
+    }
+    Volumod::Body none = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    QelDbWall wall;
+    EXPECT_EQ(manager.getRoofBody(&wall, none), Korv::eOk);
+    EXPECT_TRUE(none.isNull());
     std::unique_ptr<QelDbRoofSlab> slab(newSlab());
     ASSERT_EQ(slab->setThickness(0.25), Korv::eOk);
     EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.25);

@@ -13,6 +13,9 @@ class QelDbGeo;
 class ZevaDbRoofWindow;
 class JnDbRoofWindowData;
 class KvDbObject;
+namespace Volumod {
+class Body;
+}
 class KvDbObjectId;
 class QelDbRoofSlab;
 class QelGeProfile;
@@ -45,6 +48,9 @@ public:
                                                          KvGePlane& plane) const;
     /// Anchors the roof window (open for write, without anchor) to the roof: 0; 3 for a null
     /// window or a null roof id, else the status of opening the roof or of the anchor.
+    /// The roof's solid in world coordinates (a host roof, roof slab or composite roof's mass
+    /// element, derived classes too); an empty body for another object. Always 0.
+    [[nodiscard]] Korv::ErrorStatus getRoofBody(const KvDbObject* roof, Volumod::Body& body) const;
     /// The thickness of a roof (open for read or write), by its exact class: a host roof's, a roof
     /// slab's, a composite roof's (a mass element) as the roof service measures it without a
     /// point; 0 for a roof not open, another object or a composite roof not measured.

@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -18,6 +19,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeProfile.h"
 #include "roofwindow/ZevaRoofWindowRoof.h"
+#include "volumod/Body.h"
 #include "window/ZevaRoofSurfaces.h"
 
 namespace zr {
@@ -117,6 +119,21 @@ Korv::ErrorStatus JnDbRoofWindowManager::getNearestRoofEdgePoint(const QelDbGeo*
     // A miss answers the plan origin at the elevation: callers keep their own point for that case.
     point = found ? nearest : KvGePoint3d(0.0, 0.0, elevation);
     return found ? Korv::eOk : Korv::eNotApplicable;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofBody(const KvDbObject* roof, Volumod::Body& body) const {
+    QzTolerance tolerance(nullptr, 0.00001, 1e-6, 0.00001);
+    body = Volumod::Body();
+    const bool roofKind = QelDbRoof::cast(roof) != nullptr || QelDbRoofSlab::cast(roof) != nullptr ||
+                          QelDbMassElem::cast(roof) != nullptr;
+    if (!roofKind) return Korv::eOk;
+    const auto* geo = static_cast<const QelDbGeo*>(roof);
+    Volumod::Body local;
+    if (geo->bodyLocal(local) == Korv::eOk && !local.isNull()) {
+        local.transform(Volumod::Transf3d(geo->getEcs()));
+        body = local;
+    }
+    return Korv::eOk;
 }
 
 double JnDbRoofWindowManager::getRoofThickness(const KvDbObject* roof) const {
