@@ -163,37 +163,74 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     QelDbGeo* roof = nullptr;
     ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-    EXPECT_DOUBLE_EQ(manager.getRoofOverhang(roof, 0.3), 12.3)
+    EXPECT_DOUBLE_EQ(manager.getEaveElevation(roof, 0.3), 12.3)
         << "height + location + plate of the sloped edge";
     double lower = 0, upper = 0;
-    ASSERT_EQ(manager.getRoofSlabExtents(roof, lower, upper), Korv::eOk);
+    ASSERT_EQ(manager.getRoofHeightRange(roof, lower, upper), Korv::eOk);
     EXPECT_NEAR(lower, 0.5, 1e-9);
     EXPECT_NEAR(upper, 3.0, 1e-9);
     KvGePoint3d p(3.0, 1.8, 0.0);
-    ASSERT_EQ(manager.getRoofCutProfile(roof, 13.0, p), Korv::eOk);
+    ASSERT_EQ(manager.getNearestRoofEdgePoint(roof, 13.0, p), Korv::eOk);
     expectNear(p, KvGePoint3d(3.0, 0.5, 13.0), "moved down the slope onto the cut");
     KvGePoint3d above(3.0, 1.8, 0.0);
-    EXPECT_EQ(manager.getRoofCutProfile(roof, 16.0, above), Korv::eNothingThere);
-    expectNear(above, KvGePoint3d(3.0, 1.8, 0.0), "a missed cut leaves the point");
+    EXPECT_EQ(manager.getNearestRoofEdgePoint(roof, 16.0, above), Korv::eNotApplicable);
+    expectNear(above, KvGePoint3d(0.0, 0.0, 16.0), "above the roof: the plan origin at the height");
     roof->close();
 
     // A roof slab's base is its location plus its "OVERHANG"; another object has no extents.
     auto* slab = newSlab();
     ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
-    EXPECT_DOUBLE_EQ(manager.getRoofOverhang(slab, 0.0), 5.0);
+    EXPECT_DOUBLE_EQ(manager.getEaveElevation(slab, 0.0), 5.0);
     resbuf* chain = QzDbXdata::createQzChain();
     ASSERT_TRUE(QzDbXdata::writeDouble(chain, L"OVERHANG", 0.3));
     ASSERT_EQ(slab->setXData(chain), Korv::eOk);
     QzDbXdata::killChain(chain);
-    EXPECT_DOUBLE_EQ(manager.getRoofOverhang(slab, 0.0), 5.3);
+    EXPECT_DOUBLE_EQ(manager.getEaveElevation(slab, 0.0), 5.3);
     QelGeProfile face;
     KvGePlane plane;
-    ASSERT_EQ(manager.getRoofSlabFacePlane(slab, face, plane), Korv::eOk);
+    ASSERT_EQ(manager.getRoofSlabFaceProfile(slab, face, plane), Korv::eOk);
     ASSERT_EQ(face.numRings(), 1);
     EXPECT_NEAR(std::fabs(face.area()), 12.0, 1e-9);
     delete slab;
     QelDbWall wall;
-    EXPECT_EQ(manager.getRoofSlabExtents(&wall, lower, upper), Korv::eBadInput);
+    EXPECT_EQ(manager.getRoofHeightRange(&wall, lower, upper), Korv::eBadInput);
+}
+
+TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
+    // A host roof and a roof slab tell their thickness; a composite roof (a mass element) is as
+    // thick as the roof service measures it (a unit box: 1 + 1e-6); a wall has none.
+    addShedRoof();
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+    const KvDbObjectId massId = add(mass);
+    const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    struct Case {
+        KvDbObjectId id;
+        double thickness;
+    };
+    for (const Case& c : {Case{roofId, 0.5 * kRoot}, Case{massId, 1.000001}, Case{add(new QelDbWall), 0.0}}) {
+        KvDbObjectPointer<KvDbObject> roof(c.id, KvDb::kForRead);
+        ASSERT_EQ(roof.openStatus(), Korv::eOk);
+        EXPECT_NEAR(manager.getRoofThickness(roof.object()), c.thickness, 1e-9);
+    }
+    // The solids: a roof and a composite roof in the world, nothing for a wall.
+    for (const KvDbObjectId& id : {roofId, massId}) {
+        KvDbObjectPointer<QelDbGeo> roof(id, KvDb::kForRead);
+        ASSERT_EQ(roof.openStatus(), Korv::eOk);
+        Volumod::Body local, world;
+        ASSERT_EQ(roof->bodyLocal(local), Korv::eOk);
+        EXPECT_EQ(manager.getRoofBody(roof.object(), world), Korv::eOk);
+        ASSERT_FALSE(world.isNull());
+        EXPECT_NEAR(world.volume(), local.volume(), 1e-9);
+    }
+    Volumod::Body none = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+    QelDbWall wall;
+    EXPECT_EQ(manager.getRoofBody(&wall, none), Korv::eOk);
+    EXPECT_TRUE(none.isNull());
+    std::unique_ptr<QelDbRoofSlab> slab(newSlab());
+    ASSERT_EQ(slab->setThickness(0.25), Korv::eOk);
+    EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.25);
+    EXPECT_EQ(manager.getRoofThickness(nullptr), 0.0);
 }
 
 TEST_F(RoofWindowTest, AWindowSitsOnTheFaceUnderItsPointWithItsAxesAlongTheFace) {
@@ -402,14 +439,14 @@ TEST_F(RoofWindowTest, OnACompositeRoofTheFrameStartsAtTheFacesEaveAndTheManager
     ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
     double lower = 0, upper = 0;
-    ASSERT_EQ(manager.getRoofSlabExtents(roof, lower, upper), Korv::eOk);
+    ASSERT_EQ(manager.getRoofHeightRange(roof, lower, upper), Korv::eOk);
     EXPECT_NEAR(lower, 1.0, 1e-9);
     EXPECT_NEAR(upper, 4.0, 1e-9);
     KvGePoint3d p(11.2, 25.0, 0.0);
-    ASSERT_EQ(manager.getRoofCutProfile(roof, 2.5, p), Korv::eOk);
+    ASSERT_EQ(manager.getNearestRoofEdgePoint(roof, 2.5, p), Korv::eOk);
     expectNear(p, KvGePoint3d(11.0, 25.0, 2.5), "the west face's cut at 2 above the location");
     KvGePoint3d q(15.5, 25.0, 0.0);
-    ASSERT_EQ(manager.getRoofCutProfile(roof, 2.5, q), Korv::eOk);
+    ASSERT_EQ(manager.getNearestRoofEdgePoint(roof, 2.5, q), Korv::eOk);
     expectNear(q, KvGePoint3d(15.0, 25.0, 2.5), "the east face's cut");
     roof->close();
 }

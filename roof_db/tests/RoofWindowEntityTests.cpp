@@ -8,7 +8,9 @@
 
 #include "RoofTestUtil.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
@@ -182,24 +184,32 @@ TEST_F(RoofWindowEntityTest, TheHostWindowStandsSetBackJustifiedAndDownFromItsHe
     expectNear(free.o, kAt);
     EXPECT_TRUE(free.z.isEqualTo(kZ));
 
+    // A composite roof (a mass element) is as thick as the service measures it: 1 + 1e-6 for a
+    // unit box; a master of no roof kind counts as 0 thick.
     auto* mass = new QelDbMassElem;
     ASSERT_EQ(mass->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
-    const KvDbObjectId massId = add(mass);  // no thickness to measure: 0
+    const KvDbObjectId massId = add(mass);
+    const KvDbObjectId otherId = add(new QelDbWall);
+    enum Master { roof, composite, other };
     struct Case {
-        bool massRoof;
+        Master master;
         short justify;
         bool fromParapet;
         short uppSide;
         double along, down;  // origin moved by -X * along and -Z * down after the set-back
     };
+    const double measured = 1.000001;
     const Case cases[] = {
-        {false, 0, true, 0, 0, 0},      {false, 1, true, 2, 390, 0},    {false, 2, true, 1, 780, 0},
-        {false, 0, false, 0, 0, 1200},  {false, 0, false, 1, 0, 1400},  {false, 0, false, 2, 0, 1000},
-        {true, 0, false, 0, 0, 1400},   {true, 0, false, 1, 0, 1400},   {true, 0, false, 2, 0, 1400},
+        {roof, 0, true, 0, 0, 0},      {roof, 1, true, 2, 390, 0},    {roof, 2, true, 1, 780, 0},
+        {roof, 0, false, 0, 0, 1200},  {roof, 0, false, 1, 0, 1400},  {roof, 0, false, 2, 0, 1000},
+        {composite, 0, false, 0, 0, 1400 - measured}, {composite, 0, false, 1, 0, 1400},
+        {composite, 0, false, 2, 0, 1400 - 2 * measured},
+        {other, 0, false, 0, 0, 1400},  {other, 0, false, 1, 0, 1400},  {other, 0, false, 2, 0, 1400},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.massRoof << " " << c.justify << " " << c.fromParapet << " " << c.uppSide);
-        const KvDbObjectId id = addWindow(c.massRoof ? massId : roofId, c.justify, c.fromParapet, c.uppSide);
+        SCOPED_TRACE(testing::Message() << c.master << " " << c.justify << " " << c.fromParapet << " " << c.uppSide);
+        const KvDbObjectId master = c.master == roof ? roofId : c.master == composite ? massId : otherId;
+        const KvDbObjectId id = addWindow(master, c.justify, c.fromParapet, c.uppSide);
         const KvGePoint3d at = locationOf(id);
         const Axes a = updatedEcs(id);
         expectNear(a.o, at - kY * 100.0 - kX * c.along - kZ * c.down);
@@ -459,6 +469,124 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
     ZevaDbRoofWindow* none = nullptr;
     EXPECT_EQ(ZevaDbRoofWindow::getRoofWindowCutVolume(none, volume), Korv::eDataMissing);
     EXPECT_EQ(volume, 0.0);
+}
+
+TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCutsAndData) {
+    ZevaIfDormex* service = queryIfDormex();
+    ASSERT_NE(service, nullptr);
+    addRoof();
+    const KvDbObjectId onRoof = addWindow(roofId, 1);
+    addWindow(KvDbObjectId()); // free: of no roof
+    KvDbObjectIdArray ids;
+    EXPECT_EQ(service->getRoofWindowsOfRoof(nullptr, ids, false, false, false, false, {}), Korv::eNothingThere);
+    {
+        KvDbObjectPointer<QelDbRoof> roof(roofId, KvDb::kForRead);
+        ASSERT_EQ(roof.openStatus(), Korv::eOk);
+        EXPECT_EQ(service->getRoofWindowsOfRoof(roof.object(), ids, false, false, false, false, {}), Korv::eOk);
+    }
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], onRoof);
+    QzArray<Volumod::Body> bodies;
+    ASSERT_TRUE(service->getRoofWindowCutBodies(ids, 200.0, bodies));
+    ASSERT_EQ(bodies.GetSize(), 1);
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
+
+    // The roof window made current by isDormer is the one whose cut volume is asked for.
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, onRoof, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(service->isDormer(window), window);
+    double volume = 0.0;
+    EXPECT_EQ(service->getRoofWindowCutVolume(volume), Korv::eOk);
+    EXPECT_NEAR(volume, kWidth * kHeight * 200.0, 1.0);
+    EXPECT_TRUE(window->isWriteEnabled());
+    QelGeProfile outline;
+    EXPECT_EQ(service->getRoofWindowPlanOutline(window, outline), Korv::eOk);
+    EXPECT_NEAR(std::fabs(outline.area()), kWidth * kHeight * kHalfRoot, 1.0);
+    EXPECT_EQ(service->getRoofWindowStyleId(window), styleId);
+    bool sides = true;
+    EXPECT_EQ(service->hasRoofWindowOpeningSides(window, sides), Korv::eOk);
+    EXPECT_FALSE(sides);
+    EXPECT_EQ(service->setRoofWindowData(window, 2, 10.0, 20.0, false, true, true, styleId, 600.0, 900.0, 0.0, true,
+                                         false, 2, 1),
+              Korv::eOk);
+    window->close();
+
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, onRoof, KvDb::kForRead), Korv::eOk);
+    short justify = 0, upp = 0, low = 0;
+    double parapet = 0, head = 0, width = 0, height = 0, rise = 1;
+    bool fromParapet = true, free = false, drawn = false, flipX = false, flipY = true;
+    KvDbObjectId style;
+    EXPECT_EQ(service->getRoofWindowData(window, justify, parapet, head, fromParapet, free, drawn, style, width, height,
+                                         rise, flipX, flipY, upp, low),
+              Korv::eOk);
+    EXPECT_EQ(justify, 2);
+    EXPECT_EQ(parapet, 10.0);
+    EXPECT_EQ(head, 20.0);
+    EXPECT_FALSE(fromParapet);
+    EXPECT_TRUE(free && drawn && flipX && !flipY);
+    EXPECT_EQ(style, styleId);
+    EXPECT_EQ(width, 600.0);
+    EXPECT_EQ(height, 900.0);
+    EXPECT_EQ(upp, 2);
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(service->hasRoofWindowOpeningSides(window, sides), Korv::eOk);
+    EXPECT_TRUE(sides);
+    EXPECT_EQ(service->setRoofWindowData(window, 0, 0, 0, true, false, false, styleId, 1, 1, 0, false, false, 0, 0),
+              Korv::eBadInput)
+        << "open for read";
+    EXPECT_EQ(service->setRoofWindowStyleId(window, KvDbObjectId()), Korv::eNotApplicable);
+    window->close();
+
+    // Without a current roof window there is no volume; not a roof window gives the Part's codes.
+    EXPECT_EQ(service->isDormer(nullptr), nullptr);
+    volume = 1.0;
+    EXPECT_EQ(service->getRoofWindowCutVolume(volume), Korv::eDataMissing);
+    EXPECT_EQ(volume, 0.0);
+    EXPECT_EQ(service->hasRoofWindowOpeningSides(nullptr, sides), Korv::eNothingThere);
+    EXPECT_EQ(service->getRoofWindowData(nullptr, justify, parapet, head, fromParapet, free, drawn, style, width,
+                                         height, rise, flipX, flipY, upp, low),
+              Korv::eNothingThere);
+    std::unique_ptr<KvDbObject> props(service->createRoofWindowDispProps());
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->isA(), ZevaDbDispPropsRoofWindow::desc());
+}
+
+TEST_F(RoofWindowEntityTest, TheHeightAboveTheEaveIsStoredOnlyWhenItReallyDiffers) {
+    // Location z 3300 over the eave at 2500: the governing height is 800.
+    addRoof();
+    JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    JnDbRoofWindowData data;
+    data.setMasterRoofId(roofId);
+    struct Case {
+        bool fromParapet;
+        double stored, expected;
+    };
+    for (const Case& c : {Case{true, 800.0 + 5e-7, 800.0 + 5e-7}, Case{true, 800.0 + 2e-6, 800.0},
+                          Case{false, 750.0, 800.0}, Case{false, 800.0 - 1e-6, 800.0 - 1e-6}}) {
+        SCOPED_TRACE(testing::Message() << c.fromParapet << " " << c.stored);
+        const KvDbObjectId id = addWindow(KvDbObjectId(), 0, c.fromParapet);
+        ZevaDbRoofWindow* window = nullptr;
+        ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(window->setLocation(KvGePoint3d(kAt.x, kAt.y, 3300.0)), Korv::eOk);
+        window->setParapetDist(c.fromParapet ? c.stored : 0.0);
+        window->setHeadDist(c.fromParapet ? 0.0 : c.stored);
+        EXPECT_EQ(manager.updateHeightFromLocation(window, data), Korv::eOk);
+        EXPECT_EQ(c.fromParapet ? window->parapetDist() : window->headDist(), c.expected);
+        EXPECT_EQ(c.fromParapet ? window->headDist() : window->parapetDist(), 0.0) << "the other height stays";
+        window->close();
+    }
+    // A master of no thickness, a roof that does not open and no window change nothing.
+    const KvDbObjectId id = addWindow(KvDbObjectId());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    window->setParapetDist(123.0);
+    JnDbRoofWindowData flat;
+    flat.setMasterRoofId(add(new QelDbWall));
+    EXPECT_EQ(manager.updateHeightFromLocation(window, flat), Korv::eNotApplicable);
+    EXPECT_EQ(manager.updateHeightFromLocation(window, JnDbRoofWindowData()), Korv::eBadInput);
+    EXPECT_EQ(window->parapetDist(), 123.0);
+    window->close();
+    EXPECT_EQ(manager.updateHeightFromLocation(nullptr, data), Korv::eInvalidDrawing);
 }
 
 TEST_F(RoofWindowEntityTest, ListsWithoutWindowsGiveNoBodies) {

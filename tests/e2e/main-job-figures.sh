@@ -376,10 +376,15 @@ for h in "the dormer reopened in a second process" "the dormer after saving it a
 done
 
 # The roof service on the house with the dormer: the roof lists the dormer (the roof module's
-# own dormer, found through the service), and the dormer cuts one body out of it, the same after
-# reopening; the reopened house's roof record has the opening taken off its volume.
+# own dormer, found through the service) and the roof window, and the dormer cuts one body out of
+# it, the same after reopening; the reopened house's roof record has the opening taken off its
+# volume.
 service="$(section "the house roof through the roof service")"
 grep -qE "^Roof $master: dormers h:[0-9A-F]+ \(1\), roof windows " <<< "$service" || fail "the roof service lists no dormer: $service"
+grep -qE "^Roof $master: dormers .*, roof windows h:[0-9A-F]+ \(1, status 0\)$" <<< "$service" \
+  || fail "the roof service lists no roof window: $service"
+[ "$(grep -m1 "^Roof $master: " <<< "$(section "the reopened house roof through the roof service")")" = \
+  "$(grep -m1 "^Roof $master: " <<< "$service")" ] || fail "the roof service lists other elements after reopening"
 grep -qxF '  dormer bodies: 1 (cut)' <<< "$service" || fail "the dormer cuts no body out of the roof: $service"
 body="$(grep -m1 '^  body 0: ' <<< "$service")"
 grep -qE '^  body 0: volume [1-9][0-9.]*, extents .* interrupts eave no$' <<< "$body" || fail "the dormer body differs: $body"

@@ -12,6 +12,10 @@
 class QelDbGeo;
 class ZevaDbRoofWindow;
 class JnDbRoofWindowData;
+class KvDbObject;
+namespace Volumod {
+class Body;
+}
 class KvDbObjectId;
 class QelDbRoofSlab;
 class QelGeProfile;
@@ -24,25 +28,33 @@ public:
     JnDbRoofWindowManager& operator=(const JnDbRoofWindowManager&) = delete;
 
     /// Moves `point` onto the line where the horizontal plane at `elevation` (world) cuts the
-    /// roof's upper surfaces: the nearest point of that cut, seen from above. 0; 15 when the roof
-    /// has no upper surface or the plane misses it (the point unchanged).
-    [[nodiscard]] Korv::ErrorStatus getRoofCutProfile(const QelDbGeo* roof, double elevation,
+    /// roof's upper surfaces: the nearest point of that cut, seen from above. 0; 2 when the plane
+    /// misses the roof (the point becomes (0, 0, elevation)); 15 when the roof has no upper
+    /// surface (the point unchanged).
+    [[nodiscard]] Korv::ErrorStatus getNearestRoofEdgePoint(const QelDbGeo* roof, double elevation,
                                                       KvGePoint3d& point) const;
     /// A height above the roof's base as a world elevation: the height plus the elevation of the
     /// roof's location, plus for a host roof the lowest base height of its sloped edges (none: 0),
     /// for a roof slab its "OVERHANG" value of the extended data (none: 0).
-    double getRoofOverhang(const QelDbGeo* roof, double height) const;
+    double getEaveElevation(const QelDbGeo* roof, double height) const;
     /// The lowest and highest point of the roof's upper surfaces as heights above its base (the
-    /// inverse of getRoofOverhang). 0; 3 for another object or a roof without upper surface
+    /// inverse of getEaveElevation). 0; 3 for another object or a roof without upper surface
     /// (both unchanged).
-    [[nodiscard]] Korv::ErrorStatus getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+    [[nodiscard]] Korv::ErrorStatus getRoofHeightRange(const QelDbGeo* roof, double& lower,
                                                        double& upper) const;
     /// The plan profile of the slab's upper face (one ring, number 0, world x and y) and the plane
     /// of that face (world). 0; 3 for a null slab or a slab without outline.
-    [[nodiscard]] Korv::ErrorStatus getRoofSlabFacePlane(const QelDbRoofSlab* slab, QelGeProfile& profile,
+    [[nodiscard]] Korv::ErrorStatus getRoofSlabFaceProfile(const QelDbRoofSlab* slab, QelGeProfile& profile,
                                                          KvGePlane& plane) const;
     /// Anchors the roof window (open for write, without anchor) to the roof: 0; 3 for a null
     /// window or a null roof id, else the status of opening the roof or of the anchor.
+    /// The roof's solid in world coordinates (a host roof, roof slab or composite roof's mass
+    /// element, derived classes too); an empty body for another object. Always 0.
+    [[nodiscard]] Korv::ErrorStatus getRoofBody(const KvDbObject* roof, Volumod::Body& body) const;
+    /// The thickness of a roof (open for read or write), by its exact class: a host roof's, a roof
+    /// slab's, a composite roof's (a mass element) as the roof service measures it without a
+    /// point; 0 for a roof not open, another object or a composite roof not measured.
+    double getRoofThickness(const KvDbObject* roof) const;
     [[nodiscard]] Korv::ErrorStatus createWindowToRoofAnchor(ZevaDbRoofWindow* window, const KvDbObjectId& roofId);
     /// A roof window made from the record, outside any drawing (the caller appends it): a host
     /// window with the working drawing's defaults gives it its start, it is anchored to the record's
@@ -56,6 +68,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
     /// Reads the roof window into the record (its master roof from its anchor) and empties the mask.
     [[nodiscard]] Korv::ErrorStatus getEntityData(const ZevaDbRoofWindow* window, JnDbRoofWindowData& data);
+    /// Takes the governing height (parapet or head distance) from the window's location above the
+    /// eave of the record's master roof, when it differs from the stored one by more than 1e-6.
+    /// 20 for a null window, 3 when the roof does not open, 2 (nothing changed) for a roof of
+    /// thickness 0.
+    [[nodiscard]] Korv::ErrorStatus updateHeightFromLocation(ZevaDbRoofWindow* window, const JnDbRoofWindowData& data);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).
     void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }

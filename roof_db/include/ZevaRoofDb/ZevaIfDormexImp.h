@@ -124,6 +124,12 @@ public:
 protected:
     /// The areas service (null while the areas module is absent).
     ZevaIfAreas* areas();
+    /// Appends to `ids` (once each) the objects of exactly `exactClass` whose master roof is the
+    /// roof: those in the roof's owner, or for a filtered request on a roof seen through an
+    /// external reference, those of the reference map; then the refurbishment filters.
+    void collectOnRoof(const KvDbObject* roof, KvRxClass* exactClass, KvDbObjectId (*masterRoofOf)(const KvDbObject*),
+                       KvDbObjectIdArray& ids, bool byContourSettings, bool byRoomMaterialSettings, bool byStates,
+                       bool allStates, const QzArray<unsigned short>& states);
 
 private:
     enum class BodyUse { forObject, cut, opening };

@@ -133,7 +133,7 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& 
             return QzDbFreeformData::eSourceNotOpened;
         (void)kvdbGetGeomExtents(source, extents);
         if (const QelDbGeo* geo = QelDbGeo::cast(source))
-            eave = JnDbRoofWindowManager::instance().getRoofOverhang(geo, 0.0);
+            eave = JnDbRoofWindowManager::instance().getEaveElevation(geo, 0.0);
         source->close();
         representation = roofRepresentation(first);
         if (representation == nullptr) representation = roofRepresentation(second);

@@ -31,9 +31,9 @@ bool windowStillFits(const ZevaDbRoofWindow& window, const KvDbObjectId& roofId,
     if (kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return false;
     JnDbRoofWindowManager& windows = JnDbRoofWindowManager::instance();
     const double distance = window.fromParapet() ? window.parapetDist() : window.headDist();
-    const double elevation = windows.getRoofOverhang(roof, distance);
+    const double elevation = windows.getEaveElevation(roof, distance);
     KvGePoint3d point = at;
-    const bool found = windows.getRoofCutProfile(roof, elevation, point) == Korv::eOk;
+    const bool found = windows.getNearestRoofEdgePoint(roof, elevation, point) == Korv::eOk;
     roof->close();
     return found && point.isEqualTo(at, KvGeTol(1e-5, 1e-6));
 }
@@ -86,7 +86,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
             if (es != Korv::eOk) continue;
             KvGePlane plane;
             keepFirst(result,
-                      JnDbRoofWindowManager::instance().getRoofSlabFacePlane(slab, profiles[j], plane));
+                      JnDbRoofWindowManager::instance().getRoofSlabFaceProfile(slab, profiles[j], plane));
             slab->close();
         }
     }

@@ -1,5 +1,6 @@
 /// \file The roof-window manager's exchange of roof windows and their value records: a new roof
 /// window from a record, a record written into a roof window and read back.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -102,5 +103,28 @@ Korv::ErrorStatus JnDbRoofWindowManager::getEntityData(const ZevaDbRoofWindow* w
     std::wstring notes;
     if (qelarch::getNotes(window, notes) == Korv::eOk) data.setNotes(QelRmCString(notes.c_str()));
     data.resetModifiedFlag();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::updateHeightFromLocation(ZevaDbRoofWindow* window,
+                                                                  const JnDbRoofWindowData& data) {
+    if (window == nullptr) return Korv::eInvalidDrawing;
+    KvDbObject* roof = nullptr;
+    if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+    const auto* geo = QelDbGeo::cast(roof);
+    const double t = getRoofThickness(roof);
+    const double eave = geo != nullptr ? getEaveElevation(geo, 0.0) : 0.0;
+    roof->close();
+    if (t == 0.0) return Korv::eNotApplicable;
+    const double h = window->location().z - eave;
+    const bool fromParapet = window->fromParapet();
+    const double stored = fromParapet ? window->parapetDist() : window->headDist();
+    // Within 1e-6 the stored height stands: rounding must not mark the window modified.
+    if (std::fabs(stored - h) > 1e-6) {
+        if (fromParapet)
+            window->setParapetDist(h);
+        else
+            window->setHeadDist(h);
+    }
     return Korv::eOk;
 }

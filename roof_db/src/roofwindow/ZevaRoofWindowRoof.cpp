@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 
@@ -27,17 +29,26 @@ SlopeTangents slopeTangents(const KvGeVector3d& x, const KvGeVector3d& z) {
     return s;
 }
 
+double roofThickness(const KvDbObject* roof, double otherwise) {
+    if (roof == nullptr) return otherwise;
+    if (roof->isA() == QelDbRoof::desc()) return static_cast<const QelDbRoof*>(roof)->thickness();
+    if (roof->isA() == QelDbRoofSlab::desc()) return static_cast<const QelDbRoofSlab*>(roof)->thickness();
+    if (roof->isA() == QelDbMassElem::desc()) {
+        // A composite roof: its thickness is measured through its body, as the service does it.
+        double measured = 0.0;
+        ZevaIfDormex* service = queryIfDormex();
+        if (service != nullptr && service->getRoofThicknessAt(roof, measured, nullptr)) return measured;
+    }
+    return otherwise;
+}
+
 double roofWindowRoofThickness(const KvDbObjectId& roofId, double otherwise) {
     KvDbObject* object = nullptr;
     // A roof open for write while its windows are placed is read through a notify open.
     if (kvdbOpenObject(object, roofId, KvDb::kForRead) != Korv::eOk &&
         kvdbOpenObject(object, roofId, KvDb::kForNotify) != Korv::eOk)
         return otherwise;
-    double t = otherwise;
-    if (object->isA() == QelDbRoof::desc())
-        t = static_cast<QelDbRoof*>(object)->thickness();
-    else if (object->isA() == QelDbRoofSlab::desc())
-        t = static_cast<QelDbRoofSlab*>(object)->thickness();
+    const double t = roofThickness(object, otherwise);
     object->close();
     return t;
 }

@@ -4,6 +4,8 @@
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeVector3d.h"
 
+class KvDbObject;
+
 namespace zr {
 
 /// The slope α of a roof window: the angle from the world z axis to the window's z axis, measured
@@ -16,8 +18,11 @@ struct SlopeTangents {
 };
 SlopeTangents slopeTangents(const KvGeVector3d& x, const KvGeVector3d& z);
 
-/// The thickness of a roof window's master roof, by its exact class: a host roof's, a roof slab's;
-/// `otherwise` for a mass element (a composite roof), another object or a roof that does not open.
+/// The thickness of a roof window's master roof, by its exact class: a host roof's, a roof slab's,
+/// a composite roof's (a mass element) as the roof service measures it without a point;
+/// `otherwise` for another object, a roof that does not open or a composite roof not measured.
 double roofWindowRoofThickness(const KvDbObjectId& roofId, double otherwise);
+/// The same for a roof already open.
+double roofThickness(const KvDbObject* roof, double otherwise);
 
 } // namespace zr

@@ -78,35 +78,44 @@ bool ZevaIfDormexImp::getDormersOfRoof(const KvDbObject* roof, KvDbObjectIdArray
                                        QzArray<unsigned short> states) {
     dormerIds.setLogicalLength(0);
     if (roof == nullptr || ZevaDbDormer::desc() == nullptr) return false;
+    collectOnRoof(
+        roof, ZevaDbDormer::desc(),
+        [](const KvDbObject* object) { return static_cast<const ZevaDbDormer*>(object)->masterRoofId(); },
+        dormerIds, byContourSettings, byRoomMaterialSettings, byStates, allStates, states);
+    return true;
+}
+
+void ZevaIfDormexImp::collectOnRoof(const KvDbObject* roof, KvRxClass* exactClass,
+                                    KvDbObjectId (*masterRoofOf)(const KvDbObject*), KvDbObjectIdArray& ids,
+                                    bool byContourSettings, bool byRoomMaterialSettings, bool byStates,
+                                    bool allStates, const QzArray<unsigned short>& states) {
     const KvDbObjectId roofId = roof->objectId();
-    // Exact class: a class derived from the dormer is no dormer here.
+    // Exact class: a class derived from the dormer or roof window is none here.
     const auto take = [&](const KvDbObjectId& id) {
         KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
-        if (object.openStatus() != Korv::eOk || object->isA() != ZevaDbDormer::desc()) return;
-        const auto* dormer = static_cast<const ZevaDbDormer*>(object.object());
-        if (dormer->masterRoofId() == roofId && !dormerIds.contains(id)) dormerIds.append(id);
+        if (object.openStatus() != Korv::eOk || object->isA() != exactClass) return;
+        if (masterRoofOf(object.object()) == roofId && !ids.contains(id)) ids.append(id);
     };
     const bool filtered = byContourSettings || byRoomMaterialSettings || byStates;
     if (filtered && roof->database() != kvdbHostApplicationServices()->workingDatabase()) {
-        // A roof seen through an external reference: its dormers are the map's.
+        // A roof seen through an external reference: its elements are the map's.
         for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) take(entry.first);
     } else {
         KvDbObjectPointer<KvDbBlockTableRecord> owner(roof->ownerId(), KvDb::kForRead);
         if (owner.openStatus() == Korv::eOk) {
-            const KvDbObjectIdArray ids = owner->entityIds();
-            for (int i = 0; i < ids.length(); ++i) take(ids[i]);
+            const KvDbObjectIdArray entities = owner->entityIds();
+            for (int i = 0; i < entities.length(); ++i) take(entities[i]);
         }
     }
     if (ZevaIfAreas* service = areas()) {
         if (byContourSettings || byRoomMaterialSettings)
-            (void)service->filterHostIdsByRefurbishSettings(byContourSettings, dormerIds);
+            (void)service->filterHostIdsByRefurbishSettings(byContourSettings, ids);
         if (byStates && !allStates) {
             QzArray<short> wanted;
             for (INT_PTR i = 0; i < states.GetSize(); ++i) wanted.Add(static_cast<short>(states[i]));
-            (void)service->filterHostIdsAndTypesByRefurbishState(wanted, dormerIds);
+            (void)service->filterHostIdsAndTypesByRefurbishState(wanted, ids);
         }
     }
-    return true;
 }
 
 bool ZevaIfDormexImp::getDormerOfRoof(const KvDbObject* object, KvDbObjectId& dormerId) {

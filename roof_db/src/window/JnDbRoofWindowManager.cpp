@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -17,6 +18,8 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeProfile.h"
+#include "roofwindow/ZevaRoofWindowRoof.h"
+#include "volumod/Body.h"
 #include "window/ZevaRoofSurfaces.h"
 
 namespace zr {
@@ -85,7 +88,7 @@ JnDbRoofWindowManager& JnDbRoofWindowManager::instance() {
 JnDbRoofWindowManager::JnDbRoofWindowManager() = default;
 JnDbRoofWindowManager::~JnDbRoofWindowManager() = default;
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofCutProfile(const QelDbGeo* roof, double elevation,
+Korv::ErrorStatus JnDbRoofWindowManager::getNearestRoofEdgePoint(const QelDbGeo* roof, double elevation,
                                                            KvGePoint3d& point) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eNothingThere;
@@ -113,12 +116,32 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofCutProfile(const QelDbGeo* roof,
             }
         }
     }
-    if (!found) return Korv::eNothingThere;
-    point = nearest;
+    // A miss answers the plan origin at the elevation: callers keep their own point for that case.
+    point = found ? nearest : KvGePoint3d(0.0, 0.0, elevation);
+    return found ? Korv::eOk : Korv::eNotApplicable;
+}
+
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofBody(const KvDbObject* roof, Volumod::Body& body) const {
+    QzTolerance tolerance(nullptr, 0.00001, 1e-6, 0.00001);
+    body = Volumod::Body();
+    const bool roofKind = QelDbRoof::cast(roof) != nullptr || QelDbRoofSlab::cast(roof) != nullptr ||
+                          QelDbMassElem::cast(roof) != nullptr;
+    if (!roofKind) return Korv::eOk;
+    const auto* geo = static_cast<const QelDbGeo*>(roof);
+    Volumod::Body local;
+    if (geo->bodyLocal(local) == Korv::eOk && !local.isNull()) {
+        local.transform(Volumod::Transf3d(geo->getEcs()));
+        body = local;
+    }
     return Korv::eOk;
 }
 
-double JnDbRoofWindowManager::getRoofOverhang(const QelDbGeo* roof, double height) const {
+double JnDbRoofWindowManager::getRoofThickness(const KvDbObject* roof) const {
+    if (roof == nullptr || !(roof->isReadEnabled() || roof->isWriteEnabled())) return 0.0;
+    return zr::roofThickness(roof, 0.0);
+}
+
+double JnDbRoofWindowManager::getEaveElevation(const QelDbGeo* roof, double height) const {
     if (roof == nullptr) return height;
     const double z = roof->location().z;
     double base = 0.0;
@@ -143,7 +166,7 @@ double JnDbRoofWindowManager::getRoofOverhang(const QelDbGeo* roof, double heigh
     return height + z + base;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof, double& lower,
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofHeightRange(const QelDbGeo* roof, double& lower,
                                                             double& upper) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eBadInput;
@@ -153,13 +176,13 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabExtents(const QelDbGeo* roof
             lo = std::min(lo, p.z);
             hi = std::max(hi, p.z);
         }
-    const double base = getRoofOverhang(roof, 0.0);
+    const double base = getEaveElevation(roof, 0.0);
     lower = lo - base;
     upper = hi - base;
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFacePlane(const QelDbRoofSlab* slab,
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFaceProfile(const QelDbRoofSlab* slab,
                                                               QelGeProfile& profile, KvGePlane& plane) const {
     profile.removeAllRings();
     std::vector<zr::RoofSurface> surfaces;

@@ -129,7 +129,7 @@ void ZevaDbAnchorWindowToRoof::faceProfiles(const QelDbGeo* roof, QelGeProfile& 
     profile.removeAllRings();
     if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof)) {
         KvGePlane plane;
-        (void)JnDbRoofWindowManager::instance().getRoofSlabFacePlane(slab, profile, plane);
+        (void)JnDbRoofWindowManager::instance().getRoofSlabFaceProfile(slab, profile, plane);
         return;
     }
     std::vector<zr::RoofSurface> surfaces;
@@ -297,12 +297,12 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     double wanted = 0.0;
     if (window != nullptr)
         wanted =
-            manager.getRoofOverhang(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
+            manager.getEaveElevation(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
     KvGePoint3d candidate = data.origin();
     double lower = 0.0, upper = 100000.0;
-    if (manager.getRoofSlabExtents(roof, lower, upper) == Korv::eOk) {
-        lower = manager.getRoofOverhang(roof, lower);
-        upper = manager.getRoofOverhang(roof, upper);
+    if (manager.getRoofHeightRange(roof, lower, upper) == Korv::eOk) {
+        lower = manager.getEaveElevation(roof, lower);
+        upper = manager.getEaveElevation(roof, upper);
         bool corrected = false;
         if (wanted < lower) {
             wanted = lower + 0.001;
@@ -312,7 +312,7 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             wanted = upper - 0.001;
             corrected = true;
         }
-        if (corrected && manager.getRoofCutProfile(roof, wanted, candidate) != Korv::eOk)
+        if (corrected && manager.getNearestRoofEdgePoint(roof, wanted, candidate) != Korv::eOk)
             candidate = data.origin();
 
         const bool fromLocation = !zr::hasRunningCommand() || zr::isRunningCommand({L"QELROOFEDITEDGES"});
@@ -388,7 +388,10 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
                 else if (justify == 2)
                     position = position + x * w;
             }
-            if (!window->free()) (void)manager.getRoofCutProfile(roof, wanted, position);
+            // A miss keeps the position: the query then answers the plan origin.
+            KvGePoint3d onRoof = position;
+            if (!window->free() && manager.getNearestRoofEdgePoint(roof, wanted, onRoof) == Korv::eOk)
+                position = onRoof;
         }
         data.setOrigin(position);
         if (followsMirroredRoof) {
