@@ -537,7 +537,7 @@ TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCu
     EXPECT_EQ(service->setRoofWindowStyleId(window, KvDbObjectId()), Korv::eNotApplicable);
     window->close();
 
-    // Without a current roof window there is no volume; not a roof window gives the Part's codes.
+    // Without a current roof window there is no volume; what is no roof window gets the service's refusals.
     EXPECT_EQ(service->isDormer(nullptr), nullptr);
     volume = 1.0;
     EXPECT_EQ(service->getRoofWindowCutVolume(volume), Korv::eDataMissing);
