@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "BenchDrawing.h"
 #include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -18,10 +19,7 @@
 #include "kvcore/KvEdEditorServices.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbRoof.h"
-#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelEcsData.h"
-#include "qelbase/QelUnit.h"
-#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -36,12 +34,7 @@ struct Drawing {
     KvDbObjectId roof;
     explicit Drawing(int dormers) {
         loadRoofModule();
-        kvdbHostApplicationServices()->setWorkingDatabase(&db);
-        need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
-        QelDbVarsDwgSetup* setup = nullptr;
-        need(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite));
-        need(setup->setLinearUnit(QelUnit::kMeter));
-        setup->close();
+        setUpMetreDrawing(db);
         need(db.setInsunits(6));
         const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(dormers))));
         const double w = 2.0 * columns + 2.0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "BenchDrawing.h"
 #include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -16,9 +17,6 @@
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbRoof.h"
-#include "qelbase/QelDbVarsDwgSetup.h"
-#include "qelbase/QelUnit.h"
-#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -34,12 +32,7 @@ struct Drawing {
     KvDbObjectIdArray dormers;
     explicit Drawing(int n) {
         loadRoofModule();
-        kvdbHostApplicationServices()->setWorkingDatabase(&db);
-        need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
-        QelDbVarsDwgSetup* setup = nullptr;
-        need(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite));
-        need(setup->setLinearUnit(QelUnit::kMeter));
-        setup->close();
+        setUpMetreDrawing(db);
         need(db.setInsunits(6));
         const double w = 6.0 * n + 8.0;
         KvDbBlockTableRecord* ms = nullptr;

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
+#include "BenchDrawing.h"
 #include "BenchSetup.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
-#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -19,12 +19,7 @@ namespace {
 struct Drawing {
     KvDbDatabase db{true, true};
     explicit Drawing(int walls) {
-        kvdbHostApplicationServices()->setWorkingDatabase(&db);
-        need(QelDispRepManager::ensureDefaultDisplaySystem(&db));
-        QelDbVarsDwgSetup* setup = nullptr;
-        need(QelDbVarsDwgSetup::open(&db, setup, KvDb::kForWrite));
-        need(setup->setLinearUnit(QelUnit::kMeter));
-        setup->close();
+        setUpMetreDrawing(db);
         const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");
         QelDbDispProps props;
         auto* hatch = new QelDispCompHatch();
