@@ -36,17 +36,6 @@ struct PlanesConnectionTest : PlanesTest {
         if (g) g->close();
         return z;
     }
-    // The text of a key in the entity's "ZintarelXData" chain; "-" when absent.
-    static std::wstring mark(const KvDbObjectId& id, const wchar_t* key) {
-        KvDbEntity* e = nullptr;
-        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
-        resbuf* chain = e ? e->xData(QzDbUtils::qzAppName()) : nullptr;
-        CString text = L"-";
-        (void)QzDbXdata::readString(chain, key, text);
-        QzDbXdata::killChain(chain);
-        if (e) e->close();
-        return std::wstring(text.GetString());
-    }
     void moveTopTo(double elevation) {
         Manager::JnRefPlane p = m->plane(2);
         p.elevation = elevation;

@@ -42,16 +42,6 @@ struct PlanesMonitoringTest : PlanesTest {
         m->message(e);
         e->close();
     }
-    static std::wstring mark(const KvDbObjectId& id, const wchar_t* key) {
-        KvDbEntity* e = nullptr;
-        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
-        resbuf* chain = e ? e->xData(QzDbUtils::qzAppName()) : nullptr;
-        CString text = L"-";
-        (void)QzDbXdata::readString(chain, key, text);
-        QzDbXdata::killChain(chain);
-        if (e) e->close();
-        return std::wstring(text.GetString());
-    }
     bool connected(const KvDbObjectId& id) {
         bool viaAnchor = false;
         return m->isConnected(id, viaAnchor);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaPlanesDb/ZevaDbAppPlanes.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
 #include "kvbase/strings.h"
@@ -36,6 +38,17 @@ struct PlanesTest : testkit::HostFixture {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         db.reset();
         HostFixture::TearDown();
+    }
+    // The text of a key in the entity's "ZintarelXData" chain; "-" when absent.
+    static std::wstring mark(const KvDbObjectId& id, const wchar_t* key) {
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        resbuf* chain = e ? e->xData(QzDbUtils::qzAppName()) : nullptr;
+        CString text = L"-";
+        (void)QzDbXdata::readString(chain, key, text);
+        QzDbXdata::killChain(chain);
+        if (e) e->close();
+        return std::wstring(text.GetString());
     }
     std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     /// Saves the working drawing and reads it back as the new working drawing.
