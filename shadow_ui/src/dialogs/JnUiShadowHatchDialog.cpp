@@ -14,6 +14,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbUnitsText.h"
+#include "kvdb/resbuf.h"
 #include "kvwin/files.h"
 #include "qelbase/QelResMgr.h"
 
@@ -120,8 +121,11 @@ void JnUiShadowHatchDialog::fillPatternList() {
     mPatterns.ResetContent();
     resbuf root{};
     std::wstring folder;
-    if (kvedGetVar(L"ROAMABLEROOTPREFIX", &root) == RTNORM && root.resval.rstring != nullptr)
+    if (kvedGetVar(L"ROAMABLEROOTPREFIX", &root) == RTNORM && root.restype == RTSTR &&
+        root.resval.rstring != nullptr) {
         folder = root.resval.rstring;
+        kvutDelString(root.resval.rstring);
+    }
     folder += L"support\\";
     KvDbDatabase* db =
         kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
