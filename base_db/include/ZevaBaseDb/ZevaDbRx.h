@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "kvrx/KvRxObject.h"
 
 namespace zeva {
@@ -73,4 +74,43 @@ private:
     void CLASS_NAME::rxUninit() {                                                                              \
         if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);        \
         gpDesc = nullptr;                                                                                      \
+    }
+
+/// In the class body of a module class: the host's run-time members and the class's one creation
+/// function (shared with its legacy registrations).
+#define ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME) \
+    KV_DECLARE_MEMBERS(CLASS_NAME);         \
+                                            \
+public:                                     \
+    static KvRxObject* pseudoConstructor()
+
+/// The typed open of a module class (zeva::openAs: 16 null id, 46 another class).
+#define ZEVA_DECLARE_OPEN(CLASS_NAME)                                                                   \
+    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
+                                                bool openErased = false) {                              \
+        return zeva::openAs(out, id, mode, openErased);                                                 \
+    }
+
+/// The typed fetch of a module class from its drawing's top transaction (zeva::openTransAs).
+#define ZEVA_DECLARE_OPEN_TRANS(CLASS_NAME)                                                                  \
+    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
+                                                     bool openErased = false) {                              \
+        return zeva::openTransAs(out, id, mode, openErased);                                                 \
+    }
+
+/// The run-time members, the creation function and both typed opens.
+#define ZEVA_DECLARE_MEMBERS(CLASS_NAME)   \
+    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);   \
+    ZEVA_DECLARE_OPEN(CLASS_NAME)          \
+    ZEVA_DECLARE_OPEN_TRANS(CLASS_NAME)
+
+/// The creation function: a new object built from the arguments; null when construction fails (a
+/// constructor that finds no working drawing, or no memory).
+#define ZEVA_DEFINE_CTOR(CLASS_NAME, ...)             \
+    KvRxObject* CLASS_NAME::pseudoConstructor() {     \
+        try {                                         \
+            return new CLASS_NAME(__VA_ARGS__);       \
+        } catch (...) {                               \
+            return nullptr;                           \
+        }                                             \
     }

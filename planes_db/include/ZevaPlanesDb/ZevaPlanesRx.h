@@ -24,16 +24,4 @@ ZEVA_PLANESDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* 
 } // namespace zpl
 
 /// In the class body: the host's members plus the class's creation function and the typed opens.
-#define ZPL_DECLARE_MEMBERS(CLASS_NAME)                                                                      \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                          \
-                                                                                                             \
-public:                                                                                                      \
-    static KvRxObject* pseudoConstructor();                                                                  \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,      \
-                                                bool openErased = false) {                                   \
-        return zeva::openAs(out, id, mode, openErased);                                                      \
-    }                                                                                                        \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                              \
-        return zeva::openTransAs(out, id, mode, openErased);                                                 \
-    }
+#define ZPL_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_MEMBERS(CLASS_NAME)

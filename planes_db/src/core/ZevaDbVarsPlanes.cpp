@@ -4,11 +4,7 @@
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 
-KvRxObject* ZevaDbVarsPlanes::pseudoConstructor() {
-    try {
-        return new ZevaDbVarsPlanes();
-    } catch (...) { return nullptr; }
-}
+ZEVA_DEFINE_CTOR(ZevaDbVarsPlanes)
 
 ZEVA_DEFINE_RX(ZevaDbVarsPlanes,
                zpl::registerDbKind(L"ZevaDbVarsPlanes", L"QelDbVars", &ZevaDbVarsPlanes::pseudoConstructor))

@@ -11,11 +11,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbProxy.h"
 
-KvRxObject* ZevaDbPlanesManager::pseudoConstructor() {
-    try {
-        return new ZevaDbPlanesManager();
-    } catch (...) { return nullptr; }
-}
+ZEVA_DEFINE_CTOR(ZevaDbPlanesManager)
 
 ZEVA_DEFINE_RX(ZevaDbPlanesManager, zpl::registerDbKind(L"ZevaDbPlanesManager", L"QelDbDictRecord",
                                                         &ZevaDbPlanesManager::pseudoConstructor))

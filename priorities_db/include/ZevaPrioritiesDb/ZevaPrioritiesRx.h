@@ -73,24 +73,11 @@ private:
 
 /// In the class body: the host's members plus the class's one creation function (shared with
 /// its legacy registration) and the typed opens.
-#define ZP_DECLARE_MEMBERS(CLASS_NAME)                                                                    \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                       \
-                                                                                                          \
-public:                                                                                                   \
-    static KvRxObject* pseudoConstructor();                                                               \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,  \
-                                                bool openErased = false) {                                \
-        return zeva::openAs(out, id, mode, openErased);                                                   \
-    }
+#define ZP_DECLARE_MEMBERS(CLASS_NAME) \
+    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);  \
+    ZEVA_DECLARE_OPEN(CLASS_NAME)
 
-#define ZP_DEFINE_CTOR(CLASS_NAME)                \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { \
-        try {                                     \
-            return new CLASS_NAME();              \
-        } catch (...) {                           \
-            return nullptr;                       \
-        }                                         \
-    }
+#define ZP_DEFINE_CTOR(CLASS_NAME) ZEVA_DEFINE_CTOR(CLASS_NAME)
 
 #define ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
     ZP_DEFINE_CTOR(CLASS_NAME)                \

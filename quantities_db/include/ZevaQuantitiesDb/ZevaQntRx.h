@@ -39,24 +39,13 @@ ZEVA_QNTDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, uns
 
 /// In the class body: the host's members plus the class's one creation
 /// function (shared with its legacy registration).
-#define ZQ_DECLARE_MEMBERS(CLASS_NAME) \
-    KV_DECLARE_MEMBERS(CLASS_NAME);    \
-                                       \
-public:                                \
-    static KvRxObject* pseudoConstructor()
+#define ZQ_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME)
 
 #define ZQ_DEFINE_RX(CLASS_NAME, REGISTER_EXPR) ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)
 
 /// Creation function: a default object; null when construction fails (a
 /// constructor that finds no working drawing, or no memory).
-#define ZQ_DEFINE_CTOR(CLASS_NAME, ...)                   \
-    KvRxObject* CLASS_NAME::pseudoConstructor() {         \
-        try {                                             \
-            return new CLASS_NAME(__VA_ARGS__);           \
-        } catch (...) {                                   \
-            return nullptr;                               \
-        }                                                 \
-    }
+#define ZQ_DEFINE_CTOR(CLASS_NAME, ...) ZEVA_DEFINE_CTOR(CLASS_NAME, __VA_ARGS__)
 
 #define ZQ_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
     ZQ_DEFINE_CTOR(CLASS_NAME)                \

@@ -44,28 +44,9 @@ ZEVA_ROOFDB_API std::wstring moduleText(unsigned id);
 
 /// In the class body: the host's members plus the class's one creation function (shared with
 /// its legacy registration) and the typed opens.
-#define ZR_DECLARE_MEMBERS(CLASS_NAME)                                                                    \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                       \
-                                                                                                          \
-public:                                                                                                   \
-    static KvRxObject* pseudoConstructor();                                                               \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,  \
-                                                bool openErased = false) {                                \
-        return zeva::openAs(out, id, mode, openErased);                                                     \
-    }                                                                                                     \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                           \
-        return zeva::openTransAs(out, id, mode, openErased);                                                \
-    }
+#define ZR_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_MEMBERS(CLASS_NAME)
 
-#define ZR_DEFINE_CTOR(CLASS_NAME)                \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { \
-        try {                                     \
-            return new CLASS_NAME();              \
-        } catch (...) {                           \
-            return nullptr;                       \
-        }                                         \
-    }
+#define ZR_DEFINE_CTOR(CLASS_NAME) ZEVA_DEFINE_CTOR(CLASS_NAME)
 
 #define ZR_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
     ZR_DEFINE_CTOR(CLASS_NAME)                \

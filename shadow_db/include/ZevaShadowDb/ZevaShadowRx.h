@@ -38,23 +38,6 @@ ZEVA_SHADOWDB_API double unitsPerMetre(int unitCode);
 
 /// In the class body: the host's members plus the class's one creation function (shared with
 /// its legacy registration) and the typed opens (16 null id, 46 another class, a proxy too).
-#define ZS_DECLARE_MEMBERS(CLASS_NAME)                                                                       \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                          \
-                                                                                                             \
-public:                                                                                                      \
-    static KvRxObject* pseudoConstructor();                                                                  \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,      \
-                                                bool openErased = false) {                                   \
-        return zeva::openAs(out, id, mode, openErased);                                                      \
-    }                                                                                                        \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                              \
-        return zeva::openTransAs(out, id, mode, openErased);                                                 \
-    }
+#define ZS_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_MEMBERS(CLASS_NAME)
 
-#define ZS_DEFINE_CTOR(CLASS_NAME)                                                                           \
-    KvRxObject* CLASS_NAME::pseudoConstructor() {                                                            \
-        try {                                                                                                \
-            return new CLASS_NAME();                                                                         \
-        } catch (...) { return nullptr; }                                                                    \
-    }
+#define ZS_DEFINE_CTOR(CLASS_NAME) ZEVA_DEFINE_CTOR(CLASS_NAME)

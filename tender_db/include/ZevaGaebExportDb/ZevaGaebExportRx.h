@@ -16,45 +16,22 @@ ZEVA_GAEBDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* pa
 ZEVA_GAEBDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
 } // namespace zg
 
-#define ZG_DECLARE_MEMBERS(CLASS_NAME) \
-    KV_DECLARE_MEMBERS(CLASS_NAME);    \
-                                       \
-public:                                \
-    static KvRxObject* pseudoConstructor()
+#define ZG_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME)
 
 /// The members of a filed class: also the registration with an application-name change callback.
 #define ZG_DECLARE_DB_MEMBERS(CLASS_NAME) \
     ZG_DECLARE_MEMBERS(CLASS_NAME);       \
     static void rxInit(KvRxAppNameChangeFuncPtr appNameChange)
 
-#define ZG_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                                 \
-    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                    \
-    static unsigned long gDescChecked##CLASS_NAME = 0;                                                          \
-    KvRxClass* CLASS_NAME::desc() { return zeva::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
-    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                           \
-    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                          \
-    void CLASS_NAME::rxInit() {                                                                                 \
-        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                           \
-        gpDesc = REGISTER_EXPR;                                                                                 \
-    }                                                                                                           \
-    void CLASS_NAME::rxUninit() {                                                                               \
-        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);         \
-        gpDesc = nullptr;                                                                                       \
-    }
+#define ZG_DEFINE_RX(CLASS_NAME, REGISTER_EXPR) ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)
 
-#define ZG_DEFINE_DB(CLASS_NAME, PARENT_NAME)                 \
-    KvRxObject* CLASS_NAME::pseudoConstructor() {             \
-        try {                                                 \
-            return new CLASS_NAME();                          \
-        } catch (...) {                                       \
-            return nullptr;                                   \
-        }                                                     \
-    }                                                         \
-    void CLASS_NAME::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {                                        \
-        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                          \
+#define ZG_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                     \
+    ZEVA_DEFINE_CTOR(CLASS_NAME)                                                                              \
+    void CLASS_NAME::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {                                         \
+        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                         \
         gpDesc = zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor, appNameChange); \
-    }                                                                                                          \
-    ZG_DEFINE_RX(CLASS_NAME, zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
+    }                                                                                                         \
+    ZEVA_DEFINE_RX(CLASS_NAME, zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
 #define ZG_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME)                   \
     KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; } \
     ZG_DEFINE_RX(CLASS_NAME, zg::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))

@@ -42,26 +42,8 @@ ZEVA_UTILDB_API KvDbDatabase* drawingOf(const KvDbObject* object);
 
 /// In the class body: the host's members, the one creation function (shared with the legacy
 /// registration) and the typed opens (16 null id, 46 another class, 3 no transaction manager).
-#define ZU_DECLARE_MEMBERS(CLASS_NAME)                                                                     \
-    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                        \
-                                                                                                           \
-public:                                                                                                    \
-    static KvRxObject* pseudoConstructor();                                                                \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,   \
-                                                bool openErased = false) {                                 \
-        return zeva::openAs(out, id, mode, openErased);                                                    \
-    }                                                                                                      \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                            \
-        return zeva::openTransAs(out, id, mode, openErased);                                               \
-    }
+#define ZU_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_MEMBERS(CLASS_NAME)
 
-#define ZU_DEFINE_DB(CLASS_NAME, PARENT_NAME)     \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { \
-        try {                                     \
-            return new CLASS_NAME();              \
-        } catch (...) {                           \
-            return nullptr;                       \
-        }                                         \
-    }                                             \
+#define ZU_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
+    ZEVA_DEFINE_CTOR(CLASS_NAME)              \
     ZEVA_DEFINE_RX(CLASS_NAME, zu::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))

@@ -6,11 +6,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelFilingScope.h"
 
-KvRxObject* ZevaDbVarsWindow::pseudoConstructor() {
-    try {
-        return new ZevaDbVarsWindow();
-    } catch (...) { return nullptr; }
-}
+ZEVA_DEFINE_CTOR(ZevaDbVarsWindow)
 
 ZEVA_DEFINE_RX(ZevaDbVarsWindow,
                zw::registerDbKind(L"ZevaDbVarsWindow", L"QelDbVars", &ZevaDbVarsWindow::pseudoConstructor))
