@@ -479,7 +479,8 @@ Body::Body() = default;
 Body::Body(const Body& other) { cloneFrom(other); }
 
 Body::Body(Body&& other) noexcept
-    : mValidAt(other.mValidAt.load(std::memory_order_relaxed)), mFaces(std::move(other.mFaces)),
+    : mValidAt(other.mValidAt.load(std::memory_order_relaxed)),
+      mFreeOfSelfIntersections(other.mFreeOfSelfIntersections), mFaces(std::move(other.mFaces)),
       mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices))
 {
     for (Face* f : mFaces) f->mBody = this;
@@ -507,6 +508,7 @@ Body& Body::operator=(Body&& other) noexcept
         mVertices = std::move(other.mVertices);
         for (Face* f : mFaces) f->mBody = this;
         mValidAt.store(other.mValidAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        mFreeOfSelfIntersections = other.mFreeOfSelfIntersections;
         other.changed();
         other.mFaces.clear();
         other.mEdges.clear();
@@ -607,6 +609,7 @@ void Body::cloneFrom(const Body& o)
         e->mVertex = oe->mVertex ? mVertices[oe->mVertex->mIndex] : nullptr;
     }
     mValidAt.store(o.mValidAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    mFreeOfSelfIntersections = o.mFreeOfSelfIntersections;
 }
 
 void BodyBuilder::relinkFaces(Body& b)

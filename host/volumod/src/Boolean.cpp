@@ -169,12 +169,13 @@ void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReve
 // exact constructions), or, when it refuses (parts touching along an edge or at a
 // vertex), one mesh per shell of the exact path. Nothing moves the operands: a
 // boolean none of these can do fails.
+// `guard` false only when both operands are known to be free of self-intersections.
 bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std::vector<Plane>& planes,
-                std::vector<TriMesh>& parts, double eps)
+                std::vector<TriMesh>& parts, double eps, bool guard = true)
 {
     parts.assign(1, TriMesh());
-    if (detail::corefineInexact(a, b, op, parts[0])) return true;
-    if (detail::corefineExact(a, b, op, parts[0])) return true;
+    if (detail::corefineInexact(a, b, op, parts[0], guard)) return true;
+    if (detail::corefineExact(a, b, op, parts[0], guard)) return true;
     if (!detail::booleanNef(a, b, op, parts)) return false;
     for (TriMesh& p : parts) assignSources(p, a, b, op == detail::BoolOp::Difference, planes, eps);
     return true;
@@ -575,7 +576,9 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     bodyToMesh(a, 0, ma);
     bodyToMesh(b, a.faceCount(), mb);
     // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its
-    // position. Only vertices near the other operand's box can meet.
+    // position. Only vertices near the other operand's box can meet. A moved vertex
+    // may fold a thin face of the tool, so the tool is then guarded whatever it was.
+    bool toolMoved = false;
     {
         PointIndex idx(eps);
         for (const Point3d& p : ma.points)
@@ -583,9 +586,14 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
         for (Point3d& p : mb.points) {
             if (!boxA.contains(p, 2 * eps)) continue;
             int i = idx.find(p);
-            if (i >= 0) p = idx.points()[i];
+            if (i < 0) continue;
+            const Point3d& to = idx.points()[i];
+            toolMoved = toolMoved || p.x != to.x || p.y != to.y || p.z != to.z;
+            p = to;
         }
     }
+    const bool guard =
+        toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     std::vector<Plane> planes;
     std::vector<FaceAttrs> attrs;
     planes.reserve(static_cast<size_t>(a.faceCount() + b.faceCount()));
@@ -593,7 +601,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     faceTables(a, planes, attrs);
     faceTables(b, planes, attrs);
     std::vector<TriMesh> parts;
-    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps)) throw eBooleanFailed;
+    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard)) throw eBooleanFailed;
     Body result;
     bodyOfParts(parts, planes, attrs, result, eps);
     return result;
@@ -875,6 +883,9 @@ Body Body::convexHull(const Point3d* points, int n)
     Body merged;
     meshToBody(m, planes, attrs, merged, gEpsAbs);
     if (!merged.isNull()) buildInGeometricOrder(merged, r);
+    // The hull's own triangles, each its own face, cannot cross; faces merged from
+    // several triangles are triangulated anew for a boolean, so they are guarded.
+    r.mFreeOfSelfIntersections = !r.isNull() && r.faceCount() == static_cast<int>(m.tris.size());
     return r;
 }
 

@@ -127,7 +127,9 @@ struct CgalBoolean {
         }
     };
 
-    static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
+    // `guard`: refuse operands whose faces near the intersection cross each other (the caller
+    // then takes the exact path) instead of returning a wrong result.
+    static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
     {
         namespace PMP = CGAL::Polygon_mesh_processing;
         // The result goes into the body's own mesh: its kept faces stay where they
@@ -147,7 +149,7 @@ struct CgalBoolean {
         vis.maps[2] = &srcO;
         bool ok = false;
         try {
-            auto np = CGAL::parameters::visitor(vis).throw_on_self_intersection(true);
+            auto np = CGAL::parameters::visitor(vis).throw_on_self_intersection(guard);
             switch (op) {
             case BoolOp::Union: ok = PMP::corefine_and_compute_union(ma, mb, mo, np); break;
             case BoolOp::Difference: ok = PMP::corefine_and_compute_difference(ma, mb, mo, np); break;

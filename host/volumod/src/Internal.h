@@ -158,8 +158,9 @@ namespace detail {
 enum class BoolOp { Union = 0, Difference = 1, Intersection = 2 };
 // The library's corefinement. False when the library refuses (result not
 // manifold, self-intersections, invalid input).
-bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
-bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out);
+// `guard` false only for operands known to be free of self-intersections.
+bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard = true);
+bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard = true);
 // The boolean with exact constructions on Nef polyhedra, for results the
 // corefinement refuses: one mesh per shell (shells share no points), every
 // triangle's source -1. False when the operands cannot be read or the library fails.

@@ -113,6 +113,8 @@ Body Body::box(const Point3d& corner, const Vector3d& size)
     f[4].loops = {{3, 2, 6, 7}};  // back (+y)
     f[5].loops = {{2, 0, 4, 6}};  // left (-x)
     BodyBuilder::build(b, p, std::move(f), false, gEpsAbs);
+    // Axis-parallel faces with exactly equal coordinates: nothing can cross.
+    b.mFreeOfSelfIntersections = true;
     return b;
 }
 

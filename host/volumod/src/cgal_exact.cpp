@@ -6,9 +6,9 @@
 
 namespace Volumod::detail {
 
-bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
+bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
 {
-    return CgalBoolean<CGAL::Exact_predicates_exact_constructions_kernel>::run(a, b, op, out);
+    return CgalBoolean<CGAL::Exact_predicates_exact_constructions_kernel>::run(a, b, op, out, guard);
 }
 
 } // namespace Volumod::detail

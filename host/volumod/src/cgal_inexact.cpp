@@ -12,9 +12,9 @@ namespace Volumod::detail {
 
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out)
+bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
 {
-    return CgalBoolean<Epick>::run(a, b, op, out);
+    return CgalBoolean<Epick>::run(a, b, op, out, guard);
 }
 
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b)

@@ -455,6 +455,61 @@ TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
     }
 }
 
+TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard)
+{
+    const Body hullA = facetedSphere(Point3d(0, 0, 0), 1.0, 400);
+    const Body hullB = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 380);
+    const Point3d cube[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    Body moved = box(0, 0, 0, 1, 1, 1);
+    moved.translate(Vector3d(0, 0, 0));
+    Body assigned;
+    assigned = hullA;
+    struct Case {
+        const char* name;
+        Body body;
+        bool free;
+    };
+    Case kinds[] = {
+        {"box", box(0, 0, 0, 1, 2, 3), true},
+        {"hull of triangles", hullA, true},
+        {"copy of a hull", hullA.copy(), true},
+        {"hull assigned", assigned, true},
+        {"hull with four-sided faces", Body::convexHull(cube, 8), false},
+        {"prism", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 40), false},
+        {"box moved by nothing", moved, false},
+        {"boolean result", hullA - hullB, false},
+        {"empty", Body(), false},
+    };
+    for (const Case& c : kinds) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.body.knownFreeOfSelfIntersections(), c.free);
+    }
+    // The unguarded booleans give what the guarded ones give, to the bit: each pair once as
+    // built and once with its operands marked unknown by turning them inside out and back
+    // (the same faces, loops and planes to the bit).
+    auto unknown = [](const Body& b) {
+        Body u = b;
+        u.negate();
+        u.negate();
+        return u;
+    };
+    const Body boxA = box(0, 0, 0, 2, 2, 2), boxB = box(1, 0.5, -1, 2, 1, 4);
+    struct Pair {
+        const char* name;
+        const Body& a;
+        const Body& b;
+    };
+    Pair pairs[] = {{"hull and hull", hullA, hullB}, {"box and box", boxA, boxB}, {"hull and box", hullA, boxB}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const Body ua = unknown(p.a), ub = unknown(p.b);
+        ASSERT_FALSE(ua.knownFreeOfSelfIntersections());
+        EXPECT_EQ(structureOf(p.a - p.b), structureOf(ua - ub));
+        EXPECT_EQ(structureOf(p.a + p.b), structureOf(ua + ub));
+        EXPECT_EQ(structureOf(p.a * p.b), structureOf(ua * ub));
+    }
+}
+
 namespace {
 
 // The blocks a long-running host leaves on its heap, freed in another order than taken:

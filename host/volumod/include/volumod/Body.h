@@ -368,6 +368,9 @@ public:
     Edge* newEdge();
     Vertex* newVertex(const Point3d& p);
     void adoptFace(Face* f);
+    // True only where the body's construction rules self-intersections out (a box, a hull of
+    // triangles) and nothing changed it since: booleans need not guard such operands.
+    bool knownFreeOfSelfIntersections() const { return mFreeOfSelfIntersections; }
 
 private:
     friend struct BodyBuilder;
@@ -375,13 +378,18 @@ private:
     void clear();
     void cloneFrom(const Body& other);
     // Every change of the faces, edges or points forgets that the body was found valid.
-    void changed() { mValidAt.store(kUnknown, std::memory_order_relaxed); }
+    void changed()
+    {
+        mValidAt.store(kUnknown, std::memory_order_relaxed);
+        mFreeOfSelfIntersections = false;
+    }
 
     static constexpr double kUnknown = -1.0;
     // The tolerance at which the body was last found valid (kUnknown: not known
     // to be): booleans check both operands each time, and a shared operand may be
     // checked on several threads at once.
     mutable std::atomic<double> mValidAt{kUnknown};
+    bool mFreeOfSelfIntersections = false;
     std::vector<Face*> mFaces;
     std::vector<Edge*> mEdges;
     std::vector<Vertex*> mVertices;
