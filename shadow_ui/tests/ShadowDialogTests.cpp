@@ -8,6 +8,7 @@
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbLight.h"
 #include "kvdb/resbuf.h"
@@ -54,8 +55,8 @@ struct ShadowLightsTest : ShadowUiTest {
     }
     // A reference of `blockName` at `at` whose extended data has `items` items: the application
     // name, two texts, the light's name, a point and reals 1, 2, ... after it.
-    void lightBlock(const wchar_t* blockName, const KvGePoint3d& at, const wchar_t* name, int items,
-                    const KvGePoint3d& item5 = KvGePoint3d(), double item11 = 0) {
+    KvDbObjectId lightBlock(const wchar_t* blockName, const KvGePoint3d& at, const wchar_t* name, int items,
+                            const KvGePoint3d& item5 = KvGePoint3d(), double item11 = 0) {
         auto* ref = new KvDbBlockReference(at, block(blockName));
         const KvDbObjectId id = testkit::addEntity(db.get(), ref);
         resbuf* chain = kvutBuildList(1001, L"LIGHTS", 1000, L"a", 1000, L"b", 1000, name, 0);
@@ -77,16 +78,17 @@ struct ShadowLightsTest : ShadowUiTest {
         KvDbObjectPointer<KvDbBlockReference> open(id, KvDb::kForWrite);
         EXPECT_EQ(open->setXData(chain), Korv::eOk);
         kvutRelRb(chain);
+        return id;
     }
-    void hostLight(const wchar_t* name, int type, const KvGePoint3d& at, const KvGePoint3d& target,
-                   double falloff = 0.5, KvDbObjectId owner = KvDbObjectId()) {
+    KvDbObjectId hostLight(const wchar_t* name, int type, const KvGePoint3d& at, const KvGePoint3d& target,
+                           double falloff = 0.5, KvDbObjectId owner = KvDbObjectId()) {
         auto* light = new KvDbLight();
         EXPECT_EQ(light->setName(name), Korv::eOk);
         EXPECT_EQ(light->setLightType(type), Korv::eOk);
         EXPECT_EQ(light->setPosition(at), Korv::eOk);
         EXPECT_EQ(light->setTargetLocation(target), Korv::eOk);
         EXPECT_EQ(light->setFalloffAngle(falloff), Korv::eOk);
-        testkit::addEntity(db.get(), light, owner);
+        return testkit::addEntity(db.get(), light, owner);
     }
     static std::wstring names(const QzArray<JnUiShadowLight>& lights) {
         std::wstring out;
@@ -299,4 +301,62 @@ TEST_F(ShadowDialogTest, UnsavedChangesAskOnOkAndNoKeepsTheShownLightKind) {
     EXPECT_DOUBLE_EQ(dialog.lightPosition[2], 7.0);
     ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Standard", stored), Korv::eOk);
     EXPECT_EQ(stored.lightKind, 0) << "the style was not stored";
+}
+
+// Button 1003: the picked light is selected in the list, the second of two named alike when the
+// host light is picked; a light of another kind or a block of another name asks again.
+TEST_F(ShadowDialogTest, APickedLightIsSelectedExactlyAmongEqualNames) {
+    const KvDbObjectId block = lightBlock(L"direct", KvGePoint3d(0, 0, 10), L"A", 5, KvGePoint3d(0, 0, 0));
+    const KvDbObjectId host = hostLight(L"A", 1, KvGePoint3d(0, 10, 0), KvGePoint3d(0, 0, 0));
+    const KvDbObjectId point = hostLight(L"P", 2, KvGePoint3d(0, 0, 3), KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(point, KvGePoint3d(0, 0, 3)); // a point light while a distant one is shown
+    input.pick(host, KvGePoint3d(0, 10, 0));
+    input.pick(block, KvGePoint3d(0, 0, 10));
+    input.escape();
+    JnUiShadowDialog dialog;
+    EXPECT_EQ(run(
+                  [&](kvui::DialogDriver& d) {
+                      ASSERT_EQ(d.selection(JnUiShadowDialog::kLightList), 0);
+                      d.click(JnUiShadowDialog::kPickLight);
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 1) << "the host light";
+                      EXPECT_EQ(d.text(JnUiShadowDialog::kPositionY), L"1.0000");
+                      d.click(JnUiShadowDialog::kPickLight);
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 0) << "the block light";
+                      EXPECT_EQ(d.text(JnUiShadowDialog::kPositionZ), L"1.0000");
+                      d.click(JnUiShadowDialog::kPickLight); // cancelled: nothing changes
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 0);
+                      EXPECT_TRUE(IsWindowVisible(d.window()));
+                      answer(IDNO); // the light's name is a change of the style
+                      d.ok();
+                  },
+                  &dialog),
+              IDOK);
+    input.endCommand();
+    EXPECT_DOUBLE_EQ(dialog.lightPosition[2], 1.0);
+    const std::wstring log = transcript();
+    auto count = [&log](const std::wstring& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::wstring::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(resourceText(1004)), 4u) << "one pick per click, once more after the point light";
+    EXPECT_EQ(count(resourceText(1007)), 1u);
+}
+
+TEST_F(ShadowDialogTest, ABlockNamedOtherwiseInLetterCaseIsNoLightBlock) {
+    const KvDbObjectId wrong = lightBlock(L"Direct", KvGePoint3d(0, 0, 10), L"A", 5, KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(wrong, KvGePoint3d(0, 0, 10));
+    input.escape();
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.click(JnUiShadowDialog::kPickLight);
+                  d.cancel();
+              }),
+              IDCANCEL);
+    input.endCommand();
+    const std::wstring log = transcript();
+    EXPECT_NE(log.find(resourceText(1007)), std::wstring::npos);
+    EXPECT_NE(log.find(resourceText(1004), log.find(resourceText(1007))), std::wstring::npos)
+        << "asked again after the message";
 }

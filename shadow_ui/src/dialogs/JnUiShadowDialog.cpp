@@ -112,7 +112,13 @@ ON_BN_CLICKED(JnUiShadowDialog::kLineSettings, onLineSettings)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kStyleList, onStyleChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightKind, onKindChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightList, onLightChanged)
+ON_MESSAGE(JnUiShadowDialog::kPickLightMessage, onPickLight)
 END_MESSAGE_MAP()
+
+LRESULT JnUiShadowDialog::onPickLight(WPARAM, LPARAM) {
+    pickLight();
+    return 0;
+}
 
 JnUiShadowDialog::JnUiShadowDialog(CWnd* parent)
     : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false),
@@ -283,13 +289,17 @@ void JnUiShadowDialog::showData() {
          {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
         if (CWnd* c = GetDlgItem(id)) c->EnableWindow(any ? TRUE : FALSE);
     if (any) {
-        if (list != nullptr && selectPrefix(*list, r.lightName) < 0) list->SetCurSel(0);
-        INT_PTR shown = 0;
-        for (INT_PTR i = 0; i < lights.GetSize(); ++i)
-            if (lights[i].name == r.lightName) {
-                shown = i;
-                break;
-            }
+        // The entry chosen last when it still carries the light's name (several lights may be
+        // named alike), else the first of that name, else the first the name begins.
+        INT_PTR shown = -1;
+        if (mLightIndex >= 0 && mLightIndex < lights.GetSize() && lights[mLightIndex].name == r.lightName)
+            shown = mLightIndex;
+        for (INT_PTR i = 0; shown < 0 && i < lights.GetSize(); ++i)
+            if (lights[i].name == r.lightName) shown = i;
+        if (shown < 0 && list != nullptr) shown = list->FindString(-1, r.lightName.c_str());
+        if (shown < 0) shown = 0;
+        if (list != nullptr) list->SetCurSel(static_cast<int>(shown));
+        mLightIndex = static_cast<int>(shown);
         const JnUiShadowLight& light = lights[shown];
         setPoint(kPositionIds, sunShown() ? sunDirection : light.location);
         if (spot) {
@@ -361,15 +371,18 @@ void JnUiShadowDialog::onStyleChanged() {
 void JnUiShadowDialog::onKindChanged() {
     auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind));
     if (kinds == nullptr || kinds->GetCurSel() == styleData->lightKind) return;
+    mLightIndex = -1;
     readControls();
     if (modified) showData();
 }
 
 void JnUiShadowDialog::onLightChanged() {
     auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightList));
-    if (list == nullptr || std::wstring(comboText(*list).GetString()) == styleData->lightName) return;
+    if (list == nullptr || list->GetCurSel() < 0 || list->GetCurSel() == mLightIndex) return;
+    // Another entry, perhaps of the same name: its geometry is shown.
+    mLightIndex = list->GetCurSel();
     readControls();
-    if (modified) showData();
+    showData();
 }
 
 void JnUiShadowDialog::onUseSun() {
@@ -489,32 +502,40 @@ BOOL JnUiShadowDialog::PreTranslateMessage(MSG* msg) {
         CWnd* c = GetDlgItem(id);
         return c != nullptr && msg->hwnd == c->GetSafeHwnd();
     };
-    const int buttons[3] = {kSave, kImportExport, kDelete};
+    const int buttons[4] = {kSave, kImportExport, kDelete, kPickLight};
     if (msg->message == WM_LBUTTONDOWN) {
         mPressed = 0;
         for (int id : buttons)
             if (over(id)) mPressed = id;
     }
-    // A release over the button that was pressed, or Enter on it, runs its action once, before the
-    // base pre-translation.
+    // A release over the button that was pressed, or Enter on it, runs its action once. A release
+    // delivered again finds no pressed button; a key message seen again on its way to the dialog
+    // (same window, time and message) acts no second time.
     int action = 0;
-    for (int id : buttons)
-        if (over(id) && ((msg->message == WM_LBUTTONUP && mPressed == id) ||
-                         (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)))
+    for (int id : buttons) {
+        if (!over(id)) continue;
+        if (msg->message == WM_LBUTTONUP && mPressed == id) action = id;
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+            (msg->hwnd != mLastHwnd || msg->time != mLastTime || msg->message != mLastMessage))
             action = id;
-    if (action != 0) {
-        mPressed = 0;
-        // The same message seen again on its way to the dialog acts no second time.
-        if (msg->hwnd != mLastHwnd || msg->time != mLastTime || msg->message != mLastMessage) {
-            mLastHwnd = msg->hwnd;
-            mLastTime = msg->time;
-            mLastMessage = msg->message;
-            if (action == kSave) saveStyle();
-            if (action == kImportExport) importExport();
-            if (action == kDelete) deleteStyle();
-        }
     }
-    // The base pre-translation follows, so the button itself sees its release.
+    if (action == 0) return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    mPressed = 0;
+    if (msg->message == WM_KEYDOWN) {
+        mLastHwnd = msg->hwnd;
+        mLastTime = msg->time;
+        mLastMessage = msg->message;
+    }
+    // The style buttons act before the base pre-translation; the pick after it, once the release
+    // has been handled and the button has let the mouse go, before the drawing takes the input.
+    if (action == kPickLight) {
+        const BOOL handled = JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+        PostMessage(kPickLightMessage, 0, 0);
+        return handled;
+    }
+    if (action == kSave) saveStyle();
+    if (action == kImportExport) importExport();
+    if (action == kDelete) deleteStyle();
     return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
 }
 
