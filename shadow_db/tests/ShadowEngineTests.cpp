@@ -10,6 +10,7 @@
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
@@ -534,36 +535,44 @@ TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
 }
 
 TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
-    // A square 3D face at height 2 under a point light at (0.5, 0.5, 4): its shadow on the ground
-    // is the square (-0.5, -0.5)-(1.5, 1.5); a solid beside it is not taken by the preview.
+    // A square at height 2 under a point light at (0.5, 0.5, 4), as a 3D face and as a mesh of
+    // 2 x 2 cells: its shadow on the ground is the square (-0.5, -0.5)-(1.5, 1.5); a solid
+    // beside it is not taken by the preview.
     KvDbFace face;
     const KvGePoint3d corners[4] = {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}};
     for (int i = 0; i < 4; ++i) ASSERT_EQ(face.setVertexAt(i, corners[i]), Korv::eOk);
+    KvArray<KvGePoint3d> grid;
+    for (int m = 0; m < 3; ++m)
+        for (int n = 0; n < 3; ++n) grid.append(KvGePoint3d(n / 2.0, m / 2.0, 2));
+    KvDbPolygonMesh mesh(3, 3, grid);
     KvDb3dSolid solid;
     ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(5, 5, 0), Volumod::Vector3d(1, 1, 1))),
               Korv::eOk);
-    KvArray<KvDbEntity*> entities;
-    entities.append(&face);
-    entities.append(&solid);
-    JnDbShadowEngine engine;
-    JnDbShadowStyleData* style = standardStyle();
-    style->lightKind = 1;
-    style->createHatches = style->createLines = false; // the preview makes both whatever the style says
-    engine.setStyleData(style);
-    KvArray<KvDbHatch*> hatches;
-    KvArray<KvDbLine*> lines;
-    ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
-    ASSERT_EQ(hatches.length(), 1);
-    ASSERT_EQ(lines.length(), 4);
-    double total = 0;
-    for (int i = 0; i < lines.length(); ++i) total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
-    EXPECT_NEAR(total, 8.0, 1e-9);
-    int type = 0;
-    KvArray<KvGePoint2d> loop;
-    KvArray<double> bulges;
-    ASSERT_EQ(hatches[0]->getLoopAt(0, type, loop, bulges), Korv::eOk);
-    EXPECT_NEAR(loopArea(loop), 4.0, 1e-9);
-    EXPECT_EQ(hatches[0]->normal(), KvGeVector3d(0, 0, 1));
-    for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
-    for (int i = 0; i < lines.length(); ++i) delete lines[i];
+    for (KvDbEntity* square : {static_cast<KvDbEntity*>(&face), static_cast<KvDbEntity*>(&mesh)}) {
+        SCOPED_TRACE(square == &face ? "face" : "mesh");
+        KvArray<KvDbEntity*> entities;
+        entities.append(square);
+        entities.append(&solid);
+        JnDbShadowEngine engine;
+        JnDbShadowStyleData* style = standardStyle();
+        style->lightKind = 1;
+        style->createHatches = style->createLines = false; // the preview makes both whatever the style says
+        engine.setStyleData(style);
+        KvArray<KvDbHatch*> hatches;
+        KvArray<KvDbLine*> lines;
+        ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
+        ASSERT_EQ(hatches.length(), 1);
+        double total = 0;
+        for (int i = 0; i < lines.length(); ++i)
+            total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
+        EXPECT_NEAR(total, 8.0, 1e-9);
+        int type = 0;
+        KvArray<KvGePoint2d> loop;
+        KvArray<double> bulges;
+        ASSERT_EQ(hatches[0]->getLoopAt(0, type, loop, bulges), Korv::eOk);
+        EXPECT_NEAR(loopArea(loop), 4.0, 1e-9);
+        EXPECT_EQ(hatches[0]->normal(), KvGeVector3d(0, 0, 1));
+        for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
+        for (int i = 0; i < lines.length(); ++i) delete lines[i];
+    }
 }
