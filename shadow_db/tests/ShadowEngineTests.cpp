@@ -13,6 +13,7 @@
 #include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbStair.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -499,6 +500,43 @@ TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
         EXPECT_GE(p.x, 5.0);
         EXPECT_GE(p.z, 100.0) << "under the block transform";
     }
+}
+
+// An attached drawing's block is streamed from its own drawing, under the reference's
+// transform: a solid and a mass element of the attached model space cast, the host drawing's
+// own box beside them too.
+TEST_F(ShadowEngineTest, AnAttachedDrawingIsStreamedFromItsOwnDrawing) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    const std::wstring attached = file("attached.dwg");
+    {
+        KvDbDatabase other;
+        (void)addBox(&other, Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(3, 0, 0), Volumod::Vector3d(1, 1, 1))),
+                  Korv::eOk);
+        (void)addToModelSpace(&other, element);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&other), Korv::eOk);
+        ASSERT_EQ(other.saveAs(attached.c_str()), Korv::eOk);
+    }
+    KvDbObjectId blockId;
+    ASSERT_EQ(kvdbAttachXref(db.get(), attached.c_str(), L"X", blockId), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForRead);
+        ASSERT_EQ(block->xrefStatus(), 1) << "resolved";
+    }
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), new KvDbBlockReference(KvGePoint3d(0, 0, 100), blockId)));
+    ids.append(addBox(db.get(), Volumod::Point3d(10, 0, 0), Volumod::Vector3d(1, 1, 1)));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    ASSERT_EQ(rec.polygons.size(), 18u) << "six faces of each of the three bodies";
+    int raised = 0;
+    for (const point3d& p : rec.firstPoints)
+        if (p.z >= 100.0) ++raised;
+    EXPECT_EQ(raised, 12) << "the attached bodies under the reference's transform";
 }
 
 TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {

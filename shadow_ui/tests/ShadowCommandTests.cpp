@@ -237,3 +237,28 @@ TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
     // Through the pane the light falls on the ground: the window's shadow has a hole.
     EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
 }
+
+// Only objects of the casting classes are selected; a roof window is one of them once the roof
+// module has registered its class.
+TEST_F(ShadowCommandTest, RoofWindowsAreSelectableOnceTheirClassIsRegistered) {
+    testkit::addEntity(db.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    auto filteredOut = [this]() {
+        const std::wstring log = transcript();
+        const size_t at = log.rfind(L" were filtered out.");
+        if (at == std::wstring::npos) return std::wstring();
+        return log.substr(log.rfind(L'\n', at) + 1, at - log.rfind(L'\n', at) - 1);
+    };
+    answerDialog(true);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
+    EXPECT_EQ(filteredOut(), L"1") << "the line";
+
+    ASSERT_TRUE(loadModule(L"ZevaRoofDb"));
+    KvRxClass* roofWindow = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
+    ASSERT_NE(roofWindow, nullptr);
+    auto* window = KvDbEntity::cast(roofWindow->create());
+    ASSERT_NE(window, nullptr);
+    testkit::addEntity(db.get(), window);
+    answerDialog(true);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
+    EXPECT_EQ(filteredOut(), L"1") << "the line only: the roof window is selected";
+}
