@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "ShadowUiTestUtil.h"
+#include "testkit/TempDir.h"
+#include "ZevaBaseUi/QzUiSaveDlg.h"
+#include "ZevaBaseUi/QzUiImportExportDialog.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaShadowDb/JnDbShadowStyleManager.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/strings.h"
@@ -359,4 +363,110 @@ TEST_F(ShadowDialogTest, ABlockNamedOtherwiseInLetterCaseIsNoLightBlock) {
     EXPECT_NE(log.find(resourceText(1007)), std::wstring::npos);
     EXPECT_NE(log.find(resourceText(1004), log.find(resourceText(1007))), std::wstring::npos)
         << "asked again after the message";
+}
+
+// With the sun switched on the position fields show the sun's direction and cannot be typed in;
+// OK hands over that direction and leaves the remembered distant direction as it was.
+TEST_F(ShadowDialogTest, TheSunMakesThePositionFieldsReadOnlyAndKeepsTheTypedDirection) {
+    auto readOnly = [](kvui::DialogDriver& d, int id) {
+        return (::GetWindowLongW(d.control(id), GWL_STYLE) & ES_READONLY) != 0;
+    };
+    JnUiShadowDialog dialog;
+    std::wstring sunX;
+    EXPECT_EQ(run(
+                  [&](kvui::DialogDriver& d) {
+                      EXPECT_FALSE(readOnly(d, JnUiShadowDialog::kPositionX));
+                      d.check(JnUiShadowDialog::kUseSun);
+                      for (int id : {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY,
+                                     JnUiShadowDialog::kPositionZ})
+                          EXPECT_TRUE(readOnly(d, id)) << id;
+                      sunX = d.text(JnUiShadowDialog::kPositionX);
+                      answer(IDNO); // the sun switch is a change of the style, not stored
+                      d.ok();
+                  },
+                  &dialog),
+              IDOK);
+    ASSERT_GT(dialog.sunState, 0);
+    EXPECT_NEAR(dialog.lightPosition[0], dialog.sunDirection[0], 1e-4);
+    EXPECT_NEAR(dialog.lightPosition[2], dialog.sunDirection[2], 1e-4);
+    EXPECT_NE(sunX, L"-666.6667");
+    EXPECT_TRUE(dialog.styleData->useSun) << "the sun switch shown stays";
+
+    // The next opening, without the sun, shows the distant direction as it was remembered.
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  EXPECT_EQ(d.checked(JnUiShadowDialog::kUseSun), BST_UNCHECKED);
+                  EXPECT_FALSE(readOnly(d, JnUiShadowDialog::kPositionX));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kPositionX), L"-666.6667");
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kPositionZ), L"333.3333");
+                  d.cancel();
+              }),
+              IDCANCEL);
+}
+
+// Button 1008 saves the settings shown under a name typed into the save dialog; button 1006
+// opens the style exchange, and a style imported there joins the style list while the shown
+// style stays.
+TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
+    testkit::TempDir files("zeva-shadow-catalog");
+    std::wstring catalog = files.file("catalog.dwg");
+    for (wchar_t& c : catalog)
+        if (c == L'/') c = L'\\';
+    {
+        KvDbDatabase other;
+        kvdbHostApplicationServices()->setWorkingDatabase(&other);
+        JnDbShadowStyleData data = JnDbShadowStyleData::standard();
+        data.name = L"Katalog";
+        data.coneSegments = 12;
+        KvDbObjectId id;
+        EXPECT_TRUE(JnDbShadowStyleManager::instance().createStyle(data, id));
+        EXPECT_EQ(other.saveAs(catalog.c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    {
+        QzRegistry_ registry(L"General", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(registry.setString(L"Catalog name", catalog.c_str()));
+    }
+    auto listed = [](kvui::DialogDriver& d, const wchar_t* name) {
+        return ::SendMessageW(d.control(JnUiShadowDialog::kStyleList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(name)) >= 0;
+    };
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.setCheck(JnUiShadowDialog::kFilter, true);
+                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)},
+                                    [](kvui::DialogDriver& save) {
+                                        save.combo(QzUiSaveDlg::kNameCombo).type(L"Mein Stil");
+                                        save.edit(QzUiSaveDlg::kDescriptionEdit).type(L"gefiltert");
+                                        save.ok();
+                                    });
+                  d.click(JnUiShadowDialog::kSave);
+                  EXPECT_TRUE(listed(d, L"Mein Stil"));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil");
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kDescription), L"gefiltert");
+
+                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
+                                    [](kvui::DialogDriver& exchange) {
+                                        const HWND list = exchange.control(QzUiImportExportDialog::kCatalogList);
+                                        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT,
+                                                                          static_cast<WPARAM>(-1),
+                                                                          reinterpret_cast<LPARAM>(L"Katalog"));
+                                        ASSERT_GE(at, 0);
+                                        ::SendMessageW(list, LB_SETSEL, TRUE, at);
+                                        ::SendMessageW(exchange.window(), WM_COMMAND,
+                                                       MAKEWPARAM(QzUiImportExportDialog::kCatalogList, LBN_SELCHANGE),
+                                                       reinterpret_cast<LPARAM>(list));
+                                        exchange.click(QzUiImportExportDialog::kImportButton);
+                                        exchange.ok();
+                                    });
+                  d.click(JnUiShadowDialog::kImportExport);
+                  EXPECT_TRUE(listed(d, L"Katalog"));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil") << "the shown style stays";
+                  d.ok(); // saved: no question
+              }),
+              IDOK);
+    JnDbShadowStyleData stored;
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Mein Stil", stored), Korv::eOk);
+    EXPECT_TRUE(stored.filterPolygons);
+    EXPECT_EQ(stored.description, L"gefiltert");
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Katalog", stored), Korv::eOk);
+    EXPECT_EQ(stored.coneSegments, 12);
 }

@@ -62,8 +62,9 @@ public:
     static constexpr const wchar_t* kDistantBlock = L"direct";
     static constexpr const wchar_t* kPointBlock = L"overhead";
     static constexpr const wchar_t* kSpotBlock = L"sh_spot";
-    /// Posted by button 1003's release: the pick runs once that release has been handled.
-    static constexpr UINT kPickLightMessage = WM_APP + 1003;
+    /// Posted by the release of a bitmap button (its id in wParam): the button's action runs
+    /// once that release has been handled.
+    static constexpr UINT kButtonActionMessage = WM_APP + 1003;
 
     explicit JnUiShadowDialog(CWnd* parent = nullptr);
     ~JnUiShadowDialog() override;
@@ -104,7 +105,7 @@ protected:
     void onCurrentLayer();
     void onHatchSettings();
     void onLineSettings();
-    LRESULT onPickLight(WPARAM, LPARAM);
+    LRESULT onButtonAction(WPARAM id, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -132,7 +133,4 @@ private:
     /// The light list's entry shown, so that one of several lights named alike stays selected.
     int mLightIndex = -1;
     int mPressed = 0;
-    HWND mLastHwnd = nullptr;
-    DWORD mLastTime = 0;
-    UINT mLastMessage = 0;
 };

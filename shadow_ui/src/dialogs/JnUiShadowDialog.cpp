@@ -112,13 +112,8 @@ ON_BN_CLICKED(JnUiShadowDialog::kLineSettings, onLineSettings)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kStyleList, onStyleChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightKind, onKindChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightList, onLightChanged)
-ON_MESSAGE(JnUiShadowDialog::kPickLightMessage, onPickLight)
+ON_MESSAGE(JnUiShadowDialog::kButtonActionMessage, onButtonAction)
 END_MESSAGE_MAP()
-
-LRESULT JnUiShadowDialog::onPickLight(WPARAM, LPARAM) {
-    pickLight();
-    return 0;
-}
 
 JnUiShadowDialog::JnUiShadowDialog(CWnd* parent)
     : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false),
@@ -508,35 +503,31 @@ BOOL JnUiShadowDialog::PreTranslateMessage(MSG* msg) {
         for (int id : buttons)
             if (over(id)) mPressed = id;
     }
-    // A release over the button that was pressed, or Enter on it, runs its action once. A release
-    // delivered again finds no pressed button; a key message seen again on its way to the dialog
-    // (same window, time and message) acts no second time.
+    // A release over the button that was pressed, or Enter on it, runs its action.
     int action = 0;
-    for (int id : buttons) {
-        if (!over(id)) continue;
-        if (msg->message == WM_LBUTTONUP && mPressed == id) action = id;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
-            (msg->hwnd != mLastHwnd || msg->time != mLastTime || msg->message != mLastMessage))
+    for (int id : buttons)
+        if (over(id) && ((msg->message == WM_LBUTTONUP && mPressed == id) ||
+                         (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)))
             action = id;
-    }
     if (action == 0) return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
     mPressed = 0;
-    if (msg->message == WM_KEYDOWN) {
-        mLastHwnd = msg->hwnd;
-        mLastTime = msg->time;
-        mLastMessage = msg->message;
+    // The action runs once the release (or the key) has been handled: an action that runs a
+    // dialog or a prompt of its own then no longer sits inside this message's delivery, which
+    // would let the host hand the click over again.
+    const BOOL handled = JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    PostMessage(kButtonActionMessage, static_cast<WPARAM>(action), 0);
+    return handled;
+}
+
+LRESULT JnUiShadowDialog::onButtonAction(WPARAM id, LPARAM) {
+    switch (static_cast<int>(id)) {
+    case kSave: saveStyle(); break;
+    case kImportExport: importExport(); break;
+    case kDelete: deleteStyle(); break;
+    case kPickLight: pickLight(); break;
+    default: break;
     }
-    // The style buttons act before the base pre-translation; the pick after it, once the release
-    // has been handled and the button has let the mouse go, before the drawing takes the input.
-    if (action == kPickLight) {
-        const BOOL handled = JnUiDlgWorksheetModal::PreTranslateMessage(msg);
-        PostMessage(kPickLightMessage, 0, 0);
-        return handled;
-    }
-    if (action == kSave) saveStyle();
-    if (action == kImportExport) importExport();
-    if (action == kDelete) deleteStyle();
-    return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    return 0;
 }
 
 void JnUiShadowDialog::OnOK() {
