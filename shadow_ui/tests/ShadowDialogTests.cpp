@@ -9,6 +9,7 @@
 #include "ZevaBaseUi/QzUiImportExportDialog.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaShadowDb/JnDbShadowStyleManager.h"
+#include "ZevaShadowUi/JnUiContourDialog.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
@@ -469,4 +470,39 @@ TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
     EXPECT_EQ(stored.description, L"gefiltert");
     ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Katalog", stored), Korv::eOk);
     EXPECT_EQ(stored.coneSegments, 12);
+}
+
+// The outline and hatch buttons open their dialogs on the working record; what they change is
+// a change of the style, and the drawing's current layer is the same afterwards.
+TEST_F(ShadowDialogTest, TheOutputButtonsEditTheRecordAndLeaveTheCurrentLayer) {
+    const KvDbObjectId current = db->clayer();
+    KvDbObjectId other;
+    {
+        KvDbLayerTable* layers = nullptr;
+        ASSERT_EQ(db->getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(layers->getAt(L"Shadow", other), Korv::eOk);
+        layers->close();
+    }
+    std::wstring question;
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  ui().expectDialog({L"ZevaShadowUi", 1001}, [&](kvui::DialogDriver& contour) {
+                      contour.select(JnUiContourDialog::kLayer, L"ShadowLines");
+                      contour.setText(JnUiContourDialog::kThickness, L"-2");
+                      ASSERT_EQ(db->setClayer(other), Korv::eOk); // the drawing's layer moves meanwhile
+                      contour.ok();
+                  });
+                  d.click(JnUiShadowDialog::kLineSettings);
+                  EXPECT_EQ(db->clayer(), current) << "the current layer is restored";
+                  ui().expectDialog({L"ZevaShadowUi", 1002}, [](kvui::DialogDriver& hatch) { hatch.cancel(); });
+                  d.click(JnUiShadowDialog::kHatchSettings);
+                  answer(IDYES, &question);
+                  d.ok();
+              }),
+              IDOK);
+    EXPECT_EQ(question, resourceText(5001)) << "the outline settings are a change of the style";
+    JnDbShadowStyleData stored;
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Standard", stored), Korv::eOk);
+    EXPECT_EQ(stored.contour.layer, L"ShadowLines");
+    EXPECT_DOUBLE_EQ(stored.contour.thickness, -2.0);
+    EXPECT_EQ(stored.hatch.layer, JnDbShadowStyleData::standard().hatch.layer) << "the cancelled hatch dialog";
 }
