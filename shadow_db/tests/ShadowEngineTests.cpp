@@ -16,6 +16,8 @@
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
@@ -537,6 +539,30 @@ TEST_F(ShadowEngineTest, AnAttachedDrawingIsStreamedFromItsOwnDrawing) {
     for (const point3d& p : rec.firstPoints)
         if (p.z >= 100.0) ++raised;
     EXPECT_EQ(raised, 12) << "the attached bodies under the reference's transform";
+}
+
+// A wall whose style has two components is handed over as one united body.
+TEST_F(ShadowEngineTest, AWallOfTwoComponentsCastsAsOneBody) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Zweischalig", styleId), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbWallStyle> style(styleId, KvDb::kForWrite);
+        style->addComponent(L"Innen");
+        style->addComponent(L"Aussen");
+        ASSERT_EQ(style->numComponents(), 2);
+    }
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    ASSERT_EQ(wall->setStyleId(styleId), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), wall));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_EQ(rec.polygons, std::vector<int>(6, 4)) << "the six faces of the wall's united body";
 }
 
 TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
