@@ -5,37 +5,24 @@
 // count.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cmath>
 #include <fstream>
 #include <map>
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "ShadowPhases.h"
 #include "ZevaShadowDb/ZevaShadowMathLibrary.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvdb/KvDbSymbolTable.h"
-#include "volumod/Body.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace shadowbench;
 
 BenchHostSession& session() {
     static BenchHostSession s("shadowcommandbench", L"ZevaShadowUi");
     return s;
 }
-
-// The phase boundaries as the engine calls the library: the first polygon starts the explosion,
-// scaleAndCalcAngles the tree, getFaces the posting, delVals ends it.
-struct Marks {
-    Clock::time_point start, tree, post, end;
-    bool started = false;
-};
-Marks marks;
-zs::ShadowMathApi real;
 
 // The command binds the library through the database module; its table is swapped for one that
 // notes the boundaries and calls the library's own functions.
@@ -45,29 +32,9 @@ void installTimingApi() {
     auto* bound = const_cast<zs::ShadowMathApi*>(zs::shadowMath());
     if (bound == nullptr) return;
     real = *bound;
-    bound->createPoints = [] {
-        if (!marks.started) {
-            marks.started = true;
-            marks.start = Clock::now();
-        }
-        return real.createPoints();
-    };
-    bound->scaleAndCalcAngles = [] {
-        marks.tree = Clock::now();
-        real.scaleAndCalcAngles();
-    };
-    bound->getFaces = []() -> struct Polygon* {
-        marks.post = Clock::now();
-        return real.getFaces();
-    };
-    bound->delVals = [] {
-        marks.end = Clock::now();
-        real.delVals();
-    };
+    *bound = timingApi();
     installed = true;
 }
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 bool runScript(const std::string& text) {
     const std::string path = session().dir.path + "/shadow.kvs";
@@ -86,7 +53,6 @@ void BM_ShadowCommandOnBoxes(benchmark::State& state) {
         return;
     }
     const int n = static_cast<int>(state.range(0));
-    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
     static std::map<double, double> seen[4];
     double sums[4] = {0, 0, 0, 0};
     int runs = 0;
@@ -97,17 +63,7 @@ void BM_ShadowCommandOnBoxes(benchmark::State& state) {
             return;
         }
         KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-        KvDbBlockTableRecord* ms = nullptr;
-        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
-        for (int i = 0; i < n; ++i) {
-            auto* solid = new KvDb3dSolid;
-            const Volumod::Point3d corner(4.0 * (i % side), 4.0 * (i / side), 0);
-            need(solid->setBody(Volumod::Body::box(corner, Volumod::Vector3d(1.5, 2.5, 3))));
-            KvDbObjectId id;
-            need(ms->appendKvDbEntity(id, solid));
-            solid->close();
-        }
-        ms->close();
+        (void)addBoxGrid(*db, n);
         marks = Marks();
         state.ResumeTiming();
         const Clock::time_point begin = Clock::now();
@@ -127,14 +83,8 @@ void BM_ShadowCommandOnBoxes(benchmark::State& state) {
         (void)runScript("@close\n");
         state.ResumeTiming();
     }
-    const char* names[4] = {"explode", "library", "posting", "command"};
-    for (int p = 0; p < 4; ++p) {
-        const double each = sums[p] / std::max(runs, 1);
-        countStepExponent(state, seen[p], n, std::max(each, 1e-9));
-        state.counters[std::string(names[p]) + "_ms"] = each * 1e3;
-        state.counters[std::string(names[p]) + "_exp"] = state.counters["exponent"];
-    }
-    state.counters.erase("exponent");
+    const char* const names[4] = {"explode", "library", "posting", "command"};
+    reportPhases(state, seen, n, sums, runs, names);
 }
 
 BENCHMARK(BM_ShadowCommandOnBoxes)->Apply([](auto* b) {
