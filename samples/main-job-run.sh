@@ -621,3 +621,11 @@ echo "== tender sheet pictures: out/tender-objects.png out/tender-grid.png =="
 cp "$HERE/foreign.dxf" "$OUT/c/Samples/foreign.dxf"
 run main-job-utilities.kvs utilities-transcript.txt
 echo "== foreign drawing: $(grep -m1 '^polyline ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^copy ' "$OUT/utilities-transcript.txt" | sed 's/^copy [^:]*: //') =="
+
+# The shadow plug-in: "ZEVA_SHADOW" on the sample house with the standard style and a distant
+# light towards (0, -1, 1), on the mass element and then on every object, saved as
+# out/house-shadow.dwg; its shadow blocks (hatches with their area, lines with their length) are
+# listed after each run and again from a second process that reads the drawing back.
+run main-job-shadow.kvs shadow-transcript.txt
+run main-job-shadow-reopen.kvs shadow-reopen-transcript.txt
+echo "== shadow blocks written to out/house-shadow.dwg: $(grep '^Shadow block ' "$OUT/shadow-reopen-transcript.txt" | sed 's/^Shadow block //' | paste -sd'|' -) =="

@@ -51,3 +51,32 @@
 *SAND, Sand, Putz
 37.5, 0, 0, 1.2, 1.8, 0, -2.4
 7.5, 0.6, 0.9, 1.3, 2.1, 0, -2.9
+;; ISO-Linienmuster fuer die Stiftbreite 1 mm (W100), Reihenabstand 5 mm
+*ISO02W100, ISO-Strichlinie
+0, 0, 0, 0, 5, 12, -3
+*ISO03W100, ISO-Strichlinie mit Luecke
+0, 0, 0, 0, 5, 12, -18
+*ISO04W100, ISO-Langstrich Punkt
+0, 0, 0, 0, 5, 24, -3, 0.5, -3
+*ISO05W100, ISO-Langstrich Doppelpunkt
+0, 0, 0, 0, 5, 24, -3, 0.5, -3, 0.5, -3
+*ISO06W100, ISO-Langstrich Dreifachpunkt
+0, 0, 0, 0, 5, 24, -3, 0.5, -3, 0.5, -3, 0.5, -3
+*ISO07W100, ISO-Punktlinie
+0, 0, 0, 0, 5, 0.5, -3
+*ISO08W100, ISO-Langstrich Kurzstrich
+0, 0, 0, 0, 5, 24, -3, 6, -3
+*ISO09W100, ISO-Langstrich Doppel-Kurzstrich
+0, 0, 0, 0, 5, 24, -3, 6, -3, 6, -3
+*ISO10W100, ISO-Strich Punkt
+0, 0, 0, 0, 5, 12, -3, 0.5, -3
+*ISO11W100, ISO-Doppelstrich Punkt
+0, 0, 0, 0, 5, 12, -3, 12, -3, 0.5, -3
+*ISO12W100, ISO-Strich Doppelpunkt
+0, 0, 0, 0, 5, 12, -3, 0.5, -3, 0.5, -3
+*ISO13W100, ISO-Doppelstrich Doppelpunkt
+0, 0, 0, 0, 5, 12, -3, 12, -3, 0.5, -3, 0.5, -3
+*ISO14W100, ISO-Strich Dreifachpunkt
+0, 0, 0, 0, 5, 12, -3, 0.5, -3, 0.5, -3, 0.5, -3
+*ISO15W100, ISO-Doppelstrich Dreifachpunkt
+0, 0, 0, 0, 5, 12, -3, 12, -3, 0.5, -3, 0.5, -3, 0.5, -3

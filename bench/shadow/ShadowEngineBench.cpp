@@ -3,73 +3,31 @@
 // posting the block, with the growth exponent of each phase from the next smaller count.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cmath>
 #include <map>
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "ShadowPhases.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
 #include "ZevaShadowDb/ZevaShadowMathLibrary.h"
 #include "kvdb/KvDbDatabase.h"
-#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvdb/KvDbSymbolTable.h"
-#include "volumod/Body.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace shadowbench;
 
 void loadModule() { static BenchHostSession session("shadowenginebench", L"ZevaShadowDb"); }
 
-// The phase boundaries as the engine calls the library: the first polygon starts the explosion,
-// scaleAndCalcAngles the tree, getFaces the posting, delVals ends it.
-struct Marks {
-    Clock::time_point start, tree, post, end;
-    bool started = false;
-};
-Marks marks;
-const zs::ShadowMathApi* real = nullptr;
-
-zs::ShadowMathApi timingApi() {
-    zs::ShadowMathApi api = *real;
-    api.createPoints = [] {
-        if (!marks.started) {
-            marks.started = true;
-            marks.start = Clock::now();
-        }
-        return real->createPoints();
-    };
-    api.scaleAndCalcAngles = [] {
-        marks.tree = Clock::now();
-        real->scaleAndCalcAngles();
-    };
-    api.getFaces = []() -> struct Polygon* {
-        marks.post = Clock::now();
-        return real->getFaces();
-    };
-    api.delVals = [] {
-        marks.end = Clock::now();
-        real->delVals();
-    };
-    return api;
-}
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void BM_ShadowOfBoxes(benchmark::State& state) {
     loadModule();
-    real = zs::shadowMath();
-    if (real == nullptr) {
+    if (zs::shadowMath() == nullptr) {
         state.SkipWithError("the shadow library is not bound");
         return;
     }
+    real = *zs::shadowMath();
     const zs::ShadowMathApi api = timingApi();
     const int n = static_cast<int>(state.range(0));
-    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
     static std::map<double, double> seen[3];
     double sums[3] = {0, 0, 0};
     int runs = 0;
@@ -77,19 +35,7 @@ void BM_ShadowOfBoxes(benchmark::State& state) {
         state.PauseTiming();
         KvDbDatabase db(true, true);
         kvdbHostApplicationServices()->setWorkingDatabase(&db);
-        KvArray<KvDbObjectId> ids;
-        KvDbBlockTableRecord* ms = nullptr;
-        need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
-        for (int i = 0; i < n; ++i) {
-            auto* solid = new KvDb3dSolid;
-            const Volumod::Point3d corner(4.0 * (i % side), 4.0 * (i / side), 0);
-            need(solid->setBody(Volumod::Body::box(corner, Volumod::Vector3d(1.5, 2.5, 3))));
-            KvDbObjectId id;
-            need(ms->appendKvDbEntity(id, solid));
-            solid->close();
-            ids.append(id);
-        }
-        ms->close();
+        const KvArray<KvDbObjectId> ids = addBoxGrid(db, n);
         marks = Marks();
         state.ResumeTiming();
         JnDbShadowEngine engine;
@@ -104,14 +50,8 @@ void BM_ShadowOfBoxes(benchmark::State& state) {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
         state.ResumeTiming();
     }
-    const char* names[3] = {"explode", "library", "posting"};
-    for (int p = 0; p < 3; ++p) {
-        const double each = sums[p] / std::max(runs, 1);
-        countStepExponent(state, seen[p], n, std::max(each, 1e-9));
-        state.counters[std::string(names[p]) + "_ms"] = each * 1e3;
-        state.counters[std::string(names[p]) + "_exp"] = state.counters["exponent"];
-    }
-    state.counters.erase("exponent");
+    const char* const names[3] = {"explode", "library", "posting"};
+    reportPhases(state, seen, n, sums, runs, names);
 }
 
 BENCHMARK(BM_ShadowOfBoxes)->Apply([](auto* b) {

@@ -10,10 +10,14 @@
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
@@ -500,6 +504,67 @@ TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
     }
 }
 
+// An attached drawing's block is streamed from its own drawing, under the reference's
+// transform: a solid and a mass element of the attached model space cast, the host drawing's
+// own box beside them too.
+TEST_F(ShadowEngineTest, AnAttachedDrawingIsStreamedFromItsOwnDrawing) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    const std::wstring attached = file("attached.dwg");
+    {
+        KvDbDatabase other;
+        (void)addBox(&other, Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(3, 0, 0), Volumod::Vector3d(1, 1, 1))),
+                  Korv::eOk);
+        (void)addToModelSpace(&other, element);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&other), Korv::eOk);
+        ASSERT_EQ(other.saveAs(attached.c_str()), Korv::eOk);
+    }
+    KvDbObjectId blockId;
+    ASSERT_EQ(kvdbAttachXref(db.get(), attached.c_str(), L"X", blockId), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForRead);
+        ASSERT_EQ(block->xrefStatus(), 1) << "resolved";
+    }
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), new KvDbBlockReference(KvGePoint3d(0, 0, 100), blockId)));
+    ids.append(addBox(db.get(), Volumod::Point3d(10, 0, 0), Volumod::Vector3d(1, 1, 1)));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    ASSERT_EQ(rec.polygons.size(), 18u) << "six faces of each of the three bodies";
+    int raised = 0;
+    for (const point3d& p : rec.firstPoints)
+        if (p.z >= 100.0) ++raised;
+    EXPECT_EQ(raised, 12) << "the attached bodies under the reference's transform";
+}
+
+// A wall whose style has two components is handed over as one united body.
+TEST_F(ShadowEngineTest, AWallOfTwoComponentsCastsAsOneBody) {
+    rec = Recorder();
+    const zs::ShadowMathApi api = recordingApi();
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Zweischalig", styleId), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbWallStyle> style(styleId, KvDb::kForWrite);
+        style->addComponent(L"Innen");
+        style->addComponent(L"Aussen");
+        ASSERT_EQ(style->numComponents(), 2);
+    }
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    ASSERT_EQ(wall->setStyleId(styleId), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    ids.append(addToModelSpace(db.get(), wall));
+    JnDbShadowEngine engine;
+    engine.setLibrary(&api);
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, 1}, {}, 0, 10), Korv::eOk);
+    EXPECT_EQ(rec.polygons, std::vector<int>(6, 4)) << "the six faces of the wall's united body";
+}
+
 TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
     // A face of 2000 points goes to the library whole.
     rec = Recorder();
@@ -534,36 +599,44 @@ TEST_F(ShadowEngineTest, BadInputGivesAClearStatusAndNothingHalfDone) {
 }
 
 TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
-    // A square 3D face at height 2 under a point light at (0.5, 0.5, 4): its shadow on the ground
-    // is the square (-0.5, -0.5)-(1.5, 1.5); a solid beside it is not taken by the preview.
+    // A square at height 2 under a point light at (0.5, 0.5, 4), as a 3D face and as a mesh of
+    // 2 x 2 cells: its shadow on the ground is the square (-0.5, -0.5)-(1.5, 1.5); a solid
+    // beside it is not taken by the preview.
     KvDbFace face;
     const KvGePoint3d corners[4] = {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}};
     for (int i = 0; i < 4; ++i) ASSERT_EQ(face.setVertexAt(i, corners[i]), Korv::eOk);
+    KvArray<KvGePoint3d> grid;
+    for (int m = 0; m < 3; ++m)
+        for (int n = 0; n < 3; ++n) grid.append(KvGePoint3d(n / 2.0, m / 2.0, 2));
+    KvDbPolygonMesh mesh(3, 3, grid);
     KvDb3dSolid solid;
     ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(5, 5, 0), Volumod::Vector3d(1, 1, 1))),
               Korv::eOk);
-    KvArray<KvDbEntity*> entities;
-    entities.append(&face);
-    entities.append(&solid);
-    JnDbShadowEngine engine;
-    JnDbShadowStyleData* style = standardStyle();
-    style->lightKind = 1;
-    style->createHatches = style->createLines = false; // the preview makes both whatever the style says
-    engine.setStyleData(style);
-    KvArray<KvDbHatch*> hatches;
-    KvArray<KvDbLine*> lines;
-    ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
-    ASSERT_EQ(hatches.length(), 1);
-    ASSERT_EQ(lines.length(), 4);
-    double total = 0;
-    for (int i = 0; i < lines.length(); ++i) total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
-    EXPECT_NEAR(total, 8.0, 1e-9);
-    int type = 0;
-    KvArray<KvGePoint2d> loop;
-    KvArray<double> bulges;
-    ASSERT_EQ(hatches[0]->getLoopAt(0, type, loop, bulges), Korv::eOk);
-    EXPECT_NEAR(loopArea(loop), 4.0, 1e-9);
-    EXPECT_EQ(hatches[0]->normal(), KvGeVector3d(0, 0, 1));
-    for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
-    for (int i = 0; i < lines.length(); ++i) delete lines[i];
+    for (KvDbEntity* square : {static_cast<KvDbEntity*>(&face), static_cast<KvDbEntity*>(&mesh)}) {
+        SCOPED_TRACE(square == &face ? "face" : "mesh");
+        KvArray<KvDbEntity*> entities;
+        entities.append(square);
+        entities.append(&solid);
+        JnDbShadowEngine engine;
+        JnDbShadowStyleData* style = standardStyle();
+        style->lightKind = 1;
+        style->createHatches = style->createLines = false; // the preview makes both whatever the style says
+        engine.setStyleData(style);
+        KvArray<KvDbHatch*> hatches;
+        KvArray<KvDbLine*> lines;
+        ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
+        ASSERT_EQ(hatches.length(), 1);
+        double total = 0;
+        for (int i = 0; i < lines.length(); ++i)
+            total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
+        EXPECT_NEAR(total, 8.0, 1e-9);
+        int type = 0;
+        KvArray<KvGePoint2d> loop;
+        KvArray<double> bulges;
+        ASSERT_EQ(hatches[0]->getLoopAt(0, type, loop, bulges), Korv::eOk);
+        EXPECT_NEAR(loopArea(loop), 4.0, 1e-9);
+        EXPECT_EQ(hatches[0]->normal(), KvGeVector3d(0, 0, 1));
+        for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
+        for (int i = 0; i < lines.length(); ++i) delete lines[i];
+    }
 }

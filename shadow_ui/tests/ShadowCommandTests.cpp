@@ -9,7 +9,11 @@
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelUnit.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
 #include "volumod/Body.h"
 
@@ -74,9 +78,10 @@ struct ShadowCommandTest : ShadowUiTest {
         ASSERT_EQ(solid->setBody(Volumod::Body::box({12, 3, 0}, {1.5, 2.5, 3})), Korv::eOk);
         testkit::addEntity(db.get(), solid);
     }
-    // The dialog answered with a distant light towards (0, -1, 1), or cancelled.
-    void answerDialog(bool ok) {
-        ui().expectDialog({L"ZevaShadowUi", 1000}, [ok](kvui::DialogDriver& d) {
+    // The dialog answered with a distant light towards (0, -1, 1), or cancelled; with
+    // `glassTransparent` the style's switch is turned on and stored.
+    void answerDialog(bool ok, bool glassTransparent = false) {
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [this, ok, glassTransparent](kvui::DialogDriver& d) {
             if (!ok) {
                 d.cancel();
                 return;
@@ -84,9 +89,45 @@ struct ShadowCommandTest : ShadowUiTest {
             d.setText(JnUiShadowDialog::kPositionX, L"0");
             d.setText(JnUiShadowDialog::kPositionY, L"-1");
             d.setText(JnUiShadowDialog::kPositionZ, L"1");
+            if (glassTransparent) {
+                d.setCheck(JnUiShadowDialog::kGlass, true);
+                ui().expectMessageBox(IDYES); // stored into the style
+            }
             d.ok();
         });
     }
+    // The representation that draws windows in the model set, with its default properties.
+    KvDbObjectId windowModelRep() {
+        const KvDbObjectId setId = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
+        KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
+        return set.object() != nullptr ? set->dispRepFor(QelDbWindow::desc()) : KvDbObjectId();
+    }
+    static bool glassShown(KvDbObjectId propsId) {
+        KvDbObjectPointer<QelDbDispProps> props(propsId, KvDb::kForRead);
+        const QelDispComp* glass = props.object() != nullptr ? props->findComponent(L"Glass") : nullptr;
+        return glass != nullptr && glass->isVisible();
+    }
+    static void showGlass(KvDbObjectId propsId, bool shown) {
+        KvDbObjectPointer<QelDbDispProps> props(propsId, KvDb::kForWrite);
+        ASSERT_TRUE(props.object());
+        ASSERT_EQ(props->findComponent(L"Glass")->setIsVisible(shown), Korv::eOk);
+    }
+    // A free-standing window of 1 x 1.5 at x, with frame, sash and glass.
+    KvDbObjectId window(double x) {
+        if (mWindowStyle.isNull()) {
+            EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Fenster", mWindowStyle), Korv::eOk);
+            KvDbObjectPointer<QelDbWindowStyle> style(mWindowStyle, KvDb::kForWrite);
+            EXPECT_EQ(style->setFrameWidth(0.1), Korv::eOk);
+            EXPECT_EQ(style->setFrameDepth(0.2), Korv::eOk);
+            EXPECT_EQ(style->setSashWidth(0.05), Korv::eOk);
+        }
+        auto* w = new QelDbWindow;
+        EXPECT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
+        EXPECT_EQ(w->setStyleId(mWindowStyle), Korv::eOk);
+        EXPECT_EQ(w->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
+        return testkit::addEntity(db.get(), w);
+    }
+    KvDbObjectId mWindowStyle;
 };
 
 TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
@@ -138,4 +179,86 @@ TEST_F(ShadowCommandTest, TheMeterIsShownFromStartToStop) {
     for (int position : {0, 50, 100}) EXPECT_EQ(meter.setPosition(position), 0) << position;
     meter.stop();
     EXPECT_EQ(meter.setPosition(10), -1) << "the status bar is restored";
+}
+
+TEST_F(ShadowCommandTest, GlassPropertiesAreCollectedOnceAndOnlyWhileTheirGlassIsShown) {
+    const KvDbObjectId rep = windowModelRep();
+    ASSERT_FALSE(rep.isNull());
+    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, rep);
+    const KvDbObjectId first = window(0), second = window(3);
+    KvArray<KvDbObjectId> ids;
+    ids.append(first);
+    ids.append(second);
+    KvArray<KvDbObjectId> props;
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, props), Korv::eOk);
+    EXPECT_EQ(props.length(), 0) << "the representation's defaults hide the glass";
+
+    showGlass(defaults, true);
+    props.setLogicalLength(0);
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, props), Korv::eOk);
+    ASSERT_EQ(props.length(), 1) << "shared by both windows, collected once";
+    EXPECT_EQ(props[0], defaults);
+
+    // The second window's own properties rule for it.
+    QelDbDispPropsWindow own;
+    ASSERT_EQ(QelDbDispRepWindowModel().setOverriddenDispPropsDefaults(&own), Korv::eOk);
+    ASSERT_EQ(own.findComponent(L"Glass")->setIsVisible(true), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbWindow> w(second, KvDb::kForWrite);
+        ASSERT_EQ(qeldisplay::setOverride(w.object(), rep, own), Korv::eOk);
+    }
+    props.setLogicalLength(0);
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, props), Korv::eOk);
+    ASSERT_EQ(props.length(), 2);
+    ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, false), Korv::eOk);
+    EXPECT_FALSE(glassShown(props[0]));
+    EXPECT_FALSE(glassShown(props[1]));
+    KvArray<KvDbObjectId> again;
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, again), Korv::eOk);
+    EXPECT_EQ(again.length(), 0) << "hidden glass is not collected";
+}
+
+TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
+    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
+    showGlass(defaults, true);
+    (void)window(0);
+    std::vector<Blocks> runs;
+    for (bool transparent : {false, true}) {
+        const Blocks before = blocksOf(db.get());
+        answerDialog(true, transparent);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        Blocks after = blocksOf(db.get());
+        after.area -= before.area;
+        after.hatches -= before.hatches;
+        runs.push_back(after);
+        EXPECT_TRUE(glassShown(defaults)) << "shown again after the run";
+    }
+    // Through the pane the light falls on the ground: the window's shadow has a hole.
+    EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
+}
+
+// Only objects of the casting classes are selected; a roof window is one of them once the roof
+// module has registered its class.
+TEST_F(ShadowCommandTest, RoofWindowsAreSelectableOnceTheirClassIsRegistered) {
+    testkit::addEntity(db.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    auto filteredOut = [this]() {
+        const std::wstring log = transcript();
+        const size_t at = log.rfind(L" were filtered out.");
+        if (at == std::wstring::npos) return std::wstring();
+        return log.substr(log.rfind(L'\n', at) + 1, at - log.rfind(L'\n', at) - 1);
+    };
+    answerDialog(true);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
+    EXPECT_EQ(filteredOut(), L"1") << "the line";
+
+    ASSERT_TRUE(loadModule(L"ZevaRoofDb"));
+    KvRxClass* roofWindow = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
+    ASSERT_NE(roofWindow, nullptr);
+    auto* window = KvDbEntity::cast(roofWindow->create());
+    ASSERT_NE(window, nullptr);
+    testkit::addEntity(db.get(), window);
+    answerDialog(true);
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
+    EXPECT_EQ(filteredOut(), L"1") << "the line only: the roof window is selected";
 }

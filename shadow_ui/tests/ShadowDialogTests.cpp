@@ -4,10 +4,16 @@
 #include <functional>
 
 #include "ShadowUiTestUtil.h"
+#include "testkit/TempDir.h"
+#include "ZevaBaseUi/QzUiSaveDlg.h"
+#include "ZevaBaseUi/QzUiImportExportDialog.h"
+#include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaShadowDb/JnDbShadowStyleManager.h"
+#include "ZevaShadowUi/JnUiContourDialog.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbLight.h"
 #include "kvdb/resbuf.h"
@@ -54,8 +60,8 @@ struct ShadowLightsTest : ShadowUiTest {
     }
     // A reference of `blockName` at `at` whose extended data has `items` items: the application
     // name, two texts, the light's name, a point and reals 1, 2, ... after it.
-    void lightBlock(const wchar_t* blockName, const KvGePoint3d& at, const wchar_t* name, int items,
-                    const KvGePoint3d& item5 = KvGePoint3d(), double item11 = 0) {
+    KvDbObjectId lightBlock(const wchar_t* blockName, const KvGePoint3d& at, const wchar_t* name, int items,
+                            const KvGePoint3d& item5 = KvGePoint3d(), double item11 = 0) {
         auto* ref = new KvDbBlockReference(at, block(blockName));
         const KvDbObjectId id = testkit::addEntity(db.get(), ref);
         resbuf* chain = kvutBuildList(1001, L"LIGHTS", 1000, L"a", 1000, L"b", 1000, name, 0);
@@ -77,16 +83,17 @@ struct ShadowLightsTest : ShadowUiTest {
         KvDbObjectPointer<KvDbBlockReference> open(id, KvDb::kForWrite);
         EXPECT_EQ(open->setXData(chain), Korv::eOk);
         kvutRelRb(chain);
+        return id;
     }
-    void hostLight(const wchar_t* name, int type, const KvGePoint3d& at, const KvGePoint3d& target,
-                   double falloff = 0.5, KvDbObjectId owner = KvDbObjectId()) {
+    KvDbObjectId hostLight(const wchar_t* name, int type, const KvGePoint3d& at, const KvGePoint3d& target,
+                           double falloff = 0.5, KvDbObjectId owner = KvDbObjectId()) {
         auto* light = new KvDbLight();
         EXPECT_EQ(light->setName(name), Korv::eOk);
         EXPECT_EQ(light->setLightType(type), Korv::eOk);
         EXPECT_EQ(light->setPosition(at), Korv::eOk);
         EXPECT_EQ(light->setTargetLocation(target), Korv::eOk);
         EXPECT_EQ(light->setFalloffAngle(falloff), Korv::eOk);
-        testkit::addEntity(db.get(), light, owner);
+        return testkit::addEntity(db.get(), light, owner);
     }
     static std::wstring names(const QzArray<JnUiShadowLight>& lights) {
         std::wstring out;
@@ -299,4 +306,203 @@ TEST_F(ShadowDialogTest, UnsavedChangesAskOnOkAndNoKeepsTheShownLightKind) {
     EXPECT_DOUBLE_EQ(dialog.lightPosition[2], 7.0);
     ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Standard", stored), Korv::eOk);
     EXPECT_EQ(stored.lightKind, 0) << "the style was not stored";
+}
+
+// Button 1003: the picked light is selected in the list, the second of two named alike when the
+// host light is picked; a light of another kind or a block of another name asks again.
+TEST_F(ShadowDialogTest, APickedLightIsSelectedExactlyAmongEqualNames) {
+    const KvDbObjectId block = lightBlock(L"direct", KvGePoint3d(0, 0, 10), L"A", 5, KvGePoint3d(0, 0, 0));
+    const KvDbObjectId host = hostLight(L"A", 1, KvGePoint3d(0, 10, 0), KvGePoint3d(0, 0, 0));
+    const KvDbObjectId point = hostLight(L"P", 2, KvGePoint3d(0, 0, 3), KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(point, KvGePoint3d(0, 0, 3)); // a point light while a distant one is shown
+    input.pick(host, KvGePoint3d(0, 10, 0));
+    input.pick(block, KvGePoint3d(0, 0, 10));
+    input.escape();
+    JnUiShadowDialog dialog;
+    EXPECT_EQ(run(
+                  [&](kvui::DialogDriver& d) {
+                      ASSERT_EQ(d.selection(JnUiShadowDialog::kLightList), 0);
+                      d.click(JnUiShadowDialog::kPickLight);
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 1) << "the host light";
+                      EXPECT_EQ(d.text(JnUiShadowDialog::kPositionY), L"1.0000");
+                      d.click(JnUiShadowDialog::kPickLight);
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 0) << "the block light";
+                      EXPECT_EQ(d.text(JnUiShadowDialog::kPositionZ), L"1.0000");
+                      d.click(JnUiShadowDialog::kPickLight); // cancelled: nothing changes
+                      EXPECT_EQ(d.selection(JnUiShadowDialog::kLightList), 0);
+                      EXPECT_TRUE(IsWindowVisible(d.window()));
+                      answer(IDNO); // the light's name is a change of the style
+                      d.ok();
+                  },
+                  &dialog),
+              IDOK);
+    input.endCommand();
+    EXPECT_DOUBLE_EQ(dialog.lightPosition[2], 1.0);
+    const std::wstring log = transcript();
+    auto count = [&log](const std::wstring& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::wstring::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(resourceText(1004)), 4u) << "one pick per click, once more after the point light";
+    EXPECT_EQ(count(resourceText(1007)), 1u);
+}
+
+TEST_F(ShadowDialogTest, ABlockNamedOtherwiseInLetterCaseIsNoLightBlock) {
+    const KvDbObjectId wrong = lightBlock(L"Direct", KvGePoint3d(0, 0, 10), L"A", 5, KvGePoint3d(0, 0, 0));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(wrong, KvGePoint3d(0, 0, 10));
+    input.escape();
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.click(JnUiShadowDialog::kPickLight);
+                  d.cancel();
+              }),
+              IDCANCEL);
+    input.endCommand();
+    const std::wstring log = transcript();
+    EXPECT_NE(log.find(resourceText(1007)), std::wstring::npos);
+    EXPECT_NE(log.find(resourceText(1004), log.find(resourceText(1007))), std::wstring::npos)
+        << "asked again after the message";
+}
+
+// With the sun switched on the position fields show the sun's direction and cannot be typed in;
+// OK hands over that direction and leaves the remembered distant direction as it was.
+TEST_F(ShadowDialogTest, TheSunMakesThePositionFieldsReadOnlyAndKeepsTheTypedDirection) {
+    auto readOnly = [](kvui::DialogDriver& d, int id) {
+        return (::GetWindowLongW(d.control(id), GWL_STYLE) & ES_READONLY) != 0;
+    };
+    JnUiShadowDialog dialog;
+    std::wstring sunX;
+    EXPECT_EQ(run(
+                  [&](kvui::DialogDriver& d) {
+                      EXPECT_FALSE(readOnly(d, JnUiShadowDialog::kPositionX));
+                      d.check(JnUiShadowDialog::kUseSun);
+                      for (int id : {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY,
+                                     JnUiShadowDialog::kPositionZ})
+                          EXPECT_TRUE(readOnly(d, id)) << id;
+                      sunX = d.text(JnUiShadowDialog::kPositionX);
+                      answer(IDNO); // the sun switch is a change of the style, not stored
+                      d.ok();
+                  },
+                  &dialog),
+              IDOK);
+    ASSERT_GT(dialog.sunState, 0);
+    EXPECT_NEAR(dialog.lightPosition[0], dialog.sunDirection[0], 1e-4);
+    EXPECT_NEAR(dialog.lightPosition[2], dialog.sunDirection[2], 1e-4);
+    EXPECT_NE(sunX, L"-666.6667");
+    EXPECT_TRUE(dialog.styleData->useSun) << "the sun switch shown stays";
+
+    // The next opening, without the sun, shows the distant direction as it was remembered.
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  EXPECT_EQ(d.checked(JnUiShadowDialog::kUseSun), BST_UNCHECKED);
+                  EXPECT_FALSE(readOnly(d, JnUiShadowDialog::kPositionX));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kPositionX), L"-666.6667");
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kPositionZ), L"333.3333");
+                  d.cancel();
+              }),
+              IDCANCEL);
+}
+
+// Button 1008 saves the settings shown under a name typed into the save dialog; button 1006
+// opens the style exchange, and a style imported there joins the style list while the shown
+// style stays.
+TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
+    testkit::TempDir files("zeva-shadow-catalog");
+    std::wstring catalog = files.file("catalog.dwg");
+    for (wchar_t& c : catalog)
+        if (c == L'/') c = L'\\';
+    {
+        KvDbDatabase other;
+        kvdbHostApplicationServices()->setWorkingDatabase(&other);
+        JnDbShadowStyleData data = JnDbShadowStyleData::standard();
+        data.name = L"Katalog";
+        data.coneSegments = 12;
+        KvDbObjectId id;
+        EXPECT_TRUE(JnDbShadowStyleManager::instance().createStyle(data, id));
+        EXPECT_EQ(other.saveAs(catalog.c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    {
+        QzRegistry_ registry(L"General", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(registry.setString(L"Catalog name", catalog.c_str()));
+    }
+    auto listed = [](kvui::DialogDriver& d, const wchar_t* name) {
+        return ::SendMessageW(d.control(JnUiShadowDialog::kStyleList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(name)) >= 0;
+    };
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.setCheck(JnUiShadowDialog::kFilter, true);
+                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)},
+                                    [](kvui::DialogDriver& save) {
+                                        save.combo(QzUiSaveDlg::kNameCombo).type(L"Mein Stil");
+                                        save.edit(QzUiSaveDlg::kDescriptionEdit).type(L"gefiltert");
+                                        save.ok();
+                                    });
+                  d.click(JnUiShadowDialog::kSave);
+                  EXPECT_TRUE(listed(d, L"Mein Stil"));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil");
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kDescription), L"gefiltert");
+
+                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
+                                    [](kvui::DialogDriver& exchange) {
+                                        const HWND list = exchange.control(QzUiImportExportDialog::kCatalogList);
+                                        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT,
+                                                                          static_cast<WPARAM>(-1),
+                                                                          reinterpret_cast<LPARAM>(L"Katalog"));
+                                        ASSERT_GE(at, 0);
+                                        ::SendMessageW(list, LB_SETSEL, TRUE, at);
+                                        ::SendMessageW(exchange.window(), WM_COMMAND,
+                                                       MAKEWPARAM(QzUiImportExportDialog::kCatalogList, LBN_SELCHANGE),
+                                                       reinterpret_cast<LPARAM>(list));
+                                        exchange.click(QzUiImportExportDialog::kImportButton);
+                                        exchange.ok();
+                                    });
+                  d.click(JnUiShadowDialog::kImportExport);
+                  EXPECT_TRUE(listed(d, L"Katalog"));
+                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil") << "the shown style stays";
+                  d.ok(); // saved: no question
+              }),
+              IDOK);
+    JnDbShadowStyleData stored;
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Mein Stil", stored), Korv::eOk);
+    EXPECT_TRUE(stored.filterPolygons);
+    EXPECT_EQ(stored.description, L"gefiltert");
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Katalog", stored), Korv::eOk);
+    EXPECT_EQ(stored.coneSegments, 12);
+}
+
+// The outline and hatch buttons open their dialogs on the working record; what they change is
+// a change of the style, and the drawing's current layer is the same afterwards.
+TEST_F(ShadowDialogTest, TheOutputButtonsEditTheRecordAndLeaveTheCurrentLayer) {
+    const KvDbObjectId current = db->clayer();
+    KvDbObjectId other;
+    {
+        KvDbLayerTable* layers = nullptr;
+        ASSERT_EQ(db->getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(layers->getAt(L"Shadow", other), Korv::eOk);
+        layers->close();
+    }
+    std::wstring question;
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  ui().expectDialog({L"ZevaShadowUi", 1001}, [&](kvui::DialogDriver& contour) {
+                      contour.select(JnUiContourDialog::kLayer, L"ShadowLines");
+                      contour.setText(JnUiContourDialog::kThickness, L"-2");
+                      ASSERT_EQ(db->setClayer(other), Korv::eOk); // the drawing's layer moves meanwhile
+                      contour.ok();
+                  });
+                  d.click(JnUiShadowDialog::kLineSettings);
+                  EXPECT_EQ(db->clayer(), current) << "the current layer is restored";
+                  ui().expectDialog({L"ZevaShadowUi", 1002}, [](kvui::DialogDriver& hatch) { hatch.cancel(); });
+                  d.click(JnUiShadowDialog::kHatchSettings);
+                  answer(IDYES, &question);
+                  d.ok();
+              }),
+              IDOK);
+    EXPECT_EQ(question, resourceText(5001)) << "the outline settings are a change of the style";
+    JnDbShadowStyleData stored;
+    ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Standard", stored), Korv::eOk);
+    EXPECT_EQ(stored.contour.layer, L"ShadowLines");
+    EXPECT_DOUBLE_EQ(stored.contour.thickness, -2.0);
+    EXPECT_EQ(stored.hatch.layer, JnDbShadowStyleData::standard().hatch.layer) << "the cancelled hatch dialog";
 }

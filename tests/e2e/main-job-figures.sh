@@ -620,4 +620,16 @@ grep -q '^header .*lunits=2 luprec=5 ' <<< "$clean" || fail "the copy lost the s
 [ "$(grep -c '^object [0-9A-F]* KvDbProxy' <<< "$clean" || true)" -eq 0 ] || fail "the copy holds a proxy"
 [ "$(grep -c '^object [0-9A-F]* KvDbPolyline ' <<< "$clean" || true)" -eq 1 ] || fail "the copy has not the one polyline"
 
+# The shadows of the sample house under a distant light towards (0, -1, 1): the mass element's
+# box (1.5 x 2.5, 3 high) casts one hatch of 1.5 x 5.5 outlined by four lines, in block 1; the
+# run on every object makes block 2; the drawing read back from its file lists both alike.
+mass="$(section "the shadow of the mass element" | grep '^Shadow block ' || true)"
+[ "$mass" = "Shadow block Schatten1: 1 hatch(es), area 8.2500; 4 line(s), length 14.0000" ] \
+  || fail "the mass element's shadow differs: $mass"
+written="$(section "the shadow of every object of the house" | grep '^Shadow block ' || true)"
+[ "$(wc -l <<< "$written")" -eq 2 ] && grep -q '^Shadow block Schatten2: [1-9][0-9]* hatch(es), area [0-9.]*; [1-9][0-9]* line(s), length [0-9.]*$' <<< "$written" \
+  || fail "the house's shadow is not a second block of hatches and lines: $written"
+read_back="$(section "the shadow blocks read back" | grep '^Shadow block ' || true)"
+[ "$read_back" = "$written" ] || fail "the shadow blocks read back differ: $read_back"
+
 echo "main job figures: ok"

@@ -14,6 +14,7 @@ void initEntityClasses2();
 void initAttributeClasses();
 void initLeaderClasses();
 void initLightClasses();
+void initPolygonMeshClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -65,6 +66,7 @@ void initClasses() {
     initAttributeClasses();
     initLeaderClasses();
     initLightClasses();
+    initPolygonMeshClasses();
 }
 } // namespace kvdbi
 

@@ -131,3 +131,36 @@ TEST(KvDbHatch, PatternFilesOnTheSupportPath) {
 }
 
 } // namespace
+
+// The ISO line patterns of both shipped files: rows 5 mm apart of dashes 12 mm long with gaps
+// of 3 mm (dashed), of dots (dotted), for a pen width of 1 mm.
+TEST(KvDbHatch, TheShippedFilesHoldTheIsoLinePatterns) {
+    for (KvDb::MeasurementValue measurement : {KvDb::kMetric, KvDb::kEnglish}) {
+        const double mm = measurement == KvDb::kMetric ? 1.0 : 1 / 25.4;
+        KvDbDatabase db;
+        ASSERT_EQ(db.setMeasurement(measurement), Korv::eOk);
+        auto* hatch = new KvDbHatch;
+        square(*hatch, 100 * mm);
+        const KvDbObjectId id = addEntity(&db, hatch);
+        KvDbObjectPointer<KvDbHatch> open(id, KvDb::kForWrite);
+        ASSERT_EQ(open->setPattern(KvDbHatchDefs::kPreDefined, L"ISO02W100"), Korv::eOk);
+        ASSERT_EQ(open->evaluateHatch(), Korv::eOk) << measurement;
+        // Rows 5 mm apart, each of 6 whole dashes and a shorter one.
+        EXPECT_EQ(open->numHatchLines() % 7, 0) << open->numHatchLines();
+        EXPECT_NEAR(open->numHatchLines() / 7, 20, 1);
+        double longest = 0;
+        for (int i = 0; i < open->numHatchLines(); ++i) {
+            KvGePoint2d a, b;
+            ASSERT_EQ(open->getHatchLineDataAt(i, a, b), Korv::eOk);
+            longest = std::max(longest, a.distanceTo(b));
+        }
+        EXPECT_NEAR(longest, 12 * mm, 1e-6);
+        expectInside(*open, 100 * mm);
+        for (int n = 3; n <= 15; ++n) {
+            const std::wstring name = L"ISO" + std::wstring(n < 10 ? L"0" : L"") + std::to_wstring(n) + L"W100";
+            ASSERT_EQ(open->setPattern(KvDbHatchDefs::kPreDefined, name.c_str()), Korv::eOk);
+            EXPECT_EQ(open->evaluateHatch(), Korv::eOk) << kv::toUtf8(name);
+            EXPECT_GT(open->numHatchLines(), 0) << kv::toUtf8(name);
+        }
+    }
+}

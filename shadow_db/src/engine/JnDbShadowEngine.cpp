@@ -11,6 +11,7 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "kvrx/KvRxDictionary.h"
@@ -243,6 +244,25 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
             if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
         }
         zs::handPolygon(*mApi, points, 4);
+        return;
+    }
+    if (entity->isA() == KvDbPolygonMesh::desc()) {
+        // The host's faces of the mesh, each handed over with its corners in reverse order.
+        KvArray<void*> parts;
+        if (entity->explode(parts) == Korv::eOk) {
+            for (void* part : parts) {
+                auto* piece = static_cast<KvDbEntity*>(part);
+                if (const KvDbFace* face = KvDbFace::cast(piece)) {
+                    KvGePoint3d points[4];
+                    for (int i = 0; i < 4; ++i) {
+                        (void)face->getVertexAt(3 - i, points[i]);
+                        if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
+                    }
+                    zs::handPolygon(*mApi, points, 4);
+                }
+                delete piece;
+            }
+        }
         return;
     }
     if (mStream == nullptr) return;

@@ -62,6 +62,9 @@ public:
     static constexpr const wchar_t* kDistantBlock = L"direct";
     static constexpr const wchar_t* kPointBlock = L"overhead";
     static constexpr const wchar_t* kSpotBlock = L"sh_spot";
+    /// Posted by the release of a bitmap button (its id in wParam): the button's action runs
+    /// once that release has been handled.
+    static constexpr UINT kButtonActionMessage = WM_APP + 1003;
 
     explicit JnUiShadowDialog(CWnd* parent = nullptr);
     ~JnUiShadowDialog() override;
@@ -81,6 +84,9 @@ public:
     /// The sun of the active viewport (else a fallback date's sun) and the light blocks' and host
     /// lights' records, each list sorted by name.
     void collectLights();
+    /// Lets the user pick a light block reference or a host light of the kind shown and selects
+    /// it in the light list; the dialog is hidden meanwhile.
+    void pickLight();
 
     unsigned getHelpId() override { return 1024; }
     QelRmCString getHelpFileName() override;
@@ -99,6 +105,7 @@ protected:
     void onCurrentLayer();
     void onHatchSettings();
     void onLineSettings();
+    LRESULT onButtonAction(WPARAM id, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -123,8 +130,7 @@ private:
     double distantDirection[3] = {0, 0, 0}, pointPosition[3] = {0, 0, 0}, spotPosition[3] = {0, 0, 0},
            spotTarget[3] = {0, 0, 0};
     double spotFalloff = 0;
+    /// The light list's entry shown, so that one of several lights named alike stays selected.
+    int mLightIndex = -1;
     int mPressed = 0;
-    HWND mLastHwnd = nullptr;
-    DWORD mLastTime = 0;
-    UINT mLastMessage = 0;
 };

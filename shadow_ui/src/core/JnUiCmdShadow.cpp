@@ -14,8 +14,12 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxObject.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelUnit.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace sui = zeva::shadowui;
 
@@ -52,6 +56,39 @@ public:
 
 private:
     QelObjRelGraph* mGraph;
+};
+
+// The name of the glass component of door, window and grid-assembly display properties.
+const wchar_t* const kGlassComponent = L"Glass";
+
+// The classes whose display properties carry glass, in the order they are looked at; the roof
+// window follows when its module is loaded.
+const wchar_t* const kGlassClasses[] = {L"QelDbWindowAssembly", L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit",
+                                        L"QelDbDoor", L"QelDbWindow"};
+
+// The glass hidden for the run is shown again however the run ends.
+class GlassHold {
+public:
+    GlassHold() = default;
+    GlassHold(const GlassHold&) = delete;
+    GlassHold& operator=(const GlassHold&) = delete;
+    void hide(const KvArray<KvDbObjectId>& ids) {
+        if (JnUiCmdShadow::collectGlassDisplayProps(ids, mProps) == Korv::eOk && !mProps.isEmpty())
+            {
+            (void)JnUiCmdShadow::setGlassVisibility(mProps, false);
+            mHidden = true;
+        }
+    }
+    void restore() {
+        if (!mHidden) return;
+        mHidden = false;
+        (void)JnUiCmdShadow::setGlassVisibility(mProps, true);
+    }
+    ~GlassHold() { restore(); }
+
+private:
+    KvArray<KvDbObjectId> mProps;
+    bool mHidden = false;
 };
 
 // The selection of the casting objects: false when the user cancelled.
@@ -115,6 +152,10 @@ void JnUiCmdShadow::shadowCommand() {
 
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     GraphHold graph(db);
+    // Light passes through glass that the style calls transparent. Declared after the graph so
+    // that the glass is shown again before the graph is released.
+    GlassHold glass;
+    if (dialog.styleData != nullptr && dialog.styleData->glassTransparent) glass.hide(ids);
     JnDbShadowEngine engine;
     engine.setStyleData(dialog.styleData);
     dialog.styleData = nullptr;
@@ -124,7 +165,73 @@ void JnUiCmdShadow::shadowCommand() {
     const Korv::ErrorStatus status =
         engine.builtUSVBSP(ids, light, target, dialog.falloffAngle, modelScale(QelUnit::linearUnitOf(db)));
     graph.holdAgain();
+    glass.restore();
     if (status != Korv::eOk) kvutPrintf(L"\n%s", Korv::korvErrorStatusText(status));
+}
+
+Korv::ErrorStatus JnUiCmdShadow::collectGlassDisplayProps(const KvArray<KvDbObjectId>& ids,
+                                                          KvArray<KvDbObjectId>& props) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    std::vector<KvRxClass*> classes;
+    for (const wchar_t* name : kGlassClasses) classes.push_back(kvrxFindKvRxClass(name));
+    classes.push_back(kvrxFindKvRxClass(L"ZevaDbRoofWindow"));
+
+    // The representation that draws each class in the model set the engine streams with.
+    std::vector<KvDbObjectId> reps(classes.size());
+    const KvDbObjectId setId = QelDispRepManager::displaySetFor(db, KvGeVector3d(-1, -1, 1).normal());
+    QelDbDispRepSet* set = nullptr;
+    const Korv::ErrorStatus status = kvdbOpenObject(set, setId, KvDb::kForRead);
+    if (status != Korv::eOk) return status;
+    for (size_t c = 0; c < classes.size(); ++c)
+        if (classes[c] != nullptr) reps[c] = set->dispRepFor(classes[c]);
+    set->close();
+
+    // Each object goes into the first group its class belongs to.
+    std::vector<std::vector<KvDbObjectId>> groups(classes.size());
+    for (const KvDbObjectId& id : ids) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+        for (size_t c = 0; c < classes.size(); ++c)
+            if (classes[c] != nullptr && object->isKindOf(classes[c])) {
+                groups[c].push_back(id);
+                break;
+            }
+        object->close();
+    }
+
+    for (size_t c = 0; c < classes.size(); ++c) {
+        if (reps[c].isNull()) continue;
+        for (const KvDbObjectId& id : groups[c]) {
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+            // The object's override, else its style's, else the representation's defaults.
+            const KvDbObjectId propsId = QelDispRepManager::dispPropsFor(object, reps[c]);
+            object->close();
+            if (propsId.isNull() || props.contains(propsId)) continue;
+            QelDbDispProps* shown = nullptr;
+            if (kvdbOpenObject(shown, propsId, KvDb::kForRead) != Korv::eOk) continue;
+            const QelDispComp* glass = shown->findComponent(kGlassComponent);
+            if (glass != nullptr && glass->isVisible()) props.append(propsId);
+            shown->close();
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnUiCmdShadow::setGlassVisibility(const KvArray<KvDbObjectId>& props, bool visible) {
+    Korv::ErrorStatus result = Korv::eOk;
+    for (const KvDbObjectId& id : props) {
+        QelDbDispProps* shown = nullptr;
+        const Korv::ErrorStatus open = kvdbOpenObject(shown, id, KvDb::kForWrite);
+        if (open != Korv::eOk) {
+            result = open;
+            continue;
+        }
+        if (QelDispComp* glass = shown->findComponent(kGlassComponent)) (void)glass->setIsVisible(visible);
+        shown->close();
+    }
+    return result;
 }
 
 int JnUiProgressMeter::start() {

@@ -112,6 +112,7 @@ ON_BN_CLICKED(JnUiShadowDialog::kLineSettings, onLineSettings)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kStyleList, onStyleChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightKind, onKindChanged)
 ON_CBN_SELCHANGE(JnUiShadowDialog::kLightList, onLightChanged)
+ON_MESSAGE(JnUiShadowDialog::kButtonActionMessage, onButtonAction)
 END_MESSAGE_MAP()
 
 JnUiShadowDialog::JnUiShadowDialog(CWnd* parent)
@@ -283,13 +284,17 @@ void JnUiShadowDialog::showData() {
          {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
         if (CWnd* c = GetDlgItem(id)) c->EnableWindow(any ? TRUE : FALSE);
     if (any) {
-        if (list != nullptr && selectPrefix(*list, r.lightName) < 0) list->SetCurSel(0);
-        INT_PTR shown = 0;
-        for (INT_PTR i = 0; i < lights.GetSize(); ++i)
-            if (lights[i].name == r.lightName) {
-                shown = i;
-                break;
-            }
+        // The entry chosen last when it still carries the light's name (several lights may be
+        // named alike), else the first of that name, else the first the name begins.
+        INT_PTR shown = -1;
+        if (mLightIndex >= 0 && mLightIndex < lights.GetSize() && lights[mLightIndex].name == r.lightName)
+            shown = mLightIndex;
+        for (INT_PTR i = 0; shown < 0 && i < lights.GetSize(); ++i)
+            if (lights[i].name == r.lightName) shown = i;
+        if (shown < 0 && list != nullptr) shown = list->FindString(-1, r.lightName.c_str());
+        if (shown < 0) shown = 0;
+        if (list != nullptr) list->SetCurSel(static_cast<int>(shown));
+        mLightIndex = static_cast<int>(shown);
         const JnUiShadowLight& light = lights[shown];
         setPoint(kPositionIds, sunShown() ? sunDirection : light.location);
         if (spot) {
@@ -361,15 +366,18 @@ void JnUiShadowDialog::onStyleChanged() {
 void JnUiShadowDialog::onKindChanged() {
     auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind));
     if (kinds == nullptr || kinds->GetCurSel() == styleData->lightKind) return;
+    mLightIndex = -1;
     readControls();
     if (modified) showData();
 }
 
 void JnUiShadowDialog::onLightChanged() {
     auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightList));
-    if (list == nullptr || std::wstring(comboText(*list).GetString()) == styleData->lightName) return;
+    if (list == nullptr || list->GetCurSel() < 0 || list->GetCurSel() == mLightIndex) return;
+    // Another entry, perhaps of the same name: its geometry is shown.
+    mLightIndex = list->GetCurSel();
     readControls();
-    if (modified) showData();
+    showData();
 }
 
 void JnUiShadowDialog::onUseSun() {
@@ -489,33 +497,37 @@ BOOL JnUiShadowDialog::PreTranslateMessage(MSG* msg) {
         CWnd* c = GetDlgItem(id);
         return c != nullptr && msg->hwnd == c->GetSafeHwnd();
     };
-    const int buttons[3] = {kSave, kImportExport, kDelete};
+    const int buttons[4] = {kSave, kImportExport, kDelete, kPickLight};
     if (msg->message == WM_LBUTTONDOWN) {
         mPressed = 0;
         for (int id : buttons)
             if (over(id)) mPressed = id;
     }
-    // A release over the button that was pressed, or Enter on it, runs its action once, before the
-    // base pre-translation.
+    // A release over the button that was pressed, or Enter on it, runs its action.
     int action = 0;
     for (int id : buttons)
         if (over(id) && ((msg->message == WM_LBUTTONUP && mPressed == id) ||
                          (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)))
             action = id;
-    if (action != 0) {
-        mPressed = 0;
-        // The same message seen again on its way to the dialog acts no second time.
-        if (msg->hwnd != mLastHwnd || msg->time != mLastTime || msg->message != mLastMessage) {
-            mLastHwnd = msg->hwnd;
-            mLastTime = msg->time;
-            mLastMessage = msg->message;
-            if (action == kSave) saveStyle();
-            if (action == kImportExport) importExport();
-            if (action == kDelete) deleteStyle();
-        }
+    if (action == 0) return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    mPressed = 0;
+    // The action runs once the release (or the key) has been handled: an action that runs a
+    // dialog or a prompt of its own then no longer sits inside this message's delivery, which
+    // would let the host hand the click over again.
+    const BOOL handled = JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    PostMessage(kButtonActionMessage, static_cast<WPARAM>(action), 0);
+    return handled;
+}
+
+LRESULT JnUiShadowDialog::onButtonAction(WPARAM id, LPARAM) {
+    switch (static_cast<int>(id)) {
+    case kSave: saveStyle(); break;
+    case kImportExport: importExport(); break;
+    case kDelete: deleteStyle(); break;
+    case kPickLight: pickLight(); break;
+    default: break;
     }
-    // The base pre-translation follows, so the button itself sees its release.
-    return JnUiDlgWorksheetModal::PreTranslateMessage(msg);
+    return 0;
 }
 
 void JnUiShadowDialog::OnOK() {

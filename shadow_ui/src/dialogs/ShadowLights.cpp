@@ -3,13 +3,17 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
+#include "core/ZevaShadowUiModule.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbLight.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
+#include "qelbase/QelUiSelection.h"
 
 namespace {
 
@@ -174,4 +178,73 @@ void JnUiShadowDialog::collectLights() {
         }
     }
     table->close();
+}
+
+namespace {
+
+// What a picked object does for the light kind shown.
+enum class Picked { kAgain, kDone };
+
+// The name of the block a reference shows; empty when its record does not open.
+std::wstring blockNameOf(const KvDbBlockReference& ref) {
+    std::wstring name;
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, ref.blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+        (void)block->getName(name);
+        block->close();
+    }
+    return name;
+}
+
+} // namespace
+
+void JnUiShadowDialog::pickLight() {
+    auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightList));
+    if (list == nullptr) return;
+    const int kind = styleData->lightKind >= 0 && styleData->lightKind <= 2 ? styleData->lightKind : 0;
+    const wchar_t* const blocks[3] = {kDistantBlock, kPointBlock, kSpotBlock};
+    const CString prompt = zeva::shadowui::text(1004u + static_cast<unsigned>(kind));
+    const CString wrongKind = zeva::shadowui::text(1007u + static_cast<unsigned>(kind));
+    const std::vector<KvRxClass*> classes = {KvDbBlockReference::desc(), KvDbLight::desc()};
+
+    displayDialog(false);
+    // The entry to select; -1 while none was found.
+    int chosen = -1;
+    for (bool asking = true; asking;) {
+        KvDbObjectId id;
+        if (qel::selectEntity(prompt.GetString(), classes, id) != qel::kSelectDone) break;
+        Picked picked = Picked::kAgain;
+        KvDbBlockReference* ref = nullptr;
+        KvDbLight* light = nullptr;
+        if (kvdbOpenObject(ref, id, KvDb::kForRead) == Korv::eOk) {
+            // The light blocks' names are compared exactly: "Direct" is no distant light.
+            if (blockNameOf(*ref) == blocks[kind]) {
+                picked = Picked::kDone;
+                const XDataItems xdata(*ref);
+                if (xdata.count() >= 4) chosen = list->FindString(-1, xdata.text(4).c_str());
+            } else {
+                kvutPrintf(L"\n%s", wrongKind.GetString());
+            }
+            ref->close();
+        } else if (kvdbOpenObject(light, id, KvDb::kForRead) == Korv::eOk) {
+            if (light->lightType() == kind + 1) {
+                picked = Picked::kDone;
+                // A block light of the same name comes first in the list: the entry after the
+                // first hit that begins with the name, the first hit again when it is the only one.
+                const std::wstring name = light->name();
+                const int first = list->FindString(-1, name.c_str());
+                const int second = first >= 0 ? list->FindString(first, name.c_str()) : -1;
+                chosen = second >= 0 ? second : first;
+            } else {
+                kvutPrintf(L"\n%s", wrongKind.GetString());
+            }
+            light->close();
+        }
+        asking = picked == Picked::kAgain;
+    }
+    if (chosen >= 0) {
+        list->SetCurSel(chosen);
+        onLightChanged();
+    }
+    displayDialog(true);
 }
