@@ -5,4 +5,5 @@ list(APPEND ROOFUI_TEST_SOURCES
 list(APPEND ROOFUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CompositeRoofCommandTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FreeformCommandTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FreeformCommandTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowCommandTests.cpp)

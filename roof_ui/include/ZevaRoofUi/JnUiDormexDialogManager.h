@@ -4,7 +4,7 @@
 #include "kvbase/export.h"
 
 class JnDbRoofWindowData;
-class QzDbMaterialData;
+struct QzDbMaterialData;
 struct QzLineToSolidData;
 
 class KV_EXPORT JnUiDormexDialogManager {

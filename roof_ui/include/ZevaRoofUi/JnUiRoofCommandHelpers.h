@@ -7,7 +7,7 @@
 class JnDbRoofWindowData;
 class KvDbEntity;
 class KvDbObject;
-class QzDbMaterialData;
+struct QzDbMaterialData;
 
 namespace zeva::roofui {
 /// Layer keys of the layer standard: composite and freeform roofs, and the roof
