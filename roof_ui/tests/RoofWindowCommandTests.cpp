@@ -132,6 +132,32 @@ TEST_F(RoofWindowCommandTest, ANewHeadDistanceMovesAWindowUpItsRoofButNotOnAFlat
     EXPECT_TRUE(newB.position().isEqualTo(oldB.position())) << "a flat roof has no other height to go to";
 }
 
+// A window whose new height misses its roof is told so and keeps its values; the next
+// window still takes the edited ones, not the old values of the one before.
+TEST_F(RoofWindowCommandTest, AWindowThatCannotTakeTheValuesKeepsItsOwnAndTheNextStillTakesThem) {
+    const KvDbObjectId shed = addShed(0, 0), flat = addFlatSlab(10);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(2, 1)), b = addWindow(flat, KvGePoint2d(12, 2), 0.94);
+    const JnDbRoofWindowData oldA = read(a);
+
+    JnDbRoofWindowData edited = read(a);
+    edited.setHeadDist(50.0);  // far above the shed's ridge
+    edited.setWidth(1.34);
+    std::vector<std::wstring> boxes;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    });
+    zeva::roofui::applyRoofWindowEdit(list({a, b}), edited, QzDbMaterialData());
+    EXPECT_EQ(boxes, std::vector<std::wstring>{roofText(4044)});
+
+    const JnDbRoofWindowData newA = read(a), newB = read(b);
+    EXPECT_NEAR(newA.headDist(), oldA.headDist(), 1e-9);
+    EXPECT_NEAR(newA.width(), oldA.width(), 1e-9);
+    EXPECT_TRUE(newA.position().isEqualTo(oldA.position()));
+    EXPECT_NEAR(newB.width(), 1.34, 1e-9);
+    EXPECT_NEAR(newB.headDist(), 50.0, 1e-9);
+}
+
 TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptiesTheDisplayTree) {
     const KvDbObjectId shed = addShed(0, 0);
     const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 1.14);
