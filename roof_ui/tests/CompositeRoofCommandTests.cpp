@@ -50,6 +50,23 @@ TEST_F(CompositeRoofCommandTest, CancellingEitherPickOrNothingPickedLeavesTheDra
     EXPECT_TRUE(compositeRoofs().empty());
 }
 
+TEST_F(CompositeRoofCommandTest, ADrawingWithoutRoofSlabStylesGetsTheStandardOneAsDefault) {
+    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) + pick(addGable(KvGePoint3d(8, 2, 0))));
+    const std::vector<KvDbObjectId> joined = compositeRoofs();
+    ASSERT_EQ(joined.size(), 1u);
+    // Enter keeps the composite roof, Enter takes the default style.
+    run("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(joined[0]) + "\n\n\n\n");
+    EXPECT_EQ(count(roofText(1016) + L" [?] <Standard>: "), 1) << kv::toUtf8(transcript());
+    const std::vector<KvDbObjectId> slabs = objectsOf<QelDbRoofSlab>();
+    ASSERT_FALSE(slabs.empty());
+    QelDbRoofSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, slabs.front(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId style = slab->styleId();
+    slab->close();
+    EXPECT_EQ(style, QelDict(L"QEL_ROOFSLAB_STYLES", QelDbRoofSlabStyle::desc(), db).getAt(L"Standard"));
+    EXPECT_FALSE(erased(joined[0]));
+}
+
 class CompositeRoofConvertTest : public roofuitest::RoofCommandTest {
 protected:
     // Two composite roofs made through the command.

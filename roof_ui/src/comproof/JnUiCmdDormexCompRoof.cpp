@@ -1,7 +1,6 @@
 /// \file The composite-roof commands of the roof command group: two roofs joined
 /// into one composite roof ("ZEVA_COMPROOF") and composite roofs converted into
 /// roof slabs ("ZEVA_COMPROOF_CONVERT").
-#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
@@ -17,6 +16,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelUiPrompts.h"
 
@@ -75,15 +75,15 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     KvRxClass* styleClass = QelDbRoofSlabStyle::desc();
-    // The drawing's default style: the one filed as standard, else the first; a drawing
-    // without roof-slab styles offers no default.
+    // The drawing's default style is its standard one, made as every style dictionary's
+    // standard entry when the drawing has none yet.
     KvDbObjectId standardId;
-    std::unique_ptr<QelDict> dictionary(styles.getStyleDictionary(styleClass, db));
-    if (dictionary != nullptr) standardId = dictionary->standardEntryId();
+    QelDict dictionary(qelarch::styleDictionaryName(styleClass), styleClass, styleClass, true, db);
+    if (dictionary.openDictionary() == Korv::eOk) standardId = dictionary.standardEntryId();
     CString standardName;
-    QelUiStringPrompt prompt((text(1016) + L" [?]").GetString(), true);
-    if (styles.getStyleName(styleClass, standardId, standardName, db) && !standardName.IsEmpty())
-        prompt.setDefault(standardName.GetString());
+    const bool withDefault = styles.getStyleName(styleClass, standardId, standardName, db) && !standardName.IsEmpty();
+    QelUiStringPrompt prompt((text(1016) + (withDefault ? L" [?]" : L" [?]: ")).GetString(), true);
+    if (withDefault) prompt.setDefault(standardName.GetString());
     for (;;) {
         const int rc = prompt.run();
         if (rc == QelUiPrompt::kCancel) return false;
