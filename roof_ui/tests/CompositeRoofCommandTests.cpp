@@ -79,6 +79,7 @@ protected:
         }
         roofs = compositeRoofs();
         ASSERT_EQ(roofs.size(), 2u);
+        plain = addPlainMassElement();
         // The drawing's roof-slab styles: the standard one and another.
         QelDict styles(L"QEL_ROOFSLAB_STYLES", QelDbRoofSlabStyle::desc(), db);
         for (const wchar_t* name : {L"Standard", L"Steep"}) {
@@ -88,10 +89,12 @@ protected:
         }
         kvcore::displayRecord().highlighted.clear();
     }
-    // The selection closed by its own empty line.
-    std::string selectRoofs() const { return "@select h:" + handle(roofs[0]) + ",h:" + handle(roofs[1]) + "\n\n"; }
+    // The selection (the two composite roofs and a plain mass element) closed by its own empty line.
+    std::string selectRoofs() const {
+        return "@select h:" + handle(roofs[0]) + ",h:" + handle(plain) + ",h:" + handle(roofs[1]) + "\n\n";
+    }
     std::vector<KvDbObjectId> roofs;
-    KvDbObjectId steep;
+    KvDbObjectId plain, steep;
 };
 
 TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
@@ -111,6 +114,9 @@ TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
         EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << c.answer;
         if (c.erases) break;
     }
+    // A mass element that is no composite roof is neither taken apart nor erased.
+    EXPECT_FALSE(erased(plain));
+    EXPECT_EQ(count(roofText(4003)), 3) << "once a run";
     // The slabs lie on the roof slabs' layer; the last ones have the style named.
     const std::vector<KvDbObjectId> slabs = objectsOf<QelDbRoofSlab>();
     ASSERT_FALSE(slabs.empty());

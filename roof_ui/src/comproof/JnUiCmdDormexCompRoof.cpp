@@ -45,7 +45,7 @@ bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
         const int rc = prompt.run();
         if (rc == QelUiPrompt::kCancel) return false;
         if (rc == QelUiPrompt::kEmpty) {
-            kvutPrintf(L"\n%s", text(4004).GetString());
+            kvutPrintf(L"%s\n", text(4004).GetString());
             continue;
         }
         if (rc != QelUiPrompt::kValid) continue;
@@ -53,7 +53,7 @@ bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
             roof = prompt.id();
             return true;
         }
-        kvutPrintf(L"\n%s", text(4003).GetString());
+        kvutPrintf(L"%s\n", text(4003).GetString());
     }
 }
 
@@ -93,13 +93,13 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
         if (answer == L"?") {
             QzArray<CString> names;
             (void)styles.getStyleNames(styleClass, names, db);
-            kvutPrintf(L"\n%s", text(1017).GetString());
-            for (INT_PTR i = 0; i < names.GetSize(); ++i) kvutPrintf(L"\n%s", names[i].GetString());
+            kvutPrintf(L"%s\n", text(1017).GetString());
+            for (INT_PTR i = 0; i < names.GetSize(); ++i) kvutPrintf(L"%s\n", names[i].GetString());
             continue;
         }
         CString message;
         message.Format(text(4014).GetString(), answer.GetString());
-        kvutPrintf(L"\n%s", message.GetString());
+        kvutPrintf(L"%s\n", message.GetString());
     }
 }
 
@@ -188,7 +188,14 @@ void JnUiCmdDormex::compRoofConvert() {
         highlight(ids[i], false);
         QelDbMassElem* element = nullptr;
         if (kvdbOpenObject(element, ids[i], KvDb::kForRead) != Korv::eOk) {
-            kvutPrintf(L"\n%s", text(4013).GetString());
+            kvutPrintf(L"%s\n", text(4013).GetString());
+            continue;
+        }
+        // Only composite roofs are converted: another mass element would be taken apart
+        // into slabs (and erased with Yes) although it is no roof.
+        if (!QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+            kvutPrintf(L"%s\n", text(4003).GetString());
+            element->close();
             continue;
         }
         const Korv::ErrorStatus status = manager.convertComplexRoof(element, styleId, layerId);

@@ -56,7 +56,7 @@ void buildFreeRoof(const QzLineToSolidData& data) {
 
 void zeva::roofui::showFreeformError(int status) {
     if (status < 1 || status > 8) return;
-    kvutPrintf(L"\n%s", text(static_cast<unsigned>(4004 + status)).GetString());
+    kvutPrintf(L"%s\n", text(static_cast<unsigned>(4004 + status)).GetString());
 }
 
 void JnUiCmdDormex::mwa() {
