@@ -27,7 +27,8 @@ TEST_F(CompositeRoofCommandTest, JoinsTwoRoofsAndRefusesOtherMassElementsAndTheS
     EXPECT_TRUE(erased(house));
     EXPECT_TRUE(erased(porch));
     EXPECT_FALSE(erased(plain));
-    EXPECT_EQ(layerOf(joined[0]), QzDbLayerName(L"ROOF", true, true).layerName()) << "the composite roofs' layer";
+    EXPECT_EQ(layerOf(joined[0]), QzDbLayerName(L"ROOF", true, true).layerName())
+        << "the composite roofs' layer";
 
     // A composite roof serves as a source in turn.
     const KvDbObjectId garage = addGable(KvGePoint3d(-7, 0, 0));
@@ -51,7 +52,8 @@ TEST_F(CompositeRoofCommandTest, CancellingEitherPickOrNothingPickedLeavesTheDra
 }
 
 TEST_F(CompositeRoofCommandTest, ADrawingWithoutRoofSlabStylesGetsTheStandardOneAsDefault) {
-    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) + pick(addGable(KvGePoint3d(8, 2, 0))));
+    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) +
+        pick(addGable(KvGePoint3d(8, 2, 0))));
     const std::vector<KvDbObjectId> joined = compositeRoofs();
     ASSERT_EQ(joined.size(), 1u);
     // Enter keeps the composite roof, Enter takes the default style.
@@ -100,7 +102,7 @@ protected:
 TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
     const std::wstring yes = roofText(2007), no = roofText(2008);
     struct Case {
-        std::string answer;  // to the erase question; empty: Enter, the default No
+        std::string answer; // to the erase question; empty: Enter, the default No
         bool erases;
     };
     for (const Case& c : {Case{"", false}, Case{kv::toUtf8(no), false}, Case{kv::toUtf8(yes), true}}) {

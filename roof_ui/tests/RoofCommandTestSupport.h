@@ -7,8 +7,8 @@
 #include "RoofUiTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
-#include "kvbase/transcript.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMassElem.h"
@@ -55,8 +55,7 @@ protected:
     }
 
     // The live objects of the drawing whose class is exactly `T`.
-    template <class T>
-    std::vector<KvDbObjectId> objectsOf() {
+    template <class T> std::vector<KvDbObjectId> objectsOf() {
         std::vector<KvDbObjectId> ids;
         for (const KvDbObjectId& id : db->allObjectIds()) {
             KvDbObject* object = nullptr;

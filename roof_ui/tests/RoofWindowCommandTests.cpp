@@ -35,7 +35,8 @@ protected:
     KvDbObjectId addFlatSlab(double x) {
         auto* slab = new QelDbRoofSlab;
         KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
             pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
@@ -87,7 +88,8 @@ protected:
     void fillDisplayTree() {
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
         QzDbTree* node = nullptr;
-        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelDbRoof::desc(), node, false), Korv::eOk);
+        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelDbRoof::desc(), node, false),
+                  Korv::eOk);
         ASSERT_TRUE(displayTreeFilled());
     }
     static bool displayTreeFilled() {
@@ -140,7 +142,7 @@ TEST_F(RoofWindowCommandTest, AWindowThatCannotTakeTheValuesKeepsItsOwnAndTheNex
     const JnDbRoofWindowData oldA = read(a);
 
     JnDbRoofWindowData edited = read(a);
-    edited.setHeadDist(50.0);  // far above the shed's ridge
+    edited.setHeadDist(50.0); // far above the shed's ridge
     edited.setWidth(1.34);
     std::vector<std::wstring> boxes;
     ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
@@ -165,12 +167,13 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
     ASSERT_NE(group, nullptr);
 
     struct Case {
-        int answer;  // to the question; 0: none asked
+        int answer; // to the question; 0: none asked
         KvDbObjectIdArray ids;
         int result;
         bool treeEmptied;
     };
-    const Case cases[] = {{IDNO, list({a, b}), 0, false}, {IDYES, list({a, b}), 1, true}, {0, list({a}), 1, true}};
+    const Case cases[] = {
+        {IDNO, list({a, b}), 0, false}, {IDYES, list({a, b}), 1, true}, {0, list({a}), 1, true}};
     for (const Case& c : cases) {
         fillDisplayTree();
         int questions = 0;

@@ -106,7 +106,7 @@ TEST_F(QelUiPromptsTest, KeywordsNamedByModuleTextsWithADefault) {
     QelUiKeywordList list(L"ModK");
     list.add(2007, L"K_YES");
     list.add(2008, L"K_NO");
-    list.add(2009, L"K_MAYBE");  // no such text: the global keyword stands in
+    list.add(2009, L"K_MAYBE"); // no such text: the global keyword stands in
     EXPECT_EQ(list.localString(), L"Yes/No/K_MAYBE");
     EXPECT_EQ(list.localOf(L"K_NO"), L"No");
     EXPECT_EQ(list.localOf(L"K_NONE"), L"");
@@ -115,11 +115,14 @@ TEST_F(QelUiPromptsTest, KeywordsNamedByModuleTextsWithADefault) {
     list.addTo(erase);
     erase.setDefault(L"K_NO");
     const struct {
-        const wchar_t* typed;  // null: Enter
+        const wchar_t* typed; // null: Enter
         const wchar_t* global;
     } cases[] = {{L"Yes", L"K_YES"}, {L"_K_NO", L"K_NO"}, {nullptr, L"K_NO"}};
     for (const auto& c : cases) {
-        if (c.typed != nullptr) q.type(c.typed); else q.enter();
+        if (c.typed != nullptr)
+            q.type(c.typed);
+        else
+            q.enter();
         EXPECT_EQ(erase.run(), QelUiPrompt::kValid) << (c.typed ? c.typed : L"Enter");
         EXPECT_EQ(erase.keyword(), c.global);
     }
@@ -134,15 +137,17 @@ TEST_F(QelUiPromptsTest, KeywordsNamedByModuleTextsWithADefault) {
 TEST_F(QelUiPromptsTest, TwentySevenSentWhileAPromptWaitsCancelsIt) {
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     int distance = -1, text = -1;
-    ASSERT_EQ(cs.addCommand(L"T85", L"ASKWIDTH", L"ASKWIDTH", 0, [&] {
-        QelUiDistancePrompt width(L"Width: ");
-        EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"\x1b"), Korv::eOk);
-        distance = width.run();
-        QelUiStringPrompt name(L"Name: ");
-        name.setDefault(L"Standard");
-        EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"\x1b"), Korv::eOk);
-        text = name.run();
-    }), Korv::eOk);
+    ASSERT_EQ(cs.addCommand(L"T85", L"ASKWIDTH", L"ASKWIDTH", 0,
+                            [&] {
+                                QelUiDistancePrompt width(L"Width: ");
+                                EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"\x1b"), Korv::eOk);
+                                distance = width.run();
+                                QelUiStringPrompt name(L"Name: ");
+                                name.setDefault(L"Standard");
+                                EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"\x1b"), Korv::eOk);
+                                text = name.run();
+                            }),
+              Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"ASKWIDTH"), Korv::eOk);
     EXPECT_EQ(distance, QelUiPrompt::kCancel);
     EXPECT_EQ(text, QelUiPrompt::kCancel);

@@ -11,12 +11,9 @@
 
 const wchar_t* zeva::roofui::layerKeyName(int key) {
     switch (key) {
-    case kCompositeRoofLayerKey:
-        return L"ROOF";
-    case kRoofSlabLayerKey:
-        return L"ROOFSLAB";
-    default:
-        return L"";
+    case kCompositeRoofLayerKey: return L"ROOF";
+    case kRoofSlabLayerKey: return L"ROOFSLAB";
+    default: return L"";
     }
 }
 

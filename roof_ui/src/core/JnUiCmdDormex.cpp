@@ -108,7 +108,6 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
     return true;
 }
 
-
 void JnUiCmdDormex::roofRep() { notYetAvailable(); }
 void JnUiCmdDormex::undoRoofRep() { notYetAvailable(); }
 

@@ -19,7 +19,8 @@ QzUiIntEdit* resolutionField(QzUiCompositeProperty& dialog, unsigned id) {
 JnUiResolutionDlg::JnUiResolutionDlg(int pathResolution, int profileResolution, CWnd* parent)
     : QzUiDialog(L"ZevaRoofUi", 1007, parent, 3), mPath(clampResolution(pathResolution)),
       mProfile(clampResolution(profileResolution)) {
-    for (const auto& [id, value] : {std::pair<unsigned, int>{kPathResolution, mPath}, {kProfileResolution, mProfile}}) {
+    for (const auto& [id, value] :
+         {std::pair<unsigned, int>{kPathResolution, mPath}, {kProfileResolution, mProfile}}) {
         auto* field = new QzUiIntEdit(id);
         field->setRangeLimits(kLowest, kHighest);
         field->setIntervalType(QzUiMessenger::kClosed);

@@ -58,7 +58,8 @@ bool moveToNewHeight(JnDbRoofWindowData& data) {
     QelDbGeo* roof = nullptr;
     if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) != Korv::eOk) return true;
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-    const double height = manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
+    const double height =
+        manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
     KvGePoint3d at(data.position().x, data.position().y, 0.0);
     double lower = 0.0, upper = 100000.0;
     (void)manager.getRoofHeightRange(roof, lower, upper);
@@ -143,8 +144,8 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
             CWnd* frame = kvedGetKorvFrame();
             QelRmCString question;
             question.loadString(L"ZevaBaseUi", 10428);
-            if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(), L"Korvex",
-                              MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(),
+                              L"Korvex", MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return 0;
             break;
         }

@@ -13,7 +13,8 @@
 // every round of the prompt (1 refuses Enter, 2 zero, 4 negative values).
 class KV_EXPORT QelUiDistancePrompt : public QelUiPrompt {
 public:
-    explicit QelUiDistancePrompt(const wchar_t* message, int flags = 0) : QelUiPrompt(message), mFlags(flags) {}
+    explicit QelUiDistancePrompt(const wchar_t* message, int flags = 0)
+        : QelUiPrompt(message), mFlags(flags) {}
     int run() override;
     double value() const { return mValue; }
 
@@ -27,7 +28,8 @@ private:
 // The answer is trimmed of leading and trailing blanks.
 class KV_EXPORT QelUiStringPrompt : public QelUiPrompt {
 public:
-    explicit QelUiStringPrompt(const wchar_t* message, bool spaces = false) : QelUiPrompt(message), mSpaces(spaces) {}
+    explicit QelUiStringPrompt(const wchar_t* message, bool spaces = false)
+        : QelUiPrompt(message), mSpaces(spaces) {}
     void setDefault(const wchar_t* text);
     int run() override;
     const std::wstring& value() const { return mValue; }
