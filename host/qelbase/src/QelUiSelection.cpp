@@ -147,6 +147,8 @@ void QelUiKeywordPrompt::addKeyword(const wchar_t* local, const wchar_t* global)
     mGlobal.emplace_back(global ? global : L"");
 }
 
+void QelUiKeywordPrompt::setDefault(const wchar_t* global) { mDefault = global ? global : L""; }
+
 int QelUiKeywordPrompt::run() {
     std::wstring list, shown;
     for (size_t i = 0; i < mLocal.size(); ++i) {
@@ -155,12 +157,19 @@ int QelUiKeywordPrompt::run() {
     }
     list += L" _";
     for (const std::wstring& g : mGlobal) list += L" " + g;
-    const std::wstring message = mMessage + L" [" + shown + L"]: ";
+    std::wstring message = mMessage + L" [" + shown + L"]";
+    for (size_t i = 0; i < mGlobal.size(); ++i)
+        if (!mDefault.empty() && mGlobal[i] == mDefault) message += L" <" + mLocal[i] + L">";
+    message += L": ";
     for (;;) {
         (void)kvedInitGet(0, list.c_str());
         wchar_t answer[512] = {0};
         const int rc = kvedGetKword(message.c_str(), answer, 512);
         if (rc == RTCAN) return kCancel;
+        if (rc == RTNONE && !mDefault.empty()) {
+            mKeyword = mDefault;
+            return kValid;
+        }
         if (rc == RTNONE) return kEmpty;
         if (rc != RTNORM) continue;
         const std::wstring global = kvcore::matchKeyword(list, answer);

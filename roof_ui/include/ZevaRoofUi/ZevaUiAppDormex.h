@@ -54,4 +54,6 @@ namespace zeva::roofui {
 /// The stored surface resolutions for "surftab1" and "surftab2": the settings'
 /// values, or 18 and 24 for values that do not fit the variables (below 2 or above 32767).
 KV_EXPORT void surftabsFromSettings(short& surftab1, short& surftab2);
+/// Writes the two values into the 16-bit variables "surftab1" and "surftab2".
+KV_EXPORT void setSurftabs(short surftab1, short surftab2);
 } // namespace zeva::roofui

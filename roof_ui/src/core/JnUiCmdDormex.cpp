@@ -108,16 +108,8 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
     return true;
 }
 
-// The roof-window sheet comes with the roof-window placement; until then the edit stops early.
-int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& /*objects*/) { return 0; }
-
 void JnUiCmdDormex::roofRep() { notYetAvailable(); }
 void JnUiCmdDormex::undoRoofRep() { notYetAvailable(); }
-void JnUiCmdDormex::compRoof() { notYetAvailable(); }
-void JnUiCmdDormex::compRoofConvert() { notYetAvailable(); }
-void JnUiCmdDormex::roofWindow() { notYetAvailable(); }
-void JnUiCmdDormex::mwa() { notYetAvailable(); }
-void JnUiCmdDormex::msa() { notYetAvailable(); }
 
 // The dormer property sheet comes with the dormer dialog; until then the edit stops early.
 int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& /*objects*/) { return 0; }

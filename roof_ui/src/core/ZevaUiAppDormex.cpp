@@ -50,6 +50,11 @@ void zeva::roofui::surftabsFromSettings(short& surftab1, short& surftab2) {
     surftab2 = surftabOrDefault(profile, 24);
 }
 
+void zeva::roofui::setSurftabs(short surftab1, short surftab2) {
+    setSurftab(L"surftab1", surftab1);
+    setSurftab(L"surftab2", surftab2);
+}
+
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppDormex::ZevaUiAppDormex()
     : QelAppPvx(kRoofUiModuleName, zevaRoofUiInstance(), zeva::roofui::extensionModule(),

@@ -118,10 +118,14 @@ class KV_EXPORT QelUiKeywordPrompt : public QelUiPrompt {
 public:
     using QelUiPrompt::QelUiPrompt;
     void addKeyword(const wchar_t* local, const wchar_t* global);
+    // A keyword given by its global name that Enter answers (3); the message shows its
+    // local name in angle brackets after the list.
+    void setDefault(const wchar_t* global);
     int run() override;
     const std::wstring& keyword() const { return mKeyword; }
 
 private:
     std::vector<std::wstring> mLocal, mGlobal;
     std::wstring mKeyword;
+    std::wstring mDefault;
 };

@@ -1,0 +1,35 @@
+#pragma once
+/// \file The roof plug-in's dialog manager: it shows the plug-in's sheets and
+/// keeps the dialog and command defaults in the settings.
+#include "kvbase/export.h"
+
+class JnDbRoofWindowData;
+struct QzDbMaterialData;
+struct QzLineToSolidData;
+
+class KV_EXPORT JnUiDormexDialogManager {
+public:
+    /// The one manager, made on first use.
+    static JnUiDormexDialogManager& instance();
+
+    /// 1 while existing objects are edited, 0 while new ones are placed.
+    int editMode() const { return mEditMode; }
+
+    /// Width and height of the freeform roof from "Freeform\\MWA" (defaults-file
+    /// section "FREE_ROOF"; 250 and 1000 when nothing is stored).
+    void loadFreeformDefaults(QzLineToSolidData& data);
+    /// Writes the record's width and height as "Width" and "Height" into "Freeform\\MWA".
+    void saveFreeformDefaults(const QzLineToSolidData& data);
+    /// Writes "PathResolution" and "ProfileResolution" into "Freeform\\MSA".
+    void saveSurftabDefaults(long pathResolution, long profileResolution);
+
+    /// Stores the mode as `editMode` and shows the roof-window property sheet
+    /// on the record and the material data; true on OK (both written back).
+    bool showRoofWindowSheet(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material);
+    /// Writes the record's values into "RoofWindow" as the defaults of new roof windows.
+    void saveRoofWindowDefaults(const JnDbRoofWindowData& data);
+
+private:
+    JnUiDormexDialogManager() = default;
+    int mEditMode = 0;
+};

@@ -1,0 +1,178 @@
+/// \file The roof-window side of the roof command group: "ZEVA_ROOFWINDOW", the
+/// roof-window edit of the modify command and the pick of a roof window's values.
+#include <cmath>
+
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiCmdDormex.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
+#include "ZevaRoofUi/JnUiRoofWindowEdit.h"
+#include "ZevaRoofUi/QzUiJigPromptRW.h"
+#include "kvcore/KvEdFrame.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelRmCString.h"
+#include "qelbase/QelUiSelection.h"
+
+namespace {
+
+// The dialog of the roof-window edit builds its display-properties trees in the
+// manager's working tree; every end of the edit empties it again.
+void resetDisplayPropsTree() { QzDbDispPropsManager::instance().createDisplayPropsTree(); }
+
+bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
+    ZevaDbRoofWindow* window = nullptr;
+    if (kvdbOpenObject(window, id, KvDb::kForRead) != Korv::eOk) return false;
+    (void)JnDbRoofWindowManager::instance().getEntityData(window, data);
+    window->close();
+    return true;
+}
+
+// The material data of the window and its style (open for read).
+void readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
+    QelDbStyle* style = nullptr;
+    if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) style = nullptr;
+    (void)QzDbMaterialManager::instance().getMaterialData(window, style, material);
+    if (style != nullptr) style->close();
+}
+
+void tellNotPlaced() {
+    CWnd* frame = kvedGetKorvFrame();
+    ::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, zeva::roofui::text(4044).GetString(),
+                  L"Korvex", MB_OK);
+}
+
+bool placementChanged(const JnDbRoofWindowData& edited, const JnDbRoofWindowData& old) {
+    return edited.fromParapet() != old.fromParapet() ||
+           std::fabs(edited.headDist() - old.headDist()) > zeva::roofui::kRoofWindowDistanceTolerance ||
+           std::fabs(edited.parapetDist() - old.parapetDist()) > zeva::roofui::kRoofWindowDistanceTolerance;
+}
+
+// The point of the roof at the window's new height nearest to its place; false when it
+// cannot be found. A roof whose upper surface is flat keeps the place.
+bool moveToNewHeight(JnDbRoofWindowData& data) {
+    QelDbGeo* roof = nullptr;
+    if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) != Korv::eOk) return true;
+    const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    const double height =
+        manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
+    KvGePoint3d at(data.position().x, data.position().y, 0.0);
+    double lower = 0.0, upper = 100000.0;
+    (void)manager.getRoofHeightRange(roof, lower, upper);
+    bool placed = true;
+    if (lower != upper) {
+        placed = manager.getNearestRoofEdgePoint(roof, height, at) == Korv::eOk;
+        if (placed) data.setPosition(KvGePoint2d(at.x, at.y));
+    }
+    roof->close();
+    return placed;
+}
+
+} // namespace
+
+void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbRoofWindowData& edited,
+                                       const QzDbMaterialData& material) {
+    JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbRoofWindow* window = nullptr;
+        if (kvdbOpenObject(window, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        JnDbRoofWindowData old;
+        (void)manager.getEntityData(window, old);
+        // Each window starts from the edited values: one that had to keep its own
+        // must not hand them on to the next.
+        JnDbRoofWindowData data = edited;
+        data.setPosition(old.position());
+        data.setMasterRoofId(old.masterRoofId());
+        if (placementChanged(data, old) && !moveToNewHeight(data)) {
+            tellNotPlaced();
+            data = old;
+        }
+        data.markAllModified();
+        if (manager.applyEntityData(window, data) != Korv::eOk) {
+            tellNotPlaced();
+            // The old record's mask is empty once read: every field is written back.
+            data = old;
+            data.markAllModified();
+            (void)manager.applyEntityData(window, data);
+        }
+        QelDbStyle* style = nullptr;
+        if (kvdbOpenObject(style, window->styleId(), KvDb::kForWrite) != Korv::eOk) style = nullptr;
+        (void)QzDbMaterialManager::instance().setMaterialData(window, style, material);
+        if (style != nullptr) style->close();
+        window->recordGraphicsModified(true);
+        window->close();
+    }
+}
+
+bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData& material) {
+    QelUiSingleEntityPrompt prompt(text(1024).GetString(), {ZevaDbRoofWindow::desc()});
+    if (prompt.run() != QelUiPrompt::kValid) return false;
+    ZevaDbRoofWindow* window = nullptr;
+    if (kvdbOpenObject(window, prompt.id(), KvDb::kForRead) != Korv::eOk) return false;
+    (void)JnDbRoofWindowManager::instance().getEntityData(window, data);
+    readMaterial(window, data.styleId(), material);
+    window->close();
+    return true;
+}
+
+QzUiJigPromptRW::QzUiJigPromptRW() = default;
+QzUiJigPromptRW::~QzUiJigPromptRW() = default;
+int QzUiJigPromptRW::doPrompt() { return 0; }
+
+void JnUiCmdDormex::roofWindow() {
+    {
+        QzUiJigPromptRW prompt;
+        (void)prompt.doPrompt();
+    }
+    resetDisplayPropsTree();
+}
+
+int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
+    if (ids.isEmpty()) return 0;
+    if (ids.length() > 1) {
+        JnDbRoofWindowData first;
+        if (!readWindow(ids[0], first)) return 0;
+        for (int i = 1; i < ids.length(); ++i) {
+            JnDbRoofWindowData other;
+            if (!readWindow(ids[i], other)) return 0;
+            first.compare(other);
+            if (first.multipleSelState() == 0) continue;
+            CWnd* frame = kvedGetKorvFrame();
+            QelRmCString question;
+            question.loadString(L"ZevaBaseUi", 10428);
+            if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(),
+                              L"Korvex", MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return 0;
+            break;
+        }
+    }
+
+    JnDbRoofWindowData data;
+    QzDbMaterialData material;
+    {
+        ZevaDbRoofWindow* window = nullptr;
+        if (kvdbOpenObject(window, ids[0], KvDb::kForRead) != Korv::eOk) return 0;
+        JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+        (void)manager.getEntityData(window, data);
+        // The stored distance follows the window's place on its roof before the sheet shows it.
+        if (window->upgradeOpen() == Korv::eOk) {
+            (void)manager.updateHeightFromLocation(window, data);
+            (void)manager.getEntityData(window, data);
+            (void)window->downgradeOpen();
+        }
+        readMaterial(window, data.styleId(), material);
+        window->close();
+    }
+
+    JnUiDormexDialogManager& dialogs = JnUiDormexDialogManager::instance();
+    if (dialogs.showRoofWindowSheet(1, data, material)) {
+        zeva::roofui::applyRoofWindowEdit(ids, data, material);
+        dialogs.saveRoofWindowDefaults(data);
+    }
+    resetDisplayPropsTree();
+    return 1;
+}

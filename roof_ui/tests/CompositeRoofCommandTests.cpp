@@ -1,0 +1,156 @@
+// The composite-roof commands: joining two roofs (the picks refused and asked again, the
+// sources replaced by the new composite roof) and converting composite roofs into roof slabs
+// (the erase question, the style prompt with its list, nothing left highlighted).
+#include "RoofCommandTestSupport.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelDict.h"
+
+namespace {
+
+using CompositeRoofCommandTest = roofuitest::RoofCommandTest;
+
+TEST_F(CompositeRoofCommandTest, JoinsTwoRoofsAndRefusesOtherMassElementsAndTheSameRoofTwice) {
+    const KvDbObjectId house = addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0);
+    const KvDbObjectId porch = addGable(KvGePoint3d(8, 2, 0));
+    const KvDbObjectId plain = addPlainMassElement();
+
+    // First prompt: the plain mass element, then the house. Second: the house again, the
+    // plain element, then the porch.
+    run("ZEVA_COMPROOF\n" + pick(plain) + pick(house) + pick(house) + pick(plain) + pick(porch));
+    EXPECT_EQ(count(roofText(4003)), 3) << kv::toUtf8(transcript());
+    EXPECT_EQ(count(roofText(1009)), 2);
+    EXPECT_EQ(count(roofText(1010)), 3);
+
+    const std::vector<KvDbObjectId> joined = compositeRoofs();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_TRUE(erased(house));
+    EXPECT_TRUE(erased(porch));
+    EXPECT_FALSE(erased(plain));
+    EXPECT_EQ(layerOf(joined[0]), QzDbLayerName(L"ROOF", true, true).layerName())
+        << "the composite roofs' layer";
+
+    // A composite roof serves as a source in turn.
+    const KvDbObjectId garage = addGable(KvGePoint3d(-7, 0, 0));
+    run("ZEVA_COMPROOF\n" + pick(joined[0]) + pick(garage));
+    const std::vector<KvDbObjectId> again = compositeRoofs();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0], joined[0]);
+    EXPECT_TRUE(erased(joined[0]));
+    EXPECT_TRUE(erased(garage));
+}
+
+TEST_F(CompositeRoofCommandTest, CancellingEitherPickOrNothingPickedLeavesTheDrawingAlone) {
+    const KvDbObjectId house = addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0);
+    const size_t objects = db->allObjectIds().length();
+    run("ZEVA_COMPROOF\n\n^C\n");
+    EXPECT_EQ(count(roofText(4004)), 1) << "Enter picks nothing and asks again";
+    run("ZEVA_COMPROOF\n" + pick(house) + "^C\n");
+    EXPECT_EQ(db->allObjectIds().length(), objects);
+    EXPECT_FALSE(erased(house));
+    EXPECT_TRUE(compositeRoofs().empty());
+}
+
+TEST_F(CompositeRoofCommandTest, ADrawingWithoutRoofSlabStylesGetsTheStandardOneAsDefault) {
+    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) +
+        pick(addGable(KvGePoint3d(8, 2, 0))));
+    const std::vector<KvDbObjectId> joined = compositeRoofs();
+    ASSERT_EQ(joined.size(), 1u);
+    // Enter keeps the composite roof, Enter takes the default style.
+    run("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(joined[0]) + "\n\n\n\n");
+    EXPECT_EQ(count(roofText(1016) + L" [?] <Standard>: "), 1) << kv::toUtf8(transcript());
+    const std::vector<KvDbObjectId> slabs = objectsOf<QelDbRoofSlab>();
+    ASSERT_FALSE(slabs.empty());
+    QelDbRoofSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, slabs.front(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId style = slab->styleId();
+    slab->close();
+    EXPECT_EQ(style, QelDict(L"QEL_ROOFSLAB_STYLES", QelDbRoofSlabStyle::desc(), db).getAt(L"Standard"));
+    EXPECT_FALSE(erased(joined[0]));
+}
+
+class CompositeRoofConvertTest : public roofuitest::RoofCommandTest {
+protected:
+    // Two composite roofs made through the command.
+    void SetUp() override {
+        RoofCommandTest::SetUp();
+        for (const double x : {0.0, 40.0}) {
+            const KvDbObjectId a = addGable(KvGePoint3d(x, 0, 0), 10.0, 6.0);
+            const KvDbObjectId b = addGable(KvGePoint3d(x + 8, 2, 0));
+            run("ZEVA_COMPROOF\n" + pick(a) + pick(b));
+        }
+        roofs = compositeRoofs();
+        ASSERT_EQ(roofs.size(), 2u);
+        plain = addPlainMassElement();
+        // The drawing's roof-slab styles: the standard one and another.
+        QelDict styles(L"QEL_ROOFSLAB_STYLES", QelDbRoofSlabStyle::desc(), db);
+        for (const wchar_t* name : {L"Standard", L"Steep"}) {
+            KvDbObjectId id;
+            ASSERT_EQ(styles.addNewRecord(name, new QelDbRoofSlabStyle, id), Korv::eOk);
+            if (std::wstring(name) == L"Steep") steep = id;
+        }
+        kvcore::displayRecord().highlighted.clear();
+    }
+    // The selection (the two composite roofs and a plain mass element) closed by its own empty line.
+    std::string selectRoofs() const {
+        return "@select h:" + handle(roofs[0]) + ",h:" + handle(plain) + ",h:" + handle(roofs[1]) + "\n\n";
+    }
+    std::vector<KvDbObjectId> roofs;
+    KvDbObjectId plain, steep;
+};
+
+TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
+    const std::wstring yes = roofText(2007), no = roofText(2008);
+    struct Case {
+        std::string answer; // to the erase question; empty: Enter, the default No
+        bool erases;
+    };
+    for (const Case& c : {Case{"", false}, Case{kv::toUtf8(no), false}, Case{kv::toUtf8(yes), true}}) {
+        const size_t slabsBefore = objectsOf<QelDbRoofSlab>().size();
+        // Yes takes the style by name, the others the default.
+        run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + c.answer + "\n" + (c.erases ? "Steep" : "") + "\n");
+        const size_t made = objectsOf<QelDbRoofSlab>().size() - slabsBefore;
+        EXPECT_GT(made, 0u) << c.answer;
+        EXPECT_EQ(erased(roofs[0]), c.erases) << c.answer;
+        EXPECT_EQ(erased(roofs[1]), c.erases) << c.answer;
+        EXPECT_TRUE(kvcore::displayRecord().highlighted.empty()) << c.answer;
+        if (c.erases) break;
+    }
+    // A mass element that is no composite roof is neither taken apart nor erased.
+    EXPECT_FALSE(erased(plain));
+    EXPECT_EQ(count(roofText(4003)), 3) << "once a run";
+    // The slabs lie on the roof slabs' layer; the last ones have the style named.
+    const std::vector<KvDbObjectId> slabs = objectsOf<QelDbRoofSlab>();
+    ASSERT_FALSE(slabs.empty());
+    for (const KvDbObjectId& slab : slabs)
+        EXPECT_EQ(layerOf(slab), QzDbLayerName(L"ROOFSLAB", true, true).layerName());
+    QelDbRoofSlab* last = nullptr;
+    ASSERT_EQ(kvdbOpenObject(last, slabs.back(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(last->styleId(), steep);
+    last->close();
+}
+
+TEST_F(CompositeRoofConvertTest, TheStylePromptListsTheStylesRefusesUnknownOnesAndCancelsCleanly) {
+    const size_t slabsBefore = objectsOf<QelDbRoofSlab>().size();
+    // "?" lists the styles, an unknown name is refused with its name, then Escape.
+    run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + "\n?\nNoSuchStyle\n^C\n");
+    const std::wstring said = transcript();
+    const size_t listed = said.find(roofText(1017));
+    ASSERT_NE(listed, std::wstring::npos);
+    EXPECT_NE(said.find(L"\nStandard", listed), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(L"\nSteep", listed), std::wstring::npos);
+    CString refused;
+    refused.Format(roofText(4014).c_str(), L"NoSuchStyle");
+    EXPECT_EQ(count(refused.GetString()), 1);
+    EXPECT_EQ(count(roofText(1016) + L" [?] <Standard>"), 3) << "asked again with the same default";
+    EXPECT_EQ(objectsOf<QelDbRoofSlab>().size(), slabsBefore);
+    EXPECT_FALSE(erased(roofs[0]));
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+
+    // Escape at the erase question: nothing converted, nothing highlighted.
+    run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + "^C\n");
+    EXPECT_EQ(objectsOf<QelDbRoofSlab>().size(), slabsBefore);
+    EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// The roof-window side of the command group: the edit that writes the sheet's values into
+// the selected roof windows (each keeping its place and roof, moving only when its height
+// changed), the question before differing windows, the display-properties working tree
+// emptied at every end, and the pick of a roof window's values.
+#include <cmath>
+
+#include "RoofCommandTestSupport.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
+#include "ZevaRoofUi/JnUiRoofWindowEdit.h"
+#include "kvcore/KvEdInput.h"
+#include "kvui/UiDriver.h"
+#include "qelarch/QelDbSlab.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+class RoofWindowCommandTest : public roofuitest::RoofCommandTest {
+protected:
+    // A shed roof over (x,0)-(x+6,2.5) rising 45 degrees along y from its eave at `z`.
+    KvDbObjectId addShed(double x, double z) {
+        auto* roof = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        edges[0].slope = KvGe::kPi / 4.0;
+        for (int i = 1; i < 4; ++i) edges[i].gable = true;
+        EXPECT_EQ(roof->set({{0, 0}, {6, 0}, {6, 2.5}, {0, 2.5}}, edges, 2.0), Korv::eOk);
+        EXPECT_EQ(roof->setLocation(KvGePoint3d(x, 0, z)), Korv::eOk);
+        return testkit::addEntity(db, roof);
+    }
+    // A flat roof slab over (x,0)-(x+6,4).
+    KvDbObjectId addFlatSlab(double x) {
+        auto* slab = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
+            pts.append(p);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(slab->setLocation(KvGePoint3d(x, 0, 3)), Korv::eOk);
+        return testkit::addEntity(db, slab);
+    }
+    KvDbObjectId addWindow(const KvDbObjectId& roof, const KvGePoint2d& at, double width = 0.78) {
+        JnDbRoofWindowData data;
+        data.setMasterRoofId(roof);
+        data.setWidth(width);
+        data.setHeight(1.18);
+        data.setFromParapet(false);
+        data.setHeadDist(1.7);
+        data.setPosition(at);
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(JnDbRoofWindowManager::instance().createEntity(data, window), Korv::eOk);
+        if (window == nullptr) return KvDbObjectId();
+        const KvDbObjectId id = testkit::addEntity(db, window);
+        // Placed on its roof once it is in the drawing.
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForWrite), Korv::eOk);
+        data.markAllModified();
+        EXPECT_EQ(JnDbRoofWindowManager::instance().applyEntityData(window, data), Korv::eOk);
+        window->close();
+        return id;
+    }
+    static JnDbRoofWindowData read(const KvDbObjectId& id) {
+        JnDbRoofWindowData data;
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForRead), Korv::eOk);
+        if (window == nullptr) return data;
+        EXPECT_EQ(JnDbRoofWindowManager::instance().getEntityData(window, data), Korv::eOk);
+        window->close();
+        return data;
+    }
+    static double elevation(const KvDbObjectId& id) {
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForRead), Korv::eOk);
+        const double z = window != nullptr ? window->location().z : 0.0;
+        if (window != nullptr) window->close();
+        return z;
+    }
+    static KvDbObjectIdArray list(std::initializer_list<KvDbObjectId> ids) {
+        KvDbObjectIdArray out;
+        for (const KvDbObjectId& id : ids) out.append(id);
+        return out;
+    }
+    // Puts a class node into the display-properties working tree, as the sheet's pages do.
+    void fillDisplayTree() {
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+        QzDbTree* node = nullptr;
+        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelDbRoof::desc(), node, false),
+                  Korv::eOk);
+        ASSERT_TRUE(displayTreeFilled());
+    }
+    static bool displayTreeFilled() {
+        int64_t index = -1;
+        return QzDbDispPropsManager::instance().findClassNode(QelDbRoof::desc(), index) != nullptr;
+    }
+};
+
+TEST_F(RoofWindowCommandTest, ASizeChangeKeepsEachWindowsPlaceRoofAndHeight) {
+    const KvDbObjectId low = addShed(0, 0), high = addShed(10, 3);
+    const KvDbObjectId a = addWindow(low, KvGePoint2d(2, 1)), b = addWindow(high, KvGePoint2d(13, 1.2));
+    const JnDbRoofWindowData oldB = read(b);
+    const double za = elevation(a), zb = elevation(b);
+
+    JnDbRoofWindowData edited = read(a);
+    edited.setWidth(1.14);
+    zeva::roofui::applyRoofWindowEdit(list({a, b}), edited, QzDbMaterialData());
+
+    const JnDbRoofWindowData newA = read(a), newB = read(b);
+    EXPECT_NEAR(newA.width(), 1.14, 1e-9);
+    EXPECT_NEAR(newB.width(), 1.14, 1e-9);
+    EXPECT_EQ(newB.masterRoofId(), high) << "each keeps its own roof";
+    EXPECT_TRUE(newB.position().isEqualTo(oldB.position())) << "and its own place";
+    EXPECT_NEAR(elevation(a), za, 1e-9);
+    EXPECT_NEAR(elevation(b), zb, 1e-9);
+    EXPECT_NEAR(edited.width(), 1.14, 1e-12) << "the edited record is left alone";
+}
+
+TEST_F(RoofWindowCommandTest, ANewHeadDistanceMovesAWindowUpItsRoofButNotOnAFlatRoof) {
+    const KvDbObjectId shed = addShed(0, 0), flat = addFlatSlab(10);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(2, 1)), b = addWindow(flat, KvGePoint2d(12, 2));
+    const JnDbRoofWindowData oldA = read(a), oldB = read(b);
+
+    JnDbRoofWindowData edited = read(a);
+    edited.setHeadDist(edited.headDist() + 0.5);
+    zeva::roofui::applyRoofWindowEdit(list({a, b}), edited, QzDbMaterialData());
+
+    const JnDbRoofWindowData newA = read(a), newB = read(b);
+    EXPECT_NEAR(newA.headDist(), oldA.headDist() + 0.5, 1e-6);
+    EXPECT_GT(newA.position().y, oldA.position().y + 1e-3) << "up the slope, away from the eave";
+    EXPECT_NEAR(newA.position().x, oldA.position().x, 1e-6);
+    EXPECT_TRUE(newB.position().isEqualTo(oldB.position())) << "a flat roof has no other height to go to";
+}
+
+// A window whose new height misses its roof is told so and keeps its values; the next
+// window still takes the edited ones, not the old values of the one before.
+TEST_F(RoofWindowCommandTest, AWindowThatCannotTakeTheValuesKeepsItsOwnAndTheNextStillTakesThem) {
+    const KvDbObjectId shed = addShed(0, 0), flat = addFlatSlab(10);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(2, 1)), b = addWindow(flat, KvGePoint2d(12, 2), 0.94);
+    const JnDbRoofWindowData oldA = read(a);
+
+    JnDbRoofWindowData edited = read(a);
+    edited.setHeadDist(50.0); // far above the shed's ridge
+    edited.setWidth(1.34);
+    std::vector<std::wstring> boxes;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    });
+    zeva::roofui::applyRoofWindowEdit(list({a, b}), edited, QzDbMaterialData());
+    EXPECT_EQ(boxes, std::vector<std::wstring>{roofText(4044)});
+
+    const JnDbRoofWindowData newA = read(a), newB = read(b);
+    EXPECT_NEAR(newA.headDist(), oldA.headDist(), 1e-9);
+    EXPECT_NEAR(newA.width(), oldA.width(), 1e-9);
+    EXPECT_TRUE(newA.position().isEqualTo(oldA.position()));
+    EXPECT_NEAR(newB.width(), 1.34, 1e-9);
+    EXPECT_NEAR(newB.headDist(), 50.0, 1e-9);
+}
+
+TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptiesTheDisplayTree) {
+    const KvDbObjectId shed = addShed(0, 0);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 1.14);
+    JnUiCmdDormex* group = cmd();
+    ASSERT_NE(group, nullptr);
+
+    struct Case {
+        int answer; // to the question; 0: none asked
+        KvDbObjectIdArray ids;
+        int result;
+        bool treeEmptied;
+    };
+    const Case cases[] = {
+        {IDNO, list({a, b}), 0, false}, {IDYES, list({a, b}), 1, true}, {0, list({a}), 1, true}};
+    for (const Case& c : cases) {
+        fillDisplayTree();
+        int questions = 0;
+        if (c.answer != 0)
+            ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+                ++questions;
+                EXPECT_EQ(box.text, moduleText(L"ZevaBaseUi", 10428));
+                EXPECT_EQ(box.caption, L"Korvex");
+                return c.answer;
+            });
+        int result = -1;
+        EXPECT_TRUE(group->modifyObjects(ZevaDbRoofWindow::desc(), c.ids, false, result));
+        EXPECT_EQ(result, c.result) << c.answer;
+        EXPECT_EQ(questions, c.answer != 0 ? 1 : 0);
+        EXPECT_EQ(displayTreeFilled(), !c.treeEmptied) << c.answer;
+    }
+    // Without the sheet the edit ends as after Cancel: nothing changed.
+    EXPECT_NEAR(read(b).width(), 1.14, 1e-9);
+
+    // The placement command empties the tree too.
+    fillDisplayTree();
+    run("ZEVA_ROOFWINDOW\n");
+    EXPECT_FALSE(displayTreeFilled());
+}
+
+TEST_F(RoofWindowCommandTest, PickingARoofWindowReadsItsValuesAndAnythingElseReadsNothing) {
+    const KvDbObjectId shed = addShed(0, 0);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(2, 1), 0.94);
+    const KvDbObjectId line = addLine(KvGePoint3d(0, 10, 0), KvGePoint3d(1, 10, 0));
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+
+    JnDbRoofWindowData data;
+    QzDbMaterialData material;
+    q.pick(line, KvGePoint3d(0.5, 10, 0));
+    q.pick(a, KvGePoint3d(2, 1, 0));
+    EXPECT_TRUE(zeva::roofui::pickRoofWindowData(data, material));
+    EXPECT_NEAR(data.width(), 0.94, 1e-9);
+    EXPECT_EQ(data.masterRoofId(), shed);
+    EXPECT_EQ(count(L"The object is not of an allowed type."), 1) << "a line is asked again";
+
+    JnDbRoofWindowData untouched;
+    q.escape();
+    EXPECT_FALSE(zeva::roofui::pickRoofWindowData(untouched, material));
+    EXPECT_DOUBLE_EQ(untouched.width(), 0.0);
+    q.clear();
+}
+
+} // namespace
