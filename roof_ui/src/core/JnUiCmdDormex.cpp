@@ -119,5 +119,3 @@ void JnUiCmdDormex::roofWindow() { notYetAvailable(); }
 void JnUiCmdDormex::mwa() { notYetAvailable(); }
 void JnUiCmdDormex::msa() { notYetAvailable(); }
 
-// The dormer property sheet comes with the dormer dialog; until then the edit stops early.
-int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& /*objects*/) { return 0; }

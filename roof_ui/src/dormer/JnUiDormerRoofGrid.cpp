@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "DormerDialogSupport.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -112,14 +113,9 @@ const std::vector<RowSpec>* rowsOf(int shape) {
 bool hasEaveRow(int shape) { return shape != 2 && shape != 6; }
 
 constexpr int kCommonRowsWithEave = 5;
-constexpr UINT kEditNone = 0, kEditBox = 1, kEditCombo = 5;
-constexpr UINT kHeaderFormat = DT_CENTER | DT_WORDBREAK;
-
-CString baseUiText(unsigned id) {
-    QelRmCString s;
-    s.loadString(L"ZevaBaseUi", id);
-    return CString(s.GetString());
-}
+using zeva::roofui::dlg::kEditBox;
+using zeva::roofui::dlg::kEditCombo;
+using zeva::roofui::dlg::kEditNone;
 
 KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
 
@@ -195,12 +191,7 @@ CString materialName(const JnDbDormerRoofData& r) {
 JnUiDormerRoofGrid::JnUiDormerRoofGrid(unsigned id)
     : QzUiGridProperty<JnDbDormerRoofData>(L"ZevaRoofUi", id, 1, 2, 1, 0, CString(), true) {
     setEditable(true);
-    for (int column = 0; column < 2; ++column) {
-        CString header;
-        header.Format(baseUiText(column == 0 ? 10529 : 10530).GetString(), column);
-        (void)setItemText(QzCellID(0, column), header);
-        (void)setItemFormat(QzCellID(0, column), kHeaderFormat);
-    }
+    zeva::roofui::dlg::setTwoColumnHeader(*this);
 }
 
 JnUiDormerRoofGrid::~JnUiDormerRoofGrid() = default;
@@ -276,10 +267,7 @@ void JnUiDormerRoofGrid::fillCommonRows(int row) {
     put(row, 1871, umbrella, kEditNone);
 }
 
-void JnUiDormerRoofGrid::fail(CDataExchange* pDX) {
-    if (pDX != nullptr) pDX->Fail();
-    throw CUserException();
-}
+void JnUiDormerRoofGrid::fail(CDataExchange* pDX) { zeva::roofui::dlg::failExchange(pDX); }
 
 void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
     const QzCellID cell = currentCell();
@@ -348,9 +336,7 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
             fail(pDX);
         }
         if (number < 3 || number > 256) {
-            HWND owner = pDX != nullptr && pDX->m_pDlgWnd != nullptr ? pDX->m_pDlgWnd->GetSafeHwnd() : nullptr;
-            ::MessageBoxW(owner, zeva::roofui::text(number < 3 ? 4041 : 4042).GetString(),
-                          baseUiText(10503).GetString(), MB_OK | MB_ICONWARNING);
+            zeva::roofui::dlg::warn(pDX, zeva::roofui::text(number < 3 ? 4041 : 4042));
             fail(pDX);
         }
         value = static_cast<double>(number);

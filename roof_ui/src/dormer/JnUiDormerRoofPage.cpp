@@ -1,10 +1,10 @@
 /// \file The roof page of the dormer property sheet.
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 
-namespace {
-const wchar_t* const kSettingsSection = L"Dormer\\Dialog";
-constexpr UINT kEnterKey = 13;
-} // namespace
+#include "DormerDialogSupport.h"
+
+using zeva::roofui::dlg::kEnterKey;
+using zeva::roofui::dlg::kSettingsSection;
 
 JnUiDormerRoofPage::JnUiDormerRoofPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, pageId, 0, resizeLayoutId) {
