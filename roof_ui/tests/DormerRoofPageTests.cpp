@@ -282,7 +282,8 @@ TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheSta
 class DormerSheetResizeLayoutTest : public uitest::ResizeLayoutFixture {};
 
 TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
-    const std::vector<uitest::LayoutCase> cases = {{1067, 1013}, {1068, 1014}, {1069, 1016}, {1070, 1024}};
+    const std::vector<uitest::LayoutCase> cases = {{1067, 1013}, {1068, 1014}, {1069, 1016}, {1070, 1024},
+                                                   {12150, 7}};
     checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui", cases);
 }
 

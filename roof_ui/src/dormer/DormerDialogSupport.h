@@ -14,6 +14,8 @@ namespace zeva::roofui::dlg {
 inline const wchar_t* const kSettingsSection = L"Dormer\\Dialog";
 constexpr UINT kEditNone = 0, kEditBox = 1, kEditCombo = 5;
 constexpr UINT kEnterKey = 13;
+// The insertion heights a dormer may have without a master roof to limit them.
+constexpr double kHeightLimit = 1000000.0;
 
 inline CString baseUiText(unsigned id) {
     QelRmCString s;

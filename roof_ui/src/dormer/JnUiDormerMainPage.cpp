@@ -23,7 +23,7 @@ using zeva::roofui::dlg::kEditBox;
 using zeva::roofui::dlg::kEditNone;
 using zeva::roofui::dlg::kEnterKey;
 using zeva::roofui::dlg::kSettingsSection;
-constexpr double kHeightLimit = 1000000.0;
+using zeva::roofui::dlg::kHeightLimit;
 
 
 

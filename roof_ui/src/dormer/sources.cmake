@@ -7,4 +7,5 @@ list(APPEND ROOFUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerElementPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerPreviewGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerPropertySheet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerEdit.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerModeless.cpp)
