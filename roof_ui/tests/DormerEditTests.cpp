@@ -130,6 +130,26 @@ TEST_F(DormerEditTest, TwoDifferentDormersAskFirstAndKeepTheirOwnPlacesAtTheEdit
     EXPECT_NEAR(after2.secondPointTransf().x - after2.firstPointTransf().x, 2.5, 1e-6);
 }
 
+TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
+    const KvDbObjectId id = gable(3.0, 2.0);
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+        ASSERT_TRUE(dlg.page(1));
+        // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
+        dlg.click(1006);
+        for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
+        dlg.key(VK_DOWN);
+        dlg.key(VK_DOWN);
+        dlg.key(VK_RIGHT);
+        dlg.chars(L"x0.25");
+        dlg.key(VK_RETURN);
+        dlg.ok();
+    });
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+}
+
 TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {
     const KvDbObjectId first = gable(3.0, 2.0), second = gable(10.0, 3.0);
     ui().expectMessageBox(IDNO);

@@ -2,6 +2,8 @@
 /// the record and the pages, and the feedback of the trial builds.
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 
+#include <algorithm>
+
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiLayerGroup.h"
 #include "ZevaBaseUi/QzUiNotesButton.h"
@@ -105,7 +107,10 @@ void JnUiDormerPropertySheet::addPreviewGroup() {
                                     nullptr);
         }
         y += 20;
-        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, width, GetSafeHwnd(),
+        CRect client;
+        GetClientRect(&client);
+        const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
+        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(JnUiDormerPreviewGroup::kPlaceholder)),
                                 nullptr, nullptr);
     }
