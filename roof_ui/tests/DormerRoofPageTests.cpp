@@ -33,6 +33,24 @@ public:
     bool hasUmbrella(const KvDbObjectId&) override { return umbrella; }
 };
 
+// Takes the priorities service away for the scope (a loaded priorities module would answer).
+class NoPriorities {
+public:
+    NoPriorities() {
+        mVars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
+        if (mVars != nullptr && ZevaIfPriorities::desc() != nullptr) mSaved = mVars->delX(ZevaIfPriorities::desc());
+    }
+    ~NoPriorities() {
+        if (mSaved != nullptr) (void)mVars->addX(ZevaIfPriorities::desc(), mSaved);
+    }
+    NoPriorities(const NoPriorities&) = delete;
+    NoPriorities& operator=(const NoPriorities&) = delete;
+
+private:
+    KvRxClass* mVars = nullptr;
+    KvRxObject* mSaved = nullptr;
+};
+
 class DormerRoofGridTest : public roofuitest::RoofUiHostTest {
 protected:
     void SetUp() override {
@@ -100,6 +118,7 @@ TEST_F(DormerRoofGridTest, EachShapeHasItsRowsWithTheStyleRowsBelow) {
         int shape, rows, styleRow;
         unsigned firstLabel;
     };
+    NoPriorities none;
     const Row rows[] = {{0, 12, 8, 1820},  {1, 15, 11, 1820}, {2, 9, 5, 1820},  {3, 12, 8, 1820},
                         {4, 14, 10, 1820}, {5, 16, 12, 1824}, {6, 10, 6, 1842}, {7, 13, 9, 1842}};
     for (const Row& r : rows) {
@@ -273,6 +292,7 @@ TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheSta
     PrioritiesWithUmbrella priorities;
     priorities.priorities[flat] = 7;
     priorities.umbrella = true;
+    NoPriorities loaded;
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
     auto shown = grid(3, record);
     EXPECT_EQ(cell(*shown, 9), L"7");
