@@ -5,11 +5,11 @@
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofUi/JnUiDormerMainPage.h"
-#include "ZevaRoofUi/JnUiDormerPropertySheet.h"
-#include "kvdb/KvDbSymbolTable.h"
 #include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
+#include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -32,7 +32,8 @@ protected:
         // A hipped 20 x 6 roof, 30 degrees.
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
-        ASSERT_EQ(roof->set({{0, 0}, {20, 0}, {20, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0), Korv::eOk);
+        ASSERT_EQ(roof->set({{0, 0}, {20, 0}, {20, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
+                  Korv::eOk);
         roofId = testkit::addEntity(db, roof);
     }
     // A gable dormer on the roof from (x, 0.5) along +x.
@@ -167,7 +168,8 @@ TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {
 }
 
 TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWere) {
-    const KvDbObjectId off = testkit::addLayer(*db, L"Off", false), locked = testkit::addLayer(*db, L"Locked", true),
+    const KvDbObjectId off = testkit::addLayer(*db, L"Off", false),
+                       locked = testkit::addLayer(*db, L"Locked", true),
                        frozen = testkit::addLayer(*db, L"Frozen", false);
     {
         KvDbLayerTableRecord* layer = nullptr;

@@ -31,8 +31,7 @@ protected:
             n += item.kind == kvcore::InputItem::kEscape ? 1 : 0;
         return n;
     }
-    template <class T>
-    static T* control(JnUiDormerModeless& palette, unsigned id) {
+    template <class T> static T* control(JnUiDormerModeless& palette, unsigned id) {
         return dynamic_cast<T*>(palette.getProperty(id));
     }
 };
@@ -74,7 +73,8 @@ TEST_F(DormerPaletteTest, TheHeightControlsFollowTheMouseHeightAndChangesReachTh
     ASSERT_NE(walls, nullptr);
     ASSERT_TRUE(prompt.wallsOnTop());
     prompt.setEscape(true);
-    ::SendMessageW(::GetDlgItem(palette.GetSafeHwnd(), JnUiDormerModeless::kWallsOnTop), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageW(::GetDlgItem(palette.GetSafeHwnd(), JnUiDormerModeless::kWallsOnTop), BM_SETCHECK,
+                   BST_UNCHECKED, 0);
     palette.childWasChanged(walls, 0);
     EXPECT_TRUE(prompt.wallsOnTop());
     EXPECT_TRUE(prompt.data().wallsOnTop());

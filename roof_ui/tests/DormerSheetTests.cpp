@@ -47,8 +47,8 @@ protected:
     void SetUp() override {
         RoofUiHostTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
-        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
-                                       nullptr, nullptr));
+        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
+                                       nullptr, nullptr, nullptr));
         JnUiDormexDialogManager::instance().setEditMode(0);
     }
     void TearDown() override {
@@ -60,8 +60,7 @@ protected:
         JnUiDormexDialogManager::instance().setEditMode(m);
         return m;
     }
-    template <class Grid>
-    bool type(Grid& g, int row, const std::wstring& text) {
+    template <class Grid> bool type(Grid& g, int row, const std::wstring& text) {
         const QzCellID at(row, 1);
         (void)g.setCurrentCell(at);
         (void)g.setItemText(at, text.c_str());
@@ -74,14 +73,11 @@ protected:
         CDataExchange dx(&mDialog, TRUE);
         try {
             g.updateValueFromGrid(&dx);
-        } catch (CUserException&) {
-            accepted = false;
-        }
+        } catch (CUserException&) { accepted = false; }
         if (shown.size() == before) ui().clearHandlers();
         return accepted;
     }
-    template <class Grid>
-    static UINT editor(Grid& g, int row) {
+    template <class Grid> static UINT editor(Grid& g, int row) {
         QzCellData data;
         data.cell = QzCellID(row, 1);
         data.mask = QzUiGridCtrl::maskEditType;
@@ -209,8 +205,10 @@ TEST_F(DormerSheetTest, WallSwitchesDecideWhatTheWallGridsAndTheWindowBoxOffer) 
         box(sheet, JnUiDormerMainPage::kWallsOnTop)->setVal(c.onTop);
         box(sheet, JnUiDormerMainPage::kInterruptEave)->setVal(c.interrupt);
         sheet.childWasChanged(sheet.getProperty(1013), JnUiDormerMainPage::kWallsOnTop);
-        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kSideWalls)->editableGrid(), c.side) << c.onTop << c.interrupt;
-        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kFrontWall)->editableGrid(), c.front) << c.onTop << c.interrupt;
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kSideWalls)->editableGrid(), c.side)
+            << c.onTop << c.interrupt;
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kFrontWall)->editableGrid(), c.front)
+            << c.onTop << c.interrupt;
     }
 }
 
@@ -258,7 +256,8 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
 
     JnDbDormerData d = gable();
     ASSERT_TRUE(sheet.setDormerData(d));
-    EXPECT_EQ(static_cast<int>(sheet.lastValidData().shape()), 3) << "the opened record is the last valid data";
+    EXPECT_EQ(static_cast<int>(sheet.lastValidData().shape()), 3)
+        << "the opened record is the last valid data";
     std::wstring asked;
     int questions = 0;
     ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
@@ -277,7 +276,8 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
         sheet.onCalculationStatus(10006);
         EXPECT_FALSE(::IsWindowEnabled(ok));
         EXPECT_TRUE(dlg.waitFor([&] { return questions == 1; }, L"the question"));
-        EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9) << "No brings the last valid values back";
+        EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9)
+            << "No brings the last valid values back";
         EXPECT_EQ(sheet.pendingStatus(), 0);
         sheet.onCalculationStatus(16);
         EXPECT_FALSE(::IsWindowEnabled(ok)) << "16 leaves OK as it was";
@@ -292,7 +292,8 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
     QelRmCString format;
     format.loadString(L"ZevaRoofDb", 4047);
     CString expected;
-    expected.Format(CString(format.GetString()).GetString(), zeva::roofui::getDormerErrorText(10005).GetString());
+    expected.Format(CString(format.GetString()).GetString(),
+                    zeva::roofui::getDormerErrorText(10005).GetString());
     EXPECT_EQ(asked, std::wstring(expected.GetString()));
 }
 
@@ -308,7 +309,8 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         JnUiDormerPreviewWnd* window = group->previewWindow();
         ASSERT_NE(window, nullptr);
         CRect placeholder, preview;
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiDormerPreviewGroup::kPlaceholder), &placeholder);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiDormerPreviewGroup::kPlaceholder),
+                        &placeholder);
         window->GetWindowRect(&preview);
         EXPECT_EQ(preview.left, placeholder.left + 3);
         EXPECT_EQ(preview.top, placeholder.top + 3);

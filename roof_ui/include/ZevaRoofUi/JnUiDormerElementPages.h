@@ -26,7 +26,8 @@ private:
 
 class KV_EXPORT JnUiDormerWallPage : public QzUiPropertyPage {
 public:
-    static constexpr unsigned kCreateWalls = 1011, kFrontDifferent = 1015, kSideWalls = 1014, kFrontWall = 1013;
+    static constexpr unsigned kCreateWalls = 1011, kFrontDifferent = 1015, kSideWalls = 1014,
+                              kFrontWall = 1013;
     explicit JnUiDormerWallPage(const CString& moduleName = CString(L"ZevaRoofUi"), UINT pageId = 1016,
                                 UINT resizeLayoutId = 1069);
     ~JnUiDormerWallPage() override;

@@ -17,7 +17,8 @@ using zeva::roofui::dlg::kEditNone;
 
 // One labelled distance row per value; the header row stays empty.
 template <class Grid>
-void fillDistanceRows(Grid& grid, const std::initializer_list<std::pair<unsigned, double>>& rows, bool editable) {
+void fillDistanceRows(Grid& grid, const std::initializer_list<std::pair<unsigned, double>>& rows,
+                      bool editable) {
     (void)grid.setRowCount(1 + static_cast<int>(rows.size()), true);
     int row = 1;
     for (const auto& [label, value] : rows) {
@@ -28,7 +29,6 @@ void fillDistanceRows(Grid& grid, const std::initializer_list<std::pair<unsigned
         ++row;
     }
 }
-
 
 } // namespace
 
@@ -81,7 +81,8 @@ JnUiDormerWallPage::~JnUiDormerWallPage() = default;
 
 void JnUiDormerWallPage::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     if (GetSafeHwnd()) UpdateData(FALSE);
-    if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
+    if (QzUiCompositeProperty* sheet = getContainer())
+        sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
 }
 
 // ---- window -----------------------------------------------------------------------------------
@@ -124,11 +125,13 @@ JnUiDormerWindowPage::~JnUiDormerWindowPage() = default;
 void JnUiDormerWindowPage::updateControls() {
     auto* box = dynamic_cast<QzUiButton*>(getProperty(kCreateWindows));
     auto* grid = dynamic_cast<JnUiDormerWindowGrid*>(getProperty(kGrid));
-    if (box != nullptr && grid != nullptr && grid->GetSafeHwnd()) grid->EnableWindow(box->getVal() == 1 ? TRUE : FALSE);
+    if (box != nullptr && grid != nullptr && grid->GetSafeHwnd())
+        grid->EnableWindow(box->getVal() == 1 ? TRUE : FALSE);
 }
 
 void JnUiDormerWindowPage::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     if (child != nullptr && child->getId() == kCreateWindows) updateControls();
     if (GetSafeHwnd()) UpdateData(FALSE);
-    if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
+    if (QzUiCompositeProperty* sheet = getContainer())
+        sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
 }

@@ -25,8 +25,7 @@ constexpr unsigned kButtonBitmaps[] = {1040, 1041, 1042, 1044, 1045, 1046, 1047,
 constexpr UINT kFirstShapeButton = 12091, kLastShapeButton = 12099;
 constexpr int kStatusUnchanged = 16;
 
-template <class T>
-T* find(const QzUiCompositeProperty* owner, unsigned id) {
+template <class T> T* find(const QzUiCompositeProperty* owner, unsigned id) {
     return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
 }
 
@@ -65,11 +64,14 @@ void JnUiDormerMRUButton::drawCustomImage(const CRect& rect, CDC&, COLORREF) {
 JnUiDormerPropertySheet::JnUiDormerPropertySheet(CWnd* parent, UINT selectPage)
     : QzUiPropertySheet(parent, selectPage, kSheetId, 3, CString(), 12049) {
     auto* buttons = new QzUiMRUButtonCollection(kShapeButtons, nullptr);
-    for (UINT id = kFirstShapeButton; id <= kLastShapeButton; ++id) (void)buttons->addProperty(new JnUiDormerMRUButton(id));
+    for (UINT id = kFirstShapeButton; id <= kLastShapeButton; ++id)
+        (void)buttons->addProperty(new JnUiDormerMRUButton(id));
     (void)addProperty(buttons);
-    for (QzUiPropertyPage* page : std::initializer_list<QzUiPropertyPage*>{
-             new JnUiDormerMainPage(L"ZevaRoofUi", 1013, 1067), new JnUiDormerRoofPage(L"ZevaRoofUi", 1014, 1068),
-             new JnUiDormerWallPage(L"ZevaRoofUi", 1016, 1069), new JnUiDormerWindowPage(L"ZevaRoofUi", 1024, 1070)}) {
+    for (QzUiPropertyPage* page :
+         std::initializer_list<QzUiPropertyPage*>{new JnUiDormerMainPage(L"ZevaRoofUi", 1013, 1067),
+                                                  new JnUiDormerRoofPage(L"ZevaRoofUi", 1014, 1068),
+                                                  new JnUiDormerWallPage(L"ZevaRoofUi", 1016, 1069),
+                                                  new JnUiDormerWindowPage(L"ZevaRoofUi", 1024, 1070)}) {
         (void)addProperty(page);
         AddPage(page);
     }
@@ -102,17 +104,18 @@ void JnUiDormerPropertySheet::addPreviewGroup() {
                        {QzUiMainPreviewGroup::kThirdButton, 5012}};
         for (const auto& c : choices) {
             (void)::CreateWindowExW(0, L"BUTTON", zeva::roofui::text(c.text).GetString(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x, y, width / 3, 16,
-                                    GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(c.id)), nullptr,
-                                    nullptr);
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x, y, width / 3,
+                                    16, GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(c.id)),
+                                    nullptr, nullptr);
         }
         y += 20;
         CRect client;
         GetClientRect(&client);
         const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
-        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(JnUiDormerPreviewGroup::kPlaceholder)),
-                                nullptr, nullptr);
+        (void)::CreateWindowExW(
+            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(JnUiDormerPreviewGroup::kPlaceholder)), nullptr,
+            nullptr);
     }
     (void)addProperty(new JnUiDormerPreviewGroup(this, kPreviewGroup));
 }
@@ -200,7 +203,8 @@ void JnUiDormerPropertySheet::updateWallGridsEditable() {
 
 void JnUiDormerPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     const unsigned from = child != nullptr ? child->getId() : 0;
-    if (from == 1013 && (code == JnUiDormerMainPage::kWallsOnTop || code == JnUiDormerMainPage::kInterruptEave)) {
+    if (from == 1013 &&
+        (code == JnUiDormerMainPage::kWallsOnTop || code == JnUiDormerMainPage::kInterruptEave)) {
         updateWallGridsEditable();
     } else if (from == 1016 && code == JnUiDormerWallPage::kCreateWalls) {
         const bool walls = isTicked(wallsPageChild(JnUiDormerWallPage::kCreateWalls));
@@ -369,7 +373,8 @@ void JnUiDormerPropertySheet::onCalculationError() {
     CString message;
     QelRmCString format;
     format.loadString(L"ZevaRoofDb", 4047);
-    message.Format(CString(format.GetString()).GetString(), zeva::roofui::getDormerErrorText(status).GetString());
+    message.Format(CString(format.GetString()).GetString(),
+                   zeva::roofui::getDormerErrorText(status).GetString());
     EnableWindow(FALSE);
     const int answer = ::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::roofui::text(4046).GetString(),
                                      MB_YESNO | MB_ICONWARNING);

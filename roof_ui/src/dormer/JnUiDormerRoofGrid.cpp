@@ -54,15 +54,19 @@ using F = Field;
 using C = Check;
 
 const std::vector<RowSpec> kShed = {
-    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 0, 85},    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
-    {L"E - ", 1817, F::kBothElevations, C::kNotNegative},    {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 0, 85},
+    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},
+    {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
+    {L"E - ", 1817, F::kBothElevations, C::kNotNegative},
+    {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
-const std::vector<RowSpec> kGable = {
-    {L"A - ", 1820, F::kSide1stAngle, C::kAngle, 5, 89},     {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
-    {L"E - ", 1817, F::kBothElevations, C::kNotNegative},    {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
-};
+// A gable has the shed's rows, its first angle being the sides' one.
+const std::vector<RowSpec> kGable = [] {
+    std::vector<RowSpec> rows = kShed;
+    rows[0] = {L"A - ", 1820, F::kSide1stAngle, C::kAngle, 5, 89};
+    return rows;
+}();
 const std::vector<RowSpec> kTrapezoid = {
     {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 0, 89},
     {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
@@ -75,37 +79,53 @@ const std::vector<RowSpec> kTrapezoid = {
     {L"I - ", 1923, F::kCalculatedWidth, C::kReadOnly},
 };
 const std::vector<RowSpec> kTriangle = {
-    {L"A - ", 1820, F::kSide1stAngle, C::kAngle, 5, 89},     {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1820, F::kSide1stAngle, C::kAngle, 5, 89},
+    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},
+    {L"D - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kHip = {
-    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 5, 89},    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1822, F::kSide1stAngle, C::kAngle, 5, 89},
-    {L"E - ", 1829, F::kSideExtension, C::kNotNegative},     {L"F - ", 1817, F::kFrontElevation, C::kNotNegative},
-    {L"", 1819, F::kSideElevation, C::kNotNegative},         {L"G - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 5, 89},
+    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},
+    {L"D - ", 1822, F::kSide1stAngle, C::kAngle, 5, 89},
+    {L"E - ", 1829, F::kSideExtension, C::kNotNegative},
+    {L"F - ", 1817, F::kFrontElevation, C::kNotNegative},
+    {L"", 1819, F::kSideElevation, C::kNotNegative},
+    {L"G - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kDoubleHip = {
-    {L"A - ", 1824, F::kFront2ndAngle, C::kAngle, 5, 89},    {L"B - ", 1823, F::kFront1stAngle, C::kAngle, 5, 175},
-    {L"C - ", 1817, F::kFrontElevation, C::kNotNegative},    {L"D - ", 1814, F::kThickness, C::kPositive},
-    {L"E - ", 1827, F::kFrontExtension, C::kNotNegative},    {L"", 1829, F::kSideExtension, C::kNotNegative},
-    {L"F - ", 1826, F::kSide2ndAngle, C::kAngle, 5, 89},     {L"G - ", 1825, F::kSide1stAngle, C::kAngle, 5, 175},
-    {L"H - ", 1819, F::kSideElevation, C::kNotNegative},     {L"I - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1824, F::kFront2ndAngle, C::kAngle, 5, 89},
+    {L"B - ", 1823, F::kFront1stAngle, C::kAngle, 5, 175},
+    {L"C - ", 1817, F::kFrontElevation, C::kNotNegative},
+    {L"D - ", 1814, F::kThickness, C::kPositive},
+    {L"E - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"", 1829, F::kSideExtension, C::kNotNegative},
+    {L"F - ", 1826, F::kSide2ndAngle, C::kAngle, 5, 89},
+    {L"G - ", 1825, F::kSide1stAngle, C::kAngle, 5, 175},
+    {L"H - ", 1819, F::kSideElevation, C::kNotNegative},
+    {L"I - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kRound = {
-    {L"A - ", 1842, F::kFrontElevation, C::kNotNegative},    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1842, F::kFrontElevation, C::kNotNegative},
+    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},
+    {L"D - ", 1831, F::kRidgeHeight, C::kReadOnly},
     {L"", 1870, F::kSegments, C::kSegments},
 };
 const std::vector<RowSpec> kCompass = {
-    {L"A - ", 1842, F::kCompassRise, C::kNotNegative},       {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},            {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
-    {L"E - ", 1817, F::kCompassSideElevation, C::kNotNegative}, {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1842, F::kCompassRise, C::kNotNegative},
+    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},
+    {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
+    {L"E - ", 1817, F::kCompassSideElevation, C::kNotNegative},
+    {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
     {L"", 1870, F::kSegments, C::kSegments},
 };
 
 const std::vector<RowSpec>* rowsOf(int shape) {
-    static const std::vector<RowSpec>* const kByShape[] = {&kShed,  &kTrapezoid, &kTriangle, &kGable,
-                                                           &kHip,   &kDoubleHip, &kRound,    &kCompass};
+    static const std::vector<RowSpec>* const kByShape[] = {&kShed, &kTrapezoid, &kTriangle, &kGable,
+                                                           &kHip,  &kDoubleHip, &kRound,    &kCompass};
     return shape >= 0 && shape < 8 ? kByShape[shape] : nullptr;
 }
 
@@ -121,8 +141,8 @@ KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDa
 
 KvDbObjectId standardMassElementStyle() {
     KvDbObjectId id;
-    if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), CString(qelarch::standardStyleName()), id,
-                                                 workingDrawing()))
+    if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(),
+                                                 CString(qelarch::standardStyleName()), id, workingDrawing()))
         return KvDbObjectId();
     return id;
 }
@@ -182,7 +202,8 @@ CString materialName(const JnDbDormerRoofData& r) {
         }
     }
     CString name;
-    if (!QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), material, name, db)) return CString();
+    if (!QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), material, name, db))
+        return CString();
     return name;
 }
 
@@ -249,7 +270,8 @@ void JnUiDormerRoofGrid::fillCommonRows(int row) {
         (void)setItemEditType(QzCellID(at, 1), editor);
     };
     if (hasEaveRow(mShape))
-        put(row++, 1830, zeva::roofui::text(r.eaveType() == JnDbDormerRoofData::kEaveType1 ? 1804 : 1805), kEditCombo);
+        put(row++, 1830, zeva::roofui::text(r.eaveType() == JnDbDormerRoofData::kEaveType1 ? 1804 : 1805),
+            kEditCombo);
 
     CString styleName;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
@@ -259,11 +281,13 @@ void JnUiDormerRoofGrid::fillCommonRows(int row) {
 
     ZevaIfPriorities* priorities = queryIfPriorities();
     CString priority;
-    priority.Format(L"%u", priorities != nullptr ? static_cast<unsigned>(priorities->objPriority(r.styleId())) : 100u);
+    priority.Format(L"%u", priorities != nullptr ? static_cast<unsigned>(priorities->objPriority(r.styleId()))
+                                                 : 100u);
     put(row++, 1816, priority, kEditNone);
     put(row++, 1869, materialName(r), kEditNone);
     CString umbrella;
-    if (priorities != nullptr) umbrella = zeva::roofui::text(priorities->hasUmbrella(r.styleId()) ? 1844 : 1845);
+    if (priorities != nullptr)
+        umbrella = zeva::roofui::text(priorities->hasUmbrella(r.styleId()) ? 1844 : 1845);
     put(row, 1871, umbrella, kEditNone);
 }
 
@@ -286,7 +310,8 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
                                                            : JnDbDormerRoofData::kEaveType1);
         } else if (cell.row == style) {
             KvDbObjectId id;
-            if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), text, id, db) || !id.isValid())
+            if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), text, id, db) ||
+                !id.isValid())
                 id = standardMassElementStyle();
             r.setStyleId(id);
         } else {

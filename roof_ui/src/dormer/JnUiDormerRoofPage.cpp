@@ -33,7 +33,8 @@ BOOL JnUiDormerRoofPage::OnKillActive() {
 
 void JnUiDormerRoofPage::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     if (GetSafeHwnd()) UpdateData(FALSE);
-    if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
+    if (QzUiCompositeProperty* sheet = getContainer())
+        sheet->childWasChanged(this, child != nullptr ? child->getId() : 0);
 }
 
 bool JnUiDormerRoofPage::saveDialogSettings() {

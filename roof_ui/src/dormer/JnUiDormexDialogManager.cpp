@@ -34,14 +34,13 @@ namespace {
 
 // Visits each stored roof value with its name and whether it is a length (lengths follow
 // the drawing's units, angles are stored as they are); a visit answering true writes back.
-template <class Visit>
-void eachRoofValue(JnDbDormerRoofData& roof, Visit visit) {
-    double v[] = {roof.thickness(),     roof.frontElevation(), roof.front1stAngle(), roof.front2ndAngle(),
-                  roof.frontExtention(), roof.sideElevation(),  roof.side1stAngle(),  roof.side2ndAngle(),
-                  roof.sideExtention()};
-    static const wchar_t* const kNames[] = {L"Thickness",      L"FrontElevation", L"Front1stAngle",
-                                            L"Front2ndAngle",  L"FrontExtension", L"SideElevation",
-                                            L"Side1stAngle",   L"Side2ndAngle",   L"SideExtension"};
+template <class Visit> void eachRoofValue(JnDbDormerRoofData& roof, Visit visit) {
+    double v[] = {roof.thickness(),     roof.frontElevation(), roof.front1stAngle(),
+                  roof.front2ndAngle(), roof.frontExtention(), roof.sideElevation(),
+                  roof.side1stAngle(),  roof.side2ndAngle(),   roof.sideExtention()};
+    static const wchar_t* const kNames[] = {L"Thickness",     L"FrontElevation", L"Front1stAngle",
+                                            L"Front2ndAngle", L"FrontExtension", L"SideElevation",
+                                            L"Side1stAngle",  L"Side2ndAngle",   L"SideExtension"};
     static const bool kLength[] = {true, true, false, false, true, true, false, false, true};
     bool changed = false;
     for (int i = 0; i < 9; ++i) changed |= visit(kNames[i], v[i], kLength[i]);
