@@ -2,8 +2,15 @@
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofUiLoadingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DormerCommandTests.cpp)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormerRoofPageTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DormerSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DormerEditTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DormerPaletteTests.cpp)
 list(APPEND ROOFUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CompositeRoofCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeformCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowCommandTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/DormerRoofPageTests.cpp PROPERTIES
+  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)

@@ -106,9 +106,12 @@ const std::vector<KvDbObjectId>& qel::isolatedObjects() { return isolation(); }
 bool qel::isIsolating() { return gIsolating; }
 
 int QelUiEntityPrompt::run() {
-    const int rc = qel::selectEntity(mMessage.c_str(), mClasses, mId);
-    if (rc == qel::kSelectCancelled) return kCancel;
-    return rc == qel::kSelectDone ? kValid : kEmpty;
+    for (;;) {
+        const int rc = qel::selectEntity(mMessage.c_str(), mClasses, mId);
+        if (rc == qel::kSelectCancelled) return kCancel;
+        if (rc == qel::kSelectDone) return kValid;
+        if (mAllowNone) return kEmpty;
+    }
 }
 
 int QelUiSingleEntityPrompt::run() {

@@ -144,6 +144,17 @@ TEST_F(QelSelectEntityTest, PromptObjectsAnswerCancelEmptyOrValid) {
     q.select({round});
     EXPECT_EQ(selection.run(), QelUiPrompt::kEmpty);
 
+    // Without its option flag the entity prompt takes no empty answer: Enter asks again.
+    QelUiEntityPrompt required(L"Kreis: ", {KvDbCircle::desc()}, false);
+    q.enter();
+    q.pick(round, KvGePoint3d(1, 0, 0));
+    EXPECT_EQ(required.run(), QelUiPrompt::kValid);
+    EXPECT_EQ(required.id(), round);
+    q.enter();
+    q.escape();
+    EXPECT_EQ(required.run(), QelUiPrompt::kCancel);
+    q.endCommand();
+
     QelUiKeywordPrompt keyword(L"Option");
     keyword.addKeyword(L"Projizieren", L"ZEVA_PROJECTWINDOW_KW");
     keyword.addKeyword(L"Erzeugen", L"ZEVA_CREATEMUNTINS_KW");

@@ -8,6 +8,7 @@
 #include "mfcx/CString.h"
 #include "qelbase/QelApp.h"
 
+class JnDbDormerData;
 class JnDbRevealsData;
 class QzRegistry_;
 
@@ -72,4 +73,7 @@ KV_EXPORT CString getDormerErrorText(int status);
 /// Reveal dimensions from "Window\\Reveals" (defaults 50, 65, 115, 65, 115 and 10 in
 /// millimetres, angle 45); the kinds stay 0, so the reveals supply dimensions only.
 KV_EXPORT void readDefaultReveals(JnDbRevealsData& reveals);
+/// Lets the user pick a dormer (text 1008) and reads its data, with the default reveal
+/// dimensions where its window has no reveals; false when nothing was picked.
+KV_EXPORT bool pickDormerData(JnDbDormerData& data);
 } // namespace zeva::roofui

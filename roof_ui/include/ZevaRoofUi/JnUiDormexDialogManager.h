@@ -1,8 +1,11 @@
 #pragma once
-/// \file The roof plug-in's dialog manager: it shows the plug-in's sheets and
-/// keeps the dialog and command defaults in the settings.
+/// \file The roof plug-in's dialog manager: it shows the plug-in's sheets (the dormer
+/// property sheet in placing or editing mode, the roof-window sheet) and keeps the dialog
+/// and command defaults in the settings.
 #include "kvbase/export.h"
 
+class JnDbDormerData;
+class JnDbDormerRoofData;
 class JnDbRoofWindowData;
 struct QzDbMaterialData;
 struct QzLineToSolidData;
@@ -14,6 +17,20 @@ public:
 
     /// 1 while existing objects are edited, 0 while new ones are placed.
     int editMode() const { return mEditMode; }
+    void setEditMode(int mode) { mEditMode = mode; }
+
+    /// Runs the dormer sheet modally on the record: OK writes the sheet's values
+    /// into it and answers true, Cancel leaves it as it was.
+    bool showDormerPropertySheet(int mode, JnDbDormerData& data);
+
+    /// The record's switches under "Dormer" and its roof under its shape, as the next defaults.
+    void saveDormerDefaults(const JnDbDormerData& data);
+
+    /// The roof values of one shape under "Dormer\\Roof\\<shape word>".
+    bool saveRoofDefaults(int shape, const JnDbDormerRoofData& roof);
+    /// Reads them back (the defaults file's "DORMER_ROOF_<WORD>" where nothing is stored);
+    /// false for an unknown shape, which leaves the record alone.
+    bool loadRoofDefaults(int shape, JnDbDormerRoofData& roof);
 
     /// Width and height of the freeform roof from "Freeform\\MWA" (defaults-file
     /// section "FREE_ROOF"; 250 and 1000 when nothing is stored).

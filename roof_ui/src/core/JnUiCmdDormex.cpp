@@ -111,5 +111,3 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
 void JnUiCmdDormex::roofRep() { notYetAvailable(); }
 void JnUiCmdDormex::undoRoofRep() { notYetAvailable(); }
 
-// The dormer property sheet comes with the dormer dialog; until then the edit stops early.
-int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& /*objects*/) { return 0; }

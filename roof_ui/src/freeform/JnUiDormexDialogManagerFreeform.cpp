@@ -4,11 +4,6 @@
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 
-JnUiDormexDialogManager& JnUiDormexDialogManager::instance() {
-    static JnUiDormexDialogManager manager;
-    return manager;
-}
-
 void JnUiDormexDialogManager::loadFreeformDefaults(QzLineToSolidData& data) {
     // Stored in millimetres like every other length of the settings.
     QzRegistry_ section(L"Freeform\\MWA", KvDb::kForRead, L"FREE_ROOF", true);

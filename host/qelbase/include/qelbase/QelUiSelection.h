@@ -57,16 +57,21 @@ protected:
 
 // One object of the classes (or of classes derived from them; any object for
 // none), asked again until such an object is picked (qel::selectEntity).
+// The option flag `allowNone` (on by default) lets Enter end the prompt with an empty
+// answer; with it off, Enter asks again like a pick of nothing.
 class KV_EXPORT QelUiEntityPrompt : public QelUiPrompt {
 public:
-    QelUiEntityPrompt(const wchar_t* message, std::vector<KvRxClass*> classes)
-        : QelUiPrompt(message), mClasses(std::move(classes)) {}
+    QelUiEntityPrompt(const wchar_t* message, std::vector<KvRxClass*> classes, bool allowNone = true)
+        : QelUiPrompt(message), mClasses(std::move(classes)), mAllowNone(allowNone) {}
     int run() override;
     const KvDbObjectId& id() const { return mId; }
+    bool allowNone() const { return mAllowNone; }
+    void setAllowNone(bool on) { mAllowNone = on; }
 
 private:
     std::vector<KvRxClass*> mClasses;
     KvDbObjectId mId;
+    bool mAllowNone = true;
 };
 
 // One object picked with a single pick, also inside block references

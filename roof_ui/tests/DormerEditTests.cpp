@@ -1,0 +1,226 @@
+// The dormer edit of the modify command: two dormers that differ ask first and keep
+// their own places at the edited length; the pick of a dormer to take over.
+#include <cmath>
+
+#include "RoofUiTestSupport.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofUi/JnUiDormerMainPage.h"
+#include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
+#include "ZevaRoofUi/JnUiDormerPropertySheet.h"
+#include "ZevaRoofUi/JnUiDormerRoofPage.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvui/UiDriver.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelUnit.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+using roofuitest::moduleText;
+
+class DormerEditTest : public roofuitest::RoofUiHostTest {
+protected:
+    void SetUp() override {
+        RoofUiHostTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
+        setup->close();
+        // A hipped 20 x 6 roof, 30 degrees.
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
+        ASSERT_EQ(roof->set({{0, 0}, {20, 0}, {20, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
+                  Korv::eOk);
+        roofId = testkit::addEntity(db, roof);
+    }
+    // A gable dormer on the roof from (x, 0.5) along +x.
+    KvDbObjectId gable(double x, double length) {
+        JnDbDormerData data;
+        data.setMasterRoofId(roofId);
+        data.setShape(ZevaDbDormer::kGable);
+        data.setFirstPoint(KvGePoint2d(x, 0.5));
+        data.setSecondPoint(KvGePoint2d(x + length, 0.5));
+        data.setInsertionHeight(0.5);
+        data.setLength(length);
+        data.setWallsDirection(KvGeVector2d(0, 1));
+        data.setWidth(1.5);
+        data.setHeight(1.2);
+        JnDbDormerRoofData r = data.roofData();
+        r.setSide1stAngle(std::atan(1.0) * 2 / 3);
+        r.setFront1stAngle(std::atan(1.0) * 2 / 3);
+        r.setFrontElevation(0.3);
+        data.setRoofData(r);
+        JnDbDormerManager& manager = JnDbDormerManager::instance();
+        ZevaDbDormer* dormer = nullptr;
+        EXPECT_EQ(manager.createEntity(data, dormer), Korv::eOk);
+        if (dormer == nullptr) return KvDbObjectId();
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, dormer), Korv::eOk);
+        ms->close();
+        EXPECT_EQ(manager.finalizeEntity(data, dormer), Korv::eOk);
+        dormer->close();
+        return id;
+    }
+    JnDbDormerData read(const KvDbObjectId& id) {
+        JnDbDormerData data;
+        KvDbObject* object = nullptr;
+        EXPECT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
+        const ZevaDbDormer* dormer = object != nullptr ? ZevaDbDormer::cast(object) : nullptr;
+        if (dormer != nullptr) (void)JnDbDormerManager::instance().getEntityData(dormer, data, nullptr);
+        if (object != nullptr) object->close();
+        return data;
+    }
+    void TearDown() override {
+        JnUiDormexDialogManager::instance().setEditMode(0);
+        RoofUiHostTest::TearDown();
+    }
+    int modelSpaceCount() {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const int n = ms != nullptr ? ms->entityIds().length() : -1;
+        if (ms != nullptr) ms->close();
+        return n;
+    }
+    KvDbObjectId roofId;
+};
+
+TEST_F(DormerEditTest, TwoDifferentDormersAskFirstAndKeepTheirOwnPlacesAtTheEditedLength) {
+    const KvDbObjectId first = gable(3.0, 2.0), second = gable(10.0, 3.0);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    const JnDbDormerData before1 = read(first), before2 = read(second);
+    std::wstring asked;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        asked = r.text;
+        EXPECT_EQ(r.type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        return IDYES;
+    });
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+        auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+        ASSERT_NE(sheet, nullptr);
+        JnUiDormerMainGrid* grid = sheet->mainGrid();
+        ASSERT_NE(grid, nullptr);
+        (void)grid->setCurrentCell(QzCellID(1, 1));
+        CString length;
+        (void)QzUiUtils::distToString(2.5, length);
+        (void)grid->setItemText(QzCellID(1, 1), length);
+        dlg.ok();
+    });
+    KvDbObjectIdArray ids;
+    ids.append(first);
+    ids.append(second);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_EQ(asked, moduleText(L"ZevaBaseUi", 10428));
+    EXPECT_TRUE(ui().pending().empty());
+
+    const JnDbDormerData after1 = read(first), after2 = read(second);
+    for (const auto& [before, after] : {std::pair(&before1, &after1), std::pair(&before2, &after2)}) {
+        EXPECT_TRUE(after->firstPointTransf().isEqualTo(before->firstPointTransf()));
+        EXPECT_NEAR(after->length(), 2.5, 1e-6);
+        const KvGeVector3d along = (before->secondPointTransf() - before->firstPointTransf()).normal();
+        EXPECT_TRUE(after->secondPointTransf().isEqualTo(before->firstPointTransf() + along * 2.5))
+            << after->secondPointTransf().x;
+        EXPECT_EQ(after->roofData().roofId(), before->roofData().roofId()) << "each keeps its own roof";
+        EXPECT_EQ(after->wallsId().length(), before->wallsId().length());
+    }
+    EXPECT_NEAR(after2.secondPointTransf().x - after2.firstPointTransf().x, 2.5, 1e-6);
+}
+
+TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
+    const KvDbObjectId id = gable(3.0, 2.0);
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+        ASSERT_TRUE(dlg.page(1));
+        // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
+        dlg.click(1006);
+        for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
+        dlg.key(VK_DOWN);
+        dlg.key(VK_DOWN);
+        dlg.key(VK_RIGHT);
+        dlg.chars(L"x0.25");
+        dlg.key(VK_RETURN);
+        dlg.ok();
+    });
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+}
+
+TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {
+    const KvDbObjectId first = gable(3.0, 2.0), second = gable(10.0, 3.0);
+    ui().expectMessageBox(IDNO);
+    KvDbObjectIdArray ids;
+    ids.append(first);
+    ids.append(second);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 0);
+    EXPECT_NEAR(read(second).length(), 3.0, 1e-6);
+
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) { dlg.cancel(); });
+    KvDbObjectIdArray one;
+    one.append(second);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(one), 1) << "a cancelled sheet still ends the edit";
+    EXPECT_NEAR(read(second).length(), 3.0, 1e-6);
+}
+
+TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWere) {
+    const KvDbObjectId off = testkit::addLayer(*db, L"Off", false),
+                       locked = testkit::addLayer(*db, L"Locked", true),
+                       frozen = testkit::addLayer(*db, L"Frozen", false);
+    {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, off, KvDb::kForWrite), Korv::eOk);
+        layer->setIsOff(true);
+        layer->close();
+        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(layer->setIsFrozen(true), Korv::eOk);
+        layer->close();
+    }
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    // A dormer that builds, then a front elevation far above the master roof.
+    JnDbDormerData d = read(gable(3.0, 2.0));
+    const int before = modelSpaceCount();
+    JnDbDormerRoofData high(d.roofData());
+    high.setFrontElevation(40.0);
+    high.setSideElevation(40.0);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    int questions = 0;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest&) {
+        ++questions;
+        return IDYES;
+    });
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        HWND ok = ::GetDlgItem(sheet.GetSafeHwnd(), IDOK);
+        EXPECT_TRUE(::IsWindowEnabled(ok)) << "the opened dormer builds";
+        EXPECT_EQ(questions, 0);
+        sheet.roofGrid()->setVal(high);
+        sheet.childWasChanged(sheet.getProperty(1014), JnUiDormerRoofPage::kGridId);
+        EXPECT_TRUE(dlg.waitFor([&] { return questions == 1; }, L"the question after the failed build"));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(sheet.GetSafeHwnd(), IDOK)));
+        EXPECT_NE(sheet.pendingStatus(), 0) << "Yes keeps the values and asks no more";
+        sheet.previewGroup()->refreshPreview();
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(modelSpaceCount(), before) << "no dormer, wall, window or marker stays";
+    const struct {
+        KvDbObjectId id;
+        bool off, locked, frozen;
+    } layers[] = {{off, true, false, false}, {locked, false, true, false}, {frozen, false, false, true}};
+    for (const auto& l : layers) {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, l.id, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(layer->isOff(), l.off);
+        EXPECT_EQ(layer->isLocked(), l.locked);
+        EXPECT_EQ(layer->isFrozen(), l.frozen);
+        layer->close();
+    }
+}
+
+} // namespace

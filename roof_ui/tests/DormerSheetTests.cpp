@@ -1,0 +1,331 @@
+// The dormer sheet and its main page: the main grid's length and insertion height,
+// the record taken back on OK, the walls and windows switches, the shape buttons with
+// the per-shape roof defaults, the question after failed trial builds, and the preview.
+#include <memory>
+
+#include "RoofUiTestSupport.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaRoofUi/JnUiDormerElementPages.h"
+#include "ZevaRoofUi/JnUiDormerMainPage.h"
+#include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
+#include "ZevaRoofUi/JnUiDormerPropertySheet.h"
+#include "ZevaRoofUi/JnUiDormerRoofPage.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvui/UiDriver.h"
+
+namespace {
+
+using roofuitest::moduleText;
+
+std::wstring roofText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
+std::wstring baseText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
+std::wstring dist(double v) {
+    CString s;
+    (void)QzUiUtils::distToString(v, s);
+    return s.GetString();
+}
+
+JnDbDormerData gable() {
+    JnDbDormerData d;
+    d.setShape(ZevaDbDormer::DormerShape(3));
+    d.setFirstPointTransf(KvGePoint3d(0, 0, 0));
+    d.setSecondPointTransf(KvGePoint3d(3, 0, 0));
+    d.setLength(3.0);
+    d.setDirectionX(KvGeVector3d(1, 0, 0));
+    JnDbDormerRoofData roof;
+    roof.setFrontElevation(2.5);
+    roof.setSideElevation(1.75);
+    roof.setThickness(0.2);
+    d.setRoofData(roof);
+    return d;
+}
+
+class DormerSheetTest : public roofuitest::RoofUiHostTest {
+protected:
+    void SetUp() override {
+        RoofUiHostTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
+                                       nullptr, nullptr, nullptr));
+        JnUiDormexDialogManager::instance().setEditMode(0);
+    }
+    void TearDown() override {
+        JnUiDormexDialogManager::instance().setEditMode(0);
+        mDialog.DestroyWindow();
+        RoofUiHostTest::TearDown();
+    }
+    static int mode(int m) {
+        JnUiDormexDialogManager::instance().setEditMode(m);
+        return m;
+    }
+    template <class Grid> bool type(Grid& g, int row, const std::wstring& text) {
+        const QzCellID at(row, 1);
+        (void)g.setCurrentCell(at);
+        (void)g.setItemText(at, text.c_str());
+        ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
+            shown.push_back(r);
+            return IDOK;
+        });
+        const size_t before = shown.size();
+        bool accepted = true;
+        CDataExchange dx(&mDialog, TRUE);
+        try {
+            g.updateValueFromGrid(&dx);
+        } catch (CUserException&) { accepted = false; }
+        if (shown.size() == before) ui().clearHandlers();
+        return accepted;
+    }
+    template <class Grid> static UINT editor(Grid& g, int row) {
+        QzCellData data;
+        data.cell = QzCellID(row, 1);
+        data.mask = QzUiGridCtrl::maskEditType;
+        (void)g.getItemData(&data);
+        return data.item.editType;
+    }
+    static QzUiButton* box(JnUiDormerPropertySheet& sheet, unsigned id, unsigned page = 0) {
+        const QzUiCompositeProperty* owner = &sheet;
+        if (page != 0) owner = dynamic_cast<QzUiCompositeProperty*>(sheet.getProperty(page));
+        return owner != nullptr ? dynamic_cast<QzUiButton*>(owner->getProperty(id)) : nullptr;
+    }
+    static JnUiDormerWallGrid* wallGrid(JnUiDormerPropertySheet& sheet, unsigned id) {
+        auto* page = dynamic_cast<JnUiDormerWallPage*>(sheet.getProperty(1016));
+        return page != nullptr ? dynamic_cast<JnUiDormerWallGrid*>(page->getProperty(id)) : nullptr;
+    }
+    int modelSpaceCount() {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const int n = ms != nullptr ? ms->entityIds().length() : -1;
+        if (ms != nullptr) ms->close();
+        return n;
+    }
+
+    std::vector<kvui::MessageBoxRequest> shown;
+    CWnd mDialog;
+};
+
+TEST_F(DormerSheetTest, TheLengthMovesTheSecondPointAndIsEditableOnlyWhenEditing) {
+    JnUiDormerMainGrid grid(JnUiDormerMainPage::kGrid);
+    grid.setVal(gable());
+    mode(0);
+    grid.updateGridFromValue();
+    ASSERT_EQ(grid.rows(), 4);
+    EXPECT_EQ(editor(grid, 1), 0u) << "no length editor while placing";
+    EXPECT_EQ(editor(grid, 2), 1u);
+    EXPECT_EQ(editor(grid, 3), 0u);
+    EXPECT_TRUE(type(grid, 1, L"6"));
+    EXPECT_DOUBLE_EQ(grid.getVal().length(), 3.0) << "typed lengths never reach the record while placing";
+
+    mode(1);
+    grid.updateGridFromValue();
+    EXPECT_EQ(editor(grid, 1), 1u);
+    EXPECT_TRUE(type(grid, 1, dist(6.0)));
+    EXPECT_DOUBLE_EQ(grid.getVal().length(), 6.0);
+    EXPECT_TRUE(grid.getVal().secondPointTransf().isEqualTo(KvGePoint3d(6, 0, 0)));
+    EXPECT_TRUE(grid.getVal().firstPointTransf().isEqualTo(KvGePoint3d(0, 0, 0)));
+    for (const wchar_t* refused : {L"0", L"-1"}) {
+        shown.clear();
+        EXPECT_FALSE(type(grid, 1, refused)) << refused;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, baseText(refused[0] == L'0' ? 10406 : 10407));
+    }
+    EXPECT_DOUBLE_EQ(grid.getVal().length(), 6.0);
+}
+
+TEST_F(DormerSheetTest, TheInsertionHeightStaysInRangeAndBelowTheWalls) {
+    JnUiDormerMainGrid grid(JnUiDormerMainPage::kGrid);
+    grid.setVal(gable());
+    grid.updateGridFromValue();
+    EXPECT_FALSE(type(grid, 2, L"1000001"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(dist(1000000.0)), std::wstring::npos) << shown[0].text;
+    EXPECT_TRUE(type(grid, 2, dist(0.5)));
+    EXPECT_DOUBLE_EQ(grid.getVal().insertionHeight(), 0.5);
+
+    // In edit mode the sheet's walls must stay below the master roof elevation plus the height.
+    mode(1);
+    JnDbDormerData d = gable();
+    d.setWallsOnTop(false);
+    d.setMasterRoofElevation(3.0);
+    JnDbDormerWallData walls;
+    walls.setWallElevation(4.0);
+    d.setSideWalls(walls);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    JnUiDormerMainGrid* main = sheet.mainGrid();
+    ASSERT_NE(main, nullptr);
+    main->updateGridFromValue();
+    shown.clear();
+    EXPECT_FALSE(type(*main, 2, dist(0.5)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, roofText(4018));
+    EXPECT_EQ(shown[0].caption, baseText(10503));
+    EXPECT_TRUE(type(*main, 2, dist(1.0))) << "4.0 is not above 3.0 + 1.0";
+}
+
+TEST_F(DormerSheetTest, OkWithoutChangesGivesTheHeightOfTheShape) {
+    for (int shape : {3, 0}) {
+        JnDbDormerData d = gable();
+        d.setShape(ZevaDbDormer::DormerShape(shape));
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) { dlg.ok(); });
+        ASSERT_TRUE(JnUiDormexDialogManager::instance().showDormerPropertySheet(0, d)) << shape;
+        EXPECT_EQ(static_cast<int>(d.shape()), shape);
+        EXPECT_DOUBLE_EQ(d.height(), shape == 3 ? 1.75 : 2.5) << shape;
+        EXPECT_DOUBLE_EQ(d.roofData().thickness(), 0.2);
+    }
+    JnDbDormerData kept = gable();
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) { dlg.cancel(); });
+    EXPECT_FALSE(JnUiDormexDialogManager::instance().showDormerPropertySheet(0, kept));
+    EXPECT_DOUBLE_EQ(kept.height(), 0.0) << "Cancel leaves the record as it was";
+}
+
+TEST_F(DormerSheetTest, WallSwitchesDecideWhatTheWallGridsAndTheWindowBoxOffer) {
+    JnDbDormerData d = gable();
+    d.setCreateWalls(true);
+    d.setCreateWindows(true);
+    d.setWallsOnTop(false);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    ASSERT_NE(sheet.roofGrid(), nullptr);
+    EXPECT_TRUE(sheet.roofGrid()->wallsCreated());
+
+    // Clearing "create walls" clears the windows and tells the roof grid.
+    box(sheet, JnUiDormerWallPage::kCreateWalls, 1016)->setVal(0);
+    sheet.childWasChanged(sheet.getProperty(1016), JnUiDormerWallPage::kCreateWalls);
+    EXPECT_EQ(box(sheet, JnUiDormerWindowPage::kCreateWindows, 1024)->getVal(), 0);
+    EXPECT_FALSE(sheet.roofGrid()->wallsCreated());
+
+    // Walls on top without an interrupted eave: neither wall grid is editable.
+    const struct {
+        int onTop, interrupt;
+        bool side, front;
+    } cases[] = {{1, 0, false, false}, {1, 1, false, true}, {0, 0, true, true}, {0, 1, true, true}};
+    for (const auto& c : cases) {
+        box(sheet, JnUiDormerMainPage::kWallsOnTop)->setVal(c.onTop);
+        box(sheet, JnUiDormerMainPage::kInterruptEave)->setVal(c.interrupt);
+        sheet.childWasChanged(sheet.getProperty(1013), JnUiDormerMainPage::kWallsOnTop);
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kSideWalls)->editableGrid(), c.side)
+            << c.onTop << c.interrupt;
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kFrontWall)->editableGrid(), c.front)
+            << c.onTop << c.interrupt;
+    }
+}
+
+TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults) {
+    JnDbDormerData d = gable();
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    ASSERT_TRUE(sheet.restoreDialogSettings());
+    QzUiMRUButtonCollection* buttons = sheet.shapeButtons();
+    ASSERT_NE(buttons, nullptr);
+    auto* combo = dynamic_cast<JnUiDormerShapeCombo*>(sheet.getProperty(JnUiDormerMainPage::kShapeCombo));
+    ASSERT_NE(combo, nullptr);
+
+    // The hip's stored defaults, then a press on the hip's button.
+    JnDbDormerRoofData hip;
+    hip.setThickness(0.35);
+    hip.setSideElevation(0.9);
+    ASSERT_TRUE(JnUiDormexDialogManager::instance().saveRoofDefaults(4, hip));
+    ASSERT_TRUE(buttons->select(roofText(5005).c_str()));
+    sheet.childWasChanged(buttons, 0);
+    EXPECT_EQ(static_cast<int>(combo->getVal()), 4) << "the button selects the combo's shape";
+    EXPECT_EQ(sheet.currentShape(), 4);
+    EXPECT_EQ(sheet.roofGrid()->shape(), 4);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.35, 1e-9);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 0.9, 1e-9);
+
+    // Back to the gable: its values were stored when the hip came.
+    ASSERT_TRUE(buttons->select(roofText(5004).c_str()));
+    sheet.childWasChanged(buttons, 0);
+    EXPECT_EQ(static_cast<int>(combo->getVal()), 3);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().frontElevation(), 2.5, 1e-9);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 1.75, 1e-9);
+
+    EXPECT_EQ(static_cast<int>(combo->getValueByString(L"typed text")), -1);
+    EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(roofText(5008).c_str()), 7);
+    EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(L"Pyramid"), -1);
+}
+
+TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues) {
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    // Before any record: a failure disables OK and asks nothing.
+    sheet.onCalculationStatus(10005);
+    EXPECT_EQ(sheet.pendingStatus(), 0);
+
+    JnDbDormerData d = gable();
+    ASSERT_TRUE(sheet.setDormerData(d));
+    EXPECT_EQ(static_cast<int>(sheet.lastValidData().shape()), 3)
+        << "the opened record is the last valid data";
+    std::wstring asked;
+    int questions = 0;
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        HWND ok = ::GetDlgItem(sheet.GetSafeHwnd(), IDOK);
+        JnDbDormerRoofData thick(sheet.roofGrid()->getVal());
+        thick.setThickness(0.6);
+        sheet.roofGrid()->setVal(thick);
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            asked = r.text;
+            ++questions;
+            EXPECT_EQ(r.caption, roofText(4046));
+            EXPECT_EQ(r.type & MB_YESNO, static_cast<UINT>(MB_YESNO));
+            return IDNO;
+        });
+        sheet.onCalculationStatus(10005);
+        sheet.onCalculationStatus(10006);
+        EXPECT_FALSE(::IsWindowEnabled(ok));
+        EXPECT_TRUE(dlg.waitFor([&] { return questions == 1; }, L"the question"));
+        EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9)
+            << "No brings the last valid values back";
+        EXPECT_EQ(sheet.pendingStatus(), 0);
+        sheet.onCalculationStatus(16);
+        EXPECT_FALSE(::IsWindowEnabled(ok)) << "16 leaves OK as it was";
+        sheet.onCalculationStatus(0);
+        EXPECT_TRUE(::IsWindowEnabled(ok));
+        sheet.onCalculationStatus(16);
+        EXPECT_TRUE(::IsWindowEnabled(ok));
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_EQ(questions, 1) << "two failures in a row ask once";
+    QelRmCString format;
+    format.loadString(L"ZevaRoofDb", 4047);
+    CString expected;
+    expected.Format(CString(format.GetString()).GetString(),
+                    zeva::roofui::getDormerErrorText(10005).GetString());
+    EXPECT_EQ(asked, std::wstring(expected.GetString()));
+}
+
+TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWithoutARoof) {
+    const int before = modelSpaceCount();
+    JnDbDormerData d = gable();
+    d.setRoofEdgeDistance(7.0);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        JnUiDormerPreviewGroup* group = sheet.previewGroup();
+        ASSERT_NE(group, nullptr);
+        JnUiDormerPreviewWnd* window = group->previewWindow();
+        ASSERT_NE(window, nullptr);
+        CRect placeholder, preview;
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiDormerPreviewGroup::kPlaceholder),
+                        &placeholder);
+        window->GetWindowRect(&preview);
+        EXPECT_EQ(preview.left, placeholder.left + 3);
+        EXPECT_EQ(preview.top, placeholder.top + 3);
+        EXPECT_EQ(preview.right, placeholder.right - 3);
+        EXPECT_EQ(preview.bottom, placeholder.bottom - 3);
+        group->refreshPreview();
+        EXPECT_EQ(window->mode, 1) << "no master roof: the shape's picture";
+        EXPECT_EQ(window->bitmapId, 1053);
+        EXPECT_DOUBLE_EQ(sheet.mainGrid()->getVal().roofEdgeDistance(), 0.0);
+        EXPECT_DOUBLE_EQ(sheet.roofGrid()->getVal().ridgeHeight(), 0.0);
+        EXPECT_DOUBLE_EQ(sheet.roofGrid()->getVal().calculatedWidth(), 0.0);
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_EQ(modelSpaceCount(), before);
+}
+
+} // namespace
