@@ -392,7 +392,7 @@ TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesA
     for (const Case& c : cases) {
         unsigned int masks[6] = {};
         masks[c.maskIndex] = c.bits;
-        service->setRelationSettings(c.ignoreAll, masks);
+        service->setPrioritySettings(c.ignoreAll, masks);
         service->updateRelations();
         ZevaDbRelManager* rel = engine();
         ASSERT_NE(rel, nullptr);

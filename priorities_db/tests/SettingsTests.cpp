@@ -84,7 +84,7 @@ TEST_F(PrioritiesMigrationTest, TheMigratorsValuesAreStoredAndHandedBackAndAReop
 
     // A change through the service is handed over as well.
     unsigned int changed[6] = {0, 0, 0, 0, 0, 8};
-    queryIfPriorities()->setRelationSettings(true, changed);
+    queryIfPriorities()->setPrioritySettings(true, changed);
     ASSERT_TRUE(fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks,
                                                                                         &german, &hide));
     EXPECT_TRUE(ignoreAll);
