@@ -4,7 +4,9 @@
 /// beside), the display properties with cut plane and height lines, the representations'
 /// transient data and the module's graphics streams. Plan representations are named by text
 /// 8223 of the module's resources, model representations by text 8224, until a name is set.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
@@ -78,7 +80,60 @@ namespace zp {
 } // namespace zp
 
 // ---- display properties ----
-ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 1);
+/// The components of the roof plan after German drawing rules, by index: walls and their hatch
+/// under the roof, openings, roof hatch and its contour, and above the cut plane walls, wall
+/// hatch, roof lines and dormer roof lines. The object owns its nine components from
+/// construction on; it also serves as a plain container of these settings.
+#define ZP_GERMAN_ROOF_PLAN_EXTRA                                                                      \
+    static constexpr int kComponentCount = 9;                                                          \
+    ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPropsGermanRoofPlan& other);                         \
+    ZevaDbDispPropsGermanRoofPlan& operator=(const ZevaDbDispPropsGermanRoofPlan& other);              \
+    QelDispCompEnt* wallEntProps() { return entity(0); }                                               \
+    const QelDispCompEnt* wallEntProps() const { return entity(0); }                                   \
+    QelDispCompHatch* wallHatchProps() { return hatch(1); }                                            \
+    const QelDispCompHatch* wallHatchProps() const { return hatch(1); }                                \
+    QelDispCompEnt* openingProps() { return entity(2); }                                               \
+    const QelDispCompEnt* openingProps() const { return entity(2); }                                   \
+    QelDispCompHatch* roofHatchProps() { return hatch(3); }                                            \
+    const QelDispCompHatch* roofHatchProps() const { return hatch(3); }                                \
+    QelDispCompEnt* roofHatchContourProps() { return entity(4); }                                      \
+    const QelDispCompEnt* roofHatchContourProps() const { return entity(4); }                          \
+    QelDispCompEnt* wallAboveProps() { return entity(5); }                                             \
+    const QelDispCompEnt* wallAboveProps() const { return entity(5); }                                 \
+    QelDispCompHatch* wallHatchAboveProps() { return hatch(6); }                                       \
+    const QelDispCompHatch* wallHatchAboveProps() const { return hatch(6); }                           \
+    QelDispCompEnt* roofLinesAboveProps() { return entity(7); }                                        \
+    const QelDispCompEnt* roofLinesAboveProps() const { return entity(7); }                            \
+    QelDispCompEnt* dormerRoofLinesAboveProps() { return entity(8); }                                  \
+    const QelDispCompEnt* dormerRoofLinesAboveProps() const { return entity(8); }                      \
+    /** The component's name (module texts) for 0 to 8; empty otherwise. */                           \
+    std::wstring getCompNameAt(int index) const;                                                       \
+    /** True with the component for 0 to 8 when it exists; false (out untouched) otherwise. */         \
+    bool getDataAt(int index, QelDispComp*& out) const;                                                \
+    /** A component of the member's kind (hatch or line work) replaces it and is owned from then on; \
+        false for the wrong kind, null or an index outside 0 to 8. */                                  \
+    bool setDataAt(int index, QelDispComp* component);                                                 \
+    /** 3 for another class, else each component from the source's of the same index. */              \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
+    /** Open for write: the components' defaults; above the cut plane dotted line work. */            \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
+    /** The nine components with their names (the base's list is not shown). */                      \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
+        override;                                                                                      \
+    void displayName(QelRmCString& name) const override;                                               \
+    short QelBirthVersion() const override { return 20; }                                              \
+    short QelCurrentVersion() const override { return 80; }                                            \
+                                                                                                       \
+private:                                                                                               \
+    QelDispCompEnt* entity(int index) const { return dynamic_cast<QelDispCompEnt*>(mComps[index].get()); } \
+    QelDispCompHatch* hatch(int index) const {                                                         \
+        return dynamic_cast<QelDispCompHatch*>(mComps[index].get());                                   \
+    }                                                                                                  \
+    std::unique_ptr<QelDispComp> mComps[kComponentCount];                                              \
+                                                                                                       \
+public:
+ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 3, ZP_GERMAN_ROOF_PLAN_EXTRA);
 ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
 
 /// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).

@@ -443,6 +443,17 @@ Korv::ErrorStatus ZevaIfPrioritiesImp::writeRoofRepData(const KvDbObjectIdArray&
     return Korv::eBadInput;
 }
 void ZevaIfPrioritiesImp::copyDispPropsExtendedData(const KvDbObjectId&, const KvDbObjectId&) {}
-bool ZevaIfPrioritiesImp::getDataAt(QelDbDispProps*, int, QelDispComp*&) { return false; }
-bool ZevaIfPrioritiesImp::setDataAt(QelDbDispProps*, int, QelDispComp*) { return false; }
-std::wstring ZevaIfPrioritiesImp::getCompNameAt(const QelDbDispProps*, int) { return std::wstring(); }
+bool ZevaIfPrioritiesImp::getDataAt(QelDbDispProps* props, int index, QelDispComp*& component) {
+    const auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
+    return german != nullptr && german->getDataAt(index, component);
+}
+
+bool ZevaIfPrioritiesImp::setDataAt(QelDbDispProps* props, int index, QelDispComp* component) {
+    auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
+    return german != nullptr && german->setDataAt(index, component);
+}
+
+std::wstring ZevaIfPrioritiesImp::getCompNameAt(const QelDbDispProps* props, int index) {
+    const auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
+    return german != nullptr ? german->getCompNameAt(index) : std::wstring();
+}

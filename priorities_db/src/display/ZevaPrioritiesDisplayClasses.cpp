@@ -48,7 +48,6 @@ ZP_DEFINE_FILED_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep, L"QelDbDispRepDoorPla
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, L"QelDbDispRepOpening")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, L"QelDbDispProps")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, L"QelDbDispPropsRoof")
 
 namespace {
