@@ -5,12 +5,16 @@
 #include <new>
 #include <type_traits>
 
+#include "ZevaBaseDb/QelVoDRecordFiller.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/resbuf.h"
 #include "kvrx/KvRxDictionary.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -428,21 +432,80 @@ QelDispCompEnt* ZevaIfPrioritiesImp::belowCutPlaneProps(QelDbDispProps* props) {
 
 // ---- German roof representation (the roof-representation service answers these) ----
 
-void ZevaIfPrioritiesImp::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&,
-                                               const KvDbObjectIdArray&, const KvDbObjectIdArray&) {}
-bool ZevaIfPrioritiesImp::isGermanRepOn() { return false; }
-void ZevaIfPrioritiesImp::toggleGermanRep() {}
-Korv::ErrorStatus ZevaIfPrioritiesImp::setRepAccToGermanStd(const KvDbObjectIdArray&) {
-    return Korv::eNotImplemented;
+bool ZevaIfPrioritiesImp::isGermanRepOn() { return JnDbRoofReprDataManager::instance().isGermanRepOn(); }
+void ZevaIfPrioritiesImp::toggleGermanRep() { JnDbRoofReprDataManager::instance().toggleGermanRep(); }
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::setRepAccToGermanStd(const KvDbObjectIdArray& ids) {
+    return JnDbRoofReprDataManager::instance().setRepAccToGermanStd(ids);
 }
-Korv::ErrorStatus ZevaIfPrioritiesImp::removeRepAccToGermanStd(const KvDbObjectIdArray&) {
-    return Korv::eNotImplemented;
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::removeRepAccToGermanStd(const KvDbObjectIdArray& ids) {
+    return JnDbRoofReprDataManager::instance().removeRepAccToGermanStd(ids);
 }
-Korv::ErrorStatus ZevaIfPrioritiesImp::writeRoofRepData(const KvDbObjectIdArray&, double,
-                                                        const QelDbDispProps*) {
-    return Korv::eBadInput;
+
+Korv::ErrorStatus ZevaIfPrioritiesImp::writeRoofRepData(const KvDbObjectIdArray& ids, double cutHeight,
+                                                        const QelDbDispProps* props) {
+    if (props == nullptr || props->isA() != ZevaDbDispPropsGermanRoofPlan::desc()) return Korv::eBadInput;
+    return JnDbRoofReprDataManager::instance().writeRoofRepData(
+        ids, cutHeight, static_cast<const ZevaDbDispPropsGermanRoofPlan*>(props));
 }
-void ZevaIfPrioritiesImp::copyDispPropsExtendedData(const KvDbObjectId&, const KvDbObjectId&) {}
+
+void ZevaIfPrioritiesImp::applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double masterRoofElevation,
+                                               const KvDbObjectId& dormerRoofId,
+                                               const KvDbObjectIdArray& wallIds,
+                                               const KvDbObjectIdArray& windowIds) {
+    JnDbRoofReprDataManager& rep = JnDbRoofReprDataManager::instance();
+    ZevaDbDispPropsGermanRoofPlan props;
+    double masterCut = 0.0;
+    bool fromSlab = false;
+    {
+        KvDbObjectPointer<QelDbGeo> master(masterRoofId, KvDb::kForRead);
+        if (master.openStatus() != Korv::eOk) return;
+        if (rep.readRoofRepData(master.object(), masterCut, fromSlab, &props) != Korv::eOk) return;
+    }
+    double base = masterRoofElevation;
+    if (fromSlab) {
+        double slabTop = 0.0;
+        if (rep.getClosestSlabTopElevation(masterRoofId, slabTop)) base = slabTop;
+    }
+    double dormerCut = 0.0;
+    {
+        KvDbObjectPointer<QelDbGeo> dormerRoof(dormerRoofId, KvDb::kForRead);
+        if (dormerRoof.openStatus() != Korv::eOk) return;
+        // Both cuts at the same absolute height.
+        dormerCut = base - dormerRoof->location().z + masterCut;
+    }
+    KvDbObjectIdArray objects;
+    objects.append(wallIds);
+    objects.append(windowIds);
+    {
+        KvDbObjectPointer<KvDbObject> dormerRoof(dormerRoofId, KvDb::kForWrite);
+        if (dormerRoof.openStatus() == Korv::eOk) {
+            QelVoDRecordFiller filler(L"GERMAN_ROOF_REP_DATA_EX", true, 1);
+            (void)filler.writeBool(fromSlab);
+            (void)filler.writeDataToObj(dormerRoof.object());
+        }
+    }
+    if (!objects.isEmpty()) (void)rep.setRepAccToGermanStd(objects);
+    KvDbObjectIdArray dormerOnly;
+    dormerOnly.append(dormerRoofId);
+    (void)rep.writeRoofRepData(dormerOnly, dormerCut, &props);
+    objects.append(dormerRoofId);
+    for (int i = 0; i < objects.length(); ++i) {
+        KvDbObjectPointer<KvDbEntity> entity(objects[i], KvDb::kForWrite);
+        if (entity.openStatus() == Korv::eOk) entity->recordGraphicsModified(true);
+    }
+}
+
+void ZevaIfPrioritiesImp::copyDispPropsExtendedData(const KvDbObjectId& source, const KvDbObjectId& target) {
+    static const wchar_t* const kKey = L"QEL_TrelvoEXTENSION_EXTENDED_DATA1";
+    QzVoDRecordManager& records = QzVoDRecordManager::instance();
+    resbuf* chain = nullptr;
+    if (records.getXRecord(source, 0, chain, kKey) == Korv::eOk && chain != nullptr)
+        (void)records.setXRecordAt(target, 0, chain, kKey);
+    kvutRelRb(chain);
+}
+
 bool ZevaIfPrioritiesImp::getDataAt(QelDbDispProps* props, int index, QelDispComp*& component) {
     const auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
     return german != nullptr && german->getDataAt(index, component);
