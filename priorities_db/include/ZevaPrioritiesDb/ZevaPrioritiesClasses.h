@@ -11,6 +11,8 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelStreamKvGi.h"
+#include "volumod/Body.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 
@@ -206,9 +208,128 @@ ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
 
 // ---- graphics streams ----
-ZP_TRANSIENT_CLASS(ZevaDbStreamForward, QelStreamKorv);
-ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModel, QelStreamKorv);
-ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModelKvGi, QelStreamKorv);
+/// The stream a wrapper stands in front of, and whether it passes what it receives on: while
+/// forwarding, the drawing calls go to the wrapped stream (once) and the entity and
+/// transformation set on the wrapper reach it too; otherwise they act on the wrapper alone.
+class ZEVA_PRIORITIESDB_API JnStreamForward {
+public:
+    virtual ~JnStreamForward();
+    QelStreamKorv* wrapped() const { return mWrapped; }
+    void setWrapped(QelStreamKorv* stream) { mWrapped = stream; }
+    bool isForwarding() const { return mForwarding && mWrapped != nullptr; }
+    void setForwarding(bool forwarding) { mForwarding = forwarding; }
+
+private:
+    QelStreamKorv* mWrapped = nullptr;
+    bool mForwarding = false;
+};
+
+/// The cutting body of the entity being drawn (empty: nothing cuts it).
+class ZEVA_PRIORITIESDB_API JnStreamPriority {
+public:
+    virtual ~JnStreamPriority();
+    const Volumod::Body& cuttingBody() const { return mCuttingBody; }
+    void setCuttingBody(Volumod::Body body) { mCuttingBody = std::move(body); }
+
+private:
+    Volumod::Body mCuttingBody;
+};
+
+/// A stream of kind `Base` that forwards every drawing call to the wrapped stream while
+/// forwarding is on (and draws it on itself only while it is off, so nothing arrives twice).
+template <class Base> class ZpForwardingStream : public Base, public JnStreamForward {
+public:
+#define ZP_FORWARD(NAME, PARAMS, ARGS)                                  \
+    void NAME PARAMS override {                                         \
+        if (isForwarding()) wrapped()->NAME ARGS;                       \
+        else Base::NAME ARGS;                                           \
+    }
+    ZP_FORWARD(stream, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
+    ZP_FORWARD(streamPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
+    ZP_FORWARD(streamCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
+    ZP_FORWARD(streamArc, (const KvGePoint3d& c, double r, const KvGeVector3d& n, double s, double e),
+               (c, r, n, s, e))
+    ZP_FORWARD(streamText, (const KvGePoint3d& p, const wchar_t* t, double h, double r), (p, t, h, r))
+    ZP_FORWARD(streamStyledText,
+               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
+                const KvGiTextStyle& st),
+               (p, n, d, t, raw, st))
+    ZP_FORWARD(streamShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
+    ZP_FORWARD(stream, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
+    ZP_FORWARD(streamProfile, (const QelGeProfile& p, double z), (p, z))
+    ZP_FORWARD(streamProfileShell, (const QelGeProfile& p, KvGiVisibility e, double z), (p, e, z))
+    ZP_FORWARD(streamHatch, (const QelGeProfile& p, const wchar_t* n, double s, double a, double z),
+               (p, n, s, a, z))
+    ZP_FORWARD(stream, (const KvDbEntity* e), (e))
+    ZP_FORWARD(stream, (const KvDbEntity* e, bool push), (e, push))
+    ZP_FORWARD(streamWcs, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
+    ZP_FORWARD(streamWcsPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
+    ZP_FORWARD(streamWcsCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
+    ZP_FORWARD(streamWcsArc,
+               (const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s, const KvGePoint3d& e),
+               (c, r, n, s, e))
+    ZP_FORWARD(streamWcsText, (const KvGePoint3d& p, const wchar_t* t, double h, const KvGeVector3d& d),
+               (p, t, h, d))
+    ZP_FORWARD(streamWcsStyledText,
+               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
+                const KvGiTextStyle& st),
+               (p, n, d, t, raw, st))
+    ZP_FORWARD(streamWcsShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
+    ZP_FORWARD(streamShellWcs,
+               (int nv, const KvGePoint3d* v, int nf, const int* f, const KvGiEdgeData* ed, const KvGiFaceData* fd,
+                const KvGiVertexData* vd, const resbuf* x, bool flag),
+               (nv, v, nf, f, ed, fd, vd, x, flag))
+    ZP_FORWARD(streamMeshWcs,
+               (int rows, int cols, const KvGePoint3d* v, const KvGiEdgeData* ed, const KvGiFaceData* fd,
+                const KvGiVertexData* vd),
+               (rows, cols, v, ed, fd, vd))
+    ZP_FORWARD(streamWcs, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, int n), (p, f, n))
+    ZP_FORWARD(streamWcs, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
+    ZP_FORWARD(streamWcsHatch,
+               (const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* n, double s, double a),
+               (loops, n, s, a))
+#undef ZP_FORWARD
+    void setupForEntity(const KvDbEntity* entity) override {
+        Base::setupForEntity(entity);
+        if (isForwarding()) wrapped()->setupForEntity(entity);
+    }
+    /// The wrapped stream's answer while forwarding, false otherwise.
+    bool isSpecialPurpose() const override { return isForwarding() && wrapped()->isSpecialPurpose(); }
+};
+
+ZP_TRANSIENT_CLASS(ZevaDbStreamForward, ZpForwardingStream<QelStreamKorv>);
+
+/// Wraps an ordinary stream; made on a stream, it works out the cutting body of the entity
+/// that stream draws.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModel : public ZpForwardingStream<QelStreamKorv>,
+                                                        public JnStreamPriority {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModel);
+    ZevaDbStreamPriorityModel();
+    explicit ZevaDbStreamPriorityModel(QelStreamKorv* stream);
+    ~ZevaDbStreamPriorityModel() override;
+};
+
+/// Wraps a world-draw stream; with `setUp` it takes over the stream's context and works out
+/// the cutting body (without it the body stays empty).
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModelKvGi : public ZpForwardingStream<QelStreamKvGi>,
+                                                            public JnStreamPriority {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModelKvGi);
+    ZevaDbStreamPriorityModelKvGi();
+    ZevaDbStreamPriorityModelKvGi(QelStreamKvGi* stream, bool setUp);
+    ~ZevaDbStreamPriorityModelKvGi() override;
+};
+
+/// Puts a priority model stream in front of `stream` for one drawing, unless cutting is off,
+/// the stream draws for a special purpose or is an intersection or object-snap-cache stream,
+/// or `requireBody` is set and nothing cuts the entity: then `stream` itself. Null for null.
+ZEVA_PRIORITIESDB_API QelStreamKorv* wrapPriorityStream(QelStreamKorv* stream, bool requireBody);
+/// Deletes a wrapper made by wrapPriorityStream and answers the stream it wrapped; any other
+/// stream comes back as it is.
+ZEVA_PRIORITIESDB_API QelStreamKorv* unwrapPriorityStream(QelStreamKorv* stream);
+/// The cutting body of the entity the stream draws (empty when it draws none or nothing cuts it).
+ZEVA_PRIORITIESDB_API Volumod::Body getStreamCuttingBody(const QelStreamKorv* stream);
 ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, QelStreamKorv);
 
 /// Collects the extents of what an object shows: after a display configuration is set, an

@@ -311,8 +311,6 @@ ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamForward, L"QelStreamKorv")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityModel, L"QelStreamKorv")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityModelKvGi, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")
 #undef ZP_DEFINE_TRANSIENT_CLASS
