@@ -6,6 +6,7 @@
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbDictionary.h"
@@ -182,4 +183,36 @@ TEST_F(HeightLinePropsTest, ExtendedDataOverridesTheFiledElevationFromSlabSwitch
         EXPECT_EQ(props->elevationFromSlab(), stored);
     }
     props->close();
+}
+
+TEST_F(HeightLinePropsTest, OwnComponentsAreListedByNameAndTheHeightLinesOnlyWithTheRoofModule) {
+    ZevaDbDispPropsMassElemPlanX mass;
+    ASSERT_EQ(mass.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(mass.numComponents(), 5);
+    // The own components the listing shows, in order, by their index in the list.
+    auto ownListed = [](const QelDbDispProps& props) {
+        std::vector<std::wstring> names;
+        std::vector<QelDispComp*> comps;
+        props.getDisplayComponents(names, comps);
+        std::vector<int> own;
+        for (size_t i = 0; i < comps.size(); ++i)
+            for (int k = 0; k < props.numComponents(); ++k)
+                if (comps[i] == props.componentAt(k)) {
+                    own.push_back(k);
+                    EXPECT_FALSE(names[i].empty()) << k;
+                }
+        return own;
+    };
+    EXPECT_EQ(ownListed(mass), (std::vector<int>{2, 3, 4})) << "without the roof module";
+    ZevaDbDispPropsRoofSlabPlan slab;
+    ASSERT_EQ(slab.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(ownListed(slab), (std::vector<int>{0, 1})) << "roof slabs list their height lines always";
+    {
+        testkit::RoofDouble roof;
+        testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+        EXPECT_EQ(ownListed(mass), (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+    ASSERT_EQ(mass.removeComponentAt(4), Korv::eOk);
+    EXPECT_TRUE(ownListed(mass).empty()) << "a list of four is not the class's own";
+    EXPECT_EQ(mass.cutPlaneProps(), nullptr);
 }

@@ -76,6 +76,15 @@ namespace zp {
 /// line and cut-plane height from the registry section "Priorities\DispProps" ("FirstHeightLine",
 /// "SecondHeightLine", "CutPlaneHeight"; 1000, 2000 and 1400 millimetres by default, in the
 /// drawing's units), and `components` components when the list is empty.
+/// Lists what the base listed without the object's own list, then the own list (when it holds
+/// exactly `count`) under the module's names: the two height lines (only while the roof module is
+/// loaded when `heightLinesNeedRoofModule`), then cut plane, above and below it.
+ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props, int count,
+                                                    bool heightLinesNeedRoofModule,
+                                                    const std::vector<std::wstring>& baseNames,
+                                                    const std::vector<QelDispComp*>& baseComps,
+                                                    std::vector<std::wstring>& names,
+                                                    std::vector<QelDispComp*>& comps);
 [[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
                                                                          int components, double& first,
                                                                          double& second, double& cut);
@@ -167,6 +176,9 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
     [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                   \
     /** Open for write: the components when the list is empty, each at the drawing's standard. */       \
     [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                    \
+    /** The base's components, then the own ones under their names (see zp::listHeightLineComponents). */ \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const    \
+        override;                                                                                         \
     short QelBirthVersion() const override { return 20; }                                                 \
     short QelCurrentVersion() const override { return 80; }                                               \
                                                                                                           \
