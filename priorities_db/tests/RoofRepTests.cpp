@@ -14,10 +14,13 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -384,4 +387,45 @@ TEST_F(RoofRepTest, ADormerRoofTakesOverTheMastersCutAtTheSameAbsoluteHeight) {
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     EXPECT_EQ(queryIfPriorities()->getVersion(), -1);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+TEST_F(RoofRepTest, OnlyTheModulesModelRepresentationCutsAndAnUntouchedBodyStaysAsItWas) {
+    // A display set per representation, filed in a dictionary of the drawing.
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    auto* sets = new KvDbDictionary;
+    KvDbObjectId setsId;
+    ASSERT_EQ(nod->setAt(L"TEST_SETS", sets, setsId), Korv::eOk);
+    nod->close();
+    auto setWith = [&](QelDbDispRep* rep, const wchar_t* name) {
+        KvDbObjectId repId, setId;
+        EXPECT_EQ(sets->setAt((std::wstring(name) + L"_REP").c_str(), rep, repId), Korv::eOk);
+        rep->close();
+        auto* set = new QelDbDispRepSet;
+        EXPECT_EQ(set->addDispRep(repId), Korv::eOk);
+        EXPECT_EQ(sets->setAt(name, set, setId), Korv::eOk);
+        set->close();
+        return setId;
+    };
+    const KvDbObjectId hostSet = setWith(new QelDbDispRepWallModel, L"HOST");
+    const KvDbObjectId moduleSet = setWith(new ZevaDbDispRepWallModel, L"MODULE");
+    sets->close();
+    ZevaIfPriorities* service = queryIfPriorities();
+    EXPECT_FALSE(service->hasPriorityModelRep(hostSet, QelDbWall::desc()));
+    EXPECT_TRUE(service->hasPriorityModelRep(moduleSet, QelDbWall::desc()));
+    EXPECT_FALSE(service->hasPriorityModelRep(moduleSet, QelDbRoof::desc())) << "a wall representation";
+    EXPECT_FALSE(service->hasPriorityModelRep(moduleSet, nullptr));
+    EXPECT_FALSE(service->hasPriorityModelRep(KvDbObjectId(), QelDbWall::desc()));
+
+    // Nothing cuts a lone wall: its body is the same object, untouched.
+    const KvDbObjectId lone = wall();
+    KvDbObjectPointer<QelDbGeo> geo(lone, KvDb::kForRead);
+    ASSERT_EQ(geo.openStatus(), Korv::eOk);
+    Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 0.2, 2.5));
+    const double volume = box.volume();
+    QzArray<Volumod::Body*> bodies;
+    bodies.Add(&box);
+    service->subtractCuttingBody(geo.object(), bodies);
+    EXPECT_EQ(bodies[0], &box);
+    EXPECT_EQ(box.volume(), volume);
 }
