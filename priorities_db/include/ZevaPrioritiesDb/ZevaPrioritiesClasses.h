@@ -145,7 +145,38 @@ private:                                                                        
                                                                                                        \
 public:
 ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 3, ZP_GERMAN_ROOF_PLAN_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
+/// The roof plan's display properties: the two height lines as cut-plane elevations, the second
+/// height-line component (the first is the host's height-line component) and the
+/// elevation-from-slab switch.
+#define ZP_ROOF_PROPS_EXTRA                                                                            \
+    double cutPlaneElevation() const { assertReadEnabled(); return mCut; }                            \
+    double secondCutPlaneElevation() const { assertReadEnabled(); return mSecondCut; }                \
+    bool elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                         \
+    void setCutPlaneElevation(double v) { assertWriteEnabled(); mCut = v; }                           \
+    void setSecondCutPlaneElevation(double v) { assertWriteEnabled(); mSecondCut = v; }               \
+    void setElevationFromSlab(bool v) { assertWriteEnabled(); mFromSlab = v; }                        \
+    QelDispCompEnt* secondHeightLineProps() const { return mSecondLine.get(); }                       \
+    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */     \
+    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                \
+    /** 3 for another class, else the values and the second component of the source. */               \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
+    /** The second height line from the host's, both elevations from "Priorities\\DispProps". */      \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                      \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
+        override;                                                                                      \
+    void displayName(QelRmCString& name) const override { name = L"Jn Roof Display Props"; }          \
+    short QelBirthVersion() const override { return 20; }                                              \
+    short QelCurrentVersion() const override { return 80; }                                            \
+                                                                                                       \
+private:                                                                                               \
+    std::unique_ptr<QelDispCompEnt> mSecondLine;                                                       \
+    double mCut = 1.0, mSecondCut = 2.0;                                                               \
+    bool mFromSlab = false;                                                                            \
+                                                                                                       \
+public:
+ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 2, ZP_ROOF_PROPS_EXTRA);
 
 /// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).
 #define ZP_HEIGHT_LINE_EXTRA(COUNT)                                                                       \

@@ -384,6 +384,10 @@ void ZevaIfPrioritiesImp::cutPlaneHeight(const QelDbDispProps* props, double& he
 }
 
 const QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(const QelDbDispProps* props, bool first) {
+    // The roof's first height line is the host's own component.
+    if (const auto* roof = ZevaDbDispPropsRoof::cast(props))
+        return first ? static_cast<const QelDispCompEnt*>(roof->heightLineProps())
+                     : roof->secondHeightLineProps();
     const QelDispCompEnt* comp = nullptr;
     (void)withHeightLines(
         props, [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });
@@ -391,6 +395,8 @@ const QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(const QelDbDispProps*
 }
 
 QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(QelDbDispProps* props, bool first) {
+    if (auto* roof = ZevaDbDispPropsRoof::cast(props))
+        return first ? static_cast<QelDispCompEnt*>(roof->heightLineProps()) : roof->secondHeightLineProps();
     QelDispCompEnt* comp = nullptr;
     (void)withHeightLines(
         props, [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });

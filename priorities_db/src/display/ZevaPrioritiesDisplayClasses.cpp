@@ -49,7 +49,6 @@ ZP_DEFINE_FILED_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep, L"QelDbDispRepDoorPla
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, L"QelDbDispRepOpening")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, L"QelDbDispPropsRoof")
 
 namespace {
 // The two material switches of a component: line work and hatch by the object's material.

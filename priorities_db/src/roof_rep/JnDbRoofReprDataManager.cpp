@@ -199,18 +199,24 @@ template <class Work> bool withHeightLineProps(const KvRxObject* props, Work wor
 } // namespace
 
 double JnDbRoofReprDataMgrImp::getCutPlaneElevation(const KvRxObject* props) {
+    if (const auto* roof = ZevaDbDispPropsRoof::cast(props)) return roof->cutPlaneElevation();
     double value = 0.0;
     (void)withHeightLineProps(props, [&](auto* p) { value = p->firstHeightLine(); });
     return value;
 }
 
 double JnDbRoofReprDataMgrImp::getSecondCutPlaneElevation(const KvRxObject* props) {
+    if (const auto* roof = ZevaDbDispPropsRoof::cast(props)) return roof->secondCutPlaneElevation();
     double value = 0.0;
     (void)withHeightLineProps(props, [&](auto* p) { value = p->secondHeightLine(); });
     return value;
 }
 
 bool JnDbRoofReprDataMgrImp::getElevationFromSlab(KvRxObject* props) {
+    if (auto* roof = ZevaDbDispPropsRoof::cast(props)) {
+        (void)roof->readExtendedData();
+        return roof->elevationFromSlab();
+    }
     bool value = false;
     (void)withHeightLineProps(props, [&](auto* p) {
         // The filed switch may be overridden by the extension record: read it first.
@@ -221,14 +227,17 @@ bool JnDbRoofReprDataMgrImp::getElevationFromSlab(KvRxObject* props) {
 }
 
 void JnDbRoofReprDataMgrImp::setCutPlaneElevation(KvRxObject* props, const double& elevation) {
+    if (auto* roof = ZevaDbDispPropsRoof::cast(props)) return roof->setCutPlaneElevation(elevation);
     (void)withHeightLineProps(props, [&](auto* p) { p->setFirstHeightLine(elevation); });
 }
 
 void JnDbRoofReprDataMgrImp::setSecondCutPlaneElevation(KvRxObject* props, const double& elevation) {
+    if (auto* roof = ZevaDbDispPropsRoof::cast(props)) return roof->setSecondCutPlaneElevation(elevation);
     (void)withHeightLineProps(props, [&](auto* p) { p->setSecondHeightLine(elevation); });
 }
 
 void JnDbRoofReprDataMgrImp::setElevationFromSlab(KvRxObject* props, const bool& fromSlab) {
+    if (auto* roof = ZevaDbDispPropsRoof::cast(props)) return roof->setElevationFromSlab(fromSlab);
     (void)withHeightLineProps(props, [&](auto* p) { p->setElevationFromSlab(fromSlab); });
 }
 
