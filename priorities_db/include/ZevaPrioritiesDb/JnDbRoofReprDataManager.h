@@ -135,7 +135,7 @@ public:
                                                     ZevaDbDispPropsGermanRoofPlan* props) override;
     bool hasRepAccToGermanStd(const KvDbObjectId& id) override;
     bool hasRoofRepData(const KvDbObjectId& id) override;
-    // Not computed here yet: each answers 3 (not applicable) and draws nothing.
+    // Not computed here yet: each answers 3 and draws nothing.
     [[nodiscard]] Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
                                                          bool flag) override;
     [[nodiscard]] Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,

@@ -142,7 +142,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::writeRoofRepData(const KvDbObjectIdArr
     if (count != 52) {
         // An item that could not be made: store nothing rather than a record out of place.
         kvutRelRb(head);
-        return Korv::eOutOfMemory;
+        return Korv::eNotCreated;
     }
     QzVoDRecordManager& records = QzVoDRecordManager::instance();
     Korv::ErrorStatus result = Korv::eOk;

@@ -57,7 +57,7 @@ constexpr const wchar_t* kRepRecordName = L"GERMAN_ROOF_REP_DATA";
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::setRepAccToGermanStd(const KvDbObjectIdArray& ids) {
     if (ids.isEmpty()) return Korv::eBadInput;
     resbuf* chain = kvutBuildList(70, 1, 0);
-    if (chain == nullptr) return Korv::eNotApplicable;
+    if (chain == nullptr) return Korv::eNotCreated;
     QzVoDRecordManager& records = QzVoDRecordManager::instance();
     Korv::ErrorStatus result = Korv::eOk;
     for (int i = 0; i < ids.length(); ++i) {
@@ -95,29 +95,29 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 // ---- geometry and drawing (the roof plan geometry comes later) ----
 
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof*, QelGeProfile&, bool) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem*, QelGeProfile&, bool,
                                                              bool) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab*, QelGeProfile&,
                                                                    KvGeLineSeg3d&, bool) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*, const JnClipBoundaries&,
                                                                JnClipBoundaries&) {}
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject*, JnClipBoundaries&,
                                                                 JnClipBoundaries&, JnRoofPlanPropsList&) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(const QelDbWall*,
                                                                     QzArray<JnClipBoundaries>&,
                                                                     JnRoofPlanPropsList&) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::getAllRoofClipBoundaries(JnClipBoundaries&, JnRoofPlanPropsList&) {
-    return Korv::eNotApplicable;
+    return Korv::eBadInput;
 }
 void JnDbRoofReprDataMgrImp::drawRoofSlabPlan(const QelDbRoofSlab*, const QelDbDispRep*, QelStreamKorv*) {}
 void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem*, const QelDbDispRep*, QelStreamKorv*) {}
