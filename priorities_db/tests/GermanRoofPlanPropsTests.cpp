@@ -7,6 +7,8 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbTransactionManager.h"
 
 struct GermanRoofPlanPropsTest : PrioritiesTest {
     // Items one component of the kind takes in a record.
@@ -154,4 +156,38 @@ TEST_F(GermanRoofPlanPropsTest, RecordKeepsEveryComponentAndEarlierLevelsFillThe
         }
         if (c.status == Korv::eOk) { EXPECT_TRUE(tape.tape.empty()); }
     }
+}
+
+TEST_F(GermanRoofPlanPropsTest, DisplayPropertiesOpenOnlyAsTheirOwnClass) {
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId germanId, roofId;
+    auto* newGerman = new ZevaDbDispPropsGermanRoofPlan;
+    auto* newRoof = new ZevaDbDispPropsRoof;
+    ASSERT_EQ(nod->setAt(L"TEST_GERMAN", newGerman, germanId), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_ROOF", newRoof, roofId), Korv::eOk);
+    newGerman->close();
+    newRoof->close();
+    nod->close();
+
+    ZevaDbDispPropsGermanRoofPlan* german = nullptr;
+    EXPECT_EQ(ZevaDbDispPropsGermanRoofPlan::open(german, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
+    EXPECT_EQ(ZevaDbDispPropsGermanRoofPlan::open(german, roofId, KvDb::kForRead), Korv::eWrongClass);
+    EXPECT_EQ(german, nullptr);
+    ASSERT_EQ(ZevaDbDispPropsGermanRoofPlan::open(german, germanId, KvDb::kForRead), Korv::eOk);
+    german->close();
+    ZevaDbDispPropsRoof* roof = nullptr;
+    EXPECT_EQ(ZevaDbDispPropsRoof::openTrans(roof, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
+    KvDbTransactionManager* transactions = db->transactionManager();
+    if (transactions == nullptr) {
+        EXPECT_EQ(ZevaDbDispPropsRoof::openTrans(roof, roofId, KvDb::kForRead), Korv::eBadInput);
+        return;
+    }
+    ASSERT_NE(transactions->startTransaction(), nullptr);
+    ZevaDbDispPropsMassElemPlanX* mass = nullptr;
+    EXPECT_EQ(ZevaDbDispPropsMassElemPlanX::openTrans(mass, roofId, KvDb::kForRead), Korv::eWrongClass);
+    EXPECT_EQ(mass, nullptr);
+    EXPECT_EQ(ZevaDbDispPropsRoof::openTrans(roof, roofId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(roof, nullptr);
+    ASSERT_EQ(transactions->endTransaction(), Korv::eOk);
 }

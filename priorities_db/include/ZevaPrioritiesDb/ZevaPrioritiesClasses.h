@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
 #include "qelbase/QelStreamKorv.h"
@@ -91,11 +92,19 @@ ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props,
 } // namespace zp
 
 // ---- display properties ----
+/// Fetches the object from its drawing's top transaction (16 null identifier, 3 without a
+/// transaction manager, 46 another class); `open` comes with the class's run-time members.
+#define ZP_OPEN_TRANS(CLASS_NAME)                                                                        \
+    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
+                                                     bool openErased = false) {                          \
+        return zeva::openTransAs(out, id, mode, openErased);                                             \
+    }
 /// The components of the roof plan after German drawing rules, by index: walls and their hatch
 /// under the roof, openings, roof hatch and its contour, and above the cut plane walls, wall
 /// hatch, roof lines and dormer roof lines. The object owns its nine components from
 /// construction on; it also serves as a plain container of these settings.
 #define ZP_GERMAN_ROOF_PLAN_EXTRA                                                                      \
+    ZP_OPEN_TRANS(ZevaDbDispPropsGermanRoofPlan)                                                       \
     static constexpr int kComponentCount = 9;                                                          \
     ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPropsGermanRoofPlan& other);                         \
     ZevaDbDispPropsGermanRoofPlan& operator=(const ZevaDbDispPropsGermanRoofPlan& other);              \
@@ -149,6 +158,7 @@ ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 3, ZP_GERMAN_ROOF_
 /// height-line component (the first is the host's height-line component) and the
 /// elevation-from-slab switch.
 #define ZP_ROOF_PROPS_EXTRA                                                                            \
+    ZP_OPEN_TRANS(ZevaDbDispPropsRoof)                                                                 \
     double cutPlaneElevation() const { assertReadEnabled(); return mCut; }                            \
     double secondCutPlaneElevation() const { assertReadEnabled(); return mSecondCut; }                \
     bool elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                         \
@@ -179,7 +189,8 @@ public:
 ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 2, ZP_ROOF_PROPS_EXTRA);
 
 /// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).
-#define ZP_HEIGHT_LINE_EXTRA(COUNT)                                                                       \
+#define ZP_HEIGHT_LINE_EXTRA(COUNT, CLASS_NAME)                                                           \
+    ZP_OPEN_TRANS(CLASS_NAME)                                                                             \
     static constexpr int kComponentCount = COUNT;                                                         \
     const double& firstHeightLine() const { assertReadEnabled(); return mFirst; }                         \
     const double& secondHeightLine() const { assertReadEnabled(); return mSecond; }                       \
@@ -226,7 +237,7 @@ private:                                                                        
 public:
 
 #define ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA                                                              \
-    ZP_HEIGHT_LINE_EXTRA(5)                                                                          \
+    ZP_HEIGHT_LINE_EXTRA(5, ZevaDbDispPropsMassElemPlanX)                                                                          \
     QelDispCompEnt* cutPlaneProps() { assertWriteEnabled(); return component(2); }                   \
     const QelDispCompEnt* cutPlaneProps() const { assertReadEnabled(); return component(2); }        \
     QelDispCompEnt* aboveCutPlaneProps() { assertWriteEnabled(); return component(3); }              \
@@ -234,7 +245,7 @@ public:
     QelDispCompEnt* belowCutPlaneProps() { assertWriteEnabled(); return component(4); }              \
     const QelDispCompEnt* belowCutPlaneProps() const { assertReadEnabled(); return component(4); }
 ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 3, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2));
+ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2, ZevaDbDispPropsRoofSlabPlan));
 
 // ---- transient data of the representations ----
 #define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                 \
