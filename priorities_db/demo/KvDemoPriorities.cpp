@@ -2,22 +2,27 @@
 // 1:50 display configuration of the current drawing with its direction entries, the three 1:50
 // display sets with their descriptions, the number of scale copies of the module's
 // representations and the version history of the drawing's priorities settings. PRIONAMES prints
-// the keys of the drawing's display sets, configurations and layer key styles and the texture files of its render
-// materials (also those filed the earlier product's way). PRIOEARLIER gives a drawing on disk the
+// the keys of the drawing's display sets, configurations and layer key styles and the texture files of its
+// render materials (also those filed the earlier product's way). PRIOEARLIER gives a drawing on disk the
 // priorities settings a drawing of the earlier product carries (settings migrated from its
 // 2009 release, format version 46), which only this module can file. PRIOCUT prints the
 // priority and umbrella flag of the first wall, the slab, the roof and the mass element of the
 // drawing, the cutters of the first (south) wall, the slab's cutters after the wall style is set
-// to 60 through the service, and the roof's slab-top elevation.
+// to 60 through the service, and the roof's slab-top elevation. PRIOROOFREP writes the German
+// roof record on the roof (cut height 1.0) when it has none and prints what reads back.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -56,7 +61,8 @@ int scaleCopies(KvDbDatabase* db) {
     nod->close();
     if (es != Korv::eOk) return 0;
     int n = 0;
-    const std::wstring model = L"$" + zp::moduleText(8224) + L" 1-", plan = L"$" + zp::moduleText(8223) + L" 1-";
+    const std::wstring model = L"$" + zp::moduleText(8224) + L" 1-",
+                       plan = L"$" + zp::moduleText(8223) + L" 1-";
     if (auto* reps = KvDbDictionary::cast(obj)) {
         KvDbDictionaryIterator* it = reps->newIterator();
         for (; !it->done(); it->next()) {
@@ -84,7 +90,8 @@ void show() {
         Korv::eOk) {
         kvutPrintf(L"Configuration \"%ls\": \"%ls\", cut plane %.1f, limits %.1f and %.1f, default set %ls\n",
                    config->name().c_str(), config->description().c_str(), config->cutPlaneHeight(),
-                   config->upperDisplayLimit(), config->lowerDisplayLimit(), setName(config->defaultSet()).c_str());
+                   config->upperDisplayLimit(), config->lowerDisplayLimit(),
+                   setName(config->defaultSet()).c_str());
         for (int i = 0; i < config->numViewDirections(); ++i) {
             KvGeVector3d dir;
             KvDbObjectId set;
@@ -98,7 +105,8 @@ void show() {
     for (unsigned id : {8238u, 8234u, 8237u}) {
         const std::wstring name = zp::moduleText(id) + L" 1-50";
         QelDbDispRepSet* set = nullptr;
-        if (kvdbOpenObject(set, QelDispRepManager::getDisplaySet(db, name.c_str()), KvDb::kForRead) != Korv::eOk) {
+        if (kvdbOpenObject(set, QelDispRepManager::getDisplaySet(db, name.c_str()), KvDb::kForRead) !=
+            Korv::eOk) {
             kvutPrintf(L"Display set \"%ls\": none\n", name.c_str());
             continue;
         }
@@ -126,7 +134,8 @@ void show() {
 // The image files of the render materials' channels, material by material, and the strings of
 // the "ZUP_MATERIAL" data of the references of "RM_SDB" (the earlier product's render materials).
 void textures(KvDbDatabase* db) {
-    static const wchar_t* const channels[] = {L"diffuse", L"reflection", L"opacity", L"bump", L"specular", L"refraction"};
+    static const wchar_t* const channels[] = {L"diffuse", L"reflection", L"opacity",
+                                              L"bump",    L"specular",   L"refraction"};
     KvDbDictionary* nod = nullptr;
     if (db->getNamedObjectsDictionary(nod, KvDb::kForRead) != Korv::eOk) return;
     KvDbObject* obj = nullptr;
@@ -139,7 +148,8 @@ void textures(KvDbDatabase* db) {
                 KvDbMaterial* material = nullptr;
                 if (kvdbOpenObject(material, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
                 for (int c = 0; c < KvDbMaterial::kChannelCount; ++c) {
-                    const KvDbMaterialChannel channel = material->channel(static_cast<KvDbMaterial::Channel>(c));
+                    const KvDbMaterialChannel channel =
+                        material->channel(static_cast<KvDbMaterial::Channel>(c));
                     if (channel.map.texture.kind == KvDbMaterialTexture::kImageFile)
                         kvutPrintf(L"Material %ls, %ls: %ls\n", it->name(), channels[c],
                                    channel.map.texture.sourceFileName.c_str());
@@ -183,13 +193,15 @@ void names() {
         kvutPrintf(L"PRIONAMES: no drawing.\n");
         return;
     }
-    for (const wchar_t* key : {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS", L"QEL_LAYERKEY_STYLES"}) {
+    for (const wchar_t* key :
+         {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS", L"QEL_LAYERKEY_STYLES"}) {
         KvDbObject* obj = nullptr;
         if (nod->getAt(key, obj, KvDb::kForRead) != Korv::eOk) continue;
         std::wstring line;
         if (auto* dict = KvDbDictionary::cast(obj)) {
             KvDbDictionaryIterator* it = dict->newIterator();
-            for (; !it->done(); it->next()) line += (line.empty() ? L"\"" : L", \"") + std::wstring(it->name()) + L"\"";
+            for (; !it->done(); it->next())
+                line += (line.empty() ? L"\"" : L", \"") + std::wstring(it->name()) + L"\"";
             delete it;
         }
         obj->close();
@@ -281,9 +293,10 @@ void cutters() {
     }
     const KvDbObjectId wall = firstOf(db, QelDbWall::desc()), slab = firstOf(db, QelDbSlab::desc()),
                        roof = firstOf(db, QelDbRoof::desc()), mass = firstOf(db, QelDbMassElem::desc());
-    for (const auto& [what, id] : {std::pair{L"wall", wall}, std::pair{L"slab", slab}, std::pair{L"roof", roof},
-                                   std::pair{L"mass element", mass}})
-        kvutPrintf(L"Priority of the %ls: %u, umbrella %ls\n", what, static_cast<unsigned>(ZevaDbRelManager::objPriority(id)),
+    for (const auto& [what, id] : {std::pair{L"wall", wall}, std::pair{L"slab", slab},
+                                   std::pair{L"roof", roof}, std::pair{L"mass element", mass}})
+        kvutPrintf(L"Priority of the %ls: %u, umbrella %ls\n", what,
+                   static_cast<unsigned>(ZevaDbRelManager::objPriority(id)),
                    ZevaDbRelManager::hasUmbrella(id) ? L"on" : L"off");
     printCutters(L"the south wall", wall);
     KvDbObject* w = nullptr;
@@ -298,25 +311,67 @@ void cutters() {
     double top = 0;
     const bool found = elev != nullptr && elev->getClosestSlabTopElevation(roof, top);
     if (elev != nullptr) elev->close();
-    if (found) kvutPrintf(L"Slab top under the roof: %.2f\n", top);
-    else kvutPrintf(L"Slab top under the roof: none\n");
+    if (found)
+        kvutPrintf(L"Slab top under the roof: %.2f\n", top);
+    else
+        kvutPrintf(L"Slab top under the roof: none\n");
+}
+
+// Writes the German roof record on the roof (cut height 1.0) unless it has one, then reads the
+// record back from the drawing.
+void roofRecord() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ZevaIfPriorities* service = queryIfPriorities();
+    const KvDbObjectId roof = db != nullptr ? firstOf(db, QelDbRoof::desc()) : KvDbObjectId();
+    if (service == nullptr || roof.isNull()) {
+        kvutPrintf(L"PRIOROOFREP: no roof or no priorities service.\n");
+        return;
+    }
+    JnDbRoofReprDataManager& rep = JnDbRoofReprDataManager::instance();
+    if (!rep.hasRoofRepData(roof)) {
+        std::unique_ptr<QelDbDispProps> props(service->createGermanRoofPlanDispProps());
+        if (props != nullptr) (void)props->subSetDatabaseDefaults(db);
+        KvDbObjectIdArray ids;
+        ids.append(roof);
+        kvutPrintf(L"German record written on the roof: status %d\n",
+                   static_cast<int>(service->writeRoofRepData(ids, 1.0, props.get())));
+    }
+    resbuf* chain = nullptr;
+    int items = 0;
+    if (QzVoDRecordManager::instance().getXRecord(roof, 0, chain, L"GERMAN_ROOF_REP_DATA") == Korv::eOk)
+        for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) ++items;
+    kvutRelRb(chain);
+    KvDbObjectPointer<KvDbObject> object(roof, KvDb::kForRead);
+    ZevaDbDispPropsGermanRoofPlan back;
+    double cut = 0.0;
+    bool fromSlab = false;
+    const Korv::ErrorStatus es = object.openStatus() == Korv::eOk
+                                     ? rep.readRoofRepData(object.object(), cut, fromSlab, &back)
+                                     : object.openStatus();
+    kvutPrintf(L"German record of the roof: status %d, %d items, cut height %.2f, elevation from slab %ls, "
+               L"walls above linetype scale %.2f, roof hatch %ls\n",
+               static_cast<int>(es), items, cut, fromSlab ? L"on" : L"off",
+               back.wallAboveProps()->linetypeScale(), back.roofHatchProps()->patternName().c_str());
 }
 
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
-        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW", KvEd::kModal,
-                                                    &show) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES", KvEd::kModal,
-                                                    &names) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER", KvEd::kModal,
-                                                    &fileEarlierSettings) != Korv::eOk ||
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW",
+                                                    KvEd::kModal, &show) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES",
+                                                    KvEd::kModal, &names) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER",
+                                                    KvEd::kModal, &fileEarlierSettings) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOCUT", L"PRIOCUT", KvEd::kModal,
-                                                    &cutters) != Korv::eOk)
+                                                    &cutters) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFREP", L"PRIOROOFREP",
+                                                    KvEd::kModal, &roofRecord) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIES");  // a group gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(
+            L"KVDEMOPRIORITIES"); // a group gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -109,9 +109,9 @@ TEST_F(BodyManagerTest, ARoofSlabOverAWallTakesAwayWhatRisesAboveItsPlaneUntilTh
     // Wall mask bit 4: walls and roof slabs are not related any more.
     bool ignoreAll = false;
     unsigned int masks[6] = {};
-    ASSERT_TRUE(service()->getRelationSettings(ignoreAll, masks));
+    ASSERT_TRUE(service()->getPrioritySettings(ignoreAll, masks));
     masks[0] = 1u << 4;
-    service()->setRelationSettings(ignoreAll, masks);
+    service()->setPrioritySettings(ignoreAll, masks);
     service()->updateRelations();
     EXPECT_NEAR(wallVolumeUnderRoofs(w), 6 * 0.24 * 4, 1e-5);
 }

@@ -1,11 +1,14 @@
 // Display properties with height lines and their own cut plane (mass elements and roof slabs):
 // their record and its earlier levels, scaling, copying and the extended data that overrides the
 // elevation-from-slab switch.
+#include <algorithm>
 #include <any>
 #include <functional>
+#include <memory>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbDictionary.h"
@@ -182,4 +185,106 @@ TEST_F(HeightLinePropsTest, ExtendedDataOverridesTheFiledElevationFromSlabSwitch
         EXPECT_EQ(props->elevationFromSlab(), stored);
     }
     props->close();
+}
+
+TEST_F(HeightLinePropsTest, OwnComponentsAreListedByNameAndTheHeightLinesOnlyWithTheRoofModule) {
+    ZevaDbDispPropsMassElemPlanX mass;
+    ASSERT_EQ(mass.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(mass.numComponents(), 5);
+    // The own components the listing shows, in order, by their index in the list.
+    auto ownListed = [](const QelDbDispProps& props) {
+        std::vector<std::wstring> names;
+        std::vector<QelDispComp*> comps;
+        props.getDisplayComponents(names, comps);
+        std::vector<int> own;
+        for (size_t i = 0; i < comps.size(); ++i)
+            for (int k = 0; k < props.numComponents(); ++k)
+                if (comps[i] == props.componentAt(k)) {
+                    own.push_back(k);
+                    EXPECT_FALSE(names[i].empty()) << k;
+                }
+        return own;
+    };
+    EXPECT_EQ(ownListed(mass), (std::vector<int>{2, 3, 4})) << "without the roof module";
+    ZevaDbDispPropsRoofSlabPlan slab;
+    ASSERT_EQ(slab.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_EQ(ownListed(slab), (std::vector<int>{0, 1})) << "roof slabs list their height lines always";
+    {
+        testkit::RoofDouble roof;
+        testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roof);
+        EXPECT_EQ(ownListed(mass), (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+    ASSERT_EQ(mass.removeComponentAt(4), Korv::eOk);
+    EXPECT_TRUE(ownListed(mass).empty()) << "a list of four is not the class's own";
+    EXPECT_EQ(mass.cutPlaneProps(), nullptr);
+}
+
+TEST_F(HeightLinePropsTest, RoofPropertiesAreMadeWithoutADrawingAndKeepTheirElevationsAndSecondLine) {
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    std::unique_ptr<ZevaDbDispPropsRoof> made(
+        ZevaDbDispPropsRoof::cast(ZevaDbDispPropsRoof::pseudoConstructor()));
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_NE(made, nullptr) << "no drawing is needed to make one";
+    EXPECT_EQ(made->cutPlaneElevation(), 1.0);
+    EXPECT_EQ(made->secondCutPlaneElevation(), 2.0);
+    ASSERT_NE(made->secondHeightLineProps(), nullptr);
+
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
+    ZevaDbDispPropsRoof roof;
+    ASSERT_EQ(roof.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(roof.setToStandard(db.get()), Korv::eOk);
+    EXPECT_NEAR(roof.cutPlaneElevation(), 1.0, 1e-9);
+    EXPECT_NEAR(roof.secondCutPlaneElevation(), 2.0, 1e-9);
+    ASSERT_NE(roof.heightLineProps(), nullptr) << "the host's height-line component";
+    ZevaIfPriorities* service = queryIfPriorities();
+    EXPECT_EQ(service->heightLineProps(&roof, true), roof.heightLineProps());
+    EXPECT_EQ(service->heightLineProps(&roof, false), roof.secondHeightLineProps());
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    roof.getDisplayComponents(names, comps);
+    ASSERT_GE(comps.size(), 2u);
+    EXPECT_EQ(comps[comps.size() - 2], roof.heightLineProps());
+    EXPECT_EQ(comps.back(), roof.secondHeightLineProps());
+    EXPECT_EQ(std::count(comps.begin(), comps.end(), roof.heightLineProps()), 1) << "listed once";
+
+    roof.setCutPlaneElevation(1.25);
+    roof.setSecondCutPlaneElevation(2.5);
+    roof.setElevationFromSlab(true);
+    ASSERT_EQ(roof.secondHeightLineProps()->setColorIndex(5), Korv::eOk);
+    const struct {
+        const char* what;
+        short level;
+        Korv::ErrorStatus status;
+        bool fromSlab;
+    } cases[] = {{"current", 2, Korv::eOk, true},
+                 {"level 1: no switch", 1, Korv::eOk, false},
+                 {"level 3 is refused", 3, Korv::ErrorStatus(301), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(roof.dwgOutFields(&tape), Korv::eOk);
+        TapeFiler head(KvDb::kFileFiler);
+        ASSERT_EQ(static_cast<const QelDbDispPropsRoof&>(roof).QelDbDispPropsRoof::dwgOutFields(&head),
+                  Korv::eOk);
+        tape.tape[head.tape.size() + 1] = Korv::Int16(c.level);
+        if (c.level < 2) tape.tape.pop_back();
+        ZevaDbDispPropsRoof back;
+        ASSERT_EQ(back.dwgInFields(&tape), c.status);
+        EXPECT_EQ(back.cutPlaneElevation(), c.status == Korv::eOk ? 1.25 : 1.0);
+        EXPECT_EQ(back.elevationFromSlab(), c.fromSlab);
+        EXPECT_EQ(back.secondHeightLineProps()->colorIndex(), c.status == Korv::eOk ? 5 : 256);
+    }
+
+    QelScaleInfo twice(db.get(), 6, 6);
+    twice.setTransform(KvGeMatrix3d::scaling(2.0));
+    ASSERT_EQ(roof.scaleBy(twice), Korv::eOk);
+    EXPECT_EQ(roof.cutPlaneElevation(), 2.5);
+    EXPECT_EQ(roof.secondCutPlaneElevation(), 5.0);
+    ZevaDbDispPropsRoof copy;
+    ZevaDbDispPropsMassElemPlanX other;
+    EXPECT_EQ(copy.copyFrom(&other), Korv::eBadInput);
+    ASSERT_EQ(copy.copyFrom(&roof), Korv::eOk);
+    EXPECT_EQ(copy.secondCutPlaneElevation(), 5.0);
+    EXPECT_TRUE(copy.elevationFromSlab());
+    EXPECT_EQ(copy.secondHeightLineProps()->colorIndex(), 5);
 }

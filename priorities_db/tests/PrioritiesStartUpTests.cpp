@@ -65,7 +65,6 @@ TEST_F(PrioritiesStartUpTest, AnswersTheFrameworkAndAttachesItsServiceAndTimers)
 
     ZevaIfPriorities* service = queryIfPriorities();
     ASSERT_NE(dynamic_cast<ZevaIfPrioritiesImp*>(service), nullptr);
-    EXPECT_NE(prioritiesBodyOps(service), nullptr) << "the body functions find the operations on the service";
     EXPECT_TRUE(ZevaDbRelManager::isTimerRunning());
     EXPECT_TRUE(ZevaDbElevManager::isTimerRunning());
 }

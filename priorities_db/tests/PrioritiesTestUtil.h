@@ -2,6 +2,8 @@
 // Fixture of the priorities module's tests: the module loaded through the host's dynamic linker
 // (so its entry point and registration run) and a fresh drawing as the working drawing, with
 // save-and-reopen and the settings object at hand.
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvwin/modules.h"
 #include "testkit/HostFixture.h"
 
 struct PrioritiesTest : testkit::HostFixture {
@@ -74,5 +77,31 @@ struct PrioritiesTest : testkit::HostFixture {
         e->close();
         ms->close();
         return id;
+    }
+};
+
+/// With the migrator stand-in loaded and answering from a script (skipped when it is not built).
+struct PrioritiesMigrationTest : PrioritiesTest {
+    HMODULE module = nullptr;
+    std::string script;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        module = LoadLibraryW(L"ZevaMigratorDb.mox");
+        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
+        script = tempDir() + "/migrator.json";
+        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("KORVEX_FAKE_MIGRATOR");
+        if (module) FreeLibrary(module);
+        PrioritiesTest::TearDown();
+    }
+    void answer(const std::string& json) { std::ofstream(script) << json; }
+    template <class Fn> Fn fn(const char* name) {
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+    int calls(const char* name) {
+        auto count = fn<int (*)(const char*)>("kvFakeMigratorCallCount");
+        return count ? count(name) : -1;
     }
 };

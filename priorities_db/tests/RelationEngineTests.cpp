@@ -17,6 +17,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
+#include "kvwin/headless.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -392,7 +393,7 @@ TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesA
     for (const Case& c : cases) {
         unsigned int masks[6] = {};
         masks[c.maskIndex] = c.bits;
-        service->setRelationSettings(c.ignoreAll, masks);
+        service->setPrioritySettings(c.ignoreAll, masks);
         service->updateRelations();
         ZevaDbRelManager* rel = engine();
         ASSERT_NE(rel, nullptr);
@@ -640,4 +641,24 @@ TEST_F(RelationEngineTest, AnEqualPriorityOverlapIsRedrawnInTheFirstPassOnly) {
     rel->cache().updateObject(w, false);
     EXPECT_FALSE(rel->cache().redrawSet().count(w)) << "later passes";
     rel->close();
+}
+
+TEST_F(RelationEngineTest, TheTimerDrainsTheQueueOnlyOnceNoCommandRuns) {
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    ASSERT_TRUE(ZevaDbRelManager::isTimerRunning());
+    const KvDbObjectId first = wall(), second = wall(0, 3.0);
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    {
+        const KvEdCommandStack::Scope command(L"MOVE");
+        service->markModified(first);
+        service->markModified(second);
+        kvwin::advanceTime(600);
+        EXPECT_EQ(service->messageCount(), 2) << "the timer waits while a command runs";
+    }
+    kvwin::advanceTime(600); // "@time +600ms" after the command
+    EXPECT_EQ(service->messageCount(), 0);
+    service->markModified(first);
+    service->resetModified();
+    EXPECT_EQ(service->messageCount(), 0) << "a command start empties the queue";
 }

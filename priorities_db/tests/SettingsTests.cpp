@@ -29,31 +29,6 @@ TEST_F(PrioritiesTest, ARelationIsReadFromTheMaskOfTheClassNamedFirstAndTheStair
     EXPECT_TRUE(service->isWallMassElemRelationOff());
 }
 
-struct PrioritiesMigrationTest : PrioritiesTest {
-    HMODULE module = nullptr;
-    std::string script;
-    void SetUp() override {
-        PrioritiesTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        PrioritiesTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-    template <class Fn> Fn fn(const char* name) {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-    int calls(const char* name) {
-        auto count = fn<int (*)(const char*)>("kvFakeMigratorCallCount");
-        return count ? count(name) : -1;
-    }
-};
-
 TEST_F(PrioritiesMigrationTest, TheMigratorsValuesAreStoredAndHandedBackAndAReopenedDrawingMigratesAgain) {
     answer(R"({"needMigration": {"Priorities": true}, "data": {"Priorities": true},
                "history": [["2009","21","0","40","00","VTRN"], ["2010","21","0","55","00","MIGRATED"]],
@@ -84,7 +59,7 @@ TEST_F(PrioritiesMigrationTest, TheMigratorsValuesAreStoredAndHandedBackAndAReop
 
     // A change through the service is handed over as well.
     unsigned int changed[6] = {0, 0, 0, 0, 0, 8};
-    queryIfPriorities()->setRelationSettings(true, changed);
+    queryIfPriorities()->setPrioritySettings(true, changed);
     ASSERT_TRUE(fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks,
                                                                                         &german, &hide));
     EXPECT_TRUE(ignoreAll);

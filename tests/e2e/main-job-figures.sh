@@ -587,6 +587,15 @@ Slab top under the roof: 0.00'
 recut="$(section "the priorities of the sample house reopened" | grep -E '^(Priority|Cutters|Wall style|Slab top) ')"
 [ "$(sed -n 1p <<< "$recut")" = "Priority of the wall: 60, umbrella off" ] || fail "the wall style's priority was not kept: $recut"
 [ "$(sed -n 5p <<< "$recut")" = "Cutters of the south wall: QelDbRoof (umbrella)" ] || fail "the reopened south wall's cutters differ: $recut"
+# The German roof record: written on the roof with cut height 1.0 and the drawing defaults (walls
+# above dotted at 0.5, the roof hatch solid), read back at once and, from the saved drawing, by the
+# second process, which writes nothing.
+roofrep="$(section "the German roof record of the sample house" | grep -E '^German record ')"
+expected_roofrep='German record written on the roof: status 0
+German record of the roof: status 0, 52 items, cut height 1.00, elevation from slab off, walls above linetype scale 0.50, roof hatch SOLID'
+[ "$roofrep" = "$expected_roofrep" ] || fail "the German roof record differs: $roofrep"
+reroofrep="$(section "the German roof record of the sample house reopened" | grep -E '^German record ')"
+[ "$reroofrep" = "$(sed -n 2p <<< "$expected_roofrep")" ] || fail "the German roof record read back from the drawing differs: $reroofrep"
 
 # The window plug-in on the house copy: both windows carry the reveal set in its dialog (quoin 1,
 # bevel 1 on all sides, the stored dimensions in metres), the muntin block made from two lines

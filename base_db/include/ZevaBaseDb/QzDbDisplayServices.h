@@ -4,9 +4,10 @@
 /// override look-up, the current model display set, block entities, and the
 /// areas and priorities services.
 ///
-/// The priorities and areas modules implement the operations below on their
-/// service objects; a service object that does not derive from the matching
-/// operations class answers as if the module were not loaded.
+/// The areas module implements the operations below on its service object; a
+/// service object that does not derive from the operations class answers as if
+/// the module were not loaded. The priorities service declares its body
+/// operations itself (ZevaIfPriorities).
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
@@ -26,21 +27,6 @@ class QelDbGeo;
 class ZevaIfAreas;
 class ZevaIfPriorities;
 
-/// Operations of the priorities service used while bodies are generated and drawn.
-class ZEVA_BASEDB_API QzDbPrioritiesBodyOps {
-public:
-    virtual ~QzDbPrioritiesBodyOps();
-    /// Pushes and pops the cutting switch of the relation engine.
-    virtual void pushCutting(bool cutting) = 0;
-    virtual void popCutting() = 0;
-    /// Whether the display set shows objects of the class with one of the
-    /// priorities module's representations.
-    virtual bool isPriorityRepInSet(KvDbObjectId displaySet, const KvRxClass* objectClass) = 0;
-    /// Cuts the bodies by the object's display-priority cutting body.
-    virtual void cutBodies(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
-                           const QzArray<KvRxClass*>& classes, const CString& text) = 0;
-};
-
 /// Operations of the areas service used by the body functions.
 class ZEVA_BASEDB_API QzDbAreasBodyOps {
 public:
@@ -54,9 +40,8 @@ public:
 ZEVA_BASEDB_API ZevaIfAreas* queryIfAreas();
 /// The priorities module's service; null while the priorities module is not loaded.
 ZEVA_BASEDB_API ZevaIfPriorities* queryIfPriorities();
-/// The operations classes of a service (null for a null service or one that does
-/// not offer them).
-ZEVA_BASEDB_API QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* service);
+/// The body operations of the areas service (null for a null service or one that
+/// does not offer them).
 ZEVA_BASEDB_API QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service);
 
 // The current model set (QzDbEntityUtils::getCurrentModelSet) and the other set look-ups.

@@ -1,23 +1,9 @@
 // The defaults of the service operations the quantity adapters and displays call: each
 // answers as if its module were not loaded.
 #include "ZevaBaseDb/ZevaIfDormex.h"
-#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "kvdb/KvDbObject.h"
 #include "qelprofile/QelGeProfile.h"
-
-unsigned short ZevaIfPriorities::objPriority(const KvDbObjectId&) { return 0; }
-unsigned short ZevaIfPriorities::objPriority(const KvDbObject*) { return 0; }
-Korv::ErrorStatus ZevaIfPriorities::setObjPriority(KvDbObject*, unsigned short) { return Korv::eOk; }
-bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
-bool ZevaIfPriorities::hasUmbrella(const KvDbObject*) { return false; }
-bool ZevaIfPriorities::hasUmbrella(const KvDbObjectId&) { return false; }
-void ZevaIfPriorities::subtractRoofsCuttingBody(QelDbWall*, QzArray<Volumod::Body*>&) {}
-void ZevaIfPriorities::setCuttingBodyCache(bool, bool) {}
-bool ZevaIfPriorities::hideQELReps() { return false; }
-void ZevaIfPriorities::markModified(const KvDbObjectId&) {}
-void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&, const KvDbObjectIdArray&,
-                                            const KvDbObjectIdArray&) {}
 
 // ---- roof service: as if the roof module were not loaded ----------------------------------------
 

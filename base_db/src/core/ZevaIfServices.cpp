@@ -147,20 +147,6 @@ bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObject*) { return false; }
 
-// Without the priorities module: no settings, no history, no catalogue.
-int ZevaIfPriorities::getVarsVersion() { return -1; }
-void ZevaIfPriorities::getVarsVersionHistory(QzArray<QzVarsVersionData>&) {}
-void ZevaIfPriorities::processMessages(int) {}
-void ZevaIfPriorities::getStyleCatalogName(std::wstring&) {}
-bool ZevaIfPriorities::isStyleCatalogFromDrawing() { return false; }
-void ZevaIfPriorities::setStyleCatalogName(const std::wstring&) {}
-void ZevaIfPriorities::setCatalogFromDrawing(bool) {}
-void ZevaIfPriorities::setHideQELReps(bool) {}
-bool ZevaIfPriorities::getRelationSettings(bool&, unsigned int[6]) { return false; }
-void ZevaIfPriorities::setRelationSettings(bool, const unsigned int[6]) {}
-void ZevaIfPriorities::updateRelations() {}
-Korv::ErrorStatus ZevaIfPriorities::renameDictEntries(KvDbDatabase*) { return Korv::eNotImplemented; }
-
 // Without the areas module: no field data, nothing written, no description.
 QzDispCompData* ZevaIfAreas::getFieldCompData(const QelDispComp*, const wchar_t*) { return nullptr; }
 void ZevaIfAreas::setDispCompData(QelDispComp*, QzDispCompData*&) {}

@@ -7,6 +7,7 @@ if(TARGET qelbase AND TARGET mfcx AND TARGET kvwin)
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaIfServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaIfQuantityServices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaIfPrioritiesDefaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbRx.cpp)
   list(APPEND BASEDB_LINKS qelbase kvwin mfcx)
 endif()

@@ -16,7 +16,7 @@ bool isGood(const Volumod::Body& body) { return !body.isNull() && body.isValid(-
 // Pushes the cutting switch for one streaming and pops it again.
 class CuttingScope {
 public:
-    CuttingScope(ZevaIfPriorities* service, bool cutting) : mOps(prioritiesBodyOps(service)) {
+    CuttingScope(ZevaIfPriorities* service, bool cutting) : mOps(service) {
         if (mOps) mOps->pushCutting(cutting);
     }
     ~CuttingScope() {
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    QzDbPrioritiesBodyOps* mOps;
+    ZevaIfPriorities* mOps;
 };
 
 KvDbDatabase* drawingOf(const KvDbObject* object) {

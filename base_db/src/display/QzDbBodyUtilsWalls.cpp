@@ -153,8 +153,7 @@ bool hasDisplaySystem(KvDbDatabase* db) {
 
 void displayedGeometry(ZevaIfPriorities* service, const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
                        const QzArray<KvRxClass*>& classes, const CString& text) {
-    QzDbPrioritiesBodyOps* ops = prioritiesBodyOps(service);
-    if (ops == nullptr || object == nullptr) return;
+    if (service == nullptr || object == nullptr) return;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     // A drawing without display system shows no priority representation; asking for its
     // current configuration would give it one.
@@ -166,7 +165,7 @@ void displayedGeometry(ZevaIfPriorities* service, const QelDbGeo* object, QzArra
     viewDirection = QelDispRepManager::currentViewDirection();
     KvDbObjectId set = config->getDisplayRepSet(kModelDirection, viewDirection);
     config->close();
-    if (ops->isPriorityRepInSet(set, object->isA())) ops->cutBodies(object, bodies, classes, text);
+    if (service->hasPriorityModelRep(set, object->isA())) service->subtractCuttingBody(object, bodies, classes, text);
 }
 } // namespace
 

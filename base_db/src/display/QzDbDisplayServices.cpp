@@ -10,15 +10,10 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qeldisplay/QelDispRepManager.h"
 
-QzDbPrioritiesBodyOps::~QzDbPrioritiesBodyOps() = default;
 QzDbAreasBodyOps::~QzDbAreasBodyOps() = default;
 
 ZevaIfAreas* queryIfAreas() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"); }
 ZevaIfPriorities* queryIfPriorities() { return zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"); }
-
-QzDbPrioritiesBodyOps* prioritiesBodyOps(ZevaIfPriorities* service) {
-    return dynamic_cast<QzDbPrioritiesBodyOps*>(service);
-}
 
 QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service) { return dynamic_cast<QzDbAreasBodyOps*>(service); }
 

@@ -55,9 +55,9 @@ std::wstring registryString(HKEY root, const std::wstring& subKey, const wchar_t
 
 std::wstring QzDbLayerStandard::styleCatalogPath() {
     if (ZevaIfPriorities* priorities = queryIfPriorities()) {
-        if (priorities->isStyleCatalogFromDrawing()) {
+        if (priorities->catalogFromDrawing()) {
             std::wstring name;
-            priorities->getStyleCatalogName(name);
+            priorities->styleCatalogName(name);
             return fileExists(name) ? name : std::wstring();
         }
     }

@@ -679,9 +679,9 @@ bool QzDbLayerManagerImp_::useSystemLayerKeyStyle() {
     ZevaIfPriorities* priorities = queryIfPriorities();
     if (!priorities) return false;
     // Drawings whose priorities settings predate version 28 (or have none) take the standard.
-    if (priorities->getVarsVersion() <= 27) return true;
+    if (priorities->getVersion() <= 27) return true;
     QzArray<QzVarsVersionData> history;
-    priorities->getVarsVersionHistory(history);
+    priorities->getVersionHistory(history);
     long largest = 0;
     for (INT_PTR i = 0; i < history.GetSize(); ++i)
         largest = std::max(largest, std::wcstol(history[i].buildNumber.GetString(), nullptr, 10));

@@ -88,11 +88,11 @@ Korv::ErrorStatus RoofDouble::hasRoofWindowOpeningSides(const KvRxObject* roofWi
     return Korv::eOk;
 }
 
-void PrioritiesDouble::getVarsVersionHistory(QzArray<QzVarsVersionData>& out) {
+void PrioritiesDouble::getVersionHistory(QzArray<QzVarsVersionData>& out) {
     if (version >= 0) out = history;
 }
 
-void PrioritiesDouble::getStyleCatalogName(std::wstring& name) {
+void PrioritiesDouble::styleCatalogName(std::wstring& name) {
     if (version >= 0) name = catalogName;
 }
 

@@ -42,10 +42,10 @@ TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
 
         QzArray<QzVarsVersionData> history;
         priorities.history.Add(QzVarsVersionData::current());
-        priorities.getVarsVersionHistory(history);
+        priorities.getVersionHistory(history);
         EXPECT_EQ(history.GetSize(), 0) << "no settings object (version -1): unchanged";
         priorities.version = 28;
-        priorities.getVarsVersionHistory(history);
+        priorities.getVersionHistory(history);
         EXPECT_EQ(history.GetSize(), 1);
         EXPECT_EQ(priorities.renameDictEntries(&db), Korv::eOk);
         EXPECT_EQ(priorities.renamed.size(), 1u);

@@ -15,16 +15,17 @@
 
 namespace {
 
-struct FakePriorities : ZevaIfPriorities, QzDbPrioritiesBodyOps {
+struct FakePriorities : ZevaIfPriorities {
     std::vector<int> pushes;
     int pops = 0, cuts = 0;
     void pushCutting(bool cutting) override { pushes.push_back(cutting ? 1 : 0); }
     void popCutting() override { ++pops; }
-    bool isPriorityRepInSet(KvDbObjectId set, const KvRxClass* cls) override {
+    bool hasPriorityModelRep(const KvDbObjectId& set, const KvRxClass* cls) override {
         return !set.isNull() && cls == QelDbWall::desc();
     }
-    void cutBodies(const QelDbGeo*, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>&,
-                   const CString&) override {
+    using ZevaIfPriorities::subtractCuttingBody;
+    void subtractCuttingBody(const QelDbGeo*, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>&,
+                             const CString&) override {
         ++cuts;
         for (int i = 0; i < bodies.GetSize(); ++i) bodies[i]->section(Volumod::Plane(Volumod::Point3d(0, 0, 1), Volumod::Vector3d(0, 0, 1)));
     }
@@ -41,7 +42,7 @@ struct DisplayServices : DisplayDrawing {};
 TEST_F(DisplayServices, PrioritiesCutDisplayedBodiesAndSwitchCutting) {
     FakePriorities fake;
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &fake);
-    ASSERT_EQ(prioritiesBodyOps(queryIfPriorities()), &fake);
+    ASSERT_EQ(queryIfPriorities(), &fake);
     QelDbWall* wall = new QelDbWall();
     EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
     KvDbObjectId wallId = append(wall);

@@ -168,7 +168,7 @@ void JnUiCmdBase::printVersion() {
     ZevaIfPriorities* priorities = queryIfPriorities();
     if (priorities == nullptr) return;
     QzArray<QzVarsVersionData> history;
-    priorities->getVarsVersionHistory(history);
+    priorities->getVersionHistory(history);
     if (history.GetSize() == 0) return;
     const std::wstring title = QelResMgr::getString(L"ZevaBaseDb", 1008);
     kvutPrintf(L"\n\n%s\n", title.c_str());

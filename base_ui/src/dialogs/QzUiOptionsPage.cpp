@@ -184,7 +184,7 @@ QzUiOptionsPage::~QzUiOptionsPage() = default;
 
 bool QzUiOptionsPage::isDrawingCatalogInUse() {
     ZevaIfPriorities* priorities = queryIfPriorities();
-    return priorities && priorities->isStyleCatalogFromDrawing();
+    return priorities && priorities->catalogFromDrawing();
 }
 
 bool QzUiOptionsPage::getRegisteredCatalog(CString& path) {
@@ -194,7 +194,7 @@ bool QzUiOptionsPage::getRegisteredCatalog(CString& path) {
 
 bool QzUiOptionsPage::getDrawingCatalog(CString& path) {
     std::wstring name;
-    if (ZevaIfPriorities* priorities = queryIfPriorities()) priorities->getStyleCatalogName(name);
+    if (ZevaIfPriorities* priorities = queryIfPriorities()) priorities->styleCatalogName(name);
     path = name.c_str();
     return optionsFileExists(path);
 }
@@ -315,7 +315,7 @@ void QzUiOptionsPage::OnOK() {
         if (ZevaIfPriorities* priorities = queryIfPriorities(); priorities && drawing) {
             priorities->setCatalogFromDrawing(useDrawingCatalog);
             std::wstring current;
-            priorities->getStyleCatalogName(current);
+            priorities->styleCatalogName(current);
             if (optionsFileExists(drawing->getVal()))
                 priorities->setStyleCatalogName(drawing->getVal().GetString());
             else if (current.empty() && registered)

@@ -93,7 +93,7 @@ bool QzUiPerformancePage::initialize() {
     }
     bool ignoreAll = false;
     if (ZevaIfPriorities* priorities = queryIfPriorities())
-        if (!priorities->getRelationSettings(ignoreAll, masks)) ignoreAll = false;
+        if (!priorities->getPrioritySettings(ignoreAll, masks)) ignoreAll = false;
     enableLists(!ignoreAll);
     if (auto* box = performanceChild<QzUiButton>(*this, kIgnoreAllCheck)) box->setVal(ignoreAll ? 1 : 0);
     if (!mBitmap && GetSafeHwnd()) {
@@ -137,7 +137,7 @@ void QzUiPerformancePage::OnOK() {
     auto* box = performanceChild<QzUiButton>(*this, kIgnoreAllCheck);
     const bool ignoreAll = box && box->getVal() != 0;
     if (ZevaIfPriorities* priorities = queryIfPriorities()) {
-        priorities->setRelationSettings(ignoreAll, masks);
+        priorities->setPrioritySettings(ignoreAll, masks);
         priorities->updateRelations();
     }
     QzUiPropertyPage::OnOK();

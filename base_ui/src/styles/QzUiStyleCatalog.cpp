@@ -45,9 +45,9 @@ CString applicationFolder() {
 
 bool QzUiStyleManager::getCatalogPath(CString& path) {
     if (auto* priorities = zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities")) {
-        if (priorities->isStyleCatalogFromDrawing()) {
+        if (priorities->catalogFromDrawing()) {
             std::wstring name;
-            priorities->getStyleCatalogName(name);
+            priorities->styleCatalogName(name);
             if (name.empty()) return false;
             path = name.c_str();
             return fileExists(path);

@@ -101,7 +101,7 @@ TEST_F(StyleCatalogTest, TheCataloguePathComesFromTheSettingsOrFromTheDrawing) {
     testkit::PrioritiesDouble priorities;
     testkit::AttachedService<ZevaIfPriorities> service(L"ZevaDbVarsPriorities", &priorities);
     priorities.version = 1;
-    priorities.catalogFromDrawing = true;
+    priorities.catalogIsFromDrawing = true;
     priorities.catalogName = catalog({L"A"}).GetString();
     EXPECT_TRUE(manager().getCatalogPath(path));
     EXPECT_EQ(path, CString(priorities.catalogName.c_str()));

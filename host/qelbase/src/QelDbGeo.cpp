@@ -14,6 +14,7 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qelbase/QelStreamGi.h"
+#include "qelbase/QelStreamKvGi.h"
 #include "qelbase/QelStreamKorv.h"
 
 KV_DEFINE_MEMBERS(QelDbObject, KvDbObject)
@@ -253,7 +254,7 @@ void initFrameworkClasses() {
                                QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
                                QelStreamCollectBodies::className(), QelStreamIntersect::className(),
                                QelStreamOSnap::className(), QelStreamOSnapCache::className(),
-                               QelStreamCurves::className(), QelStreamGi::className(),
+                               QelStreamCurves::className(), QelStreamGi::className(), QelStreamKvGi::className(),
                                QelDbVarsDwgSetup::className(), QelDbVarsFaceting::className(),
                                QelDbProject::className(), QelDbOverride::className(),
                                QelDbMaterialOverride::className()});
@@ -271,6 +272,7 @@ void initFrameworkClasses() {
     QelStreamOSnapCache::rxInit();
     QelStreamCurves::rxInit();
     QelStreamGi::rxInit();
+    QelStreamKvGi::rxInit();
     QelDbVarsDwgSetup::rxInit();
     QelDbVarsFaceting::rxInit();
     QelDbProject::rxInit();

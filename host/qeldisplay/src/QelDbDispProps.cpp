@@ -27,6 +27,30 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nul
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsMassElem)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsSlab)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoof)
+
+QelDispCompHeightLines* QelDbDispPropsRoof::heightLineProps() const {
+    for (int i = 0; i < numComponents(); ++i)
+        if (auto* lines = QelDispCompHeightLines::cast(componentAt(i))) return lines;
+    return nullptr;
+}
+
+Korv::ErrorStatus QelDbDispPropsRoof::ensureHeightLineProps() {
+    if (heightLineProps() != nullptr) return Korv::eOk;
+    auto* lines = new QelDispCompHeightLines(L"Height lines");
+    const Korv::ErrorStatus es = appendComponent(lines);
+    if (es != Korv::eOk) delete lines;
+    return es;
+}
+
+Korv::ErrorStatus QelDbDispPropsRoof::setToStandard(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = ensureHeightLineProps(); es != Korv::eOk) return es;
+    return QelDbDispProps::setToStandard(db);
+}
+
+Korv::ErrorStatus QelDbDispPropsRoof::subSetDatabaseDefaults(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbDispProps::subSetDatabaseDefaults(db); es != Korv::eOk) return es;
+    return ensureHeightLineProps();
+}
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoofSlabPlan)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS_DEFINE

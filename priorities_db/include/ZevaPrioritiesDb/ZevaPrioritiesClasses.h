@@ -4,11 +4,16 @@
 /// beside), the display properties with cut plane and height lines, the representations'
 /// transient data and the module's graphics streams. Plan representations are named by text
 /// 8223 of the module's resources, model representations by text 8224, until a name is set.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelStreamKvGi.h"
+#include "volumod/Body.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 
@@ -72,17 +77,120 @@ namespace zp {
 /// line and cut-plane height from the registry section "Priorities\DispProps" ("FirstHeightLine",
 /// "SecondHeightLine", "CutPlaneHeight"; 1000, 2000 and 1400 millimetres by default, in the
 /// drawing's units), and `components` components when the list is empty.
+/// Lists what the base listed without the object's own list, then the own list (when it holds
+/// exactly `count`) under the module's names: the two height lines (only while the roof module is
+/// loaded when `heightLinesNeedRoofModule`), then cut plane, above and below it.
+ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props, int count,
+                                                    bool heightLinesNeedRoofModule,
+                                                    const std::vector<std::wstring>& baseNames,
+                                                    const std::vector<QelDispComp*>& baseComps,
+                                                    std::vector<std::wstring>& names,
+                                                    std::vector<QelDispComp*>& comps);
 [[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
                                                                          int components, double& first,
                                                                          double& second, double& cut);
 } // namespace zp
 
 // ---- display properties ----
-ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 1);
-ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
+/// Fetches the object from its drawing's top transaction (16 null identifier, 3 without a
+/// transaction manager, 46 another class); `open` comes with the class's run-time members.
+#define ZP_OPEN_TRANS(CLASS_NAME)                                                                        \
+    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
+                                                     bool openErased = false) {                          \
+        return zeva::openTransAs(out, id, mode, openErased);                                             \
+    }
+/// The components of the roof plan after German drawing rules, by index: walls and their hatch
+/// under the roof, openings, roof hatch and its contour, and above the cut plane walls, wall
+/// hatch, roof lines and dormer roof lines. The object owns its nine components from
+/// construction on; it also serves as a plain container of these settings.
+#define ZP_GERMAN_ROOF_PLAN_EXTRA                                                                      \
+    ZP_OPEN_TRANS(ZevaDbDispPropsGermanRoofPlan)                                                       \
+    static constexpr int kComponentCount = 9;                                                          \
+    ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPropsGermanRoofPlan& other);                         \
+    ZevaDbDispPropsGermanRoofPlan& operator=(const ZevaDbDispPropsGermanRoofPlan& other);              \
+    QelDispCompEnt* wallEntProps() { return entity(0); }                                               \
+    const QelDispCompEnt* wallEntProps() const { return entity(0); }                                   \
+    QelDispCompHatch* wallHatchProps() { return hatch(1); }                                            \
+    const QelDispCompHatch* wallHatchProps() const { return hatch(1); }                                \
+    QelDispCompEnt* openingProps() { return entity(2); }                                               \
+    const QelDispCompEnt* openingProps() const { return entity(2); }                                   \
+    QelDispCompHatch* roofHatchProps() { return hatch(3); }                                            \
+    const QelDispCompHatch* roofHatchProps() const { return hatch(3); }                                \
+    QelDispCompEnt* roofHatchContourProps() { return entity(4); }                                      \
+    const QelDispCompEnt* roofHatchContourProps() const { return entity(4); }                          \
+    QelDispCompEnt* wallAboveProps() { return entity(5); }                                             \
+    const QelDispCompEnt* wallAboveProps() const { return entity(5); }                                 \
+    QelDispCompHatch* wallHatchAboveProps() { return hatch(6); }                                       \
+    const QelDispCompHatch* wallHatchAboveProps() const { return hatch(6); }                           \
+    QelDispCompEnt* roofLinesAboveProps() { return entity(7); }                                        \
+    const QelDispCompEnt* roofLinesAboveProps() const { return entity(7); }                            \
+    QelDispCompEnt* dormerRoofLinesAboveProps() { return entity(8); }                                  \
+    const QelDispCompEnt* dormerRoofLinesAboveProps() const { return entity(8); }                      \
+    /** The component's name (module texts) for 0 to 8; empty otherwise. */                           \
+    std::wstring getCompNameAt(int index) const;                                                       \
+    /** True with the component for 0 to 8 when it exists; false (out untouched) otherwise. */         \
+    bool getDataAt(int index, QelDispComp*& out) const;                                                \
+    /** A component of the member's kind (hatch or line work) replaces it and is owned from then on; \
+        false for the wrong kind, null or an index outside 0 to 8. */                                  \
+    bool setDataAt(int index, QelDispComp* component);                                                 \
+    /** 3 for another class, else each component from the source's of the same index. */              \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
+    /** Open for write: the components' defaults; above the cut plane dotted line work. */            \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
+    /** The nine components with their names (the base's list is not shown). */                      \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
+        override;                                                                                      \
+    void displayName(QelRmCString& name) const override;                                               \
+    short QelBirthVersion() const override { return 20; }                                              \
+    short QelCurrentVersion() const override { return 80; }                                            \
+                                                                                                       \
+private:                                                                                               \
+    QelDispCompEnt* entity(int index) const { return dynamic_cast<QelDispCompEnt*>(mComps[index].get()); } \
+    QelDispCompHatch* hatch(int index) const {                                                         \
+        return dynamic_cast<QelDispCompHatch*>(mComps[index].get());                                   \
+    }                                                                                                  \
+    std::unique_ptr<QelDispComp> mComps[kComponentCount];                                              \
+                                                                                                       \
+public:
+ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 3, ZP_GERMAN_ROOF_PLAN_EXTRA);
+/// The roof plan's display properties: the two height lines as cut-plane elevations, the second
+/// height-line component (the first is the host's height-line component) and the
+/// elevation-from-slab switch.
+#define ZP_ROOF_PROPS_EXTRA                                                                            \
+    ZP_OPEN_TRANS(ZevaDbDispPropsRoof)                                                                 \
+    double cutPlaneElevation() const { assertReadEnabled(); return mCut; }                            \
+    double secondCutPlaneElevation() const { assertReadEnabled(); return mSecondCut; }                \
+    bool elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                         \
+    void setCutPlaneElevation(double v) { assertWriteEnabled(); mCut = v; }                           \
+    void setSecondCutPlaneElevation(double v) { assertWriteEnabled(); mSecondCut = v; }               \
+    void setElevationFromSlab(bool v) { assertWriteEnabled(); mFromSlab = v; }                        \
+    QelDispCompEnt* secondHeightLineProps() const { return mSecondLine.get(); }                       \
+    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */     \
+    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                \
+    /** 3 for another class, else the values and the second component of the source. */               \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
+    /** The second height line from the host's, both elevations from "Priorities\\DispProps". */      \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                      \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
+        override;                                                                                      \
+    void displayName(QelRmCString& name) const override { name = L"Jn Roof Display Props"; }          \
+    short QelBirthVersion() const override { return 20; }                                              \
+    short QelCurrentVersion() const override { return 80; }                                            \
+                                                                                                       \
+private:                                                                                               \
+    std::unique_ptr<QelDispCompEnt> mSecondLine;                                                       \
+    double mCut = 1.0, mSecondCut = 2.0;                                                               \
+    bool mFromSlab = false;                                                                            \
+                                                                                                       \
+public:
+ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 2, ZP_ROOF_PROPS_EXTRA);
 
 /// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).
-#define ZP_HEIGHT_LINE_EXTRA(COUNT)                                                                       \
+#define ZP_HEIGHT_LINE_EXTRA(COUNT, CLASS_NAME)                                                           \
+    ZP_OPEN_TRANS(CLASS_NAME)                                                                             \
     static constexpr int kComponentCount = COUNT;                                                         \
     const double& firstHeightLine() const { assertReadEnabled(); return mFirst; }                         \
     const double& secondHeightLine() const { assertReadEnabled(); return mSecond; }                       \
@@ -110,6 +218,9 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 1);
     [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                   \
     /** Open for write: the components when the list is empty, each at the drawing's standard. */       \
     [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                    \
+    /** The base's components, then the own ones under their names (see zp::listHeightLineComponents). */ \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const    \
+        override;                                                                                         \
     short QelBirthVersion() const override { return 20; }                                                 \
     short QelCurrentVersion() const override { return 80; }                                               \
                                                                                                           \
@@ -126,7 +237,7 @@ private:                                                                        
 public:
 
 #define ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA                                                              \
-    ZP_HEIGHT_LINE_EXTRA(5)                                                                          \
+    ZP_HEIGHT_LINE_EXTRA(5, ZevaDbDispPropsMassElemPlanX)                                                                          \
     QelDispCompEnt* cutPlaneProps() { assertWriteEnabled(); return component(2); }                   \
     const QelDispCompEnt* cutPlaneProps() const { assertReadEnabled(); return component(2); }        \
     QelDispCompEnt* aboveCutPlaneProps() { assertWriteEnabled(); return component(3); }              \
@@ -134,7 +245,7 @@ public:
     QelDispCompEnt* belowCutPlaneProps() { assertWriteEnabled(); return component(4); }              \
     const QelDispCompEnt* belowCutPlaneProps() const { assertReadEnabled(); return component(4); }
 ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 3, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2));
+ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2, ZevaDbDispPropsRoofSlabPlan));
 
 // ---- transient data of the representations ----
 #define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                 \
@@ -151,9 +262,128 @@ ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
 
 // ---- graphics streams ----
-ZP_TRANSIENT_CLASS(ZevaDbStreamForward, QelStreamKorv);
-ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModel, QelStreamKorv);
-ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityModelKvGi, QelStreamKorv);
+/// The stream a wrapper stands in front of, and whether it passes what it receives on: while
+/// forwarding, the drawing calls go to the wrapped stream (once) and the entity and
+/// transformation set on the wrapper reach it too; otherwise they act on the wrapper alone.
+class ZEVA_PRIORITIESDB_API JnStreamForward {
+public:
+    virtual ~JnStreamForward();
+    QelStreamKorv* wrapped() const { return mWrapped; }
+    void setWrapped(QelStreamKorv* stream) { mWrapped = stream; }
+    bool isForwarding() const { return mForwarding && mWrapped != nullptr; }
+    void setForwarding(bool forwarding) { mForwarding = forwarding; }
+
+private:
+    QelStreamKorv* mWrapped = nullptr;
+    bool mForwarding = false;
+};
+
+/// The cutting body of the entity being drawn (empty: nothing cuts it).
+class ZEVA_PRIORITIESDB_API JnStreamPriority {
+public:
+    virtual ~JnStreamPriority();
+    const Volumod::Body& cuttingBody() const { return mCuttingBody; }
+    void setCuttingBody(Volumod::Body body) { mCuttingBody = std::move(body); }
+
+private:
+    Volumod::Body mCuttingBody;
+};
+
+/// A stream of kind `Base` that forwards every drawing call to the wrapped stream while
+/// forwarding is on (and draws it on itself only while it is off, so nothing arrives twice).
+template <class Base> class ZpForwardingStream : public Base, public JnStreamForward {
+public:
+#define ZP_FORWARD(NAME, PARAMS, ARGS)                                  \
+    void NAME PARAMS override {                                         \
+        if (isForwarding()) wrapped()->NAME ARGS;                       \
+        else Base::NAME ARGS;                                           \
+    }
+    ZP_FORWARD(stream, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
+    ZP_FORWARD(streamPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
+    ZP_FORWARD(streamCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
+    ZP_FORWARD(streamArc, (const KvGePoint3d& c, double r, const KvGeVector3d& n, double s, double e),
+               (c, r, n, s, e))
+    ZP_FORWARD(streamText, (const KvGePoint3d& p, const wchar_t* t, double h, double r), (p, t, h, r))
+    ZP_FORWARD(streamStyledText,
+               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
+                const KvGiTextStyle& st),
+               (p, n, d, t, raw, st))
+    ZP_FORWARD(streamShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
+    ZP_FORWARD(stream, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
+    ZP_FORWARD(streamProfile, (const QelGeProfile& p, double z), (p, z))
+    ZP_FORWARD(streamProfileShell, (const QelGeProfile& p, KvGiVisibility e, double z), (p, e, z))
+    ZP_FORWARD(streamHatch, (const QelGeProfile& p, const wchar_t* n, double s, double a, double z),
+               (p, n, s, a, z))
+    ZP_FORWARD(stream, (const KvDbEntity* e), (e))
+    ZP_FORWARD(stream, (const KvDbEntity* e, bool push), (e, push))
+    ZP_FORWARD(streamWcs, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
+    ZP_FORWARD(streamWcsPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
+    ZP_FORWARD(streamWcsCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
+    ZP_FORWARD(streamWcsArc,
+               (const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s, const KvGePoint3d& e),
+               (c, r, n, s, e))
+    ZP_FORWARD(streamWcsText, (const KvGePoint3d& p, const wchar_t* t, double h, const KvGeVector3d& d),
+               (p, t, h, d))
+    ZP_FORWARD(streamWcsStyledText,
+               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
+                const KvGiTextStyle& st),
+               (p, n, d, t, raw, st))
+    ZP_FORWARD(streamWcsShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
+    ZP_FORWARD(streamShellWcs,
+               (int nv, const KvGePoint3d* v, int nf, const int* f, const KvGiEdgeData* ed, const KvGiFaceData* fd,
+                const KvGiVertexData* vd, const resbuf* x, bool flag),
+               (nv, v, nf, f, ed, fd, vd, x, flag))
+    ZP_FORWARD(streamMeshWcs,
+               (int rows, int cols, const KvGePoint3d* v, const KvGiEdgeData* ed, const KvGiFaceData* fd,
+                const KvGiVertexData* vd),
+               (rows, cols, v, ed, fd, vd))
+    ZP_FORWARD(streamWcs, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, int n), (p, f, n))
+    ZP_FORWARD(streamWcs, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
+    ZP_FORWARD(streamWcsHatch,
+               (const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* n, double s, double a),
+               (loops, n, s, a))
+#undef ZP_FORWARD
+    void setupForEntity(const KvDbEntity* entity) override {
+        Base::setupForEntity(entity);
+        if (isForwarding()) wrapped()->setupForEntity(entity);
+    }
+    /// The wrapped stream's answer while forwarding, false otherwise.
+    bool isSpecialPurpose() const override { return isForwarding() && wrapped()->isSpecialPurpose(); }
+};
+
+ZP_TRANSIENT_CLASS(ZevaDbStreamForward, ZpForwardingStream<QelStreamKorv>);
+
+/// Wraps an ordinary stream; made on a stream, it works out the cutting body of the entity
+/// that stream draws.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModel : public ZpForwardingStream<QelStreamKorv>,
+                                                        public JnStreamPriority {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModel);
+    ZevaDbStreamPriorityModel();
+    explicit ZevaDbStreamPriorityModel(QelStreamKorv* stream);
+    ~ZevaDbStreamPriorityModel() override;
+};
+
+/// Wraps a world-draw stream; with `setUp` it takes over the stream's context and works out
+/// the cutting body (without it the body stays empty).
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModelKvGi : public ZpForwardingStream<QelStreamKvGi>,
+                                                            public JnStreamPriority {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModelKvGi);
+    ZevaDbStreamPriorityModelKvGi();
+    ZevaDbStreamPriorityModelKvGi(QelStreamKvGi* stream, bool setUp);
+    ~ZevaDbStreamPriorityModelKvGi() override;
+};
+
+/// Puts a priority model stream in front of `stream` for one drawing, unless cutting is off,
+/// the stream draws for a special purpose or is an intersection or object-snap-cache stream,
+/// or `requireBody` is set and nothing cuts the entity: then `stream` itself. Null for null.
+ZEVA_PRIORITIESDB_API QelStreamKorv* wrapPriorityStream(QelStreamKorv* stream, bool requireBody);
+/// Deletes a wrapper made by wrapPriorityStream and answers the stream it wrapped; any other
+/// stream comes back as it is.
+ZEVA_PRIORITIESDB_API QelStreamKorv* unwrapPriorityStream(QelStreamKorv* stream);
+/// The cutting body of the entity the stream draws (empty when it draws none or nothing cuts it).
+ZEVA_PRIORITIESDB_API Volumod::Body getStreamCuttingBody(const QelStreamKorv* stream);
 ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, QelStreamKorv);
 
 /// Collects the extents of what an object shows: after a display configuration is set, an

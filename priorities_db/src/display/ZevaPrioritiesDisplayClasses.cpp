@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
@@ -14,22 +15,22 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
-#define ZP_DEFINE_HEAD_FILING(CLASS_NAME, CPP_PARENT)                                              \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                        \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;    \
-        if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es; \
-        return filer->filerStatus();                                                               \
-    }                                                                                              \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                               \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;     \
-        short framework = 0, version = 0;                                                          \
-        return zp::readVersions(filer, this, framework, version, kVersion);                        \
+#define ZP_DEFINE_HEAD_FILING(CLASS_NAME, CPP_PARENT)                                                        \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
+        if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;         \
+        return filer->filerStatus();                                                                         \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;               \
+        short framework = 0, version = 0;                                                                    \
+        return zp::readVersions(filer, this, framework, version, kVersion);                                  \
     }
 
-#define ZP_DEFINE_FILED_CLASS(CLASS_NAME, CPP_PARENT, PARENT_NAME) \
-    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                          \
-    CLASS_NAME::CLASS_NAME() = default;                            \
-    CLASS_NAME::~CLASS_NAME() = default;                           \
+#define ZP_DEFINE_FILED_CLASS(CLASS_NAME, CPP_PARENT, PARENT_NAME)                                           \
+    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                    \
+    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                     \
     ZP_DEFINE_HEAD_FILING(CLASS_NAME, CPP_PARENT)
 
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel")
@@ -48,8 +49,6 @@ ZP_DEFINE_FILED_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep, L"QelDbDispRepDoorPla
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, L"QelDbDispRepOpening")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan")
 ZP_DEFINE_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, L"QelDbDispProps")
-ZP_DEFINE_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, L"QelDbDispPropsRoof")
 
 namespace {
 // The two material switches of a component: line work and hatch by the object's material.
@@ -168,7 +167,8 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
             }                                                                                                \
         }                                                                                                    \
         for (int i = 0; i < numComponents(); ++i)                                                            \
-            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr) (void)comp->setToStandard(db);\
+            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr)                        \
+                (void)comp->setToStandard(db);                                                               \
         return Korv::eOk;                                                                                    \
     }                                                                                                        \
     Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                       \
@@ -178,6 +178,15 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
         filler.readBool(fromSlab);                                                                           \
         mFromSlab = fromSlab;                                                                                \
         return filler.filerStatus();                                                                         \
+    }                                                                                                        \
+    void CLASS_NAME::getDisplayComponents(std::vector<std::wstring>& names,                                  \
+                                          std::vector<QelDispComp*>& comps) const {                          \
+        assertReadEnabled();                                                                                 \
+        std::vector<std::wstring> baseNames;                                                                 \
+        std::vector<QelDispComp*> baseComps;                                                                 \
+        CPP_PARENT::getDisplayComponents(baseNames, baseComps);                                              \
+        zp::listHeightLineComponents(this, kComponentCount, ADD_CUT_COMPONENTS, baseNames, baseComps, names, \
+                                     comps);                                                                 \
     }
 
 ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, L"QelDbDispPropsMassElem",
@@ -231,8 +240,10 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
 }
 } // namespace
 
-#define ZP_DEFAULT_NAME(CLASS_NAME, CPP_PARENT, ID) \
-    const wchar_t* CLASS_NAME::displayName() const { return defaultName(this, CPP_PARENT::displayName(), ID); }
+#define ZP_DEFAULT_NAME(CLASS_NAME, CPP_PARENT, ID)                                                          \
+    const wchar_t* CLASS_NAME::displayName() const {                                                         \
+        return defaultName(this, CPP_PARENT::displayName(), ID);                                             \
+    }
 ZP_DEFAULT_NAME(ZevaDbDispRepWallModel, QelDbDispRepWallModel, kModelNameText)
 ZP_DEFAULT_NAME(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, kModelNameText)
 ZP_DEFAULT_NAME(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, kModelNameText)
@@ -269,8 +280,32 @@ Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDis
     return Korv::eOk;
 }
 
-Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components, double& first,
-                                         double& second, double& cut) {
+void zp::listHeightLineComponents(const QelDbDispProps* props, int count, bool heightLinesNeedRoofModule,
+                                  const std::vector<std::wstring>& baseNames,
+                                  const std::vector<QelDispComp*>& baseComps,
+                                  std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) {
+    const int own = props->numComponents();
+    for (size_t i = 0; i < baseComps.size(); ++i) {
+        bool isOwn = false;
+        for (int k = 0; k < own && !isOwn; ++k) isOwn = baseComps[i] == props->componentAt(k);
+        if (isOwn) continue;
+        names.push_back(baseNames[i]);
+        comps.push_back(baseComps[i]);
+    }
+    if (own != count) return;
+    static const unsigned kNames[] = {8109, 8110, 8205, 8206, 8207};
+    // Looked up at every listing: the roof module may be loaded later.
+    const bool heightLines = !heightLinesNeedRoofModule || queryIfDormex() != nullptr;
+    for (int i = 0; i < count && i < 5; ++i) {
+        auto* comp = dynamic_cast<QelDispCompEnt*>(props->componentAt(i));
+        if (comp == nullptr || (i < 2 && !heightLines)) continue;
+        names.push_back(moduleText(kNames[i]));
+        comps.push_back(comp);
+    }
+}
+
+Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components,
+                                         double& first, double& second, double& cut) {
     if (Korv::ErrorStatus es = props->QelDbDispProps::setToStandard(db); es != Korv::eOk) return es;
     QzRegistry_ registry(L"Priorities\\DispProps", KvDb::kForRead, L"", false);
     double values[3] = {1000.0, 2000.0, 1400.0};
@@ -279,7 +314,8 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
         const CString fallback = std::to_wstring(static_cast<int>(values[i])).c_str();
         (void)registry.getDouble(names[i], values[i], fallback);
         // Millimetres in a metric drawing's units (metres give 1.0, 2.0, 1.4), inches otherwise.
-        if (db != nullptr && db->measurement() == KvDb::kEnglish) values[i] /= 25.4;
+        if (db != nullptr && db->measurement() == KvDb::kEnglish)
+            values[i] /= 25.4;
         else if (const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db)); perMetre > 0)
             values[i] *= perMetre / 1000.0;
     }
@@ -287,8 +323,8 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     second = values[1];
     cut = values[2];
     if (props->numComponents() == 0) {
-        const wchar_t* parts[] = {L"First height line", L"Second height line", L"Cut plane", L"Above cut plane",
-                                  L"Below cut plane"};
+        const wchar_t* parts[] = {L"First height line", L"Second height line", L"Cut plane",
+                                  L"Above cut plane", L"Below cut plane"};
         for (int i = 0; i < components && i < 5; ++i) {
             auto* comp = new QelDispCompEnt;
             (void)comp->setName(parts[i]);
@@ -302,9 +338,9 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
 }
 
 // ---- transient data and streams ----
-#define ZP_DEFINE_TRANSIENT_CLASS(CLASS_NAME, PARENT_NAME) \
-    ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)           \
-    CLASS_NAME::CLASS_NAME() = default;                    \
+#define ZP_DEFINE_TRANSIENT_CLASS(CLASS_NAME, PARENT_NAME)                                                   \
+    ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                             \
+    CLASS_NAME::CLASS_NAME() = default;                                                                      \
     CLASS_NAME::~CLASS_NAME() = default;
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
@@ -312,8 +348,6 @@ ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamForward, L"QelStreamKorv")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityModel, L"QelStreamKorv")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityModelKvGi, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")
 #undef ZP_DEFINE_TRANSIENT_CLASS
@@ -324,7 +358,8 @@ void ZevaDbStreamExtent::setDisplayConfiguration(const QelDbDispRepConfig* confi
     if (config == nullptr) return;
     // The bodies are what a side view shows; a configuration without one gives its default set.
     KvDbObjectId set;
-    if (config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set) != Korv::eOk || set.isNull())
+    if (config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set) != Korv::eOk ||
+        set.isNull())
         return;
     mSet = set;
     pushDisplaySet(mSet);

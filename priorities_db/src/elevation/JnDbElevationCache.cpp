@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -174,7 +175,7 @@ namespace {
 // Switches the relation engine's cutting off for a scope, through the priorities service.
 class CuttingOff {
 public:
-    CuttingOff() : mOps(prioritiesBodyOps(queryIfPriorities())) {
+    CuttingOff() : mOps(queryIfPriorities()) {
         if (mOps != nullptr) mOps->pushCutting(false);
     }
     ~CuttingOff() {
@@ -184,7 +185,7 @@ public:
     CuttingOff& operator=(const CuttingOff&) = delete;
 
 private:
-    QzDbPrioritiesBodyOps* mOps;
+    ZevaIfPriorities* mOps;
 };
 } // namespace
 

@@ -203,7 +203,7 @@ public:
     int version = -1;
     QzArray<QzVarsVersionData> history;
     std::wstring catalogName;
-    bool catalogFromDrawing = false;
+    bool catalogIsFromDrawing = false;
     std::vector<KvDbDatabase*> renamed;
     Korv::ErrorStatus renameResult = Korv::eOk;
 
@@ -214,11 +214,12 @@ public:
     bool wallMassElemRelationOff = false;
     std::map<KvDbObjectId, Volumod::Body> roofCuttingBodies;
     std::vector<std::pair<bool, bool>> cacheSwitches;
-    unsigned short objPriority(const KvDbObjectId& id) override;
     unsigned short objPriority(const KvDbObject* object) override;
+    unsigned short objPriority(const KvDbObjectId& id) override;
     /// Keeps the priority in `priorities` under the object's id; `setPriorityResult`
     /// other than 0 is answered instead, with nothing kept (3 for a null object).
     Korv::ErrorStatus setPriorityResult = Korv::eOk;
+    using ZevaIfPriorities::setObjPriority;
     Korv::ErrorStatus setObjPriority(KvDbObject* object, unsigned short priority) override;
     bool isWallMassElemRelationOff() override { return wallMassElemRelationOff; }
     /// A present body that overlaps the wall's cutting body loses it.
@@ -228,12 +229,12 @@ public:
     bool hideReps = false;
     bool hideQELReps() override { return hideReps; }
 
-    int getVarsVersion() override { return version; }
-    void getVarsVersionHistory(QzArray<QzVarsVersionData>& out) override;
-    void getStyleCatalogName(std::wstring& name) override;
-    bool isStyleCatalogFromDrawing() override { return catalogFromDrawing; }
+    int getVersion() override { return version; }
+    void getVersionHistory(QzArray<QzVarsVersionData>& out) override;
+    void styleCatalogName(std::wstring& name) override;
+    bool catalogFromDrawing() override { return catalogIsFromDrawing; }
     void setStyleCatalogName(const std::wstring& name) override { catalogName = name; }
-    void setCatalogFromDrawing(bool fromDrawing) override { catalogFromDrawing = fromDrawing; }
+    void setCatalogFromDrawing(bool fromDrawing) override { catalogIsFromDrawing = fromDrawing; }
     void setHideQELReps(bool hide) override { hideReps = hide; }
     /// The relation settings the performance page reads and writes; `relationsReadable`
     /// false answers as a settings object that cannot be opened.
@@ -241,13 +242,13 @@ public:
     bool ignoreAllRelations = false;
     unsigned int relationMasks[6] = {0, 0, 0, 0, 0, 0};
     int relationUpdates = 0;
-    bool getRelationSettings(bool& ignoreAll, unsigned int masks[6]) override {
+    bool getPrioritySettings(bool& ignoreAll, unsigned int masks[6]) override {
         if (!relationsReadable) return false;
         ignoreAll = ignoreAllRelations;
         for (int i = 0; i < 6; ++i) masks[i] = relationMasks[i];
         return true;
     }
-    void setRelationSettings(bool ignoreAll, const unsigned int masks[6]) override {
+    void setPrioritySettings(bool ignoreAll, const unsigned int masks[6]) override {
         ignoreAllRelations = ignoreAll;
         for (int i = 0; i < 6; ++i) relationMasks[i] = masks[i];
     }
@@ -266,7 +267,7 @@ public:
     std::vector<RoofRepRequest> roofRepRequests;
     /// The arguments processMessages was called with, in order.
     std::vector<int> processedMessages;
-    void processMessages(int argument) override { processedMessages.push_back(argument); }
+    void processMessages(bool progress) override { processedMessages.push_back(progress ? 1 : 0); }
     void markModified(const KvDbObjectId& id) override { markedModified.push_back(id); }
     void applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double elevation, const KvDbObjectId& dormerRoofId,
                               const KvDbObjectIdArray& wallIds, const KvDbObjectIdArray& windowIds) override {

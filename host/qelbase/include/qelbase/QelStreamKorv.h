@@ -186,6 +186,9 @@ public:
     bool isStreamClass(const wchar_t* className) const;
     /// A stream that collects geometry instead of drawing it.
     virtual bool isCollectingStream() const { return false; }
+    /// The special-purpose query: whether the stream draws for something other than the view
+    /// (false here and in the framework's own streams; the world-draw stream answers its own).
+    virtual bool isSpecialPurpose() const { return false; }
     /// Whether the stream draws for plotting (off unless switched on).
     virtual bool isPlotting() const { return mPlotting; }
     void setPlotting(bool plotting) { mPlotting = plotting; }

@@ -226,10 +226,28 @@ private:
     };
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsMassElem)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsSlab)
-QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsRoof)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsRoofSlabPlan)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS
+
+/// Display properties of roofs: custom blocks, and the height-line component of the roof plan
+/// (the first height-line component of the list; setToStandard and the database defaults add
+/// one when the list has none).
+class KV_EXPORT QelDbDispPropsRoof : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsRoof);
+    QelDbDispPropsRoof();
+    ~QelDbDispPropsRoof() override;
+    bool holdsCustomBlocks() const override { return true; }
+    /// Null while the list holds no height-line component.
+    QelDispCompHeightLines* heightLineProps() const;
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;
+
+protected:
+    /// Appends a height-line component when the list has none; 0, or the append's status.
+    [[nodiscard]] Korv::ErrorStatus ensureHeightLineProps();
+};
 
 /// Display properties of a material definition: the sides the material applies
 /// to, the render, cut-surface and body materials, the surface mapping and

@@ -1,0 +1,36 @@
+#pragma once
+/// \file The framework's stream kind that draws through the host's world-draw interface: it
+/// keeps the world-draw context it draws into and the current traits (colour and the layer,
+/// linetype and material identifiers), which a stream that stands in for it copies.
+#include "kvdb/KvDbObjectId.h"
+#include "qelbase/QelStreamKorv.h"
+
+class KV_EXPORT QelStreamKvGi : public QelStreamKorv {
+public:
+    KV_DECLARE_MEMBERS(QelStreamKvGi);
+    QelStreamKvGi();
+    ~QelStreamKvGi() override;
+
+    /// The world-draw context drawn into (not owned; null: none).
+    void* worldDraw() const { return mWorldDraw; }
+    void setWorldDraw(void* context) { mWorldDraw = context; }
+    /// The current traits: colour index (256 by layer) and three identifiers.
+    int traitsColor() const { return mColor; }
+    void setTraitsColor(int colorIndex) { mColor = colorIndex; }
+    KvDbObjectId traitsLayer() const { return mLayer; }
+    void setTraitsLayer(KvDbObjectId id) { mLayer = id; }
+    KvDbObjectId traitsLinetype() const { return mLinetype; }
+    void setTraitsLinetype(KvDbObjectId id) { mLinetype = id; }
+    KvDbObjectId traitsMaterial() const { return mMaterial; }
+    void setTraitsMaterial(KvDbObjectId id) { mMaterial = id; }
+    /// The world-draw interface's own answer: true while it draws for a special purpose
+    /// (a proxy picture, a drag sample) rather than for the view.
+    bool isSpecialPurpose() const override { return mSpecialPurpose; }
+    void setSpecialPurpose(bool special) { mSpecialPurpose = special; }
+
+private:
+    void* mWorldDraw = nullptr;
+    int mColor = 256;
+    KvDbObjectId mLayer, mLinetype, mMaterial;
+    bool mSpecialPurpose = false;
+};

@@ -1,0 +1,190 @@
+#pragma once
+/// \file The roof-representation service: roofs, roof slabs and roof-like mass elements drawn in
+/// plan after German drawing rules (cut by a horizontal plane at a configurable height). It keeps
+/// the process-wide state of that representation, the drawing's switch, the per-object marker
+/// and each object's representation record. Callers reach its operations through the virtual
+/// table by position: the order below binds, new operations go at the end.
+#include <memory>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGeLineSeg3d.h"
+#include "qelbase/KvGiClipBoundary.h"
+
+class KvDbEntity;
+class KvDbObject;
+class KvRxObject;
+class QelDbDispRep;
+class QelDbGeo;
+class QelDbMassElem;
+class QelDbRoof;
+class QelDbRoofSlab;
+class QelDbWall;
+class QelGeProfile;
+class QelStreamKorv;
+class ZevaDbDispPropsGermanRoofPlan;
+
+using JnClipBoundaries = QzArray<KvGiClipBoundary>;
+/// Display-property copies parallel to a list of clip boundaries (the caller frees them with
+/// deleteObjectList).
+using JnRoofPlanPropsList = QzArray<ZevaDbDispPropsGermanRoofPlan*>;
+
+class ZEVA_PRIORITIESDB_API JnDbRoofReprDataManager {
+public:
+    virtual ~JnDbRoofReprDataManager();
+    /// The service, made on the first call and kept until the module unloads.
+    static JnDbRoofReprDataManager& instance();
+
+    virtual void setIgnoreDormers(bool ignore) = 0;
+    virtual void setIgnoreRoofWindows(bool ignore) = 0;
+    /// Flips the working drawing's German-representation switch (nothing without the roof
+    /// module or settings).
+    virtual void toggleGermanRep() = 0;
+    /// False without the roof module; true when the drawing has no settings to ask.
+    virtual bool isGermanRepOn() = 0;
+    /// Marks the objects "RepAccToGermanStd" (those not yet marked): 3 for an empty list or the
+    /// first failing store, 6 when the record cannot be built.
+    [[nodiscard]] virtual Korv::ErrorStatus setRepAccToGermanStd(const KvDbObjectIdArray& ids) = 0;
+    /// The status of the last removal; 0 when no object had the marker.
+    [[nodiscard]] virtual Korv::ErrorStatus removeRepAccToGermanStd(const KvDbObjectIdArray& ids) = 0;
+    /// Writes the 52-item record on every object (the last store's status; 0 for an empty list).
+    [[nodiscard]] virtual Korv::ErrorStatus writeRoofRepData(const KvDbObjectIdArray& ids,
+                                                             const double& cutHeight,
+                                                             const ZevaDbDispPropsGermanRoofPlan* props) = 0;
+    /// readRoofRepData into the service's own cut height and elevation-from-slab switch.
+    [[nodiscard]] virtual Korv::ErrorStatus loadRoofRepData(const KvDbObject* object,
+                                                            ZevaDbDispPropsGermanRoofPlan* props) = 0;
+    /// The object's record into the outputs and the display properties: the xrecord manager's
+    /// status when there is none (nothing touched), 3 for an item out of place.
+    [[nodiscard]] virtual Korv::ErrorStatus readRoofRepData(const KvDbObject* object, double& cutHeight,
+                                                            bool& elevationFromSlab,
+                                                            ZevaDbDispPropsGermanRoofPlan* props) = 0;
+    virtual bool hasRepAccToGermanStd(const KvDbObjectId& id) = 0;
+    virtual bool hasRoofRepData(const KvDbObjectId& id) = 0;
+    // The plan geometry and drawing of the representation.
+    [[nodiscard]] virtual Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
+                                                                 bool flag) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,
+                                                               QelGeProfile& outline,
+                                                               bool keepObjectCoordinates, bool rawRings) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab,
+                                                                     QelGeProfile& region,
+                                                                     KvGeLineSeg3d& eaveLine, bool flag) = 0;
+    virtual void computeClipBoundariesOutsideRoofs(const KvDbEntity* entity, const JnClipBoundaries& roofs,
+                                                   JnClipBoundaries& outside) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object,
+                                                                  JnClipBoundaries& below,
+                                                                  JnClipBoundaries& above,
+                                                                  JnRoofPlanPropsList& props) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
+                                                                      QzArray<JnClipBoundaries>& boundaries,
+                                                                      JnRoofPlanPropsList& props) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
+                                                                     JnRoofPlanPropsList& props) = 0;
+    virtual void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
+                                  QelStreamKorv* stream) = 0;
+    virtual void drawComplexRoofPlan(const QelDbMassElem* massElement, const QelDbDispRep* rep,
+                                     QelStreamKorv* stream) = 0;
+    virtual void drawRoofPlan(const QelDbRoof* roof, const QelDbDispRep* rep, QelStreamKorv* stream) = 0;
+    /// Removes from `segments` what the collinear `covering` segments cover; the final length.
+    virtual int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
+                                          const QzArray<KvGeLineSeg2d>& covering) = 0;
+    /// The top of the nearest slab below the object, from the drawing's elevation engine; false
+    /// (output untouched) without one.
+    virtual bool getClosestSlabTopElevation(const QelDbGeo* object, double& elevation) = 0;
+    virtual bool getClosestSlabTopElevation(const KvDbObjectId& id, double& elevation) = 0;
+    // The height lines of the roof, mass-element and roof-slab plan display properties; 0.0,
+    // false or nothing for other objects.
+    virtual double getCutPlaneElevation(const KvRxObject* props) = 0;
+    virtual double getSecondCutPlaneElevation(const KvRxObject* props) = 0;
+    virtual bool getElevationFromSlab(KvRxObject* props) = 0;
+    virtual void setCutPlaneElevation(KvRxObject* props, const double& elevation) = 0;
+    virtual void setSecondCutPlaneElevation(KvRxObject* props, const double& elevation) = 0;
+    virtual void setElevationFromSlab(KvRxObject* props, const bool& fromSlab) = 0;
+    /// Deletes every object of the list and empties it.
+    virtual void deleteObjectList(JnRoofPlanPropsList& objects) = 0;
+
+protected:
+    JnDbRoofReprDataManager();
+
+private:
+    static std::unique_ptr<JnDbRoofReprDataManager> mInstance;
+};
+
+/// The service's implementation. Its state belongs to the process, not to a drawing: every
+/// computation for an object loads that object's record first.
+class ZEVA_PRIORITIESDB_API JnDbRoofReprDataMgrImp : public JnDbRoofReprDataManager {
+public:
+    JnDbRoofReprDataMgrImp();
+    ~JnDbRoofReprDataMgrImp() override;
+
+    void setIgnoreDormers(bool ignore) override { mIgnoreDormers = ignore; }
+    void setIgnoreRoofWindows(bool ignore) override { mIgnoreRoofWindows = ignore; }
+    void toggleGermanRep() override;
+    bool isGermanRepOn() override;
+    [[nodiscard]] Korv::ErrorStatus setRepAccToGermanStd(const KvDbObjectIdArray& ids) override;
+    [[nodiscard]] Korv::ErrorStatus removeRepAccToGermanStd(const KvDbObjectIdArray& ids) override;
+    [[nodiscard]] Korv::ErrorStatus writeRoofRepData(const KvDbObjectIdArray& ids, const double& cutHeight,
+                                                     const ZevaDbDispPropsGermanRoofPlan* props) override;
+    [[nodiscard]] Korv::ErrorStatus loadRoofRepData(const KvDbObject* object,
+                                                    ZevaDbDispPropsGermanRoofPlan* props) override;
+    [[nodiscard]] Korv::ErrorStatus readRoofRepData(const KvDbObject* object, double& cutHeight,
+                                                    bool& elevationFromSlab,
+                                                    ZevaDbDispPropsGermanRoofPlan* props) override;
+    bool hasRepAccToGermanStd(const KvDbObjectId& id) override;
+    bool hasRoofRepData(const KvDbObjectId& id) override;
+    // Not computed here yet: each answers 3 and draws nothing.
+    [[nodiscard]] Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
+                                                         bool flag) override;
+    [[nodiscard]] Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,
+                                                       QelGeProfile& outline, bool keepObjectCoordinates,
+                                                       bool rawRings) override;
+    [[nodiscard]] Korv::ErrorStatus computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab,
+                                                             QelGeProfile& region, KvGeLineSeg3d& eaveLine,
+                                                             bool flag) override;
+    void computeClipBoundariesOutsideRoofs(const KvDbEntity* entity, const JnClipBoundaries& roofs,
+                                           JnClipBoundaries& outside) override;
+    [[nodiscard]] Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
+                                                          JnClipBoundaries& above,
+                                                          JnRoofPlanPropsList& props) override;
+    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
+                                                              QzArray<JnClipBoundaries>& boundaries,
+                                                              JnRoofPlanPropsList& props) override;
+    [[nodiscard]] Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
+                                                             JnRoofPlanPropsList& props) override;
+    void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
+                          QelStreamKorv* stream) override;
+    void drawComplexRoofPlan(const QelDbMassElem* massElement, const QelDbDispRep* rep,
+                             QelStreamKorv* stream) override;
+    void drawRoofPlan(const QelDbRoof* roof, const QelDbDispRep* rep, QelStreamKorv* stream) override;
+    int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
+                                  const QzArray<KvGeLineSeg2d>& covering) override;
+    bool getClosestSlabTopElevation(const QelDbGeo* object, double& elevation) override;
+    bool getClosestSlabTopElevation(const KvDbObjectId& id, double& elevation) override;
+    double getCutPlaneElevation(const KvRxObject* props) override;
+    double getSecondCutPlaneElevation(const KvRxObject* props) override;
+    bool getElevationFromSlab(KvRxObject* props) override;
+    void setCutPlaneElevation(KvRxObject* props, const double& elevation) override;
+    void setSecondCutPlaneElevation(KvRxObject* props, const double& elevation) override;
+    void setElevationFromSlab(KvRxObject* props, const bool& fromSlab) override;
+    void deleteObjectList(JnRoofPlanPropsList& objects) override;
+
+    /// The plan region of a complex-roof mass element below the cut that no region above the cut
+    /// covers, from computeRoofOutline's raw rings: a new profile the caller owns (3 and null
+    /// for a null object).
+    [[nodiscard]] Korv::ErrorStatus computeMassElementHoleProfile(const QelDbMassElem* massElement,
+                                                                  QelGeProfile*& holes);
+
+    double cutHeight() const { return mCutHeight; }
+    bool elevationFromSlab() const { return mElevationFromSlab; }
+    bool ignoresDormers() const { return mIgnoreDormers; }
+    bool ignoresRoofWindows() const { return mIgnoreRoofWindows; }
+
+private:
+    double mCutHeight = 1.0;
+    bool mElevationFromSlab = false;
+    bool mIgnoreDormers = true;
+    bool mIgnoreRoofWindows = true;
+};
