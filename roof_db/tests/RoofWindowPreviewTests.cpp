@@ -9,12 +9,18 @@
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindowOther.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "mfcx/gdi.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -181,4 +187,43 @@ TEST_F(RoofWindowPreviewTest, AFailedPreviewLeavesNothingBehind) {
     EXPECT_EQ(QelDictWindowStyle(db.get()).getAt(JnDbRoofWindowManager::previewStyleName()), taken)
         << "the drawing's own style stays";
     EXPECT_EQ(roofWindows(), 0);
+}
+
+// The display records reach the preview roof window's own level: the first for the
+// representation named, the second for the model representation.
+TEST_F(RoofWindowPreviewTest, ThePreviewTakesItsDisplayRecordsAtItsOwnLevel) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    const auto record = [](uint8_t percent) {
+        auto* data = new QzDbPropsData(QzDispPropSourceData::kSysDef);
+        ZevaDbDispPropsRoofWindowOther other;
+        EXPECT_EQ(other.setOverrideOpeningPercent(true), Korv::eOk);
+        EXPECT_EQ(other.setOpeningPctOverride(percent), Korv::eOk);
+        data->setOtherData(other);
+        return std::unique_ptr<QzDbPropsData>(data);
+    };
+    const std::unique_ptr<QzDbPropsData> plan = record(37), model = record(55);
+    const CString planName = JnDbRoofWindowDisplayManager::representationName(db.get(), ZevaDbDispRepRoofWindowPlan::desc());
+    JnDbRoofWindowData data;
+    KvDbObjectId styleId;
+    ZevaDbRoofWindow* window = manager().createPreviewEntity(data, sampleRecord(), plan.get(), model.get(), nullptr,
+                                                             planName, ZevaDbDispRepRoofWindowPlan::desc(), styleId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(plan->source(), QzDispPropSourceData::kSysDef) << "the caller's record is left as it was";
+    const struct {
+        KvRxClass* rep;
+        double percent;
+    } cases[] = {{ZevaDbDispRepRoofWindowPlan::desc(), 37.0}, {ZevaDbDispRepRoofWindowModel::desc(), 55.0}};
+    for (const auto& c : cases) {
+        QelDbDispProps* props = nullptr;
+        ASSERT_EQ(JnDbRoofWindowDisplayManager::baseInstance().openDispProps(
+                      QzDispPropSourceData::kEntity, KvDb::kForRead, styleId, c.rep,
+                      JnDbRoofWindowDisplayManager::representationName(db.get(), c.rep), props, window),
+                  Korv::eOk);
+        ASSERT_NE(ZevaDbDispPropsRoofWindow::cast(props), nullptr);
+        EXPECT_EQ(ZevaDbDispPropsRoofWindow::cast(props)->openingPercentage(), c.percent);
+        props->close();
+    }
+    (void)window->erase(true);
+    window->close();
 }

@@ -74,6 +74,10 @@ public:
     /// where it has none: 137 for a null node.
     [[nodiscard]] static Korv::ErrorStatus attachRoofWindowOtherData(QzDbTree* node);
 
+    /// The name of the drawing's roof-window representation of exactly that class (empty without
+    /// one): the host finds representations by their own names, not by their view's type text.
+    static CString representationName(KvDbDatabase* db, const KvRxClass* repClass);
+
 protected:
     JnDbRoofWindowDisplayManager() = default;
 

@@ -20,6 +20,7 @@
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 QzAutoPtr<JnDbRoofWindowDisplayManager> JnDbRoofWindowDisplayManager::mInstance;
 
@@ -349,6 +350,19 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManager::attachRoofWindowOtherData(QzDbTr
         if (hasView(view)) attachViewNodes(view);
     }
     return Korv::eOk;
+}
+
+CString JnDbRoofWindowDisplayManager::representationName(KvDbDatabase* db, const KvRxClass* repClass) {
+    KvDbObjectIdArray reps;
+    if (QelDispRepManager::getDispReps(db, ZevaDbRoofWindow::desc(), reps) != Korv::eOk) return CString();
+    for (int i = 0; i < reps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, reps[i], KvDb::kForRead) != Korv::eOk) continue;
+        const CString name = rep->isA() == repClass ? CString(rep->displayName()) : CString();
+        rep->close();
+        if (!name.IsEmpty()) return name;
+    }
+    return CString();
 }
 
 JnDbRoofWindowDisplayManager::~JnDbRoofWindowDisplayManager() = default;

@@ -2,6 +2,7 @@
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "qelarch/QelDbWindow.h"
 #include <memory>
@@ -83,6 +84,18 @@ ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection)
 #undef ZR_DRAW_ROOF_WINDOW
+
+#define ZR_ROOF_WINDOW_PROPS(CLASS_NAME, PROPS)                                      \
+    KvRxClass* CLASS_NAME::displayPropsClass() const { return PROPS::desc(); }         \
+    QelDbDispProps* CLASS_NAME::createNewDispProps() const {                           \
+        auto* props = new PROPS;                                                       \
+        (void)bindDispProps(props); /* new and not in a drawing: accepted */           \
+        return props;                                                                  \
+    }
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowModel, ZevaDbDispPropsRoofWindow)
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowPlan, ZevaDbDispPropsRoofWindow)
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowSection, ZevaDbDispPropsRoofWindowSection)
+#undef ZR_ROOF_WINDOW_PROPS
 
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)

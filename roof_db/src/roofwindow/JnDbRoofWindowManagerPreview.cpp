@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr unsigned kRwPreviewModelText = 8224;
-
 KvDbDatabase* rwPreviewDrawing() {
     auto* services = kvdbHostApplicationServices();
     return services != nullptr ? services->workingDatabase() : nullptr;
@@ -120,7 +118,7 @@ ZevaDbRoofWindow* JnDbRoofWindowManager::createPreviewEntity(const JnDbRoofWindo
     ok = ok && applyEntityData(window, record) == Korv::eOk;
     if (ok && props != nullptr) ok = applyPreviewProps(window, props, repName, repClass) == Korv::eOk;
     if (ok && modelProps != nullptr)
-        ok = applyPreviewProps(window, modelProps, CString(zr::moduleText(kRwPreviewModelText).c_str()),
+        ok = applyPreviewProps(window, modelProps, JnDbRoofWindowDisplayManager::representationName(db, ZevaDbDispRepRoofWindowModel::desc()),
                                ZevaDbDispRepRoofWindowModel::desc()) == Korv::eOk;
     if (ok && materials != nullptr) {
         ok = kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk;
