@@ -19,9 +19,15 @@
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbOverride.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
+
+using Source = QzDispPropSourceData::Source;
 
 ZevaDbDispPropsRoofWindowOther percentRecord(uint8_t percent) {
     ZevaDbDispPropsRoofWindowOther r;
@@ -211,4 +217,140 @@ TEST_F(RoofWindowDisplayManagerTest, TheDefaultMuntinBlockFollowsTheDrawingsUnit
     ASSERT_EQ(props.numCustomBlocks(), 2);
     EXPECT_NE(QelCustomWindowBlock::cast(props.customBlockAt(0)), nullptr);
     EXPECT_EQ(QelCustomWindowBlock::cast(props.customBlockAt(1)), nullptr);
+}
+
+namespace {
+// The visibility of a window display override's frame, sash and glass, as "FSG" with '-' for hidden.
+std::wstring shownParts(const KvDbObject* object, int index) {
+    const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, index);
+    QelDbDispPropsWindow* props = nullptr;
+    if (!record || kvdbOpenObject(props, record->dispPropsId(), KvDb::kForRead) != Korv::eOk) return L"?";
+    std::wstring parts;
+    for (const wchar_t* name : {L"Frame", L"Sash", L"Glass"}) {
+        const QelDispComp* comp = props->findComponent(name);
+        parts += comp != nullptr && comp->isVisible() ? name[0] : L'-';
+    }
+    props->close();
+    return parts;
+}
+
+KvDbObjectIdArray prototypes() {
+    KvDbBlockTableRecord* block = nullptr;
+    EXPECT_EQ(kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = block != nullptr ? block->entityIds() : KvDbObjectIdArray();
+    if (block != nullptr) block->close();
+    return ids;
+}
+} // namespace
+
+// Each prototype gets an override of every host window representation: the first (the frame
+// window's) shows what lies inside the frame, the second the frame alone. The reset switch
+// renews them on the next access and is cleared.
+TEST_F(RoofWindowDisplayManagerTest, ThePrototypesCarryOneOverrideOfEachWindowRepresentation) {
+    KvDbObjectIdArray windowReps;
+    ASSERT_EQ(QelDispRepManager::getDispReps(db.get(), QelDbWindow::desc(), windowReps), Korv::eOk);
+    ASSERT_GT(windowReps.length(), 0);
+    const KvDbObjectIdArray ids = prototypes();
+    ASSERT_EQ(ids.length(), 2);
+    const std::wstring expected[] = {L"-SG", L"F--"};
+    for (int p = 0; p < 2; ++p) {
+        QelDbWindow* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, ids[p], KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(qeldisplay::numDispPropsOverrides(window), windowReps.length());
+        EXPECT_EQ(shownParts(window, 0), expected[p]);
+        window->close();
+    }
+    // An override changed by hand comes back with the reset switch.
+    QelDbWindow* first = nullptr;
+    ASSERT_EQ(kvdbOpenObject(first, ids[0], KvDb::kForRead), Korv::eOk);
+    const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(first, 0);
+    first->close();
+    QelDbDispProps* props = nullptr;
+    ASSERT_EQ(kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(props->findComponent(L"Frame")->setIsVisible(true), Korv::eOk);
+    props->close();
+    ZevaDbRoofWindow::resetOverrides = true;
+    ZevaDbRoofWindow* roofWindow = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(roofWindow, windowId, KvDb::kForRead), Korv::eOk);
+    std::unique_ptr<QelDbWindow> temporary(roofWindow->getQelWindow(true));
+    roofWindow->close();
+    EXPECT_FALSE(ZevaDbRoofWindow::resetOverrides);
+    ASSERT_EQ(kvdbOpenObject(first, ids[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(shownParts(first, qeldisplay::numDispPropsOverrides(first) - 1), L"-SG");
+    first->close();
+}
+
+// A plain window made from a roof window takes the roof window's own model properties as its
+// host model override (nothing switched off, blocks copied) and its material overrides; the
+// shared style trades its roof-window overrides for host window ones and keeps none of them.
+TEST_F(RoofWindowDisplayManagerTest, APlainWindowTakesOverTheRoofWindowsDisplay) {
+    const CString modelName =
+        JnDbRoofWindowDisplayManager::representationName(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForWrite), Korv::eOk);
+    for (Source level : {QzDispPropSourceData::kEntity, QzDispPropSourceData::kStyle}) {
+        QzDbPropsData data(level);
+        data.setOtherData(percentRecord(level == QzDispPropSourceData::kEntity ? 40 : 60));
+        ASSERT_EQ(manager().applyDispProps(window, &data, modelName, ZevaDbDispRepRoofWindowModel::desc(), true),
+                  Korv::eOk);
+    }
+    QelDbDispProps* own = nullptr;
+    ASSERT_EQ(JnDbRoofWindowDisplayManager::baseInstance().openDispProps(
+                  QzDispPropSourceData::kEntity, KvDb::kForWrite, styleId, ZevaDbDispRepRoofWindowModel::desc(),
+                  modelName, own, window),
+              Korv::eOk);
+    manager().addDefaultMuntinBlock(nullptr, QelDbDispPropsWindow::cast(own), nullptr);
+    own->close();
+    auto* material = new QelDbMaterialOverride;
+    ASSERT_EQ(material->setComponentIndex(2), Korv::eOk);
+    ASSERT_EQ(window->addOverride(material), Korv::eOk);
+
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId plainId;
+    ASSERT_EQ(window->convertToWindow(ms, plainId), Korv::eOk);
+    ms->close();
+    window->close();
+
+    // The host window representations by view; each override of the plain window is one of them.
+    const auto hostModelProps = [](const KvDbObject* object, double& percent, int& muntins) {
+        for (int i = 0; i < qeldisplay::numDispPropsOverrides(object); ++i) {
+            const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, i);
+            QelDbDispRep* rep = nullptr;
+            if (qeldisplay::openDispRep(record->dispRepId(), rep, KvDb::kForRead) != Korv::eOk) continue;
+            const bool hostModel = rep->isA() == QelDbDispRepWindowModel::desc();
+            rep->close();
+            QelDbDispPropsWindow* props = nullptr;
+            if (!hostModel || kvdbOpenObject(props, record->dispPropsId(), KvDb::kForRead) != Korv::eOk) continue;
+            percent = props->openingPercentage();
+            muntins = props->numMuntinsBlocks();
+            props->close();
+            return true;
+        }
+        return false;
+    };
+    QelDbWindow* plain = nullptr;
+    ASSERT_EQ(kvdbOpenObject(plain, plainId, KvDb::kForRead), Korv::eOk);
+    double percent = 0;
+    int muntins = 0;
+    ASSERT_TRUE(hostModelProps(plain, percent, muntins));
+    EXPECT_EQ(percent, 40.0);
+    EXPECT_EQ(muntins, 1);
+    int materials = 0;
+    for (int i = 0; i < plain->numOverrides(); ++i) materials += QelDbMaterialOverride::cast(plain->overrideAt(i)) ? 1 : 0;
+    EXPECT_EQ(materials, 1);
+    plain->close();
+
+    KvDbObject* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+    ASSERT_TRUE(hostModelProps(style, percent, muntins));
+    EXPECT_EQ(percent, 60.0);
+    for (int i = 0; i < qeldisplay::numDispPropsOverrides(style); ++i) {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(qeldisplay::openDispRep(qeldisplay::dispPropsOverrideAt(style, i)->dispRepId(), rep, KvDb::kForRead),
+                  Korv::eOk);
+        EXPECT_NE(rep->isA(), ZevaDbDispRepRoofWindowModel::desc()) << "no roof-window override is left";
+        rep->close();
+    }
+    style->close();
 }

@@ -59,7 +59,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyFrom(const KvRxObject* other) {
     return ZevaDbDispPropsRoofWindow::cast(other) != nullptr ? Korv::eOk : Korv::eBadInput;
 }
 
-Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* window, bool frameOnly) const {
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyOnto(QelDbDispPropsWindow* window, bool frameOnly) const {
     if (window == nullptr) return Korv::eBadInput;
     if (Korv::ErrorStatus es = window->copyFrom(this); es != Korv::eOk) return es;
     // The copy shares nothing with this object: its blocks go and fresh copies follow.
@@ -79,8 +79,17 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* windo
         auto* copy = static_cast<QelWindowMuntinsBlock*>(muntinsBlockAt(i)->clone());
         if (window->addMuntinsBlock(copy) != Korv::eOk) delete copy;
     }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* window, bool frameOnly) const {
+    if (Korv::ErrorStatus es = copyOnto(window, frameOnly); es != Korv::eOk || frameOnly) return es;
     switchOff(window, L"Frame");
     return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyTo(QelDbDispPropsWindow* window) const {
+    return copyOnto(window, false);
 }
 
 void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const {
