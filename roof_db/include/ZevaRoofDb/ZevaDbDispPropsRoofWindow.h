@@ -26,6 +26,9 @@ public:
     /// The same as applyTo without `frameOnly`, switching no component off: what a plain window
     /// made from a roof window takes over. 3 for null.
     [[nodiscard]] Korv::ErrorStatus copyTo(QelDbDispPropsWindow* window) const;
+    /// applyTo for any window display properties as the source (the section's too).
+    [[nodiscard]] static Korv::ErrorStatus applyTo(const QelDbDispPropsWindow* source, QelDbDispPropsWindow* window,
+                                                   bool frameOnly);
     void displayName(QelRmCString& name) const override;
     short QelBirthVersion() const override { return 20; }
     short QelCurrentVersion() const override { return 80; }
@@ -44,7 +47,8 @@ public:
 
 private:
     // The copy both operations share: frame, sash and glass, then (without `frameOnly`) the blocks.
-    [[nodiscard]] Korv::ErrorStatus copyOnto(QelDbDispPropsWindow* window, bool frameOnly) const;
+    [[nodiscard]] static Korv::ErrorStatus copyOnto(const QelDbDispPropsWindow& source, QelDbDispPropsWindow* window,
+                                                    bool frameOnly);
 };
 
 class ZEVA_ROOFDB_API ZevaDbDispPropsRoofWindowSection : public QelDbDispPropsWindow {

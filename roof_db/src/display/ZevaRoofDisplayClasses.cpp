@@ -8,6 +8,7 @@
 #include <memory>
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "display/ZevaRoofWindowDrawing.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "kvbase/transcript.h"
@@ -49,17 +50,6 @@ const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return vi
 #define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
     Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
 namespace {
-// The roof window's main and frame window, each drawn by the host as a window of its own.
-void drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data) {
-    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
-    if (stream == nullptr || window == nullptr) return;
-    std::unique_ptr<QelDbWindow> main(window->getQelWindow(false));
-    std::unique_ptr<QelDbWindow> frame(window->getQelWindowFrame());
-    if (!main || !frame) return;
-    stream->stream(main.get(), true);
-    stream->stream(frame.get(), true);
-}
-
 // The roof window needs its window style to be drawn.
 Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
     const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
@@ -74,15 +64,17 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 }
 } // namespace
 
-#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME)                                                           \
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
     Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
         if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
         return checkRoofWindowStyle(data);                                                        \
     }                                                                                             \
-    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const { drawRoofWindow(stream, data); }
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection)
+    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                  \
+        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW);                         \
+    }
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan, kPlan)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection, kSection)
 #undef ZR_DRAW_ROOF_WINDOW
 
 #define ZR_ROOF_WINDOW_PROPS(CLASS_NAME, PROPS)                                      \
