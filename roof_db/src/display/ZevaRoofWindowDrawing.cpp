@@ -10,6 +10,7 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
@@ -77,21 +78,31 @@ const QelDbDispPropsWindow* viewProps(const QelDispRepTData* data, zr::RoofWindo
     return ZevaDbDispPropsRoofWindow::cast(props);
 }
 
-// The roof window's properties into the overrides of the main window (all but the frame) and of
-// the frame window (the frame alone). Model and section retry a lock violation under the working
-// drawing's lock; a refused lock leaves the rest as it was.
+// The roof window's properties into the display overrides the host windows take from their
+// prototypes: the main window's all but the frame, the frame window's the frame alone. Model and
+// section retry a lock violation under the working drawing's lock; a refused lock leaves the rest
+// as it was. The last roof window drawn leaves its properties there.
 void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelDbDispPropsWindow* props,
                     zr::RoofWindowView view) {
     if (win == nullptr || frame == nullptr || props == nullptr) return;
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead) != Korv::eOk) return;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block->close();
+    if (ids.length() < 2) return;
     const bool retry = view != zr::RoofWindowView::kPlan;
     KvDbDatabase* db = drawingNow();
-    if (!forEachOverride(win, retry, true, db, [props](QelDbDispPropsWindow* target) {
-            (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, false);
-        }))
-        return;
-    (void)forEachOverride(frame, retry, true, db, [props](QelDbDispPropsWindow* target) {
-        (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, true);
-    });
+    // The main window's prototype is the second entity, the frame window's the first.
+    for (int p : {1, 0}) {
+        KvDbObject* prototype = nullptr;
+        if (kvdbOpenObject(prototype, ids[p], KvDb::kForRead) != Korv::eOk) continue;
+        const bool frameOnly = p == 0;
+        const bool goOn = forEachOverride(prototype, retry, true, db, [props, frameOnly](QelDbDispPropsWindow* target) {
+            (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
+        });
+        prototype->close();
+        if (!goOn) return;
+    }
 }
 
 void applyMaterialOverrides(QelDbWindow* win, QelDbWindow* frame, const ZevaDbRoofWindow* roofWindow) {
@@ -106,19 +117,8 @@ void applyMaterialOverrides(QelDbWindow* win, QelDbWindow* frame, const ZevaDbRo
     }
 }
 
-// What the window's overrides show now, as a body in world coordinates: the parts the first of
-// its window overrides shows (the window's own visible parts without one).
-void displayedBody(const QelDbWindow& window, Volumod::Body& body) {
-    QelWindowParts parts = window.visibleParts();
-    bool found = false;
-    for (int i = 0; i < qeldisplay::numDispPropsOverrides(&window) && !found; ++i) {
-        const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(&window, i);
-        QelDbDispPropsWindow* props = nullptr;
-        if (!record || kvdbOpenObject(props, record->dispPropsId(), KvDb::kForRead) != Korv::eOk) continue;
-        parts = {shownIn(props, L"Frame"), shownIn(props, L"Sash"), shownIn(props, L"Glass")};
-        props->close();
-        found = true;
-    }
+// The parts of the window as a body in world coordinates.
+void partsBodyWorld(const QelDbWindow& window, const QelWindowParts& parts, Volumod::Body& body) {
     body.init(true);
     if (window.partsBody(parts, body) == Korv::eOk && !body.isNull())
         body.transform(Volumod::Transf3d(window.getEcs()));
@@ -165,9 +165,14 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
             (void)target->setCustomBlocksDisabled(true);
         });
         if (j != 3) {
-            const QelDispComp* comp = props->findComponent(parts[j < 3 ? j : 2]);
+            const int part = j < 3 ? j : 2;
+            const QelDispComp* comp = props->findComponent(parts[part]);
+            // What the pass shows: its one part where the properties show it.
+            QelWindowParts shown{false, false, false};
+            const bool on = j < 3 && shownIn(props, parts[part]);
+            (part == 0 ? shown.frame : part == 1 ? shown.sash : shown.glass) = on;
             Volumod::Body body;
-            displayedBody(*pass, body);
+            partsBodyWorld(*pass, shown, body);
             if (stream->beginDisplayComponent(comp, materials[j], kMaterialMode)) stream->stream(body);
             stream->endDisplayComponent(comp, materials[j]);
             continue;
@@ -183,8 +188,9 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
         showMuntins(-1);
         for (int n = 0; n < props->numMuntinsBlocks(); ++n) {
             showMuntins(n);
+            // The window's parts give no muntin solids: the block's pass body stays empty.
             Volumod::Body body;
-            displayedBody(*pass, body);
+            partsBodyWorld(*pass, QelWindowParts{false, false, false}, body);
             if (stream->beginDisplayComponent(props->muntinsBlockAt(n), materials[3], kMaterialMode))
                 stream->stream(body);
             stream->endDisplayComponent(nullptr, materials[3]);
