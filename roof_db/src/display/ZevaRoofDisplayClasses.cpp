@@ -145,7 +145,9 @@ Korv::ErrorStatus ZevaDbDispRepDormer::preDraw(QelStreamKorv* stream, QelDispRep
 void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     const ZevaDbDormer* dormer = data != nullptr ? ZevaDbDormer::cast(data->entity()) : nullptr;
     const auto* dormerData = ZevaDispRepTDataDormer::cast(data);
-    if (stream == nullptr || dormer == nullptr || dormerData == nullptr) return;
+    // The outline and the marker are drawn as the dormer's display components.
+    const auto* props = data != nullptr ? ZevaDbDispPropsDormer::cast(data->dispProps()) : nullptr;
+    if (stream == nullptr || dormer == nullptr || dormerData == nullptr || props == nullptr) return;
     if (!stream->isCollectingStream() && !dormerData->showOutline) return;
     const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
     if (s.isEqualTo(e)) return;
@@ -153,7 +155,10 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     const KvGeVector3d across = dormer->normal().crossProduct(dormer->direction()).normal() * dormer->width();
     KvArray<KvGePoint3d> outline;
     for (const KvGePoint3d& p : {s, e, e + across, s + across}) outline.append(p);
-    stream->streamPolyline(outline, true, 0);
+    if (stream->beginDisplayComponent(props->outline(), KvDbObjectId(), 0)) {
+        stream->streamPolyline(outline, true, 0);
+        stream->endDisplayComponent(props->outline(), KvDbObjectId());
+    }
     // The marker: a cube of 0.2 m beside the corner across from the start, 0.3 m plus the roof
     // side extension away from it.
     const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(dormer->database()));
@@ -162,5 +167,7 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     const KvGePoint3d q =
         s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
     const double size = 0.2 * metre;
+    if (!stream->beginDisplayComponent(props->marker(), KvDbObjectId(), 0)) return;
     stream->stream(Volumod::Body::box(Volumod::Point3d(q.x, q.y, q.z), Volumod::Vector3d(size, size, size)));
+    stream->endDisplayComponent(props->marker(), KvDbObjectId());
 }
