@@ -249,14 +249,22 @@ KvDbObjectIdArray prototypes() {
 TEST_F(RoofWindowDisplayManagerTest, ThePrototypesCarryOneOverrideOfEachWindowRepresentation) {
     KvDbObjectIdArray windowReps;
     ASSERT_EQ(QelDispRepManager::getDispReps(db.get(), QelDbWindow::desc(), windowReps), Korv::eOk);
-    ASSERT_GT(windowReps.length(), 0);
+    // Representations whose properties are no window properties give no override.
+    int windowKinds = 0;
+    for (int i = 0; i < windowReps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(qeldisplay::openDispRep(windowReps[i], rep, KvDb::kForRead), Korv::eOk);
+        windowKinds += rep->displayPropsClass()->isDerivedFrom(QelDbDispPropsWindow::desc()) ? 1 : 0;
+        rep->close();
+    }
+    ASSERT_GT(windowKinds, 0);
     const KvDbObjectIdArray ids = prototypes();
     ASSERT_EQ(ids.length(), 2);
     const std::wstring expected[] = {L"-SG", L"F--"};
     for (int p = 0; p < 2; ++p) {
         QelDbWindow* window = nullptr;
         ASSERT_EQ(kvdbOpenObject(window, ids[p], KvDb::kForRead), Korv::eOk);
-        EXPECT_EQ(qeldisplay::numDispPropsOverrides(window), windowReps.length());
+        EXPECT_EQ(qeldisplay::numDispPropsOverrides(window), windowKinds);
         EXPECT_EQ(shownParts(window, 0), expected[p]);
         window->close();
     }

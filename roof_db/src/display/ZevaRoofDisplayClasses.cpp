@@ -12,6 +12,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include <cmath>
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
@@ -128,6 +129,18 @@ Korv::ErrorStatus ZevaDbDispRepDormer::moveGripPointsAt(QelDbEntity* entity, con
 }
 
 KvRxClass* ZevaDbDispRepDormer::transientDataType() const { return ZevaDispRepTDataDormer::desc(); }
+KvRxClass* ZevaDbDispRepDormer::displayPropsClass() const { return ZevaDbDispPropsDormer::desc(); }
+
+QelDbDispProps* ZevaDbDispRepDormer::createNewDispProps() const {
+    auto* props = new ZevaDbDispPropsDormer;
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    if (db != nullptr) {
+        (void)props->subSetDatabaseDefaults(db);
+        (void)props->setToStandard(db);
+    }
+    (void)bindDispProps(props); // new and not in a drawing: accepted
+    return props;
+}
 KvRxClass* ZevaDbDispRepDormerModel::transientDataType() const { return ZevaDispRepTDataDormerModel::desc(); }
 
 Korv::ErrorStatus ZevaDbDispRepDormer::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
