@@ -79,7 +79,16 @@ namespace {
 struct CollectingStream : testkit::RecordingStream {
     bool collecting = false;
     bool isCollectingStream() const override { return collecting; }
+    // The display components begun, and one that the stream refuses to draw (null: none).
+    std::vector<const KvRxObject*> begun;
+    const KvRxObject* refused = nullptr;
+    bool beginDisplayComponent(const KvRxObject* component, KvDbObjectId material, int mode) override {
+        if (component == refused) return false;
+        begun.push_back(component);
+        return testkit::RecordingStream::beginDisplayComponent(component, material, mode);
+    }
 };
+
 
 // The lines the representation draws for the object (its steps as the host runs them).
 std::vector<testkit::RecordedPrimitive> drawnLines(const QelDbDispRep& rep, const KvDbEntity* object,
@@ -89,6 +98,8 @@ std::vector<testkit::RecordedPrimitive> drawnLines(const QelDbDispRep& rep, cons
     std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
     data->setEntity(object);
     data->setStream(&stream);
+    const ZevaDbDispPropsDormer props;  // what the host hands the draw
+    data->setDispProps(&props);
     preDrawn = rep.preDraw(&stream, data.get());
     if (preDrawn == Korv::eOk) {
         rep.draw(&stream, data.get());
@@ -166,6 +177,8 @@ TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUni
         std::unique_ptr<QelDispRepTData> data(plan.createTransientData());
         data->setEntity(dormer);
         data->setStream(&stream);
+        const ZevaDbDispPropsDormer props;
+        data->setDispProps(&props);
         ASSERT_EQ(plan.preDraw(&stream, data.get()), Korv::eOk);
         plan.draw(&stream, data.get());
         plan.postDraw(&stream, data.get());
@@ -188,6 +201,41 @@ TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUni
         EXPECT_NEAR(high.x - low.x, 0.2 * c.metre, 1e-9);
         EXPECT_NEAR(high.z - low.z, 0.2 * c.metre, 1e-9);
     }
+}
+
+// The outline and the marker are the properties' display components: each is begun on the
+// stream, a component the stream refuses is left out, and properties of another kind draw nothing.
+TEST_F(RoofDisplayTest, TheDormerDrawsItsOutlineAndMarkerAsDisplayComponents) {
+    const ZevaDbDispRepDormer plan;
+    const KvDbObjectId id = makeGable();
+    showOutline(true);
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    ZevaDbDormer* dormer = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
+    const ZevaDbDispPropsDormer props;
+    const QelDbDispProps foreign;
+    const struct {
+        const QelDbDispProps* props;
+        const KvRxObject* refused;
+        size_t lines, bodies, begun;
+    } cases[] = {{&props, nullptr, 4, 1, 2}, {&props, props.outline(), 0, 1, 1}, {&props, props.marker(), 4, 0, 1},
+                 {&foreign, nullptr, 0, 0, 0}};
+    for (const auto& c : cases) {
+        CollectingStream stream;
+        stream.refused = c.refused;
+        std::unique_ptr<QelDispRepTData> data(plan.createTransientData());
+        data->setEntity(dormer);
+        data->setStream(&stream);
+        data->setDispProps(c.props);
+        ASSERT_EQ(plan.preDraw(&stream, data.get()), Korv::eOk);
+        plan.draw(&stream, data.get());
+        plan.postDraw(&stream, data.get());
+        EXPECT_EQ(stream.ofKind("line").size(), c.lines);
+        EXPECT_EQ(stream.ofKind("body").size(), c.bodies);
+        EXPECT_EQ(stream.begun.size(), c.begun);
+        EXPECT_EQ(stream.currentDispComp(), nullptr) << "every component begun is ended";
+    }
+    dormer->close();
 }
 
 TEST_F(RoofDisplayTest, TheDormerPropertiesListAndFileTheOutlineAndTheMarker) {

@@ -63,6 +63,8 @@ public:
     KvArray<KvDbObjectId> objectIds;
     int windowType = 1;
     int fillingType = 1;
+    /// The sash depth of the host window style (0: not carried).
+    double sashDepth = 0.0;
 };
 
 /// The reveals of an opening: shapes, side, dimensions and angle.

@@ -46,6 +46,7 @@ void QzDbFillingStyleData::copyFrom(const QzDbFillingStyleData& o) {
     objectIds = o.objectIds;
     windowType = o.windowType;
     fillingType = o.fillingType;
+    sashDepth = o.sashDepth;
 }
 
 Korv::ErrorStatus QzDbFillingStyleData::init() {

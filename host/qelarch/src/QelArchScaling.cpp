@@ -96,6 +96,9 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::scaleBy(const QelScaleInfo& scale) {
     mFrame.frameDepth *= f;
     mFrame.sashWidth *= f;
     if (mSashDepth > 0.0) mSashDepth *= f;
+    mGlassThickness *= f;
+    mFurtherLength *= f;
+    if (mSizes) mSizes->scaleBy(f);
     return Korv::eOk;
 }
 

@@ -11,7 +11,8 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullpt
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbGridAssemblyStyle, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kFramedStyleVersion = 3;  // 2: type and profile definition; 3: sash depth
+constexpr Korv::Int16 kFramedStyleVersion = 4;  // 2: type and profile definition; 3: sash depth;
+                                                // 4: glass thickness, further length, standard sizes
 constexpr Korv::Int16 kAssemblyStyleVersion = 6;  // 2: shape type, custom shape, profile; 3: custom grid;
                                                   // 4: frame definition widths; 5: custom-shape data;
                                                   // 6: defaults of new assemblies, third length,
@@ -56,6 +57,52 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::setSashDepth(double depth) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelStandardSizeList::append(const QelStandardSize& size) {
+    if (!lengthOk(size.width) || !lengthOk(size.height) || !lengthOk(size.rise) || !lengthOk(size.leaf))
+        return Korv::eBadInput;
+    mSizes.push_back(size);
+    return Korv::eOk;
+}
+
+bool QelStandardSizeList::removeLast() {
+    if (mSizes.empty()) return false;
+    mSizes.pop_back();
+    return true;
+}
+
+void QelStandardSizeList::scaleBy(double factor) {
+    for (QelStandardSize& s : mSizes) {
+        s.width *= factor;
+        s.height *= factor;
+        s.rise *= factor;
+        s.leaf *= factor;
+    }
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setGlassThickness(double thickness) {
+    if (!lengthOk(thickness)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mGlassThickness = thickness;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::setFurtherLength(double length) {
+    if (!lengthOk(length)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mFurtherLength = length;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbFramedOpeningStyle::attachStandardSizes(QelStandardSizeList* list) {
+    if (list == nullptr) return Korv::eBadInput;
+    // The list is a sub-object of the filed style: a style outside a drawing has nowhere to
+    // keep it.
+    if (database() == nullptr) return Korv::eNotInDatabase;
+    assertWriteEnabled();
+    mSizes.reset(list);
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbFramedOpeningStyle::setAutoAdjustFrameDepthToWallWidth(bool follows) {
     assertWriteEnabled();
     mFrame.frameDepthFollowsWall = follows;
@@ -85,6 +132,16 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt32(mKindType);
     f->writeSoftPointerId(KvDbSoftPointerId(mProfileId));
     f->writeDouble(mSashDepth);
+    f->writeDouble(mGlassThickness);
+    f->writeDouble(mFurtherLength);
+    f->writeInt32(mSizes ? mSizes->length() : 0);
+    for (int i = 0; mSizes && i < mSizes->length(); ++i) {
+        const QelStandardSize& s = mSizes->at(i);
+        f->writeDouble(s.width);
+        f->writeDouble(s.height);
+        f->writeDouble(s.rise);
+        f->writeDouble(s.leaf);
+    }
     return f->filerStatus();
 }
 
@@ -106,6 +163,27 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
     }
     double sashDepth = -1.0;
     if (version >= 3) f->readDouble(&sashDepth);
+    double glass = 0.0, further = 0.0;
+    std::unique_ptr<QelStandardSizeList> sizes;
+    if (version >= 4) {
+        f->readDouble(&glass);
+        f->readDouble(&further);
+        Korv::Int32 count = 0;
+        f->readInt32(&count);
+        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        if (count < 0 || count > 100000) return Korv::eFileCorrupt;
+        if (count > 0) sizes = std::make_unique<QelStandardSizeList>();
+        for (Korv::Int32 i = 0; i < count; ++i) {
+            QelStandardSize s;
+            f->readDouble(&s.width);
+            f->readDouble(&s.height);
+            f->readDouble(&s.rise);
+            f->readDouble(&s.leaf);
+            if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+            if (sizes->append(s) != Korv::eOk) return Korv::eFileCorrupt;
+        }
+        if (!lengthOk(glass) || !lengthOk(further)) return Korv::eFileCorrupt;
+    }
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (kind < 0 || kind > 100) return Korv::eFileCorrupt;
     // A damaged record keeps the defaults rather than values no object can use.
@@ -117,6 +195,9 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
     mKindType = kind;
     mProfileId = profile;
     mSashDepth = std::isfinite(sashDepth) && sashDepth >= 0.0 ? sashDepth : -1.0;
+    mGlassThickness = glass;
+    mFurtherLength = further;
+    mSizes = std::move(sizes);
     return Korv::eOk;
 }
 

@@ -668,3 +668,54 @@ TEST(QelDbStyleTest, MemberComponentsAreRemovedWithTheirMaterialAndDefinitionsCo
     EXPECT_EQ(nameA.rfind(L"*U", 0), 0u);
     EXPECT_TRUE(QelsDbMemberStyle::defaultStyleId(&target).isNull()) << "no member styles yet";
 }
+
+// A window style keeps its glass thickness, further length and standard sizes through save and
+// reopen and scales them with a unit change; a standard-size list is refused by a style outside a
+// drawing, and a size or length that is negative or not finite is refused.
+TEST(QelDbStyleTest, WindowStyleSizesAndGlassAreFiledAndScaled) {
+    {
+        QelDbWindowStyle loose;
+        QelStandardSizeList list;
+        EXPECT_EQ(loose.attachStandardSizes(&list), Korv::eNotInDatabase);
+        EXPECT_EQ(loose.attachStandardSizes(nullptr), Korv::eBadInput);
+        EXPECT_EQ(loose.setGlassThickness(-1.0), Korv::eBadInput);
+        EXPECT_EQ(loose.setFurtherLength(std::nan("")), Korv::eBadInput);
+        EXPECT_EQ(list.append({1.0, -2.0, 0.0, 0.0}), Korv::eBadInput);
+        EXPECT_EQ(list.length(), 0);
+        EXPECT_FALSE(list.removeLast());
+    }
+    testkit::TempDir dir("windowsizes");
+    KvDbObjectId id;
+    {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Sizes", id), Korv::eOk);
+        QelDbWindowStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(style->standardSizes(), nullptr);
+        EXPECT_EQ(style->setGlassThickness(0.024), Korv::eOk);
+        EXPECT_EQ(style->setFurtherLength(0.3), Korv::eOk);
+        auto* list = new QelStandardSizeList;
+        ASSERT_EQ(list->append({0.78, 1.4, 0.0, 0.0}), Korv::eOk);
+        ASSERT_EQ(list->append({1.14, 1.18, 0.1, 0.5}), Korv::eOk);
+        ASSERT_EQ(style->attachStandardSizes(list), Korv::eOk);
+        style->close();
+        ASSERT_EQ(db.saveAs(dir.file("sizes.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("sizes.dwg").c_str()), Korv::eOk);
+    KvDbObjectId backId;
+    ASSERT_EQ(back.getKvDbObjectId(backId, false, id.handle()), Korv::eOk);
+    QelDbWindowStyle* style = nullptr;
+    ASSERT_EQ(kvdbOpenObject(style, backId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_DOUBLE_EQ(style->glassThickness(), 0.024);
+    EXPECT_DOUBLE_EQ(style->furtherLength(), 0.3);
+    ASSERT_NE(style->standardSizes(), nullptr);
+    ASSERT_EQ(style->standardSizes()->length(), 2);
+    EXPECT_DOUBLE_EQ(style->standardSizes()->at(1).leaf, 0.5);
+    ASSERT_EQ(style->scaleBy(QelScaleInfo(&back, QelUnit::kMeter, QelUnit::kMillimeter)), Korv::eOk);
+    EXPECT_DOUBLE_EQ(style->glassThickness(), 24.0);
+    EXPECT_DOUBLE_EQ(style->furtherLength(), 300.0);
+    EXPECT_DOUBLE_EQ(style->standardSizes()->at(0).width, 780.0);
+    EXPECT_DOUBLE_EQ(style->standardSizes()->at(1).rise, 100.0);
+    style->close();
+}

@@ -10,6 +10,21 @@ void QelStreamKorv::popDispComp() {
     if (!mDispComps.empty()) mDispComps.pop_back();
 }
 
+bool QelStreamKorv::beginDisplayComponent(const KvRxObject* component, KvDbObjectId material, int /*mode*/) {
+    pushDispComp(component);
+    mComponentMaterials.push_back(material);
+    return true;
+}
+
+void QelStreamKorv::endDisplayComponent(const KvRxObject*, KvDbObjectId) {
+    popDispComp();
+    if (!mComponentMaterials.empty()) mComponentMaterials.pop_back();
+}
+
+KvDbObjectId QelStreamKorv::currentComponentMaterial() const {
+    return mComponentMaterials.empty() ? KvDbObjectId() : mComponentMaterials.back();
+}
+
 const KvRxObject* QelStreamKorv::currentDispComp() const { return mDispComps.empty() ? nullptr : mDispComps.back(); }
 
 void QelStreamKorv::streamStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,

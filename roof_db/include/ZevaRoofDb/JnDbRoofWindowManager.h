@@ -8,8 +8,17 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGePoint3d.h"
+#include "mfcx/CString.h"
+#include "qelbase/QelRmCString.h"
 
+class CDC;
+class CRect;
+class KvRxClass;
 class QelDbGeo;
+class QelDbWindowStyle;
+class QzDbFillingStyleData;
+class QzDbPropsData;
+struct QzDbMaterialData;
 class ZevaDbRoofWindow;
 class JnDbRoofWindowData;
 class KvDbObject;
@@ -73,6 +82,32 @@ public:
     /// 20 for a null window, 3 when the roof does not open, 2 (nothing changed) for a roof of
     /// thickness 0.
     [[nodiscard]] Korv::ErrorStatus updateHeightFromLocation(ZevaDbRoofWindow* window, const JnDbRoofWindowData& data);
+    /// The reserved name of a preview's temporary window style.
+    static const wchar_t* previewStyleName() { return L"Sfbmo383"; }
+    /// A preview roof window, open for write, in the working drawing's model space without an
+    /// anchor, with a temporary window style "Sfbmo383" made from the style record (its id in
+    /// `styleId`). The display-properties records (each may be null) are applied at the object's
+    /// level, the first for the representation named, the second for the model representation;
+    /// then the materials (may be null). Null when any step fails: nothing made is left behind.
+    /// The caller erases both (drawPreview does).
+    ZevaDbRoofWindow* createPreviewEntity(const JnDbRoofWindowData& data, const QzDbFillingStyleData& styleData,
+                                          const QzDbPropsData* props, const QzDbPropsData* modelProps,
+                                          const QzDbMaterialData* materials, CString repName, KvRxClass* repClass,
+                                          KvDbObjectId& styleId);
+    /// Draws a preview roof window into the rectangle and removes it and its temporary style.
+    /// False when none could be made or drawn.
+    bool drawPreview(const JnDbRoofWindowData& data, const QzDbFillingStyleData& styleData,
+                     const QzDbPropsData* props, const QzDbMaterialData* materials, CDC* dc, const CRect& rect,
+                     unsigned long background, QelRmCString viewName, CString repName, KvRxClass* repClass);
+    /// Writes the record into the style (open for write): description, standard sizes (for a
+    /// style in a drawing), shape number or custom profile, frame, glass, sash, further length and
+    /// window type. 3 for a null style, else the status of the window type.
+    [[nodiscard]] Korv::ErrorStatus applyWindowStyleData(QelDbWindowStyle* style,
+                                                         const QzDbFillingStyleData& styleData);
+    /// Fills the record from the working drawing's window style of the record's name (the
+    /// drawing's standard window style when there is none of that name). False, the record
+    /// unchanged, for an empty name or a style that does not open.
+    bool getWindowStyleData(QzDbFillingStyleData& styleData);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).
     void placementMatrix(KvGeMatrix3d& matrix) const { matrix = mPlacement; }

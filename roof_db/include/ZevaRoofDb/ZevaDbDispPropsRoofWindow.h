@@ -23,6 +23,12 @@ public:
     /// components; with `frameOnly` sash and glass switched off and no blocks, else fresh copies of
     /// the custom display blocks and muntin blocks and the frame switched off.
     [[nodiscard]] Korv::ErrorStatus applyTo(QelDbDispPropsWindow* window, bool frameOnly) const;
+    /// The same as applyTo without `frameOnly`, switching no component off: what a plain window
+    /// made from a roof window takes over. 3 for null.
+    [[nodiscard]] Korv::ErrorStatus copyTo(QelDbDispPropsWindow* window) const;
+    /// applyTo for any window display properties as the source (the section's too).
+    [[nodiscard]] static Korv::ErrorStatus applyTo(const QelDbDispPropsWindow* source, QelDbDispPropsWindow* window,
+                                                   bool frameOnly);
     void displayName(QelRmCString& name) const override;
     short QelBirthVersion() const override { return 20; }
     short QelCurrentVersion() const override { return 80; }
@@ -38,6 +44,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+
+private:
+    // The copy both operations share: frame, sash and glass, then (without `frameOnly`) the blocks.
+    [[nodiscard]] static Korv::ErrorStatus copyOnto(const QelDbDispPropsWindow& source, QelDbDispPropsWindow* window,
+                                                    bool frameOnly);
 };
 
 class ZEVA_ROOFDB_API ZevaDbDispPropsRoofWindowSection : public QelDbDispPropsWindow {

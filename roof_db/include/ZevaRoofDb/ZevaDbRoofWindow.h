@@ -159,6 +159,10 @@ protected:
     /// The frame (`frame`) or main prototype, open for read (the caller closes it); null when the
     /// block is missing or holds fewer than two entities.
     static QelDbWindow* getPolymorphWindow(bool frame);
+    /// Gives a prototype (open for write, in the drawing) an override of each host window
+    /// representation of the working drawing: variant 1 shows the frame and hides the rest,
+    /// variant 0 the reverse (the first prototype carries variant 0, the second variant 1).
+    static void setOverrides(QelDbWindow* window, bool variant);
     /// Moves the main window to the middle of the frame's depth: 3 when the style does not open.
     [[nodiscard]] Korv::ErrorStatus setFrameLocation(QelDbWindow* window) const;
     void setRoofWindowFrom(const QelDbWindow* window);

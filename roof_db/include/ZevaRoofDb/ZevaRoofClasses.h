@@ -39,9 +39,12 @@
 /// A roof-window representation: it leaves the components of display properties it is given as
 /// they are, and draws a roof window through its two temporary host windows (main window, then
 /// frame window), which the host's own window representations draw. A roof window whose window
-/// style does not open is not drawn (preDraw: 3, with a message on the command line).
+/// style does not open is not drawn (preDraw: 3, with a message on the command line). Its display
+/// properties are roof-window properties (the section's their section kind), bound to it when new.
 #define ZR_RW_REP_EXTRA                                                                              \
     ZR_REP_EXTRA                                                                                     \
+    KvRxClass* displayPropsClass() const override;                                                   \
+    QelDbDispProps* createNewDispProps() const override;                                             \
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
@@ -90,8 +93,13 @@ ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA)
     [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,     \
                                                      const KvGeVector3d& offset) const override;     \
     KvRxClass* transientDataType() const override;                                                       \
+    KvRxClass* displayPropsClass() const override;                                                       \
+    QelDbDispProps* createNewDispProps() const override;                                                 \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;  \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+/// Its display properties are dormer properties (new ones with the drawing's defaults and standard
+/// settings, bound to it); the outline and the marker are drawn as their components, nothing with
+/// properties of another kind.
 /// Drawing (both views): preDraw takes the roof settings' outline switch
 /// (`ZevaDbVarsRoof::showDormerRectangle`, off without settings) into the transient data (3 for an
 /// object that is no dormer); draw shows the dormer's plan outline, the closed rectangle of its

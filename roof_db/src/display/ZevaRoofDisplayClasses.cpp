@@ -2,14 +2,17 @@
 /// dormers' transient display data.
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "qelarch/QelDbWindow.h"
 #include <memory>
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "core/ZevaRoofShellFiling.h"
+#include "display/ZevaRoofWindowDrawing.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include <cmath>
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
@@ -48,17 +51,6 @@ const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return vi
 #define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
     Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
 namespace {
-// The roof window's main and frame window, each drawn by the host as a window of its own.
-void drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data) {
-    const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
-    if (stream == nullptr || window == nullptr) return;
-    std::unique_ptr<QelDbWindow> main(window->getQelWindow(false));
-    std::unique_ptr<QelDbWindow> frame(window->getQelWindowFrame());
-    if (!main || !frame) return;
-    stream->stream(main.get(), true);
-    stream->stream(frame.get(), true);
-}
-
 // The roof window needs its window style to be drawn.
 Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
     const ZevaDbRoofWindow* window = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
@@ -73,16 +65,30 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 }
 } // namespace
 
-#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME)                                                           \
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
     Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
         if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
         return checkRoofWindowStyle(data);                                                        \
     }                                                                                             \
-    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const { drawRoofWindow(stream, data); }
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel)
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan)
-ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection)
+    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                  \
+        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW);                         \
+    }
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan, kPlan)
+ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection, kSection)
 #undef ZR_DRAW_ROOF_WINDOW
+
+#define ZR_ROOF_WINDOW_PROPS(CLASS_NAME, PROPS)                                      \
+    KvRxClass* CLASS_NAME::displayPropsClass() const { return PROPS::desc(); }         \
+    QelDbDispProps* CLASS_NAME::createNewDispProps() const {                           \
+        auto* props = new PROPS;                                                       \
+        (void)bindDispProps(props); /* new and not in a drawing: accepted */           \
+        return props;                                                                  \
+    }
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowModel, ZevaDbDispPropsRoofWindow)
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowPlan, ZevaDbDispPropsRoofWindow)
+ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowSection, ZevaDbDispPropsRoofWindowSection)
+#undef ZR_ROOF_WINDOW_PROPS
 
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowModel)
 ZR_KEEP_DISP_PROPS(ZevaDbDispRepRoofWindowPlan)
@@ -123,6 +129,18 @@ Korv::ErrorStatus ZevaDbDispRepDormer::moveGripPointsAt(QelDbEntity* entity, con
 }
 
 KvRxClass* ZevaDbDispRepDormer::transientDataType() const { return ZevaDispRepTDataDormer::desc(); }
+KvRxClass* ZevaDbDispRepDormer::displayPropsClass() const { return ZevaDbDispPropsDormer::desc(); }
+
+QelDbDispProps* ZevaDbDispRepDormer::createNewDispProps() const {
+    auto* props = new ZevaDbDispPropsDormer;
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    if (db != nullptr) {
+        (void)props->subSetDatabaseDefaults(db);
+        (void)props->setToStandard(db);
+    }
+    (void)bindDispProps(props); // new and not in a drawing: accepted
+    return props;
+}
 KvRxClass* ZevaDbDispRepDormerModel::transientDataType() const { return ZevaDispRepTDataDormerModel::desc(); }
 
 Korv::ErrorStatus ZevaDbDispRepDormer::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
@@ -140,7 +158,9 @@ Korv::ErrorStatus ZevaDbDispRepDormer::preDraw(QelStreamKorv* stream, QelDispRep
 void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     const ZevaDbDormer* dormer = data != nullptr ? ZevaDbDormer::cast(data->entity()) : nullptr;
     const auto* dormerData = ZevaDispRepTDataDormer::cast(data);
-    if (stream == nullptr || dormer == nullptr || dormerData == nullptr) return;
+    // The outline and the marker are drawn as the dormer's display components.
+    const auto* props = data != nullptr ? ZevaDbDispPropsDormer::cast(data->dispProps()) : nullptr;
+    if (stream == nullptr || dormer == nullptr || dormerData == nullptr || props == nullptr) return;
     if (!stream->isCollectingStream() && !dormerData->showOutline) return;
     const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
     if (s.isEqualTo(e)) return;
@@ -148,7 +168,10 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     const KvGeVector3d across = dormer->normal().crossProduct(dormer->direction()).normal() * dormer->width();
     KvArray<KvGePoint3d> outline;
     for (const KvGePoint3d& p : {s, e, e + across, s + across}) outline.append(p);
-    stream->streamPolyline(outline, true, 0);
+    if (stream->beginDisplayComponent(props->outline(), KvDbObjectId(), 0)) {
+        stream->streamPolyline(outline, true, 0);
+        stream->endDisplayComponent(props->outline(), KvDbObjectId());
+    }
     // The marker: a cube of 0.2 m beside the corner across from the start, 0.3 m plus the roof
     // side extension away from it.
     const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(dormer->database()));
@@ -157,5 +180,7 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     const KvGePoint3d q =
         s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
     const double size = 0.2 * metre;
+    if (!stream->beginDisplayComponent(props->marker(), KvDbObjectId(), 0)) return;
     stream->stream(Volumod::Body::box(Volumod::Point3d(q.x, q.y, q.z), Volumod::Vector3d(size, size, size)));
+    stream->endDisplayComponent(props->marker(), KvDbObjectId());
 }

@@ -59,28 +59,44 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyFrom(const KvRxObject* other) {
     return ZevaDbDispPropsRoofWindow::cast(other) != nullptr ? Korv::eOk : Korv::eBadInput;
 }
 
-Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* window, bool frameOnly) const {
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyOnto(const QelDbDispPropsWindow& source, QelDbDispPropsWindow* window,
+                                                     bool frameOnly) {
     if (window == nullptr) return Korv::eBadInput;
-    if (Korv::ErrorStatus es = window->copyFrom(this); es != Korv::eOk) return es;
-    // The copy shares nothing with this object: its blocks go and fresh copies follow.
+    if (Korv::ErrorStatus es = window->copyFrom(&source); es != Korv::eOk) return es;
+    // The copy shares nothing with the source: its blocks go and fresh copies follow.
     for (int i = window->numMuntinsBlocks() - 1; i >= 0; --i) (void)window->removeMuntinsBlockAt(i);
     for (int i = window->numCustomBlocks() - 1; i >= 0; --i) (void)window->removeCustomBlockAt(i);
-    for (const wchar_t* name : {L"Frame", L"Sash", L"Glass"}) copyComponent(this, window, name);
+    for (const wchar_t* name : {L"Frame", L"Sash", L"Glass"}) copyComponent(&source, window, name);
     if (frameOnly) {
         switchOff(window, L"Sash");
         switchOff(window, L"Glass");
         return Korv::eOk;
     }
-    for (int i = 0; i < numCustomBlocks(); ++i) {
-        QelDispComp* copy = customBlockAt(i)->clone();
+    for (int i = 0; i < source.numCustomBlocks(); ++i) {
+        QelDispComp* copy = source.customBlockAt(i)->clone();
         if (window->addCustomBlock(copy) != Korv::eOk) delete copy;
     }
-    for (int i = 0; i < numMuntinsBlocks(); ++i) {
-        auto* copy = static_cast<QelWindowMuntinsBlock*>(muntinsBlockAt(i)->clone());
+    for (int i = 0; i < source.numMuntinsBlocks(); ++i) {
+        auto* copy = static_cast<QelWindowMuntinsBlock*>(source.muntinsBlockAt(i)->clone());
         if (window->addMuntinsBlock(copy) != Korv::eOk) delete copy;
     }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(const QelDbDispPropsWindow* source, QelDbDispPropsWindow* window,
+                                                    bool frameOnly) {
+    if (source == nullptr) return Korv::eBadInput;
+    if (Korv::ErrorStatus es = copyOnto(*source, window, frameOnly); es != Korv::eOk || frameOnly) return es;
     switchOff(window, L"Frame");
     return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(QelDbDispPropsWindow* window, bool frameOnly) const {
+    return applyTo(this, window, frameOnly);
+}
+
+Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyTo(QelDbDispPropsWindow* window) const {
+    return copyOnto(*this, window, false);
 }
 
 void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const {

@@ -7,6 +7,7 @@
 // runs in mode 0 (build the roof body in the box it is given), 3 (collect the cutting planes of
 // the wall named by mWallSelector) or 4 (cut the given front-wall body down to the roof's
 // underside).
+#include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbObjectId.h"

@@ -13,6 +13,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qelprofile/QelGeProfile.h"
+#include "roofwindow/ZevaRoofWindowOverrides.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ Korv::ErrorStatus addAnonymousBlock(KvDbDatabase* db, KvDbObjectId& id) {
 }
 
 // The two prototypes, frame window first: windows with the drawing's defaults and the prototype
-// switch on.
-Korv::ErrorStatus addPrototypes(KvDbDatabase* db, const KvDbObjectId& blockId) {
+// switch on, each given its display overrides by `setOverrides` (window, variant).
+Korv::ErrorStatus addPrototypes(KvDbDatabase* db, const KvDbObjectId& blockId,
+                                void (*setOverrides)(QelDbWindow*, bool)) {
     KvDbBlockTableRecord* block = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForWrite); es != Korv::eOk) return es;
     Korv::ErrorStatus es = Korv::eOk;
@@ -44,7 +46,10 @@ Korv::ErrorStatus addPrototypes(KvDbDatabase* db, const KvDbObjectId& blockId) {
         window->setDatabaseDefaults(db);
         window->setPrototype(true);
         es = block->appendKvDbEntity(window.get());
-        if (es == Korv::eOk) window.release()->close();
+        if (es != Korv::eOk) break;
+        QelDbWindow* added = window.release();
+        setOverrides(added, variant == 1);
+        added->close();
     }
     block->close();
     return es;
@@ -91,7 +96,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::hostWindowBlock(KvDbDatabase* db, KvDbObject
         if ((vars = ZevaDbVarsRoof::get(KvDb::kForWrite, db)) == nullptr) return Korv::eBadInput;
         vars->setRwBlockId(made);
         vars->close();
-        es = addPrototypes(db, made);
+        es = addPrototypes(db, made, &ZevaDbRoofWindow::setOverrides);
     }
     ZevaDbVarsRoof::migrateToOldVars(db);
     if (es == Korv::eOk) blockId = made;
@@ -114,6 +119,15 @@ QelDbWindow* ZevaDbRoofWindow::getPolymorphWindow(bool frame) {
     const KvDbObjectIdArray ids = block->entityIds();
     block->close();
     if (ids.length() < 2) return nullptr;
+    if (resetOverrides) {
+        for (int variant = 0; variant < 2; ++variant) {
+            QelDbWindow* prototype = nullptr;
+            if (kvdbOpenObject(prototype, ids[variant], KvDb::kForWrite) != Korv::eOk) continue;
+            setOverrides(prototype, variant == 1);
+            prototype->close();
+        }
+        resetOverrides = false;
+    }
     QelDbWindow* window = nullptr;
     if (kvdbOpenObject(window, ids[frame ? 0 : 1], KvDb::kForRead) != Korv::eOk) return nullptr;
     return window;
@@ -292,7 +306,10 @@ Korv::ErrorStatus ZevaDbRoofWindow::convertToWindow(KvDbBlockTableRecord* block,
     if (Korv::ErrorStatus es = block->appendKvDbEntity(id, window.get()); es != Korv::eOk) return es;
     QelDbWindow* added = window.release();
     windowId = id;
+    (void)zr::transferObjectOverrides(this, added);
+    const KvDbObjectId styleId = added->styleId();
     (void)tieToRoof(this, added);
     added->close();
+    (void)zr::transferStyleDispProps(styleId);
     return Korv::eOk;
 }

@@ -40,6 +40,32 @@ struct QelOpeningFrame {
     int shapeType = QelOpenShape::kRectangular;
 };
 
+/// One standard size of a window or door style (drawing units): width, height, the rise of
+/// shapes with a rise and the leaf of types with a leaf.
+struct QelStandardSize {
+    double width = 0.0;
+    double height = 0.0;
+    double rise = 0.0;
+    double leaf = 0.0;
+};
+
+/// The standard sizes a style offers, in order. Built on its own and then attached to a style,
+/// which owns it from then on.
+class KV_EXPORT QelStandardSizeList {
+public:
+    int length() const { return static_cast<int>(mSizes.size()); }
+    const QelStandardSize& at(int i) const { return mSizes.at(static_cast<size_t>(i)); }
+    /// 3 for a value that is negative or not finite (nothing added).
+    [[nodiscard]] Korv::ErrorStatus append(const QelStandardSize& size);
+    /// Removes the last entry; false when the list is empty.
+    bool removeLast();
+    /// Multiplies every length of every entry.
+    void scaleBy(double factor);
+
+private:
+    std::vector<QelStandardSize> mSizes;
+};
+
 /// Accessors shared by window and door styles (not a class of its own in the
 /// class hierarchy: both styles derive from QelDbStyle).
 class KV_EXPORT QelDbFramedOpeningStyle : public QelDbStyle {
@@ -69,6 +95,19 @@ public:
     /// The profile definition of a custom shape (null: none).
     KvDbObjectId profileId() const { assertReadEnabled(); return mProfileId; }
     void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfileId = id; }
+    /// The glass pane's thickness (0 until set).
+    double glassThickness() const { assertReadEnabled(); return mGlassThickness; }
+    /// 3 for a negative or non-finite value.
+    [[nodiscard]] Korv::ErrorStatus setGlassThickness(double thickness);
+    /// One further length of the style, kept for its users (0 until set).
+    double furtherLength() const { assertReadEnabled(); return mFurtherLength; }
+    /// 3 for a negative or non-finite value.
+    [[nodiscard]] Korv::ErrorStatus setFurtherLength(double length);
+    /// The attached standard-size list; null when the style has none.
+    const QelStandardSizeList* standardSizes() const { assertReadEnabled(); return mSizes.get(); }
+    /// Attaches the list in place of the one the style had; the style owns it from then on.
+    /// 3 for null, 34 for a style not in a drawing; on failure the caller keeps the list.
+    [[nodiscard]] Korv::ErrorStatus attachStandardSizes(QelStandardSizeList* list);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -85,6 +124,9 @@ private:
     int mKindType = 0;
     KvDbObjectId mProfileId;
     double mSashDepth = -1.0;  // not set: half the frame depth
+    double mGlassThickness = 0.0;
+    double mFurtherLength = 0.0;
+    std::unique_ptr<QelStandardSizeList> mSizes;
 };
 
 class KV_EXPORT QelDbWindowStyle : public QelDbFramedOpeningStyle {

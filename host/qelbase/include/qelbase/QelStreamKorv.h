@@ -113,6 +113,16 @@ public:
     void pushDispComp(const KvRxObject* component);
     void popDispComp();
     const KvRxObject* currentDispComp() const;
+    /// Begins drawing a display component (null: none) in a material: the component is pushed
+    /// (as pushDispComp) and the material is the current one until endDisplayComponent; answers
+    /// whether to draw what follows (the base: always). `mode` tells the stream how the
+    /// material's colours apply (3: the component's own with the material's render material); the
+    /// base keeps it only.
+    virtual bool beginDisplayComponent(const KvRxObject* component, KvDbObjectId material, int mode);
+    /// Ends what beginDisplayComponent began (the component given there, or null).
+    virtual void endDisplayComponent(const KvRxObject* component, KvDbObjectId material);
+    /// The material of the display component begun last (null id: none).
+    KvDbObjectId currentComponentMaterial() const;
     void pushObject(const KvDbEntity* object);
     void popObject();
     const KvDbEntity* currentObject() const;
@@ -292,6 +302,7 @@ private:
     std::vector<long> mMarkers;
     std::vector<const KvDbObject*> mComponentObjects;
     std::vector<const KvRxObject*> mDispComps;
+    std::vector<KvDbObjectId> mComponentMaterials;
     KvDbObjectId mDispRep;
     const KvDbEntity* mSetupEntity = nullptr;
     bool mFill = true;

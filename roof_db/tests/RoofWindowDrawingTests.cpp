@@ -1,0 +1,200 @@
+// What the roof-window representations stream: the two host windows with the roof window's
+// properties in their overrides, a roof window of another drawing part by part in its style's
+// materials, and the preview roof window drawn with the standard style.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RoofTestUtil.h"
+#include "ZevaBaseDb/ZevaDbGDIStream.h"
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDbOverride.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+
+// Records the entities streamed (with their styles) and each body with the material it is in.
+struct PassStream : testkit::RecordingStream {
+    std::vector<KvDbObjectId> entityStyles;
+    std::vector<KvDbObjectId> bodyMaterials;
+    void stream(const KvDbEntity* entity, bool) override {
+        const QelDbGeo* geo = QelDbGeo::cast(entity);
+        entityStyles.push_back(geo != nullptr ? geo->styleId() : KvDbObjectId());
+    }
+    void stream(const Volumod::Body&, QelStreamColorToPropsMap*) override {
+        bodyMaterials.push_back(currentComponentMaterial());
+    }
+    using testkit::RecordingStream::stream;
+};
+
+// The same on the dialogs' preview stream.
+struct PreviewStream : ZevaDbGDIStream {
+    std::vector<KvDbObjectId> entityStyles;
+    void stream(const KvDbEntity* entity, bool) override {
+        const QelDbGeo* geo = QelDbGeo::cast(entity);
+        entityStyles.push_back(geo != nullptr ? geo->styleId() : KvDbObjectId());
+    }
+    using ZevaDbGDIStream::stream;
+};
+
+void draw(const QelDbDispRep& rep, const ZevaDbRoofWindow* window, const QelDbDispProps* props,
+          QelStreamKorv& stream) {
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    data->setEntity(window);
+    data->setStream(&stream);
+    data->setDispProps(props);
+    ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+    rep.draw(&stream, data.get());
+    rep.postDraw(&stream, data.get());
+}
+
+} // namespace
+
+struct RoofWindowDrawingTest : RoofTest {
+    void SetUp() override {
+        RoofTest::SetUp();
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    }
+    // A roof window of the drawing (the working drawing when null) with a style of that name.
+    KvDbObjectId addRoofWindow(KvDbDatabase* drawing, const wchar_t* styleName, KvDbObjectId& styleId,
+                               int materials = 0) {
+        EXPECT_EQ(QelDbStyle::create(drawing, QelDbWindowStyle::desc(), styleName, styleId), Korv::eOk);
+        QelDbStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        for (int i = 0; i < materials; ++i) style->addComponent(std::to_wstring(i).c_str(), materialIds[i]);
+        style->close();
+        auto* window = new ZevaDbRoofWindow;
+        EXPECT_EQ(window->setStyleId(styleId), Korv::eOk);
+        EXPECT_EQ(window->setWidth(780), Korv::eOk);
+        EXPECT_EQ(window->setHeight(1400), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, drawing->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, window), Korv::eOk);
+        window->close();
+        ms->close();
+        return id;
+    }
+    // Distinct ids that stand for material definitions.
+    KvDbObjectIdArray materialIds;
+    void makeMaterials(KvDbDatabase* drawing, int n) {
+        for (int i = 0; i < n; ++i) {
+            KvDbObjectId id;
+            ASSERT_EQ(QelDbStyle::create(drawing, QelDbWallStyle::desc(), (L"M" + std::to_wstring(i)).c_str(), id),
+                      Korv::eOk);
+            materialIds.append(id);
+        }
+    }
+    // The frame, sash and glass visibility ("FSG", '-' hidden) and opening percentage of the
+    // prototype's first override.
+    std::pair<std::wstring, double> prototypeOverride(bool frame) {
+        KvDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = block->entityIds();
+        block->close();
+        QelDbWindow* prototype = nullptr;
+        EXPECT_EQ(kvdbOpenObject(prototype, ids[frame ? 0 : 1], KvDb::kForRead), Korv::eOk);
+        const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(prototype, 0);
+        prototype->close();
+        QelDbDispPropsWindow* props = nullptr;
+        EXPECT_EQ(kvdbOpenObject(props, record->dispPropsId(), KvDb::kForRead), Korv::eOk);
+        std::wstring shown;
+        for (const wchar_t* name : {L"Frame", L"Sash", L"Glass"})
+            shown += props->findComponent(name)->isVisible() ? name[0] : L'-';
+        const double percent = props->openingPercentage();
+        props->close();
+        return {shown, percent};
+    }
+};
+
+// The roof window's properties reach the host windows' overrides: the main window everything
+// but the frame, the frame window the frame alone; a lock violation while writing is retried
+// under the document lock.
+TEST_F(RoofWindowDrawingTest, TheRoofWindowsPropertiesReachTheHostWindowsOverrides) {
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), L"Roof", styleId);
+    ZevaDbDispPropsRoofWindow props;
+    ASSERT_EQ(props.setOverridesOpeningPercentage(true), Korv::eOk);
+    ASSERT_EQ(props.setOpeningPercentage(40), Korv::eOk);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    PassStream stream;
+    draw(ZevaDbDispRepRoofWindowPlan(), window, &props, stream);
+    EXPECT_EQ(stream.entityStyles.size(), 2u);
+    EXPECT_TRUE(stream.bodyMaterials.empty());
+    EXPECT_EQ(prototypeOverride(false), std::make_pair(std::wstring(L"-SG"), 40.0));
+    EXPECT_EQ(prototypeOverride(true), std::make_pair(std::wstring(L"F--"), 40.0));
+
+    // The model view meets a lock violation on the main window's override and still writes it.
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId mainPrototype = block->entityIds()[1];
+    block->close();
+    QelDbWindow* prototype = nullptr;
+    ASSERT_EQ(kvdbOpenObject(prototype, mainPrototype, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId overrideProps = qeldisplay::dispPropsOverrideAt(prototype, 0)->dispPropsId();
+    prototype->close();
+    ASSERT_EQ(props.setOpeningPercentage(70), Korv::eOk);
+    kvdbTestAnswerNextOpen(overrideProps, static_cast<Korv::ErrorStatus>(320));
+    PassStream model;
+    draw(ZevaDbDispRepRoofWindowModel(), window, &props, model);
+    EXPECT_EQ(prototypeOverride(false).second, 70.0);
+    window->close();
+}
+
+// A roof window of another drawing (as through an external reference) draws one body per
+// material of its style, frame, sash and glass, then the rest as one entity; a material override
+// of a component (counted from 1) takes its place, one outside the list changes nothing.
+TEST_F(RoofWindowDrawingTest, ARoofWindowOfAnotherDrawingDrawsOneBodyPerMaterial) {
+    KvDbDatabase other(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&other), Korv::eOk);
+    makeMaterials(&other, 4);
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(&other, L"Roof", styleId, 3);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    for (int index : {2, 0, 7}) {
+        auto* material = new QelDbMaterialOverride;
+        ASSERT_EQ(material->setComponentIndex(static_cast<Korv::Int16>(index)), Korv::eOk);
+        ASSERT_EQ(material->setMaterialId(materialIds[3]), Korv::eOk);
+        ASSERT_EQ(window->addOverride(material), Korv::eOk);
+    }
+    ASSERT_EQ(window->downgradeOpen(), Korv::eOk);
+    ZevaDbDispPropsRoofWindow props;
+    PassStream stream;
+    draw(ZevaDbDispRepRoofWindowModel(), window, &props, stream);
+    window->close();
+    const std::vector<KvDbObjectId> expected = {materialIds[0], materialIds[3], materialIds[2]};
+    EXPECT_EQ(stream.bodyMaterials, expected);
+    EXPECT_EQ(stream.entityStyles.size(), 1u) << "the final pass";
+}
+
+// In the dialogs' preview stream the model view draws the preview roof window (style "Sfbmo383")
+// with the drawing's standard window style; the plan view draws it with its own.
+TEST_F(RoofWindowDrawingTest, ThePreviewRoofWindowIsDrawnWithTheStandardStyleInThePreviewStream) {
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), JnDbRoofWindowManager::previewStyleName(), styleId);
+    const KvDbObjectId standard = QelDictWindowStyle(db.get()).standardEntryId();
+    ASSERT_FALSE(standard.isNull());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    ZevaDbDispPropsRoofWindow props;
+    PreviewStream model, plan;
+    draw(ZevaDbDispRepRoofWindowModel(), window, &props, model);
+    draw(ZevaDbDispRepRoofWindowPlan(), window, &props, plan);
+    window->close();
+    EXPECT_EQ(model.entityStyles, std::vector<KvDbObjectId>(2, standard));
+    EXPECT_EQ(plan.entityStyles, std::vector<KvDbObjectId>(2, styleId));
+}
