@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaPlanesUi/JnUiVizDlg.h"
 #include "kvdb/KvDbObject.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxObject.h"
@@ -91,4 +92,12 @@ void JnUiCmdPlanes::unRegisterCommands() { removeCommands(); }
 
 void JnUiCmdPlanes::referencePlanes() {}
 
-void JnUiCmdPlanes::visibilityManager() {}
+void JnUiCmdPlanes::visibilityManager() {
+    // Two look-ups of the areas service of the command's own, one for reading, one for writing.
+    static zeva::planes::viz::AreasLookup readLookup, writeLookup;
+    JnUiVizDlg::VizList list;
+    zeva::planes::viz::OldHatching old;
+    zeva::planes::viz::prepare(list, old, readLookup);
+    if (!zeva::planes::viz::run(list)) return;
+    zeva::planes::viz::apply(list, old, writeLookup);
+}
