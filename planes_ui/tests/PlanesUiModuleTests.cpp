@@ -92,7 +92,7 @@ TEST_F(PlanesUiModuleTest, SettingsOfANewerReleaseGetNeitherManagerNorPlanes) {
     ASSERT_EQ(vars->dwgInFields(&tape), Korv::eOk);
     vars->close();
     ASSERT_TRUE(ZevaDbVarsPlanes::getIsAProxy());
-    (void)Manager::detach(db.get());
+    (void)Manager::detach(db);
     ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
     EXPECT_EQ(planes(), "no manager");
 }
@@ -140,7 +140,7 @@ TEST_F(PlanesUiModuleTest, CommandsAreFramedResetAtTheStartFlushAtTheEnd) {
         src->close();
         (void)copy->setXData(xdata);
         kvutRelRb(xdata);
-        const KvDbObjectId copyId = testkit::addEntity(db.get(), copy);
+        const KvDbObjectId copyId = testkit::addEntity(db, copy);
         KvDbObject* copied = nullptr;
         ASSERT_EQ(kvdbOpenObject(copied, copyId, KvDb::kForRead), Korv::eOk);
         m = manager();
@@ -181,7 +181,6 @@ TEST_F(PlanesUiModuleTest, MemberCommandsKeepOnePointMonitorPerDrawing) {
 TEST_F(PlanesUiModuleTest, TheMonitorRecordsTheMemberUnderTheCursor) {
     std::wstring error;
     ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
-    db.reset();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     ASSERT_NE(working, nullptr);
     auto member = [&](double y, KvDbObjectId block) {
@@ -223,7 +222,7 @@ TEST_F(PlanesUiModuleTest, TheMonitorRecordsTheMemberUnderTheCursor) {
 
 TEST_F(PlanesUiModuleTest, AnObjectsWriteBlockIntoADrawingWithPlanesMarksItCloned) {
     newDrawing();
-    KvDbDatabase* origin = db.release();
+    KvDbDatabase* origin = owned.release();
     std::unique_ptr<KvDbDatabase> originOwner(origin);
     newDrawing();  // the destination, with a manager of its own
     QzUiPlanesReactor* reactor = app->reactor();
@@ -232,12 +231,12 @@ TEST_F(PlanesUiModuleTest, AnObjectsWriteBlockIntoADrawingWithPlanesMarksItClone
         auto* w = new QelDbWall;
         EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 2.5), Korv::eOk);
         const KvDbObjectId id = testkit::addEntity(origin, w);
-        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        kvdbHostApplicationServices()->setWorkingDatabase(db);
         return id;
     }();
     KvDbIdMapping map;
     map.setOrigDb(origin);
-    ASSERT_EQ(map.setDestDb(db.get()), Korv::eOk);
+    ASSERT_EQ(map.setDestDb(db), Korv::eOk);
     map.setContext(KvDb::kDcWblock);
     ASSERT_EQ(map.assign(KvDbIdPair(wallId, wallId, true, true)), Korv::eOk);
 
@@ -250,14 +249,14 @@ TEST_F(PlanesUiModuleTest, AnObjectsWriteBlockIntoADrawingWithPlanesMarksItClone
     EXPECT_FALSE(m->wasCloned()) << "no write-block running";
     m->close();
 
-    reactor->beginWblock(db.get(), origin, insertion);
+    reactor->beginWblock(db, origin, insertion);
     EXPECT_TRUE(reactor->objectsWblock());
     reactor->beginDeepCloneXlation(map, &status);
     m = manager();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->wasCloned());
     m->close();
-    reactor->endWblock(db.get());
+    reactor->endWblock(db);
     EXPECT_FALSE(reactor->objectsWblock());
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }

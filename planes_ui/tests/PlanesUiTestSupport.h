@@ -17,7 +17,8 @@
 
 struct PlanesUiTest : testkit::HostFixture {
     using Manager = ZevaDbPlanesManager;
-    std::unique_ptr<KvDbDatabase> db;
+    std::unique_ptr<KvDbDatabase> owned;
+    KvDbDatabase* db = nullptr;  // the working drawing
     ZevaUiAppPlanes* app = nullptr;
 
     void SetUp() override {
@@ -30,23 +31,36 @@ struct PlanesUiTest : testkit::HostFixture {
     }
     void TearDown() override {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset();
+        owned.reset();
         HostFixture::TearDown();
     }
     // A new metre drawing as the working drawing; with `prepare` the plug-in prepares it.
     void newDrawing(bool prepare = true) {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-        db.reset(new KvDbDatabase());
+        owned.reset(new KvDbDatabase());
+        db = owned.get();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
-        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        kvdbHostApplicationServices()->setWorkingDatabase(db);
         if (prepare) {
             ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
         }
     }
+    // A new document of the host (its drawing the working one), made a metre drawing with the
+    // plug-in's default planes, for what needs a document: selections, the status bar.
+    void newDocument() {
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+        owned.reset();
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        (void)Manager::detach(db);
+        ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
+    }
     /// The working drawing's manager open in `mode`, or null; the test closes it.
     Manager* manager(KvDb::OpenMode mode = KvDb::kForRead) {
         Manager* m = nullptr;
-        return Manager::open(m, mode, db.get()) == Korv::eOk ? m : nullptr;
+        return Manager::open(m, mode, db) == Korv::eOk ? m : nullptr;
     }
     /// "id:elevation" of every plane, then "top/bottom".
     std::string planes() {
@@ -65,6 +79,6 @@ struct PlanesUiTest : testkit::HostFixture {
     KvDbObjectId wall(double x0, double x1, double z = 0.0) {
         auto* w = new QelDbWall;
         EXPECT_EQ(w->set(KvGePoint3d(x0, 0, z), KvGePoint3d(x1, 0, z), 0.24, 2.5), Korv::eOk);
-        return testkit::addEntity(db.get(), w);
+        return testkit::addEntity(db, w);
     }
 };

@@ -205,7 +205,7 @@ struct VisibilityCommandTest : VisibilityDialogTest {
 };
 
 TEST_F(VisibilityCommandTest, HidingUnconnectedSlabsReachesTheSlabs) {
-    const KvDbObjectId slabId = testkit::addEntity(db.get(), new QelDbSlab);
+    const KvDbObjectId slabId = testkit::addEntity(db, new QelDbSlab);
     ui().expectDialog({L"ZevaPlanesUi", 1003}, [&](Driver& d) {
         Tree t(d);
         // The drawing's name comes from "DWGNAME"; the path below it is the same.

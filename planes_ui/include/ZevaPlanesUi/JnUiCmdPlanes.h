@@ -22,6 +22,8 @@ public:
 namespace zeva::planes {
 /// String `id` of the resource module "ZevaPlanesUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
+/// The text of a host system variable ("DWGNAME"); empty when it is none.
+KV_EXPORT CString systemText(const wchar_t* name);
 /// A message box with string `id` of the module and an OK button.
 KV_EXPORT void message(unsigned id);
 /// Lets the user select the objects that can be connected (prompt 1001): walls, stairs,

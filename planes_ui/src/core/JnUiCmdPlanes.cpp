@@ -7,8 +7,11 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
 #include "ZevaPlanesUi/JnUiVizDlg.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/resbuf.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxObject.h"
 #include "kvwin/user.h"
@@ -44,6 +47,14 @@ CString zeva::planes::text(unsigned id) {
     QelRmCString s;
     s.loadString(kModule, id);
     return CString(s.GetString());
+}
+
+CString zeva::planes::systemText(const wchar_t* name) {
+    resbuf rb = {};
+    if (kvedGetVar(name, &rb) != RTNORM || rb.restype != RTSTR || rb.resval.rstring == nullptr) return CString();
+    CString value(rb.resval.rstring);
+    kvutDelString(rb.resval.rstring);
+    return value;
 }
 
 void zeva::planes::message(unsigned id) {
@@ -90,7 +101,10 @@ void JnUiCmdPlanes::registerCommands() {
 
 void JnUiCmdPlanes::unRegisterCommands() { removeCommands(); }
 
-void JnUiCmdPlanes::referencePlanes() {}
+void JnUiCmdPlanes::referencePlanes() {
+    JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
+    (void)dialog.DoModal();
+}
 
 void JnUiCmdPlanes::visibilityManager() {
     // Two look-ups of the areas service of the command's own, one for reading, one for writing.

@@ -49,14 +49,6 @@ int imageOf(const CTreeCtrl& tree, HTREEITEM item) {
     return image;
 }
 
-CString systemText(const wchar_t* name) {
-    resbuf rb = {};
-    if (kvedGetVar(name, &rb) != RTNORM || rb.restype != RTSTR || rb.resval.rstring == nullptr) return CString();
-    CString text(rb.resval.rstring);
-    kvutDelString(rb.resval.rstring);
-    return text;
-}
-
 } // namespace
 
 JnUiVizDlg::JnUiVizDlg(CWnd* parent) : JnUiDlgWorksheetModal(kVizModule, 1003, 1003, parent, 3, false) {
@@ -227,7 +219,7 @@ void zeva::planes::viz::prepare(JnUiVizDlg::VizList& list, OldHatching& old, Are
         Korv::eOk)
         return;
     manager->getVisibilityData(data);
-    const CString name = systemText(L"DWGNAME");
+    const CString name = zeva::planes::systemText(L"DWGNAME");
     const int dot = name.ReverseFind(L'.');
     data.drawingName = (dot >= 0 ? name.Left(dot) : name).GetString();
     data.areasUiPresent = ZevaDbApp::isLoadedAreasUi();
