@@ -21,6 +21,9 @@ public:
     void beginWblock(KvDbDatabase* to, KvDbDatabase* from) override;
     void abortWblock(KvDbDatabase* to) override;
     void endWblock(KvDbDatabase* to) override;
+    /// The document's status-bar pane is added and taken out again.
+    void documentCreated(KvApDocument* doc) override;
+    void documentToBeDestroyed(KvApDocument* doc) override;
 
     bool objectsWblock() const { return mObjectsWblock; }
     bool wholeDrawingWblock() const { return mWholeWblock; }

@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
+#include "ZevaPlanesUi/JnUiOPMManager.h"
 #include "ZevaPlanesUi/ZevaUiAppPlanes.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -22,6 +23,10 @@ ZevaDbPlanesManager* openManager(KvDbDatabase* db = nullptr) {
 }
 
 bool isCommand(const wchar_t* name, const wchar_t* command) { return name != nullptr && std::wcscmp(name, command) == 0; }
+
+void updateCurrentPane() {
+    if (KvApDocument* doc = KvApDocManager::instance().curDocument()) JnUiOPMManager::instance()->updatePane(doc);
+}
 } // namespace
 
 QzUiPlanesReactor::~QzUiPlanesReactor() = default;
@@ -46,6 +51,7 @@ void QzUiPlanesReactor::commandEnd(const wchar_t* name) {
         manager->flush();
         manager->close();
     }
+    updateCurrentPane();
 }
 
 void QzUiPlanesReactor::commandWillStart(const wchar_t* name) { commandStart(name); }
@@ -96,3 +102,7 @@ void QzUiPlanesReactor::beginWblock(KvDbDatabase*, KvDbDatabase*) { mWholeWblock
 void QzUiPlanesReactor::abortWblock(KvDbDatabase*) { mObjectsWblock = mWholeWblock = false; }
 
 void QzUiPlanesReactor::endWblock(KvDbDatabase*) { mObjectsWblock = mWholeWblock = false; }
+
+void QzUiPlanesReactor::documentCreated(KvApDocument* doc) { JnUiOPMManager::instance()->addPane(doc); }
+
+void QzUiPlanesReactor::documentToBeDestroyed(KvApDocument* doc) { JnUiOPMManager::instance()->removePane(doc); }

@@ -10,9 +10,12 @@
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
+#include "ZevaPlanesUi/JnUiOPMManager.h"
 #include "ZevaPlanesUi/JnUiPlanesPointMonitor.h"
 #include "ZevaPlanesUi/QzUiPlanesReactor.h"
 #include "ZevaPlanesUiModule.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxDictionary.h"
@@ -54,6 +57,12 @@ KvRx::AppRetCode ZevaUiAppPlanes::initApp() {
     mpReactor = new QzUiPlanesReactor();
     ZevaUiApp::registerDocumentReactor(mpReactor);
     ZevaUiApp::registerEditorReactor(mpReactor);
+
+    // The panes of the documents open already, with the status bars shown while they are added.
+    const bool barsShown = kvedDrawingStatusBarsVisible();
+    kvedShowDrawingStatusBars(true);
+    for (KvApDocument* doc : KvApDocManager::instance().documents()) JnUiOPMManager::instance()->addPane(doc);
+    kvedShowDrawingStatusBars(barsShown);
     return QelAppPvx::initApp();
 }
 
@@ -72,6 +81,7 @@ KvRx::AppRetCode ZevaUiAppPlanes::exitApp() {
         delete entry.second;
     }
     mMonitors.clear();
+    JnUiOPMManager::release();
     ZevaUiApp::removeUiApplicationInstance(this);
     return QelAppPvx::exitApp();
 }
@@ -92,6 +102,11 @@ KvRx::AppRetCode ZevaUiAppPlanes::initDwg() {
                 manager->setBottom(manager->planeAt(0).id);
             }
             manager->close();
+        }
+        // A document whose creation the plug-in did not hear of gets its pane here.
+        if (KvApDocument* doc = KvApDocManager::instance().curDocument()) {
+            JnUiOPMManager::instance()->addPane(doc);
+            JnUiOPMManager::instance()->updatePane(doc);
         }
     }
     return QelAppPvx::initDwg();
