@@ -211,3 +211,18 @@ TEST_F(ReferencePlanesDialogTest, TheDrawingsLevelsAreJoinedAndTheLowestIsTheBas
 }
 
 } // namespace
+
+namespace {
+// What a script can do: a click into the grid lands on the top plane's row, the keys move to its
+// elevation and type the new one.
+TEST_F(ReferencePlanesDialogTest, AScriptsClickAndKeysReachTheTopPlanesElevation) {
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        d.click(JnUiReferencePlanesDlg::kGrid);
+        d.key(VK_LEFT);
+        d.chars(L"x2.75");
+        d.key(VK_RETURN);
+        EXPECT_EQ(table(dlg), "1:0.00 2:2.75 1/0");
+        d.cancel();
+    });
+}
+} // namespace
