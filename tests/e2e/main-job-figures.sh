@@ -662,4 +662,38 @@ kinds() { grep -cE "^object [0-9A-F]+ $1( |\$)" <<< "$roofui" || true; }
   || fail "house-roof-ui.dwg holds $(kinds QelDbRoofSlab) slabs, $(kinds QelDbMassElem) mass elements, $(kinds QelDbRoof) roofs, $(kinds QelDbRoofSlabStyle) slab styles"
 grep -q '^  fields s:"A-Roofslab" ' <<< "$roofui" || fail "house-roof-ui.dwg has no roof slabs' layer"
 
+# The planes plug-in on the sample house: the default planes 0.00 (id 1, bottom) and 3.00 (id 2,
+# top); after "ZEVA_PLANES" the top at 2.75 and the five walls connected at z 0.00 and 2.75 high;
+# after "ZEVA_VMG" the unconnected slab hidden; the status-bar pane. Read back from the saved
+# drawing: the planes manager under "QZ_DIX", the five walls marked with their own handle and
+# the manager's, the slab without marks; reopened in a second process the same, and with the
+# top plane at 3.00 the walls 3.00 high.
+planes_section() { awk -v h="$1" 'index($0, "== ") == 1 { if (on) exit; if (index($0, h)) { on = 1; next } } on' "$WORK/$2"; }
+defaults="$(planes_section "the default planes of the sample house" planes-transcript.txt | grep -E '^plane ')"
+[ "$defaults" = 'plane 1: 0.00 "" bottom
+plane 2: 3.00 "" top' ] || fail "the default planes differ: $defaults"
+after="$(planes_section "after ZEVA_PLANES" planes-transcript.txt)"
+grep -qxF 'plane 2: 2.75 "" top' <<< "$after" || fail "the top plane is not at 2.75: $after"
+[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.75, connected$' <<< "$after")" -eq 5 ] \
+  || fail "not five walls at 0.00, 2.75 high and connected: $after"
+grep -qx 'slab h:[0-9A-F]*: visible, not connected' <<< "$after" || fail "the slab changed with the planes: $after"
+grep -qx 'pane: Ebenen 0.0000 / 2.7500' <<< "$after" || fail "the pane text differs: $(grep '^pane' <<< "$after")"
+hidden="$(planes_section "after ZEVA_VMG" planes-transcript.txt)"
+grep -qx 'slab h:[0-9A-F]*: invisible, not connected' <<< "$hidden" || fail "the unconnected slab is not hidden: $hidden"
+planes_dump="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-planes.dwg")" || fail "the planes drawing does not read"
+manager="$(grep -o 's:"ZINTARELX_PLANES_MANAGER" ho:[0-9A-F]*' <<< "$planes_dump" | sed 's/.* ho://')"
+[ -n "$manager" ] || fail "the saved drawing has no planes manager under QZ_DIX"
+grep -q "^object $manager ZevaDbPlanesManager " <<< "$planes_dump" || fail "the planes manager's object is missing"
+marked="$(grep -A1 '^object [0-9A-F]* QelDbWall ' <<< "$planes_dump" | grep -c "1000=\"PLAMGR HANDLE\" 1000=\"$manager\"" || true)"
+[ "$marked" -eq 5 ] || fail "not five walls marked with the planes manager: $marked"
+for w in $(grep -o '^object [0-9A-F]* QelDbWall ' <<< "$planes_dump" | awk '{print $2}'); do
+  grep -A1 "^object $w QelDbWall " <<< "$planes_dump" | grep -q "1000=\"HANDLE\" 1000=\"$w\"" || fail "wall $w does not name itself"
+done
+grep -A1 '^object [0-9A-F]* QelDbSlab ' <<< "$planes_dump" | grep -q 'PLAMGR' && fail "the unconnected slab carries planes marks"
+reopened_planes="$(planes_section "the planes after reopening" planes-reopen-transcript.txt | grep -E '^(plane|wall|slab)')"
+[ "$reopened_planes" = "$(grep -E '^(plane|wall|slab)' <<< "$hidden")" ] || fail "the reopened planes differ: $reopened_planes"
+raised="$(planes_section "with the top plane at 3.00" planes-reopen-transcript.txt)"
+[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 3.00, connected$' <<< "$raised")" -eq 5 ] \
+  || fail "the walls do not follow the top plane to 3.00: $raised"
+
 echo "main job figures: ok"

@@ -154,6 +154,16 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
         }
         return true;
     }
+    if (is(L"image")) {
+        if (!idAt(1, id)) return false;
+        if (w.size() != 3) {
+            error = L"image needs a tree id and an item path: image 1011 \"House/Walls\"";
+            return false;
+        }
+        std::wstring path = w[2];
+        action = [id, path](kvui::DialogDriver& d) { d.clickTreeImage(id, path); };
+        return true;
+    }
     if (is(L"page")) {
         int index = 0;
         if (w.size() != 2 || !toInt(w[1], index)) {

@@ -3,6 +3,7 @@
 
 #include "kvbase/WinPath.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvStatusBar.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
@@ -13,7 +14,8 @@
 #include "kvdb/KvDbHostHooks.h"
 
 KvApDocument::KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName)
-    : mDb(std::move(db)), mInputPoints(new KvEdInputPointManager(this)), mFileName(std::move(fileName)) {}
+    : mDb(std::move(db)), mInputPoints(new KvEdInputPointManager(this)), mStatusBar(new KvDrawingStatusBar()),
+      mFileName(std::move(fileName)) {}
 KvApDocument::~KvApDocument() = default;
 
 std::wstring KvApDocument::docTitle() const { return kv::WinPath::fileNameOf(mFileName); }

@@ -454,6 +454,24 @@ DialogDriver& DialogDriver::select(int id, int index) {
     return *this;
 }
 
+DialogDriver& DialogDriver::clickTreeImage(int id, const std::wstring& path) {
+    HWND h = control(id);
+    if (!h) return *this;
+    HTREEITEM item = kvwin::treeItemByPath(h, path);
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageW(h, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    if (!item || !images || images->cx <= 0 || !::SendMessageW(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) {
+        fail(L"tree " + std::to_wstring(id) + L" has no item \"" + path + L"\" with an image");
+        return *this;
+    }
+    // The image ends two pixels before the text.
+    POINT p{r.left - 2 - images->cx / 2, (r.top + r.bottom) / 2};
+    kvwin::postClick(h, &p);
+    pump();
+    return *this;
+}
+
 DialogDriver& DialogDriver::select(int id, const std::wstring& text) {
     HWND h = control(id);
     if (!h) return *this;

@@ -1184,6 +1184,8 @@ struct TreeState : ControlState {
     uintptr_t next = 0x100;
     uintptr_t caret = 0;
     int top = 0;
+    HIMAGELIST images = nullptr;       // TVSIL_NORMAL: an icon before each text
+    HIMAGELIST stateImages = nullptr;  // TVSIL_STATE: drawn for a state image index above 0
 };
 
 uintptr_t key(HTREEITEM h) { return reinterpret_cast<uintptr_t>(h); }
@@ -1263,9 +1265,28 @@ bool treeExpand(HWND hwnd, uintptr_t k, UINT code) {
     return true;
 }
 
+// The room an item's icon takes before its text: the image width and a gap of 3.
+int treeIconRoom(HWND hwnd) {
+    auto* s = stateOf<TreeState>(hwnd);
+    return s && s->images && s->images->cx > 0 ? s->images->cx + 3 : 0;
+}
+
 int treeIndentOf(HWND hwnd, int depth) {
     DWORD style = win(hwnd)->style;
-    return (depth + ((style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent + ((style & TVS_CHECKBOXES) ? kCheckBox : 0);
+    return (depth + ((style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent + ((style & TVS_CHECKBOXES) ? kCheckBox : 0) +
+           treeIconRoom(hwnd);
+}
+
+void drawListImage(HDC dc, HIMAGELIST list, int index, int x, int y) {
+    if (!list || index < 0 || index >= static_cast<int>(list->images.size())) return;
+    HBITMAP bmp = list->images[static_cast<size_t>(index)];
+    if (!bmp) return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    if (list->mask == 0xFFFFFFFF) BitBlt(dc, x, y, list->cx, list->cy, mem, 0, 0, SRCCOPY);
+    else TransparentBlt(dc, x, y, list->cx, list->cy, mem, 0, 0, list->cx, list->cy, list->mask);
+    SelectObject(mem, old);
+    DeleteDC(mem);
 }
 
 LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1327,6 +1348,14 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case TVM_GETCOUNT: return static_cast<LRESULT>(s->nodes.size());
+    case TVM_SETIMAGELIST: {
+        HIMAGELIST& slot = wParam == TVSIL_STATE ? s->stateImages : s->images;
+        HIMAGELIST old = slot;
+        slot = reinterpret_cast<HIMAGELIST>(lParam);
+        w->needsPaint = true;
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? s->stateImages : s->images);
     case TVM_GETNEXTITEM: {
         uintptr_t k = key(reinterpret_cast<HTREEITEM>(lParam));
         switch (wParam) {
@@ -1410,6 +1439,16 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int i = h->pt.y >= 0 ? s->top + h->pt.y / kItemHeight : -1;
         h->hItem = i >= 0 && i < static_cast<int>(rows.size()) ? item(rows[static_cast<size_t>(i)].first) : nullptr;
         h->flags = h->hItem ? TVHT_ONITEM : 1;
+        if (h->hItem && s->images && s->images->cx > 0) {
+            // With icons the parts of the row are told apart.
+            const uintptr_t k = rows[static_cast<size_t>(i)].first;
+            const int textLeft = treeIndentOf(hwnd, rows[static_cast<size_t>(i)].second) + 2;
+            const int iconLeft = textLeft - 2 - s->images->cx;
+            const int textRight = textLeft + kvwin::textWidth(s->nodes[k].text, fontHeightOf(hwnd)) + 4;
+            if (h->pt.x >= iconLeft && h->pt.x < iconLeft + s->images->cx) h->flags = TVHT_ONITEMICON;
+            else if (h->pt.x >= textLeft && h->pt.x < textRight) h->flags = TVHT_ONITEMLABEL;
+            else h->flags = h->pt.x < iconLeft ? TVHT_ONITEMINDENT : TVHT_ONITEMRIGHT;
+        }
         return reinterpret_cast<LRESULT>(h->hItem);
     }
     case WM_LBUTTONDOWN:
@@ -1436,7 +1475,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
             int checks = (win(hwnd)->style & TVS_CHECKBOXES) ? kCheckBox : 0;
             if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr))) {
-                int buttonLeft = tr.left - 2 - checks - kTreeIndent;
+                int buttonLeft = tr.left - 2 - checks - treeIconRoom(hwnd) - kTreeIndent;
                 if (buttonLeft >= 0 && h.pt.x >= buttonLeft && h.pt.x < buttonLeft + kTreeIndent &&
                     !stateOf<TreeState>(hwnd)->nodes[key(h.hItem)].children.empty()) {
                     treeExpand(hwnd, key(h.hItem), TVE_TOGGLE);
@@ -2227,9 +2266,24 @@ void paintControl(HWND hwnd, HDC dc) {
             indents.push_back(treeIndentOf(hwnd, depth));
         }
         drawRows(dc, c, s->top, rows, 1, &indents);
-        for (size_t i = 0; checks && i < vis.size(); ++i) {
+        const int iconRoom = treeIconRoom(hwnd);
+        for (size_t i = 0; i < vis.size(); ++i) {
             int y = (static_cast<int>(i) - s->top) * kItemHeight;
-            drawCheck(dc, indents[i] + 2 - kCheckBox, y, s->nodes[vis[i].first].state);
+            const TreeNode& n = s->nodes[vis[i].first];
+            if (checks) drawCheck(dc, indents[i] - iconRoom + 2 - kCheckBox, y, n.state);
+            if (iconRoom > 0) {
+                const bool selected = s->caret == vis[i].first;
+                drawListImage(dc, s->images, selected ? n.selectedImage : n.image, indents[i] + 2 - iconRoom + 1, y);
+                const int stateIndex = static_cast<int>((n.state & TVIS_STATEIMAGEMASK) >> 12);
+                if (stateIndex > 0 && s->stateImages)
+                    drawListImage(dc, s->stateImages, stateIndex, indents[i] + 2 - iconRoom + 1 - s->stateImages->cx, y);
+            }
+            if (n.state & TVIS_BOLD) {
+                // Bold: the text once more, one pixel to the right.
+                SetTextColor(dc, GetSysColor(s->caret == vis[i].first ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                RECT tr{c.left + 2 + indents[i] + 3, c.top + y + 1, c.right, c.top + y + kItemHeight};
+                drawTextAt(dc, n.text, tr, DT_SINGLELINE | DT_NOPREFIX);
+            }
         }
         return;
     }

@@ -384,10 +384,71 @@ int CMenu::GetMenuString(UINT item, CString& out, UINT flags) const {
 
 CImageList::~CImageList() { DeleteImageList(); }
 
+void CImageList::syncHandle() {
+    m_handle.cx = m_cx;
+    m_handle.cy = m_cy;
+    m_handle.mask = m_mask;
+    m_handle.images = m_images;
+}
+
+HIMAGELIST CImageList::GetSafeHandle() {
+    syncHandle();
+    return &m_handle;
+}
+
+HIMAGELIST CTreeCtrl::SetImageList(CImageList* list, int which) {
+    return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which),
+                                                    reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr)));
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+    TVITEMW it{};
+    it.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = item;
+    it.iImage = image;
+    it.iSelectedImage = selectedImage;
+    return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+    TVITEMW it{};
+    it.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = item;
+    if (!SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it))) return FALSE;
+    image = it.iImage;
+    selectedImage = it.iSelectedImage;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
+    TVITEMW it{};
+    it.mask = TVIF_HANDLE | TVIF_STATE;
+    it.hItem = item;
+    it.state = state;
+    it.stateMask = mask;
+    return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
+    TVITEMW it{};
+    it.mask = TVIF_HANDLE | TVIF_STATE;
+    it.hItem = item;
+    it.stateMask = mask;
+    return SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it)) ? it.state & mask : 0;
+}
+
+HTREEITEM CTreeCtrl::HitTest(POINT pt, UINT* flags) const {
+    TVHITTESTINFO h{pt, 0, nullptr};
+    SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+    if (flags) *flags = h.flags;
+    return h.hItem;
+}
+
 BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
     DeleteImageList();
     m_cx = cx;
     m_cy = cy;
+    syncHandle();
     return TRUE;
 }
 
@@ -409,6 +470,7 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
                 part.pixels[static_cast<size_t>(y) * part.width + x] = img.at(i * part.width + x, y);
         m_images.push_back(kvwin::bitmapOfImage(part));
     }
+    syncHandle();
     return first;
 }
 
@@ -429,6 +491,7 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT) {
 BOOL CImageList::DeleteImageList() {
     for (HBITMAP b : m_images) ::DeleteObject(b);
     m_images.clear();
+    syncHandle();
     return TRUE;
 }
 

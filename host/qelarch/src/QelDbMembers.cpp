@@ -62,6 +62,16 @@ KvGeVector3d QelsDbMember::axis() const {
 
 double QelsDbMember::length() const { return (mEnd - mStart).length(); }
 
+KvGePoint3d QelsDbMember::closestPointTo(const KvGePoint3d& point, bool extend) const {
+    assertReadEnabled();
+    const KvGeVector3d d = mEnd - mStart;
+    const double len2 = d.dotProduct(d);
+    if (len2 <= 0.0) return mStart;
+    double t = (point - mStart).dotProduct(d) / len2;
+    if (!extend) t = std::clamp(t, 0.0, 1.0);
+    return mStart + d * t;
+}
+
 Korv::ErrorStatus QelsDbMember::setBulge(double bulge) {
     if (!std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && mShape != kCurved)) return Korv::eBadInput;
     assertWriteEnabled();

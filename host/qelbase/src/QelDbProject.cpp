@@ -1,6 +1,8 @@
 // Building projects and the session's current project.
 #include "qelbase/QelDbProject.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "kvbase/WinPath.h"
@@ -39,6 +41,16 @@ std::wstring QelDbProject::levelName(int levelId) const {
 
 double QelDbProject::levelElevation(int levelId) const {
     return levelId >= 1 && levelId <= numLevels() ? mLevels[static_cast<size_t>(levelId - 1)].elevation : 0.0;
+}
+
+double QelDbProject::levelHeight(int levelId) const {
+    return levelId >= 1 && levelId <= numLevels() ? mLevels[static_cast<size_t>(levelId - 1)].height : 0.0;
+}
+
+Korv::ErrorStatus QelDbProject::setLevelHeight(int levelId, double height) {
+    if (levelId < 1 || levelId > numLevels() || !std::isfinite(height)) return Korv::eBadInput;
+    mLevels[static_cast<size_t>(levelId - 1)].height = height;
+    return Korv::eOk;
 }
 
 void QelDbProject::addDrawing(const wchar_t* path) {

@@ -12,6 +12,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/modules.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppPlanes, zpl::registerNoCtor(L"ZevaDbAppPlanes", L"QelAppMox"))
 
@@ -45,6 +46,9 @@ ZevaDbAppPlanes::~ZevaDbAppPlanes() {
 KvRxClass* ZevaDbAppPlanes::legacyManagerClass() { return legacyClasses().cls(0); }
 
 KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
+    // Every drawing the planes plug-in prepares gets objects of the module's classes (settings,
+    // planes manager); they outlive the module's stop, so its code stays mapped.
+    (void)kvwin::pinModule(zpl::moduleInstance());
     if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
         linker->registerModule(appPacket());
     ZevaDbApp::registerAppLoader(zpl::moduleInstance(), zpl::kModuleName, KorvApp::kOnProxyDetection);

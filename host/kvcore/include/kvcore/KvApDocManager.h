@@ -18,6 +18,7 @@
 class KvDbDatabase;
 class KvApDocument;
 class KvEdInputPointManager;
+class KvDrawingStatusBar;
 
 namespace KvAp {
 enum DocLockMode {
@@ -54,12 +55,15 @@ public:
     KvEdInputPointManager* inputPointManager() const { return mInputPoints.get(); }
     /// The current user coordinate system: UCS coordinates to world (world by default).
     KvGeMatrix3d& ucsToWorld() { return mUcs; }
+    /// The document's drawing status bar (kvedDrawingStatusBar).
+    KvDrawingStatusBar* drawingStatusBar() const { return mStatusBar.get(); }
 
 private:
     std::unique_ptr<KvDbDatabase> mDb;
     std::vector<KvDbObjectId> mPickFirst, mPrevious;
     KvGeMatrix3d mUcs;
     std::unique_ptr<KvEdInputPointManager> mInputPoints;
+    std::unique_ptr<KvDrawingStatusBar> mStatusBar;
     std::wstring mFileName;
     int mLockCount = 0;
     bool mReadOnly = false;

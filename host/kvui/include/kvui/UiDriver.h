@@ -65,6 +65,8 @@ public:
     DialogDriver& select(int id, int index);
     // By text: a combo or list box item; a tree item by path ("EG/Raum 1").
     DialogDriver& select(int id, const std::wstring& text);
+    // A tree item's image by path ("House/Walls"): a click on it, as a check image takes it.
+    DialogDriver& clickTreeImage(int id, const std::wstring& path);
     // Property sheets: clicks tab `index`; false (and a transcript line) when a
     // page refused the change.
     bool page(int index);

@@ -2,6 +2,8 @@
 // The standard controls: class names, styles, messages, notifications and
 // their structures. The controls are built in; they keep their state in the
 // window table and send the notifications the real ones send.
+#include <vector>
+
 #include "kvwin/user.h"
 
 #define WC_BUTTONW L"Button"
@@ -455,6 +457,27 @@ struct TVHITTESTINFO {
     HTREEITEM hItem;
 };
 #define TVHT_ONITEM 0x0046
+#define TVHT_ONITEMICON 0x0002
+#define TVHT_ONITEMLABEL 0x0004
+#define TVHT_ONITEMINDENT 0x0008
+#define TVHT_ONITEMRIGHT 0x0020
+#define TVHT_ONITEMSTATEICON 0x0040
+#define TVIS_BOLD 0x0010
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
+#define TVSIL_NORMAL 0
+#define TVSIL_STATE 2
+
+// An image list as controls take it: images of one size, pixels of the mask colour left
+// transparent (0xFFFFFFFF: none). The list does not own its bitmaps; its maker does.
+struct KvImageList {
+    int cx = 0, cy = 0;
+    COLORREF mask = 0xFFFFFFFF;
+    std::vector<HBITMAP> images;
+};
+using HIMAGELIST = KvImageList*;
+#define ILC_MASK 0x0001
+#define ILC_COLOR24 0x0018
 
 // Tab control.
 #define TCIF_TEXT 0x0001

@@ -208,6 +208,8 @@ public:
     }
 };
 
+class CImageList;
+
 class KV_EXPORT CTreeCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -238,6 +240,14 @@ public:
     // "EG/Raum 1": the item reached by the texts of the path.
     HTREEITEM FindPath(const CString& path, wchar_t separator = L'/') const;
     CString GetPath(HTREEITEM item, wchar_t separator = L'/') const;
+    // Images (TVSIL_NORMAL or TVSIL_STATE); the previous list.
+    HIMAGELIST SetImageList(CImageList* list, int which);
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+    UINT GetItemState(HTREEITEM item, UINT mask) const;
+    // The item at a client point, and in `flags` which part of it (TVHT_ONITEMICON …).
+    HTREEITEM HitTest(POINT pt, UINT* flags = nullptr) const;
 };
 
 namespace mfcx {
@@ -368,11 +378,16 @@ public:
     BOOL Draw(CDC* dc, int image, POINT pt, UINT style);
     BOOL DeleteImageList();
     HBITMAP image(int index) const { return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)] : nullptr; }
+    // The list as controls take it (a tree's TVM_SETIMAGELIST); valid while the list lives,
+    // and it follows later additions.
+    HIMAGELIST GetSafeHandle();
 
 private:
     int m_cx = 0, m_cy = 0;
     std::vector<HBITMAP> m_images;
     COLORREF m_mask = 0xFFFFFFFF;  // pixels of this colour stay transparent; none by default
+    KvImageList m_handle;
+    void syncHandle();
 };
 
 // ---- common dialogs ------------------------------------------------------------

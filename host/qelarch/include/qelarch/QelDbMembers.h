@@ -50,6 +50,9 @@ public:
     /// Unit vector from the start to the end point.
     KvGeVector3d axis() const;
     double length() const;
+    /// The point of the member's axis nearest to `point`: on the segment from the start to the
+    /// end point, or with `extend` on its unbounded line (the chord for a bent member).
+    KvGePoint3d closestPointTo(const KvGePoint3d& point, bool extend = false) const;
     /// 3 for equal or non-finite points or an unknown type.
     [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, int type,
                                         int shape = kStraight);

@@ -45,6 +45,10 @@ public:
     /// "" and 0.0 for an unknown identifier.
     std::wstring levelName(int levelId) const;
     double levelElevation(int levelId) const;
+    /// A level's height (0.0 until set, and for an unknown identifier).
+    double levelHeight(int levelId) const;
+    /// 3 for an unknown identifier or a height that is not finite.
+    [[nodiscard]] Korv::ErrorStatus setLevelHeight(int levelId, double height);
 
     /// Makes a drawing part of the project without an element.
     void addDrawing(const wchar_t* path);
@@ -78,6 +82,7 @@ private:
         int id;
         std::wstring name;
         double elevation;
+        double height = 0.0;
     };
     std::wstring mName;
     std::vector<Level> mLevels;

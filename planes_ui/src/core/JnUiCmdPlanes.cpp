@@ -1,0 +1,117 @@
+/// \file The planes command group: the command table, the registration, the texts and the
+/// object selection the dialogs share.
+#include "ZevaPlanesUi/JnUiCmdPlanes.h"
+
+#include <vector>
+
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseUi/ZevaUiApp.h"
+#include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
+#include "ZevaPlanesUi/JnUiVizDlg.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbObject.h"
+#include "kvdb/resbuf.h"
+#include "kvrx/KvRxDictionary.h"
+#include "kvrx/KvRxObject.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbRailing.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelResMgr.h"
+#include "qelbase/QelRmCString.h"
+#include "qelbase/QelUiSelection.h"
+
+namespace {
+
+const wchar_t* const kModule = L"ZevaPlanesUi";
+
+struct Command {
+    const wchar_t* globalName;
+    int id;
+    void (*handler)();
+};
+const Command kPlanesCommands[] = {
+    {L"ZEVA_PLANES", 7001, &JnUiCmdPlanes::referencePlanes},
+    {L"ZEVA_VMG", 7009, &JnUiCmdPlanes::visibilityManager},
+};
+
+} // namespace
+
+CString zeva::planes::text(unsigned id) {
+    QelRmCString s;
+    s.loadString(kModule, id);
+    return CString(s.GetString());
+}
+
+CString zeva::planes::systemText(const wchar_t* name) {
+    resbuf rb = {};
+    if (kvedGetVar(name, &rb) != RTNORM || rb.restype != RTSTR || rb.resval.rstring == nullptr) return CString();
+    CString value(rb.resval.rstring);
+    kvutDelString(rb.resval.rstring);
+    return value;
+}
+
+void zeva::planes::message(unsigned id) {
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, text(id).GetString(), L"Korvex", MB_OK | MB_ICONWARNING);
+}
+
+bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
+    std::vector<KvRxClass*> classes = {QelDbWall::desc(),    QelDbStair::desc(),    QelDbRailing::desc(),
+                                       QelDbMassElem::desc(), QelsDbMember::desc(), QelDbSlab::desc(),
+                                       QelDbMvBlockRef::desc(), QelDbCurtainWallLayout::desc()};
+    for (const wchar_t* name : {L"ZevaDbAreaRoom", L"ZevaDbRoomGroup", L"ZevaDbVB"})
+        if (auto* cls = dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(name))) classes.push_back(cls);
+    classes.push_back(QelDbMassGroup::desc());
+    classes.push_back(QelDbDimensionGroup::desc());
+
+    KvDbObjectIdArray selected;
+    if (qel::selectEntities(text(1001).GetString(), classes, selected) != qel::kSelectDone) return false;
+    ids.setLogicalLength(0);
+    for (int i = 0; i < selected.length(); ++i) {
+        // Mass groups count only as volume rooms; an object that does not open stays.
+        if (QzDbUtils::getClass(selected[i]) == QelDbMassGroup::desc()) {
+            QelDbMassGroup* group = nullptr;
+            if (kvdbOpenObject(group, selected[i], KvDb::kForRead) == Korv::eOk) {
+                const bool volumeRoom = QzDbDefinesManager::isVolumeRoom(group, true);
+                group->close();
+                if (!volumeRoom) continue;
+            }
+        }
+        ids.append(selected[i]);
+    }
+    return true;
+}
+
+JnUiCmdPlanes::~JnUiCmdPlanes() = default;
+
+void JnUiCmdPlanes::registerCommands() {
+    for (const Command& c : kPlanesCommands) {
+        (void)addCommand(c.globalName, c.id, c.handler, 0);
+        const CString local = zeva::planes::text(static_cast<unsigned>(c.id));
+        ZevaUiApp::registerCommand(kModule, c.globalName, local.GetString());
+    }
+}
+
+void JnUiCmdPlanes::unRegisterCommands() { removeCommands(); }
+
+void JnUiCmdPlanes::referencePlanes() {
+    JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
+    (void)dialog.DoModal();
+}
+
+void JnUiCmdPlanes::visibilityManager() {
+    // Two look-ups of the areas service of the command's own, one for reading, one for writing.
+    static zeva::planes::viz::AreasLookup readLookup, writeLookup;
+    JnUiVizDlg::VizList list;
+    zeva::planes::viz::OldHatching old;
+    zeva::planes::viz::prepare(list, old, readLookup);
+    if (!zeva::planes::viz::run(list)) return;
+    zeva::planes::viz::apply(list, old, writeLookup);
+}

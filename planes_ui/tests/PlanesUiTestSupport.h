@@ -1,0 +1,84 @@
+#pragma once
+// Fixture of the planes plug-in's tests: the plug-in and the planes database loaded through the
+// host's dynamic linker from the folder they are built into, and a fresh metre drawing as the
+// working drawing, prepared by the plug-in as a drawing that is opened.
+#include <memory>
+#include <string>
+
+#include "ZevaPlanesDb/ZevaDbPlanesManager.h"
+#include "ZevaPlanesUi/ZevaUiAppPlanes.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvrx/KvRxDynamicLinker.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
+
+struct PlanesUiTest : testkit::HostFixture {
+    using Manager = ZevaDbPlanesManager;
+    std::unique_ptr<KvDbDatabase> owned;
+    KvDbDatabase* db = nullptr;  // the working drawing
+    ZevaUiAppPlanes* app = nullptr;
+
+    void SetUp() override {
+        moduleStubs = false;  // the planes modules themselves, not their stand-ins
+        HostFixture::SetUp();
+        linker()->addSearchFolder(ZEVA_PLANESDB_DIR);
+        ASSERT_TRUE(loadModule(L"ZevaPlanesUi"));
+        app = ZevaUiAppPlanes::getApp();
+        ASSERT_NE(app, nullptr);
+    }
+    void TearDown() override {
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        owned.reset();
+        HostFixture::TearDown();
+    }
+    // A new metre drawing as the working drawing; with `prepare` the plug-in prepares it.
+    void newDrawing(bool prepare = true) {
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        owned.reset(new KvDbDatabase());
+        db = owned.get();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+        kvdbHostApplicationServices()->setWorkingDatabase(db);
+        if (prepare) {
+            ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
+        }
+    }
+    // A new document of the host (its drawing the working one), made a metre drawing with the
+    // plug-in's default planes, for what needs a document: selections, the status bar.
+    void newDocument() {
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+        owned.reset();
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        (void)Manager::detach(db);
+        ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
+    }
+    /// The working drawing's manager open in `mode`, or null; the test closes it.
+    Manager* manager(KvDb::OpenMode mode = KvDb::kForRead) {
+        Manager* m = nullptr;
+        return Manager::open(m, mode, db) == Korv::eOk ? m : nullptr;
+    }
+    /// "id:elevation" of every plane, then "top/bottom".
+    std::string planes() {
+        Manager* m = manager();
+        if (m == nullptr) return "no manager";
+        std::string s;
+        for (unsigned i = 0; i < m->planeCount(); ++i) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%u:%.2f ", m->planeAt(i).id, m->planeAt(i).elevation);
+            s += buf;
+        }
+        s += std::to_string(m->top()) + "/" + std::to_string(m->bottom());
+        m->close();
+        return s;
+    }
+    KvDbObjectId wall(double x0, double x1, double z = 0.0) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(x0, 0, z), KvGePoint3d(x1, 0, z), 0.24, 2.5), Korv::eOk);
+        return testkit::addEntity(db, w);
+    }
+};

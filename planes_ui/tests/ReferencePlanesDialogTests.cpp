@@ -1,0 +1,228 @@
+// The reference-planes dialog driven as a user drives it: cells typed into, rows added and
+// deleted through the grid's menu, the default-plane buttons, objects picked for connection,
+// and what OK and Cancel leave in the planes manager.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlanesUiTestSupport.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaPlanesUi/JnUiCmdPlanes.h"
+#include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvwin/user.h"
+#include "qelbase/QelDbProject.h"
+
+namespace {
+
+using Driver = kvui::DialogDriver;
+
+struct ReferencePlanesDialogTest : PlanesUiTest {
+    std::vector<std::wstring> messages;  // texts of the message boxes answered
+
+    void SetUp() override {
+        PlanesUiTest::SetUp();
+        newDrawing();
+    }
+    // Answers the next message box with OK and remembers its text.
+    void expectMessage() {
+        ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
+            messages.push_back(r.text);
+            return IDOK;
+        });
+    }
+    static std::wstring text(unsigned id) { return zeva::planes::text(id).GetString(); }
+    static std::wstring dist(double v) {
+        CString s;
+        (void)QzUiUtils::distToString(v, s, -1, -1);
+        return s.GetString();
+    }
+    // Runs the dialog with `handler`; its result.
+    INT_PTR run(const std::function<void(Driver&, JnUiReferencePlanesDlg&)>& handler) {
+        JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
+        ui().expectDialog({L"ZevaPlanesUi", 1006}, [&](Driver& d) { handler(d, dialog); });
+        return dialog.DoModal();
+    }
+    static POINT centre(JnUiReferencePlanesDlg& dlg, int row, int col) {
+        RECT r{};
+        EXPECT_TRUE(dlg.grid()->getCellRect(QzCellID(row, col), &r)) << row << "/" << col;
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // Types the text into a cell and ends the edit with Enter.
+    static void typeCell(Driver& d, JnUiReferencePlanesDlg& dlg, int row, int col, const std::wstring& value) {
+        d.clickAt(JnUiReferencePlanesDlg::kGrid, centre(dlg, row, col));
+        d.chars(value);
+        d.key(VK_RETURN);
+    }
+    // A command of the grid's row menu on a plane row (clicked on its number first), as the
+    // menu sends it.
+    static void rowMenu(Driver& d, JnUiReferencePlanesDlg& dlg, int row, UINT command) {
+        d.clickAt(JnUiReferencePlanesDlg::kGrid, centre(dlg, row, 0));
+        SendMessageW(d.control(JnUiReferencePlanesDlg::kGrid), WM_COMMAND, command, 0);
+    }
+    static std::string table(JnUiReferencePlanesDlg& dlg) {
+        std::string s;
+        for (const auto& p : dlg.grid()->data().planes) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%u:%.2f ", p.id, p.elevation);
+            s += buf;
+        }
+        return s + std::to_string(dlg.topIndex()) + "/" + std::to_string(dlg.bottomIndex());
+    }
+    void addPlane(double elevation) {
+        Manager* m = manager(KvDb::kForWrite);
+        ASSERT_NE(m, nullptr);
+        Manager::JnRefPlane p;
+        p.elevation = elevation;
+        ASSERT_TRUE(m->addPlane(p));
+        m->close();
+    }
+    double height(const KvDbObjectId& id) {
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        const double h = w ? w->baseHeight() : -1.0;
+        if (w) w->close();
+        return h;
+    }
+};
+
+TEST_F(ReferencePlanesDialogTest, ANewRowIsTheLastAboveTheHighestPlaneByTheDefaultsSpacing) {
+    EXPECT_EQ(run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+                  EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0");
+                  EXPECT_EQ(d.text(1007), dist(3.0));
+                  EXPECT_EQ(d.text(1008), dist(0.0));
+                  // Inserted above the first row, appended below the others.
+                  rowMenu(d, dlg, 1, QzUiGridCtrl::cmdInsertRowAbove);
+                  EXPECT_EQ(table(dlg), "1:0.00 2:3.00 0:6.00 1/0");
+                  EXPECT_EQ(dlg.grid()->itemText(QzCellID(3, 1)).GetString(), dist(6.0));
+                  d.cancel();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(planes(), "1:0.00 2:3.00 2/1") << "Cancel leaves the manager";
+
+    // With a single plane a new one starts at 0.
+    newDrawing(false);
+    ASSERT_EQ(Manager::attach(db), Korv::eOk);
+    addPlane(2.0);
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        EXPECT_EQ(d.text(1007), text(5020)) << "no default top plane";
+        rowMenu(d, dlg, 1, QzUiGridCtrl::cmdInsertRowBelow);
+        EXPECT_EQ(table(dlg), "1:2.00 0:0.00 -1/-1");
+        d.cancel();
+    });
+}
+
+TEST_F(ReferencePlanesDialogTest, EditsThatBreakTheDefaultsOrderAreRefused) {
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        expectMessage();
+        typeCell(d, dlg, 1, 1, dist(3.0));  // the bottom plane up to the top one
+        d.key(VK_ESCAPE);                   // a refused edit stays open until the user leaves it
+        EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0") << "the old value back";
+        EXPECT_EQ(dlg.grid()->itemText(QzCellID(1, 1)).GetString(), dist(0.0));
+        expectMessage();
+        typeCell(d, dlg, 2, 1, L"abc");
+        d.key(VK_ESCAPE);
+        EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0");
+        typeCell(d, dlg, 2, 1, dist(2.5));  // still above the bottom: taken
+        typeCell(d, dlg, 2, 3, L"OG");
+        EXPECT_EQ(d.text(1007), dist(2.5));
+        expectMessage();
+        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow);  // the default top row
+        EXPECT_EQ(table(dlg), "1:0.00 2:2.50 1/0") << "the row returns";
+        EXPECT_EQ(dlg.grid()->itemText(QzCellID(2, 3)).GetString(), std::wstring(L"OG"));
+        d.ok();
+    });
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], text(4002));
+    EXPECT_EQ(messages[1], text(4003));
+    EXPECT_EQ(messages[2], text(4001));
+    EXPECT_EQ(planes(), "1:0.00 2:2.50 2/1");
+    Manager* m = manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->planeAt(1).name, L"OG");
+    m->close();
+}
+
+// Deleting a plane that is no default shifts the defaults and the pending connections; those
+// to the deleted plane go. At OK the picked walls follow their planes.
+TEST_F(ReferencePlanesDialogTest, PickedObjectsAreConnectedAtOkAndFollowDeletions) {
+    newDocument();  // the selection prompt needs a document
+    addPlane(1.5);  // rows 0.00, 3.00, 1.50
+    const KvDbObjectId a = wall(0, 4), b = wall(0, 4, 0.0);
+    auto pick = [](const KvDbObjectId& id) { kvcore::InputQueue::instance().select({id}); };
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        // Wall A with the defaults of the moment (rows 2 and 1).
+        pick(a);
+        d.click(1005);
+        ASSERT_EQ(dlg.pendingConnections().size(), 1u);
+        // Row 3 (1.50) becomes the top: wall B is picked twice for it.
+        d.clickAt(JnUiReferencePlanesDlg::kGrid, centre(dlg, 3, 0));
+        d.click(1003);
+        EXPECT_EQ(dlg.topIndex(), 2);
+        pick(b);
+        d.click(1005);
+        pick(b);
+        d.click(1005);
+        ASSERT_EQ(dlg.pendingConnections().size(), 2u) << "picked twice, pending once";
+        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow);  // 3.00, no default any more
+        EXPECT_EQ(table(dlg), "1:0.00 3:1.50 1/0");
+        ASSERT_EQ(dlg.pendingConnections().size(), 1u) << "wall A's top plane is gone";
+        EXPECT_EQ(dlg.pendingConnections()[0].object, b);
+        EXPECT_EQ(dlg.pendingConnections()[0].top, 1);
+        d.ok();
+    });
+    EXPECT_EQ(planes(), "1:0.00 3:1.50 3/1");
+    Manager* m = manager();
+    ASSERT_NE(m, nullptr);
+    bool via = false;
+    EXPECT_FALSE(m->isConnected(a, via));
+    EXPECT_TRUE(m->isConnected(b, via));
+    m->close();
+    EXPECT_NEAR(height(b), 1.5, 1e-9);
+}
+
+TEST_F(ReferencePlanesDialogTest, TheDrawingsLevelsAreJoinedAndTheLowestIsTheBase) {
+    QelDbProject project;
+    const int eg = project.addLevel(L"EG", 0.5);
+    const int og = project.addLevel(L"OG", 3.5);
+    (void)project.addLevel(L"DG", 6.5);
+    ASSERT_EQ(project.setLevelHeight(og, 2.75), Korv::eOk);
+    const std::wstring path = std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
+                              zeva::planes::systemText(L"DWGNAME").GetString();
+    ASSERT_EQ(project.addElement(path.c_str(), L"house", {eg, og}), Korv::eOk);
+    QelProjectServices::setCurrentProject(&project);
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        EXPECT_EQ(d.text(1000), L"EG, OG");
+        EXPECT_EQ(d.text(1001), dist(0.5));
+        EXPECT_EQ(d.text(1002), dist(2.75));
+        EXPECT_EQ(dlg.grid()->itemText(QzCellID(2, 2)).GetString(), dist(3.5)) << "3.00 above the base 0.50";
+        d.cancel();
+    });
+    QelProjectServices::setCurrentProject(nullptr);
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        EXPECT_EQ(d.text(1000), text(5021));
+        EXPECT_EQ(d.text(1001), text(5020));
+        EXPECT_EQ(dlg.grid()->itemText(QzCellID(2, 2)).GetString(), dist(3.0));
+        d.cancel();
+    });
+}
+
+} // namespace
+
+namespace {
+// What a script can do: a click into the grid lands on the top plane's row, the keys move to its
+// elevation and type the new one.
+TEST_F(ReferencePlanesDialogTest, AScriptsClickAndKeysReachTheTopPlanesElevation) {
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        d.click(JnUiReferencePlanesDlg::kGrid);
+        d.key(VK_LEFT);
+        d.chars(L"x2.75");
+        d.key(VK_RETURN);
+        EXPECT_EQ(table(dlg), "1:0.00 2:2.75 1/0");
+        d.cancel();
+    });
+}
+} // namespace
