@@ -1,0 +1,73 @@
+#pragma once
+/// \file The member-style sheet: one member style of the working drawing and
+/// the member record being prepared, the nine recently used styles (kept under
+/// "StructuralMembers\Dialog\MRU", "Entry0" … "Entry8") and the style page with
+/// its chooser. One style selection is kept between the chooser and the buttons.
+#include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "mfcx/CString.h"
+
+class KvDbCurve;
+class QzDbStrData;
+class QzUiCatalogGroup;
+class QzUiMRUButtonCollection;
+class QzUiStyleCombo;
+struct QzDbMaterialData;
+
+/// The style page: the chooser of the drawing's member styles (12067 with its
+/// list 12066).
+class KV_EXPORT QzUiStructuralMembersStylePage : public QzUiPropertyPage {
+public:
+    static constexpr unsigned kPageId = 11019;
+    static constexpr unsigned kChooserId = 12067;
+    static constexpr unsigned kStyleListId = 12066;
+
+    QzUiStructuralMembersStylePage();
+    unsigned getHelpId() override { return kPageId + 24000; }
+    bool initialize() override { return true; }
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    /// Shows the named style in the chooser; false when the drawing has none of that name.
+    bool loadStyle(const CString& name, unsigned askFlag);
+};
+
+class KV_EXPORT QzUiStructuralMembersSheet : public QzUiPropertySheet {
+public:
+    static constexpr unsigned kSheetId = 10008;
+
+    QzUiStructuralMembersSheet(int memberType, CWnd* parent, UINT selectPage);
+    ~QzUiStructuralMembersSheet() override;
+
+    int memberType() const { return mMemberType; }
+    /// Null changes nothing; otherwise the caption shown instead of the member type's.
+    void setTitle(const wchar_t* title);
+    const CString& title() const { return mTitle; }
+
+    /// The record's base curve, geometry type and style into the sheet; false when
+    /// the style's name cannot be found.
+    bool readMemberData(const QzDbStrData& member, const QzDbMaterialData& materials);
+    /// The sheet's values back into the record, with the fixed height, story
+    /// connection and justification of a new member; false without a style list.
+    bool writeMemberData(QzDbStrData& member, QzDbMaterialData& materials, bool forPreview);
+    /// Selects the style among the buttons (unless they are the source) and lets
+    /// the style page load it; false when the page refuses.
+    bool activateStyle(const CString& name, unsigned source);
+    bool removeStyle(const CString& name);
+    void refreshStyleList();
+
+    BOOL OnInitDialog() override;
+    QelRmCString getHelpFileName() override;
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
+    bool initialize() override;
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+
+    QzUiStructuralMembersStylePage* stylePage() const;
+    QzUiMRUButtonCollection* mruButtons() const;
+    QzUiCatalogGroup* chooser() const;
+    QzUiStyleCombo* styleList() const;
+
+private:
+    int mMemberType;
+    int mGeomType = 0;
+    KvDbCurve* mBaseCurve = nullptr;
+    CString mTitle;
+};

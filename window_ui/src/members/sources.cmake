@@ -1,0 +1,6 @@
+# Structural-member styles: the style sheet, its dialog manager and the style store.
+list(APPEND WINDOWUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructureDialogManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructureStyleManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiStructureStyleCommand.cpp)
