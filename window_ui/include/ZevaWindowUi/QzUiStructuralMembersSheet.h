@@ -11,22 +11,28 @@ class QzDbStrData;
 class QzUiCatalogGroup;
 class QzUiMRUButtonCollection;
 class QzUiStyleCombo;
+class QzUiStructuralMembersStyleGrid;
 struct QzDbMaterialData;
 
 /// The style page: the chooser of the drawing's member styles (12067 with its
-/// list 12066).
+/// list 12066) and the value grid of the chosen style (12068).
 class KV_EXPORT QzUiStructuralMembersStylePage : public QzUiPropertyPage {
 public:
     static constexpr unsigned kPageId = 11019;
     static constexpr unsigned kChooserId = 12067;
     static constexpr unsigned kStyleListId = 12066;
+    static constexpr unsigned kGridId = 12068;
 
     QzUiStructuralMembersStylePage();
     unsigned getHelpId() override { return kPageId + 24000; }
     bool initialize() override { return true; }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
-    /// Shows the named style in the chooser; false when the drawing has none of that name.
+    /// Shows the named style in the chooser and its values in the grid; false
+    /// when the drawing has none of that name.
     bool loadStyle(const CString& name, unsigned askFlag);
+    QzUiStructuralMembersStyleGrid* grid() const;
+    /// The grid layout of a member type (and, for a regular member, its shape).
+    static int layoutFor(int memberType, int shape);
 };
 
 class KV_EXPORT QzUiStructuralMembersSheet : public QzUiPropertySheet {

@@ -15,6 +15,9 @@
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbStyles.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
+#include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
 
 namespace {
 
@@ -47,6 +50,31 @@ QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
     : QzUiPropertyPage(L"ZevaWindowUi", kPageId, 0, 13002) {
     (void)addProperty(new QzUiCatalogGroup(kChooserId, kStyleListId, 12029, 12051, 12052, 12053, 0,
                                            QelsDbMemberStyle::desc(), nullptr, false));
+    (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
+}
+
+QzUiStructuralMembersStyleGrid* QzUiStructuralMembersStylePage::grid() const {
+    return dynamic_cast<QzUiStructuralMembersStyleGrid*>(getProperty(kGridId));
+}
+
+int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
+    using S = QzDbStructureStyleData::Shape;
+    using G = QzUiStructuralMembersStyleGrid;
+    switch (memberType) {
+    case QzDbStructureStyleData::kCapitel: return G::kCapitel;
+    case QzDbStructureStyleData::kConsole: return G::kConsole;
+    case QzDbStructureStyleData::kPolygonal: return G::kPolygonal;
+    case QzDbStructureStyleData::kY: return G::kY;
+    case QzDbStructureStyleData::kFreeComponents: return G::kComponents;
+    default: break;
+    }
+    switch (shape) {
+    case S::kCustom: return G::kRegularProfile;
+    case S::kIBeam: return G::kRegularIBeam;
+    case S::kCircular: return G::kRegularCircular;
+    case S::kRectangular: return G::kRegularRectangular;
+    default: return G::kRegularElliptical;
+    }
 }
 
 void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
@@ -58,6 +86,20 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned) {
     if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
         return false;
     if (auto* list = dynamic_cast<QzUiStyleCombo*>(getProperty(kStyleListId))) list->setVal(name);
+    QzDbStrStyleData style;
+    style.name = name;
+    (void)QzUiStructureStyleManager::instance().getStyleData(style, QelsDbMemberStyle::desc());
+    if (QzUiStructuralMembersStyleGrid* values = grid()) {
+        QzUiStructuralMembersStyleGridContent content;
+        content.regular = style.regular;
+        content.capitel = style.capitel;
+        content.console = style.console;
+        content.polygonal = style.polygonal;
+        content.y = style.y;
+        content.designation = style.extraText;
+        values->setVal(content);
+        values->setLayout(layoutFor(style.memberType, style.shapeKind));
+    }
     return true;
 }
 
@@ -67,6 +109,7 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     : QzUiPropertySheet(parent, selectPage, kSheetId, 3), mMemberType(memberType) {
     addMRUButtons(QelsDbMemberStyle::desc());
     auto* page = new QzUiStructuralMembersStylePage();
+    if (QzUiStructuralMembersStyleGrid* values = page->grid()) values->setMemberType(memberType);
     if (addProperty(page)) AddPage(page);
     else delete page;
 }
