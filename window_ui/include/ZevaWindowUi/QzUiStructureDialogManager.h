@@ -32,6 +32,9 @@ public:
     /// and materials go back to the style and every member of that style is
     /// updated. The status of the last host step.
     Korv::ErrorStatus editStyle(const KvDbObjectId& styleId, QzDbStrData& member, const wchar_t* caption);
+    /// Updates every member of the style (the others are only read): the status
+    /// of the last upgrade to write, `status` when no member has the style.
+    static Korv::ErrorStatus updateMembersOfStyle(const KvDbObjectId& styleId, Korv::ErrorStatus status);
     /// The last column style ("Column\Style"), the drawing's standard member
     /// style when it names none of the drawing; member type 1. Always true.
     bool loadColumnSettings(QzDbStrData& member);

@@ -80,6 +80,11 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
         style->close();
     }
 
+    return updateMembersOfStyle(styleId, status);
+}
+
+Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObjectId& styleId,
+                                                                   Korv::ErrorStatus status) {
     // Every member of the style takes the change up; the others are only read.
     KvDbObjectIdArray members;
     (void)qelbase::getAllObjectsOfClass(QelsDbMember::desc(), members);
