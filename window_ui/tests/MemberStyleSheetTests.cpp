@@ -217,4 +217,47 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyl
     EXPECT_EQ(read.polygonal.sideCount, 7);
 }
 
+TEST_F(MemberStyleSheetTest, TheCommandStoresTheColumnStyleOnlyAfterOk) {
+    const auto stored = [] {
+        QzRegistry_ reg(L"Column", KvDb::kForRead, CString(), false);
+        CString name;
+        return reg.getString(L"Style", name) ? std::wstring(name.GetString()) : std::wstring(L"<missing>");
+    };
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.cancel(); });
+    zeva::window::editStructureStyle(KvDbObjectIdArray());
+    EXPECT_EQ(stored(), L"<missing>") << "Cancel stores nothing";
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    zeva::window::editStructureStyle(KvDbObjectIdArray());
+    EXPECT_EQ(stored(), std::wstring(QelDict::standardEntryName()));
+}
+
+TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
+    const KvDbObjectId stahl = styleId(L"Stahl"), holz = styleId(L"Holz");
+    KvDbObjectIdArray ids;
+    ids.append(addMember(stahl));
+    ids.append(addMember(holz));
+    const auto styleOf = [](const KvDbObjectId& id) {
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectId style = member->styleId();
+        member->close();
+        return style;
+    };
+    std::wstring question;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+        question = box.text;
+        return IDNO;
+    });
+    zeva::window::editStructureStyle(ids);
+    EXPECT_EQ(question, std::wstring(zeva::window::baseUiText(10428).GetString()));
+    EXPECT_EQ(styleOf(ids[0]), stahl);
+    EXPECT_EQ(styleOf(ids[1]), holz) << "No changes nothing";
+
+    ui().expectMessageBox(IDYES);
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    zeva::window::editStructureStyle(ids);
+    EXPECT_EQ(styleOf(ids[0]), styleOf(ids[1])) << "both take the style of the sheet";
+    EXPECT_FALSE(styleOf(ids[0]).isNull());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbStyles.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -51,6 +52,7 @@ QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
     (void)addProperty(new QzUiCatalogGroup(kChooserId, kStyleListId, 12029, 12051, 12052, 12053, 0,
                                            QelsDbMemberStyle::desc(), nullptr, false));
     (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
+    (void)addProperty(new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
 }
 
 QzUiStructuralMembersStyleGrid* QzUiStructuralMembersStylePage::grid() const {
@@ -78,6 +80,12 @@ int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
 }
 
 void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    // While the components dialog runs, its working list is the style's: the preview follows it.
+    if (child != nullptr && child->getId() == QzUiStructuralMembersComponentsButton::kButtonId)
+        if (auto* dialog = dynamic_cast<QzUiStructuralMembersComponentsDialog*>(
+                getProperty(QzUiStructuralMembersComponentsDialog::kDialogId)))
+            if (auto* button = dynamic_cast<QzUiStructuralMembersComponentsButton*>(child))
+                button->setVal(dialog->components());
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);
 }
 
@@ -100,6 +108,9 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned) {
         values->setVal(content);
         values->setLayout(layoutFor(style.memberType, style.shapeKind));
     }
+    if (auto* button = dynamic_cast<QzUiStructuralMembersComponentsButton*>(
+            getProperty(QzUiStructuralMembersComponentsButton::kButtonId)))
+        button->setVal(style.components);
     return true;
 }
 
