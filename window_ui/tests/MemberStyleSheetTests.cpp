@@ -13,6 +13,7 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvbase/strings.h"
@@ -137,6 +138,29 @@ TEST_F(MemberStyleSheetTest, OkWritesTheFixedValuesOfANewMemberInDrawingUnits) {
         EXPECT_EQ(member.type(), 2);
         EXPECT_EQ(member.styleId(), styleId(L"Holz"));
     }
+}
+
+TEST_F(MemberStyleSheetTest, TheMaterialPageReadsTheChosenStyleAndKeepsTheRecordsFlag) {
+    QzUiStructuralMembersSheet sheet(1, nullptr, 0);
+    auto* page = dynamic_cast<QzUiStructuralMembersMaterialPage*>(sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getGridFlags(), 14);
+    EXPECT_FALSE(page->isInit()) << "the page binds at the first data exchange";
+    QzDbMaterialData record;
+    record.sourceEditable = false;
+    record.compNames.Add(L"alt");
+    record.materialNames.Add(L"Beton");
+    record.compIndices.append(0);
+    record.sources.Add(QzDbMaterialCompData::kNone);
+    page->SetData(&record);
+    EXPECT_FALSE(page->selectStyle(L"")) << "no style";
+    EXPECT_FALSE(page->selectStyle(L"Abgerissen"));
+    EXPECT_EQ(page->GetData()->length(), 1) << "a refused choice keeps the grid";
+    EXPECT_TRUE(page->selectStyle(L"Holz"));
+    const QzDbMaterialData* read = page->GetData();
+    ASSERT_GE(read->length(), 1);
+    EXPECT_NE(std::wstring(read->compNames[0]), L"alt") << "the style's own assignments replace the grid's";
+    EXPECT_FALSE(page->GetData()->sourceEditable) << "the record's trailing flag stays";
 }
 
 TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {

@@ -1,8 +1,9 @@
 #pragma once
 /// \file The member-style sheet: one member style of the working drawing and
 /// the member record being prepared, the nine recently used styles (kept under
-/// "StructuralMembers\Dialog\MRU", "Entry0" … "Entry8") and the style page with
-/// its chooser. One style selection is kept between the chooser and the buttons.
+/// "StructuralMembers\Dialog\MRU", "Entry0" … "Entry8"), the style page with
+/// its chooser, value grid and components, and the material page. One style
+/// selection is kept between the chooser, the buttons and the material page.
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "mfcx/CString.h"
 

@@ -16,6 +16,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
+#include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -123,6 +124,9 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     if (QzUiStructuralMembersStyleGrid* values = page->grid()) values->setMemberType(memberType);
     if (addProperty(page)) AddPage(page);
     else delete page;
+    auto* materials = new QzUiStructuralMembersMaterialPage();
+    if (addProperty(materials)) AddPage(materials);
+    else delete materials;
 }
 
 QzUiStructuralMembersSheet::~QzUiStructuralMembersSheet() { delete mBaseCurve; }
@@ -176,6 +180,9 @@ bool QzUiStructuralMembersSheet::activateStyle(const CString& name, unsigned sou
     }
     QzUiStructuralMembersStylePage* page = stylePage();
     if (page == nullptr || !page->loadStyle(name, source)) return false;
+    if (isInit())
+        if (auto* materials = dynamic_cast<QzUiStructuralMembersMaterialPage*>(getProperty(kMaterialPageId)))
+            (void)materials->selectStyle(name);
     return true;
 }
 
