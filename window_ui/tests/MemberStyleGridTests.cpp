@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
@@ -52,6 +53,24 @@ protected:
         (void)sheet.DoModal();
     }
     // Shows `layout`, types `text` into cell (row, 1) and ends the edit with Return.
+    // The page's type and shape lists set to show `layout`, and the grid filled.
+    static void show(Grid& grid, QzUiStructuralMembersStylePage& page, int layout) {
+        using T = QzDbStructureStyleData::Type;
+        using S = QzDbStructureStyleData::Shape;
+        static const std::pair<int, int> lists[] = {{T::kCapitel, S::kCircular}, {T::kConsole, S::kCircular},
+                                                    {T::kPolygonal, S::kCircular}, {T::kY, S::kCircular},
+                                                    {T::kRegular, S::kCustom}, {T::kRegular, S::kElliptical},
+                                                    {T::kRegular, S::kIBeam}, {T::kFreeComponents, S::kCircular},
+                                                    {T::kRegular, S::kCircular}, {T::kRegular, S::kRectangular}};
+        using List = QzUiEnumCombo<int32_t>;
+        if (auto* types = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kTypeListId)))
+            types->setVal(lists[layout].first);
+        if (auto* shapes = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kShapeListId)))
+            shapes->setVal(lists[layout].second);
+        ASSERT_EQ(page.getGridLayout(), layout);
+        grid.setLayout(layout);
+        page.UpdateData(FALSE);
+    }
     void edit(Grid& grid, QzUiStructuralMembersStylePage& page, int layout, int row, const wchar_t* text,
               bool refused = false) {
         if (refused)
@@ -59,8 +78,7 @@ protected:
                 messages.push_back(box.text);
                 return IDOK;
             });
-        grid.setLayout(layout);
-        page.UpdateData(FALSE);
+        show(grid, page, layout);
         const QzCellID cell(row, 1);
         const CString old = grid.itemText(cell);
         grid.setCurrentCell(cell);
@@ -87,12 +105,10 @@ TEST_F(MemberStyleGridTest, EveryLayoutHasItsRows) {
     for (int layout = 0; layout < 10; ++layout) EXPECT_EQ(Grid::rowCount(layout), expected[layout]) << layout;
     EXPECT_EQ(Grid::rowCount(10), 1) << "an unknown layout shows the header only";
     withGrid(1, [](Grid& grid, QzUiStructuralMembersStylePage& page) {
-        grid.setLayout(Grid::kComponents);
-        page.UpdateData(FALSE);
+        show(grid, page, Grid::kComponents);
         EXPECT_EQ(grid.rows(), 2);
         EXPECT_EQ(grid.itemText(QzCellID(1, 0)), zeva::window::text(11812));
-        grid.setLayout(Grid::kRegularCircular);
-        page.UpdateData(FALSE);
+        show(grid, page, Grid::kRegularCircular);
         EXPECT_EQ(grid.itemEditType(QzCellID(3, 1)), unsigned(QzUiGridCtrl::editNone)) << "the empty cell";
         EXPECT_EQ(grid.itemText(QzCellID(3, 1)), CString());
     });

@@ -241,6 +241,46 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyl
     EXPECT_EQ(read.polygonal.sideCount, 7);
 }
 
+TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeepsIt) {
+    QzDbStrData member;
+    std::wstring question, kept;
+    bool stillOpen = false;
+    EXPECT_FALSE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        EXPECT_EQ(d.text(12071), L"100");
+        d.type(12071, L"150");
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+            question = box.text;
+            return IDCANCEL;
+        });
+        d.ok();
+        stillOpen = ::IsWindow(d.window()) != FALSE;
+        kept = d.text(12071);
+        d.cancel();
+    }));
+    EXPECT_EQ(question, std::wstring(zeva::window::baseUiText(10429).GetString()));
+    EXPECT_TRUE(stillOpen) << "Cancel keeps the page";
+    EXPECT_EQ(kept, L"150");
+}
+
+TEST_F(MemberStyleSheetTest, YesAtAStyleSwitchStoresOnlyTheChosenTypesRecordUnderTheOldName) {
+    QzDbStrData member;
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        d.select(12047, 2);  // the list's third entry: polygonal
+        ui().expectMessageBox(IDYES);
+        d.select(12066, L"Holz");
+        d.ok();
+    }));
+    QzDbStrStyleData stahl, holz, fresh;
+    stahl.name = L"Stahl";
+    holz.name = L"Holz";
+    ASSERT_TRUE(store().getStyleData(stahl, QelsDbMemberStyle::desc()));
+    ASSERT_TRUE(store().getStyleData(holz, QelsDbMemberStyle::desc()));
+    EXPECT_EQ(stahl.memberType, QzDbStructureStyleData::kPolygonal) << "stored under the style chosen before";
+    EXPECT_EQ(holz.memberType, QzDbStructureStyleData::kRegular) << "the newly chosen style is only shown";
+    EXPECT_EQ(member.styleId(), styleId(L"Holz"));
+    EXPECT_EQ(stahl.console.count, fresh.console.count) << "the other type records are those of a new record";
+}
+
 TEST_F(MemberStyleSheetTest, TheCommandStoresTheColumnStyleOnlyAfterOk) {
     const auto stored = [] {
         QzRegistry_ reg(L"Column", KvDb::kForRead, CString(), false);

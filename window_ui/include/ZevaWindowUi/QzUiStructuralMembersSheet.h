@@ -13,27 +13,50 @@ class QzUiCatalogGroup;
 class QzUiMRUButtonCollection;
 class QzUiStyleCombo;
 class QzUiStructuralMembersStyleGrid;
+class QzUiStructuralMembersSheet;
+class QzDbStrStyleData;
 struct QzDbMaterialData;
 
 /// The style page: the chooser of the drawing's member styles (12067 with its
-/// list 12066) and the value grid of the chosen style (12068).
+/// list 12066), the type (12047) and shape (12048) lists, the priority (12071),
+/// the value grid (12068) and the components button. Pending edits are asked
+/// about when the page is left or another style is chosen.
 class KV_EXPORT QzUiStructuralMembersStylePage : public QzUiPropertyPage {
 public:
     static constexpr unsigned kPageId = 11019;
     static constexpr unsigned kChooserId = 12067;
     static constexpr unsigned kStyleListId = 12066;
     static constexpr unsigned kGridId = 12068;
+    static constexpr unsigned kTypeListId = 12047;
+    static constexpr unsigned kShapeListId = 12048;
+    static constexpr unsigned kPriorityId = 12071;
+    static constexpr unsigned kDescriptionId = 12029;
 
     QzUiStructuralMembersStylePage();
     unsigned getHelpId() override { return kPageId + 24000; }
-    bool initialize() override { return true; }
+    bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
-    /// Shows the named style in the chooser and its values in the grid; false
-    /// when the drawing has none of that name.
+    BOOL OnKillActive() override;
+    /// Shows the named style; with `askFlag` pending edits are asked about first
+    /// (false, and the previous selection back, when the user cancels).
     bool loadStyle(const CString& name, unsigned askFlag);
+    void setStyleData(const QzDbStrStyleData& record);
+    /// The page's values; while a new style is being chosen, under the name of
+    /// the one chosen before.
+    void getStyleData(QzDbStrStyleData& record) const;
+    /// Stores the page's values (and the sheet's materials) as the style of its name.
+    CString storeStyle();
+    /// Yes stores, No discards (both reload the chosen style), Cancel keeps the edits: false.
+    bool askSaveChanges();
+    void reloadSelectedStyle();
+    int getGridLayout() const;
     QzUiStructuralMembersStyleGrid* grid() const;
     /// The grid layout of a member type (and, for a regular member, its shape).
     static int layoutFor(int memberType, int shape);
+
+private:
+    QzUiStructuralMembersSheet* sheet() const;
+    bool mSwitching = false;
 };
 
 class KV_EXPORT QzUiStructuralMembersSheet : public QzUiPropertySheet {

@@ -7,6 +7,9 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "kvwin/user.h"
 #include "ZevaBaseUi/QzUiMRUButton.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -48,16 +51,57 @@ bool sheetStyleUsable(const KvDbObjectId& id) { return !id.isNull() && id.isVali
 
 // ---- the style page --------------------------------------------------------------
 
+namespace {
+
+using TypeList = QzUiEnumCombo<int32_t>;
+using ShapeList = QzUiEnumCombo<int32_t>;
+
+template <class T>
+T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
+    return dynamic_cast<T*>(owner.getProperty(id));
+}
+
+} // namespace
+
 QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
     : QzUiPropertyPage(L"ZevaWindowUi", kPageId, 0, 13002) {
-    (void)addProperty(new QzUiCatalogGroup(kChooserId, kStyleListId, 12029, 12051, 12052, 12053, 0,
+    (void)addProperty(new QzUiCatalogGroup(kChooserId, kStyleListId, kDescriptionId, 12051, 12052, 12053, 0,
                                            QelsDbMemberStyle::desc(), nullptr, false));
-    (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
+    auto* priority = new QzUiIntEdit(kPriorityId);
+    priority->setRangeLimits(0, 10000);
+    priority->enableRange(true);
+    (void)addProperty(priority);
+    auto* types = new TypeList(kTypeListId);
+    using T = QzDbStructureStyleData::Type;
+    for (const auto& [value, text] : {std::pair<T, unsigned>{T::kCapitel, 5144u}, {T::kConsole, 5145u},
+                                      {T::kPolygonal, 5146u}, {T::kRegular, 5143u}, {T::kY, 5147u},
+                                      {T::kFreeComponents, 5196u}})
+        types->registerString(zeva::window::text(text), value);
+    types->setVal(T::kRegular);
+    (void)addProperty(types);
+    auto* shapes = new ShapeList(kShapeListId);
+    using S = QzDbStructureStyleData::Shape;
+    for (const auto& [value, text] : {std::pair<S, unsigned>{S::kCircular, 5148u}, {S::kElliptical, 5149u},
+                                      {S::kIBeam, 5150u}, {S::kRectangular, 5151u}})
+        shapes->registerString(zeva::window::text(text), value);
+    shapes->setVal(S::kCircular);
+    (void)addProperty(shapes);
     (void)addProperty(new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
+    (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
 }
 
 QzUiStructuralMembersStyleGrid* QzUiStructuralMembersStylePage::grid() const {
-    return dynamic_cast<QzUiStructuralMembersStyleGrid*>(getProperty(kGridId));
+    return childOf<QzUiStructuralMembersStyleGrid>(*this, kGridId);
+}
+
+QzUiStructuralMembersSheet* QzUiStructuralMembersStylePage::sheet() const {
+    return dynamic_cast<QzUiStructuralMembersSheet*>(getContainer());
+}
+
+bool QzUiStructuralMembersStylePage::initialize() {
+    if (QzUiStructuralMembersSheet* owner = sheet())
+        if (QzUiStructuralMembersStyleGrid* values = grid()) values->setMemberType(owner->memberType());
+    return true;
 }
 
 int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
@@ -80,39 +124,197 @@ int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
     }
 }
 
-void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    // While the components dialog runs, its working list is the style's: the preview follows it.
-    if (child != nullptr && child->getId() == QzUiStructuralMembersComponentsButton::kButtonId)
-        if (auto* dialog = dynamic_cast<QzUiStructuralMembersComponentsDialog*>(
-                getProperty(QzUiStructuralMembersComponentsDialog::kDialogId)))
-            if (auto* button = dynamic_cast<QzUiStructuralMembersComponentsButton*>(child))
-                button->setVal(dialog->components());
-    if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);
+int QzUiStructuralMembersStylePage::getGridLayout() const {
+    const auto* types = childOf<TypeList>(*this, kTypeListId);
+    const auto* shapes = childOf<ShapeList>(*this, kShapeListId);
+    return layoutFor(types != nullptr ? types->getVal() : QzDbStructureStyleData::kRegular,
+                     shapes != nullptr ? shapes->getVal() : QzDbStructureStyleData::kCircular);
 }
 
-bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned) {
+void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record) {
+    if (auto* types = childOf<TypeList>(*this, kTypeListId)) types->setVal(record.memberType);
+    if (auto* shapes = childOf<ShapeList>(*this, kShapeListId)) shapes->setVal(record.shapeKind);
+    if (QzUiStructuralMembersStyleGrid* values = grid()) {
+        QzUiStructuralMembersStyleGridContent& content = values->getVal();
+        content.designation = record.extraText;
+        content.regular = record.regular;
+        content.capitel = record.capitel;
+        content.console = record.console;
+        content.polygonal = record.polygonal;
+        content.y = record.y;
+        values->setLayout(layoutFor(record.memberType, record.shapeKind));
+    }
+    if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+        button->setVal(record.components);
+    if (auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId)) {
+        priority->setVal(static_cast<int16_t>(record.priority));
+        priority->save();
+    }
+}
+
+void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) const {
+    if (const auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId)) {
+        record.name = mSwitching ? chooser->getOldName() : chooser->getSelectedName();
+        record.description = mSwitching ? chooser->getOldDescription() : chooser->getSelectedDescription();
+    }
+    if (const auto* types = childOf<TypeList>(*this, kTypeListId)) record.memberType = types->getVal();
+    if (const auto* shapes = childOf<ShapeList>(*this, kShapeListId)) record.shapeKind = shapes->getVal();
+    if (const QzUiStructuralMembersStyleGrid* values = grid()) {
+        const QzUiStructuralMembersStyleGridContent content = values->getVal();
+        record.extraText = content.designation;
+        // Only the chosen type's record comes from the grid; the others stay as the record held them.
+        switch (record.memberType) {
+        case QzDbStructureStyleData::kCapitel: record.capitel = content.capitel; break;
+        case QzDbStructureStyleData::kConsole: record.console = content.console; break;
+        case QzDbStructureStyleData::kPolygonal: record.polygonal = content.polygonal; break;
+        case QzDbStructureStyleData::kY: record.y = content.y; break;
+        case QzDbStructureStyleData::kRegular: record.regular = content.regular; break;
+        default: break;
+        }
+    }
+    if (const auto* button =
+            childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+        record.components = button->getVal();
+    if (const auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId))
+        record.priority = static_cast<uint16_t>(static_cast<int16_t>(priority->getVal()));
+}
+
+CString QzUiStructuralMembersStylePage::storeStyle() {
+    QzDbStrStyleData record;
+    getStyleData(record);
+    QzUiStructuralMembersSheet* owner = sheet();
+    record.flag = owner != nullptr && owner->memberType() == 1;
+    (void)QzUiStructureStyleManager::instance().saveStyle(record, QelsDbMemberStyle::desc());
+    setModified(false);
+    if (owner == nullptr) return record.name;
+    owner->setDispPropsModified(false);
+    if (const QzDbMaterialData* materials = owner->getMaterialData()) {
+        QzDbMaterialData copy = *materials;
+        KvDbObjectId id;
+        QelsDbMemberStyle* style = nullptr;
+        if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), record.name, id, nullptr) &&
+            kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk && style != nullptr) {
+            (void)QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
+            const bool editable = copy.sourceEditable;
+            (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, copy);
+            copy.sourceEditable = editable;
+            owner->setMaterialData(&copy);
+            style->close();
+            owner->setMaterialPageModified(false);
+        }
+    }
+    return record.name;
+}
+
+bool QzUiStructuralMembersStylePage::askSaveChanges() {
+    QzUiStructuralMembersSheet* owner = sheet();
+    const bool pending = isModified() || (owner != nullptr && (owner->isDispPropsModified() || owner->isMaterialPageModified()));
+    if (!pending) return true;
+    CString caption;
+    if (owner != nullptr) {
+        if (const unsigned id = captionOf(owner->memberType())) caption = zeva::window::text(id);
+        if (!owner->title().IsEmpty()) caption = owner->title();
+    }
+    const int answer = ::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr,
+                                     zeva::window::baseUiText(10429).GetString(), caption.GetString(),
+                                     MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL) {
+        setModified(true);
+        return false;
+    }
+    if (answer == IDYES) (void)storeStyle();
+    setModified(false);
+    if (owner != nullptr) {
+        owner->setDispPropsModified(false);
+        owner->setMaterialPageModified(false);
+    }
+    reloadSelectedStyle();
+    return true;
+}
+
+void QzUiStructuralMembersStylePage::reloadSelectedStyle() {
+    auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId);
+    if (chooser == nullptr) return;
+    const bool switching = mSwitching;
+    mSwitching = false;  // the values stored under the old name are read back under the chosen one
+    (void)loadStyle(chooser->getSelectedName(), 1);
+    mSwitching = switching;
+    chooser->getKeynoteFromCurrentStyle();
+    if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(this, 5);
+}
+
+bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned askFlag) {
+    auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId);
+    QzUiStructuralMembersSheet* owner = sheet();
+    if (askFlag != 0 && !askSaveChanges()) {
+        if (owner != nullptr)
+            if (QzUiMRUButtonCollection* buttons = owner->mruButtons()) {
+                buttons->restoreLastSelection();
+                if (chooser != nullptr) (void)chooser->selectStyle(buttons->getSelectedName(), false);
+            }
+        if (chooser != nullptr) chooser->getKeynoteFromCurrentStyle();
+        return false;
+    }
     KvDbObjectId id;
     if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
         return false;
-    if (auto* list = dynamic_cast<QzUiStyleCombo*>(getProperty(kStyleListId))) list->setVal(name);
-    QzDbStrStyleData style;
-    style.name = name;
-    (void)QzUiStructureStyleManager::instance().getStyleData(style, QelsDbMemberStyle::desc());
-    if (QzUiStructuralMembersStyleGrid* values = grid()) {
-        QzUiStructuralMembersStyleGridContent content;
-        content.regular = style.regular;
-        content.capitel = style.capitel;
-        content.console = style.console;
-        content.polygonal = style.polygonal;
-        content.y = style.y;
-        content.designation = style.extraText;
-        values->setVal(content);
-        values->setLayout(layoutFor(style.memberType, style.shapeKind));
+    if (chooser != nullptr) {
+        (void)chooser->selectStyle(name, true);
+        chooser->getKeynoteFromCurrentStyle();
+    } else if (auto* list = childOf<QzUiStyleCombo>(*this, kStyleListId)) {
+        list->setVal(name);
     }
-    if (auto* button = dynamic_cast<QzUiStructuralMembersComponentsButton*>(
-            getProperty(QzUiStructuralMembersComponentsButton::kButtonId)))
-        button->setVal(style.components);
+    QzDbStrStyleData record;
+    record.flag = owner != nullptr && owner->memberType() == 1;
+    record.name = name;
+    (void)QzUiStructureStyleManager::instance().getStyleData(record, QelsDbMemberStyle::desc());
+    setStyleData(record);
+    setModified(false);
     return true;
+}
+
+void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    const unsigned id = child != nullptr ? child->getId() : 0;
+    switch (id) {
+    case kTypeListId:
+    case kShapeListId:
+    case kGridId:
+    case kPriorityId: setModified(true); break;
+    case kChooserId:
+        if (code == QzUiCatalogGroup::kSelectionChanged) mSwitching = true;
+        if (code == QzUiCatalogGroup::kSavedAs) {
+            const CString name = storeStyle();
+            if (auto* chooser = dynamic_cast<QzUiCatalogGroup*>(child)) (void)chooser->rescanStyleList();
+            (void)loadStyle(name, 0);
+            if (!name.IsEmpty()) setModified(false);
+        }
+        if (code == QzUiCatalogGroup::kDeleted) {
+            setModified(false);
+            if (QzUiStructuralMembersSheet* owner = sheet()) owner->setDispPropsModified(false);
+        }
+        if (code == QzUiCatalogGroup::kKeynote) setModified(true);
+        break;
+    default: break;
+    }
+    // While the components dialog runs, its working list is the style's: the preview follows it.
+    if (id == QzUiStructuralMembersComponentsButton::kButtonId || id == kChooserId)
+        if (auto* dialog = childOf<QzUiStructuralMembersComponentsDialog>(*this, QzUiStructuralMembersComponentsDialog::kDialogId))
+            if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+                button->setVal(dialog->components());
+    if (QzUiStructuralMembersStyleGrid* values = grid()) values->setLayout(getGridLayout());
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(child, code);
+    mSwitching = false;
+}
+
+BOOL QzUiStructuralMembersStylePage::OnKillActive() {
+    auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId);
+    if (grid() != nullptr && priority != nullptr) {
+        if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;
+        if (priority->getVal() != priority->getOldVal()) setModified(true);
+    }
+    if (isModified() && !askSaveChanges()) return FALSE;
+    return QzUiPropertyPage::OnKillActive();
 }
 
 // ---- the sheet -------------------------------------------------------------------
