@@ -598,9 +598,11 @@ muntins="$(section "the muntins made from them")"
   || fail "the muntin block is not on exactly one window: $muntins"
 grep -qxF 'Window projection polylines: 0' <<< "$muntins" || fail "the window projection was left: $muntins"
 
-# The member-style command on the house copy: the sheet accepted on the drawing's standard member
-# style leaves it as the last column style and as the first of the nine recently used styles (the
+# The member-style command on the house copy: the priority typed into the sheet is asked about
+# once when OK leaves the page; the sheet accepted on the drawing's standard member style leaves it as the last column style and as the first of the nine recently used styles (the
 # other eight empty), and the written drawing holds that style read back from its file.
+asked="$(section "a column style edited in the member-style sheet")"
+[ "$(grep -c '^\[message box\] ' <<< "$asked")" -eq 1 ] || fail "the changed priority was not asked about once at OK: $asked"
 members="$(section "the last column style and the recently used member styles")"
 grep -qxF '  Style = "Standard"' <<< "$members" || fail "the last column style differs: $members"
 grep -qxF '  Entry0 = "Standard"' <<< "$members" || fail "the first recently used style differs: $members"
